@@ -1,0 +1,114 @@
+// Fixed-size blocks and memory streams against the heap and std::string.
+// Each pair runs in the same process; the ratio printed at the end is our
+// time over the baseline's.
+
+#include "Components/Base/OS/vxOSFSAllocator.h"
+#include "Components/Base/OS/vxOSMemoryIOStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 100000;
+constexpr unsigned long kRecordSize = 36; // the half-edge record
+
+// A mesh's pattern: build many records, free every other one, build again,
+// then let them all go. The allocator outlives the round, as a mesh's does,
+// so both sides reuse memory they already hold.
+template <class Alloc, class Free>
+void churn(Alloc alloc, Free free, std::vector<void*>& blocks)
+{
+    blocks.clear();
+    for (int i = 0; i < kRecords; ++i)
+        blocks.push_back(alloc());
+    for (int i = 0; i < kRecords; i += 2)
+        free(blocks[i]);
+    for (int i = 0; i < kRecords; i += 2)
+        blocks[i] = alloc();
+    benchmark::DoNotOptimize(blocks.data());
+    for (void* block : blocks)
+        free(block);
+}
+
+void FSAllocatorOurs(benchmark::State& state)
+{
+    std::vector<void*> blocks;
+    blocks.reserve(kRecords);
+    vxOS::FSAllocator allocator(kRecordSize, 1048576);
+    allocator.setLazy();
+    for (auto _ : state)
+        churn([&] { return allocator.alloc(); }, [&](void* b) { allocator.free(b); }, blocks);
+}
+
+void FSAllocatorBaseline(benchmark::State& state)
+{
+    std::vector<void*> blocks;
+    blocks.reserve(kRecords);
+    for (auto _ : state)
+        churn([] { return ::operator new(kRecordSize); }, [](void* b) { ::operator delete(b); }, blocks);
+}
+
+constexpr int kPieces = 20000;
+constexpr int kPieceSize = 100;
+
+void MemoryStreamOurs(benchmark::State& state)
+{
+    const std::string piece(kPieceSize, 'p');
+    for (auto _ : state) {
+        vxOS::MemoryIOStream stream(4096, nullptr);
+        stream.openForWrite();
+        for (int i = 0; i < kPieces; ++i)
+            stream.write(piece.data(), kPieceSize, nullptr);
+        stream.close();
+        benchmark::DoNotOptimize(stream.getSize());
+    }
+}
+
+void MemoryStreamBaseline(benchmark::State& state)
+{
+    const std::string piece(kPieceSize, 'p');
+    for (auto _ : state) {
+        std::string stream;
+        for (int i = 0; i < kPieces; ++i)
+            stream.append(piece.data(), kPieceSize);
+        benchmark::DoNotOptimize(stream.size());
+    }
+}
+
+BENCHMARK(FSAllocatorOurs);
+BENCHMARK(FSAllocatorBaseline);
+BENCHMARK(MemoryStreamOurs);
+BENCHMARK(MemoryStreamBaseline);
+
+// Keeps each run's time so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* name : {"FSAllocator", "MemoryStream"}) {
+        const double ours = reporter.times[std::string(name) + "Ours"];
+        const double baseline = reporter.times[std::string(name) + "Baseline"];
+        if (ours > 0 && baseline > 0)
+            printf("%s: ours/baseline = %.2f\n", name, ours / baseline);
+    }
+    return 0;
+}

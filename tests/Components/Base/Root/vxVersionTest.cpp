@@ -1,0 +1,71 @@
+#include "Components/Base/Root/vxVersion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+bool isMadeOf(const std::string& text, size_t length, const char* characters)
+{
+    return text.size() == length && text.find_first_not_of(characters) == std::string::npos;
+}
+
+std::time_t utcSeconds(const std::string& cut)
+{
+    std::tm t{};
+    t.tm_year = std::stoi(cut.substr(0, 4)) - 1900;
+    t.tm_mon = std::stoi(cut.substr(4, 2)) - 1;
+    t.tm_mday = std::stoi(cut.substr(6, 2));
+    t.tm_hour = std::stoi(cut.substr(8, 2));
+    t.tm_min = std::stoi(cut.substr(10, 2));
+    return timegm(&t);
+}
+
+TEST(VxVersion, IdentifiersNameOneMoment)
+{
+    std::string cut = gCutIdentifier;
+    ASSERT_TRUE(isMadeOf(cut, 12, "0123456789")) << cut;
+    std::string expectedDate = cut.substr(0, 4) + " " + cut.substr(4, 2) + " " + cut.substr(6, 2)
+                             + " " + cut.substr(8, 2) + " " + cut.substr(10, 2);
+    EXPECT_EQ(std::string(gBuildDate), expectedDate);
+    EXPECT_EQ(gBuildTime, utcSeconds(cut));
+    EXPECT_TRUE(isMadeOf(gBuildCommitID, 40, "0123456789abcdef")) << gBuildCommitID;
+}
+
+// The build script outside a checkout, with a fixed moment: what a build
+// from a source tarball with SOURCE_DATE_EPOCH set writes.
+TEST(VxVersion, ScriptHonoursSourceDateEpochAndMissingCheckout)
+{
+    if (std::system("cmake --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cmake is not on the PATH";
+    char directory[] = "/tmp/vxVersionTestXXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    std::string output = std::string(directory) + "/vxVersion.cpp";
+    std::string command = "SOURCE_DATE_EPOCH=1700000000 cmake -DSOURCE_DIR=" + std::string(directory)
+                        + " -DOUTPUT=" + output + " -P " PLASMOR_TEST_DATA
+                          "/../../cmake/BuildIdentifiers.cmake";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::ifstream file(output);
+    std::stringstream content;
+    content << file.rdbuf();
+    std::string text = content.str();
+    std::remove(output.c_str());
+    rmdir(directory);
+
+    // 1700000000 is 2023-11-14 22:13:20 UTC.
+    EXPECT_NE(text.find("gCutIdentifier[13] = \"202311142213\""), std::string::npos) << text;
+    EXPECT_NE(text.find("gBuildDate[] = \"2023 11 14 22 13\""), std::string::npos) << text;
+    EXPECT_NE(text.find("gBuildTime = 1699999980"), std::string::npos) << text;
+    EXPECT_NE(text.find("gBuildCommitID[] = \"" + std::string(40, '0') + "\""), std::string::npos)
+        << text;
+}
+
+}  // namespace
