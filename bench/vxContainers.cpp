@@ -20,7 +20,10 @@
 namespace {
 
 const int kSizes[] = {1000, 10000, 100000, 1000000};
-constexpr double kMinTime = 0.1;
+// Each case handles about this many elements in all, whatever its size, which
+// keeps the whole run short; fixed counts also spare repeating each case's
+// set-up while the library settles on an iteration count.
+constexpr int kElementBudget = 4000000;
 
 // Distinct keys spread over the integers, in insertion order...
 std::vector<int> makeKeys(int n)
@@ -82,7 +85,8 @@ void vectorIterate(benchmark::State& state)
     }
 }
 
-// Erases from the back, element by element, until empty.
+// Erases element by element until empty, each time a little before the end
+// so that every erasure moves a short tail down.
 template <class Vector>
 void vectorErase(benchmark::State& state)
 {
@@ -94,7 +98,7 @@ void vectorErase(benchmark::State& state)
             v.push_back(i);
         state.ResumeTiming();
         while (!v.empty())
-            v.pop_back();
+            v.erase(v.end() - 1 - std::min(int(v.size()) - 1, 15));
         benchmark::DoNotOptimize(v.data());
     }
 }
@@ -197,16 +201,24 @@ std::string caseName(const Case& c, const char* side)
     return std::string(c.container) + "/" + c.operation + "/" + side;
 }
 
-// Prints as the console reporter does, and keeps each run's time for the
-// ratio table.
+// Prints as the console reporter does, and keeps each case's time for the
+// ratio table: the fastest of its repetitions, the one least disturbed by the
+// rest of the machine (--benchmark_repetitions=5 steadies the ratios).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            const auto known = mTimes.find(name);
+            if (known == mTimes.end() || run.GetAdjustedRealTime() < known->second)
+                mTimes[name] = run.GetAdjustedRealTime();
+        }
     }
 
     void printRatios() const
@@ -243,7 +255,7 @@ int main(int argc, char** argv)
             for (const char* side : {"vx", "std"})
                 benchmark::RegisterBenchmark(caseName(c, side).c_str(), side[0] == 'v' ? c.ours : c.theirs)
                     ->Arg(n)
-                    ->MinTime(kMinTime)
+                    ->Iterations(std::max(1, kElementBudget / n))
                     ->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);

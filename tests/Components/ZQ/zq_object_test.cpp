@@ -54,7 +54,7 @@ TEST_F(ZqObject, GenericCallCodes) {
   EXPECT_EQ(zq_check(nullptr), -1);
   zq_ob blank = {0};
   EXPECT_EQ(zq_check(&blank), -2);
-  zq_ob unknown = {40 + 10};
+  zq_ob unknown = {40};
   EXPECT_EQ(zq_check(&unknown), -3);
   zq_ob pending = {ZQ_SURFACE_ID}; // registered, no methods yet
   EXPECT_EQ(zq_check(&pending), -4);

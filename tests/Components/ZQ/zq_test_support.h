@@ -69,7 +69,7 @@ inline std::string hex(const std::string &bytes) {
 }
 
 // Test classes in free slots (see zq_test_classes.cpp).
-enum { TEST_POLYLINE_ID = 40, TEST_CONE_ID = 41, TEST_RIDGE_ID = 42 };
+enum { TEST_POLYLINE_ID = 60, TEST_CONE_ID = 61, TEST_RIDGE_ID = 62 };
 
 // A 3-D polyline P0 (t = 0), P1 (t = 0.5), P2 (t = 1) restricted to the
 // domain [a, b]; two spans broken at 0.5. divide and copy work on the

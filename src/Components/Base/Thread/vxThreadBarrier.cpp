@@ -23,6 +23,10 @@ Barrier::Barrier(int parties)
     mImpl = new Impl(parties);
 }
 
+Barrier::Barrier(const Barrier& other) = default;
+Barrier& Barrier::operator=(const Barrier& other) = default;
+Barrier::~Barrier() = default;
+
 void Barrier::wait()
 {
     // The state outlives this call even if the barrier object goes meanwhile.

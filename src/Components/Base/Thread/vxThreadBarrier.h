@@ -13,6 +13,10 @@ class Barrier {
 public:
     /// Throws vxUtil::Error (code 1) for fewer than one party.
     explicit Barrier(int parties);
+    // Out of line: the shared state is complete only in the source file.
+    Barrier(const Barrier& other);
+    Barrier& operator=(const Barrier& other);
+    ~Barrier();
 
     void wait();
 

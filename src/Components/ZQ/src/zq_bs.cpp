@@ -80,9 +80,10 @@ zq_spline *zq_bld_bs_kn(int dim, zq_spline *next, zq_spline *prev, int ctype, in
     if (i == n) bs->noden = node;
     last = node;
   }
+  zq_cnd *first = bs->node0;
   for (int i = 1; ok && i < m; ++i) {
-    zq_cnd *node = zq_bld_cnd(bs->node0, NULL, NULL, NULL);
-    if (!node) ok = false;
+    first = zq_bld_cnd(first, NULL, NULL, NULL);
+    if (!first) ok = false;
   }
   bs->node = bs->node0;
   if (ok && with_knots) ok = set_uniform_knots(bs);

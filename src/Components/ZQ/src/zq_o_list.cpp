@@ -25,6 +25,8 @@ int zq_list_app(zq_list *list, zq_ob *obj, int owned) {
   }
   list->link = link;
   ++list->length;
+  int d = zq_dim(obj);
+  if (d > list->dim) list->dim = d;
   return 0;
 }
 
@@ -143,14 +145,6 @@ int del(zq_ob **var) {
   return result;
 }
 
-// Appends an owned member read or copied into the list.
-int adopt(zq_list *list, zq_ob *member) {
-  if (zq_list_app(list, member, 1) != 0) return -1;
-  int d = zq_dim(member);
-  if (d > list->dim) list->dim = d;
-  return 0;
-}
-
 zq_ob *copy(zq_ob *obj) {
   zq_list *src = as_list(obj);
   zq_ob *made = zq_create(ZQ_LIST_ID);
@@ -159,7 +153,7 @@ zq_ob *copy(zq_ob *obj) {
   zq_link *link = src->link0;
   for (int i = 0; i < src->length && link; ++i, link = link->next) {
     zq_ob *member = link->object ? zq_copy(link->object) : NULL;
-    if ((link->object && !member) || adopt(list, member) != 0) {
+    if ((link->object && !member) || zq_list_app(list, member, 1) != 0) {
       zq_delete(&member);
       zq_delete(&made);
       return NULL;
@@ -191,7 +185,7 @@ int read(FILE *file, zq_ob *obj) {
   for (int i = 0; i < count; ++i) {
     zq_ob *member = zq_read(file);
     if (!member) return -1;
-    if (adopt(list, member) != 0) {
+    if (zq_list_app(list, member, 1) != 0) {
       zq_delete(&member);
       return -1;
     }

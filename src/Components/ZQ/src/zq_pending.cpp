@@ -8,6 +8,14 @@ int zq_bs_db_prc(void **) { return -1; }
 int zq_db_srv_pro(void **) { return -1; }
 int zq_srf_db_prc(void **) { return -1; }
 
+int zq_q_bs_prc(const zq_spline *spline) {
+  for (zq_sub_str *entry = spline ? spline->sub : NULL; entry; entry = entry->next)
+    if (entry->id == 23) return 1;
+  return 0;
+}
+
+int zq_eval_bs_prc(double, int, zq_spline *, double **) { return 2; }
+
 zq_surface *zq_bld_srf_Bez(int, int, int, int, int, int, int, int) { return NULL; }
 
 int zq_db_srf(zq_surface **surface) {

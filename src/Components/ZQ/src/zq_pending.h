@@ -11,6 +11,13 @@ int zq_bs_db_prc(void **record);   // id 23
 int zq_db_srv_pro(void **record);  // id 37
 int zq_srf_db_prc(void **record);  // id 38
 
+// Procedural splines: 1 when the spline carries a procedure record
+// (sub-structure 23). Evaluation through the record's callback answers the
+// callback's result, 2 when there is no record; until procedures arrive it
+// always answers 2.
+int zq_q_bs_prc(const zq_spline *spline);
+int zq_eval_bs_prc(double t, int nd, zq_spline *spline, double **values);
+
 // Surfaces and trim edges.
 zq_surface *zq_bld_srf_Bez(int dim, int stype, int mu, int mv, int ratu, int ratv, int formu,
                            int formv);

@@ -144,9 +144,10 @@ int zq_span_vector(zq_ob *obj, double *breaks) {
 
 namespace {
 
-// Divides piece at t when t lies clearly inside its domain. Answers the
-// front piece (ending at t), or NULL when the piece stays whole; *whole
-// tells which. -1 in *whole when the piece cannot be divided.
+// Divides piece at t when t lies clearly inside its domain and answers the
+// front piece (ending at t). *whole: 0 divided, 1 the piece stays whole
+// (t at or past its end), -1 not a curve or no domain, -2 t at or before
+// its start.
 zq_ob *divide_inside(zq_ob *piece, double t, int *whole) {
   *whole = 1;
   zq_class_record *rec = curve(piece);

@@ -55,11 +55,11 @@ TEST(Uuid, GenerateGivesDistinctRandomIdentifiers)
     EXPECT_NE(a.compare(b), 0);
     EXPECT_NE(a.compare(Uuid()), 0);
 
-    // The generator's bytes lie in memory as they came: its version nibble is
-    // byte 6.
+    // The generator's bytes lie in memory as they came: byte 8 carries its
+    // variant bits.
     unsigned char raw[16];
     std::memcpy(raw, a.words(), 16);
-    EXPECT_EQ(raw[6] >> 4, 4);
+    EXPECT_EQ(raw[8] & 0xC0, 0x80);
 }
 
 }  // namespace

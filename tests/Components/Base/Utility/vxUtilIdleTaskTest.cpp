@@ -27,12 +27,12 @@ private:
     int mRuns;
 };
 
-class IdleTasksTest : public testing::Test {
+class vxUtilIdleTasks : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(tasks.haveTasks());
-        tasks.changed.addCallback(new vxRTB::FunctionVoidMember<IdleTasksTest>(this, &IdleTasksTest::onChanged), client);
+        tasks.changed.addCallback(new vxRTB::FunctionVoidMember<vxUtilIdleTasks>(this, &vxUtilIdleTasks::onChanged), client);
     }
     // The registry is process-wide: leave it empty for the next case.
     void TearDown() override
@@ -55,7 +55,7 @@ protected:
     int signals = 0;
 };
 
-TEST_F(IdleTasksTest, AddingTwiceKeepsOneEntryAndSignalsOnce)
+TEST_F(vxUtilIdleTasks, AddingTwiceKeepsOneEntryAndSignalsOnce)
 {
     Reference<IdleTask> a = add(new Task(log, 'a'));
     tasks.addTask(a);
@@ -68,7 +68,7 @@ TEST_F(IdleTasksTest, AddingTwiceKeepsOneEntryAndSignalsOnce)
     EXPECT_FALSE(tasks.haveTasks());
 }
 
-TEST_F(IdleTasksTest, TasksRunInRotation)
+TEST_F(vxUtilIdleTasks, TasksRunInRotation)
 {
     add(new Task(log, 'a'));
     add(new Task(log, 'b'));
@@ -77,7 +77,7 @@ TEST_F(IdleTasksTest, TasksRunInRotation)
     EXPECT_EQ(log, "aba");
 }
 
-TEST_F(IdleTasksTest, FinishedLastTaskEmptiesTheRegistry)
+TEST_F(vxUtilIdleTasks, FinishedLastTaskEmptiesTheRegistry)
 {
     add(new Task(log, 'a', 1));
     tasks.run();
@@ -87,7 +87,7 @@ TEST_F(IdleTasksTest, FinishedLastTaskEmptiesTheRegistry)
     EXPECT_EQ(signals, 2);
 }
 
-TEST_F(IdleTasksTest, RemovingTheTaskAtTheCursorServesTheNext)
+TEST_F(vxUtilIdleTasks, RemovingTheTaskAtTheCursorServesTheNext)
 {
     add(new Task(log, 'a'));
     Reference<IdleTask> b = add(new Task(log, 'b'));
@@ -99,7 +99,7 @@ TEST_F(IdleTasksTest, RemovingTheTaskAtTheCursorServesTheNext)
     EXPECT_EQ(log, "aca");
 }
 
-TEST_F(IdleTasksTest, TaskMayRemoveItselfWhileRunning)
+TEST_F(vxUtilIdleTasks, TaskMayRemoveItselfWhileRunning)
 {
     class SelfRemoving : public IdleTask {
     public:

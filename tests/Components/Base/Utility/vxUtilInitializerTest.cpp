@@ -26,7 +26,7 @@ private:
     int mCode;
 };
 
-class InitializerTest : public testing::Test {
+class vxUtilInitializer : public testing::Test {
 protected:
     // Hooks registered by the library itself are run and finalized here, so
     // each case sees only its own.
@@ -39,7 +39,7 @@ protected:
     void TearDown() override { Initializer::finalizeAll(); }
 };
 
-TEST_F(InitializerTest, LastFailureWinsAndFinalizeRunsBackwards)
+TEST_F(vxUtilInitializer, LastFailureWinsAndFinalizeRunsBackwards)
 {
     Hook a("a", 3);
     Hook b("b", 5);
@@ -48,7 +48,7 @@ TEST_F(InitializerTest, LastFailureWinsAndFinalizeRunsBackwards)
     EXPECT_EQ(gCalls, (std::vector<std::string>{"init a", "init b", "fini b", "fini a"}));
 }
 
-TEST_F(InitializerTest, SecondRunFindsNothing)
+TEST_F(vxUtilInitializer, SecondRunFindsNothing)
 {
     Hook a("a", 0);
     EXPECT_EQ(Initializer::initializeAll().code(), 0);
@@ -57,7 +57,7 @@ TEST_F(InitializerTest, SecondRunFindsNothing)
     EXPECT_TRUE(gCalls.empty());
 }
 
-TEST_F(InitializerTest, NeededHooksRunFirst)
+TEST_F(vxUtilInitializer, NeededHooksRunFirst)
 {
     Hook a("a", 0);
     Hook b("b", 0);
@@ -68,7 +68,7 @@ TEST_F(InitializerTest, NeededHooksRunFirst)
     EXPECT_EQ(gCalls, (std::vector<std::string>{"init c", "init b", "init a"}));
 }
 
-TEST_F(InitializerTest, CycleIsReportedAndEveryHookStillRuns)
+TEST_F(vxUtilInitializer, CycleIsReportedAndEveryHookStillRuns)
 {
     Hook a("a", 0);
     Hook b("b", 0);
@@ -78,7 +78,7 @@ TEST_F(InitializerTest, CycleIsReportedAndEveryHookStillRuns)
     EXPECT_EQ(gCalls, (std::vector<std::string>{"init a", "init b"}));
 }
 
-TEST_F(InitializerTest, DestroyedHookIsNeitherRunNorFinalized)
+TEST_F(vxUtilInitializer, DestroyedHookIsNeitherRunNorFinalized)
 {
     Hook kept("kept", 0);
     {

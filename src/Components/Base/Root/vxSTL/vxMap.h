@@ -11,6 +11,7 @@ namespace vx {
 /// The shared front of map and multimap.
 template <class K, class V, class C>
 class basic_map {
+protected:
     using Tree = rbtree<K, V, C>;
     using Node = RBTreeImpl::Node;
 
@@ -84,6 +85,16 @@ public:
         return iterator(this->mTree.impl().insertNodeUnique(hint.node(), &entry.first, &entry.second));
     }
     V& operator[](const K& key) { return this->mTree.valueFor(key); }
+    // Unique keys: one descent finds the only entry.
+    int erase(const K& key)
+    {
+        typename Base::Node* n = this->mTree.find(key);
+        if (n == this->mTree.header())
+            return 0;
+        this->mTree.impl().eraseNode(n);
+        return 1;
+    }
+    using Base::erase;
 };
 
 /// The system's ordered map allowing equal keys; entries with equal keys keep

@@ -53,7 +53,14 @@ public:
         mTree.impl().eraseNode(position.node());
         return iterator(next);
     }
-    int erase(const K& key) { return mTree.impl().eraseNodesMatching(&key); }
+    int erase(const K& key)
+    {
+        Node* n = mTree.find(key);
+        if (n == mTree.header())
+            return 0;
+        mTree.impl().eraseNode(n);
+        return 1;
+    }
     void clear() { mTree.impl().clear(); }
     void swap(set& other) { mTree.impl().swap(other.mTree.impl()); }
 

@@ -45,17 +45,17 @@ public:
         return pair<iterator, bool>(iterator(node, &mImpl), inserted);
     }
 
-    iterator find(const K& key) const { return iterator(mImpl.findNode(H()(key), &key), &mImpl); }
-    int count(const K& key) const { return mImpl.findNode(H()(key), &key) ? 1 : 0; }
+    iterator find(const K& key) const { return iterator(findNode(key), &mImpl); }
+    int count(const K& key) const { return findNode(key) ? 1 : 0; }
 
     int erase(const K& key) { return mImpl.eraseKey(H()(key), &key); }
     // Returns the key after the erased one.
     iterator erase(const_iterator position)
     {
-        Node* node = position.node();
-        Node* next = node->nextItem(mImpl);
-        mImpl.eraseNode(node);
-        return iterator(next, &mImpl);
+        const_iterator next = position;
+        ++next;
+        mImpl.eraseNode(position.node());
+        return iterator(next.node(), &mImpl);
     }
 
     void clear() { mImpl.clear(); }
@@ -68,11 +68,22 @@ public:
     float max_load_factor() const { return mImpl.maxLoadFactor(); }
     void max_load_factor(float factor) { mImpl.setMaxLoadFactor(factor); }
 
-    iterator begin() const { return iterator(mImpl.firstNode(), &mImpl); }
+    iterator begin() const { return iterator::begin(mImpl); }
     iterator end() const { return iterator(nullptr, &mImpl); }
 
 private:
     using Node = HashTableImpl::HashNodeImpl;
+
+    // The engine's findNode with the hash and equality inline, as lookups
+    // are the hot path: no call through the table per key compared.
+    Node* findNode(const K& key) const
+    {
+        const uint32_t hash = H()(key);
+        for (Node* node = mImpl.chainFor(hash); node; node = node->next)
+            if (node->hash == hash && E()(*iterator(node, &mImpl), key))
+                return node;
+        return nullptr;
+    }
 
     HashTableImpl mImpl;
 };

@@ -65,6 +65,13 @@ int blackHeight(const vx::RBTreeImpl& tree, const Node* n, const Node* parent)
     return ::testing::AssertionSuccess();
 }
 
+// The engine under a map, for checking its invariants.
+template <class M>
+const vx::RBTreeImpl& treeOf(const M& m)
+{
+    return reinterpret_cast<const vx::rbtree<int, int>&>(m).impl();
+}
+
 template <class M>
 std::vector<std::pair<int, int>> entries(const M& m)
 {
@@ -196,15 +203,15 @@ TEST(Map, HintsRightOrWrongInsertInOrder)
     for (const auto& e : m)
         keys.push_back(e.first);
     EXPECT_EQ(keys, (std::vector<int>{1, 5, 10, 12, 15, 20, 25, 30, 35, 40, 50}));
-    EXPECT_TRUE(valid(reinterpret_cast<const vx::rbtree<int, int>&>(m).impl()));
+    EXPECT_TRUE(valid(treeOf(m)));
 }
 
 TEST(Map, SwapAndClearReuseNodes)
 {
     vx::map<int, int> empty, three{{1, 1}, {2, 2}, {3, 3}};
     empty.swap(three);
-    EXPECT_TRUE(valid(reinterpret_cast<const vx::rbtree<int, int>&>(empty).impl()));
-    EXPECT_TRUE(valid(reinterpret_cast<const vx::rbtree<int, int>&>(three).impl()));
+    EXPECT_TRUE(valid(treeOf(empty)));
+    EXPECT_TRUE(valid(treeOf(three)));
     EXPECT_EQ(three.begin(), three.end());
     EXPECT_EQ(entries(empty), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}}));
     empty[4] = 4;
@@ -246,7 +253,7 @@ TEST(Multimap, StaysBalancedUnderRandomChanges)
     std::mt19937 random(11);
     vx::multimap<int, int> m;
     std::multimap<int, int> expected;
-    const auto& tree = reinterpret_cast<const vx::rbtree<int, int>&>(m).impl();
+    const vx::RBTreeImpl& tree = treeOf(m);
     for (int step = 0; step < 4000; ++step) {
         const int key = int(random() % 300);
         switch (random() % 3) {
@@ -266,6 +273,31 @@ TEST(Multimap, StaysBalancedUnderRandomChanges)
         }
     }
     ASSERT_TRUE(valid(tree));
+    std::vector<std::pair<int, int>> want(expected.begin(), expected.end());
+    EXPECT_EQ(entries(m), want);
+}
+
+// Hints taken at random, right or wrong, against the standard library's map.
+TEST(Map, RandomHintsKeepTheTreeSound)
+{
+    std::mt19937 random(5);
+    vx::map<int, int> m;
+    std::map<int, int> expected;
+    for (int step = 0; step < 3000; ++step) {
+        const int key = int(random() % 1000);
+        auto hint = m.begin();
+        for (int skip = int(random() % 8); skip > 0 && hint != m.end(); --skip)
+            ++hint;
+        if (random() % 4 == 0) {
+            EXPECT_EQ(m.erase(key), int(expected.erase(key)));
+        } else {
+            m.insert(hint, {key, step});
+            expected.insert({key, step});
+        }
+        if (step % 101 == 0) {
+            ASSERT_TRUE(valid(treeOf(m))) << "at step " << step;
+        }
+    }
     std::vector<std::pair<int, int>> want(expected.begin(), expected.end());
     EXPECT_EQ(entries(m), want);
 }

@@ -133,6 +133,33 @@ TEST(vxUnorderedMap, IterationVisitsEveryElementOnce)
     EXPECT_EQ(map.size(), 250);
 }
 
+// An iterator carries its bucket; after the table grows it must find its
+// place in the new order rather than walk on from a stale bucket.
+TEST(vxUnorderedMap, IteratorHeldAcrossGrowthWalksOnInTheNewOrder)
+{
+    IntMap map;
+    for (int i = 0; i < 6; ++i)
+        map[i * 11] = i;
+    auto held = map.begin();
+    ++held;
+    ++held;
+    const int key = held->first;
+    for (int i = 100; i < 200; ++i)
+        map[i] = i;
+
+    std::vector<int> order;
+    for (const auto& element : map)
+        order.push_back(element.first);
+    const std::vector<int> expected(std::find(order.begin(), order.end(), key), order.end());
+
+    for (auto start : {held, map.find(key)}) {
+        std::vector<int> walked;
+        for (auto it = start; it != map.end(); ++it)
+            walked.push_back(it->first);
+        EXPECT_EQ(walked, expected);
+    }
+}
+
 TEST(vxUnorderedMap, ChainsOfEqualHashes)
 {
     vx::unordered_map<int, int, OneBucketHash> map;

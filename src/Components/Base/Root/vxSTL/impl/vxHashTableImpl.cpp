@@ -74,15 +74,17 @@ void HashTableImpl::grow(int n)
     // Nodes move over by their stored hash, each to the head of its new
     // bucket, so chains come out reversed.
     vector<HashNodeImpl*> buckets(count);
+    const std::uint64_t divisor = divisorFor(count);
     for (HashNodeImpl* node : mBuckets)
         while (node) {
             HashNodeImpl* next = node->next;
-            HashNodeImpl*& head = buckets[int(node->hash % std::uint32_t(count))];
+            HashNodeImpl*& head = buckets[reduce(node->hash, divisor, count)];
             node->next = head;
             head = node;
             node = next;
         }
     mBuckets.swap(buckets);
+    mBucketDivisor = divisor;
 }
 
 HashTableImpl::HashNodeImpl* HashTableImpl::newNode(std::uint32_t hash, const void* key, const void* value)
@@ -195,14 +197,6 @@ int HashTableImpl::eraseKey(std::uint32_t hash, const void* key)
     return erased;
 }
 
-HashTableImpl::HashNodeImpl* HashTableImpl::firstNodeFrom(int bucket) const
-{
-    for (int n = mBuckets.size(); bucket < n; ++bucket)
-        if (mBuckets[bucket])
-            return mBuckets[bucket];
-    return nullptr;
-}
-
 void HashTableImpl::swap(HashTableImpl& other)
 {
     mBuckets.swap(other.mBuckets);
@@ -210,6 +204,7 @@ void HashTableImpl::swap(HashTableImpl& other)
     std::swap(mCount, other.mCount);
     std::swap(mMaxLoadFactor, other.mMaxLoadFactor);
     mPool.swap(other.mPool);
+    std::swap(mBucketDivisor, other.mBucketDivisor);
 }
 
 void HashTableImpl::copy(const HashTableImpl& other)

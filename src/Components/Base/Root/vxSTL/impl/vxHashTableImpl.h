@@ -42,7 +42,10 @@ public:
         // null after the last.
         HashNodeImpl* nextItem(const HashTableImpl& table) const
         {
-            return next ? next : table.firstNodeFrom(table.bucketIndex(hash) + 1);
+            if (next)
+                return next;
+            int bucket = table.bucketIndex(hash) + 1;
+            return table.firstNodeFrom(bucket);
         }
     };
 
@@ -75,6 +78,9 @@ public:
     /// The node with the key, inserted with a default value when missing.
     HashNodeImpl* get(std::uint32_t hash, const void* key);
 
+    // The chain a hash falls in; null for an empty table.
+    HashNodeImpl* chainFor(std::uint32_t hash) const { return mCount ? mBuckets[bucketIndex(hash)] : nullptr; }
+
     /// The node with the key, else null.
     HashNodeImpl* findNode(std::uint32_t hash, const void* key) const
     {
@@ -92,7 +98,11 @@ public:
     // one of the table's own keys.
     int eraseKey(std::uint32_t hash, const void* key);
 
-    HashNodeImpl* firstNode() const { return mCount ? firstNodeFrom(0) : nullptr; }
+    HashNodeImpl* firstNode() const
+    {
+        int bucket = 0;
+        return mCount ? firstNodeFrom(bucket) : nullptr;
+    }
 
     void swap(HashTableImpl& other);
     // Replaces the contents with copies of other's nodes and takes its
@@ -109,9 +119,28 @@ public:
         if (factor > 0)
             mMaxLoadFactor = factor;
     }
-    const TypeUtil* typeUtil() const { return mTypeUtil; }
 
-    void* elementOf(HashNodeImpl* node) const { return reinterpret_cast<char*>(node) + mTypeUtil->elementOffset; }
+    // The head of the first non-empty bucket from the given one on, whose
+    // index bucket becomes; null when there is none.
+    HashNodeImpl* firstNodeFrom(int& bucket) const
+    {
+        HashNodeImpl* const* buckets = mBuckets.data();
+        const int count = mBuckets.size();
+        for (; bucket < count; ++bucket) {
+            // Nodes lie in the pool in insertion order, not bucket order:
+            // fetching a few buckets ahead overlaps the cache misses of a
+            // walk through a large table.
+            if (bucket + kPrefetchDistance < count)
+                __builtin_prefetch(buckets[bucket + kPrefetchDistance]);
+            if (buckets[bucket])
+                return buckets[bucket];
+        }
+        return nullptr;
+    }
+
+    // The bucket a hash falls in.
+    int bucketIndex(std::uint32_t hash) const { return reduce(hash, mBucketDivisor, mBuckets.size()); }
+
     const void* keyOf(const HashNodeImpl* node) const
     {
         return reinterpret_cast<const char*>(node) + mTypeUtil->keyOffset;
@@ -119,14 +148,25 @@ public:
     void* valueOf(HashNodeImpl* node) const { return reinterpret_cast<char*>(node) + mTypeUtil->valueOffset; }
 
 private:
-    int bucketIndex(std::uint32_t hash) const { return int(hash % std::uint32_t(mBuckets.size())); }
+    // hash % count without a division, which would dominate finding and
+    // iterating: divisor is 2^64 / count rounded up, and the remainder is the
+    // top bits of the fraction hash * divisor times count (exact for every
+    // 32-bit hash and count).
+    static std::uint64_t divisorFor(int count) { return ~std::uint64_t(0) / std::uint32_t(count) + 1; }
+    static int reduce(std::uint32_t hash, std::uint64_t divisor, int count)
+    {
+        const std::uint64_t fraction = divisor * hash;
+        return int((static_cast<unsigned __int128>(fraction) * std::uint32_t(count)) >> 64);
+    }
     int neededBuckets(int n) const
     {
         const float needed = float(n) / mMaxLoadFactor;
         return needed < 2147483648.0f ? int(needed) : INT32_MAX;
     }
+
+    static constexpr int kPrefetchDistance = 16;
+
     void grow(int n);
-    HashNodeImpl* firstNodeFrom(int bucket) const;
     HashNodeImpl* newNode(std::uint32_t hash, const void* key, const void* value);
     void destroyNode(HashNodeImpl* node);
     void destroyAllNodes();
@@ -136,6 +176,7 @@ private:
     std::int32_t mCount = 0;
     float mMaxLoadFactor = 1.0f;
     BlockAllocator mPool;
+    std::uint64_t mBucketDivisor = 0;
 };
 
 /// Where a node's element of type T starts: after the hash and link, at T's
@@ -158,8 +199,8 @@ constexpr std::int32_t hashNodeSize()
     return std::int32_t((hashElementOffset<T>() + sizeof(T) + align - 1) / align * align);
 }
 
-/// The iterator of the typed hash containers: a node and its table. T is the
-/// element type, const for const iterators.
+/// The iterator of the typed hash containers: a node, its table and, once
+/// known, its bucket. T is the element type, const for const iterators.
 template <class T>
 class HashIterator {
 public:
@@ -174,13 +215,38 @@ public:
     HashIterator(Node* node, const HashTableImpl* table) : mNode(node), mTable(table) {}
     template <class U>
         requires std::is_same_v<const U, T>
-    HashIterator(const HashIterator<U>& other) : mNode(other.node()), mTable(other.table()) {}
+    HashIterator(const HashIterator<U>& other)
+        : mNode(other.node()), mTable(other.table()), mBucket(other.mBucket), mBucketCount(other.mBucketCount)
+    {
+    }
 
     T& operator*() const { return *reinterpret_cast<T*>(reinterpret_cast<char*>(mNode) + hashElementOffset<T>()); }
     T* operator->() const { return &**this; }
+    // The first element of the table, or the end.
+    static HashIterator begin(const HashTableImpl& table)
+    {
+        HashIterator it(nullptr, &table);
+        if (table.size()) {
+            it.learnBucket(0);
+            it.mNode = table.firstNodeFrom(it.mBucket);
+        }
+        return it;
+    }
+
     HashIterator& operator++()
     {
-        mNode = mNode->nextItem(*mTable);
+        if (mNode->next) {
+            mNode = mNode->next;
+        } else {
+            // Carrying the bucket along spares recomputing it from the hash at
+            // every chain's end, which would double the cost of a walk. It is
+            // learnt afresh by an iterator from a search, and after the table
+            // has grown.
+            if (mBucketCount != mTable->bucketCount())
+                learnBucket(mTable->bucketIndex(mNode->hash));
+            ++mBucket;
+            mNode = mTable->firstNodeFrom(mBucket);
+        }
         return *this;
     }
     HashIterator operator++(int)
@@ -196,8 +262,19 @@ public:
     const HashTableImpl* table() const { return mTable; }
 
 private:
+    template <class U>
+    friend class HashIterator;
+
+    void learnBucket(int bucket)
+    {
+        mBucket = bucket;
+        mBucketCount = mTable->bucketCount();
+    }
+
     Node* mNode = nullptr;
     const HashTableImpl* mTable = nullptr;
+    int mBucket = 0;
+    int mBucketCount = 0;  // of the table when mBucket was learnt; 0: not known
 };
 
 }  // namespace vx

@@ -1,0 +1,213 @@
+// The worker pool's parallel loop beside the same loop under OpenMP and run
+// serially, and SMPSort beside std::sort and the libstdc++ parallel-mode sort.
+// After the run a table gives each case's time as a ratio to each baseline.
+
+#include "Components/Base/OS/vxOSSysInfo.h"
+#include "Components/Base/Thread/vxThreadPool.h"
+#include "Components/Base/Utility/vxUtilSMPSort.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+#include <parallel/algorithm>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kLoopSizes[] = {100000, 10000000};
+constexpr int kSortSize = 4000000;
+
+int numThreads()
+{
+    return vxOS::sysInfo().numCPUs();
+}
+
+// The loop body: enough arithmetic per element that threads can pay off.
+inline double work(double x)
+{
+    return std::sin(x) * std::sqrt(x) + 0.5 * x;
+}
+
+struct LoopData {
+    explicit LoopData(int n) : in(n), out(n)
+    {
+        for (int i = 0; i < n; ++i)
+            in[i] = 0.001 * i;
+    }
+    std::vector<double> in, out;
+};
+
+class LoopAlg : public vxUtil::ThreadedAlg {
+public:
+    explicit LoopAlg(LoopData& data) : mData(data) {}
+    void threadFunc(int thread, int n) override
+    {
+        vxUtil::ThreadRange r = vxUtil::threadRange(static_cast<int>(mData.in.size()), thread, n);
+        const double* in = mData.in.data();
+        double* out = mData.out.data();
+        for (int i = r.begin; i < r.end; ++i)
+            out[i] = work(in[i]);
+    }
+
+private:
+    LoopData& mData;
+};
+
+void loopSerial(benchmark::State& state)
+{
+    LoopData data(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const int n = static_cast<int>(data.in.size());
+        for (int i = 0; i < n; ++i)
+            data.out[i] = work(data.in[i]);
+        benchmark::DoNotOptimize(data.out.data());
+    }
+}
+
+void loopPool(benchmark::State& state)
+{
+    LoopData data(static_cast<int>(state.range(0)));
+    LoopAlg alg(data);
+    for (auto _ : state) {
+        vxUtil::ThreadPool::get()->execute(alg);
+        benchmark::DoNotOptimize(data.out.data());
+    }
+}
+
+void loopOpenMP(benchmark::State& state)
+{
+    LoopData data(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const int n = static_cast<int>(data.in.size());
+        const double* in = data.in.data();
+        double* out = data.out.data();
+#pragma omp parallel for schedule(static)
+        for (int i = 0; i < n; ++i)
+            out[i] = work(in[i]);
+        benchmark::DoNotOptimize(data.out.data());
+    }
+}
+
+// Indices into random keys, as the system sorts them.
+struct SortData {
+    SortData()
+    {
+        std::mt19937 random(7);
+        keys.resize(kSortSize);
+        for (double& k : keys)
+            k = std::uniform_real_distribution<double>(0, 1)(random);
+    }
+    std::vector<int> fresh() const
+    {
+        std::vector<int> order(kSortSize);
+        for (int i = 0; i < kSortSize; ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), std::mt19937(11));
+        return order;
+    }
+    std::vector<double> keys;
+};
+
+template <class Sort>
+void sortWith(benchmark::State& state, Sort sort)
+{
+    static const SortData data;
+    auto less = [keys = data.keys.data()](int a, int b) { return keys[a] < keys[b]; };
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<int> order = data.fresh();
+        state.ResumeTiming();
+        sort(order.data(), order.data() + order.size(), less);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
+void sortSMP(benchmark::State& state)
+{
+    sortWith(state, [](int* b, int* e, auto less) { vxUtil::SMPSort(b, e, less); });
+}
+
+void sortStd(benchmark::State& state)
+{
+    sortWith(state, [](int* b, int* e, auto less) { std::sort(b, e, less); });
+}
+
+void sortGnuParallel(benchmark::State& state)
+{
+    sortWith(state, [](int* b, int* e, auto less) { __gnu_parallel::sort(b, e, less); });
+}
+
+// Prints as the console reporter does and keeps each case's fastest time.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const auto known = mTimes.find(name);
+            if (known == mTimes.end() || run.GetAdjustedRealTime() < known->second)
+                mTimes[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printRatio(const std::string& ours, const std::string& theirs) const
+    {
+        const auto a = mTimes.find(ours), b = mTimes.find(theirs);
+        if (a == mTimes.end() || b == mTimes.end() || b->second <= 0)
+            return;
+        std::printf("%-28s / %-28s %6.2f\n", ours.c_str(), theirs.c_str(), a->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int threads = numThreads();
+    omp_set_num_threads(threads);
+    vxThread::Pool pool(threads);
+    vxUtil::ThreadPool::install(&pool);
+
+    for (int n : kLoopSizes) {
+        benchmark::RegisterBenchmark("loop/pool", loopPool)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("loop/openmp", loopOpenMP)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("loop/serial", loopSerial)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("sort/SMPSort", sortSMP)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("sort/gnu_parallel", sortGnuParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("sort/std", sortStd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%d threads; ratios of real time (below 1 is faster)\n", threads);
+    for (int n : kLoopSizes) {
+        char pool[64], openmp[64], serial[64];
+        std::snprintf(pool, sizeof pool, "loop/pool/%d", n);
+        std::snprintf(openmp, sizeof openmp, "loop/openmp/%d", n);
+        std::snprintf(serial, sizeof serial, "loop/serial/%d", n);
+        reporter.printRatio(pool, openmp);
+        reporter.printRatio(pool, serial);
+    }
+    reporter.printRatio("sort/SMPSort", "sort/std");
+    reporter.printRatio("sort/SMPSort", "sort/gnu_parallel");
+    benchmark::Shutdown();
+    vxUtil::ThreadPool::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "Components/Base/PacketFile/ioBuffer.h"
+
+#include <cstring>
+
+ioBuffer::ioBuffer(bool input, int capacity)
+    : data(new char[capacity]), capacity(capacity), input(input)
+{
+}
+
+ioBuffer::~ioBuffer() = default;
+
+bool ioBuffer::seek(int64_t)
+{
+    return false;
+}
+
+int64_t ioBuffer::tell()
+{
+    return 0;
+}
+
+void ioBuffer::unchainHook()
+{
+}
+
+void ioBuffer::close()
+{
+    if (next) {
+        next->close();
+        promoteNextBufferStatus(false);
+    }
+}
+
+int ioBuffer::readData(char* destination, int count)
+{
+    int delivered = 0;
+    while (delivered < count && status == bufferOk) {
+        int unread = valid - position;
+        int wanted = count - delivered;
+        if (unread >= wanted) {
+            std::memcpy(destination + delivered, data.get() + position, wanted);
+            position += wanted;
+            return count;
+        }
+        std::memcpy(destination + delivered, data.get() + position, unread);
+        delivered += unread;
+        position = 0;
+        valid = 0;
+        fillBuffer();
+    }
+    return delivered;
+}
+
+void ioBuffer::writeData(const char* source, int count)
+{
+    while (count > 0 && status == bufferOk) {
+        if (input) {
+            return;
+        }
+        int room = capacity - position;
+        if (count <= room) {
+            std::memcpy(data.get() + position, source, count);
+            position += count;
+            return;
+        }
+        std::memcpy(data.get() + position, source, room);
+        source += room;
+        count -= room;
+        position = capacity;
+        write(data.get(), position);
+        position = 0;
+        valid = 0;
+    }
+}
+
+void ioBuffer::fillBuffer()
+{
+    if (status != bufferOk)
+        return;
+    int got = read(data.get(), capacity);
+    position = 0;
+    valid = got > 0 ? got : 0;
+    // A level that delivers nothing without saying why has nothing more to
+    // give; without this a caller waiting for bytes would spin for ever.
+    if (valid == 0 && status == bufferOk)
+        status = bufferEndOfInput;
+}
+
+void ioBuffer::flushBuffer()
+{
+    if (input) {
+        position = 0;
+        valid = 0;
+        return;
+    }
+    if (status != bufferOk || position < 1)
+        return;
+    write(data.get(), position);
+    position = 0;
+    valid = 0;
+}
+
+void ioBuffer::flush()
+{
+    flushBuffer();
+    if (next) {
+        next->flush();
+        promoteNextBufferStatus(true);
+    }
+}
+
+void ioBuffer::promoteNextBufferStatus(bool withEnds)
+{
+    if (!next)
+        return;
+    switch (next->status) {
+    case bufferOk:
+        break;
+    case bufferEndOfInput:
+    case bufferEndOfCompressedData:
+        if (withEnds)
+            status = next->status;
+        break;
+    default:
+        status = next->status;
+        break;
+    }
+}
+
+void ioBuffer::chain(std::unique_ptr<ioBuffer> below)
+{
+    next = std::move(below);
+}
+
+std::unique_ptr<ioBuffer> ioBuffer::unchain()
+{
+    unchainHook();
+    return std::move(next);
+}

@@ -1,0 +1,54 @@
+// ioReadContextBinary, what the two binary reading contexts (read methods 1
+// and 2) share. Layout: ioPacketFileBinaryBuffer.h.
+
+#pragma once
+
+#include "Components/Base/PacketFile/ioReadContext.h"
+
+class ioPacketFileBinaryBuffer;
+
+/// The readers that do not depend on the byte order. Reads beyond the
+/// current level are refused with status 4 and give zeros (an empty text
+/// for readCString).
+class ioReadContextBinary : public ioReadContext {
+public:
+    ioReadContextBinary(ioReadMethod method, ioBufferedStreamInput& in);
+
+    ioPacketFileBuffer* allocPacket() override;
+    void setPacket(ioPacketFileBuffer* packet) override;
+    bool isValidChunk() override;
+    bool readBool() override;
+    char readChar() override;
+    unsigned char readUChar() override;
+    const char* readCString() override;
+    void readBoolArray(bool* values, int count) override;
+    void readCharArray(char* values, int count) override;
+    void readUCharArray(unsigned char* values, int count) override;
+    signed char readRawByte() override;
+
+    /// One 32-bit packet-header word straight from the stream, in the
+    /// file's byte order; 0 when the stream fails.
+    virtual std::int32_t readUnbufferedInt(ioBufferedStreamInput& in) = 0;
+
+protected:
+    /// Copies the next `count` bytes of the packet; when they run past the
+    /// level, records status 4, zeroes the destination and returns false.
+    bool take(void* destination, std::int64_t count);
+    template <class T>
+    T takeValue()
+    {
+        T value{};
+        take(&value, sizeof value);
+        return value;
+    }
+    template <class T>
+    bool takeArray(T* values, int count)
+    {
+        return count <= 0 || take(values, std::int64_t(count) * std::int64_t(sizeof(T)));
+    }
+    /// The four bytes of a header word, or zeros when the stream fails.
+    static void readWordBytes(ioBufferedStreamInput& in, unsigned char (&bytes)[4]);
+
+private:
+    ioPacketFileBinaryBuffer* mBuffer = nullptr;
+};

@@ -1,0 +1,39 @@
+// ioReadContextBinarySwapped, the binary reader for files in the other byte
+// order (header byte order 0, read method 2): every number is big-endian.
+
+#pragma once
+
+#include "Components/Base/PacketFile/ioReadContextBinary.h"
+
+class ioReadContextBinarySwapped : public ioReadContextBinary {
+public:
+    ioReadContextBinarySwapped(ioReadMethod method, ioBufferedStreamInput& in);
+
+    short readShort() override;
+    unsigned short readUShort() override;
+    int readInt() override;
+    unsigned int readUInt() override;
+    std::int64_t readInt64() override;
+    std::uint64_t readUInt64() override;
+    float readFloat() override;
+    double readDouble() override;
+    void readShortArray(short* values, int count) override;
+    void readUShortArray(unsigned short* values, int count) override;
+    void readIntArray(int* values, int count) override;
+    void readUIntArray(unsigned int* values, int count) override;
+    void readInt64Array(std::int64_t* values, int count) override;
+    void readUInt64Array(std::uint64_t* values, int count) override;
+    void readFloatArray(float* values, int count) override;
+    void readDoubleArray(double* values, int count) override;
+    std::int32_t readUnbufferedInt(ioBufferedStreamInput& in) override;
+
+private:
+    template <class T>
+    T takeSwapped();
+    template <class T>
+    void takeSwappedArray(T* values, int count);
+};
+
+/// A new reading context for binary files in the other byte order; the
+/// caller owns it.
+ioReadContext* ioPacketFileReadBinarySwapped(ioReadMethod method, ioBufferedStreamInput& in);

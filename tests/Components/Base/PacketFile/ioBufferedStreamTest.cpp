@@ -1,0 +1,314 @@
+#include "Components/Base/PacketFile/ioBufferFD.h"
+#include "Components/Base/PacketFile/ioBufferIOStream.h"
+#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
+#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
+#include "Components/Base/String/vxStringIString.h"
+#include "ioTestStringStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using ioTest::StringStream;
+using S = ioBufferedStream;
+
+namespace {
+
+vxString::IString path(const std::string& text)
+{
+    return vxString::IString(text.c_str(), vxString::UTF8);
+}
+
+std::string fileBytes(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    std::stringstream all;
+    all << file.rdbuf();
+    return all.str();
+}
+
+class ioBufferedStreamFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ioBufferedStreamTest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    std::string dir;
+};
+
+} // namespace
+
+TEST(ioBuffer, WritingExactlyTheCapacityHoldsTheBytesUntilTheNextWrite)
+{
+    StringStream sink;
+    ioBufferIOStream buffer(false);
+    buffer.open(&sink);
+    std::string block(ioBufferIOStream::kCapacity, 'x');
+    buffer.writeData(block.data(), (int)block.size());
+    EXPECT_EQ(sink.bytes.size(), 0u);
+    buffer.writeData("y", 1);
+    EXPECT_EQ(sink.bytes, block);
+    buffer.flush();
+    EXPECT_EQ(sink.bytes, block + "y");
+}
+
+TEST(ioBuffer, BytesGoDownInBlocksOfTheCapacity)
+{
+    struct CountingSink : StringStream {
+        std::vector<unsigned long> sizes;
+        vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) override
+        {
+            sizes.push_back(count);
+            return StringStream::write(data, count, put);
+        }
+    } sink;
+    ioBufferedStreamOutput out;
+    out.openIOStream(&sink);
+    std::string data(10000, 'q');
+    out.writeData(data.data(), 3000);
+    out.writeData(data.data(), 7000);
+    out.close();
+    EXPECT_EQ(sink.sizes, (std::vector<unsigned long>{4096, 4096, 1808}));
+    EXPECT_EQ(out.getStatus(), S::streamOk);
+}
+
+TEST(ioBufferedStreamInput, ReadIntSkipsBlanksButNotCarriageReturns)
+{
+    struct Case {
+        const char* text;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"  -12\n7", {-12, 7}},
+        {"\r5", {0, 5}},
+        {"\t42 x", {42, 0}},
+        {"-", {0}},
+        {"123456789012345678901234567890123456789012", {-1, 12}},  // 39 characters, then the rest
+    };
+    for (const Case& c : cases) {
+        StringStream source(c.text);
+        ioBufferedStreamInput in;
+        in.openIOStream(&source);
+        for (int expected : c.values)
+            EXPECT_EQ(in.readInt(), expected) << c.text;
+    }
+}
+
+TEST(ioBufferedStreamInput, ReadIntAtTheEndGivesZeroAndEndOfInput)
+{
+    StringStream source(" 9");
+    ioBufferedStreamInput in;
+    in.openIOStream(&source);
+    EXPECT_EQ(in.readInt(), 9);
+    EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    EXPECT_EQ(in.readInt(), 0);
+}
+
+TEST(ioBufferedStreamInput, ReadLineKeepsTheLineFeedAndStopsAtTheSize)
+{
+    StringStream source("ab\ncdefgh");
+    ioBufferedStreamInput in;
+    in.openIOStream(&source);
+    char line[5] = "zzzz";
+    in.readLine(line, 1);
+    EXPECT_STREQ(line, "");
+    in.readLine(line, 5);
+    EXPECT_STREQ(line, "ab\n");
+    in.readLine(line, 5);
+    EXPECT_STREQ(line, "cdef");
+    in.readLine(line, 5);
+    EXPECT_STREQ(line, "gh");
+    EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    in.readLine(line, 5);
+    EXPECT_STREQ(line, "");
+}
+
+TEST(ioBufferedStreamInput, ReadingPastTheEndDeliversTheRemainder)
+{
+    StringStream source("abcdef");
+    ioBufferedStreamInput in;
+    in.openIOStream(&source);
+    EXPECT_EQ(in.readChar(), 'a');
+    char out[10];
+    EXPECT_EQ(in.readData(out, 10), 5);
+    EXPECT_EQ(std::string(out, 5), "bcdef");
+    EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    EXPECT_EQ(in.readChar(), 0);
+}
+
+TEST(ioBufferedStreamInput, ASourceThatMisbehavesEndsTheInput)
+{
+    // Claims more bytes than asked, then delivers nothing without an error.
+    struct Liar : vxOS::IOStream {
+        int calls = 0;
+        vxUtil::Error read(void* buffer, unsigned long count, unsigned long* got) override
+        {
+            std::memset(buffer, 'L', count);
+            *got = calls++ == 0 ? count * 100 : 0;
+            return vxUtil::Error();
+        }
+        vxUtil::Error write(const void*, unsigned long, unsigned long*) override { return vxUtil::Error(); }
+    } source;
+    ioBufferedStreamInput in;
+    in.openIOStream(&source);
+    std::vector<char> out(10000);
+    EXPECT_EQ(in.readData(out.data(), (int)out.size()), ioBufferIOStream::kCapacity);
+    EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+}
+
+TEST(ioBufferedStreamOutput, PrintfCutsTextAt1023Characters)
+{
+    StringStream sink;
+    ioBufferedStreamOutput out;
+    out.openIOStream(&sink);
+    std::string longText(2000, 'p');
+    out.printf("%d:%s", 7, longText.c_str());
+    out.printf("%4d %s\n", 3, "packetFile_EOF");
+    out.close();
+    EXPECT_EQ(sink.bytes, "7:" + std::string(1021, 'p') + "   3 packetFile_EOF\n");
+}
+
+TEST(ioBufferedStreamOutput, WriteCharStringAndDataKeepTheirOrder)
+{
+    StringStream sink;
+    ioBufferedStreamOutput out;
+    out.openIOStream(&sink);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        out.writeChar((char)i);
+        out.writeString("ab");
+        expected += (char)i;
+        expected += "ab";
+    }
+    out.flush();
+    EXPECT_EQ(sink.bytes, expected);
+}
+
+TEST(ioBufferedStreamOutput, AFailingSinkGivesAnIOError)
+{
+    struct Refuses : StringStream {
+        vxUtil::Error write(const void*, unsigned long, unsigned long*) override { return vxUtil::Error(4, "no"); }
+    } sink;
+    ioBufferedStreamOutput out;
+    out.openIOStream(&sink);
+    for (int i = 0; i < 5000; ++i)
+        out.writeChar('c');
+    EXPECT_EQ(out.getStatus(), S::streamIOError);
+}
+
+TEST(ioBufferedStream, UseWithoutAChainReportsAnErrorInsteadOfCrashing)
+{
+    ioBufferedStreamInput in;
+    char c[4];
+    EXPECT_EQ(in.readData(c, 4), 0);
+    EXPECT_EQ(in.readChar(), 0);
+    EXPECT_EQ(in.getStatus(), S::streamIOError);
+    in.compress(true);
+    in.close();
+
+    ioBufferedStreamOutput out;
+    out.writeChar('x');
+    out.writeData("abc", 3);
+    out.flush();
+    EXPECT_EQ(out.getStatus(), S::streamIOError);
+}
+
+TEST_F(ioBufferedStreamFiles, FilesRoundTripAcrossManyRefills)
+{
+    std::string name = dir + "/big";
+    std::string data = ioTest::packetLikeBytes(3 * ioBufferFD::kCapacity + 17);
+    ioBufferedStreamOutput out;
+    out.openFile(path(name));
+    ASSERT_EQ(out.getStatus(), S::streamOk);
+    out.writeData(data.data(), (int)data.size());
+    out.close();
+    EXPECT_EQ(out.getStatus(), S::streamOk);
+    EXPECT_EQ(fileBytes(name), data);
+
+    ioBufferedStreamInput in;
+    in.openFile(path(name));
+    std::string back(data.size() + 1, '\0');
+    EXPECT_EQ(in.readData(back.data(), (int)back.size()), (int)data.size());
+    back.resize(data.size());
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    in.close();
+}
+
+TEST_F(ioBufferedStreamFiles, WritingAShorterFileOverALongerOneLeavesOnlyTheNewBytes)
+{
+    std::string name = dir + "/over";
+    for (const char* text : {"a much longer first text", "short"}) {
+        ioBufferedStreamOutput out;
+        out.openFile(path(name));
+        out.writeString(text);
+        out.close();
+    }
+    EXPECT_EQ(fileBytes(name), "short");
+}
+
+TEST_F(ioBufferedStreamFiles, AStreamCanBeOpenedAgainAfterClose)
+{
+    ioBufferedStreamOutput out;
+    out.openFile(path(dir + "/one"));
+    out.writeString("1");
+    out.close();
+    out.openFile(path(dir + "/two"));
+    out.writeString("2");
+    out.close();
+    EXPECT_EQ(fileBytes(dir + "/one"), "1");
+    EXPECT_EQ(fileBytes(dir + "/two"), "2");
+}
+
+TEST_F(ioBufferedStreamFiles, OpeningAMissingFileLeavesStatusOneAndNoChain)
+{
+    ioBufferedStreamInput in;
+    in.openFile(path(dir + "/missing"));
+    EXPECT_EQ(in.getStatus(), S::streamOpenFailed);
+    EXPECT_EQ(in.getTop(), nullptr);
+    in.close();
+    EXPECT_EQ(in.getStatus(), S::streamOpenFailed);
+
+    ioBufferedStreamOutput out;
+    out.openFile(path(dir + "/no/such/dir/file"));
+    EXPECT_EQ(out.getStatus(), S::streamOpenFailed);
+    EXPECT_EQ(out.getTop(), nullptr);
+}
+
+TEST(ioBufferFD, AFullDeviceGivesNoSpaceLeft)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "/dev/full is not available";
+    ioBufferedStreamOutput out;
+    out.openFile(path("/dev/full"));
+    ASSERT_EQ(out.getStatus(), S::streamOk);
+    out.writeString("lost");
+    out.close();
+    EXPECT_EQ(out.getStatus(), S::streamNoSpace);
+}
+
+TEST_F(ioBufferedStreamFiles, DescriptorSeekAndTell)
+{
+    std::string name = dir + "/seek";
+    std::ofstream(name) << "0123456789";
+    ioBufferFD fd(true);
+    fd.open(path(name));
+    ASSERT_TRUE(fd.good());
+    EXPECT_TRUE(fd.seek(4));
+    EXPECT_EQ(fd.tell(), 4);
+    char c[2];
+    EXPECT_EQ(fd.readData(c, 2), 2);
+    EXPECT_EQ(std::string(c, 2), "45");
+    EXPECT_TRUE(fd.seek(-1));
+    EXPECT_EQ(fd.tell(), 10);
+    fd.close();
+    EXPECT_FALSE(fd.seek(0));
+    EXPECT_EQ(fd.read(c, 1), -1);
+    EXPECT_EQ(fd.getStatus(), ioBuffer::bufferIOError);
+}

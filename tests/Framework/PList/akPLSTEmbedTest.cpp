@@ -1,0 +1,174 @@
+// Property lists embedded in a client's own packets, and blobs in other
+// encodings.
+#include "Framework/PList/akPLSTBlob.h"
+#include "Framework/PList/akPLSTReadInterface.h"
+#include "Framework/PList/akPLSTView.h"
+#include "Framework/PList/akPLSTWriteInterface.h"
+
+#include "Components/Base/OS/vxOSMemoryIOStream.h"
+#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
+#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
+#include "Components/Base/PacketFile/ioContextAlloc.h"
+#include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSimplePacketRegistry.h"
+#include "Components/Base/PacketFile/ioSimplePacketType.h"
+#include "Components/Base/PacketFile/ioWriteContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace akPLST {
+namespace {
+
+const char* gClientType = nullptr;
+
+void registerForWriting(ioSimplePacketRegistry& registry)
+{
+    ReadInterface::registerTypes(registry, nullptr);
+    registry.add(gClientType);
+}
+
+// Writes one packet of the type `typeName` holding the trees' references;
+// empty when the method has no writing context.
+std::string writeClientFile(ioWriteMethod method, const char* typeName, std::initializer_list<ConstItemRef> trees)
+{
+    gClientType = typeName;
+    vxOS::MemoryIOStream stream(256, nullptr);
+    stream.openForWrite();
+    ioBufferedStreamOutput out;
+    out.openIOStream(&stream);
+    ioSimplePacketRegistry registry(false);
+    registry.registrationSignal().addCallback(
+        new vxRTB::FunctionArgGlobal<ioSimplePacketRegistry&>(&registerForWriting));
+    std::unique_ptr<ioWriteContext> context(ioWriteContextAlloc(out, method, &registry));
+    if (!context)
+        return "";
+    WriteInterface writer(*context);
+    context->startFile();
+    context->startPacket(typeName, nullptr);
+    for (const ConstItemRef& tree : trees)
+        writer.writeItem(tree);
+    context->endPacket();
+    context->endFile();
+    EXPECT_EQ(context->getStatus(), ioContextOk);
+    context.reset();
+    out.close();
+    stream.close();
+    std::string bytes;
+    for (const auto& block : stream.getBlocks())
+        bytes.append(block->getData(), block->getSize());
+    return bytes;
+}
+
+// Reads the packets of "test.Holder", each holding two trees.
+class HolderReader {
+public:
+    HolderReader(ioReadContext& context, ioSimplePacketRegistry& registry) : mItems(context)
+    {
+        registry.registrationSignal().addCallback(
+            new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, HolderReader>(this, &HolderReader::registerTypes),
+            mSignalClient);
+    }
+
+    ReadInterface& client() { return mItems; }
+    ItemRef first, second;
+
+private:
+    void registerTypes(ioSimplePacketRegistry& registry)
+    {
+        ReadInterface::registerTypes(registry, &mItems);
+        registry.supportedType(
+            new ioSimplePacketType("test.Holder", new ioMemberReadCallback<HolderReader>(this, &HolderReader::read)));
+    }
+    void read()
+    {
+        first = mItems.readItem();
+        second = mItems.readItem();
+    }
+
+    vxRTB::SignalClient mSignalClient;
+    ReadInterface mItems;
+};
+
+TEST(akPLSTEmbed, TreesInAClientPacketShareTheirItems)
+{
+    ItemRef shared = new String("shared");
+    vx::Reference<Array> first = new Array;
+    first->insert(shared);
+    vx::Reference<Dictionary> second = new Dictionary;
+    second->insert("s", shared);
+    second->insert("first", first);
+    const std::string file = writeClientFile(ioWriteBinary, "test.Holder", {first, second});
+
+    vxOS::MemoryIOStream stream(256, nullptr);
+    stream.setBlocks(file.data(), file.size());
+    stream.openForRead();
+    ioBufferedStreamInput in;
+    in.openIOStream(&stream);
+    ioSimplePacketRegistry registry(true);
+    std::unique_ptr<ioReadContext> context(ioReadContextAlloc(in, &registry));
+    ASSERT_TRUE(context);
+    ItemRef readFirst, readSecond;
+    {
+        HolderReader reader(*context, registry);
+        context->readFile(reader.client());
+        EXPECT_EQ(context->getStatus(), ioContextOk);
+        readFirst = reader.first;
+        readSecond = reader.second;
+    }
+    // The items outlive the reader through the references taken.
+    ASSERT_TRUE(asArray(readFirst) && asDictionary(readSecond));
+    EXPECT_EQ(asDictionary(readSecond)->find("first").get(), readFirst.get());
+    EXPECT_EQ(asDictionary(readSecond)->find("s").get(), asArray(readFirst)->objectAt(0).get());
+    EXPECT_EQ(asString(asArray(readFirst)->objectAt(0))->value(), "shared");
+}
+
+TEST(akPLSTEmbed, ABlobIsOneClientPacketNamedSimpleItem)
+{
+    vx::Reference<Dictionary> tree = new Dictionary;
+    tree->insert("a", new Double(1));
+    vxOS::MemoryIOStream stream(256, nullptr);
+    stream.openForWrite();
+    ASSERT_TRUE(write(stream, tree));
+    stream.close();
+    std::string blob;
+    for (const auto& block : stream.getBlocks())
+        blob.append(block->getData(), block->getSize());
+    EXPECT_EQ(writeClientFile(ioWriteBinary, "qolm.ak.plst.SimpleItem", {tree}), blob);
+}
+
+class akPLSTBlobEncodings : public testing::TestWithParam<ioWriteMethod> {};
+
+TEST_P(akPLSTBlobEncodings, ReadBack)
+{
+    vx::Reference<Array> inner = new Array;
+    inner->insert(new Bool(true));
+    inner->insert(nullptr);
+    inner->insert(new String("two words"));
+    vx::Reference<Dictionary> tree = new Dictionary;
+    tree->insert("inner", inner);
+    tree->insert("n", new Double(-2.25));
+    const std::string file = writeClientFile(GetParam(), "qolm.ak.plst.SimpleItem", {tree});
+    if (file.empty())
+        GTEST_SKIP() << "no writing context for method " << GetParam();
+
+    vxOS::MemoryIOStream stream(256, nullptr);
+    stream.setBlocks(file.data(), file.size());
+    stream.openForRead();
+    ItemRef back;
+    ASSERT_TRUE(read(stream, back));
+    ASSERT_TRUE(back && back->congruent(*tree));
+    EXPECT_EQ(asDouble(asDictionary(back)->find("n"))->value(), -2.25);
+    vx::Reference<Array> array = asArray(asDictionary(back)->find("inner"));
+    EXPECT_TRUE(asBool(array->objectAt(0))->value());
+    EXPECT_FALSE(array->objectAt(1));
+    EXPECT_EQ(asString(array->objectAt(2))->value(), "two words");
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, akPLSTBlobEncodings,
+                         testing::Values(ioWriteAscii, ioWriteBinary, ioWriteTaggedAscii, ioWriteTaggedBinary));
+
+} // namespace
+} // namespace akPLST
