@@ -1,5 +1,7 @@
 #include "Framework/Support/akSupportAsyncTask.h"
 
+#include <utility>
+
 #include "Framework/Support/akSupportAccess.h"
 #include "Framework/Support/akSupportContextController.h"
 #include "Framework/Support/akSupportDebugPrint.h"
@@ -21,10 +23,17 @@ struct WorkerReference {
 
 } // namespace
 
-/// Posted by the worker; does nothing once its task was preempted.
+/// Posted by the worker; does nothing once its task was preempted. A queue
+/// that is destroyed with it unrun tells the task, so that preempting the
+/// task later does not reach a deleted completion.
 class AsyncTask::CompletionTask : public MainThreadTask {
 public:
     explicit CompletionTask(AsyncTask* task) : mTask(task) {}
+    ~CompletionTask() override
+    {
+        if (mTask)
+            mTask->mCompletion = nullptr;
+    }
     void detach() { mTask = nullptr; }
 
 protected:
@@ -32,8 +41,11 @@ protected:
     {
         DebugPrint trace("CompletionTask::onExecute", kDebugAsyncTask);
         trace("CompletionTask::onExecute");
-        if (mTask)
-            mTask->complete();
+        // Detached first: the task may be deleted by its completion.
+        if (AsyncTask* task = std::exchange(mTask, nullptr)) {
+            task->mCompletion = nullptr;
+            task->complete();
+        }
     }
 
 private:
@@ -58,8 +70,10 @@ AsyncTask::~AsyncTask()
     if (mState == State::Registered)
         endCourse();
     // A submitted completion belongs to the main-thread queue.
-    if (!mCompletionSubmitted)
+    if (!mCompletionSubmitted && mCompletion) {
+        mCompletion->detach();
         delete mCompletion;
+    }
 }
 
 vxUtil::Error AsyncTask::startThread()
@@ -98,7 +112,8 @@ void AsyncTask::complete()
     // whose connection lives in this task: wait before anything can free it.
     mThread.wait();
     mCompleted = true;
-    WorkerReference release{endCourse() ? this : nullptr};
+    WorkerReference release{this};
+    endCourse();
     if (mWorkError)
         std::rethrow_exception(mWorkError);
     onMainThreadComplete();
@@ -110,19 +125,20 @@ void AsyncTask::preemptCompletionAndWait()
         return;
     DebugPrint trace("AsyncTask::preemptCompletionAndWait", kDebugAsyncTask);
     trace("AsyncTask::preemptCompletionAndWait...");
-    mCompletion->detach();
-    if (mState == State::Running)
+    if (mCompletion)
+        mCompletion->detach();
+    const bool running = mState == State::Running;
+    if (running)
         mThread.wait();
     trace("AsyncTask::preemptCompletionAndWait DONE");
-    WorkerReference release{endCourse() ? this : nullptr};
+    WorkerReference release{running ? this : nullptr};
+    endCourse();
 }
 
-bool AsyncTask::endCourse()
+void AsyncTask::endCourse()
 {
-    const bool workerHeld = mState == State::Running;
     mState = State::Finished;
     finished.send(this);
-    return workerHeld;
 }
 
 } // namespace akSupport

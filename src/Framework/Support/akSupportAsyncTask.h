@@ -66,14 +66,13 @@ private:
     enum class State { Registered, Running, Finished };
 
     void threadFunc();
-    // Marks the task finished and sends finished; true when the worker's
-    // reference is held, for the caller to release.
-    bool endCourse();
+    // Marks the task finished and sends finished.
+    void endCourse();
 
     vxRTB::SignalClient mThreadConnections;
     Access* mAccess;
     vxThread::Thread mThread;
-    CompletionTask* mCompletion;  // ours until the worker submits it
+    CompletionTask* mCompletion;  // ours until the worker submits it; null once it ran or was dropped
     bool mCompleted = false;
     bool mCompletionSubmitted = false;
     State mState = State::Registered;

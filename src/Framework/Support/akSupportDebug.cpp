@@ -80,7 +80,7 @@ const char* nameOf(const CodeName (&table)[N], int code)
     return "~ unknown ~";
 }
 
-bool isCode(DebugCode code)
+[[maybe_unused]] bool isCode(DebugCode code)
 {
     return code >= 0 && code < kNumDebugCodes;
 }

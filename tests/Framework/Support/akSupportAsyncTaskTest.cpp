@@ -11,12 +11,25 @@
 
 namespace {
 
+// Marks the end of the thread that touched it: thread-local objects are
+// destroyed as the thread exits.
+struct ThreadEndMarker {
+    std::atomic<bool>* ended = nullptr;
+    ~ThreadEndMarker()
+    {
+        if (ended)
+            *ended = true;
+    }
+};
+thread_local ThreadEndMarker tThreadEnd;
+
 // What the tasks of one test did, and a gate that holds their work.
 struct Record {
     std::promise<void> gate;
     std::shared_future<void> opened{gate.get_future().share()};
     std::promise<void> started;
     std::atomic<bool> workDone{false};
+    std::atomic<bool> threadEnded{false};
     std::thread::id workThread;
     std::thread::id completeThread;
     int completions = 0;
@@ -38,6 +51,7 @@ protected:
     void onWorkThreadExecute() override
     {
         mRecord.workThread = std::this_thread::get_id();
+        tThreadEnd.ended = &mRecord.threadEnded;
         mRecord.started.set_value();
         mRecord.opened.wait();
         mRecord.workDone = true;
@@ -47,6 +61,8 @@ protected:
     void onMainThreadComplete() override
     {
         EXPECT_TRUE(mRecord.workDone);
+        // The task may be freed after this: its worker must be gone.
+        EXPECT_TRUE(mRecord.threadEnded);
         mRecord.completeThread = std::this_thread::get_id();
         ++mRecord.completions;
     }
@@ -108,12 +124,14 @@ TEST_F(AsyncTaskTest, PreemptionWaitsForTheWorkerAndSuppressesCompletion)
 
 TEST_F(AsyncTaskTest, WorkerKeepsTheTaskAliveAfterTheOwnerLetsGo)
 {
+    controller.holdSubmitterUntilTaken = true;
     vx::Reference<TestTask> task(new TestTask(controller.access(), record));
     ASSERT_EQ(task->startThread().code(), 0);
     task.reset();
     EXPECT_FALSE(record.deleted);
     record.gate.set_value();
-    // The completion releases the last reference once the thread has ended.
+    // The completion releases the last reference, but only once the thread,
+    // still returning from its submission, has ended.
     ASSERT_TRUE(controller.drainUntil([&] { return record.deleted; }));
     EXPECT_EQ(record.completions, 1);
 }

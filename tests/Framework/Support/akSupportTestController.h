@@ -26,9 +26,14 @@ public:
 
     void submitTask(akSupport::MainThreadTask* task) override
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         mTasks.push_back(task);
-        mArrived.notify_one();
+        const int taken = mTaken;
+        mArrived.notify_all();
+        // Widens the window in which a worker is still returning from its
+        // submission while the main thread already runs the completion.
+        if (holdSubmitterUntilTaken)
+            mArrived.wait(lock, [&] { return mTaken > taken; });
     }
 
     void onBeginContext(const akSupport::Context& context) override
@@ -52,6 +57,8 @@ public:
                 return false;
             akSupport::MainThreadTask* task = mTasks.front();
             mTasks.pop_front();
+            ++mTaken;
+            mArrived.notify_all();
             lock.unlock();
             task->executeAndDelete();
         }
@@ -59,10 +66,12 @@ public:
     }
 
     std::string log;
+    bool holdSubmitterUntilTaken = false;
 
 private:
     akSupport::Access mAccess;
     std::mutex mMutex;
     std::condition_variable mArrived;
     std::deque<akSupport::MainThreadTask*> mTasks;
+    int mTaken = 0;
 };

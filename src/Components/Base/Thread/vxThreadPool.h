@@ -10,7 +10,7 @@
 namespace vxThread {
 
 /// Runs algorithm objects on n threads: the calling thread as thread 0 and
-/// workers 1 to n − 1; worker n sits runs out. Workers are made once, with the
+/// workers 1 to n − 1; worker n sits each run out. Workers are made once, with the
 /// pool, and a run costs two barrier crossings and no allocation.
 ///
 /// One run at a time: a second caller, or acquire(), waits until the current

@@ -36,6 +36,16 @@ template <class Run> int with_work(int nd, const zq_spline *bs, Run &&run) {
   double *local_ptrs[MD_FLOOR + 1];
   double local_knots[2 * MD_FLOOR];
   size_t nrows = (size_t)md + 1, width = (size_t)dd + 1;
+  zq_span_work work;
+  work.md = md;
+  work.dd = dd;
+  if (md == MD_FLOOR && dd == DD_FLOOR) { // the usual case, kept short
+    for (size_t i = 0; i < nrows; ++i) local_row_ptrs[i] = local_rows + i * width;
+    work.rows = local_row_ptrs;
+    work.pointers = local_ptrs;
+    work.knots = local_knots;
+    return run(&work);
+  }
   // Row storage, row pointers, output pointers, knots: each in its local
   // block when the floors suffice, else on the stack up to the limit, else
   // from the scratch hook. alloca must run in this frame to outlive run().
@@ -64,9 +74,6 @@ template <class Run> int with_work(int nd, const zq_spline *bs, Run &&run) {
     }
   }
   double *store = (double *)where[0];
-  zq_span_work work;
-  work.md = md;
-  work.dd = dd;
   work.rows = (double **)where[1];
   work.pointers = (double **)where[2];
   work.knots = (double *)where[3];
@@ -130,6 +137,36 @@ bool load_span(const zq_spline *bs, double t, double *K, double **Q) {
   return true;
 }
 
+// De Boor's triangle on the rows Q[0 .. m] with local knots K, then the
+// differences that turn Q[1 .. nder] into derivatives. W is the row width
+// when known at compile time (the common widths, so the compiler keeps the
+// arithmetic unrolled), 0 to take it from c.
+template <int W>
+void triangle(double **Q, const double *K, int m, int nder, double t, int c) {
+  const int width = W > 0 ? W : c;
+  const double tol = ZQ_tol_mach;
+  for (int r = 1; r <= m; ++r) {
+    for (int j = 0; j <= m - r; ++j) {
+      double a = K[j + r - m], d = K[j + 1] - a;
+      double alpha = std::fabs(d) > tol ? (t - a) / d : 1.0, beta = 1.0 - alpha;
+      double *q0 = Q[j];
+      const double *q1 = Q[j + 1];
+      for (int x = 0; x < width; ++x) q0[x] = beta * q0[x] + alpha * q1[x];
+    }
+  }
+  // Q[i] is now the blossom with i far-side knots; differences give the
+  // derivatives.
+  for (int k = 1; k <= nder; ++k) {
+    for (int i = nder; i >= k; --i) {
+      double d = K[i - k + 1] - t;
+      double f = std::fabs(d) > tol ? (m + 1 - k) / d : 0.0;
+      double *qi = Q[i];
+      const double *qp = Q[i - 1];
+      for (int x = 0; x < width; ++x) qi[x] = f * (qi[x] - qp[x]);
+    }
+  }
+}
+
 } // namespace
 
 int zq_eval_span_n_core(int nd, zq_spline *bs, double **P, zq_span_work *w, double t) {
@@ -157,26 +194,11 @@ int zq_eval_span_n_core(int nd, zq_spline *bs, double **P, zq_span_work *w, doub
   double **Q = w->rows;
   if (!load_span(bs, t, K, Q)) return -1;
 
-  const double tol = ZQ_tol_mach;
-  for (int r = 1; r <= m; ++r) {
-    for (int j = 0; j <= m - r; ++j) {
-      double a = K[j + r - m], d = K[j + 1] - a;
-      double alpha = std::fabs(d) > tol ? (t - a) / d : 1.0, beta = 1.0 - alpha;
-      double *q0 = Q[j];
-      const double *q1 = Q[j + 1];
-      for (int x = 0; x < c; ++x) q0[x] = beta * q0[x] + alpha * q1[x];
-    }
-  }
-  // Q[i] is now the blossom with i far-side knots; differences give the
-  // derivatives.
-  for (int k = 1; k <= nder; ++k) {
-    for (int i = nder; i >= k; --i) {
-      double d = K[i - k + 1] - t;
-      double f = std::fabs(d) > tol ? (m + 1 - k) / d : 0.0;
-      double *qi = Q[i];
-      const double *qp = Q[i - 1];
-      for (int x = 0; x < c; ++x) qi[x] = f * (qi[x] - qp[x]);
-    }
+  switch (c) {
+  case 2: triangle<2>(Q, K, m, nder, t, c); break;
+  case 3: triangle<3>(Q, K, m, nder, t, c); break;
+  case 4: triangle<4>(Q, K, m, nder, t, c); break;
+  default: triangle<0>(Q, K, m, nder, t, c); break;
   }
 
   int status = 0;
