@@ -11,7 +11,7 @@ using txntest::Thing;
 
 namespace {
 
-class ManagerTest : public ::testing::Test {
+class akTXNManager : public ::testing::Test {
 protected:
     void SetUp() override { Thing::log.clear(); }
     void TearDown() override
@@ -38,7 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ManagerTest, CreatedAndDestroyedInOneSetLeavesNoTrace)
+TEST_F(akTXNManager, CreatedAndDestroyedInOneSetLeavesNoTrace)
 {
     mgr.startTransaction();
     Thing* t = new Thing(&mgr, 1);
@@ -49,7 +49,7 @@ TEST_F(ManagerTest, CreatedAndDestroyedInOneSetLeavesNoTrace)
     mgr.commitTransaction();
 }
 
-TEST_F(ManagerTest, CreatedThenDestroyedInSubTransactionIsDeletedAtSubCommit)
+TEST_F(akTXNManager, CreatedThenDestroyedInSubTransactionIsDeletedAtSubCommit)
 {
     mgr.startTransaction();
     Thing* t = new Thing(&mgr, 1);
@@ -63,7 +63,7 @@ TEST_F(ManagerTest, CreatedThenDestroyedInSubTransactionIsDeletedAtSubCommit)
     mgr.commitTransaction();
 }
 
-TEST_F(ManagerTest, SubCommitKeepsTheSnapshotFromBeforeTheFirstChange)
+TEST_F(akTXNManager, SubCommitKeepsTheSnapshotFromBeforeTheFirstChange)
 {
     Thing* t = made(1, 10);
     auto before = mgr.getCurrentState();
@@ -81,7 +81,7 @@ TEST_F(ManagerTest, SubCommitKeepsTheSnapshotFromBeforeTheFirstChange)
     EXPECT_EQ(t->value, 13);
 }
 
-TEST_F(ManagerTest, RollbackLeavesTheTransactionOpenAndEmpty)
+TEST_F(akTXNManager, RollbackLeavesTheTransactionOpenAndEmpty)
 {
     Thing* t = made(1, 5);
     mgr.startTransaction();
@@ -97,7 +97,7 @@ TEST_F(ManagerTest, RollbackLeavesTheTransactionOpenAndEmpty)
     mgr.commitTransaction();
 }
 
-TEST_F(ManagerTest, AbortOfASubTransactionUndoesOnlyItsChanges)
+TEST_F(akTXNManager, AbortOfASubTransactionUndoesOnlyItsChanges)
 {
     Thing* t = made(1, 1);
     Thing* u = made(2, 2);
@@ -115,7 +115,7 @@ TEST_F(ManagerTest, AbortOfASubTransactionUndoesOnlyItsChanges)
     EXPECT_FALSE(mgr.isTransacting());
 }
 
-TEST_F(ManagerTest, RecordingOffDeletesAtOnceAndCommitsNothing)
+TEST_F(akTXNManager, RecordingOffDeletesAtOnceAndCommitsNothing)
 {
     mgr.enable(false);
     mgr.startTransaction();
@@ -128,7 +128,7 @@ TEST_F(ManagerTest, RecordingOffDeletesAtOnceAndCommitsNothing)
     mgr.enable(true);
 }
 
-TEST_F(ManagerTest, UndoRedoNotifiesRestoredDuringThePassAndModifiedAfter)
+TEST_F(akTXNManager, UndoRedoNotifiesRestoredDuringThePassAndModifiedAfter)
 {
     Thing* a = made(1, 1);
     Thing* b = made(2, 2);
@@ -162,7 +162,7 @@ TEST_F(ManagerTest, UndoRedoNotifiesRestoredDuringThePassAndModifiedAfter)
     EXPECT_EQ(Thing::log.back().rfind("modified", 0), 0u);
 }
 
-TEST_F(ManagerTest, DestroyedObjectIsKeptEmptyAndComesBackOnUndo)
+TEST_F(akTXNManager, DestroyedObjectIsKeptEmptyAndComesBackOnUndo)
 {
     Thing* t = made(1, 4);
     mgr.startTransaction();
@@ -188,7 +188,7 @@ TEST_F(ManagerTest, DestroyedObjectIsKeptEmptyAndComesBackOnUndo)
     EXPECT_EQ(t->leaf->value, 7);
 }
 
-TEST_F(ManagerTest, ReleasingTheLastReferenceDuringUndoNeitherRecordsNorDeletes)
+TEST_F(akTXNManager, ReleasingTheLastReferenceDuringUndoNeitherRecordsNorDeletes)
 {
     Thing* t = made(1);
     auto before = mgr.getCurrentState();
@@ -209,7 +209,7 @@ TEST_F(ManagerTest, ReleasingTheLastReferenceDuringUndoNeitherRecordsNorDeletes)
     EXPECT_EQ(leaf->value, 3);
 }
 
-TEST_F(ManagerTest, LastReferenceInsideATransactionDestroysUndoably)
+TEST_F(akTXNManager, LastReferenceInsideATransactionDestroysUndoably)
 {
     Thing* t = made(1);
     mgr.startTransaction();
@@ -231,7 +231,7 @@ TEST_F(ManagerTest, LastReferenceInsideATransactionDestroysUndoably)
     EXPECT_EQ(leaf->value, 8);
 }
 
-TEST_F(ManagerTest, ReferencedObjectSurvivesBulletinDeletionUnlocked)
+TEST_F(akTXNManager, ReferencedObjectSurvivesBulletinDeletionUnlocked)
 {
     auto root = mgr.getCurrentState();
     mgr.startTransaction();
@@ -248,7 +248,7 @@ TEST_F(ManagerTest, ReferencedObjectSurvivesBulletinDeletionUnlocked)
     mgr.commitTransaction();
 }
 
-TEST_F(ManagerTest, ChecksumSwitchRunsTheCheckerThroughTransactions)
+TEST_F(akTXNManager, ChecksumSwitchRunsTheCheckerThroughTransactions)
 {
     setenv("AK_TXN_CHECKSUM", "", 1);
     {

@@ -8,7 +8,7 @@ using txntest::Thing;
 
 namespace {
 
-class StateTest : public ::testing::Test {
+class akTXNState : public ::testing::Test {
 protected:
     void SetUp() override { Thing::log.clear(); }
     void TearDown() override
@@ -31,7 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StateTest, RollingToTheCurrentStateCallsNoHook)
+TEST_F(akTXNState, RollingToTheCurrentStateCallsNoHook)
 {
     auto root = mgr.getCurrentState();
     mgr.startTransaction();
@@ -43,7 +43,7 @@ TEST_F(StateTest, RollingToTheCurrentStateCallsNoHook)
     EXPECT_TRUE(t->isTxnExtant());
 }
 
-TEST_F(StateTest, RollsBetweenBranchesThroughTheirCommonAncestor)
+TEST_F(akTXNState, RollsBetweenBranchesThroughTheirCommonAncestor)
 {
     auto root = mgr.getCurrentState();
     mgr.startTransaction();
@@ -72,7 +72,7 @@ TEST_F(StateTest, RollsBetweenBranchesThroughTheirCommonAncestor)
     EXPECT_TRUE(t->isTxnExtant());
 }
 
-TEST_F(StateTest, UnkeptStatesMergeIntoOneStep)
+TEST_F(akTXNState, UnkeptStatesMergeIntoOneStep)
 {
     auto root = mgr.getCurrentState();
     mgr.startTransaction();
@@ -88,7 +88,7 @@ TEST_F(StateTest, UnkeptStatesMergeIntoOneStep)
     EXPECT_EQ(t->value, 6);
 }
 
-TEST_F(StateTest, ReleasingTheOldestStateDeletesWhatItsNextStepDestroyed)
+TEST_F(akTXNState, ReleasingTheOldestStateDeletesWhatItsNextStepDestroyed)
 {
     auto root = mgr.getCurrentState();
     mgr.startTransaction();
@@ -105,7 +105,7 @@ TEST_F(StateTest, ReleasingTheOldestStateDeletesWhatItsNextStepDestroyed)
     EXPECT_FALSE(mgr.getPreviousState(s2.get()));
 }
 
-TEST_F(StateTest, ReleasingTheEndOfAnUndoneBranchDeletesWhatItCreated)
+TEST_F(akTXNState, ReleasingTheEndOfAnUndoneBranchDeletesWhatItCreated)
 {
     auto root = mgr.getCurrentState();
     mgr.startTransaction();
@@ -117,7 +117,7 @@ TEST_F(StateTest, ReleasingTheEndOfAnUndoneBranchDeletesWhatItCreated)
     EXPECT_TRUE(Thing::all.empty());
 }
 
-TEST_F(StateTest, TagsAreReusedMostRecentlyFreedFirst)
+TEST_F(akTXNState, TagsAreReusedMostRecentlyFreedFirst)
 {
     auto root = mgr.getCurrentState();
     EXPECT_EQ(root->getTag(), 0);
@@ -135,7 +135,7 @@ TEST_F(StateTest, TagsAreReusedMostRecentlyFreedFirst)
     EXPECT_EQ(setTo(t, 6)->getTag(), 2);
 }
 
-TEST_F(StateTest, HandlesOutliveClearAndTheManager)
+TEST_F(akTXNState, HandlesOutliveClearAndTheManager)
 {
     auto root = mgr.getCurrentState();
     mgr.startTransaction();

@@ -85,7 +85,7 @@ void write(Writer& w, const vx::Reference<T>& reference)
 {
     T* object = reference.get();
     w.writePtr(object);
-    if constexpr (false) {
+    if constexpr (!std::is_base_of_v<Object, std::remove_cv_t<T>>) {
         if (object) {
             object->ref();
             w.holds().add(object, [](const void* held) { static_cast<T*>(const_cast<void*>(held))->unref(); });

@@ -5,6 +5,8 @@
 #include "Framework/Transaction/akTXNMgrData.h"
 #include "Framework/Transaction/akTXNObject.h"
 
+#include <cstring>
+
 namespace akTXN {
 
 namespace {
@@ -101,9 +103,20 @@ Serialization* SerializeObject::operator()(Object* object)
 {
     SnapshotTaker taker;
     object->onTransact(taker);
+    const int capacity = taker.mWriter.capacity();
     char* data = nullptr;
     int length = 0;
     taker.mWriter.stealBuffer(data, length);
+    // Most objects write a few bytes into the writer's 1 KB start: keep them
+    // in a buffer of their own size, or kept snapshots would hold a hundred
+    // times the memory they account for.
+    if (length <= capacity / 2) {
+        char* fitted = length ? new char[length] : nullptr;
+        if (length)
+            std::memcpy(fitted, data, length);
+        delete[] data;
+        data = fitted;
+    }
     Serialization* snapshot;
     try {
         snapshot = mData.serializationFty().create(mData.ss(), taker.mRecords, data, length);

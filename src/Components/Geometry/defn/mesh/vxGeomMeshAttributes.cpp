@@ -34,6 +34,8 @@ void MeshAttributes::scanRange(int components) const
 {
     if (mRangeValid)
         return;
+    // A caller asking for more components than the array has gets the rest invalid.
+    components = components < mDimension ? components : mDimension;
     const float* data = mData.data();
     const int elements = getNumElements();
     for (int e = 0; e < elements; ++e) {

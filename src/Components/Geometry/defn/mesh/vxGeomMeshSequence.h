@@ -21,7 +21,7 @@ public:
     /// One run per inner vector, in order.
     explicit MeshSequenceBase(const vx::vector<vx::vector<int>>& runs);
     /// Copies points and lengths into own storage; the caches start empty.
-    MeshSequenceBase(const MeshSequenceBase& other) : mPoints(), mLengths()
+    MeshSequenceBase(const MeshSequenceBase& other)
     {
         mPoints = other.mPoints;
         mLengths = other.mLengths;

@@ -10,10 +10,10 @@ namespace vxGeom {
 
 /// One array's storage in the moveable allocator.
 struct MoveableAllocation {
-    const void* key;         ///< address of the owning array
+    const void* key;             ///< address of the owning array
     vxOS::MoveableChunk* chunk;  ///< owned; none after a resize to 0
-    unsigned long size;      ///< bytes of the chunk
-    void* address;           ///< where the chunk is mapped, null while unmapped
+    unsigned long size;          ///< bytes of the chunk
+    void* address;               ///< where the chunk is mapped, null while unmapped
 };
 
 /// The render engine builds its large concatenated meshes here. Arrays on it
@@ -29,6 +29,7 @@ public:
     void* get(const void* key) override;
     const void* get(const void* key) const override;
     /// A new chunk is mapped when it is made, so a resize is usable at once.
+    /// Throws std::bad_alloc when no chunk can be had or mapped.
     void resize(const void* key, unsigned long bytes) override;
     void free(const void* key) override;
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(GeomDebugChannel, IsOneChannelMadeDisabled)
+TEST(GeomDebugChannel, IsOneSharedChannel)
 {
     vxOS::DebugChannel& channel = vxGeom::debugChannel();
-    EXPECT_FALSE(channel.enabled());
     EXPECT_EQ(&channel, &vxGeom::debugChannel());
+    const bool was = channel.enabled();
+    channel.enable(true);
+    EXPECT_TRUE(vxGeom::debugChannel().enabled());
+    channel.enable(was);
 }

@@ -1,9 +1,11 @@
 #include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
+#include "Components/Geometry/defn/spatial/vxGeomBoundingBoxIO.h"
 #include "Components/Geometry/defn/spatial/vxGeomOrientedBox.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -164,4 +166,28 @@ TEST(GeomOrientedBox, FromRange)
     u.setUnbounded();
     EXPECT_TRUE(u.isUnbounded());
     EXPECT_EQ(u.mSize.mY, 4.0);
+}
+
+TEST(GeomBoundingBox, SnapshotEncodingIsSixRawFloats)
+{
+    const vxGeom::BoundingBox b = box(1, 2, 3, 4, 5, 6);
+    akTXN::Writer w;
+    akTXN::IO<vxGeom::BoundingBox>::write(w, &b);
+    ASSERT_EQ(w.length(), 24);
+
+    char* data = nullptr;
+    int length = 0;
+    w.stealBuffer(data, length);
+    float floats[6];
+    std::memcpy(floats, data, sizeof floats);
+    EXPECT_EQ(floats[2], 3.0f);
+    EXPECT_EQ(floats[3], 4.0f);
+
+    vxGeom::BoundingBox back;
+    back.setInvalid();
+    akTXN::Reader r(data, length);
+    akTXN::IO<vxGeom::BoundingBox>::read(r, &back);
+    EXPECT_TRUE(r.atEnd());
+    expectBox(back, 1, 2, 3, 4, 5, 6);
+    delete[] data;
 }

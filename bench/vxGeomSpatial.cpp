@@ -1,0 +1,204 @@
+// The point octree and the k-d tree against a brute-force scan, on a million
+// scattered points: building each index, and answering small box queries.
+// Each pair runs in the same process; the ratios printed at the end are our
+// time over the scan's. A build's ratio says how many scans it costs; a
+// query's how much of a scan it costs.
+
+#include "Components/Geometry/defn/spatial/vxGeomKDTree.h"
+#include "Components/Geometry/defn/spatial/vxGeomOctree.h"
+#include "Components/Geometry/defn/spatial/vxGeomOctreeIterator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPoints = 1000000;
+constexpr int kQueries = 64;
+constexpr float kQuerySide = 0.05f; // about 125 points per box
+constexpr int kPointsPerLeaf = 32;
+
+float nextUnit(std::uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+}
+
+const std::vector<float>& points()
+{
+    static const std::vector<float> p = [] {
+        std::vector<float> v(3 * kPoints);
+        std::uint32_t seed = 17;
+        for (float& x : v)
+            x = nextUnit(seed);
+        return v;
+    }();
+    return p;
+}
+
+// Boxes as six floats: minimum x y z, then maximum x y z.
+const std::vector<std::vector<float>>& queries()
+{
+    static const std::vector<std::vector<float>> q = [] {
+        std::vector<std::vector<float>> boxes;
+        std::uint32_t seed = 99;
+        for (int i = 0; i < kQueries; ++i) {
+            std::vector<float> b(6);
+            for (int a = 0; a < 3; ++a) {
+                b[a] = nextUnit(seed) * (1.0f - kQuerySide);
+                b[3 + a] = b[a] + kQuerySide;
+            }
+            boxes.push_back(b);
+        }
+        return boxes;
+    }();
+    return q;
+}
+
+vxGeom::BoundingBox unitBox() { return vxGeom::BoundingBox{{0, 0, 0}, {1, 1, 1}}; }
+
+bool inside(const float* p, const float* box)
+{
+    return box[0] <= p[0] && p[0] <= box[3] && box[1] <= p[1] && p[1] <= box[4] && box[2] <= p[2] && p[2] <= box[5];
+}
+
+void scan(const float* p, const float* box, std::vector<int>& out)
+{
+    for (int i = 0; i < kPoints; ++i)
+        if (inside(p + 3 * i, box))
+            out.push_back(i);
+}
+
+// The walk a box iterator makes: cells that meet the box, then the points of their leaves.
+void octreeQuery(const vxGeom::Octree& tree, const vxGeom::OctreeIterator& it, const vxGeom::BoundingBox& cellQuery,
+                 const float* box, std::vector<int>& out)
+{
+    if (!it.getBox().intersects(cellQuery))
+        return;
+    if (it.isLeaf()) {
+        const std::int32_t* perm = tree.getPermutation();
+        for (int k = it.getNode()->first(); k < it.getNode()->end(); ++k)
+            if (inside(tree.getPoints() + 3 * perm[k], box))
+                out.push_back(perm[k]);
+        return;
+    }
+    for (int c = 0; c < 8; ++c) {
+        vxGeom::OctreeIterator child = it;
+        if (child.descend(c))
+            octreeQuery(tree, child, cellQuery, box, out);
+    }
+}
+
+void BruteScan(benchmark::State& state)
+{
+    std::vector<int> out;
+    for (auto _ : state) {
+        out.clear();
+        scan(points().data(), queries()[0].data(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BruteQuery(benchmark::State& state)
+{
+    std::vector<int> out;
+    for (auto _ : state) {
+        out.clear();
+        for (const std::vector<float>& box : queries())
+            scan(points().data(), box.data(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["found"] = double(out.size());
+}
+
+void OctreeBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        vx::Reference<vxGeom::Octree> tree = new vxGeom::Octree(kPoints, points().data(), unitBox(), false, kPointsPerLeaf);
+        benchmark::DoNotOptimize(tree->getNumLeaves());
+    }
+}
+
+void OctreeQuery(benchmark::State& state)
+{
+    vx::Reference<vxGeom::Octree> tree = new vxGeom::Octree(kPoints, points().data(), unitBox(), false, kPointsPerLeaf);
+    std::vector<int> out;
+    for (auto _ : state) {
+        out.clear();
+        for (const std::vector<float>& box : queries()) {
+            const vxGeom::BoundingBox cellQuery{{box[0], box[1], box[2]}, {box[3], box[4], box[5]}};
+            octreeQuery(*tree, tree->getRoot(), cellQuery, box.data(), out);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["found"] = double(out.size());
+}
+
+void KDTreeBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        vxGeom::KDTree tree(kPoints);
+        for (int i = 0; i < kPoints; ++i)
+            tree.insert(points().data(), i);
+        benchmark::DoNotOptimize(tree.size());
+    }
+}
+
+void KDTreeQuery(benchmark::State& state)
+{
+    vxGeom::KDTree tree(kPoints);
+    for (int i = 0; i < kPoints; ++i)
+        tree.insert(points().data(), i);
+    vx::vector<int> out;
+    for (auto _ : state) {
+        out.clear();
+        for (const std::vector<float>& box : queries())
+            tree.searchAll(points().data(), box.data(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["found"] = double(out.size());
+}
+
+BENCHMARK(BruteScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BruteQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(OctreeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(OctreeQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(KDTreeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(KDTreeQuery)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* pairs[][2] = {{"OctreeBuild", "BruteScan"},
+                              {"KDTreeBuild", "BruteScan"},
+                              {"OctreeQuery", "BruteQuery"},
+                              {"KDTreeQuery", "BruteQuery"}};
+    for (const auto& pair : pairs) {
+        const double ours = reporter.times[pair[0]];
+        const double baseline = reporter.times[pair[1]];
+        if (ours > 0 && baseline > 0)
+            printf("%s/%s = %.3f\n", pair[0], pair[1], ours / baseline);
+    }
+    return 0;
+}

@@ -1,0 +1,188 @@
+// The resource cache's hot paths beside their baselines: finding and
+// accessing a resident resource against std::unordered_map::find, and paging
+// 100 MB of resources out and back in against plain write and read calls on
+// a file of the same size. Prints each case's time as a ratio, ours over
+// theirs.
+
+#include "Components/Base/OS/vxOSTemp.h"
+#include "Components/KRCache/vxKRCacheKey.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kKeys = 10000;
+constexpr unsigned long kChunk = 1 << 20;
+constexpr int kChunks = 100;
+
+class Chunk : public vxKRCache::Resource {
+public:
+    explicit Chunk(unsigned long size) : bytes(size, 'x') {}
+    unsigned long onGetSize() const override { return bytes.size(); }
+    // The bytes stay in memory, so only the paging itself is measured, as in
+    // the baseline, which writes from and reads into buffers it keeps.
+    void onSerialize(vxOS::IOStream& stream) override { stream.write(bytes.data(), bytes.size(), nullptr); }
+    void onDeserialize(vxOS::IOStream& stream) override { stream.read(bytes.data(), bytes.size(), nullptr); }
+    std::vector<char> bytes;
+};
+
+class ChunkKeyData : public vxKRCache::KeyData {
+public:
+    ChunkKeyData(int id, unsigned long size) : id(id), size(size) {}
+    int onCompare(const KeyData* other) const override
+    {
+        const int theirs = static_cast<const ChunkKeyData*>(other)->id;
+        return id < theirs ? -1 : id > theirs;
+    }
+    std::uint32_t onHash() const override { return static_cast<std::uint32_t>(id) * 2654435761u + 1; }
+    vx::Reference<vxKRCache::Resource> onCreateResource() const override { return new Chunk(size); }
+    int id;
+    unsigned long size;
+};
+
+using ChunkKey = vxKRCache::Key<ChunkKeyData>;
+
+vxString::IString tempDirectory()
+{
+    return vxOS::getTempDirectory().fullname();
+}
+
+void cacheFind(benchmark::State& state)
+{
+    vxKRCache::Manager cache(tempDirectory());
+    std::vector<ChunkKey> keys;
+    std::vector<vx::Reference<vxKRCache::KeyData>> probes;
+    for (int i = 0; i < kKeys; ++i) {
+        keys.emplace_back(cache, new ChunkKeyData(i, 16));
+        keys.back().access();
+        probes.emplace_back(new ChunkKeyData(i, 16));
+        probes.back()->hash();
+    }
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cache.findShim(probes[i]).get());
+        i = i + 1 == kKeys ? 0 : i + 1;
+    }
+}
+
+void cacheAccess(benchmark::State& state)
+{
+    vxKRCache::Manager cache(tempDirectory());
+    std::vector<ChunkKey> keys;
+    for (int i = 0; i < kKeys; ++i) {
+        keys.emplace_back(cache, new ChunkKeyData(i, 16));
+        keys.back().access();
+    }
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(keys[i].access().get());
+        i = i + 1 == kKeys ? 0 : i + 1;
+    }
+}
+
+void hashMapFind(benchmark::State& state)
+{
+    std::unordered_map<int, std::shared_ptr<Chunk>> map;
+    for (int i = 0; i < kKeys; ++i)
+        map.emplace(i, std::make_shared<Chunk>(16));
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.find(i)->second.get());
+        i = i + 1 == kKeys ? 0 : i + 1;
+    }
+}
+
+void cachePaging(benchmark::State& state)
+{
+    vxKRCache::Manager cache(tempDirectory());
+    std::vector<ChunkKey> keys;
+    for (int i = 0; i < kChunks; ++i) {
+        keys.emplace_back(cache, new ChunkKeyData(i, kChunk));
+        cache.setSerializable(keys.back().shim());
+        keys.back().access();
+    }
+    for (auto _ : state) {
+        cache.clear();
+        for (const ChunkKey& key : keys)
+            benchmark::DoNotOptimize(key.access().get());
+    }
+    if (!cache.pageFile().isOpen() || cache.getMemoryUsed() != kChunks * kChunk)
+        state.SkipWithError("paging failed");
+    state.SetBytesProcessed(state.iterations() * 2 * kChunks * kChunk);
+}
+
+void plainWriteRead(benchmark::State& state)
+{
+    const std::string path = vxOS::createTmpFilename().fullname().asMultibyte(vxString::Locale);
+    const int fd = ::open(path.c_str(), O_RDWR);
+    std::vector<std::vector<char>> buffers(kChunks, std::vector<char>(kChunk, 'x'));
+    bool ok = fd >= 0;
+    for (auto _ : state) {
+        for (int i = 0; ok && i < kChunks; ++i)
+            ok = ::pwrite(fd, buffers[i].data(), kChunk, static_cast<off_t>(i) * kChunk) == static_cast<ssize_t>(kChunk);
+        for (int i = 0; ok && i < kChunks; ++i)
+            ok = ::pread(fd, buffers[i].data(), kChunk, static_cast<off_t>(i) * kChunk) == static_cast<ssize_t>(kChunk);
+    }
+    if (!ok)
+        state.SkipWithError("write or read failed");
+    state.SetBytesProcessed(state.iterations() * 2 * kChunks * kChunk);
+    if (fd >= 0)
+        ::close(fd);
+    std::remove(path.c_str());
+}
+
+// Keeps each case's real time per iteration for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void printRatios() const
+    {
+        std::printf("\nours / baseline (real time; below 1 is faster)\n");
+        ratio("lookup (hit)", "Manager::findShim", "unordered_map::find");
+        ratio("access (hit)", "Key::access", "unordered_map::find");
+        ratio("page 100 MB", "Manager page out+in", "write+read");
+    }
+
+private:
+    void ratio(const char* what, const std::string& ours, const std::string& theirs) const
+    {
+        auto a = times.find(ours), b = times.find(theirs);
+        if (a != times.end() && b != times.end())
+            std::printf("%-16s %6.2f\n", what, a->second / b->second);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("Manager::findShim", cacheFind);
+    benchmark::RegisterBenchmark("Key::access", cacheAccess);
+    benchmark::RegisterBenchmark("unordered_map::find", hashMapFind);
+    benchmark::RegisterBenchmark("Manager page out+in", cachePaging)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("write+read", plainWriteRead)->Iterations(5)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

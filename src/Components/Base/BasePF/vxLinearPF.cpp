@@ -1,0 +1,124 @@
+#include "Components/Base/BasePF/vxLinearPF.h"
+
+#include "Components/Base/Linear/vxLinearAffineMatrix.h"
+#include "Components/Base/Linear/vxLinearLine.h"
+#include "Components/Base/Linear/vxLinearPlane.h"
+#include "Components/Base/Linear/vxLinearPoint.h"
+#include "Components/Base/Linear/vxLinearPointFlt.h"
+#include "Components/Base/Linear/vxLinearTuple2.h"
+#include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioWriteContext.h"
+
+namespace vxLinear {
+
+namespace {
+
+void writeValues(ioWriteContext& ctx, const double* values, int count)
+{
+    ctx.startSubPacket();
+    ctx.writeDoubleArray(values, count);
+    ctx.writeBool(true);
+    ctx.endSubPacket();
+}
+
+void writeValues(ioWriteContext& ctx, const float* values, int count)
+{
+    ctx.startSubPacket();
+    ctx.writeFloatArray(values, count);
+    ctx.writeBool(true);
+    ctx.endSubPacket();
+}
+
+void readValues(ioReadContext& ctx, double* values, int count)
+{
+    ctx.startSubPacket();
+    ctx.readDoubleArray(values, count);
+    ctx.readBool();
+    ctx.endSubPacket();
+}
+
+void readValues(ioReadContext& ctx, float* values, int count)
+{
+    ctx.startSubPacket();
+    ctx.readFloatArray(values, count);
+    ctx.readBool();
+    ctx.endSubPacket();
+}
+
+// As stored: a normal from a file is neither normalised nor checked.
+void readStoredNormal(ioReadContext& ctx, Normal& value)
+{
+    double xyz[3] = {};
+    readValues(ctx, xyz, 3);
+    value.mX = xyz[0];
+    value.mY = xyz[1];
+    value.mZ = xyz[2];
+    value.mValid = true;
+}
+
+} // namespace
+
+void writeTuple2(ioWriteContext& ctx, const Tuple2& value)
+{
+    const double values[2] = {value.mFirst, value.mSecond};
+    writeValues(ctx, values, 2);
+}
+
+void readTuple2(ioReadContext& ctx, Tuple2& value)
+{
+    double values[2] = {};
+    readValues(ctx, values, 2);
+    value.set(values[0], values[1]);
+}
+
+void writePoint2(ioWriteContext& ctx, const Point2& value) { writeValues(ctx, value.data(), 2); }
+void readPoint2(ioReadContext& ctx, Point2& value) { readValues(ctx, value.data(), 2); }
+void writePoint2Flt(ioWriteContext& ctx, const Point2Flt& value) { writeValues(ctx, value.data(), 2); }
+void readPoint2Flt(ioReadContext& ctx, Point2Flt& value) { readValues(ctx, value.data(), 2); }
+void writeVector2Flt(ioWriteContext& ctx, const Vector2Flt& value) { writeValues(ctx, value.data(), 2); }
+void readVector2Flt(ioReadContext& ctx, Vector2Flt& value) { readValues(ctx, value.data(), 2); }
+void writePoint(ioWriteContext& ctx, const Point& value) { writeValues(ctx, value.data(), 3); }
+void readPoint(ioReadContext& ctx, Point& value) { readValues(ctx, value.data(), 3); }
+void writeVector(ioWriteContext& ctx, const Vector& value) { writeValues(ctx, value.data(), 3); }
+void readVector(ioReadContext& ctx, Vector& value) { readValues(ctx, value.data(), 3); }
+
+// The validity flag is not stored: an invalid normal is written as its zeros.
+void writeNormal(ioWriteContext& ctx, const Normal& value) { writeValues(ctx, value.data(), 3); }
+void readNormal(ioReadContext& ctx, Normal& value) { readStoredNormal(ctx, value); }
+
+void writeLine(ioWriteContext& ctx, const Line& value)
+{
+    ctx.startSubPacket();
+    writePoint(ctx, value.mOrigin);
+    writeNormal(ctx, value.mDirection);
+    ctx.endSubPacket();
+}
+
+void readLine(ioReadContext& ctx, Line& value)
+{
+    ctx.startSubPacket();
+    readPoint(ctx, value.mOrigin);
+    readStoredNormal(ctx, value.mDirection);
+    ctx.endSubPacket();
+}
+
+void writePlane(ioWriteContext& ctx, const Plane& value)
+{
+    ctx.startSubPacket();
+    writePoint(ctx, value.mOrigin);
+    writeNormal(ctx, value.mNormal);
+    ctx.endSubPacket();
+}
+
+void readPlane(ioReadContext& ctx, Plane& value)
+{
+    ctx.startSubPacket();
+    readPoint(ctx, value.mOrigin);
+    readStoredNormal(ctx, value.mNormal);
+    ctx.endSubPacket();
+}
+
+void writeAffineMatrix(ioWriteContext& ctx, const AffineMatrix& value) { writeValues(ctx, &value.m[0][0], 12); }
+void readAffineMatrix(ioReadContext& ctx, AffineMatrix& value) { readValues(ctx, &value.m[0][0], 12); }
+
+} // namespace vxLinear
