@@ -18,7 +18,7 @@ namespace {
 // UTF-8, and each numeric conversion is handed to the narrow formatter alone
 // (numbers print in ASCII).
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -47,35 +47,35 @@ bool readNumber(const wchar_t*& p, int& value)
 
 // Parses the conversion after a '%', taking '*' widths and precisions from
 // the arguments. Returns the position after it, or null when it is malformed.
-const wchar_t* parseSpec(const wchar_t* p, Spec& spec, va_list* args)
+const wchar_t* parseDirective(const wchar_t* p, Directive& directive, va_list* args)
 {
     while (isFlag(*p)) {
         if (*p == L'-')
-            spec.leftAlign = true;
-        spec.flags += static_cast<char>(*p++);
+            directive.leftAlign = true;
+        directive.flags += static_cast<char>(*p++);
     }
     if (*p == L'*') {
         ++p;
-        spec.width = va_arg(*args, int);
-        if (spec.width < 0) {
-            if (spec.width == INT_MIN)
+        directive.width = va_arg(*args, int);
+        if (directive.width < 0) {
+            if (directive.width == INT_MIN)
                 return nullptr;
-            spec.width = -spec.width;
-            spec.leftAlign = true;
-            spec.flags += '-';
+            directive.width = -directive.width;
+            directive.leftAlign = true;
+            directive.flags += '-';
         }
     } else if (*p >= L'0' && *p <= L'9') {
-        if (!readNumber(p, spec.width) || *p == L'$')
+        if (!readNumber(p, directive.width) || *p == L'$')
             return nullptr;
     }
     if (*p == L'.') {
         ++p;
         if (*p == L'*') {
             ++p;
-            spec.precision = va_arg(*args, int);
-            if (spec.precision < 0)
-                spec.precision = -1;  // a negative precision counts as none
-        } else if (!readNumber(p, spec.precision)) {
+            directive.precision = va_arg(*args, int);
+            if (directive.precision < 0)
+                directive.precision = -1;  // a negative precision counts as none
+        } else if (!readNumber(p, directive.precision)) {
             return nullptr;
         }
     }
@@ -88,27 +88,27 @@ const wchar_t* parseSpec(const wchar_t* p, Spec& spec, va_list* args)
         ++p;
     }
     for (; modifier != p; ++modifier)
-        spec.length += static_cast<char>(*modifier);
+        directive.length += static_cast<char>(*modifier);
     if (*p == 0)
         return nullptr;
-    spec.conversion = *p++;
+    directive.conversion = *p++;
     return p;
 }
 
-std::string narrowSpec(const Spec& spec)
+std::string narrowDirective(const Directive& directive)
 {
-    std::string text = "%" + spec.flags;
-    if (spec.width >= 0)
-        text += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        text += "." + std::to_string(spec.precision);
-    return text + spec.length + static_cast<char>(spec.conversion);
+    std::string text = "%" + directive.flags;
+    if (directive.width >= 0)
+        text += std::to_string(directive.width);
+    if (directive.precision >= 0)
+        text += "." + std::to_string(directive.precision);
+    return text + directive.length + static_cast<char>(directive.conversion);
 }
 
 template <class T>
-bool appendNumber(std::wstring& out, const Spec& spec, T value)
+bool appendNumber(std::wstring& out, const Directive& directive, T value)
 {
-    std::string format = narrowSpec(spec);
+    std::string format = narrowDirective(directive);
     char small[64];
     int n = std::snprintf(small, sizeof small, format.c_str(), value);
     if (n < 0)
@@ -125,21 +125,21 @@ bool appendNumber(std::wstring& out, const Spec& spec, T value)
     return true;
 }
 
-void appendPadded(std::wstring& out, const Spec& spec, const wchar_t* text, size_t length)
+void appendPadded(std::wstring& out, const Directive& directive, const wchar_t* text, size_t length)
 {
-    size_t pad = spec.width > 0 && static_cast<size_t>(spec.width) > length
-                     ? static_cast<size_t>(spec.width) - length
+    size_t pad = directive.width > 0 && static_cast<size_t>(directive.width) > length
+                     ? static_cast<size_t>(directive.width) - length
                      : 0;
-    if (!spec.leftAlign)
+    if (!directive.leftAlign)
         out.append(pad, L' ');
     out.append(text, length);
-    if (spec.leftAlign)
+    if (directive.leftAlign)
         out.append(pad, L' ');
 }
 
-void appendPadded(std::wstring& out, const Spec& spec, const std::wstring& text)
+void appendPadded(std::wstring& out, const Directive& directive, const std::wstring& text)
 {
-    appendPadded(out, spec, text.data(), text.size());
+    appendPadded(out, directive, text.data(), text.size());
 }
 
 std::wstring wideFromNarrow(const char* text, int precision)
@@ -156,105 +156,105 @@ std::wstring wideFromNarrow(const char* text, int precision)
     return result;
 }
 
-void appendWideText(std::wstring& out, const Spec& spec, const wchar_t* text)
+void appendWideText(std::wstring& out, const Directive& directive, const wchar_t* text)
 {
     if (!text)
         text = L"(null)";
-    size_t n = spec.precision >= 0 ? wcsnlen(text, static_cast<size_t>(spec.precision))
+    size_t n = directive.precision >= 0 ? wcsnlen(text, static_cast<size_t>(directive.precision))
                                    : std::wcslen(text);
-    appendPadded(out, spec, text, n);
+    appendPadded(out, directive, text, n);
 }
 
-bool isLong(const Spec& spec, const char* m)
+bool isLong(const Directive& directive, const char* m)
 {
-    return spec.length == m;
+    return directive.length == m;
 }
 
-bool appendSigned(std::wstring& out, const Spec& spec, va_list* args)
+bool appendSigned(std::wstring& out, const Directive& directive, va_list* args)
 {
-    if (isLong(spec, "ll") || isLong(spec, "q") || isLong(spec, "L"))
-        return appendNumber(out, spec, va_arg(*args, long long));
-    if (isLong(spec, "l"))
-        return appendNumber(out, spec, va_arg(*args, long));
-    if (isLong(spec, "j"))
-        return appendNumber(out, spec, va_arg(*args, intmax_t));
-    if (isLong(spec, "z") || isLong(spec, "Z"))
-        return appendNumber(out, spec, va_arg(*args, ssize_t));
-    if (isLong(spec, "t"))
-        return appendNumber(out, spec, va_arg(*args, ptrdiff_t));
-    return appendNumber(out, spec, va_arg(*args, int));
+    if (isLong(directive, "ll") || isLong(directive, "q") || isLong(directive, "L"))
+        return appendNumber(out, directive, va_arg(*args, long long));
+    if (isLong(directive, "l"))
+        return appendNumber(out, directive, va_arg(*args, long));
+    if (isLong(directive, "j"))
+        return appendNumber(out, directive, va_arg(*args, intmax_t));
+    if (isLong(directive, "z") || isLong(directive, "Z"))
+        return appendNumber(out, directive, va_arg(*args, ssize_t));
+    if (isLong(directive, "t"))
+        return appendNumber(out, directive, va_arg(*args, ptrdiff_t));
+    return appendNumber(out, directive, va_arg(*args, int));
 }
 
-bool appendUnsigned(std::wstring& out, const Spec& spec, va_list* args)
+bool appendUnsigned(std::wstring& out, const Directive& directive, va_list* args)
 {
-    if (isLong(spec, "ll") || isLong(spec, "q") || isLong(spec, "L"))
-        return appendNumber(out, spec, va_arg(*args, unsigned long long));
-    if (isLong(spec, "l"))
-        return appendNumber(out, spec, va_arg(*args, unsigned long));
-    if (isLong(spec, "j"))
-        return appendNumber(out, spec, va_arg(*args, uintmax_t));
-    if (isLong(spec, "z") || isLong(spec, "Z"))
-        return appendNumber(out, spec, va_arg(*args, size_t));
-    if (isLong(spec, "t"))
-        return appendNumber(out, spec, va_arg(*args, ptrdiff_t));
-    return appendNumber(out, spec, va_arg(*args, unsigned int));
+    if (isLong(directive, "ll") || isLong(directive, "q") || isLong(directive, "L"))
+        return appendNumber(out, directive, va_arg(*args, unsigned long long));
+    if (isLong(directive, "l"))
+        return appendNumber(out, directive, va_arg(*args, unsigned long));
+    if (isLong(directive, "j"))
+        return appendNumber(out, directive, va_arg(*args, uintmax_t));
+    if (isLong(directive, "z") || isLong(directive, "Z"))
+        return appendNumber(out, directive, va_arg(*args, size_t));
+    if (isLong(directive, "t"))
+        return appendNumber(out, directive, va_arg(*args, ptrdiff_t));
+    return appendNumber(out, directive, va_arg(*args, unsigned int));
 }
 
-void storeCount(const Spec& spec, va_list* args, size_t count)
+void storeCount(const Directive& directive, va_list* args, size_t count)
 {
-    if (isLong(spec, "hh"))
+    if (isLong(directive, "hh"))
         *va_arg(*args, signed char*) = static_cast<signed char>(count);
-    else if (isLong(spec, "h"))
+    else if (isLong(directive, "h"))
         *va_arg(*args, short*) = static_cast<short>(count);
-    else if (isLong(spec, "l"))
+    else if (isLong(directive, "l"))
         *va_arg(*args, long*) = static_cast<long>(count);
-    else if (isLong(spec, "ll") || isLong(spec, "q") || isLong(spec, "L"))
+    else if (isLong(directive, "ll") || isLong(directive, "q") || isLong(directive, "L"))
         *va_arg(*args, long long*) = static_cast<long long>(count);
-    else if (isLong(spec, "j"))
+    else if (isLong(directive, "j"))
         *va_arg(*args, intmax_t*) = static_cast<intmax_t>(count);
-    else if (isLong(spec, "z") || isLong(spec, "Z"))
+    else if (isLong(directive, "z") || isLong(directive, "Z"))
         *va_arg(*args, ssize_t*) = static_cast<ssize_t>(count);
-    else if (isLong(spec, "t"))
+    else if (isLong(directive, "t"))
         *va_arg(*args, ptrdiff_t*) = static_cast<ptrdiff_t>(count);
     else
         *va_arg(*args, int*) = static_cast<int>(count);
 }
 
-bool appendConversion(std::wstring& out, const Spec& spec, va_list* args)
+bool appendConversion(std::wstring& out, const Directive& directive, va_list* args)
 {
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case L'd': case L'i':
-        return appendSigned(out, spec, args);
+        return appendSigned(out, directive, args);
     case L'o': case L'u': case L'x': case L'X':
-        return appendUnsigned(out, spec, args);
+        return appendUnsigned(out, directive, args);
     case L'e': case L'E': case L'f': case L'F': case L'g': case L'G': case L'a': case L'A':
-        if (isLong(spec, "L"))
-            return appendNumber(out, spec, va_arg(*args, long double));
-        return appendNumber(out, spec, va_arg(*args, double));
+        if (isLong(directive, "L"))
+            return appendNumber(out, directive, va_arg(*args, long double));
+        return appendNumber(out, directive, va_arg(*args, double));
     case L'p':
-        return appendNumber(out, spec, va_arg(*args, void*));
+        return appendNumber(out, directive, va_arg(*args, void*));
     case L's':
-        if (isLong(spec, "l"))
-            appendWideText(out, spec, va_arg(*args, const wchar_t*));
+        if (isLong(directive, "l"))
+            appendWideText(out, directive, va_arg(*args, const wchar_t*));
         else
-            appendPadded(out, spec, wideFromNarrow(va_arg(*args, const char*), spec.precision));
+            appendPadded(out, directive, wideFromNarrow(va_arg(*args, const char*), directive.precision));
         return true;
     case L'S':
-        appendWideText(out, spec, va_arg(*args, const wchar_t*));
+        appendWideText(out, directive, va_arg(*args, const wchar_t*));
         return true;
     case L'c':
-        if (!isLong(spec, "l")) {
+        if (!isLong(directive, "l")) {
             // A single byte is a character only when it is ASCII.
             int byte = static_cast<unsigned char>(va_arg(*args, int));
-            appendPadded(out, spec, std::wstring(1, byte < 0x80 ? static_cast<wchar_t>(byte) : L'?'));
+            appendPadded(out, directive, std::wstring(1, byte < 0x80 ? static_cast<wchar_t>(byte) : L'?'));
             return true;
         }
         [[fallthrough]];
     case L'C':
-        appendPadded(out, spec, std::wstring(1, static_cast<wchar_t>(va_arg(*args, wint_t))));
+        appendPadded(out, directive, std::wstring(1, static_cast<wchar_t>(va_arg(*args, wint_t))));
         return true;
     case L'n':
-        storeCount(spec, args, out.size());
+        storeCount(directive, args, out.size());
         return true;
     default:
         return false;
@@ -280,9 +280,9 @@ bool formatWide(std::wstring& out, const wchar_t* format, va_list* args)
             p += 2;
             continue;
         }
-        Spec spec;
-        p = parseSpec(p + 1, spec, args);
-        if (!p || !appendConversion(out, spec, args))
+        Directive directive;
+        p = parseDirective(p + 1, directive, args);
+        if (!p || !appendConversion(out, directive, args))
             return false;
     }
     return true;

@@ -11,7 +11,7 @@
 
 using namespace ioTest;
 
-TEST(ioContextAlloc, DISABLED_EveryWriteMethodReadsBack)
+TEST(ioContextAlloc, EveryWriteMethodReadsBack)
 {
     for (ioWriteMethod method : {ioWriteAscii, ioWriteBinary, ioWriteTaggedAscii, ioWriteTaggedBinary}) {
         SCOPED_TRACE(method);
@@ -57,7 +57,7 @@ TEST(ioContextAlloc, DISABLED_EveryWriteMethodReadsBack)
     }
 }
 
-TEST(ioContextAlloc, DISABLED_BigEndianTaggedFileGetsTheSwappedTaggedReader)
+TEST(ioContextAlloc, BigEndianTaggedFileGetsTheSwappedTaggedReader)
 {
     const std::string payload = Bytes(true).byte('i').i32(-9).byte('d').num(0.5).text;
     const std::string file =

@@ -53,7 +53,7 @@ TEST_F(LuaPList, ScalarsConvert)
     EXPECT_EQ(akPLST::asString(pop("'ab\\0cd'"))->value(), "ab");
     EXPECT_FALSE(pop("nil"));
     EXPECT_FALSE(pop("print"));
-    EXPECT_FALSE(pop("coroutine.create(print)"));
+    EXPECT_FALSE(pop("coroutine.create(function() end)"));
 }
 
 TEST_F(LuaPList, TablesBecomeArraysAndDictionaries)

@@ -1,0 +1,84 @@
+#include "Components/Base/BasePF/vxLinearPF.h"
+#include "Components/Base/Linear/vxLinearAffineMatrix.h"
+#include "Components/Base/Linear/vxLinearTuple2.h"
+#include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
+#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
+
+namespace vxGeom::packetFile {
+
+void writeCamera(ioWriteContext& ctx, const Camera& camera)
+{
+    Viewport viewport;
+    camera.getViewport(viewport);
+    EyeSpaceFrustum frustum;
+    camera.getFrustum(frustum);
+    vxLinear::AffineMatrix worldToEye;
+    camera.getWorldToEye(worldToEye);
+
+    ctx.startSubPacket();
+
+    double view[6];
+    viewport.getOrigin(view[0], view[1]);
+    viewport.getSize(view[2], view[3]);
+    viewport.getDepthRange(view[4], view[5]);
+    ctx.startSubPacket();
+    ctx.writeDoubleArray(view, 6);
+    ctx.endSubPacket();
+
+    vxLinear::Tuple2 leftBottom, rightTop;
+    frustum.getFrame(leftBottom, rightTop);
+    ctx.startSubPacket();
+    vxLinear::writeTuple2(ctx, leftBottom);
+    vxLinear::writeTuple2(ctx, rightTop);
+    ctx.writeDouble(frustum.getNearDist());
+    ctx.writeDouble(frustum.getFarDist());
+    ctx.writeBool(frustum.getOrthographic());
+    ctx.endSubPacket();
+
+    vxLinear::writeAffineMatrix(ctx, worldToEye);
+    ctx.writeBool(camera.getOpenFrustum());
+
+    ctx.endSubPacket();
+}
+
+void ReadInterface::readCamera(Camera& camera)
+{
+    ioReadContext& ctx = getContext();
+    ctx.startSubPacket();
+
+    double view[6];
+    ctx.startSubPacket();
+    ctx.readDoubleArray(view, 6);
+    ctx.endSubPacket();
+    Viewport viewport;
+    viewport.setOrigin(view[0], view[1]);
+    viewport.setSize(view[2], view[3]);
+    viewport.setDepthRange(view[4], view[5]);
+
+    vxLinear::Tuple2 leftBottom, rightTop;
+    ctx.startSubPacket();
+    vxLinear::readTuple2(ctx, leftBottom);
+    vxLinear::readTuple2(ctx, rightTop);
+    const double nearDist = ctx.readDouble();
+    const double farDist = ctx.readDouble();
+    const bool orthographic = ctx.readBool();
+    ctx.endSubPacket();
+    EyeSpaceFrustum frustum;
+    frustum.setFrame(leftBottom, rightTop);
+    frustum.setDepthRange(nearDist, farDist, false);
+    frustum.setOrthographic(orthographic);
+
+    vxLinear::AffineMatrix worldToEye;
+    vxLinear::readAffineMatrix(ctx, worldToEye);
+    const bool open = ctx.readBool();
+    ctx.endSubPacket();
+
+    camera.setViewport(viewport);
+    camera.setFrustum(frustum);
+    camera.setWorldToEye(worldToEye);
+    camera.setOpenFrustum(open);
+}
+
+} // namespace vxGeom::packetFile

@@ -1,0 +1,140 @@
+// Test helpers for the geometry packets: a whole packet file written to
+// memory with the mesh types registered, and read back through a reader.
+#pragma once
+
+#include "Components/Base/OS/vxOSMemoryIOStream.h"
+#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
+#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
+#include "Components/Base/PacketFile/ioContextAlloc.h"
+#include "Components/Base/PacketFile/ioPacketRegistry.h"
+#include "Components/Base/PacketFile/ioPacketType.h"
+#include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
+
+#include <functional>
+#include <memory>
+
+namespace vxGeomTest {
+
+/// The test's own packet type "test.body": its packets run a test function.
+constexpr const char* kBodyType = "test.body";
+
+using BodyFn = std::function<void(vxGeom::packetFile::ReadInterface&)>;
+
+class BodyPacket : public ioPacketType {
+public:
+    BodyPacket(vxGeom::packetFile::ReadInterface** reader, BodyFn fn)
+        : ioPacketType(kBodyType), mReader(reader), mFn(std::move(fn))
+    {
+    }
+    void read(ioClientReadContext&) override { mFn(**mReader); }
+
+private:
+    vxGeom::packetFile::ReadInterface** mReader;
+    BodyFn mFn;
+};
+
+class Registry : public ioPacketRegistry {
+public:
+    Registry(bool forReading, vxGeom::packetFile::ReadInterface** reader, BodyFn body)
+        : ioPacketRegistry(forReading), mReader(reader), mBody(std::move(body))
+    {
+    }
+    void registerAllTypes() override
+    {
+        vxGeom::packetFile::registerTypes(this, mReader ? *mReader : nullptr);
+        supportedType(mReader ? new BodyPacket(mReader, mBody) : new ioPacketType(kBodyType));
+    }
+
+private:
+    vxGeom::packetFile::ReadInterface** mReader;
+    BodyFn mBody;
+};
+
+/// A reading registry of one type whose packets run a function.
+class OneTypeRegistry : public ioPacketRegistry {
+public:
+    using ReadFn = std::function<void(ioReadContext&)>;
+
+    OneTypeRegistry(const char* name, ReadFn fn) : ioPacketRegistry(true), mName(name), mFn(std::move(fn)) {}
+    void registerAllTypes() override { supportedType(new Type(mName, mFn)); }
+
+private:
+    class Type : public ioPacketType {
+    public:
+        Type(const char* name, ReadFn fn) : ioPacketType(name), mFn(std::move(fn)) {}
+        void read(ioClientReadContext& client) override { mFn(client.getContext()); }
+
+    private:
+        ReadFn mFn;
+    };
+
+    const char* mName;
+    ReadFn mFn;
+};
+
+/// A packet file in memory.
+class MemoryFile {
+public:
+    MemoryFile() : mStream(4096, nullptr) {}
+
+    /// Writes the whole file; returns the write status.
+    ioContextStatus write(const std::function<void(ioWriteContext&)>& body, ioWriteMethod method = ioWriteBinary)
+    {
+        Registry registry(false, nullptr, {});
+        mStream.openForWrite();
+        ioBufferedStreamOutput out;
+        out.openIOStream(&mStream);
+        std::unique_ptr<ioWriteContext> ctx(ioWriteContextAlloc(out, method, &registry));
+        ctx->startFile();
+        body(*ctx);
+        ctx->endFile();
+        const ioContextStatus status = ctx->getStatus();
+        ctx.reset();
+        out.close();
+        mStream.close();
+        return status;
+    }
+
+    /// Reads the whole file; `body` runs for each "test.body" packet and
+    /// `after` once the read is done, while the reader still lives.
+    ioContextStatus read(const BodyFn& body, const BodyFn& after = {})
+    {
+        vxGeom::packetFile::ReadInterface* reader = nullptr;
+        Registry registry(true, &reader, body);
+        mStream.openForRead();
+        ioBufferedStreamInput in;
+        in.openIOStream(&mStream);
+        std::unique_ptr<ioReadContext> ctx(ioReadContextAlloc(in, &registry));
+        if (!ctx)
+            return ioContextError;
+        vxGeom::packetFile::ReadInterface readInterface(*ctx);
+        reader = &readInterface;
+        ctx->readFile(readInterface);
+        if (after)
+            after(readInterface);
+        return ctx->getStatus();
+    }
+
+    /// Reads the whole file with another registry.
+    ioContextStatus readWith(ioPacketRegistry& registry)
+    {
+        mStream.openForRead();
+        ioBufferedStreamInput in;
+        in.openIOStream(&mStream);
+        std::unique_ptr<ioReadContext> ctx(ioReadContextAlloc(in, &registry));
+        if (!ctx)
+            return ioContextError;
+        ioClientReadContext client(*ctx);
+        ctx->readFile(client);
+        return ctx->getStatus();
+    }
+
+    unsigned long size() const { return mStream.getSize(); }
+
+private:
+    vxOS::MemoryIOStream mStream;
+};
+
+} // namespace vxGeomTest
