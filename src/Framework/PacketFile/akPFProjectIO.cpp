@@ -63,17 +63,16 @@ bool write(ioBufferedStreamOutput& out, const Header& header, Writer& writer, bo
         ioWriteContextAlloc(out, withTypeTags ? ioWriteTaggedBinary : ioWriteBinary, &registry));
     if (!context)
         return false;
-    auto wi = std::make_unique<WriteInterface>(*context);
-    wi->writePacketsSignal().addCallback(
+    WriteInterface wi(*context);
+    wi.writePacketsSignal().addCallback(
         new vxRTB::FunctionArgMember<WriteInterface&, Writer>(&writer, &Writer::onWritePackets),
         writer.signalClient());
     registry.registrationSignal().addCallback(
-        new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, WriteInterface>(wi.get(),
-                                                                              &WriteInterface::registerAllTypes),
-        wi->signalClient());
+        new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, WriteInterface>(&wi, &WriteInterface::registerAllTypes),
+        wi.signalClient());
 
     context->startFile();
-    wi->writeAllPackets();
+    wi.writeAllPackets();
     context->endFile();
     out.flush();
     return context->getStatus() == ioContextOk && out.getStatus() == ioBufferedStream::streamOk;
@@ -89,16 +88,15 @@ bool read(ioBufferedStreamInput& in, Header& header, akTXN::Manager& manager, Re
     std::unique_ptr<ioReadContext> context(ioReadContextAlloc(in, &registry));
     if (!context)
         return false;
-    auto ri = std::make_unique<ReadInterface>(*context);
-    ri->setTxnMgr(manager);
+    ReadInterface ri(*context);
+    ri.setTxnMgr(manager);
     registry.registrationSignal().addCallback(
-        new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, ReadInterface>(ri.get(),
-                                                                             &ReadInterface::registerAllTypes),
-        ri->signalClient());
+        new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, ReadInterface>(&ri, &ReadInterface::registerAllTypes),
+        ri.signalClient());
 
-    context->readFile(*ri);
+    context->readFile(ri);
     // The steps may reach the interface and its context, so both still live.
-    if (PacketRegistry* classes = ri->registry())
+    if (PacketRegistry* classes = ri.registry())
         classes->prepare();
     return context->getStatus() == ioContextOk && readsCleanlyToEnd(in, header);
 }

@@ -15,7 +15,7 @@ namespace {
 
 const std::string kMagic("\x15\xA3\x28\x6D\xA9\xD5\x4C\xAE\xBA\xB5\x8C\xA5\x7E\x1C\x00\x0D", 16);
 
-class HeaderTest : public ProjectTest {
+class akPFHeaderTest : public ProjectTest {
 protected:
     static vx::Reference<akPLST::Dictionary> dictionary(const char* key, double value)
     {
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(HeaderTest, BytesFollowTheLayoutAndThePreviewIsAPNGFile)
+TEST_F(akPFHeaderTest, BytesFollowTheLayoutAndThePreviewIsAPNGFile)
 {
     const std::time_t before = std::time(nullptr);
     akPF::Header header;
@@ -111,7 +111,7 @@ TEST_F(HeaderTest, BytesFollowTheLayoutAndThePreviewIsAPNGFile)
     EXPECT_EQ(limbs, 4);
 }
 
-TEST_F(HeaderTest, ReadsBackWhatItWrote)
+TEST_F(akPFHeaderTest, ReadsBackWhatItWrote)
 {
     akPF::Header header;
     ASSERT_TRUE(initialize(header, savedHeader()));
@@ -135,7 +135,7 @@ TEST_F(HeaderTest, ReadsBackWhatItWrote)
     EXPECT_EQ(akPF::Header::getNativeFileExtension(), "kpf");
 }
 
-TEST_F(HeaderTest, EveryTruncationIsRejected)
+TEST_F(akPFHeaderTest, EveryTruncationIsRejected)
 {
     const std::string bytes = savedHeader();
     for (size_t length = 0; length < bytes.size(); ++length) {
@@ -145,7 +145,7 @@ TEST_F(HeaderTest, EveryTruncationIsRejected)
     }
 }
 
-TEST_F(HeaderTest, MalformedFieldsAreRejectedAndValidEdgesAccepted)
+TEST_F(akPFHeaderTest, MalformedFieldsAreRejectedAndValidEdgesAccepted)
 {
     const std::string png = "not a png but bytes";
     const std::int32_t pngSize = std::int32_t(png.size());
@@ -181,7 +181,7 @@ TEST_F(HeaderTest, MalformedFieldsAreRejectedAndValidEdgesAccepted)
     }
 }
 
-TEST_F(HeaderTest, AZeroByteEndsTheNameButNotTheFields)
+TEST_F(akPFHeaderTest, AZeroByteEndsTheNameButNotTheFields)
 {
     akPF::Header header;
     ASSERT_TRUE(initialize(header, craft(1, "x", 5, std::string("ab\0cd", 5), 0, "")));
@@ -191,7 +191,7 @@ TEST_F(HeaderTest, AZeroByteEndsTheNameButNotTheFields)
     EXPECT_FALSE(header.getMetadata());
 }
 
-TEST_F(HeaderTest, UndecodableMetadataLeavesAValidHeaderWithoutMetadata)
+TEST_F(akPFHeaderTest, UndecodableMetadataLeavesAValidHeaderWithoutMetadata)
 {
     akPF::Header header;
     ASSERT_TRUE(initialize(header, craft(1, "x", 3, "abc", 4, "junk")));
@@ -200,7 +200,7 @@ TEST_F(HeaderTest, UndecodableMetadataLeavesAValidHeaderWithoutMetadata)
     EXPECT_FALSE(header.getPreview());  // "x" is no PNG
 }
 
-TEST_F(HeaderTest, NoMetadataStillWritesAMetadataFieldThatReadsAsNone)
+TEST_F(akPFHeaderTest, NoMetadataStillWritesAMetadataFieldThatReadsAsNone)
 {
     akPF::Header header;
     ASSERT_TRUE(header.initializeWithMetadata(testImage(1, 1), nullptr, true));
@@ -215,7 +215,7 @@ TEST_F(HeaderTest, NoMetadataStillWritesAMetadataFieldThatReadsAsNone)
     EXPECT_FALSE(read.getMetadata());
 }
 
-TEST_F(HeaderTest, ACopyTakesPreviewAndMetadataWithThisSystemsIdentity)
+TEST_F(akPFHeaderTest, ACopyTakesPreviewAndMetadataWithThisSystemsIdentity)
 {
     akPF::Header original;
     ASSERT_TRUE(initialize(original, craft(1, "x", 3, "old", 0, "")));
@@ -245,7 +245,7 @@ public:
     void* rawData() override { return nullptr; }
 };
 
-TEST_F(HeaderTest, APreviewThatGivesNoPNGIsRefused)
+TEST_F(akPFHeaderTest, APreviewThatGivesNoPNGIsRefused)
 {
     akPF::Header header;
     EXPECT_FALSE(header.initializeWithMetadata(nullptr, nullptr, false));

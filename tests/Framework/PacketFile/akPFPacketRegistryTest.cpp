@@ -9,9 +9,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class PacketRegistryTest : public ProjectTest {
+class akPFPacketRegistryTest : public ProjectTest {
 protected:
-    PacketRegistryTest() { events().clear(); }
+    akPFPacketRegistryTest() { events().clear(); }
 
     // A checksummed, uncompressed project of `notes`.
     std::string project(std::vector<const Note*> notes)
@@ -44,7 +44,7 @@ std::string unframed(const std::string& file)
     return body;
 }
 
-TEST_F(PacketRegistryTest, TypeTableListsBuiltInsThenPriorityZeroThenPriorityOne)
+TEST_F(akPFPacketRegistryTest, TypeTableListsBuiltInsThenPriorityZeroThenPriorityOne)
 {
     Module late([](akPF::RegisterPacketsMsg& m) { m.registry()->add<StrayNote>("test.stray"); });
     Module notes(registerNotes);
@@ -62,7 +62,7 @@ TEST_F(PacketRegistryTest, TypeTableListsBuiltInsThenPriorityZeroThenPriorityOne
               "@\n");
 }
 
-TEST_F(PacketRegistryTest, RegistrationSaysWhichDirectionItServes)
+TEST_F(akPFPacketRegistryTest, RegistrationSaysWhichDirectionItServes)
 {
     std::vector<std::string> seen;
     Module probe([&](akPF::RegisterPacketsMsg& m) {
@@ -81,7 +81,7 @@ TEST_F(PacketRegistryTest, RegistrationSaysWhichDirectionItServes)
     EXPECT_TRUE(reader.notes.empty());
 }
 
-TEST_F(PacketRegistryTest, ObjectsComeBackLinkedInTheReadersManager)
+TEST_F(akPFPacketRegistryTest, ObjectsComeBackLinkedInTheReadersManager)
 {
     Module notes(registerNotes);
     notes.subscribe(broadcaster, 0);
@@ -103,7 +103,7 @@ TEST_F(PacketRegistryTest, ObjectsComeBackLinkedInTheReadersManager)
     EXPECT_EQ(readSource.manager, &manager);
 }
 
-TEST_F(PacketRegistryTest, EachObjectIsAnnouncedOnceAndPreparedLastReadFirstAfterTheLastPacket)
+TEST_F(akPFPacketRegistryTest, EachObjectIsAnnouncedOnceAndPreparedLastReadFirstAfterTheLastPacket)
 {
     Module notes(registerNotes);
     notes.subscribe(broadcaster, 0);
@@ -116,7 +116,7 @@ TEST_F(PacketRegistryTest, EachObjectIsAnnouncedOnceAndPreparedLastReadFirstAfte
                                       "prepare B", "prepare A"));
 }
 
-TEST_F(PacketRegistryTest, ModuleInterfacesAreFoundByTheirType)
+TEST_F(akPFPacketRegistryTest, ModuleInterfacesAreFoundByTheirType)
 {
     Module notes(registerNotes);
     notes.subscribe(broadcaster, 0);
@@ -132,7 +132,7 @@ TEST_F(PacketRegistryTest, ModuleInterfacesAreFoundByTheirType)
     EXPECT_TRUE(found);
 }
 
-TEST_F(PacketRegistryTest, AnObjectOfAnUnregisteredClassFailsTheWrite)
+TEST_F(akPFPacketRegistryTest, AnObjectOfAnUnregisteredClassFailsTheWrite)
 {
     Module notes(registerNotes);
     notes.subscribe(broadcaster, 0);
@@ -144,7 +144,7 @@ TEST_F(PacketRegistryTest, AnObjectOfAnUnregisteredClassFailsTheWrite)
     writeToMemory([&](ioBufferedStreamOutput& out) { EXPECT_FALSE(akPF::write(out, header, writer, false)); });
 }
 
-TEST_F(PacketRegistryTest, AClassAddedTwiceKeepsItsFirstName)
+TEST_F(akPFPacketRegistryTest, AClassAddedTwiceKeepsItsFirstName)
 {
     Module twice([](akPF::RegisterPacketsMsg& m) {
         m.registry()->add<Note>("test.note");

@@ -9,9 +9,9 @@
 namespace akPFTest {
 namespace {
 
-class ProjectIOTest : public ProjectTest {
+class akPFProjectIOTest : public ProjectTest {
 protected:
-    ProjectIOTest() { notes.subscribe(broadcaster, 0); }
+    akPFProjectIOTest() { notes.subscribe(broadcaster, 0); }
 
     std::string project(bool compressed, bool withTypeTags = false)
     {
@@ -71,7 +71,7 @@ bool engineHasTaggedBinary()
     return std::unique_ptr<ioWriteContext>(ioWriteContextAlloc(out, ioWriteTaggedBinary, &registry)) != nullptr;
 }
 
-TEST_F(ProjectIOTest, ReadsBackWithEveryFilterChoice)
+TEST_F(akPFProjectIOTest, ReadsBackWithEveryFilterChoice)
 {
     for (bool compressed : {false, true}) {
         SCOPED_TRACE(compressed ? "compressed" : "uncompressed");
@@ -79,14 +79,14 @@ TEST_F(ProjectIOTest, ReadsBackWithEveryFilterChoice)
     }
 }
 
-TEST_F(ProjectIOTest, ReadsBackWithTypeTags)
+TEST_F(akPFProjectIOTest, ReadsBackWithTypeTags)
 {
     if (!engineHasTaggedBinary())
         GTEST_SKIP() << "the packet-file engine makes no tagged binary context yet";
     expectNotesReadBack(project(true, true));
 }
 
-TEST_F(ProjectIOTest, AFlippedByteAnywhereAfterTheHeaderIsReported)
+TEST_F(akPFProjectIOTest, AFlippedByteAnywhereAfterTheHeaderIsReported)
 {
     for (bool compressed : {false, true}) {
         const std::string file = project(compressed);
@@ -102,7 +102,7 @@ TEST_F(ProjectIOTest, AFlippedByteAnywhereAfterTheHeaderIsReported)
     }
 }
 
-TEST_F(ProjectIOTest, AFileCutShortOrLongerIsReported)
+TEST_F(akPFProjectIOTest, AFileCutShortOrLongerIsReported)
 {
     const std::string file = project(true);
     for (size_t cut : {size_t(1), size_t(10), file.size() - headerSize(file) - 1}) {
@@ -113,7 +113,7 @@ TEST_F(ProjectIOTest, AFileCutShortOrLongerIsReported)
     EXPECT_FALSE(read(file + "trailing garbage", reader));
 }
 
-TEST_F(ProjectIOTest, AMalformedPacketFileIsNeverRead)
+TEST_F(akPFProjectIOTest, AMalformedPacketFileIsNeverRead)
 {
     const std::string plain = unfilteredProject();
     const size_t body = headerSize(plain);
@@ -134,7 +134,7 @@ TEST_F(ProjectIOTest, AMalformedPacketFileIsNeverRead)
     }
 }
 
-TEST_F(ProjectIOTest, AWriteTheEngineFailsIsNotReportedAsWritten)
+TEST_F(akPFProjectIOTest, AWriteTheEngineFailsIsNotReportedAsWritten)
 {
     akPF::Header header;
     ASSERT_TRUE(header.initializeWithMetadata(testImage(1, 1), nullptr, true));

@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-class WriteFileTest : public ProjectTest {
+class akPFWriteFileTest : public ProjectTest {
 protected:
-    WriteFileTest()
+    akPFWriteFileTest()
     {
         notes.subscribe(broadcaster, 0);
         const char* tmp = std::getenv("TMPDIR");
@@ -31,7 +31,7 @@ protected:
         folder = pattern;
         EXPECT_TRUE(header.initializeWithMetadata(testImage(2, 2), nullptr, true));
     }
-    ~WriteFileTest() override { fs::remove_all(folder); }
+    ~akPFWriteFileTest() override { fs::remove_all(folder); }
 
     static vxString::IString text(const fs::path& path) { return vxString::IString(path.c_str(), vxString::UTF8); }
     static vxOS::Filename name(const fs::path& path) { return vxOS::Filename(text(path)); }
@@ -71,7 +71,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(WriteFileTest, ReplacesTheProjectKeepingItsPermissions)
+TEST_F(akPFWriteFileTest, ReplacesTheProjectKeepingItsPermissions)
 {
     const fs::path path = folder / "figure.kpf";
     Note one(1, "one"), two(2, "two");
@@ -87,7 +87,7 @@ TEST_F(WriteFileTest, ReplacesTheProjectKeepingItsPermissions)
     EXPECT_THAT(entries(), ElementsAre("figure.kpf"));
 }
 
-TEST_F(WriteFileTest, AFailedSaveLeavesTheOldProjectAndNoTemporaryFile)
+TEST_F(akPFWriteFileTest, AFailedSaveLeavesTheOldProjectAndNoTemporaryFile)
 {
     const fs::path path = folder / "figure.kpf";
     Note kept(1, "kept");
@@ -118,7 +118,7 @@ TEST_F(WriteFileTest, AFailedSaveLeavesTheOldProjectAndNoTemporaryFile)
     EXPECT_THAT(entries(), ElementsAre("figure.kpf"));
 }
 
-TEST_F(WriteFileTest, RefusesWhatItMayNotReplace)
+TEST_F(akPFWriteFileTest, RefusesWhatItMayNotReplace)
 {
     Note one(1, "one");
     NotesWriter writer({&one});
@@ -134,7 +134,7 @@ TEST_F(WriteFileTest, RefusesWhatItMayNotReplace)
     EXPECT_THAT(entries(), ::testing::Not(::testing::Contains(::testing::EndsWith(".tmp"))));
 }
 
-TEST_F(WriteFileTest, ALinkIsFollowedAndKept)
+TEST_F(akPFWriteFileTest, ALinkIsFollowedAndKept)
 {
     const fs::path target = folder / "figure.kpf";
     const fs::path link = folder / "link.kpf";

@@ -35,12 +35,7 @@ bool ioPacketFileBinaryBuffer::reserve(std::int64_t size, int keep)
     return true;
 }
 
-std::int32_t ioPacketFileBinaryBuffer::levelEnd() const
-{
-    return mLevels.empty() ? 0 : mLevels.back().levelEnd;
-}
-
-void ioPacketFileBinaryBuffer::put(const void* bytes, std::int64_t count)
+void ioPacketFileBinaryBuffer::putSlow(const void* bytes, std::int64_t count)
 {
     if (count <= 0 || mTooLarge)
         return;
@@ -53,7 +48,7 @@ void ioPacketFileBinaryBuffer::put(const void* bytes, std::int64_t count)
     mPosition = int(end);
 }
 
-bool ioPacketFileBinaryBuffer::take(void* destination, std::int64_t count)
+bool ioPacketFileBinaryBuffer::takeSlow(void* destination, std::int64_t count)
 {
     if (count <= 0)
         return true;
@@ -86,9 +81,15 @@ void ioPacketFileBinaryBuffer::writePacketStart(ioWriteContext*, int hasReferenc
     mPosition = 0;
     mTooLarge = false;
     mLevels.clear();
-    const std::int32_t head[3] = {type ? type->getId() : -1, hasReference, 0};
-    put(head, sizeof head);
-    mLevels.push_back(ioSubPacket());
+    // Word by word, so that each goes straight into the block: staging them
+    // in an array first showed up as a stall on every packet.
+    const std::int32_t id = type ? type->getId() : -1;
+    const std::int32_t flags = hasReference;
+    const std::int32_t length = 0;  // filled in by writePacketEnd
+    put(&id, sizeof id);
+    put(&flags, sizeof flags);
+    put(&length, sizeof length);
+    mLevels.emplace_back();
 }
 
 void ioPacketFileBinaryBuffer::writeChunkStart(ioWriteContext* context)

@@ -5,7 +5,9 @@
 #include "Components/Base/PacketFile/ioPacketFileBuffer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 /// Binary packet layout; every number in the file's byte order (the writer's
 /// is little-endian), nothing aligned or padded:
@@ -63,10 +65,29 @@ public:
     /// Writing: stores the bytes at the position and moves past them. A
     /// packet that would outgrow its 32-bit length is marked too large and
     /// is not written.
-    void put(const void* bytes, std::int64_t count);
+    void put(const void* bytes, std::int64_t count)
+    {
+        // Inline while the block has room, since every value written comes
+        // through here; growing and the too-large case are left to putSlow.
+        if (count > 0 && count <= mCapacity - mPosition && !mTooLarge) {
+            std::memcpy(mData.get() + mPosition, bytes, std::size_t(count));
+            mPosition += int(count);
+            return;
+        }
+        putSlow(bytes, count);
+    }
     /// Reading: copies the next `count` bytes of the level. When the level
     /// ends first, copies nothing, moves to the level's end and returns false.
-    bool take(void* destination, std::int64_t count);
+    bool take(void* destination, std::int64_t count)
+    {
+        // Inline for the same reason as put: every value read comes here.
+        if (count > 0 && count <= std::int64_t(levelEnd()) - mPosition) {
+            std::memcpy(destination, mData.get() + kHeaderSize + mPosition, std::size_t(count));
+            mPosition += int(count);
+            return true;
+        }
+        return takeSlow(destination, count);
+    }
     /// Reading: the C string at the position, or null (moving to the level's
     /// end) when the level has no NUL.
     const char* takeCString();
@@ -75,14 +96,18 @@ public:
     int getCapacity() const { return mCapacity; }
 
 private:
+    void putSlow(const void* bytes, std::int64_t count);
+    bool takeSlow(void* destination, std::int64_t count);
     bool reserve(std::int64_t size, int keep);
-    std::int32_t levelEnd() const;
+    std::int32_t levelEnd() const { return mLevels.empty() ? 0 : mLevels.back().levelEnd; }
 
     std::unique_ptr<char[]> mData;
     int mCapacity = kInitialCapacity;
     // Writing: bytes written, the packet's header included. Reading: the
     // next payload byte, 0 being the first after the header.
     int mPosition = 0;
-    vx::vector<ioSubPacket> mLevels;  // the packet's level first
+    // The packet's level first. A standard vector, whose clear and append
+    // are inline: every packet clears it and appends its level.
+    std::vector<ioSubPacket> mLevels;
     bool mTooLarge = false;
 };

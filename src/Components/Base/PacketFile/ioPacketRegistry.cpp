@@ -10,10 +10,26 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct ioPacketRegistry::Impl {
     vx::vector<ioPacketType*> byId;                // the type with id n at index n
     vx::map<std::string, ioPacketType*> byName;    // owns its types
+    // The same types again, for lookup by name: a writer looks up the type
+    // of every packet it starts, and the ordered map would build a string
+    // (allocating for long names) and compare names down the tree. The
+    // views point into the types' own names, which live as long as this.
+    std::unordered_map<std::string_view, ioPacketType*> nameIndex;
+    // The type last found by name: packets of one type often come in runs,
+    // and one comparison then replaces hashing the name.
+    ioPacketType* lastFound = nullptr;
+
+    void addName(ioPacketType* type)
+    {
+        byName[type->getName()] = type;
+        nameIndex.emplace(type->getName(), type);
+    }
 
     void appendId(ioPacketType* type)
     {
@@ -107,10 +123,9 @@ bool ioPacketRegistry::supportedType(ioPacketType* type)
 {
     if (!type || !isValidName(type->getName()))
         return false;
-    auto found = mImpl->byName.find(type->getName());
-    if (found != mImpl->byName.end())
-        return found->second == type;
-    mImpl->byName[type->getName()] = type;
+    if (const ioPacketType* held = lookup(type->getName()))
+        return held == type;
+    mImpl->addName(type);
     if (!mForReading && type->getId() < 0)
         mImpl->appendId(type);
     return true;
@@ -120,8 +135,14 @@ ioPacketType* ioPacketRegistry::lookup(const char* name) const
 {
     if (!name)
         return nullptr;
-    auto found = mImpl->byName.find(name);
-    return found == mImpl->byName.end() ? nullptr : found->second;
+    ioPacketType*& last = mImpl->lastFound;
+    if (last && std::strcmp(last->getName(), name) == 0)
+        return last;
+    auto found = mImpl->nameIndex.find(name);
+    if (found == mImpl->nameIndex.end())
+        return nullptr;
+    last = found->second;
+    return last;
 }
 
 ioPacketType* ioPacketRegistry::lookup(int id) const
@@ -155,7 +176,7 @@ int ioPacketRegistry::readRegistry(ioBufferedStreamInput& in)
         ioPacketType* type = lookup(name.c_str());
         if (!type) {
             type = new ioPacketType(name.c_str());
-            mImpl->byName[name] = type;
+            mImpl->addName(type);
         }
         if (type->getId() < 0 && mImpl->byId.size() == id)
             mImpl->appendId(type);

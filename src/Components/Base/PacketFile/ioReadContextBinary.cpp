@@ -22,10 +22,8 @@ bool ioReadContextBinary::isValidChunk()
     return mBuffer && mBuffer->isValidChunk();
 }
 
-bool ioReadContextBinary::take(void* destination, std::int64_t count)
+bool ioReadContextBinary::refuse(void* destination, std::int64_t count)
 {
-    if (mBuffer && mBuffer->take(destination, count))
-        return true;
     setError(ioContextBadInput);
     std::memset(destination, 0, count);
     return false;

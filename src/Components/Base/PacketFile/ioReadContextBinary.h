@@ -3,9 +3,8 @@
 
 #pragma once
 
+#include "Components/Base/PacketFile/ioPacketFileBinaryBuffer.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
-
-class ioPacketFileBinaryBuffer;
 
 /// The readers that do not depend on the byte order. Reads beyond the
 /// current level are refused with status 4 and give zeros (an empty text
@@ -33,7 +32,11 @@ public:
 protected:
     /// Copies the next `count` bytes of the packet; when they run past the
     /// level, records status 4, zeroes the destination and returns false.
-    bool take(void* destination, std::int64_t count);
+    bool take(void* destination, std::int64_t count)
+    {
+        // Inline, as every value read comes through here.
+        return (mBuffer && mBuffer->take(destination, count)) || refuse(destination, count);
+    }
     template <class T>
     T takeValue()
     {
@@ -50,5 +53,8 @@ protected:
     static void readWordBytes(ioBufferedStreamInput& in, unsigned char (&bytes)[4]);
 
 private:
+    /// A read past the level: status 4, zeroes, false.
+    bool refuse(void* destination, std::int64_t count);
+
     ioPacketFileBinaryBuffer* mBuffer = nullptr;
 };

@@ -51,12 +51,6 @@ struct MeshCacheInfo {
 
 class SimpleMeshCache::Impl {
 public:
-    ~Impl()
-    {
-        // The map goes first, then the client cuts every connection left.
-        mEntries.clear();
-    }
-
     MeshCacheInfo& lookup(const CompactMesh& mesh)
     {
         const Entity* key = &mesh;
@@ -88,6 +82,8 @@ public:
         onDestroyed->destroy();
     }
 
+    // Declared first so that it is destroyed last: after the entries, it cuts
+    // every connection left.
     vxRTB::SignalClient mClient;
     vx::map<const Entity*, MeshCacheInfo> mEntries;
 };

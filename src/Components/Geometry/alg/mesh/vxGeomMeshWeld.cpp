@@ -2,13 +2,14 @@
 
 #include "Components/Base/OS/vxOSStopWatch.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
-#include "Components/Base/Utility/vxUtilSMPSort.h"
 #include "Components/Geometry/defn/entity/vxGeomDebugChannel.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace vxGeom {
@@ -41,51 +42,109 @@ std::uint32_t sortKey(float f)
 }
 
 // One vertex in the sort: its key (position, then normal, then u and v) and
-// its index. Sorting the keys beside the indices keeps the comparisons in
-// cache; the order is the float order of the key components.
+// its index. The key travels with the index so that the sort and the merge
+// read memory in order.
 template <int N>
 struct VertexKey {
-    std::uint32_t key[N];
+    float value[N];
     int index;
-
-    bool operator<(const VertexKey& other) const
-    {
-        for (int i = 0; i < N; ++i) {
-            if (key[i] != other.key[i])
-                return key[i] < other.key[i];
-        }
-        return false;
-    }
 };
 
+// A least-significant-digit radix sort into the float order of the keys, 11
+// bits of sortKey per pass, components from the last to the first. Passes
+// whose digit is the same for every key are skipped (the high bits of nearby
+// positions mostly are). On a million vertices it is several times faster
+// than a comparison sort of the same records, two-way parallel or not.
+// `from` and `to` hold n records each; returns the one holding the result.
 template <int N>
-void sortVertices(const CompactMesh& mesh, bool withNormals, bool withUVs, std::vector<int>& sorted)
+VertexKey<N>* radixSort(VertexKey<N>* from, VertexKey<N>* to, size_t n)
+{
+    constexpr int kBits = 11;
+    constexpr int kBuckets = 1 << kBits;
+    constexpr int kPasses = 3 * N;  // three digits cover a 32-bit key
+    auto digit = [](const VertexKey<N>& k, int pass) {
+        return (sortKey(k.value[N - 1 - pass / 3]) >> (kBits * (pass % 3))) & (kBuckets - 1);
+    };
+
+    std::vector<std::uint32_t> counts(static_cast<size_t>(kPasses) * kBuckets, 0);
+    for (size_t i = 0; i < n; ++i) {
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++counts[pass * kBuckets + digit(from[i], pass)];
+    }
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::uint32_t* count = &counts[pass * kBuckets];
+        if (count[digit(from[0], pass)] == n)
+            continue;
+        std::uint32_t offset = 0;
+        for (int b = 0; b < kBuckets; ++b) {
+            const std::uint32_t c = count[b];
+            count[b] = offset;
+            offset += c;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[digit(from[i], pass)]++] = from[i];
+        std::swap(from, to);
+    }
+    return from;
+}
+
+// Sorts the vertices by their N-component key and merges runs of the same
+// vertex into remap; returns the number of vertices after the weld.
+template <int N>
+int sortAndMerge(const CompactMesh& mesh, IMeshVertexEqualityChecker& checker, vxUtil::Progress& progress,
+                 Remap& remap, vxOS::StopWatch& watch)
 {
     const int n = mesh.getNumVertices();
     const MeshVertex* p = mesh.getVertices();
-    const MeshNormal* nrm = withNormals ? mesh.getNormals() : nullptr;
-    const MeshUV* uv = withUVs ? mesh.getUVs() : nullptr;
-    std::vector<VertexKey<N>> keys(n);
+    const MeshNormal* nrm = mesh.getNormals();
+    const MeshUV* uv = mesh.getUVs();
+
+    vxUtil::Progress phase;
+    progress.subPhase(0.8, phase);
+    // Left uninitialised: every record is written before it is read.
+    std::unique_ptr<VertexKey<N>[]> keys(new VertexKey<N>[n]);
+    std::unique_ptr<VertexKey<N>[]> buffer(new VertexKey<N>[n]);
     for (int i = 0; i < n; ++i) {
         VertexKey<N>& k = keys[i];
-        k.key[0] = sortKey(p[i].mX);
-        k.key[1] = sortKey(p[i].mY);
-        k.key[2] = sortKey(p[i].mZ);
+        k.value[0] = p[i].mX;
+        k.value[1] = p[i].mY;
+        k.value[2] = p[i].mZ;
         if constexpr (N >= 6) {
-            k.key[3] = sortKey(nrm[i].mX);
-            k.key[4] = sortKey(nrm[i].mY);
-            k.key[5] = sortKey(nrm[i].mZ);
+            k.value[3] = nrm[i].mX;
+            k.value[4] = nrm[i].mY;
+            k.value[5] = nrm[i].mZ;
         }
         if constexpr (N >= 8) {
-            k.key[6] = sortKey(uv[i].mU);
-            k.key[7] = sortKey(uv[i].mV);
+            k.value[6] = uv[i].mU;
+            k.value[7] = uv[i].mV;
         }
         k.index = i;
     }
-    vxUtil::SMPSort(keys.data(), keys.data() + n, [](const VertexKey<N>& a, const VertexKey<N>& b) { return a < b; });
-    sorted.resize(n);
-    for (int i = 0; i < n; ++i)
-        sorted[i] = keys[i].index;
+    const VertexKey<N>* sorted = radixSort(keys.get(), buffer.get(), n);
+    debugChannel().print("  sorted vertices: %f s\n", watch.clear());
+    watch.start();
+
+    progress.subPhase(0.2, phase);
+    remap.mMap[sorted[0].index] = 0;
+    int count = 1;
+    // Every vertex of a run is compared with the run's first vertex, not with
+    // its sorted predecessor; this matters for a checker with a tolerance.
+    const VertexKey<N>* first = &sorted[0];
+    for (int k = 1; k < n; ++k) {
+        const VertexKey<N>& b = sorted[k];
+        bool same = checker.isSameVertex(first->value, b.value);
+        for (int c = 3; same && c < N; ++c)
+            same = first->value[c] == b.value[c];
+        if (same) {
+            remap.mMap[b.index] = count - 1;
+        } else {
+            remap.mMap[b.index] = count++;
+            first = &b;
+        }
+    }
+    debugChannel().print("  initialized remap: %f s\n", watch.clear());
+    watch.start();
+    return count;
 }
 
 // Moves element i of `data` (dimension floats each) to place remap(i); within
@@ -93,11 +152,12 @@ void sortVertices(const CompactMesh& mesh, bool withNormals, bool withUVs, std::
 void scatter(float* data, int dimension, const Remap& remap)
 {
     const int n = remap.mMap.size();
-    std::vector<float> moved(static_cast<size_t>(n) * dimension);
+    const size_t size = static_cast<size_t>(n) * dimension;
+    std::unique_ptr<float[]> moved(new float[size]);
     for (int i = 0; i < n; ++i)
         std::memcpy(&moved[static_cast<size_t>(remap.mMap[i]) * dimension], data + static_cast<size_t>(i) * dimension,
                     sizeof(float) * dimension);
-    std::memcpy(data, moved.data(), sizeof(float) * moved.size());
+    std::memcpy(data, moved.get(), sizeof(float) * size);
 }
 
 } // namespace
@@ -121,44 +181,9 @@ void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IM
 
     const bool withNormals = mesh.getNormals() && !mesh.getNormalsComputed();
     const bool withUVs = withNormals && mesh.getUVs();
-
-    vxUtil::Progress phase;
-    progress.subPhase(0.8, phase);
-    std::vector<int> sorted;
-    if (withUVs)
-        sortVertices<8>(mesh, true, true, sorted);
-    else if (withNormals)
-        sortVertices<6>(mesh, true, false, sorted);
-    else
-        sortVertices<3>(mesh, false, false, sorted);
-    debugChannel().print("  sorted vertices: %f s\n", watch.clear());
-    watch.start();
-
-    progress.subPhase(0.2, phase);
-    const float* positions = mesh.getVerticesRaw();
-    const MeshNormal* normals = mesh.getNormals();
-    const MeshUV* uvs = mesh.getUVs();
-    remap.mMap[sorted[0]] = 0;
-    int count = 1;
-    for (int k = 0; k + 1 < n; ++k) {
-        const int a = sorted[k];
-        const int b = sorted[k + 1];
-        bool same = checker.isSameVertex(positions + 3 * a, positions + 3 * b);
-        if (same && withNormals)
-            same = normals[a].mX == normals[b].mX && normals[a].mY == normals[b].mY && normals[a].mZ == normals[b].mZ;
-        if (same && withUVs)
-            same = uvs[a].mU == uvs[b].mU && uvs[a].mV == uvs[b].mV;
-        if (same) {
-            remap.mMap[b] = count - 1;
-            // Later members of the run are compared with its first vertex.
-            sorted[k + 1] = a;
-        } else {
-            remap.mMap[b] = count++;
-        }
-    }
-    debugChannel().print("  initialized remap: %f s\n", watch.clear());
-    watch.start();
-    std::vector<int>().swap(sorted);
+    const int count = withUVs       ? sortAndMerge<8>(mesh, checker, progress, remap, watch)
+                      : withNormals ? sortAndMerge<6>(mesh, checker, progress, remap, watch)
+                                    : sortAndMerge<3>(mesh, checker, progress, remap, watch);
 
     if (count == n) {
         remap.setSequential();

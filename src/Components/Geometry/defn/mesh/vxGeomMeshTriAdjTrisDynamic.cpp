@@ -20,8 +20,9 @@ int MeshTriAdjTrisDynamic::find(int t, int n) const
 
 int MeshTriAdjTrisDynamic::setNeighbour(const CompactMesh& mesh, int a, int b, int e)
 {
-    const MeshTriangle& ta = mesh.getTriangles()[a];
-    const MeshTriangle& tb = mesh.getTriangles()[b];
+    const MeshTriangle* triangles = mesh.getTriangles();
+    const MeshTriangle& ta = triangles[a];
+    const MeshTriangle& tb = triangles[b];
     const int v = ta[(e + 1) % 3];
     int r = 0;
     while (r < 3 && tb[r] != v)

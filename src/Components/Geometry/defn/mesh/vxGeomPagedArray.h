@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <memory>
+#include <vector>
 
 namespace vxGeom {
 
@@ -40,6 +41,7 @@ public:
             for (T& entry : *page)
                 entry = fill;
             mPages[p] = page;
+            mPageData.push_back(page->data());
         }
         mNumPages = pages;
     }
@@ -49,12 +51,12 @@ public:
     T& operator[](int i)
     {
         assert(i >= 0 && (i >> kPageShift) < mNumPages);
-        return mPages[i >> kPageShift]->data()[i & kPageMask];
+        return mPageData[i >> kPageShift][i & kPageMask];
     }
     const T& operator[](int i) const
     {
         assert(i >= 0 && (i >> kPageShift) < mNumPages);
-        return mPages[i >> kPageShift]->data()[i & kPageMask];
+        return mPageData[i >> kPageShift][i & kPageMask];
     }
 
 private:
@@ -64,10 +66,12 @@ private:
             delete mPages[p];
             mPages[p] = nullptr;
         }
+        mPageData.clear();
         mNumPages = 0;
     }
 
     std::unique_ptr<Array<T>*[]> mPages;
+    std::vector<T*> mPageData;  // each page's elements, so access needs no call into Array
     int mNumPages = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "Components/Base/PacketFile/ioPacketRegistry.h"
 #include "Components/Base/PacketFile/ioPacketType.h"
+#include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMesh.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 
 namespace vxGeom::packetFile {
@@ -52,6 +53,7 @@ void registerTypes(ioPacketRegistry* registry, ReadInterface* reader)
         if (!registry->supportedType(type))
             delete type;
     }
+    TopoMesh::registerTypes(*registry);
 }
 
 } // namespace vxGeom::packetFile

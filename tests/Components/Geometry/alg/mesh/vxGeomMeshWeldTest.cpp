@@ -250,7 +250,7 @@ TEST(vxGeomMeshWeld, ATolerantCheckerComparesWithTheFirstVertexOfTheRun)
     EXPECT_DOUBLE_EQ(progress.get(), 1.0);
 }
 
-TEST(vxGeomMeshWeld, TheTwoThreadSortGivesTheSameWeld)
+TEST(vxGeomMeshWeld, AnInstalledWorkerPoolChangesNothing)
 {
     std::vector<MeshVertex> v;
     for (int i = 0; i < 301; ++i)
