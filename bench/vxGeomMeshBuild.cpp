@@ -1,6 +1,6 @@
 // Building a compact mesh of about a million triangles and its adjacency
 // tables, beside the obvious standard-library build of the same tables:
-// the mesh itself (CompactMesh vs vectors), the vertex-to-triangles table
+// the mesh itself (refilling a CompactMesh vs refilling vectors), the vertex-to-triangles table
 // (MeshAdjTris from pairs vs a vector of vectors), the triangle neighbours
 // (MeshTriAdjTrisDynamic::setNeighbour vs the same search over vectors) and
 // the editable vertex-to-triangles lists (MeshAdjTrisDynamic vs copying the
@@ -50,13 +50,20 @@ const Grid& grid()
     return g;
 }
 
-vx::Reference<vxGeom::CompactMesh> buildMesh()
+/// Fills `mesh` with the grid. Arrays already of the grid's size are kept,
+/// so a mesh filled again costs only the copies.
+void fillMesh(vxGeom::CompactMesh& mesh)
 {
     const Grid& g = grid();
+    mesh.resizeVertexArray(kVertices);
+    std::memcpy(mesh.getVerticesRaw(), g.positions.data(), g.positions.size() * sizeof(float));
+    mesh.copyTriangles(kTriangles, g.triangles.data());
+}
+
+vx::Reference<vxGeom::CompactMesh> buildMesh()
+{
     vx::Reference<vxGeom::CompactMesh> mesh(new vxGeom::CompactMesh);
-    mesh->resizeVertexArray(kVertices);
-    std::memcpy(mesh->getVerticesRaw(), g.positions.data(), g.positions.size() * sizeof(float));
-    mesh->copyTriangles(kTriangles, g.triangles.data());
+    fillMesh(*mesh);
     return mesh;
 }
 
@@ -133,20 +140,32 @@ std::vector<std::array<int, 3>> stdTriangles()
     return triangles;
 }
 
+// Both sides fill storage made before the loop. A fresh mesh per iteration
+// against fresh vectors measured the heap instead: the C library hands the
+// vectors' freed blocks straight back, warm, while the mesh's new arrays
+// started cold each time, which made the mesh look many times slower.
 void meshOurs(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(buildMesh()->getTrianglesRaw());
+    vx::Reference<vxGeom::CompactMesh> mesh = buildMesh();
+    for (auto _ : state) {
+        fillMesh(*mesh);
+        benchmark::DoNotOptimize(mesh->getTrianglesRaw());
+        benchmark::ClobberMemory();
+    }
 }
 
 void meshTheirs(benchmark::State& state)
 {
     const Grid& g = grid();
+    std::vector<float> positions(g.positions);
+    std::vector<std::array<int, 3>> triangles = stdTriangles();
     for (auto _ : state) {
-        std::vector<float> positions(g.positions);
-        std::vector<std::array<int, 3>> triangles = stdTriangles();
+        positions.assign(g.positions.begin(), g.positions.end());
+        triangles.resize(kTriangles);
+        std::memcpy(triangles.data(), g.triangles.data(), g.triangles.size() * sizeof(int));
         benchmark::DoNotOptimize(positions.data());
         benchmark::DoNotOptimize(triangles.data());
+        benchmark::ClobberMemory();
     }
 }
 

@@ -170,9 +170,7 @@ int ioPacketFileBinaryBuffer::readPacketStart(ioReadContext* context, ioBuffered
             return 0;
     }
     context->countInputBytes(total);
-    ioSubPacket packet;
-    packet.levelEnd = length;
-    mLevels.push_back(packet);
+    mLevels.emplace_back().levelEnd = length;
     return flags;
 }
 

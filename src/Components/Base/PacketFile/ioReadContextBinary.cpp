@@ -55,9 +55,3 @@ void ioReadContextBinary::readBoolArray(bool* values, int count)
 
 void ioReadContextBinary::readCharArray(char* values, int count) { takeArray(values, count); }
 void ioReadContextBinary::readUCharArray(unsigned char* values, int count) { takeArray(values, count); }
-
-void ioReadContextBinary::readWordBytes(ioBufferedStreamInput& in, unsigned char (&bytes)[4])
-{
-    if (in.readData(reinterpret_cast<char*>(bytes), 4) != 4)
-        std::memset(bytes, 0, 4);
-}

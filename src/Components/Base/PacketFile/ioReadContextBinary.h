@@ -3,8 +3,11 @@
 
 #pragma once
 
+#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioPacketFileBinaryBuffer.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+
+#include <cstring>
 
 /// The readers that do not depend on the byte order. Reads beyond the
 /// current level are refused with status 4 and give zeros (an empty text
@@ -50,7 +53,15 @@ protected:
         return count <= 0 || take(values, std::int64_t(count) * std::int64_t(sizeof(T)));
     }
     /// The four bytes of a header word, or zeros when the stream fails.
-    static void readWordBytes(ioBufferedStreamInput& in, unsigned char (&bytes)[4]);
+    static void readWordBytes(ioBufferedStreamInput& in, unsigned char (&bytes)[4])
+    {
+        // Byte by byte through the stream's inline path: three header words
+        // per packet, and a block read of four bytes costs far more.
+        for (unsigned char& byte : bytes)
+            byte = static_cast<unsigned char>(in.readChar());
+        if (in.getStatus() != ioBufferedStream::streamOk)
+            std::memset(bytes, 0, sizeof bytes);
+    }
 
 private:
     /// A read past the level: status 4, zeroes, false.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 using namespace ioTest;
 
@@ -286,6 +287,35 @@ TEST(ioPacketFileBinary, ChunksAndSubPacketsSkipWhatTheReaderLeaves)
                            }
                        }),
               ioContextOk);
+}
+
+TEST(ioPacketFileBinary, ValuesWrittenOneByOneAcrossTheBlocksEndArriveWhole)
+{
+    // One byte first, so that an int straddles the 50,000-byte block's end
+    // and the block has to grow in the middle of a value.
+    constexpr int kCount = 12500;
+    Written file = writeFile(kNames, [&](ioWriteContext& w) {
+        w.startPacket("ex", nullptr);
+        w.writeChar('x');
+        for (int i = 0; i < kCount; ++i)
+            w.writeInt(i * 7919);
+        w.endPacket();
+    });
+    ASSERT_EQ(file.status, ioContextOk);
+    const std::string packets = packetsOf(file.bytes);
+    ASSERT_EQ(packets.size(), 12u + 1 + 4 * kCount);
+    std::int32_t length = 0;
+    std::memcpy(&length, packets.data() + 8, 4);
+    EXPECT_EQ(length, 1 + 4 * kCount);
+    int mismatches = 0;
+    EXPECT_EQ(readWith(file.bytes,
+                       [&](ioReadContext& r) {
+                           EXPECT_EQ(r.readChar(), 'x');
+                           for (int i = 0; i < kCount; ++i)
+                               mismatches += r.readInt() != i * 7919;
+                       }),
+              ioContextOk);
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ioPacketFileBinary, LargePacketGrowsItsBufferAndTheNextOneReusesIt)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace ioTest;
 
 namespace {
@@ -57,6 +59,36 @@ TEST(ioPacketRegistry, RegistrationSignalCallsNewestConnectionFirstAndOnlyOnce)
     EXPECT_EQ(registry.lookup("second")->getId(), 2);
     EXPECT_EQ(registry.lookup("first")->getId(), 3);
     EXPECT_EQ(registry.numIds(), 4);
+}
+
+TEST(ioPacketRegistry, LookupByNameDependsOnlyOnTheNameGivenNow)
+{
+    ioSimplePacketRegistry registry(false);
+    registry.registrationSignal().addCallback(new NameRegistration({"node", "nodes", "qolm.ak.plst.SimpleItem"}));
+    registry.init();
+    ioPacketType* node = registry.lookup("node");
+    ioPacketType* nodes = registry.lookup("nodes");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_NE(node, nodes);
+
+    // One caller buffer, refilled between lookups, as a writer might do.
+    char name[32] = "node";
+    EXPECT_EQ(registry.lookup(name), node);
+    std::strcpy(name, "nodes");
+    EXPECT_EQ(registry.lookup(name), nodes);
+    std::strcpy(name, "nod");
+    EXPECT_EQ(registry.lookup(name), nullptr);
+    std::strcpy(name, "node");
+    EXPECT_EQ(registry.lookup(name), node);
+    EXPECT_EQ(registry.lookup("qolm.ak.plst.SimpleItem")->getId(), 4);
+
+    // A name not found is not remembered as missing.
+    EXPECT_EQ(registry.lookup("late"), nullptr);
+    registry.add("late");
+    ASSERT_NE(registry.lookup("late"), nullptr);
+    EXPECT_EQ(registry.lookup("late")->getId(), 5);
+    EXPECT_EQ(registry.lookup("node"), node);
 }
 
 TEST(ioPacketRegistry, TypeAddedTwiceKeepsItsIdAndSecondObjectOfSameNameIsRefused)

@@ -5,6 +5,7 @@ namespace vxGeom {
 void OctreeBBoxIntersectIt::reset(const BoundingBox& box)
 {
     mBox = box;
+    Octree::getNodeOrdering(vxLinear::Vector(1, 0, 0), mChildOrder);
     mPending.clear();
     const OctreeIterator root = mOctree.getRoot();
     if (root.getNode() && root.getBox().intersects(box))
@@ -22,10 +23,10 @@ void OctreeBBoxIntersectIt::next()
             mValid = true;
             return;
         }
-        // Pushed in reverse so that octant 0 is visited first.
-        for (int octant = 7; octant >= 0; --octant) {
+        // Pushed in reverse so that they come off the stack in child order.
+        for (int i = 7; i >= 0; --i) {
             OctreeIterator child = cell;
-            if (child.descend(octant) && child.getBox().intersects(mBox))
+            if (child.descend(mChildOrder[i]) && child.getBox().intersects(mBox))
                 mPending.push_back(child);
         }
     }

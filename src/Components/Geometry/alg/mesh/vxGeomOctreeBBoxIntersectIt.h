@@ -1,6 +1,6 @@
 // vxGeom::OctreeBBoxIntersectIt, the leaves of an octree that meet a box.
 //
-// reset(box) starts a depth-first walk (children in octant order) that
+// reset(box) starts a depth-first walk (children by ascending x side) that
 // yields, one at a time, every leaf whose cell intersects the box, touching
 // included; valid() is true while a leaf is current, get() is that leaf (its
 // cell box and node, which carries the leaf number), next() moves on. The
@@ -27,6 +27,7 @@ private:
     // Cells still to visit; the top is visited next.
     vx::vector<OctreeIterator> mPending;
     OctreeIterator mCurrent;
+    int mChildOrder[8] = {};
     bool mValid = false;
 };
 

@@ -26,13 +26,15 @@ std::vector<float> scatter(int n, std::uint32_t seed)
     return p;
 }
 
+// Depth first, children by ascending x side (octant bit 0 is x), as the box
+// walk visits them.
 void collectLeaves(OctreeIterator it, std::vector<OctreeIterator>& leaves)
 {
     if (it.isLeaf()) {
         leaves.push_back(it);
         return;
     }
-    for (int c = 0; c < 8; ++c) {
+    for (int c : {0, 2, 4, 6, 1, 3, 5, 7}) {
         OctreeIterator child = it;
         if (child.descend(c))
             collectLeaves(child, leaves);

@@ -119,7 +119,6 @@ TopoMeshEdgeVertexIterator::TopoMeshEdgeVertexIterator(TopoMeshVertex vertex, bo
 
 bool TopoMeshEdgeVertexIterator::step(TopoMeshEdgeData* h)
 {
-    return true;
     if (--mStepsLeft < 0)
         return false;
     if (h == mMark && mFirstDirection == mMarkFirstDirection)
