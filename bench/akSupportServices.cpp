@@ -5,6 +5,7 @@
 
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,33 +105,6 @@ void functionMapBroadcast(benchmark::State& state)
                 fn(msg);
     benchmark::DoNotOptimize(msg.count);
 }
-
-// Keeps each case's real time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void printRatios() const
-    {
-        std::printf("\nours / standard library (real time; below 1 is faster)\n");
-        ratio("service look-up", "CallInfo::get", "unordered_map::find");
-        ratio("broadcast", "Broadcaster::broadcast", "map+function");
-    }
-
-private:
-    void ratio(const char* what, const std::string& ours, const std::string& theirs) const
-    {
-        auto a = times.find(ours), b = times.find(theirs);
-        if (a != times.end() && b != times.end())
-            std::printf("%-16s %6.2f\n", what, a->second / b->second);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // undo scheme that saves the old values. The ratios are printed at the end.
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/Transaction/akTXNObject.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,18 +110,6 @@ BENCHMARK(TransactionOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(TransactionFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(UndoRedoOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(UndoRedoFloor)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

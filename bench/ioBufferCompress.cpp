@@ -5,6 +5,7 @@
 #include "Components/Base/OS/vxOSIOStream.h"
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -141,18 +142,6 @@ BENCHMARK(CompressOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(CompressBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExpandOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExpandBaseline)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

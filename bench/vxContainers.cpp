@@ -5,6 +5,7 @@
 #include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Components/Base/Root/vxSTL/vxUnorderedMap.h"
 #include "Components/Base/Root/vxSTL/vxVector.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -201,50 +202,26 @@ std::string caseName(const Case& c, const char* side)
     return std::string(c.container) + "/" + c.operation + "/" + side;
 }
 
-// Prints as the console reporter does, and keeps each case's time for the
-// ratio table: the fastest of its repetitions, the one least disturbed by the
-// rest of the machine (--benchmark_repetitions=5 steadies the ratios).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            const auto known = mTimes.find(name);
-            if (known == mTimes.end() || run.GetAdjustedRealTime() < known->second)
-                mTimes[name] = run.GetAdjustedRealTime();
+void printRatioTable(const vxBench::RatioReporter& reporter)
+{
+    std::printf("\nours / standard library (real time; below 1 is faster)\n");
+    std::printf("%-16s %-8s", "container", "work");
+    for (int n : kSizes)
+        std::printf(" %9d", n);
+    std::printf("\n");
+    for (const Case& c : kCases) {
+        std::printf("%-16s %-8s", c.container, c.operation);
+        for (int n : kSizes) {
+            const double ours = reporter.time(caseName(c, "vx") + "/" + std::to_string(n));
+            const double theirs = reporter.time(caseName(c, "std") + "/" + std::to_string(n));
+            if (ours > 0 && theirs > 0)
+                std::printf(" %9.2f", ours / theirs);
+            else
+                std::printf(" %9s", "-");
         }
-    }
-
-    void printRatios() const
-    {
-        std::printf("\nours / standard library (real time; below 1 is faster)\n");
-        std::printf("%-16s %-8s", "container", "work");
-        for (int n : kSizes)
-            std::printf(" %9d", n);
         std::printf("\n");
-        for (const Case& c : kCases) {
-            std::printf("%-16s %-8s", c.container, c.operation);
-            for (int n : kSizes) {
-                const auto ours = mTimes.find(caseName(c, "vx") + "/" + std::to_string(n));
-                const auto theirs = mTimes.find(caseName(c, "std") + "/" + std::to_string(n));
-                if (ours == mTimes.end() || theirs == mTimes.end() || theirs->second <= 0)
-                    std::printf(" %9s", "-");
-                else
-                    std::printf(" %9.2f", ours->second / theirs->second);
-            }
-            std::printf("\n");
-        }
     }
-
-private:
-    std::map<std::string, double> mTimes;
-};
+}
 
 }  // namespace
 
@@ -261,9 +238,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter(benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatioTable(reporter);
     benchmark::Shutdown();
     return 0;
 }

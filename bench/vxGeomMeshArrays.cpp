@@ -7,6 +7,7 @@
 #include "Components/Geometry/defn/mesh/vxGeomArray.h"
 #include "Components/Geometry/defn/mesh/vxGeomArrayOfSets.h"
 #include "Components/Geometry/defn/mesh/vxGeomBitVector.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,36 +120,6 @@ void growTheirs(benchmark::State& state)
         benchmark::DoNotOptimize(a.data());
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.benchmark_name();
-            double& best = mTimes[name];
-            const double t = run.GetAdjustedRealTime();
-            if (best == 0 || t < best)
-                best = t;
-        }
-    }
-    void printRatios() const
-    {
-        std::printf("\nours / theirs (real time)\n");
-        for (const char* c : {"sets", "bits", "grow"}) {
-            const auto ours = mTimes.find(std::string(c) + "/ours");
-            const auto theirs = mTimes.find(std::string(c) + "/theirs");
-            if (ours != mTimes.end() && theirs != mTimes.end())
-                std::printf("%-6s %.2f\n", c, ours->second / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 

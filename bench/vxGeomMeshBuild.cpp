@@ -9,6 +9,7 @@
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjTris.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjTrisDynamic.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshTriAdjTrisDynamic.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -220,35 +221,6 @@ void dynamicTheirs(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            double& best = mTimes[run.run_name.function_name];
-            const double t = run.GetAdjustedRealTime();
-            if (best == 0 || t < best)
-                best = t;
-        }
-    }
-    void printRatios() const
-    {
-        std::printf("\nours / theirs (real time)\n");
-        for (const char* c : {"mesh", "adjtris", "neighbours", "dynamic"}) {
-            const auto ours = mTimes.find(std::string(c) + "/ours");
-            const auto theirs = mTimes.find(std::string(c) + "/theirs");
-            if (ours != mTimes.end() && theirs != mTimes.end())
-                std::printf("%-11s %.2f\n", c, ours->second / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 

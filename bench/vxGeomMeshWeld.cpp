@@ -9,6 +9,7 @@
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshWeld.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,44 +158,6 @@ void theirs(benchmark::State& state, bool withAdjacency)
         state.counters["vertices"] = double(positions.size());
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            double& best = mTimes[run.benchmark_name()];
-            const double t = run.GetAdjustedRealTime();
-            if (best == 0 || t < best)
-                best = t;
-        }
-    }
-    void printRatios() const
-    {
-        std::printf("\nours / theirs (real time, %d corners)\n", int(soup().positions.size()));
-        for (const char* c : {"weld", "weld+adj"}) {
-            const double o = find(std::string(c) + "/ours");
-            const double t = find(std::string(c) + "/theirs");
-            if (o > 0 && t > 0)
-                std::printf("%-9s %.2f\n", c, o / t);
-        }
-    }
-
-private:
-    double find(const std::string& prefix) const
-    {
-        for (const auto& [name, time] : mTimes) {
-            if (name.rfind(prefix, 0) == 0)
-                return time;
-        }
-        return 0;
-    }
-
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 

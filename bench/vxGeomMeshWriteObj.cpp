@@ -5,6 +5,7 @@
 // over each baseline's.
 
 #include "Components/Geometry/alg/mesh/vxGeomMeshWriteObj.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,18 +116,6 @@ void Printf(benchmark::State& state)
 BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stream)->Unit(benchmark::kMillisecond);
 BENCHMARK(Printf)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "Components/Geometry/defn/spatial/vxGeomKDTree.h"
 #include "Components/Geometry/defn/spatial/vxGeomOctree.h"
 #include "Components/Geometry/defn/spatial/vxGeomOctreeIterator.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -170,18 +171,6 @@ BENCHMARK(OctreeBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(OctreeQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(KDTreeBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(KDTreeQuery)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/KRCache/vxKRCacheKey.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,34 +140,6 @@ void plainWriteRead(benchmark::State& state)
         ::close(fd);
     std::remove(path.c_str());
 }
-
-// Keeps each case's real time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void printRatios() const
-    {
-        std::printf("\nours / baseline (real time; below 1 is faster)\n");
-        ratio("lookup (hit)", "Manager::findShim", "unordered_map::find");
-        ratio("access (hit)", "Key::access", "unordered_map::find");
-        ratio("page 100 MB", "Manager page out+in", "write+read");
-    }
-
-private:
-    void ratio(const char* what, const std::string& ours, const std::string& theirs) const
-    {
-        auto a = times.find(ours), b = times.find(theirs);
-        if (a != times.end() && b != times.end())
-            std::printf("%-16s %6.2f\n", what, a->second / b->second);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

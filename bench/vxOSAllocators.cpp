@@ -4,6 +4,7 @@
 
 #include "Components/Base/OS/vxOSFSAllocator.h"
 #include "Components/Base/OS/vxOSMemoryIOStream.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,18 +85,6 @@ BENCHMARK(FSAllocatorOurs);
 BENCHMARK(FSAllocatorBaseline);
 BENCHMARK(MemoryStreamOurs);
 BENCHMARK(MemoryStreamBaseline);
-
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "Components/Base/String/vxStringCString.h"
 #include "Components/Base/String/vxStringIString.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,18 +90,6 @@ BENCHMARK(WideFormatOurs);
 BENCHMARK(WideFormatBaseline);
 BENCHMARK(PathRoundTripOurs);
 BENCHMARK(PathRoundTripBaseline);
-
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

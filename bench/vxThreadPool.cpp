@@ -5,6 +5,7 @@
 #include "Components/Base/OS/vxOSSysInfo.h"
 #include "Components/Base/Thread/vxThreadPool.h"
 #include "Components/Base/Utility/vxUtilSMPSort.h"
+#include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -143,36 +144,6 @@ void sortGnuParallel(benchmark::State& state)
 {
     sortWith(state, [](int* b, int* e, auto less) { __gnu_parallel::sort(b, e, less); });
 }
-
-// Prints as the console reporter does and keeps each case's fastest time.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const auto known = mTimes.find(name);
-            if (known == mTimes.end() || run.GetAdjustedRealTime() < known->second)
-                mTimes[name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void printRatio(const std::string& ours, const std::string& theirs) const
-    {
-        const auto a = mTimes.find(ours), b = mTimes.find(theirs);
-        if (a == mTimes.end() || b == mTimes.end() || b->second <= 0)
-            return;
-        std::printf("%-28s / %-28s %6.2f\n", ours.c_str(), theirs.c_str(), a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 
 } // namespace
 
