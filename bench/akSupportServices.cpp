@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -117,9 +116,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    std::printf("\nours / standard library (real time; below 1 is faster)\n");
+    vxBench::printRatio("service look-up", reporter.time("CallInfo::get"), reporter.time("unordered_map::find"));
+    vxBench::printRatio("broadcast", reporter.time("Broadcaster::broadcast"), reporter.time("map+function"));
     benchmark::Shutdown();
     return 0;
 }

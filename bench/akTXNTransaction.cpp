@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,13 +115,10 @@ BENCHMARK(UndoRedoFloor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"Transaction", "UndoRedo"}) {
-        const double ours = reporter.times[std::string(name) + "Ours"];
-        const double floor = reporter.times[std::string(name) + "Floor"];
-        if (ours > 0 && floor > 0)
-            printf("%s: ours/memcpy = %.1f\n", name, ours / floor);
-    }
+    std::printf("\nours / memcpy (real time)\n");
+    for (const std::string name : {"Transaction", "UndoRedo"})
+        vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Floor"));
     return 0;
 }

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -148,14 +147,11 @@ BENCHMARK(ExpandBaseline)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"Compress", "Expand"}) {
-        const double ours = reporter.times[std::string(name) + "Ours"];
-        const double baseline = reporter.times[std::string(name) + "Baseline"];
-        if (ours > 0 && baseline > 0)
-            printf("%s time: ours/zlib-1 = %.2f\n", name, ours / baseline);
-    }
+    std::printf("\nours / zlib level 1 (real time; below 1 is faster)\n");
+    for (const std::string name : {"Compress", "Expand"})
+        vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Baseline"));
     const double lzw = (double)lzwCompress(packetBytes()).size();
     const double zlib = (double)zlibCompress(packetBytes()).size();
     printf("Compressed size of %zu bytes: ours %.0f, zlib-1 %.0f, ours/zlib-1 = %.2f\n", kDataSize, lzw, zlib,

@@ -17,10 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "vxBenchRatio.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,35 +265,19 @@ BENCHMARK(WriteRaw)->DenseRange(0, kWorkloadCount - 1)->Unit(benchmark::kMillise
 BENCHMARK(ReadOurs)->DenseRange(0, kWorkloadCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRaw)->DenseRange(0, kWorkloadCount - 1)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* op : {"Write", "Read"}) {
+    std::printf("\npacket file / raw fwrite or fread\n");
+    for (const std::string op : {"Write", "Read"})
         for (int work = 0; work < kWorkloadCount; ++work) {
-            char ourName[32], rawName[32];
-            std::snprintf(ourName, sizeof ourName, "%sOurs/%d", op, work);
-            std::snprintf(rawName, sizeof rawName, "%sRaw/%d", op, work);
-            const double ours = reporter.times[ourName];
-            const double raw = reporter.times[rawName];
-            if (ours > 0 && raw > 0)
-                std::printf("%s %s: packet file / raw %s = %.2f\n", op, kWorkloads[work].name,
-                            op[0] == 'W' ? "fwrite" : "fread", ours / raw);
+            const std::string n = "/" + std::to_string(work);
+            vxBench::printRatio(op + " " + kWorkloads[work].name, reporter.time(op + "Ours" + n),
+                                reporter.time(op + "Raw" + n));
         }
-    }
     return 0;
 }

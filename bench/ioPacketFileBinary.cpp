@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,13 +201,10 @@ BENCHMARK(ReadBaseline)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"Write", "Read"}) {
-        const double ours = reporter.times[std::string(name) + "Ours"];
-        const double baseline = reporter.times[std::string(name) + "Baseline"];
-        if (ours > 0 && baseline > 0)
-            printf("%s %d packets: ours/hand-written = %.2f\n", name, kPackets, ours / baseline);
-    }
+    std::printf("\nours / hand-written, %d packets (real time; below 1 is faster)\n", kPackets);
+    for (const std::string name : {"Write", "Read"})
+        vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Baseline"));
     return 0;
 }

@@ -48,7 +48,7 @@ private:
 inline void printRatio(const std::string& label, double ours, double theirs)
 {
     if (ours > 0 && theirs > 0)
-        std::printf("%-36s %7.3f\n", label.c_str(), ours / theirs);
+        std::printf("%-40s %7.3f\n", label.c_str(), ours / theirs);
 }
 
 } // namespace vxBench

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -135,9 +134,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    std::printf("\nours / theirs (real time; below 1 is faster)\n");
+    for (const std::string c : {"sets", "bits", "grow"})
+        vxBench::printRatio(c, reporter.time(c + "/ours"), reporter.time(c + "/theirs"));
     benchmark::Shutdown();
     return 0;
 }

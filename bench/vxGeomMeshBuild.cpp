@@ -16,7 +16,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -239,9 +238,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    std::printf("\nours / theirs (real time; below 1 is faster)\n");
+    for (const std::string c : {"mesh", "adjtris", "neighbours", "dynamic"})
+        vxBench::printRatio(c, reporter.time(c + "/ours"), reporter.time(c + "/theirs"));
     benchmark::Shutdown();
     return 0;
 }

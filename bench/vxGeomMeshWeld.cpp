@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <malloc.h>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -178,9 +177,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    std::printf("\nours / theirs (real time, %d corners; below 1 is faster)\n", int(soup().positions.size()));
+    for (const std::string c : {"weld", "weld+adj"})
+        vxBench::printRatio(c, reporter.time(c + "/ours"), reporter.time(c + "/theirs"));
     benchmark::Shutdown();
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -122,12 +121,10 @@ BENCHMARK(Printf)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* baseline : {"Stream", "Printf"}) {
-        const double ours = reporter.times["Ours"], theirs = reporter.times[baseline];
-        if (ours > 0 && theirs > 0)
-            std::printf("meshWriteObj / %s: %.2f\n", baseline, ours / theirs);
-    }
+    std::printf("\nmeshWriteObj / baseline (real time; below 1 is faster)\n");
+    for (const char* baseline : {"Stream", "Printf"})
+        vxBench::printRatio(baseline, reporter.time("Ours"), reporter.time(baseline));
     return 0;
 }

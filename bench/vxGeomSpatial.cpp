@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -177,17 +176,14 @@ BENCHMARK(KDTreeQuery)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nours / brute force (real time; below 1 is faster)\n");
     const char* pairs[][2] = {{"OctreeBuild", "BruteScan"},
                               {"KDTreeBuild", "BruteScan"},
                               {"OctreeQuery", "BruteQuery"},
                               {"KDTreeQuery", "BruteQuery"}};
-    for (const auto& pair : pairs) {
-        const double ours = reporter.times[pair[0]];
-        const double baseline = reporter.times[pair[1]];
-        if (ours > 0 && baseline > 0)
-            printf("%s/%s = %.3f\n", pair[0], pair[1], ours / baseline);
-    }
+    for (const auto& pair : pairs)
+        vxBench::printRatio(std::string(pair[0]) + " / " + pair[1], reporter.time(pair[0]), reporter.time(pair[1]));
     return 0;
 }

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -153,9 +152,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    std::printf("\nours / baseline (real time; below 1 is faster)\n");
+    vxBench::printRatio("lookup (hit)", reporter.time("Manager::findShim"), reporter.time("unordered_map::find"));
+    vxBench::printRatio("access (hit)", reporter.time("Key::access"), reporter.time("unordered_map::find"));
+    vxBench::printRatio("page 100 MB", reporter.time("Manager page out+in"), reporter.time("write+read"));
     benchmark::Shutdown();
     return 0;
 }

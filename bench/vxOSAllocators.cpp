@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -91,13 +90,10 @@ BENCHMARK(MemoryStreamBaseline);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"FSAllocator", "MemoryStream"}) {
-        const double ours = reporter.times[std::string(name) + "Ours"];
-        const double baseline = reporter.times[std::string(name) + "Baseline"];
-        if (ours > 0 && baseline > 0)
-            printf("%s: ours/baseline = %.2f\n", name, ours / baseline);
-    }
+    std::printf("\nours / baseline (real time; below 1 is faster)\n");
+    for (const std::string name : {"FSAllocator", "MemoryStream"})
+        vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Baseline"));
     return 0;
 }

@@ -12,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -96,13 +94,10 @@ BENCHMARK(PathRoundTripBaseline);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"NarrowFormat", "WideFormat", "PathRoundTrip"}) {
-        const double ours = reporter.times[std::string(name) + "Ours"];
-        const double baseline = reporter.times[std::string(name) + "Baseline"];
-        if (ours > 0 && baseline > 0)
-            std::printf("%s: ours/baseline = %.2f\n", name, ours / baseline);
-    }
+    std::printf("\nours / baseline (real time; below 1 is faster)\n");
+    for (const std::string name : {"NarrowFormat", "WideFormat", "PathRoundTrip"})
+        vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Baseline"));
     return 0;
 }

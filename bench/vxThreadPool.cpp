@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -164,20 +163,20 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("sort/std", sortStd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter(benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%d threads; ratios of real time (below 1 is faster)\n", threads);
+    auto ratio = [&](const std::string& ours, const std::string& theirs) {
+        vxBench::printRatio(ours + " / " + theirs, reporter.time(ours), reporter.time(theirs));
+    };
     for (int n : kLoopSizes) {
-        char pool[64], openmp[64], serial[64];
-        std::snprintf(pool, sizeof pool, "loop/pool/%d", n);
-        std::snprintf(openmp, sizeof openmp, "loop/openmp/%d", n);
-        std::snprintf(serial, sizeof serial, "loop/serial/%d", n);
-        reporter.printRatio(pool, openmp);
-        reporter.printRatio(pool, serial);
+        const std::string size = "/" + std::to_string(n);
+        ratio("loop/pool" + size, "loop/openmp" + size);
+        ratio("loop/pool" + size, "loop/serial" + size);
     }
-    reporter.printRatio("sort/SMPSort", "sort/std");
-    reporter.printRatio("sort/SMPSort", "sort/gnu_parallel");
+    ratio("sort/SMPSort", "sort/std");
+    ratio("sort/SMPSort", "sort/gnu_parallel");
     benchmark::Shutdown();
     vxUtil::ThreadPool::install(nullptr);
     return 0;

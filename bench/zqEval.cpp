@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -210,13 +209,10 @@ int main(int argc, char** argv)
     if (!sameResults())
         return 1;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"Point", "PointD2"}) {
-        double ours = reporter.times[std::string("Kernel") + name];
-        double baseline = reporter.times[std::string("Baseline") + name];
-        if (ours > 0 && baseline > 0)
-            std::printf("%s: kernel/baseline = %.2f (goal at most 3)\n", name, ours / baseline);
-    }
+    std::printf("\nkernel / baseline (real time; goal at most 3)\n");
+    for (const std::string name : {"Point", "PointD2"})
+        vxBench::printRatio(name, reporter.time("Kernel" + name), reporter.time("Baseline" + name));
     return 0;
 }
