@@ -49,6 +49,12 @@ public:
             ++mImpl.mSize;
         } else if constexpr (kDataPointer) {
             mImpl.appendAndAssignPtr(const_cast<void*>(static_cast<const volatile void*>(value)));
+        } else if constexpr (std::is_trivially_copyable_v<T> && sizeof(T) <= 16) {
+            // Handing the engine the address of a copy keeps the caller's
+            // variable from escaping, so a loop counter pushed by reference
+            // can stay in a register instead of going through memory.
+            const T copy = value;
+            mImpl.append(&copy);
         } else {
             mImpl.append(&value);
         }

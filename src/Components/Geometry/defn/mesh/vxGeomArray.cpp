@@ -24,32 +24,6 @@ void copyElements(const ArrayElementOps& ops, void* to, const void* from, int n)
 
 } // namespace
 
-void* ArrayBase::storage()
-{
-    if (mCount == 0)
-        return nullptr;
-    return mAllocator ? mAllocator->get(this) : mBlock;
-}
-
-const void* ArrayBase::storage() const
-{
-    if (mCount == 0)
-        return nullptr;
-    return mAllocator ? static_cast<const ArrayAllocator&>(*mAllocator).get(this) : mBlock;
-}
-
-void* ArrayBase::dataPtr(const ArrayElementOps& ops)
-{
-    char* s = static_cast<char*>(storage());
-    return s ? s + ops.spare * ops.size : nullptr;
-}
-
-const void* ArrayBase::dataPtr(const ArrayElementOps& ops) const
-{
-    const char* s = static_cast<const char*>(storage());
-    return s ? s + ops.spare * ops.size : nullptr;
-}
-
 void* ArrayBase::newBlock(const ArrayElementOps& ops, int n)
 {
     void* block = ::operator new(storageBytes(ops, n));

@@ -42,10 +42,29 @@ public:
 protected:
     ArrayBase() = default;
 
-    void* storage();
-    const void* storage() const;
-    void* dataPtr(const ArrayElementOps& ops);
-    const void* dataPtr(const ArrayElementOps& ops) const;
+    // Inline: every element access goes through these.
+    void* storage()
+    {
+        if (mCount == 0)
+            return nullptr;
+        return mAllocator ? mAllocator->get(this) : mBlock;
+    }
+    const void* storage() const
+    {
+        if (mCount == 0)
+            return nullptr;
+        return mAllocator ? static_cast<const ArrayAllocator&>(*mAllocator).get(this) : mBlock;
+    }
+    void* dataPtr(const ArrayElementOps& ops)
+    {
+        char* s = static_cast<char*>(storage());
+        return s ? s + ops.spare * ops.size : nullptr;
+    }
+    const void* dataPtr(const ArrayElementOps& ops) const
+    {
+        const char* s = static_cast<const char*>(storage());
+        return s ? s + ops.spare * ops.size : nullptr;
+    }
 
     void resize(const ArrayElementOps& ops, int n);
     void assign(const ArrayElementOps& ops, const ArrayBase& other);

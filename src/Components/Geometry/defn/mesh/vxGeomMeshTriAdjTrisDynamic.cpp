@@ -18,29 +18,6 @@ int MeshTriAdjTrisDynamic::find(int t, int n) const
     return -1;
 }
 
-int MeshTriAdjTrisDynamic::setNeighbour(const CompactMesh& mesh, int a, int b, int e)
-{
-    const MeshTriangle* triangles = mesh.getTriangles();
-    const MeshTriangle& ta = triangles[a];
-    const MeshTriangle& tb = triangles[b];
-    const int v = ta[(e + 1) % 3];
-    int r = 0;
-    while (r < 3 && tb[r] != v)
-        ++r;
-    if (r == 3 || ta[e] != tb[(r + 1) % 3])
-        return -1;
-    mNeighbours[a].mTri[e] = b;
-    return r;
-}
-
-int MeshTriAdjTrisDynamic::setNeighbourMutual(const CompactMesh& mesh, int a, int b, int e)
-{
-    const int r = setNeighbour(mesh, a, b, e);
-    if (r >= 0)
-        mNeighbours[b].mTri[r] = a;
-    return r;
-}
-
 long long MeshTriAdjTrisDynamic::numBytesUsed() const
 {
     // Page pointers count four bytes each, as the figure has always been

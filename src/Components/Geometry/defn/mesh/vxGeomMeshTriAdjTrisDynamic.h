@@ -3,11 +3,10 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
+#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/mesh/vxGeomPagedArray.h"
 
 namespace vxGeom {
-
-class CompactMesh;
 
 /// Edge e of a triangle runs from corner e to corner (e + 1) mod 3; two
 /// triangles are neighbours across an edge when they hold its two vertices in
@@ -33,15 +32,49 @@ public:
     /// Records b as a's neighbour across a's edge e when b holds that edge in
     /// the opposite direction, and returns b's matching edge; -1, recording
     /// nothing, when it does not.
-    int setNeighbour(const CompactMesh& mesh, int a, int b, int e);
+    int setNeighbour(const CompactMesh& mesh, int a, int b, int e)
+    {
+        const int r = matchingEdge(mesh, a, b, e);
+        if (r >= 0)
+            mNeighbours[a].mTri[e] = b;
+        return r;
+    }
     /// setNeighbour, and a as b's neighbour across the matching edge.
-    int setNeighbourMutual(const CompactMesh& mesh, int a, int b, int e);
+    int setNeighbourMutual(const CompactMesh& mesh, int a, int b, int e)
+    {
+        const int r = matchingEdge(mesh, a, b, e);
+        if (r >= 0) {
+            mNeighbours[a].mTri[e] = b;
+            mNeighbours[b].mTri[r] = a;
+        }
+        return r;
+    }
 
     /// The memory figure callers budget with: 786,432 bytes per page plus
     /// 131,076 for the page table and the count.
     long long numBytesUsed() const;
 
 private:
+    // Inline with the setters: adjacency builders call them once per
+    // candidate pair, millions of times, and the call cost dominated.
+    static int matchingEdge(const CompactMesh& mesh, int a, int b, int e)
+    {
+        const MeshTriangle* triangles = mesh.getTriangles();
+        const MeshTriangle& ta = triangles[a];
+        const MeshTriangle& tb = triangles[b];
+        const int from = ta[e];
+        const int to = ta[e == 2 ? 0 : e + 1];
+        // b's edge r runs from `to` back to `from`: the first corner holding
+        // `to` decides, as an (a, a, b) triangle may hold it twice.
+        if (tb[0] == to)
+            return tb[1] == from ? 0 : -1;
+        if (tb[1] == to)
+            return tb[2] == from ? 1 : -1;
+        if (tb[2] == to)
+            return tb[0] == from ? 2 : -1;
+        return -1;
+    }
+
     PagedArray<Neighbours> mNeighbours;
     int mNumTriangles = 0;
 };
