@@ -4,6 +4,8 @@
 #include "Framework/PList/akPLSTTreeShape.h"
 #include "Framework/PList/akPLSTView.h"
 
+#include "akPLSTTestTrees.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,8 @@
 
 namespace akPLST {
 namespace {
+
+using namespace test;
 
 // The text header of write method 1 and the blob's registry.
 const std::string kPrefix = std::string("^@\n1\n1 1 1\n1 2 4 8 4 8 4\n@\n") +
@@ -146,22 +150,6 @@ bool sameTree(const ConstItemRef& a, const ConstItemRef& b)
     }
     }
     return false;
-}
-
-ItemRef arrayOf(std::initializer_list<ItemRef> elements)
-{
-    vx::Reference<Array> array = new Array;
-    for (const ItemRef& element : elements)
-        array->insert(element);
-    return array;
-}
-
-ItemRef dictionaryOf(std::initializer_list<std::pair<const char*, ItemRef>> entries)
-{
-    vx::Reference<Dictionary> dictionary = new Dictionary;
-    for (const auto& entry : entries)
-        dictionary->insert(entry.first, entry.second);
-    return dictionary;
 }
 
 TEST(akPLSTBlob, DoubleHasTheDocumentedBytes)

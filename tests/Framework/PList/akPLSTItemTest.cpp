@@ -1,5 +1,7 @@
 #include "Framework/PList/akPLSTView.h"
 
+#include "akPLSTTestTrees.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,24 +9,7 @@
 namespace akPLST {
 namespace {
 
-ItemRef number(double value) { return new Double(value); }
-ItemRef text(const char* value) { return new String(value); }
-
-ItemRef arrayOf(std::initializer_list<ItemRef> elements)
-{
-    vx::Reference<Array> array = new Array;
-    for (const ItemRef& element : elements)
-        array->insert(element);
-    return array;
-}
-
-ItemRef dictionaryOf(std::initializer_list<std::pair<const char*, ItemRef>> entries)
-{
-    vx::Reference<Dictionary> dictionary = new Dictionary;
-    for (const auto& entry : entries)
-        dictionary->insert(entry.first, entry.second);
-    return dictionary;
-}
+using namespace test;
 
 TEST(akPLSTItem, ViewsAnswerOnlyForTheirKind)
 {

@@ -2,6 +2,8 @@
 
 #include "Framework/PList/akPLSTView.h"
 
+#include "akPLSTTestTrees.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,25 +16,7 @@
 namespace akPLST {
 namespace {
 
-ItemRef arrayOf(std::initializer_list<ItemRef> elements)
-{
-    vx::Reference<Array> array = new Array;
-    for (const ItemRef& element : elements)
-        array->insert(element);
-    return array;
-}
-
-ItemRef dictionaryOf(std::initializer_list<std::pair<const char*, ItemRef>> entries)
-{
-    vx::Reference<Dictionary> dictionary = new Dictionary;
-    for (const auto& entry : entries)
-        dictionary->insert(entry.first, entry.second);
-    return dictionary;
-}
-
-ItemRef number(double value) { return new Double(value); }
-ItemRef text(const char* value) { return new String(value); }
-ItemRef text(const char* value, unsigned length) { return new String(vxString::CString(value, length)); }
+using namespace test;
 
 std::string json(ConstItemRef item) { return asJSON(item).asChar(); }
 

@@ -129,22 +129,11 @@ template <class Report> void run_checks(zq_ob *obj, Report report) {
 }
 
 int check(zq_ob *obj) {
-  int first = 0;
-  run_checks(obj, [&](int n) {
-    first = n;
-    return false;
-  });
-  return first;
+  return zq_first_failed_check([&](auto report) { run_checks(obj, report); });
 }
 
 int check_debug(zq_ob *obj, int indent) {
-  int any = 0;
-  run_checks(obj, [&](int n) {
-    zq_print_message(obj, n, indent);
-    any = 100;
-    return true;
-  });
-  return any;
+  return zq_print_failed_checks(obj, indent, [&](auto report) { run_checks(obj, report); });
 }
 
 int compare(zq_ob *a, zq_ob *b) {

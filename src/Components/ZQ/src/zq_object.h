@@ -51,6 +51,27 @@ const char *zq_message(zq_ob *obj, int n);
 // Prints the message on standard output, indented by indent "  ".
 void zq_print_message(zq_ob *obj, int n, int indent);
 
+// The check and check_debug methods of a class whose tests run through
+// run(report), calling report(message number) for each failed test; report
+// answers whether to go on.
+template <class Run> int zq_first_failed_check(Run run) {
+  int first = 0;
+  run([&](int n) {
+    first = n;
+    return false;
+  });
+  return first;
+}
+template <class Run> int zq_print_failed_checks(zq_ob *obj, int indent, Run run) {
+  int any = 0;
+  run([&](int n) {
+    zq_print_message(obj, n, indent);
+    any = 100;
+    return true;
+  });
+  return any;
+}
+
 // Fixed check options.
 int zq_o_check_srf_kinks_allowed();
 int zq_o_check_edge_kinks_allowed();
