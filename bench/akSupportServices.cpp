@@ -105,7 +105,7 @@ void functionMapBroadcast(benchmark::State& state)
     benchmark::DoNotOptimize(msg.count);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

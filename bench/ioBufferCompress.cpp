@@ -49,7 +49,10 @@ const std::string& packetBytes()
     static const std::string data = [] {
         std::string out;
         uint32_t state = 12345;
-        auto next = [&state] { state = state * 1664525u + 1013904223u; return state >> 8; };
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
         auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
         float x = 0, y = 0, z = 0;
         for (uint32_t id = 1; out.size() < kDataSize; ++id) {
@@ -142,7 +145,7 @@ BENCHMARK(CompressBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExpandOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExpandBaseline)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -210,7 +210,8 @@ struct Workload {
     std::function<void(ioWriteContext&)> body;
 };
 
-const Workload kWorkloads[] = {{"FloatArrays", writeFloatArrays}, {"FloatValues", writeFloats}, {"SmallPackets", writeSmall}};
+const Workload kWorkloads[] = {
+    {"FloatArrays", writeFloatArrays}, {"FloatValues", writeFloats}, {"SmallPackets", writeSmall}};
 constexpr int kWorkloadCount = 3;
 
 void WriteOurs(benchmark::State& state)
@@ -265,7 +266,7 @@ BENCHMARK(WriteRaw)->DenseRange(0, kWorkloadCount - 1)->Unit(benchmark::kMillise
 BENCHMARK(ReadOurs)->DenseRange(0, kWorkloadCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRaw)->DenseRange(0, kWorkloadCount - 1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

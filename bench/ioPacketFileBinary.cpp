@@ -196,7 +196,7 @@ BENCHMARK(WriteBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBaseline)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

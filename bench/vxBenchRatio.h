@@ -51,4 +51,4 @@ inline void printRatio(const std::string& label, double ours, double theirs)
         std::printf("%-40s %7.3f\n", label.c_str(), ours / theirs);
 }
 
-} // namespace vxBench
+}  // namespace vxBench

@@ -120,7 +120,7 @@ void growTheirs(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

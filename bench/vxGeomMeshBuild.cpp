@@ -221,7 +221,7 @@ void dynamicTheirs(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,9 +6,9 @@
 // by vectors of vectors. Both run on one thread. After the run a table gives
 // ours over theirs, from the best of three repetitions of each.
 
+#include "Components/Geometry/alg/mesh/vxGeomMeshWeld.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
-#include "Components/Geometry/alg/mesh/vxGeomMeshWeld.h"
 #include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -158,7 +158,7 @@ void theirs(benchmark::State& state, bool withAdjacency)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -171,8 +171,16 @@ int main(int argc, char** argv)
     soup();
     for (bool adjacency : {false, true}) {
         const std::string c = adjacency ? "weld+adj" : "weld";
-        benchmark::RegisterBenchmark((c + "/ours").c_str(), ours, adjacency)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.3)->Repetitions(3);
-        benchmark::RegisterBenchmark((c + "/theirs").c_str(), theirs, adjacency)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.3)->Repetitions(3);
+        benchmark::RegisterBenchmark((c + "/ours").c_str(), ours, adjacency)
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(0.2)
+            ->MinTime(0.3)
+            ->Repetitions(3);
+        benchmark::RegisterBenchmark((c + "/theirs").c_str(), theirs, adjacency)
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(0.2)
+            ->MinTime(0.3)
+            ->Repetitions(3);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

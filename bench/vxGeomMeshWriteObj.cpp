@@ -38,7 +38,8 @@ const vxGeom::CompactMesh& grid()
                 n.push_back({0.267f * u, 0.534f, 0.801f * w});
                 t.push_back({u, w});
             }
-        vx::Reference<vxGeom::CompactMesh> m = new vxGeom::CompactMesh(kSide * kSide, v.data(), n.data(), t.data(), nullptr);
+        vx::Reference<vxGeom::CompactMesh> m =
+            new vxGeom::CompactMesh(kSide * kSide, v.data(), n.data(), t.data(), nullptr);
         std::vector<int> tris;
         for (int j = 0; j + 1 < kSide; ++j)
             for (int i = 0; i + 1 < kSide; ++i) {
@@ -79,8 +80,8 @@ void Stream(benchmark::State& state)
         const auto* tri = m.getTriangles();
         for (int k = 0; k < m.getNumTriangles(); ++k) {
             const int a = tri[k][0] + 1, b = tri[k][1] + 1, c = tri[k][2] + 1;
-            out << "f " << a << "/" << a << "/" << a << " " << b << "/" << b << "/" << b << " " << c << "/" << c
-                << "/" << c << "\n";
+            out << "f " << a << "/" << a << "/" << a << " " << b << "/" << b << "/" << b << " " << c << "/" << c << "/"
+                << c << "\n";
         }
     }
     std::remove(path.c_str());
@@ -116,7 +117,7 @@ BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stream)->Unit(benchmark::kMillisecond);
 BENCHMARK(Printf)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

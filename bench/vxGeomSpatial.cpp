@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kPoints = 1000000;
 constexpr int kQueries = 64;
-constexpr float kQuerySide = 0.05f; // about 125 points per box
+constexpr float kQuerySide = 0.05f;  // about 125 points per box
 constexpr int kPointsPerLeaf = 32;
 
 float nextUnit(std::uint32_t& seed)
@@ -60,7 +60,10 @@ const std::vector<std::vector<float>>& queries()
     return q;
 }
 
-vxGeom::BoundingBox unitBox() { return vxGeom::BoundingBox{{0, 0, 0}, {1, 1, 1}}; }
+vxGeom::BoundingBox unitBox()
+{
+    return vxGeom::BoundingBox{{0, 0, 0}, {1, 1, 1}};
+}
 
 bool inside(const float* p, const float* box)
 {
@@ -119,7 +122,8 @@ void BruteQuery(benchmark::State& state)
 void OctreeBuild(benchmark::State& state)
 {
     for (auto _ : state) {
-        vx::Reference<vxGeom::Octree> tree = new vxGeom::Octree(kPoints, points().data(), unitBox(), false, kPointsPerLeaf);
+        vx::Reference<vxGeom::Octree> tree =
+            new vxGeom::Octree(kPoints, points().data(), unitBox(), false, kPointsPerLeaf);
         benchmark::DoNotOptimize(tree->getNumLeaves());
     }
 }
@@ -171,7 +175,7 @@ BENCHMARK(OctreeQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(KDTreeBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(KDTreeQuery)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -128,7 +128,8 @@ void plainWriteRead(benchmark::State& state)
     bool ok = fd >= 0;
     for (auto _ : state) {
         for (int i = 0; ok && i < kChunks; ++i)
-            ok = ::pwrite(fd, buffers[i].data(), kChunk, static_cast<off_t>(i) * kChunk) == static_cast<ssize_t>(kChunk);
+            ok =
+                ::pwrite(fd, buffers[i].data(), kChunk, static_cast<off_t>(i) * kChunk) == static_cast<ssize_t>(kChunk);
         for (int i = 0; ok && i < kChunks; ++i)
             ok = ::pread(fd, buffers[i].data(), kChunk, static_cast<off_t>(i) * kChunk) == static_cast<ssize_t>(kChunk);
     }
@@ -140,7 +141,7 @@ void plainWriteRead(benchmark::State& state)
     std::remove(path.c_str());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

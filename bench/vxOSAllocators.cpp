@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kRecords = 100000;
-constexpr unsigned long kRecordSize = 36; // the half-edge record
+constexpr unsigned long kRecordSize = 36;  // the half-edge record
 
 // A mesh's pattern: build many records, free every other one, build again,
 // then let them all go. The allocator outlives the round, as a mesh's does,
@@ -85,7 +85,7 @@ BENCHMARK(FSAllocatorBaseline);
 BENCHMARK(MemoryStreamOurs);
 BENCHMARK(MemoryStreamBaseline);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

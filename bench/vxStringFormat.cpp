@@ -30,8 +30,7 @@ void NarrowFormatBaseline(benchmark::State& state)
     std::string text;
     for (auto _ : state) {
         char buffer[256];
-        int n = std::snprintf(buffer, sizeof buffer, "%s: %d items in %.2f ms",
-                              "qolm.ak.plst.Dictionary", 1234, 5.678);
+        int n = std::snprintf(buffer, sizeof buffer, "%s: %d items in %.2f ms", "qolm.ak.plst.Dictionary", 1234, 5.678);
         text.assign(buffer, static_cast<size_t>(n));
         benchmark::DoNotOptimize(text.data());
     }

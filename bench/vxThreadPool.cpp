@@ -2,8 +2,8 @@
 // serially, and SMPSort beside std::sort and the libstdc++ parallel-mode sort.
 // After the run a table gives each case's time as a ratio to each baseline.
 
-#include "Components/Base/OS/vxOSSysInfo.h"
 #include "Components/Base/Thread/vxThreadPool.h"
+#include "Components/Base/OS/vxOSSysInfo.h"
 #include "Components/Base/Utility/vxUtilSMPSort.h"
 #include "vxBenchRatio.h"
 
@@ -144,7 +144,7 @@ void sortGnuParallel(benchmark::State& state)
     sortWith(state, [](int* b, int* e, auto less) { __gnu_parallel::sort(b, e, less); });
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

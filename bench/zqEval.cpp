@@ -30,7 +30,7 @@ constexpr int kSamples = 1000;
 struct Curve {
     zq_spline* spline = nullptr;
     std::vector<double> U;
-    std::vector<double> P; // 3 doubles per control point
+    std::vector<double> P;  // 3 doubles per control point
     std::vector<double> ts;
 
     Curve()
@@ -92,8 +92,7 @@ int findSpan(const std::vector<double>& U, double t)
 
 // Plain de Boor: the point, and with derivs the first two derivatives from
 // the last two levels of the triangle.
-void deBoor(const std::vector<double>& U, const double* P, double t, double* C, double* d1,
-            double* d2)
+void deBoor(const std::vector<double>& U, const double* P, double t, double* C, double* d1, double* d2)
 {
     const int p = kDegree;
     const int k = findSpan(U, t);
@@ -189,15 +188,14 @@ bool sameResults()
         for (int i = 0; i < 3; ++i)
             for (int x = 0; x < 3; ++x)
                 if (std::fabs(k[i][x] - b[i][x]) > 1e-9 * (1 + std::fabs(b[i][x]))) {
-                    std::fprintf(stderr, "mismatch at t=%g, derivative %d: %g against %g\n", t, i,
-                                 k[i][x], b[i][x]);
+                    std::fprintf(stderr, "mismatch at t=%g, derivative %d: %g against %g\n", t, i, k[i][x], b[i][x]);
                     return false;
                 }
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(KernelPoint);
 BENCHMARK(BaselinePoint);

@@ -15,7 +15,7 @@ void subtract(unsigned long& total, unsigned long bytes)
     total -= std::min(total, bytes);
 }
 
-} // namespace
+}  // namespace
 
 void Accountant::startInteraction()
 {
@@ -97,4 +97,4 @@ void Accountant::addWorkingSet(unsigned long bytes)
     mMaxWorkingSet = std::max(mMaxWorkingSet, mWorkingSet);
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -49,4 +49,4 @@ private:
     bool mMeasuring = false;
 };
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -17,4 +17,4 @@ vxOS::DebugChannel& debugChannel()
     return *channel;
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -15,4 +15,4 @@ inline double megabytes(unsigned long bytes)
     return static_cast<double>(bytes) / 1048576.0;
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -19,4 +19,4 @@ Manager& managerOfKey(const Shim* shim)
     return *shim->manager();
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

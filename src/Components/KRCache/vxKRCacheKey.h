@@ -48,10 +48,7 @@ public:
     Key(Manager& manager, const vx::Reference<T>& data) : mShim(manager.getShim(data, T::kKeyType)) {}
     /// The same entry, seen through a base key data class.
     template <class D>
-        requires std::is_base_of_v<T, D>
-    Key(const Key<D>& other) : mShim(other.shim())
-    {
-    }
+    requires std::is_base_of_v<T, D> Key(const Key<D>& other) : mShim(other.shim()) {}
 
     /// A new T from the arguments, keyed on the installed cache.
     template <class... Args>
@@ -120,4 +117,4 @@ private:
     vx::Reference<Shim> mShim;
 };
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -20,4 +20,4 @@ std::uint32_t KeyData::getTypeHash() const
     return vx::hashfunction(typeid(*this).name());
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -64,4 +64,4 @@ private:
     mutable std::uint32_t mHash = 0;
 };
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -59,4 +59,4 @@ public:
     void pushFront(T& node) { node.linkAfter(*this); }
 };
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -25,7 +25,7 @@ void eraseFrom(vx::vector<Shim*>& shims, Shim* shim)
         shims.erase(found);
 }
 
-} // namespace
+}  // namespace
 
 // Enters a new entry among the dependents of each entry its key data holds.
 class Manager::SubKeyLinker : public KeyVisitor {
@@ -410,4 +410,4 @@ Manager* getKeyResourceManager()
     return gManagerFunc ? gManagerFunc() : nullptr;
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

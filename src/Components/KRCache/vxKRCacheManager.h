@@ -123,4 +123,4 @@ void setCacheManagerFunc(Manager* (*function)());
 /// The cache that keys made without one use; null when none is installed.
 Manager* getKeyResourceManager();
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -22,14 +22,13 @@ const wchar_t kFileName[] = L"vxKRCachePageFile.dat";
 constexpr int kEndOfFile = 3;
 constexpr int kIOProblem = 4;
 
-} // namespace
+}  // namespace
 
 /// Moves bytes between a resource and its entry's range, sequentially from
 /// the range's start, and remembers the first failure of the file.
 class PageFile::Stream : public vxOS::IOStream {
 public:
-    Stream(std::FILE* file, PageFileEntry* entry, bool reading)
-        : mFile(file), mEntry(entry), mReading(reading)
+    Stream(std::FILE* file, PageFileEntry* entry, bool reading) : mFile(file), mEntry(entry), mReading(reading)
     {
         if (reading)
             mLimit = entry->written;
@@ -44,9 +43,8 @@ public:
     vxUtil::Error read(void* buffer, unsigned long count, unsigned long* got) override
     {
         unsigned long moved = 0;
-        vxUtil::Error result = transfer(count, mLimit, moved, [&](unsigned long n) {
-            return std::fread(buffer, 1, n, mFile);
-        });
+        vxUtil::Error result =
+            transfer(count, mLimit, moved, [&](unsigned long n) { return std::fread(buffer, 1, n, mFile); });
         if (got)
             *got = moved;
         return result;
@@ -55,9 +53,8 @@ public:
     vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) override
     {
         unsigned long moved = 0;
-        vxUtil::Error result = transfer(count, mEntry->size, moved, [&](unsigned long n) {
-            return std::fwrite(data, 1, n, mFile);
-        });
+        vxUtil::Error result =
+            transfer(count, mEntry->size, moved, [&](unsigned long n) { return std::fwrite(data, 1, n, mFile); });
         mEntry->written = mDone;
         if (put)
             *put = moved;
@@ -86,8 +83,8 @@ private:
         mDone += moved;
         if (moved < allowed) {
             const char* reason = std::ferror(mFile) ? std::strerror(errno) : "unexpected end of file";
-            fail(vxUtil::Error(kIOProblem, mReading ? "cannot read the page file: %s" : "cannot write the page file: %s",
-                               reason));
+            fail(vxUtil::Error(kIOProblem,
+                               mReading ? "cannot read the page file: %s" : "cannot write the page file: %s", reason));
             return mFailure;
         }
         if (allowed < count) {
@@ -250,4 +247,4 @@ void PageFile::absorb(PageFileEntry* into, PageFileEntry* other)
     delete other;
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -104,4 +104,4 @@ private:
     std::unique_ptr<Stream> mStream;
 };
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -31,4 +31,4 @@ private:
     bool mSizeless;
 };
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

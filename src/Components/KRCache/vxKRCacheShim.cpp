@@ -23,4 +23,4 @@ void Shim::unref()
         delete this;
 }
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

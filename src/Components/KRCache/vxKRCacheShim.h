@@ -75,4 +75,4 @@ private:
     bool mSerializable = false;
 };
 
-} // namespace vxKRCache
+}  // namespace vxKRCache

@@ -12,7 +12,7 @@ void deleteAll(vx::vector<T*>& list)
     list.clear();
 }
 
-} // namespace
+}  // namespace
 
 AnalysisCache::~AnalysisCache()
 {
@@ -23,4 +23,4 @@ AnalysisCache::~AnalysisCache()
     deleteAll(mBitFields);
 }
 
-} // namespace akHST
+}  // namespace akHST

@@ -75,11 +75,31 @@ private:
     vx::vector<vxUtil::BitField*> mBitFields;
 };
 
-template <> inline vx::vector<AnalysisContext*>& AnalysisCache::pool<AnalysisContext>() { return mContexts; }
-template <> inline vx::vector<RelationSet*>& AnalysisCache::pool<RelationSet>() { return mRelationSets; }
-template <> inline vx::vector<KeyState*>& AnalysisCache::pool<KeyState>() { return mKeyStates; }
-template <> inline vx::vector<OptionVector*>& AnalysisCache::pool<OptionVector>() { return mOptionVectors; }
-template <> inline vx::vector<vxUtil::BitField*>& AnalysisCache::pool<vxUtil::BitField>() { return mBitFields; }
+template <>
+inline vx::vector<AnalysisContext*>& AnalysisCache::pool<AnalysisContext>()
+{
+    return mContexts;
+}
+template <>
+inline vx::vector<RelationSet*>& AnalysisCache::pool<RelationSet>()
+{
+    return mRelationSets;
+}
+template <>
+inline vx::vector<KeyState*>& AnalysisCache::pool<KeyState>()
+{
+    return mKeyStates;
+}
+template <>
+inline vx::vector<OptionVector*>& AnalysisCache::pool<OptionVector>()
+{
+    return mOptionVectors;
+}
+template <>
+inline vx::vector<vxUtil::BitField*>& AnalysisCache::pool<vxUtil::BitField>()
+{
+    return mBitFields;
+}
 
 /// Borrows a T from the cache for the enclosing scope.
 template <class T>
@@ -99,4 +119,4 @@ private:
     T* mObject;
 };
 
-} // namespace akHST
+}  // namespace akHST

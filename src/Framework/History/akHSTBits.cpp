@@ -17,4 +17,4 @@ void convertBits(vxUtil::BitField& bits, const vx::vector<int>& from, const vx::
     bits = converted;
 }
 
-} // namespace akHST
+}  // namespace akHST

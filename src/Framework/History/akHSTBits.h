@@ -40,4 +40,4 @@ inline bool within(const vxUtil::BitField& inner, const vxUtil::BitField& outer)
     return (inner & ~outer).numBitsSet() == 0;
 }
 
-} // namespace akHST
+}  // namespace akHST

@@ -21,7 +21,7 @@ vxUtil::BitField childrenOf(const vxUtil::BitField& positions, const Relation& r
     return children;
 }
 
-} // namespace
+}  // namespace
 
 EditorBase::~EditorBase()
 {
@@ -91,8 +91,8 @@ int EditorBase::analyseLockGroups(const vxUtil::BitField& locked, const vxUtil::
     return 1;
 }
 
-int EditorBase::findBestFunction(const vxUtil::BitField& locked, const vxUtil::BitField& modified,
-                                 unsigned& penalty, unsigned& mismatch, int& index) const
+int EditorBase::findBestFunction(const vxUtil::BitField& locked, const vxUtil::BitField& modified, unsigned& penalty,
+                                 unsigned& mismatch, int& index) const
 {
     const vxUtil::BitField L = locked & mData->objectBits;
     const vxUtil::BitField M = modified & mData->objectBits;
@@ -156,4 +156,4 @@ int EditorBase::isRelationTerminal(const vxUtil::BitField& unlocked, const vxUti
     return reading == n - 1 ? terminal : -1;
 }
 
-} // namespace akHST
+}  // namespace akHST

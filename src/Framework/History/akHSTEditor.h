@@ -94,4 +94,4 @@ struct StringLess {
     bool operator()(const vxString::CString& a, const vxString::CString& b) const { return a.compare(b) < 0; }
 };
 
-} // namespace akHST
+}  // namespace akHST

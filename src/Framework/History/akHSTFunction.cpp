@@ -24,4 +24,4 @@ bool Function::isTerminal(const vxUtil::BitField& free) const
     return true;
 }
 
-} // namespace akHST
+}  // namespace akHST

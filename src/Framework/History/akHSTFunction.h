@@ -65,4 +65,4 @@ private:
     bool mKeepsLocks = false;
 };
 
-} // namespace akHST
+}  // namespace akHST

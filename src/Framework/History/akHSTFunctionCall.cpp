@@ -26,4 +26,4 @@ const Function* FunctionCall::function() const
     return editor->function(functionIndex);
 }
 
-} // namespace akHST
+}  // namespace akHST

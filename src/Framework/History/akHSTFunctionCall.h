@@ -46,4 +46,4 @@ struct Option {
     bool operator<(const Option& other) const { return penalty < other.penalty; }
 };
 
-} // namespace akHST
+}  // namespace akHST

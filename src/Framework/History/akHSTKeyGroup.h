@@ -36,4 +36,4 @@ private:
     vxString::CString mName;
 };
 
-} // namespace akHST
+}  // namespace akHST

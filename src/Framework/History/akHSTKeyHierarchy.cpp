@@ -28,7 +28,7 @@ void removeFrom(KeyHierarchy::KeyMap& map, KeyHierarchy::KeyMap& mirror, int key
     map.erase(key);
 }
 
-} // namespace
+}  // namespace
 
 KeyHierarchy* KeyHierarchy::create(akTXN::Manager& manager)
 {
@@ -82,4 +82,4 @@ void KeyHierarchy::onTransact(akTXN::Serializer& s)
     s.doEnd(this);
 }
 
-} // namespace akHST
+}  // namespace akHST

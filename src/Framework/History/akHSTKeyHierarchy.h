@@ -8,7 +8,7 @@
 namespace akPF {
 class ReadInterface;
 class WriteInterface;
-}
+}  // namespace akPF
 
 namespace akHST {
 
@@ -42,4 +42,4 @@ private:
     KeyMap mChildParentMap;
 };
 
-} // namespace akHST
+}  // namespace akHST

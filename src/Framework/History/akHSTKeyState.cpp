@@ -46,4 +46,4 @@ vxString::CString KeyState::debugString(const char* prefix, const vx::vector<int
     return text;
 }
 
-} // namespace akHST
+}  // namespace akHST

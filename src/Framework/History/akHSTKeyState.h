@@ -35,4 +35,4 @@ public:
     vxUtil::BitField modified;
 };
 
-} // namespace akHST
+}  // namespace akHST

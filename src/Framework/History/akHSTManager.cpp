@@ -251,8 +251,8 @@ void Manager::enforceLockGroups(Relation*, EditorBase* editor)
     vx::set<int> keys;
     for (const vx::Reference<LockGroup>& group : editor->lockGroups()) {
         const vx::vector<int>& members = group->keys();
-        auto anchor = std::find_if(members.begin(), members.end(),
-                                   [this](int key) { return isLocked(key) && !isModified(key); });
+        auto anchor =
+            std::find_if(members.begin(), members.end(), [this](int key) { return isLocked(key) && !isModified(key); });
         if (anchor == members.end())
             continue;
         for (int key : members)
@@ -285,4 +285,4 @@ void Manager::merge(Manager& other, vx::map<int, int>& renumber)
     }
 }
 
-} // namespace akHST
+}  // namespace akHST

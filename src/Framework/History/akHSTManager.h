@@ -19,7 +19,7 @@
 namespace akPF {
 class ReadInterface;
 class WriteInterface;
-}
+}  // namespace akPF
 
 namespace akHST {
 
@@ -28,9 +28,9 @@ class KeyHierarchy;
 
 /// The result of an update or a function call; larger is worse.
 enum UpdateStatus : std::int32_t {
-    kUpdateOK = 0,        ///< every call succeeded, or nothing was to be done
-    kUpdateChanged = 1,   ///< a relation was degraded, or relations changed
-    kUpdateFailed = 2,    ///< a function failed; the caller rolls back
+    kUpdateOK = 0,       ///< every call succeeded, or nothing was to be done
+    kUpdateChanged = 1,  ///< a relation was degraded, or relations changed
+    kUpdateFailed = 2,   ///< a function failed; the caller rolls back
 };
 
 /// Bound to the transaction manager published as akHST::TxnManager. Only the
@@ -153,4 +153,4 @@ private:
     Manager::Relations::iterator mEnd;
 };
 
-} // namespace akHST
+}  // namespace akHST

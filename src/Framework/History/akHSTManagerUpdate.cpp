@@ -143,4 +143,4 @@ UpdateStatus Manager::callFunction(const FunctionCall& call)
     }
 }
 
-} // namespace akHST
+}  // namespace akHST

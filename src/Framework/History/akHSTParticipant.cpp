@@ -29,4 +29,4 @@ void Participant::onTransact(akTXN::Serializer& s)
     s.doEnd(this);
 }
 
-} // namespace akHST
+}  // namespace akHST

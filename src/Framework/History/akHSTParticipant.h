@@ -9,7 +9,7 @@
 namespace akPF {
 class ReadInterface;
 class WriteInterface;
-}
+}  // namespace akPF
 
 namespace akHST {
 
@@ -42,4 +42,4 @@ private:
     vx::set<Relation*> mRelations;
 };
 
-} // namespace akHST
+}  // namespace akHST

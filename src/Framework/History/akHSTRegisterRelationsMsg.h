@@ -18,4 +18,4 @@ private:
     Manager& mManager;
 };
 
-} // namespace akHST
+}  // namespace akHST

@@ -42,4 +42,4 @@ void Relation::onTxnDestroyed()
     trace("~~~ Relation destroy()");
 }
 
-} // namespace akHST
+}  // namespace akHST

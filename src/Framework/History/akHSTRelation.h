@@ -10,7 +10,7 @@
 namespace akPF {
 class ReadInterface;
 class WriteInterface;
-}
+}  // namespace akPF
 
 namespace akHST {
 
@@ -50,4 +50,4 @@ private:
     Manager* mManager = nullptr;
 };
 
-} // namespace akHST
+}  // namespace akHST

@@ -27,4 +27,4 @@ void Schedule::abort()
     mAborted = true;
 }
 
-} // namespace akHST
+}  // namespace akHST

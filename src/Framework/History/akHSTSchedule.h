@@ -27,4 +27,4 @@ private:
     bool mAborted = false;
 };
 
-} // namespace akHST
+}  // namespace akHST

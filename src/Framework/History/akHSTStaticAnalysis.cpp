@@ -42,7 +42,7 @@ struct BranchLess {
     }
 };
 
-} // namespace
+}  // namespace
 
 void AnalysisState::init(CallLayers& layers)
 {
@@ -209,7 +209,8 @@ void StaticAnalysis::getBranches(AnalysisContext& context, const RelationSet& tr
             summed += penalty;
         } else if (result == 0) {
             if (state.solutions.empty())
-                degrades.push_back({new FunctionCall(context.call.get(), relation, editor, -1, 10000, 0), context.penalty});
+                degrades.push_back(
+                    {new FunctionCall(context.call.get(), relation, editor, -1, 10000, 0), context.penalty});
         } else {
             const std::uint32_t total = context.penalty + penalty;
             if (total > state.lowestPenalty)
@@ -324,4 +325,4 @@ bool StaticAnalysis::tryPartialSchedule(const KeyState& start, const Option& fir
     return true;
 }
 
-} // namespace akHST
+}  // namespace akHST

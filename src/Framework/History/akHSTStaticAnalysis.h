@@ -76,4 +76,4 @@ private:
     AnalysisCache mCache;
 };
 
-} // namespace akHST
+}  // namespace akHST

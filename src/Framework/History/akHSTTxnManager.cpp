@@ -14,4 +14,4 @@ akTXN::Manager& TxnManager::current()
     return handle->get();
 }
 
-} // namespace akHST
+}  // namespace akHST

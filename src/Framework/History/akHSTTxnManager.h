@@ -21,4 +21,4 @@ private:
     akTXN::Manager& mManager;
 };
 
-} // namespace akHST
+}  // namespace akHST

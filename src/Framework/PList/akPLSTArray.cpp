@@ -23,4 +23,4 @@ bool Array::onCongruent(const Item& other) const
     return true;
 }
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -32,4 +32,4 @@ private:
     Elements mElements;
 };
 
-} // namespace akPLST
+}  // namespace akPLST

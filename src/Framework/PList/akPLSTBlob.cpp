@@ -103,7 +103,7 @@ private:
     ItemRef mItem;
 };
 
-} // namespace
+}  // namespace
 
 bool write(vxOS::IOStream& stream, ConstItemRef item)
 {
@@ -142,4 +142,4 @@ bool read(vxOS::IOStream& stream, ItemRef& item)
     return status == ioContextOk && in.getStatus() == ioBufferedStream::streamOk;
 }
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -19,4 +19,4 @@ bool write(vxOS::IOStream& stream, ConstItemRef item);
 /// True when the whole file read without error.
 bool read(vxOS::IOStream& stream, ItemRef& item);
 
-} // namespace akPLST
+}  // namespace akPLST

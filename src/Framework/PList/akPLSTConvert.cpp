@@ -34,7 +34,7 @@ ItemRef doublesArray(std::initializer_list<double> values)
     return array;
 }
 
-} // namespace
+}  // namespace
 
 void convert(bool& target, ConstItemRef item)
 {
@@ -104,12 +104,30 @@ void convert(vxUtil::Color& target, ConstItemRef item)
                                static_cast<float>(rgba[3])};
 }
 
-void convert(ItemRef& out, bool value) { out = new Bool(value); }
-void convert(ItemRef& out, int value) { out = new Double(value); }
-void convert(ItemRef& out, double value) { out = new Double(value); }
-void convert(ItemRef& out, const char* value) { out = new String(value); }
-void convert(ItemRef& out, const vxString::CString& value) { out = new String(value); }
-void convert(ItemRef& out, const vxString::IString& value) { out = new String(value.asUTF8()); }
+void convert(ItemRef& out, bool value)
+{
+    out = new Bool(value);
+}
+void convert(ItemRef& out, int value)
+{
+    out = new Double(value);
+}
+void convert(ItemRef& out, double value)
+{
+    out = new Double(value);
+}
+void convert(ItemRef& out, const char* value)
+{
+    out = new String(value);
+}
+void convert(ItemRef& out, const vxString::CString& value)
+{
+    out = new String(value);
+}
+void convert(ItemRef& out, const vxString::IString& value)
+{
+    out = new String(value.asUTF8());
+}
 void convert(ItemRef& out, const vxUtil::Color& value)
 {
     out = doublesArray({value.red, value.green, value.blue, value.alpha});
@@ -120,6 +138,9 @@ void convert(ItemRef& out, const vxUtil::Color8& value)
     out = doublesArray({double(value.red), double(value.green), double(value.blue), double(value.alpha)});
 }
 
-void convert(ItemRef& out, ConstItemRef item) { out = cloneOrNull(item); }
+void convert(ItemRef& out, ConstItemRef item)
+{
+    out = cloneOrNull(item);
+}
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -72,4 +72,4 @@ void convert(vx::vector<T>& out, ConstItemRef item)
     }
 }
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -32,4 +32,4 @@ bool Dictionary::onCongruent(const Item& other) const
     return true;
 }
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -36,4 +36,4 @@ private:
     Entries mEntries;
 };
 
-} // namespace akPLST
+}  // namespace akPLST

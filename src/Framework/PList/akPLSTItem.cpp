@@ -14,4 +14,4 @@ bool congruentOrNull(const ConstItemRef& a, const ConstItemRef& b)
     return a->congruent(*b);
 }
 
-} // namespace akPLST
+}  // namespace akPLST

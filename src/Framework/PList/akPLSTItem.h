@@ -43,4 +43,4 @@ ItemRef cloneOrNull(const ConstItemRef& item);
 /// A null item is congruent only to null.
 bool congruentOrNull(const ConstItemRef& a, const ConstItemRef& b);
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -178,7 +178,7 @@ bool print(vxOS::IOStream& stream, ConstItemRef item)
     return out.error().code() == 0;
 }
 
-} // namespace
+}  // namespace
 
 vxString::CString asJSON(ConstItemRef item)
 {
@@ -194,4 +194,4 @@ vxString::CString asJSON(ConstItemRef item)
     return result;
 }
 
-} // namespace akPLST
+}  // namespace akPLST

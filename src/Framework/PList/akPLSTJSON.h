@@ -16,4 +16,4 @@ namespace akPLST {
 /// U+FFFD.
 vxString::CString asJSON(ConstItemRef item);
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -22,11 +22,7 @@ namespace akPLST {
 
 /// Indexed by Type; also the order in which the types are registered.
 inline constexpr const char* kPacketTypeNames[] = {
-    "qolm.ak.plst.Bool",
-    "qolm.ak.plst.Double",
-    "qolm.ak.plst.String",
-    "qolm.ak.plst.Array",
-    "qolm.ak.plst.Dictionary",
+    "qolm.ak.plst.Bool", "qolm.ak.plst.Double", "qolm.ak.plst.String", "qolm.ak.plst.Array", "qolm.ak.plst.Dictionary",
 };
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -29,4 +29,4 @@ bool Parser::parseNumericArray(int count)
     return true;
 }
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -28,4 +28,4 @@ private:
     bool fail() const;
 };
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -35,15 +35,15 @@ private:
     Operation mOperation;
 };
 
-} // namespace
+}  // namespace
 
 ReadInterface::ReadInterface(ioReadContext& context) : ioClientReadContext(context) {}
 
 void ReadInterface::registerTypes(ioPacketRegistry& registry, ReadInterface* reader)
 {
     static constexpr PListPacket::Operation kOperations[] = {
-        &ReadInterface::readBoolPacket,   &ReadInterface::readDoublePacket,     &ReadInterface::readStringPacket,
-        &ReadInterface::readArrayPacket,  &ReadInterface::readDictionaryPacket,
+        &ReadInterface::readBoolPacket,  &ReadInterface::readDoublePacket,     &ReadInterface::readStringPacket,
+        &ReadInterface::readArrayPacket, &ReadInterface::readDictionaryPacket,
     };
     for (int kind = kBool; kind <= kDictionary; ++kind) {
         auto type = std::make_unique<PListPacket>(kPacketTypeNames[kind], reader, kOperations[kind]);
@@ -143,4 +143,4 @@ void ReadInterface::readDictionaryPacket()
     define(dictionary, shape);
 }
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -52,4 +52,4 @@ private:
     vx::map<const void*, TreeShape> mShapes;
 };
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -45,4 +45,4 @@ private:
     const vxString::CString mValue;
 };
 
-} // namespace akPLST
+}  // namespace akPLST

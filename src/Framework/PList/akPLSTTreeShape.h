@@ -25,4 +25,4 @@ struct TreeShape {
     bool withinLimits() const { return depth <= kMaxDepth && items <= kMaxItems; }
 };
 
-} // namespace akPLST
+}  // namespace akPLST

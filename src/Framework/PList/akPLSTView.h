@@ -19,4 +19,4 @@ vx::Reference<Double> asDouble(ItemRef item);
 vx::Reference<Array> asArray(ItemRef item);
 vx::Reference<Dictionary> asDictionary(ItemRef item);
 
-} // namespace akPLST
+}  // namespace akPLST

@@ -63,4 +63,4 @@ void WriteInterface::writeItemPacket(const Item& item)
         mContext.setError(ioContextError);
 }
 
-} // namespace akPLST
+}  // namespace akPLST

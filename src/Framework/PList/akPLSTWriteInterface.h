@@ -31,4 +31,4 @@ private:
     vx::map<const void*, TreeShape> mShapes;
 };
 
-} // namespace akPLST
+}  // namespace akPLST

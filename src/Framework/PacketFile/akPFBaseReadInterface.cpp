@@ -11,4 +11,4 @@ BaseReadInterface::~BaseReadInterface()
     mSignalClient.disconnectAll();
 }
 
-} // namespace akPF
+}  // namespace akPF

@@ -24,4 +24,4 @@ private:
     ReadInterface& mRi;
 };
 
-} // namespace akPF
+}  // namespace akPF

@@ -11,4 +11,4 @@ BaseWriteInterface::~BaseWriteInterface()
     mSignalClient.disconnectAll();
 }
 
-} // namespace akPF
+}  // namespace akPF

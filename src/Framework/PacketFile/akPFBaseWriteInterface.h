@@ -24,4 +24,4 @@ private:
     WriteInterface& mWi;
 };
 
-} // namespace akPF
+}  // namespace akPF

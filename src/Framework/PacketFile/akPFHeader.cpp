@@ -93,7 +93,7 @@ akRES::ImageIO* imageIO()
     return akSupport::ci().get<akRES::ImageIO>();
 }
 
-} // namespace
+}  // namespace
 
 struct Header::HeaderImpl {
     vxOS::Uuid magic;
@@ -334,4 +334,4 @@ vxString::CString Header::getNativeFileExtension()
     return "kpf";
 }
 
-} // namespace akPF
+}  // namespace akPF

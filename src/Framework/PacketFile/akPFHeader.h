@@ -43,8 +43,8 @@ public:
     /// Fills the header for saving: the preview must be an RGBA image (pixel
     /// type 1) that encodes as PNG; `metadata` may be null. False, leaving
     /// the header defaulted, otherwise.
-    bool initializeWithMetadata(vx::Reference<vxImage::Image> preview,
-                                vx::Reference<const akPLST::Dictionary> metadata, bool compressed);
+    bool initializeWithMetadata(vx::Reference<vxImage::Image> preview, vx::Reference<const akPLST::Dictionary> metadata,
+                                bool compressed);
     /// Fills the header for saving a copy of `other`: its preview and
     /// metadata, with this system's time, name, version and checksum flag.
     bool initializeWithHeader(const Header& other, bool compressed);
@@ -86,4 +86,4 @@ private:
     std::unique_ptr<HeaderImpl> mImpl;
 };
 
-} // namespace akPF
+}  // namespace akPF

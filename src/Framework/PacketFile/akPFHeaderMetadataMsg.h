@@ -19,4 +19,4 @@ private:
     vx::Reference<akPLST::Dictionary> mMetadata;
 };
 
-} // namespace akPF
+}  // namespace akPF

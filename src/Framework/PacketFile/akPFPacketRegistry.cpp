@@ -69,4 +69,4 @@ void PacketRegistry::prepare()
         mPrepares[i]->prepare();
 }
 
-} // namespace akPF
+}  // namespace akPF

@@ -114,7 +114,7 @@ private:
 
     ObjectReadSignal mObjectRead;
     vx::map<vx::TypeInfo, Wrapper*> mWrappers;  // owned
-    PrepareList mPrepares;                       // owned
+    PrepareList mPrepares;                      // owned
     ioSimplePacketRegistry& mRegistry;
     ReadInterface* mRi;
 };
@@ -142,7 +142,7 @@ public:
     }
 
 protected:
-    static constexpr bool kHasPrepare = requires(T& t) { t.preparePF(); };
+    static constexpr bool kHasPrepare = requires(T & t) { t.preparePF(); };
 
     void doReadObject(void*& object, vx::TypeInfo& type) override;
     void doWriteObject(const void* object, WriteInterface& wi) override;
@@ -202,4 +202,4 @@ bool PacketRegistry::writeObject(const T& object, WriteInterface& wi)
     return true;
 }
 
-} // namespace akPF
+}  // namespace akPF

@@ -50,7 +50,7 @@ bool readsCleanlyToEnd(ioBufferedStreamInput& in, const Header& header)
     return in.getStatus() == ioBufferedStream::streamEndOfInput;
 }
 
-} // namespace
+}  // namespace
 
 bool write(ioBufferedStreamOutput& out, const Header& header, Writer& writer, bool withTypeTags)
 {
@@ -65,8 +65,7 @@ bool write(ioBufferedStreamOutput& out, const Header& header, Writer& writer, bo
         return false;
     WriteInterface wi(*context);
     wi.writePacketsSignal().addCallback(
-        new vxRTB::FunctionArgMember<WriteInterface&, Writer>(&writer, &Writer::onWritePackets),
-        writer.signalClient());
+        new vxRTB::FunctionArgMember<WriteInterface&, Writer>(&writer, &Writer::onWritePackets), writer.signalClient());
     registry.registrationSignal().addCallback(
         new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, WriteInterface>(&wi, &WriteInterface::registerAllTypes),
         wi.signalClient());
@@ -101,4 +100,4 @@ bool read(ioBufferedStreamInput& in, Header& header, akTXN::Manager& manager, Re
     return context->getStatus() == ioContextOk && readsCleanlyToEnd(in, header);
 }
 
-} // namespace akPF
+}  // namespace akPF

@@ -35,4 +35,4 @@ bool write(ioBufferedStreamOutput& out, const Header& header, Writer& writer, bo
 /// taken off again by then.
 bool read(ioBufferedStreamInput& in, Header& header, akTXN::Manager& manager, Reader& reader);
 
-} // namespace akPF
+}  // namespace akPF

@@ -29,4 +29,4 @@ void ReadInterface::registerAllTypes(ioSimplePacketRegistry& registry)
         broadcaster->broadcast(message);
 }
 
-} // namespace akPF
+}  // namespace akPF

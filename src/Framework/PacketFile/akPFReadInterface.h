@@ -63,4 +63,4 @@ private:
     std::unique_ptr<PacketRegistry> mRegistry;
 };
 
-} // namespace akPF
+}  // namespace akPF

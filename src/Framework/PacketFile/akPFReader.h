@@ -18,4 +18,4 @@ private:
     vxRTB::SignalClient mSignalClient;
 };
 
-} // namespace akPF
+}  // namespace akPF

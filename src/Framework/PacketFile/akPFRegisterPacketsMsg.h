@@ -32,4 +32,4 @@ private:
     PacketRegistry* mRegistry;
 };
 
-} // namespace akPF
+}  // namespace akPF

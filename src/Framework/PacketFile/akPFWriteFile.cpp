@@ -134,7 +134,7 @@ void syncDirectory(const std::string& directory)
     ::close(descriptor);
 }
 
-} // namespace
+}  // namespace
 
 bool writeFile(const vxOS::Filename& path, const Header& header, Writer& writer, bool withTypeTags)
 {
@@ -164,4 +164,4 @@ bool writeFile(const vxOS::Filename& path, const Header& header, Writer& writer,
     return true;
 }
 
-} // namespace akPF
+}  // namespace akPF

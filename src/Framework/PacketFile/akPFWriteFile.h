@@ -24,4 +24,4 @@ class Writer;
 /// the temporary file is gone.
 bool writeFile(const vxOS::Filename& path, const Header& header, Writer& writer, bool withTypeTags);
 
-} // namespace akPF
+}  // namespace akPF

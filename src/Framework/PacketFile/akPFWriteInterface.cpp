@@ -34,4 +34,4 @@ void WriteInterface::writeAllPackets()
     mWritePackets.send(*this);
 }
 
-} // namespace akPF
+}  // namespace akPF

@@ -59,4 +59,4 @@ private:
     std::unique_ptr<PacketRegistry> mRegistry;
 };
 
-} // namespace akPF
+}  // namespace akPF

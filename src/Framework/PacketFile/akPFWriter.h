@@ -21,4 +21,4 @@ private:
     vxRTB::SignalClient mSignalClient;
 };
 
-} // namespace akPF
+}  // namespace akPF

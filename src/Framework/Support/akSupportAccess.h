@@ -24,4 +24,4 @@ private:
     vxThread::Mutex mMutex;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -21,7 +21,7 @@ struct WorkerReference {
     }
 };
 
-} // namespace
+}  // namespace
 
 /// Posted by the worker; does nothing once its task was preempted. A queue
 /// that is destroyed with it unrun tells the task, so that preempting the
@@ -141,4 +141,4 @@ void AsyncTask::endCourse()
     finished.send(this);
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -79,4 +79,4 @@ private:
     std::exception_ptr mWorkError;  // set by the worker, rethrown on the main thread
 };
 
-} // namespace akSupport
+}  // namespace akSupport

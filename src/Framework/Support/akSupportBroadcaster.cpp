@@ -35,4 +35,4 @@ Broadcaster::SigBase* Broadcaster::holder(const vx::TypeInfo& type, int priority
     return *list.insert(it, make(priority));
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -88,4 +88,4 @@ private:
     vx::set<bool*> mFirstTimeFlags;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -14,7 +14,7 @@ CallInfoFunc& provider()
     return func;
 }
 
-} // namespace
+}  // namespace
 
 CallInfo::CallInfo()
 {
@@ -41,4 +41,4 @@ void setCallInfoFunc(CallInfoFunc func)
     CallInfoFunc old = std::exchange(provider(), std::move(func));
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -52,4 +52,4 @@ CallInfo& ci();
 /// Installs the provider that ci() calls; the previous one is destroyed.
 void setCallInfoFunc(CallInfoFunc func);
 
-} // namespace akSupport
+}  // namespace akSupport

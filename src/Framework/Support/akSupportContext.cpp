@@ -11,9 +11,18 @@ const char* const kTransactionTypeNames[5] = {
 };
 
 const char* const Context::kModeNames[12] = {
-    "InteractionStart", "InteractionPerform", "InteractionEnd", "InteractionScope",
-    "Momentary",        "Transient",          "Const",          "ConstWithRedraw",
-    "NoTxn",            "Undecided",          "AppOnly",        "Bare",
+    "InteractionStart",
+    "InteractionPerform",
+    "InteractionEnd",
+    "InteractionScope",
+    "Momentary",
+    "Transient",
+    "Const",
+    "ConstWithRedraw",
+    "NoTxn",
+    "Undecided",
+    "AppOnly",
+    "Bare",
 };
 
 TransactionType Context::transactionTypeOf(Mode mode)
@@ -65,4 +74,4 @@ Context::~Context()
     mController->contextStackHack().pop_back();
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -63,4 +63,4 @@ private:
     ContextController* mController;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -31,4 +31,4 @@ bool ContextController::preemptAsyncTaskCompletionAndWait()
     return true;
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -55,4 +55,4 @@ private:
     AsyncTask* mCurrentTask = nullptr;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

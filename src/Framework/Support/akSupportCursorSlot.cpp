@@ -35,4 +35,4 @@ void* CursorSlot::subclientWithPrecedence() const
     return mRequests.empty() ? nullptr : mRequests.begin()->subclient;
 }
 
-} // namespace akSupport
+}  // namespace akSupport

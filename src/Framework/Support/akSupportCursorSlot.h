@@ -42,4 +42,4 @@ private:
     bool mDisabled = false;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

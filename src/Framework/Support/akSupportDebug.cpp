@@ -85,7 +85,7 @@ const char* nameOf(const CodeName (&table)[N], int code)
     return code >= 0 && code < kNumDebugCodes;
 }
 
-} // namespace
+}  // namespace
 
 Debug& Debug::getInstance()
 {
@@ -93,8 +93,7 @@ Debug& Debug::getInstance()
     return debug;
 }
 
-Debug::Debug()
-    : mChannels(kNumDebugCodes), mOwnChannels(kNumDebugCodes), mLinkedChannels(kNumDebugCodes, nullptr)
+Debug::Debug() : mChannels(kNumDebugCodes), mOwnChannels(kNumDebugCodes), mLinkedChannels(kNumDebugCodes, nullptr)
 {
     for (int i = 0; i < kNumDebugCodes; ++i)
         mChannels[i] = &mOwnChannels[i];
@@ -171,4 +170,4 @@ void Debug::vprint(DebugCode code, bool lineEnd, const char* format, va_list arg
     channel.print("%s", line.asChar());
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -58,4 +58,4 @@ private:
     int mIndent = 0;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

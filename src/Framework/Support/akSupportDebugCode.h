@@ -66,4 +66,4 @@ enum DebugAction {
     kDebugActionCopyFrom = 1,
 };
 
-} // namespace akSupport
+}  // namespace akSupport

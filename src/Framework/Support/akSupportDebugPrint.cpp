@@ -19,7 +19,7 @@ bool topTwoEqual()
     return n >= 2 && std::strcmp(names[n - 1], names[n - 2]) == 0;
 }
 
-} // namespace
+}  // namespace
 
 DebugPrint::DebugPrint(const char* function, DebugCode code)
     : mDebug(&Debug::getInstance()), mFunction(function), mCode(code), mEnabled(mDebug->isEnabled(code))
@@ -53,4 +53,4 @@ void DebugPrint::operator()(const char* format, ...)
         mDebug->mIndent += 2;
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -37,4 +37,4 @@ private:
     bool mOpened = false;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

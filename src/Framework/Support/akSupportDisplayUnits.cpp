@@ -4,7 +4,7 @@ namespace akSupport {
 
 namespace {
 double gDisplayDPI = 132.0;
-} // namespace
+}  // namespace
 
 void setDisplayDPI(double dpi)
 {
@@ -31,4 +31,4 @@ double getSkeletonHitTestRadius()
     return gDisplayDPI * 0.3;
 }
 
-} // namespace akSupport
+}  // namespace akSupport

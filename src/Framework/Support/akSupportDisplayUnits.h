@@ -14,4 +14,4 @@ double getMovingGestureThreshold();
 /// The pick radius of skeleton handles, 0.3 inch.
 double getSkeletonHitTestRadius();
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -24,7 +24,7 @@ const char* const kNames[] = {
 
 constexpr int kCount = sizeof kNames / sizeof kNames[0];
 
-} // namespace
+}  // namespace
 
 const char* env(const EnvVarCode& code)
 {
@@ -33,4 +33,4 @@ const char* env(const EnvVarCode& code)
     return std::getenv(kNames[code.number()]);
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -12,4 +12,4 @@ void MainThreadTask::executeAndDelete()
     onExecute();
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -16,4 +16,4 @@ protected:
     virtual void onExecute() = 0;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

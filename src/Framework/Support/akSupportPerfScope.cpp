@@ -14,7 +14,7 @@ vx::vector<vxOS::StopWatch>& table()
     return stopWatches;
 }
 
-} // namespace
+}  // namespace
 
 const vxOS::StopWatch& performanceStopWatch(PerformanceCode code)
 {
@@ -39,4 +39,4 @@ void PerfScope::charge(PerformanceCode code)
         table()[code].start();
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -30,4 +30,4 @@ private:
     PerformanceCode mCode = kNoPerformanceCode;
 };
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -22,4 +22,4 @@ int getVersionRevision()
     return 0;
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -10,4 +10,4 @@ int getVersionMajor();
 int getVersionMinor();
 int getVersionRevision();
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -18,8 +18,7 @@ namespace akTXN {
 template <class T>
 class ImmutableReference : public RefCountedObject {
 public:
-    ImmutableReference(Manager* manager, vx::Reference<T> value)
-        : RefCountedObject(manager), mValue(std::move(value))
+    ImmutableReference(Manager* manager, vx::Reference<T> value) : RefCountedObject(manager), mValue(std::move(value))
     {
     }
 

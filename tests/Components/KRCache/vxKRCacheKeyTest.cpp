@@ -46,4 +46,4 @@ TEST(KeyTest, CreateUsesTheInstalledCache)
     installed = nullptr;
 }
 
-} // namespace
+}  // namespace

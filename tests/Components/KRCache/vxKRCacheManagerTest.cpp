@@ -366,4 +366,4 @@ TEST_F(ManagerTest, ReportsGoToTheResourcesChannel)
     EXPECT_NE(out.find("Unanticipated 0.57MB resource!\n"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -184,4 +184,4 @@ TEST(PageFileLifetime, MissingDirectoryLeavesItClosed)
     EXPECT_EQ(file.path().length(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -15,10 +15,7 @@ public:
     Blob(unsigned long size, char fill) : bytes(size, fill), size(size) {}
 
     unsigned long onGetSize() const override { return size; }
-    void onSerialize(vxOS::IOStream& stream) override
-    {
-        stream.write(bytes.data(), bytes.size() + overrun, nullptr);
-    }
+    void onSerialize(vxOS::IOStream& stream) override { stream.write(bytes.data(), bytes.size() + overrun, nullptr); }
     void onPagedOut() override { bytes.clear(); }
     void onDeserialize(vxOS::IOStream& stream) override
     {
@@ -105,4 +102,4 @@ public:
 using BlobKey = vxKRCache::Key<BlobKeyData>;
 using UniqueBlobKey = vxKRCache::Key<UniqueBlobKeyData>;
 
-} // namespace krtest
+}  // namespace krtest

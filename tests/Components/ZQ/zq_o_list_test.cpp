@@ -8,138 +8,151 @@ namespace {
 
 using ZqList = ZqTest;
 
-zq_list *new_list() { return (zq_list *)zq_create(ZQ_LIST_ID); }
-
-zq_point *point(double x, double y) {
-  zq_point *p = zq_bld_pt(2, nullptr);
-  p->array[0] = x;
-  p->array[1] = y;
-  return p;
+zq_list* new_list()
+{
+    return (zq_list*)zq_create(ZQ_LIST_ID);
 }
 
-TEST_F(ZqList, NewListIsEmpty) {
-  zq_list *list = new_list();
-  EXPECT_EQ(zq_check((zq_ob *)list), 0);
-  EXPECT_EQ(zq_count((zq_ob *)list), 0);
-  EXPECT_EQ(zq_dim((zq_ob *)list), -1);
-  EXPECT_EQ(zq_box((zq_ob *)list), nullptr);
-  double corner[2] = {0, 0};
-  EXPECT_EQ(zq_box_set((zq_ob *)list, corner, corner), -1); // no dimension to build with
-  EXPECT_EQ(zq_box_get((zq_ob *)list, corner, corner), -1);
-  EXPECT_EQ(zq_index((zq_ob *)list, 0), nullptr);
-  zq_delete_var(&list);
+zq_point* point(double x, double y)
+{
+    zq_point* p = zq_bld_pt(2, nullptr);
+    p->array[0] = x;
+    p->array[1] = y;
+    return p;
 }
 
-TEST_F(ZqList, IndexWrapsBothWays) {
-  zq_list *list = new_list();
-  zq_point *p[3] = {point(0, 0), point(1, 0), point(2, 0)};
-  for (auto *q : p) zq_list_app(list, (zq_ob *)q, 1);
-  struct {
-    int i, member;
-  } cases[] = {{0, 0}, {1, 1}, {-1, 2}, {3, 0}, {4, 1}, {-4, 2}, {-2, 1}};
-  for (auto &c : cases) EXPECT_EQ(zq_index((zq_ob *)list, c.i), (zq_ob *)p[c.member]) << c.i;
-  EXPECT_EQ(zq_check((zq_ob *)list), 0);
-  zq_delete_var(&list);
+TEST_F(ZqList, NewListIsEmpty)
+{
+    zq_list* list = new_list();
+    EXPECT_EQ(zq_check((zq_ob*)list), 0);
+    EXPECT_EQ(zq_count((zq_ob*)list), 0);
+    EXPECT_EQ(zq_dim((zq_ob*)list), -1);
+    EXPECT_EQ(zq_box((zq_ob*)list), nullptr);
+    double corner[2] = {0, 0};
+    EXPECT_EQ(zq_box_set((zq_ob*)list, corner, corner), -1);  // no dimension to build with
+    EXPECT_EQ(zq_box_get((zq_ob*)list, corner, corner), -1);
+    EXPECT_EQ(zq_index((zq_ob*)list, 0), nullptr);
+    zq_delete_var(&list);
 }
 
-TEST_F(ZqList, CheckFindsBrokenRings) {
-  zq_list *list = new_list();
-  for (int i = 0; i < 3; ++i) zq_list_app(list, (zq_ob *)point(i, 0), 1);
-  list->length = 4;
-  EXPECT_EQ(zq_check((zq_ob *)list), 11);
-  list->length = 3;
-  zq_link *second = list->link0->next;
-  zq_link *third = second->next;
-  third->prev = list->link0; // second is skipped going back
-  EXPECT_EQ(zq_check((zq_ob *)list), 9);
-  third->prev = second;
-  zq_link stray = {nullptr, nullptr, nullptr, 0};
-  list->link = &stray;
-  EXPECT_EQ(zq_check((zq_ob *)list), 12);
-  list->link = nullptr;
-  ((zq_point *)second->object)->dim = -1;
-  EXPECT_EQ(zq_check((zq_ob *)list), 6);
-  ((zq_point *)second->object)->dim = 2;
-  EXPECT_EQ(zq_check((zq_ob *)list), 0);
-  zq_delete_var(&list);
-
-  zq_list empty{ZQ_LIST_ID, 0, nullptr, nullptr, nullptr, 2};
-  EXPECT_EQ(zq_check((zq_ob *)&empty), 5);
-  empty.length = -1;
-  EXPECT_EQ(zq_check((zq_ob *)&empty), 2);
+TEST_F(ZqList, IndexWrapsBothWays)
+{
+    zq_list* list = new_list();
+    zq_point* p[3] = {point(0, 0), point(1, 0), point(2, 0)};
+    for (auto* q : p)
+        zq_list_app(list, (zq_ob*)q, 1);
+    struct {
+        int i, member;
+    } cases[] = {{0, 0}, {1, 1}, {-1, 2}, {3, 0}, {4, 1}, {-4, 2}, {-2, 1}};
+    for (auto& c : cases)
+        EXPECT_EQ(zq_index((zq_ob*)list, c.i), (zq_ob*)p[c.member]) << c.i;
+    EXPECT_EQ(zq_check((zq_ob*)list), 0);
+    zq_delete_var(&list);
 }
 
-TEST_F(ZqList, BoxCopyCompare) {
-  zq_list *list = new_list();
-  zq_list_app(list, (zq_ob *)point(1, 5), 1);
-  zq_list_app(list, (zq_ob *)point(-2, 3), 1);
-  zq_mmbox *box = zq_box((zq_ob *)list);
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->min[0], -2.0);
-  EXPECT_EQ(box->max[1], 5.0);
-  zq_ob *copy = zq_copy((zq_ob *)list);
-  EXPECT_EQ(zq_compare((zq_ob *)list, copy), 0);
-  EXPECT_EQ(((zq_list *)copy)->dim, 2);
-  ((zq_point *)zq_index(copy, 1))->array[0] = 7;
-  EXPECT_EQ(zq_compare((zq_ob *)list, copy), 502);
-  EXPECT_GT(zq_size(copy), (int)(sizeof(zq_list) + 2 * sizeof(zq_link)));
-  zq_delete(&copy);
-  zq_delete_var(&list);
+TEST_F(ZqList, CheckFindsBrokenRings)
+{
+    zq_list* list = new_list();
+    for (int i = 0; i < 3; ++i)
+        zq_list_app(list, (zq_ob*)point(i, 0), 1);
+    list->length = 4;
+    EXPECT_EQ(zq_check((zq_ob*)list), 11);
+    list->length = 3;
+    zq_link* second = list->link0->next;
+    zq_link* third = second->next;
+    third->prev = list->link0;  // second is skipped going back
+    EXPECT_EQ(zq_check((zq_ob*)list), 9);
+    third->prev = second;
+    zq_link stray = {nullptr, nullptr, nullptr, 0};
+    list->link = &stray;
+    EXPECT_EQ(zq_check((zq_ob*)list), 12);
+    list->link = nullptr;
+    ((zq_point*)second->object)->dim = -1;
+    EXPECT_EQ(zq_check((zq_ob*)list), 6);
+    ((zq_point*)second->object)->dim = 2;
+    EXPECT_EQ(zq_check((zq_ob*)list), 0);
+    zq_delete_var(&list);
+
+    zq_list empty{ZQ_LIST_ID, 0, nullptr, nullptr, nullptr, 2};
+    EXPECT_EQ(zq_check((zq_ob*)&empty), 5);
+    empty.length = -1;
+    EXPECT_EQ(zq_check((zq_ob*)&empty), 2);
 }
 
-TEST_F(ZqList, TransformsCopyBorrowedMembers) {
-  zq_point *mine = point(1, 1);
-  zq_list *list = new_list();
-  zq_list_app(list, (zq_ob *)mine, 0);
-  double V[2] = {1, 2};
-  EXPECT_EQ(zq_translate((zq_ob *)list, V), 0);
-  EXPECT_EQ(mine->array[1], 1.0); // the caller's point is untouched
-  zq_point *owned = (zq_point *)zq_index((zq_ob *)list, 0);
-  EXPECT_NE(owned, mine);
-  EXPECT_EQ(owned->array[1], 3.0);
-  EXPECT_EQ(list->link0->owned, 1);
-  zq_delete_var(&list);
-  zq_delete_var(&mine);
+TEST_F(ZqList, BoxCopyCompare)
+{
+    zq_list* list = new_list();
+    zq_list_app(list, (zq_ob*)point(1, 5), 1);
+    zq_list_app(list, (zq_ob*)point(-2, 3), 1);
+    zq_mmbox* box = zq_box((zq_ob*)list);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->min[0], -2.0);
+    EXPECT_EQ(box->max[1], 5.0);
+    zq_ob* copy = zq_copy((zq_ob*)list);
+    EXPECT_EQ(zq_compare((zq_ob*)list, copy), 0);
+    EXPECT_EQ(((zq_list*)copy)->dim, 2);
+    ((zq_point*)zq_index(copy, 1))->array[0] = 7;
+    EXPECT_EQ(zq_compare((zq_ob*)list, copy), 502);
+    EXPECT_GT(zq_size(copy), (int)(sizeof(zq_list) + 2 * sizeof(zq_link)));
+    zq_delete(&copy);
+    zq_delete_var(&list);
 }
 
-TEST_F(ZqList, StreamRoundTrip) {
-  zq_list *list = new_list();
-  zq_list_app(list, (zq_ob *)point(1, 2), 1);
-  zq_list_app(list, zq_create(ZQ_OB_ID), 1);
-  std::string bytes = zq_test_write((zq_ob *)list);
-  ASSERT_FALSE(bytes.empty());
-  zq_ob *back = zq_test_read(bytes);
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(zq_compare((zq_ob *)list, back), 0);
-  EXPECT_EQ(zq_check(back), 0);
-  EXPECT_EQ(((zq_list *)back)->dim, 2);
-  zq_delete(&back);
-  zq_delete_var(&list);
-
-  std::string header("ZQ_LIST\0", 8);
-  zq_ob *empty = zq_test_read(header + std::string("\0\0\0\0", 4));
-  ASSERT_NE(empty, nullptr);
-  EXPECT_EQ(zq_count(empty), 0);
-  zq_delete(&empty);
-  EXPECT_EQ(zq_test_read(header + std::string("\xff\xff\xff\xff", 4)), nullptr);
-  // A huge count ends at the end of the stream.
-  EXPECT_EQ(zq_test_read(header + std::string("\x7f\xff\xff\xff", 4) + "ZQ_OB" + std::string(1, '\0')),
-            nullptr);
-  // The write of a list with a NULL member fails.
-  zq_list *holey = new_list();
-  zq_list_app(holey, nullptr, 0);
-  EXPECT_EQ(zq_test_write((zq_ob *)holey), "");
-  zq_delete_var(&holey);
+TEST_F(ZqList, TransformsCopyBorrowedMembers)
+{
+    zq_point* mine = point(1, 1);
+    zq_list* list = new_list();
+    zq_list_app(list, (zq_ob*)mine, 0);
+    double V[2] = {1, 2};
+    EXPECT_EQ(zq_translate((zq_ob*)list, V), 0);
+    EXPECT_EQ(mine->array[1], 1.0);  // the caller's point is untouched
+    zq_point* owned = (zq_point*)zq_index((zq_ob*)list, 0);
+    EXPECT_NE(owned, mine);
+    EXPECT_EQ(owned->array[1], 3.0);
+    EXPECT_EQ(list->link0->owned, 1);
+    zq_delete_var(&list);
+    zq_delete_var(&mine);
 }
 
-TEST_F(ZqList, PrintLevels) {
-  zq_list *list = new_list();
-  zq_list_app(list, zq_create(ZQ_OB_ID), 1);
-  PrintCapture capture;
-  zq_print((zq_ob *)list, 2);
-  EXPECT_EQ(PrintCapture::text(), "CLASS: ZQ_LIST\nThe list has 1 links and dimension 0.\n"
-                                   "List 0 CLASS: ZQ_OB\n");
-  zq_delete_var(&list);
+TEST_F(ZqList, StreamRoundTrip)
+{
+    zq_list* list = new_list();
+    zq_list_app(list, (zq_ob*)point(1, 2), 1);
+    zq_list_app(list, zq_create(ZQ_OB_ID), 1);
+    std::string bytes = zq_test_write((zq_ob*)list);
+    ASSERT_FALSE(bytes.empty());
+    zq_ob* back = zq_test_read(bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(zq_compare((zq_ob*)list, back), 0);
+    EXPECT_EQ(zq_check(back), 0);
+    EXPECT_EQ(((zq_list*)back)->dim, 2);
+    zq_delete(&back);
+    zq_delete_var(&list);
+
+    std::string header("ZQ_LIST\0", 8);
+    zq_ob* empty = zq_test_read(header + std::string("\0\0\0\0", 4));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(zq_count(empty), 0);
+    zq_delete(&empty);
+    EXPECT_EQ(zq_test_read(header + std::string("\xff\xff\xff\xff", 4)), nullptr);
+    // A huge count ends at the end of the stream.
+    EXPECT_EQ(zq_test_read(header + std::string("\x7f\xff\xff\xff", 4) + "ZQ_OB" + std::string(1, '\0')), nullptr);
+    // The write of a list with a NULL member fails.
+    zq_list* holey = new_list();
+    zq_list_app(holey, nullptr, 0);
+    EXPECT_EQ(zq_test_write((zq_ob*)holey), "");
+    zq_delete_var(&holey);
 }
 
-} // namespace
+TEST_F(ZqList, PrintLevels)
+{
+    zq_list* list = new_list();
+    zq_list_app(list, zq_create(ZQ_OB_ID), 1);
+    PrintCapture capture;
+    zq_print((zq_ob*)list, 2);
+    EXPECT_EQ(PrintCapture::text(), "CLASS: ZQ_LIST\nThe list has 1 links and dimension 0.\n"
+                                    "List 0 CLASS: ZQ_OB\n");
+    zq_delete_var(&list);
+}
+
+}  // namespace

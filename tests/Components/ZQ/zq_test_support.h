@@ -17,55 +17,64 @@
 // Starts the kernel once for every test.
 class ZqTest : public ::testing::Test {
 protected:
-  void SetUp() override { zq_init(); }
+    void SetUp() override { zq_init(); }
 };
 
 // The bytes zq_write produces for obj; "" when the write failed.
-inline std::string zq_test_write(zq_ob *obj) {
-  char *buf = nullptr;
-  size_t len = 0;
-  FILE *f = open_memstream(&buf, &len);
-  int r = zq_write(obj, f);
-  fclose(f);
-  std::string bytes(buf, len);
-  free(buf);
-  return r == 0 ? bytes : std::string();
+inline std::string zq_test_write(zq_ob* obj)
+{
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    int r = zq_write(obj, f);
+    fclose(f);
+    std::string bytes(buf, len);
+    free(buf);
+    return r == 0 ? bytes : std::string();
 }
 
 // zq_read over the given bytes.
-inline zq_ob *zq_test_read(std::string bytes) {
-  FILE *f = bytes.empty() ? fopen("/dev/null", "rb") : fmemopen(bytes.data(), bytes.size(), "rb");
-  zq_ob *obj = zq_read(f);
-  fclose(f);
-  return obj;
+inline zq_ob* zq_test_read(std::string bytes)
+{
+    FILE* f = bytes.empty() ? fopen("/dev/null", "rb") : fmemopen(bytes.data(), bytes.size(), "rb");
+    zq_ob* obj = zq_read(f);
+    fclose(f);
+    return obj;
 }
 
 // Collects what goes through the print hook while it lives.
 class PrintCapture {
 public:
-  PrintCapture() { old_ = zq_init_prstr(capture); text().clear(); }
-  ~PrintCapture() { zq_init_prstr(old_); }
-  static std::string &text() {
-    static std::string t;
-    return t;
-  }
+    PrintCapture()
+    {
+        old_ = zq_init_prstr(capture);
+        text().clear();
+    }
+    ~PrintCapture() { zq_init_prstr(old_); }
+    static std::string& text()
+    {
+        static std::string t;
+        return t;
+    }
 
 private:
-  static int capture(const char *s) {
-    text() += s;
-    return 0;
-  }
-  zq_prstr_fn old_;
+    static int capture(const char* s)
+    {
+        text() += s;
+        return 0;
+    }
+    zq_prstr_fn old_;
 };
 
-inline std::string hex(const std::string &bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
+inline std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
 }
 
 // Test classes in free slots (see zq_test_classes.cpp).
@@ -75,28 +84,28 @@ enum { TEST_POLYLINE_ID = 60, TEST_CONE_ID = 61, TEST_RIDGE_ID = 62 };
 // domain [a, b]; two spans broken at 0.5. divide and copy work on the
 // domain only.
 struct test_polyline {
-  int id;
-  double a, b;
-  double P[3][3];
+    int id;
+    double a, b;
+    double P[3][3];
 };
-test_polyline *test_polyline_new(const double P0[3], const double P1[3], const double P2[3]);
+test_polyline* test_polyline_new(const double P0[3], const double P1[3], const double P2[3]);
 
 // S(u, v) = (v cos u, v sin u, v) on [0, 1]^2: a pole along v = 0.
 // Counts its onetwo calls.
-zq_ob *test_cone_new();
+zq_ob* test_cone_new();
 extern int test_cone_onetwo_calls;
 extern int test_cone_spans_u;
 
 // S(u, v) = (u, v, slope * max(u - 0.5, 0)): two planes meeting at u = 0.5,
 // two spans in u, one in v.
-zq_ob *test_ridge_new(double slope);
+zq_ob* test_ridge_new(double slope);
 
 // Installs a one-span Bezier evaluator into the spline class while alive.
 class SplineEvalScope {
 public:
-  SplineEvalScope();
-  ~SplineEvalScope();
+    SplineEvalScope();
+    ~SplineEvalScope();
 
 private:
-  zq_eval1_fn old_;
+    zq_eval1_fn old_;
 };

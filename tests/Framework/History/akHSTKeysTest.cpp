@@ -123,11 +123,9 @@ TEST_F(KeysTest, GeneratedOutputsIncludeChildrenTheFunctionDoesNotRead)
     vx::map<int, akHST::Bits> childBits;
     m.computeKeyChildBitsMap(active, childBits);
 
-    TestEditor editor(
-        [](EditorBase::FunctionData& d, const akHST::Relation&) {
-            d.functions.push_back(makeFunction("f", 2, {0}, {1}, {}));
-        },
-        nullptr);
+    TestEditor editor([](EditorBase::FunctionData& d,
+                         const akHST::Relation&) { d.functions.push_back(makeFunction("f", 2, {0}, {1}, {})); },
+                      nullptr);
     editor.generateFunctions(*r, active, childBits);
     EXPECT_EQ(editor.function(0)->outputBits(), bits(4, {1, 2, 3}));
     EXPECT_EQ(editor.objectBits(), bits(4, {0, 1, 2, 3}));
@@ -244,4 +242,4 @@ TEST_F(DecisionTest, AppliedStateLocksLockGroupsBeforeMarkingOutputs)
     EXPECT_STREQ(after.debugString("> ", keys({10, 11, 12})).asChar(), "> [10] 11 12 \n");
 }
 
-} // namespace
+}  // namespace

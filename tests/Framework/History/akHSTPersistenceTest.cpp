@@ -70,7 +70,8 @@ protected:
     {
         akHST::initializePacketFile();
         broadcaster.getSignal<akPF::RegisterPacketsMsg>(-1).addCallback(
-            new vxRTB::FunctionArgMember<akPF::RegisterPacketsMsg&, PersistenceTest>(this, &PersistenceTest::onRegister),
+            new vxRTB::FunctionArgMember<akPF::RegisterPacketsMsg&, PersistenceTest>(this,
+                                                                                     &PersistenceTest::onRegister),
             client);
     }
 
@@ -239,18 +240,54 @@ TEST_F(PersistenceTest, CountsAndKeysBeyondTheFileAreBadInput)
         const char* what;
         ForgedManager::Body body;
     } cases[] = {
-        {"negative relation count", [](ioWriteContext& c) { forgeBody(c, {-1}, {}, {0}, {0, 0}); }},
-        {"relation count past the packet", [](ioWriteContext& c) { forgeBody(c, {2000000000}, {}, {0}, {0, 0}); }},
-        {"free-key count past the packet", [](ioWriteContext& c) { forgeBody(c, {0}, {}, {0}, {4, 2000000000, 1}); }},
-        {"negative hierarchy count", [](ioWriteContext& c) { forgeBody(c, {0}, {}, {-5}, {0, 0}); }},
-        {"children count past the packet", [](ioWriteContext& c) { forgeBody(c, {0}, {}, {1, 0, 2000000000}, {4, 0}); }},
-        {"nextKey no file could number", [](ioWriteContext& c) { forgeBody(c, {0}, {}, {0}, {2147483647, 0}); }},
-        {"negative nextKey", [](ioWriteContext& c) { forgeBody(c, {0}, {}, {0}, {-3, 0}); }},
-        {"participant key not allocated", [](ioWriteContext& c) { forgeBody(c, {0}, {{7, 0}}, {0}, {2, 0}); }},
-        {"participant key also free", [](ioWriteContext& c) { forgeBody(c, {0}, {{1, 0}}, {0}, {2, 1, 1}); }},
-        {"hierarchy key not allocated", [](ioWriteContext& c) { forgeBody(c, {0}, {}, {1, 0, 1, 9}, {2, 0}); }},
-        {"free key twice", [](ioWriteContext& c) { forgeBody(c, {0}, {}, {0}, {3, 2, 1, 1}); }},
-        {"state out of range", [](ioWriteContext& c) { forgeBody(c, {0}, {{0, 9}}, {0}, {1, 0}); }},
+        {"negative relation count",
+         [](ioWriteContext& c) {
+             forgeBody(c, {-1}, {}, {0}, {0, 0});
+         }},
+        {"relation count past the packet",
+         [](ioWriteContext& c) {
+             forgeBody(c, {2000000000}, {}, {0}, {0, 0});
+         }},
+        {"free-key count past the packet",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {}, {0}, {4, 2000000000, 1});
+         }},
+        {"negative hierarchy count",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {}, {-5}, {0, 0});
+         }},
+        {"children count past the packet",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {}, {1, 0, 2000000000}, {4, 0});
+         }},
+        {"nextKey no file could number",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {}, {0}, {2147483647, 0});
+         }},
+        {"negative nextKey",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {}, {0}, {-3, 0});
+         }},
+        {"participant key not allocated",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {{7, 0}}, {0}, {2, 0});
+         }},
+        {"participant key also free",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {{1, 0}}, {0}, {2, 1, 1});
+         }},
+        {"hierarchy key not allocated",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {}, {1, 0, 1, 9}, {2, 0});
+         }},
+        {"free key twice",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {}, {0}, {3, 2, 1, 1});
+         }},
+        {"state out of range",
+         [](ioWriteContext& c) {
+             forgeBody(c, {0}, {{0, 9}}, {0}, {1, 0});
+         }},
     };
     for (const auto& test : cases) {
         forged.clear();
@@ -325,4 +362,4 @@ TEST_F(PersistenceTest, DebugFileDescribesRelations)
               "  function \"f\"\n    input \"f.in\" end\n    output \"f.out\" end\n  end\nend\n\n");
 }
 
-} // namespace
+}  // namespace

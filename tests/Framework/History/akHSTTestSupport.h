@@ -123,4 +123,4 @@ protected:
     std::vector<akHST::Manager*> managers;
 };
 
-} // namespace hsttest
+}  // namespace hsttest

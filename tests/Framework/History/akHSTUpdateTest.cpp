@@ -208,4 +208,4 @@ TEST_F(UpdateTest, AnalysisWithoutModifiedKeysFindsNothing)
     EXPECT_TRUE(layers.empty());
 }
 
-} // namespace
+}  // namespace

@@ -19,18 +19,25 @@ namespace {
 using namespace test;
 
 // The text header of write method 1 and the blob's registry.
-const std::string kPrefix = std::string("^@\n1\n1 1 1\n1 2 4 8 4 8 4\n@\n") +
-                            "   0 packetFile_string\n"
-                            "   1 packetFile_EOF\n"
-                            "   2 qolm.ak.plst.Bool\n"
-                            "   3 qolm.ak.plst.Double\n"
-                            "   4 qolm.ak.plst.String\n"
-                            "   5 qolm.ak.plst.Array\n"
-                            "   6 qolm.ak.plst.Dictionary\n"
-                            "   7 qolm.ak.plst.SimpleItem\n"
-                            "@\n";
-enum TypeId { kStringPacket = 0, kEndPacket = 1, kBoolPacket, kDoublePacket, kTextPacket, kArrayPacket,
-              kDictionaryPacket, kRootPacket };
+const std::string kPrefix = std::string("^@\n1\n1 1 1\n1 2 4 8 4 8 4\n@\n") + "   0 packetFile_string\n"
+                                                                              "   1 packetFile_EOF\n"
+                                                                              "   2 qolm.ak.plst.Bool\n"
+                                                                              "   3 qolm.ak.plst.Double\n"
+                                                                              "   4 qolm.ak.plst.String\n"
+                                                                              "   5 qolm.ak.plst.Array\n"
+                                                                              "   6 qolm.ak.plst.Dictionary\n"
+                                                                              "   7 qolm.ak.plst.SimpleItem\n"
+                                                                              "@\n";
+enum TypeId {
+    kStringPacket = 0,
+    kEndPacket = 1,
+    kBoolPacket,
+    kDoublePacket,
+    kTextPacket,
+    kArrayPacket,
+    kDictionaryPacket,
+    kRootPacket
+};
 
 std::string word(std::uint32_t value)
 {
@@ -155,8 +162,18 @@ bool sameTree(const ConstItemRef& a, const ConstItemRef& b)
 TEST(akPLSTBlob, DoubleHasTheDocumentedBytes)
 {
     const std::string expected = kPrefix +
-        std::string("\x03\0\0\0" "\x01\0\0\0" "\x0c\0\0\0" "\x01\0\0\0" "\0\0\0\0\0\0\xf8\x3f", 24) +
-        std::string("\x07\0\0\0" "\0\0\0\0" "\x04\0\0\0" "\x01\0\0\0", 16) + kEnd;
+                                 std::string("\x03\0\0\0"
+                                             "\x01\0\0\0"
+                                             "\x0c\0\0\0"
+                                             "\x01\0\0\0"
+                                             "\0\0\0\0\0\0\xf8\x3f",
+                                             24) +
+                                 std::string("\x07\0\0\0"
+                                             "\0\0\0\0"
+                                             "\x04\0\0\0"
+                                             "\x01\0\0\0",
+                                             16) +
+                                 kEnd;
     EXPECT_EQ(blobOf(new Double(1.5)), expected);
     ItemRef back;
     ASSERT_TRUE(readBlob(expected, back));
@@ -217,12 +234,13 @@ TEST(akPLSTBlob, NestedTreesRoundTrip)
     };
     const Case cases[] = {
         {"nested dictionary",
-         dictionaryOf({{"camera", dictionaryOf({{"fov", new Double(0.75)},
-                                                {"position", arrayOf({new Double(1), new Double(-2.5), new Double(3e300)})},
-                                                {"label", new String("caf\xc3\xa9")}})},
-                       {"visible", new Bool(false)},
-                       {"nothing", nullptr},
-                       {"", new Double(NAN)}})},
+         dictionaryOf(
+             {{"camera", dictionaryOf({{"fov", new Double(0.75)},
+                                       {"position", arrayOf({new Double(1), new Double(-2.5), new Double(3e300)})},
+                                       {"label", new String("caf\xc3\xa9")}})},
+              {"visible", new Bool(false)},
+              {"nothing", nullptr},
+              {"", new Double(NAN)}})},
         {"empty containers", arrayOf({arrayOf({}), dictionaryOf({})})},
         {"null element keeps its index", arrayOf({new Double(1), nullptr, new Double(2)})},
         {"negative zero", new Double(-0.0)},
@@ -293,9 +311,18 @@ TEST(akPLSTBlob, DepthIsBoundedOnBothSides)
 
 // Hand-made blobs that a careless reader would crash on, loop on, or turn
 // into a tree too big to walk.
-std::string reference(int id) { return word(std::uint32_t(id)); }
-std::string itemPacket(int type, int id, const std::string& contents) { return packet(type, 1, word(id) + contents); }
-std::string rootAt(int id) { return packet(kRootPacket, 0, reference(id)); }
+std::string reference(int id)
+{
+    return word(std::uint32_t(id));
+}
+std::string itemPacket(int type, int id, const std::string& contents)
+{
+    return packet(type, 1, word(id) + contents);
+}
+std::string rootAt(int id)
+{
+    return packet(kRootPacket, 0, reference(id));
+}
 
 std::string deepNesting(int depth)
 {
@@ -334,10 +361,10 @@ TEST(akPLSTBlob, HostileBlobsFailCleanly)
         {"negative count", kPrefix + itemPacket(kArrayPacket, 1, word(0xffffffff)) + rootAt(1) + kEnd},
         {"deep nesting", deepNesting(TreeShape::kMaxDepth + 50)},
         {"exponential sharing", exponentialSharing(40)},
-        {"reference to a string packet",
-         kPrefix + itemPacket(kStringPacket, 1, std::string("x\0", 2)) + itemPacket(kArrayPacket, 2, word(1) + reference(1)) +
-             rootAt(2) + kEnd},
-        {"root refers to a string packet", kPrefix + itemPacket(kStringPacket, 1, std::string("x\0", 2)) + rootAt(1) + kEnd},
+        {"reference to a string packet", kPrefix + itemPacket(kStringPacket, 1, std::string("x\0", 2)) +
+                                             itemPacket(kArrayPacket, 2, word(1) + reference(1)) + rootAt(2) + kEnd},
+        {"root refers to a string packet",
+         kPrefix + itemPacket(kStringPacket, 1, std::string("x\0", 2)) + rootAt(1) + kEnd},
         {"double too short", kPrefix + itemPacket(kDoublePacket, 1, "\x01\x02") + rootAt(1) + kEnd},
         {"string without its end", kPrefix + itemPacket(kTextPacket, 1, "abc") + rootAt(1) + kEnd},
         {"unknown type id", kPrefix + packet(99, 0, "") + kEnd},
@@ -367,12 +394,13 @@ TEST(akPLSTBlob, CyclesCannotForm)
 
 TEST(akPLSTBlob, EveryTruncationFails)
 {
-    const std::string blob = blobOf(dictionaryOf({{"a", arrayOf({new Bool(true), new String("x")})}, {"b", new Double(2)}}));
+    const std::string blob =
+        blobOf(dictionaryOf({{"a", arrayOf({new Bool(true), new String("x")})}, {"b", new Double(2)}}));
     for (size_t length = 0; length < blob.size(); ++length) {
         ItemRef item;
         EXPECT_FALSE(readBlob(blob.substr(0, length), item)) << length;
     }
 }
 
-} // namespace
-} // namespace akPLST
+}  // namespace
+}  // namespace akPLST

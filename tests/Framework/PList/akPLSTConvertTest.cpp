@@ -26,10 +26,8 @@ TEST(akPLSTConvert, ToBool)
         bool expected;  // the target starts as the opposite of a false result
     };
     const Case cases[] = {
-        {"Bool true", new Bool(true), true},
-        {"Double 0", new Double(0.0), false},
-        {"Double -0", new Double(-0.0), false},
-        {"Double 2.5", new Double(2.5), true},
+        {"Bool true", new Bool(true), true},    {"Double 0", new Double(0.0), false},
+        {"Double -0", new Double(-0.0), false}, {"Double 2.5", new Double(2.5), true},
         {"Double NaN", new Double(NAN), true},
     };
     for (const Case& c : cases) {
@@ -119,7 +117,8 @@ TEST(akPLSTConvert, GeometryFromArrays)
     mixed->insert(new Double(5));
     mixed->insert(new String("y"));
     mixed->insert(new Double(6));
-    for (ConstItemRef bad : {ConstItemRef(doubles({5, 6})), ConstItemRef(mixed), ConstItemRef(new Double(5)), ConstItemRef()}) {
+    for (ConstItemRef bad :
+         {ConstItemRef(doubles({5, 6})), ConstItemRef(mixed), ConstItemRef(new Double(5)), ConstItemRef()}) {
         vxLinear::Vector kept(7, 8, 9);
         convert(kept, bad);
         EXPECT_EQ(kept, vxLinear::Vector(7, 8, 9));
@@ -168,8 +167,8 @@ TEST(akPLSTConvert, Vectors)
     EXPECT_EQ(strings.size(), 4);
 }
 
-} // namespace
-} // namespace akPLST
+}  // namespace
+}  // namespace akPLST
 
 namespace akPLST {
 namespace {
@@ -204,5 +203,5 @@ TEST(akPLSTConvert, Colors)
     EXPECT_EQ(channels[3], 255.0);
 }
 
-} // namespace
-} // namespace akPLST
+}  // namespace
+}  // namespace akPLST

@@ -170,5 +170,5 @@ TEST_P(akPLSTBlobEncodings, ReadBack)
 INSTANTIATE_TEST_SUITE_P(Methods, akPLSTBlobEncodings,
                          testing::Values(ioWriteAscii, ioWriteBinary, ioWriteTaggedAscii, ioWriteTaggedBinary));
 
-} // namespace
-} // namespace akPLST
+}  // namespace
+}  // namespace akPLST

@@ -113,5 +113,5 @@ TEST(akPLSTItem, CloneIsDeepAndUnshares)
     EXPECT_FALSE(dictionary->find("n"));
 }
 
-} // namespace
-} // namespace akPLST
+}  // namespace
+}  // namespace akPLST

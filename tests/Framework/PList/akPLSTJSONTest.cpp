@@ -18,7 +18,10 @@ namespace {
 
 using namespace test;
 
-std::string json(ConstItemRef item) { return asJSON(item).asChar(); }
+std::string json(ConstItemRef item)
+{
+    return asJSON(item).asChar();
+}
 
 TEST(akPLSTJSON, Layout)
 {
@@ -36,8 +39,7 @@ TEST(akPLSTJSON, Layout)
         {"numbers", arrayOf({number(100000), number(1000000), number(1.0 / 3), number(-0.5), number(1234567)}),
          "[100000, 1e+06, 0.333333, -0.5, 1.23457e+06]\n"},
         {"keys in order", dictionaryOf({{"b", number(2)}, {"a", number(1)}}), "{\n    \"a\": 1,\n    \"b\": 2\n}\n"},
-        {"dictionary with array",
-         dictionaryOf({{"a", number(1)}, {"b", arrayOf({new Bool(true), text("x")})}}),
+        {"dictionary with array", dictionaryOf({{"a", number(1)}, {"b", arrayOf({new Bool(true), text("x")})}}),
          "{\n    \"a\": 1,\n    \"b\": [true, \"x\"]\n}\n"},
         {"array of arrays", arrayOf({arrayOf({number(1), number(2)}), arrayOf({number(3), number(4)})}),
          "[[1, 2],\n[3, 4]]\n"},
@@ -67,7 +69,10 @@ TEST(akPLSTJSON, ValidWhereTheTextWouldNotBe)
         {"escaped key", dictionaryOf({{"k\"", number(1)}}), "{\n    \"k\\\"\": 1\n}\n"},
         {"zero byte ends the text", text("ab\0cd", 5), "\"ab\"\n"},
         {"utf-8 kept", text("caf\xc3\xa9 \xf0\x9f\x98\x80"), "\"caf\xc3\xa9 \xf0\x9f\x98\x80\"\n"},
-        {"bad utf-8 replaced", text("a\xff" "b\xc3"), "\"a\\ufffdb\\ufffd\"\n"},
+        {"bad utf-8 replaced",
+         text("a\xff"
+              "b\xc3"),
+         "\"a\\ufffdb\\ufffd\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,9 +93,11 @@ std::string parsedByPython(const std::string& text)
         return "no temporary file";
     std::ofstream(path, std::ios::binary) << text;
     close(fd);
-    const std::string command = std::string(kPython) +
+    const std::string command =
+        std::string(kPython) +
         " -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1], encoding=\"utf-8\")),"
-        " sort_keys=True, ensure_ascii=True))' " + path + " 2>&1";
+        " sort_keys=True, ensure_ascii=True))' " +
+        path + " 2>&1";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
@@ -125,5 +132,5 @@ TEST(akPLSTJSON, APythonParserReadsEveryKindOfValue)
               "\"text\": \"q\\\"b\\\\n\\nt\\u0002 \\u00e9\"}\n");
 }
 
-} // namespace
-} // namespace akPLST
+}  // namespace
+}  // namespace akPLST

@@ -15,7 +15,10 @@ ItemRef arrayOf(std::initializer_list<ItemRef> elements)
     return array;
 }
 
-ItemRef number(double value) { return new Double(value); }
+ItemRef number(double value)
+{
+    return new Double(value);
+}
 
 // A user of the parser, as the property types are: it reads the cached view.
 class ProbeParser : public Parser {
@@ -64,5 +67,5 @@ TEST(akPLSTParser, ArrayViewIsCached)
     EXPECT_TRUE(parser.parseNumericArray(1));
 }
 
-} // namespace
-} // namespace akPLST
+}  // namespace
+}  // namespace akPLST

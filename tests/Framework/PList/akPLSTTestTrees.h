@@ -8,10 +8,19 @@
 
 namespace akPLST::test {
 
-inline ItemRef number(double value) { return new Double(value); }
-inline ItemRef text(const char* value) { return new String(value); }
+inline ItemRef number(double value)
+{
+    return new Double(value);
+}
+inline ItemRef text(const char* value)
+{
+    return new String(value);
+}
 // Text that may hold zero bytes.
-inline ItemRef text(const char* value, unsigned length) { return new String(vxString::CString(value, length)); }
+inline ItemRef text(const char* value, unsigned length)
+{
+    return new String(vxString::CString(value, length));
+}
 
 inline ItemRef arrayOf(std::initializer_list<ItemRef> elements)
 {
@@ -29,4 +38,4 @@ inline ItemRef dictionaryOf(std::initializer_list<std::pair<const char*, ItemRef
     return dictionary;
 }
 
-} // namespace akPLST::test
+}  // namespace akPLST::test

@@ -257,5 +257,5 @@ TEST_F(akPFHeaderTest, APreviewThatGivesNoPNGIsRefused)
     EXPECT_EQ(writeToMemory([&](ioBufferedStreamOutput& out) { EXPECT_FALSE(header.write(out)); }), "");
 }
 
-} // namespace
-} // namespace akPFTest
+}  // namespace
+}  // namespace akPFTest

@@ -19,7 +19,8 @@ protected:
         akPF::Header header;
         EXPECT_TRUE(header.initializeWithMetadata(testImage(2, 2), nullptr, false));
         NotesWriter writer(std::move(notes));
-        return writeToMemory([&](ioBufferedStreamOutput& out) { EXPECT_TRUE(akPF::write(out, header, writer, false)); });
+        return writeToMemory(
+            [&](ioBufferedStreamOutput& out) { EXPECT_TRUE(akPF::write(out, header, writer, false)); });
     }
 
     bool read(const std::string& file, NotesReader& reader)
@@ -53,13 +54,12 @@ TEST_F(akPFPacketRegistryTest, TypeTableListsBuiltInsThenPriorityZeroThenPriorit
 
     const std::string body = unframed(project({}));
     const std::string table = body.substr(body.find("   0 packetFile_string"));
-    EXPECT_EQ(table.substr(0, table.find("@\n") + 2),
-              "   0 packetFile_string\n"
-              "   1 packetFile_EOF\n"
-              "   2 test.note\n"
-              "   3 test.preparedNote\n"
-              "   4 test.stray\n"
-              "@\n");
+    EXPECT_EQ(table.substr(0, table.find("@\n") + 2), "   0 packetFile_string\n"
+                                                      "   1 packetFile_EOF\n"
+                                                      "   2 test.note\n"
+                                                      "   3 test.preparedNote\n"
+                                                      "   4 test.stray\n"
+                                                      "@\n");
 }
 
 TEST_F(akPFPacketRegistryTest, RegistrationSaysWhichDirectionItServes)
@@ -156,5 +156,5 @@ TEST_F(akPFPacketRegistryTest, AClassAddedTwiceKeepsItsFirstName)
     project({});
 }
 
-} // namespace
-} // namespace akPFTest
+}  // namespace
+}  // namespace akPFTest

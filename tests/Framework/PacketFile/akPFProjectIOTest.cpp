@@ -150,5 +150,5 @@ TEST_F(akPFProjectIOTest, AWriteTheEngineFailsIsNotReportedAsWritten)
               "");
 }
 
-} // namespace
-} // namespace akPFTest
+}  // namespace
+}  // namespace akPFTest

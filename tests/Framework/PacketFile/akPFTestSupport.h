@@ -197,7 +197,7 @@ private:
     void onObjectRead(vx::TypeInfo type, void* object)
     {
         Note* note = type == typeid(PreparedNote) ? static_cast<Note*>(static_cast<PreparedNote*>(object))
-                                                   : static_cast<Note*>(object);
+                                                  : static_cast<Note*>(object);
         notes.push_back(note);
         types.push_back(type == typeid(PreparedNote) ? "prepared" : "note");
         // Announced only once its packet has been read whole and defined.
@@ -277,4 +277,4 @@ inline size_t headerSize(const std::string& file)
     return 50 + p + n + (m > 0 ? size_t(m) : 0);
 }
 
-} // namespace akPFTest
+}  // namespace akPFTest

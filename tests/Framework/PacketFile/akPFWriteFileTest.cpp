@@ -149,5 +149,5 @@ TEST_F(akPFWriteFileTest, ALinkIsFollowedAndKept)
     EXPECT_THAT(entries(), ElementsAre("figure.kpf", "link.kpf"));
 }
 
-} // namespace
-} // namespace akPFTest
+}  // namespace
+}  // namespace akPFTest

@@ -122,10 +122,10 @@ TEST(akRESImageIO, BadBytesGiveNull)
     const auto good = encode(io, gradient(6, 6));
 
     std::vector<std::vector<unsigned char>> cases;
-    cases.push_back({});                                                  // empty
-    cases.push_back({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});       // not a PNG
-    cases.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 8));   // signature only
-    cases.push_back(std::vector<unsigned char>(good.begin(), good.end() - 20));    // truncated data
+    cases.push_back({});                                                          // empty
+    cases.push_back({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});               // not a PNG
+    cases.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 8));  // signature only
+    cases.push_back(std::vector<unsigned char>(good.begin(), good.end() - 20));   // truncated data
     auto corrupt = good;
     corrupt[good.size() / 2] ^= 0x5a;  // breaks the image data's checksum
     cases.push_back(corrupt);

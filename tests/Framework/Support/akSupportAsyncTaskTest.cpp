@@ -182,4 +182,4 @@ TEST_F(AsyncTaskTest, OlderTaskFinishingKeepsTheNewerOneCurrent)
     EXPECT_EQ(newerRecord.finishedSignals, 1);
 }
 
-} // namespace
+}  // namespace

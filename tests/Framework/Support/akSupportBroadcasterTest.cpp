@@ -119,4 +119,4 @@ TEST(Broadcaster, DestructionResetsFirstTimeFlagsAndDisconnects)
     EXPECT_EQ(handler.client.numConnections(), 0);
 }
 
-} // namespace
+}  // namespace

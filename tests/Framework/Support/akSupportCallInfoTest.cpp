@@ -58,4 +58,4 @@ TEST(CallInfo, CiAnswersTheInstalledProvidersTable)
     akSupport::setCallInfoFunc(nullptr);
 }
 
-} // namespace
+}  // namespace

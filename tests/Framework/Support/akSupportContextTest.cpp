@@ -104,4 +104,4 @@ TEST(Context, AccessBindsControllerAndRecursiveMutex)
     access.mutex().unlock();
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,8 @@ TEST(CursorSlot, AnswersTheFirstRequestUnlessDisabled)
         vx::Reference<akSupport::CursorSlot> slot(new akSupport::CursorSlot(&client));
         raw = slot.get();
         slot->sigChanged.addCallback(new vxRTB::FunctionVoidMember<SlotWatcher>(&watcher, &SlotWatcher::onChanged));
-        slot->sigDeleted.addCallback(new vxRTB::FunctionArgMember<akSupport::CursorSlot*, SlotWatcher>(
-            &watcher, &SlotWatcher::onDeleted));
+        slot->sigDeleted.addCallback(
+            new vxRTB::FunctionArgMember<akSupport::CursorSlot*, SlotWatcher>(&watcher, &SlotWatcher::onDeleted));
         EXPECT_EQ(slot->client(), &client);
         EXPECT_EQ(slot->cursorWithPrecedence(), nullptr);
         EXPECT_EQ(slot->subclientWithPrecedence(), nullptr);
@@ -43,4 +43,4 @@ TEST(CursorSlot, AnswersTheFirstRequestUnlessDisabled)
     EXPECT_EQ(watcher.deleted, raw);
 }
 
-} // namespace
+}  // namespace

@@ -44,8 +44,8 @@ TEST_F(DebugTest, EverySwitchIsAnnouncedEvenWithoutChange)
 {
     CodeLog log;
     vxRTB::SignalClient client;
-    debug.sigCodeChanged.addCallback(
-        new vxRTB::FunctionArgMember<DebugCode, CodeLog>(&log, &CodeLog::onChanged), client);
+    debug.sigCodeChanged.addCallback(new vxRTB::FunctionArgMember<DebugCode, CodeLog>(&log, &CodeLog::onChanged),
+                                     client);
 
     EXPECT_FALSE(debug.isEnabled(akSupport::kDebugUndo));
     debug.enable(akSupport::kDebugUndo);
@@ -162,4 +162,4 @@ TEST_F(DebugTest, TracePrintedTwiceOrNeverKeepsTheIndentBalanced)
     EXPECT_EQ(DebugPrint::s_functions.size(), 0);
 }
 
-} // namespace
+}  // namespace

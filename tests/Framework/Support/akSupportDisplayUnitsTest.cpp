@@ -26,4 +26,4 @@ TEST(Version, NamesTheProduct)
     EXPECT_EQ(akSupport::getVersionRevision(), 0);
 }
 
-} // namespace
+}  // namespace

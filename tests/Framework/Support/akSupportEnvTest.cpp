@@ -27,4 +27,4 @@ TEST(Env, ReadsKnownVariablesOnly)
     unsetenv("AK_DEBUG");
 }
 
-} // namespace
+}  // namespace

@@ -38,4 +38,4 @@ TEST(PerfScope, ChargesOneCodeAtATime)
     EXPECT_GT(akSupport::performanceStopWatch(6).check(), 0.0);
 }
 
-} // namespace
+}  // namespace

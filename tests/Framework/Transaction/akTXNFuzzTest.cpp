@@ -38,10 +38,7 @@ ThingModel observe(const Thing& t)
 
 class Fuzz {
 public:
-    explicit Fuzz(unsigned seed) : mRandom(seed)
-    {
-        mKept.push_back({mgr.getCurrentState(), Model()});
-    }
+    explicit Fuzz(unsigned seed) : mRandom(seed) { mKept.push_back({mgr.getCurrentState(), Model()}); }
 
     ~Fuzz()
     {
@@ -192,8 +189,8 @@ private:
     }
 
     std::mt19937 mRandom;
-    Model mCurrent;                   // the committed state the objects are in
-    std::vector<Model> mLevels;       // one per open level, innermost last
+    Model mCurrent;              // the committed state the objects are in
+    std::vector<Model> mLevels;  // one per open level, innermost last
     std::vector<std::pair<vx::Reference<akTXN::State>, Model>> mKept;
     int mNextId = 1;
 };

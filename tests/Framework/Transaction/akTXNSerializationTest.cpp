@@ -1,5 +1,5 @@
-#include "Framework/Transaction/IO/akTXNIOTypes.h"
 #include "Framework/Transaction/IO/akTXNSerialization.h"
+#include "Framework/Transaction/IO/akTXNIOTypes.h"
 #include "Framework/Transaction/IO/akTXNSnapshot.h"
 #include "Framework/Transaction/akTXNImmutableReference.h"
 #include "Framework/Transaction/akTXNManager.h"

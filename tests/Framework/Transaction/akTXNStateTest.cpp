@@ -77,8 +77,8 @@ TEST_F(akTXNState, UnkeptStatesMergeIntoOneStep)
     auto root = mgr.getCurrentState();
     mgr.startTransaction();
     Thing* t = new Thing(&mgr, 1);
-    mgr.commitTransaction();   // not kept
-    setTo(t, 5);               // not kept
+    mgr.commitTransaction();  // not kept
+    setTo(t, 5);              // not kept
     auto last = setTo(t, 6);
     EXPECT_EQ(mgr.getPreviousState(last.get()).get(), root.get());
     EXPECT_FALSE(mgr.isPreviousTransactionEmpty(last.get()));

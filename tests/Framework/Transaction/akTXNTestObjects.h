@@ -54,7 +54,10 @@ public:
     }
     void onTxnRestored() override { log.push_back("restored " + std::to_string(id)); }
     void onTxnModified() override { log.push_back("modified " + std::to_string(id)); }
-    void onTxnExtant() override { log.push_back(std::string(isTxnExtant() ? "extant " : "gone ") + std::to_string(id)); }
+    void onTxnExtant() override
+    {
+        log.push_back(std::string(isTxnExtant() ? "extant " : "gone ") + std::to_string(id));
+    }
 
     void setValue(int v)
     {

@@ -56,7 +56,7 @@ void readStoredNormal(ioReadContext& ctx, Normal& value)
     value.mValid = true;
 }
 
-} // namespace
+}  // namespace
 
 void writeTuple2(ioWriteContext& ctx, const Tuple2& value)
 {
@@ -71,20 +71,56 @@ void readTuple2(ioReadContext& ctx, Tuple2& value)
     value.set(values[0], values[1]);
 }
 
-void writePoint2(ioWriteContext& ctx, const Point2& value) { writeValues(ctx, value.data(), 2); }
-void readPoint2(ioReadContext& ctx, Point2& value) { readValues(ctx, value.data(), 2); }
-void writePoint2Flt(ioWriteContext& ctx, const Point2Flt& value) { writeValues(ctx, value.data(), 2); }
-void readPoint2Flt(ioReadContext& ctx, Point2Flt& value) { readValues(ctx, value.data(), 2); }
-void writeVector2Flt(ioWriteContext& ctx, const Vector2Flt& value) { writeValues(ctx, value.data(), 2); }
-void readVector2Flt(ioReadContext& ctx, Vector2Flt& value) { readValues(ctx, value.data(), 2); }
-void writePoint(ioWriteContext& ctx, const Point& value) { writeValues(ctx, value.data(), 3); }
-void readPoint(ioReadContext& ctx, Point& value) { readValues(ctx, value.data(), 3); }
-void writeVector(ioWriteContext& ctx, const Vector& value) { writeValues(ctx, value.data(), 3); }
-void readVector(ioReadContext& ctx, Vector& value) { readValues(ctx, value.data(), 3); }
+void writePoint2(ioWriteContext& ctx, const Point2& value)
+{
+    writeValues(ctx, value.data(), 2);
+}
+void readPoint2(ioReadContext& ctx, Point2& value)
+{
+    readValues(ctx, value.data(), 2);
+}
+void writePoint2Flt(ioWriteContext& ctx, const Point2Flt& value)
+{
+    writeValues(ctx, value.data(), 2);
+}
+void readPoint2Flt(ioReadContext& ctx, Point2Flt& value)
+{
+    readValues(ctx, value.data(), 2);
+}
+void writeVector2Flt(ioWriteContext& ctx, const Vector2Flt& value)
+{
+    writeValues(ctx, value.data(), 2);
+}
+void readVector2Flt(ioReadContext& ctx, Vector2Flt& value)
+{
+    readValues(ctx, value.data(), 2);
+}
+void writePoint(ioWriteContext& ctx, const Point& value)
+{
+    writeValues(ctx, value.data(), 3);
+}
+void readPoint(ioReadContext& ctx, Point& value)
+{
+    readValues(ctx, value.data(), 3);
+}
+void writeVector(ioWriteContext& ctx, const Vector& value)
+{
+    writeValues(ctx, value.data(), 3);
+}
+void readVector(ioReadContext& ctx, Vector& value)
+{
+    readValues(ctx, value.data(), 3);
+}
 
 // The validity flag is not stored: an invalid normal is written as its zeros.
-void writeNormal(ioWriteContext& ctx, const Normal& value) { writeValues(ctx, value.data(), 3); }
-void readNormal(ioReadContext& ctx, Normal& value) { readStoredNormal(ctx, value); }
+void writeNormal(ioWriteContext& ctx, const Normal& value)
+{
+    writeValues(ctx, value.data(), 3);
+}
+void readNormal(ioReadContext& ctx, Normal& value)
+{
+    readStoredNormal(ctx, value);
+}
 
 void writeLine(ioWriteContext& ctx, const Line& value)
 {
@@ -118,7 +154,13 @@ void readPlane(ioReadContext& ctx, Plane& value)
     ctx.endSubPacket();
 }
 
-void writeAffineMatrix(ioWriteContext& ctx, const AffineMatrix& value) { writeValues(ctx, &value.m[0][0], 12); }
-void readAffineMatrix(ioReadContext& ctx, AffineMatrix& value) { readValues(ctx, &value.m[0][0], 12); }
+void writeAffineMatrix(ioWriteContext& ctx, const AffineMatrix& value)
+{
+    writeValues(ctx, &value.m[0][0], 12);
+}
+void readAffineMatrix(ioReadContext& ctx, AffineMatrix& value)
+{
+    readValues(ctx, &value.m[0][0], 12);
+}
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -53,4 +53,4 @@ void readPlane(ioReadContext& ctx, Plane& value);
 void writeAffineMatrix(ioWriteContext& ctx, const AffineMatrix& value);
 void readAffineMatrix(ioReadContext& ctx, AffineMatrix& value);
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -22,4 +22,4 @@ void readUuid(ioReadContext& ctx, Uuid& value)
     value.set(words);
 }
 
-} // namespace vxOS
+}  // namespace vxOS

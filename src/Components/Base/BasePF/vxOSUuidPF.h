@@ -16,4 +16,4 @@ void writeUuid(ioWriteContext& ctx, const Uuid& value);
 /// when `value` is still null; the position moves past the sub-packet either way.
 void readUuid(ioReadContext& ctx, Uuid& value);
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -28,4 +28,4 @@ void readIString(ioReadContext& ctx, IString& value)
     value.assign(text ? text : "", UTF8);
 }
 
-} // namespace vxString
+}  // namespace vxString

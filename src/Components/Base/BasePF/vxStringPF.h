@@ -19,4 +19,4 @@ void readCString(ioReadContext& ctx, CString& value);
 void writeIString(ioWriteContext& ctx, const IString& value);
 void readIString(ioReadContext& ctx, IString& value);
 
-} // namespace vxString
+}  // namespace vxString

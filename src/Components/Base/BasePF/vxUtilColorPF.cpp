@@ -23,4 +23,4 @@ void readColor(ioReadContext& ctx, Color& value)
     value = Color{components[0], components[1], components[2], components[3]};
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

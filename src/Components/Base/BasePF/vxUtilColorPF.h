@@ -16,4 +16,4 @@ struct Color;
 void writeColor(ioWriteContext& ctx, const Color& value);
 void readColor(ioReadContext& ctx, Color& value);
 
-} // namespace vxUtil
+}  // namespace vxUtil

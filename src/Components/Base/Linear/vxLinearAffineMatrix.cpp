@@ -17,10 +17,15 @@ namespace {
 
 void setRow(double row[3], const Vector& v)
 {
-    row[0] = v.mX; row[1] = v.mY; row[2] = v.mZ;
+    row[0] = v.mX;
+    row[1] = v.mY;
+    row[2] = v.mZ;
 }
 
-Vector rowOf(const double row[3]) { return Vector(row[0], row[1], row[2]); }
+Vector rowOf(const double row[3])
+{
+    return Vector(row[0], row[1], row[2]);
+}
 
 // The rotation about a unit axis through the origin.
 AffineMatrix axisRotation(double angle, const Normal& axis)
@@ -40,7 +45,7 @@ void fixPoint(AffineMatrix& r, const Point& o)
     setRow(r.m[3], o.asVector() - o.asVector() * r);
 }
 
-} // namespace
+}  // namespace
 
 AffineMatrix::AffineMatrix(const AffineMatrixFlt& f)
 {
@@ -200,8 +205,7 @@ AffineMatrix AffineMatrix::normalMatrix(bool& ok) const
 
 double AffineMatrix::det3x3() const
 {
-    return m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) -
-           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[2][1] * m[1][2]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
@@ -246,8 +250,8 @@ ParamPlane operator*(const ParamPlane& plane, const AffineMatrix& m)
         // n times the transpose of the inverse: the dot product of n with
         // each row of the inverse.
         for (int j = 0; j < 3; ++j)
-            n.data()[j] = plane.mNormal[0] * linear[j][0] + plane.mNormal[1] * linear[j][1] +
-                          plane.mNormal[2] * linear[j][2];
+            n.data()[j] =
+                plane.mNormal[0] * linear[j][0] + plane.mNormal[1] * linear[j][1] + plane.mNormal[2] * linear[j][2];
     } else {
         n = plane.mNormal.asVector() * m;
     }
@@ -267,8 +271,7 @@ Range3d operator*(const Range3d& box, const AffineMatrix& m)
         return box;
     Range3d r;
     for (int corner = 0; corner < 8; ++corner) {
-        const Point p(corner & 1 ? box.mMax[0] : box.mMin[0],
-                      corner & 2 ? box.mMax[1] : box.mMin[1],
+        const Point p(corner & 1 ? box.mMax[0] : box.mMin[0], corner & 2 ? box.mMax[1] : box.mMin[1],
                       corner & 4 ? box.mMax[2] : box.mMin[2]);
         const Point q = p * m;
         if (corner == 0)
@@ -279,4 +282,4 @@ Range3d operator*(const Range3d& box, const AffineMatrix& m)
     return r;
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -104,8 +104,7 @@ inline Point operator*(const Point& p, const AffineMatrix& a)
 inline Vector operator*(const Vector& v, const AffineMatrix& a)
 {
     const auto& m = a.m;
-    return Vector(v.mX * m[0][0] + v.mY * m[1][0] + v.mZ * m[2][0],
-                  v.mX * m[0][1] + v.mY * m[1][1] + v.mZ * m[2][1],
+    return Vector(v.mX * m[0][0] + v.mY * m[1][0] + v.mZ * m[2][0], v.mX * m[0][1] + v.mY * m[1][1] + v.mZ * m[2][1],
                   v.mX * m[0][2] + v.mY * m[1][2] + v.mZ * m[2][2]);
 }
 
@@ -119,4 +118,4 @@ ParamPlane operator*(const ParamPlane& plane, const AffineMatrix& m);
 /// box stays unbounded.
 Range3d operator*(const Range3d& box, const AffineMatrix& m);
 
-} // namespace vxLinear
+}  // namespace vxLinear

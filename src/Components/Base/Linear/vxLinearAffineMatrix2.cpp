@@ -20,8 +20,10 @@ void AffineMatrix2::translate(double x, double y)
 
 void AffineMatrix2::scale(double x, double y)
 {
-    m[0][0] *= x; m[0][1] *= x;
-    m[1][0] *= y; m[1][1] *= y;
+    m[0][0] *= x;
+    m[0][1] *= x;
+    m[1][0] *= y;
+    m[1][1] *= y;
 }
 
 bool AffineMatrix2::invert()
@@ -79,4 +81,4 @@ Range2d operator*(const Range2d& box, const AffineMatrix2& m)
     return r;
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

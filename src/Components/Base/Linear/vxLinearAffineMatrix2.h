@@ -41,4 +41,4 @@ AffineMatrix2 operator*(const AffineMatrix2& a, const AffineMatrix2& b);
 /// The rectangle around the four transformed corners; unbounded stays unbounded.
 Range2d operator*(const Range2d& box, const AffineMatrix2& m);
 
-} // namespace vxLinear
+}  // namespace vxLinear

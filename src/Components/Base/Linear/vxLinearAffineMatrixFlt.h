@@ -18,7 +18,9 @@ struct AffineMatrixFlt {
     constexpr AffineMatrixFlt() = default;
     /// s on the diagonal of the linear part, zero translation.
     explicit constexpr AffineMatrixFlt(float s)
-        : m{{s, 0.0f, 0.0f}, {0.0f, s, 0.0f}, {0.0f, 0.0f, s}, {0.0f, 0.0f, 0.0f}} {}
+        : m{{s, 0.0f, 0.0f}, {0.0f, s, 0.0f}, {0.0f, 0.0f, s}, {0.0f, 0.0f, 0.0f}}
+    {
+    }
     /// Each value rounded to the nearest float.
     explicit AffineMatrixFlt(const AffineMatrix& a) { *this = a; }
     AffineMatrixFlt& operator=(const AffineMatrix& a);
@@ -41,4 +43,4 @@ inline PointFlt operator*(const PointFlt& p, const AffineMatrixFlt& a)
 /// True when all twelve values differ by strictly less than tol.
 bool equivalent(const AffineMatrixFlt& a, const AffineMatrixFlt& b, float tol);
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -60,7 +60,7 @@ void enterCapHit(Range1d& range, const ParamLine& line, const Point& centre, dou
         enterHit(range, projectParam(p, line));
 }
 
-} // namespace
+}  // namespace
 
 void intersectCylinder(const ParamLine& line, double radius, double height, Range1d& range)
 {
@@ -101,4 +101,4 @@ void intersectCylinder(const ParamLine& line, double radius, double height, Rang
     enterCapHit(range, line, Point(0.0, 0.0, height), radius);
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -22,4 +22,4 @@ Point intersect(const Line& a, const Line& b, bool& ok, double tol);
 /// from the first to the last hit, or unbounded when the line misses.
 void intersectCylinder(const ParamLine& line, double radius, double height, Range1d& range);
 
-} // namespace vxLinear
+}  // namespace vxLinear

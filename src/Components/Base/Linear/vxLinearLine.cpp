@@ -25,4 +25,4 @@ double projectParam(const Point2& p, const ParamLine2& line)
     return d2 < epsilon2Tol ? 0.0 : dot(p - line.mOrigin, line.mDirection) / d2;
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

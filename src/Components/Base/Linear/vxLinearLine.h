@@ -59,4 +59,4 @@ Point project(const Point& p, const Line& line);
 double projectParam(const Point& p, const ParamLine& line);
 double projectParam(const Point2& p, const ParamLine2& line);
 
-} // namespace vxLinear
+}  // namespace vxLinear

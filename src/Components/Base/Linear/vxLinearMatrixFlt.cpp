@@ -13,7 +13,7 @@ bool allWithin(const float* a, const float* b, int count, float tol)
     return std::equal(a, a + count, b, [tol](float x, float y) { return std::fabs(x - y) < tol; });
 }
 
-} // namespace
+}  // namespace
 
 AffineMatrixFlt& AffineMatrixFlt::operator=(const AffineMatrix& a)
 {
@@ -72,4 +72,4 @@ bool equivalent(const ProjMatrixFlt& a, const ProjMatrixFlt& b, float tol)
     return allWithin(&a.m[0][0], &b.m[0][0], 16, tol);
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

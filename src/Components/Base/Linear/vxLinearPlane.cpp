@@ -4,10 +4,7 @@
 
 namespace vxLinear {
 
-Plane::Plane(const Point& p1, const Point& p2, const Point& p3)
-    : mOrigin(p1), mNormal(cross(p2 - p1, p3 - p1))
-{
-}
+Plane::Plane(const Point& p1, const Point& p2, const Point& p3) : mOrigin(p1), mNormal(cross(p2 - p1, p3 - p1)) {}
 
 ParamPlane::ParamPlane(const Point& origin, const Vector& u, const Vector& v, bool sameLength)
     : mOrigin(origin), mNormal(cross(u, v)), mU(u), mV(v)
@@ -48,4 +45,4 @@ bool isAbove(const Point& p, const Plane& plane, double tol)
     return plane.eval(p) >= -tol;
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

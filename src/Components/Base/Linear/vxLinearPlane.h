@@ -58,4 +58,4 @@ Point project(const Point& p, const Plane& plane);
 /// True when p is on the normal's side, on the plane, or less than tol below it.
 bool isAbove(const Point& p, const Plane& plane, double tol);
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -15,7 +15,9 @@ Vector Vector::orthogonalVector() const
 bool Vector::normalize()
 {
     const Normal n(*this);
-    mX = n.mX; mY = n.mY; mZ = n.mZ;
+    mX = n.mX;
+    mY = n.mY;
+    mZ = n.mZ;
     return n.isValid();
 }
 
@@ -25,7 +27,8 @@ bool Vector2::normalize()
     if (len < epsilonTol)
         return false;
     const double r = 1.0 / len;
-    mX *= r; mY *= r;
+    mX *= r;
+    mY *= r;
     return true;
 }
 
@@ -34,4 +37,4 @@ bool HPoint::insideView(bool testFar) const
     return -mW <= mX && mX <= mW && -mW <= mY && mY <= mW && -mW <= mZ && (!testFar || mZ <= mW);
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -89,14 +89,23 @@ struct Normal {
     constexpr Normal() = default;
     Normal(double x, double y, double z) { set(x, y, z); }
     explicit Normal(const Vector& v) { set(v.mX, v.mY, v.mZ); }
-    Normal& operator=(const Vector& v) { set(v.mX, v.mY, v.mZ); return *this; }
+    Normal& operator=(const Vector& v)
+    {
+        set(v.mX, v.mY, v.mZ);
+        return *this;
+    }
 
     inline void set(double x, double y, double z);
     void set(const double xyz[3]) { set(xyz[0], xyz[1], xyz[2]); }
 
     bool isValid() const { return mValid; }
     /// Flips the direction; an invalid normal stays invalid.
-    void reverse() { mX = -mX; mY = -mY; mZ = -mZ; }
+    void reverse()
+    {
+        mX = -mX;
+        mY = -mY;
+        mZ = -mZ;
+    }
     /// Compares the coordinates only, not the flag.
     bool operator==(const Normal& o) const { return mX == o.mX && mY == o.mY && mZ == o.mZ; }
     Vector asVector() const { return Vector(mX, mY, mZ); }
@@ -188,7 +197,9 @@ inline void Normal::set(double x, double y, double z)
     mValid = s > epsilon2Tol;
     if (mValid) {
         const double r = 1.0 / std::sqrt(s);
-        mX = x * r; mY = y * r; mZ = z * r;
+        mX = x * r;
+        mY = y * r;
+        mZ = z * r;
     } else {
         mX = mY = mZ = 0.0;
     }
@@ -197,52 +208,173 @@ inline void Normal::set(double x, double y, double z)
 inline Point::Point(const HPoint& h)
 {
     const double r = 1.0 / h.mW;
-    mX = h.mX * r; mY = h.mY * r; mZ = h.mZ * r;
+    mX = h.mX * r;
+    mY = h.mY * r;
+    mZ = h.mZ * r;
 }
 
-inline Vector Point::asVector() const { return Vector(mX, mY, mZ); }
+inline Vector Point::asVector() const
+{
+    return Vector(mX, mY, mZ);
+}
 inline constexpr Vector::Vector(const Vector2& v) : mX(v.mX), mY(v.mY), mZ(0.0) {}
-inline Normal Vector::normalized() const { return Normal(*this); }
-inline Vector2 Point2::asVector2() const { return Vector2(mX, mY); }
+inline Normal Vector::normalized() const
+{
+    return Normal(*this);
+}
+inline Vector2 Point2::asVector2() const
+{
+    return Vector2(mX, mY);
+}
 
 // Arithmetic. Point − point is a vector, point ± vector a point.
 
-inline Vector operator-(const Point& a, const Point& b) { return Vector(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ); }
-inline Point operator+(const Point& p, const Vector& v) { return Point(p.mX + v.mX, p.mY + v.mY, p.mZ + v.mZ); }
-inline Point operator-(const Point& p, const Vector& v) { return Point(p.mX - v.mX, p.mY - v.mY, p.mZ - v.mZ); }
-inline Point& operator+=(Point& p, const Vector& v) { p.mX += v.mX; p.mY += v.mY; p.mZ += v.mZ; return p; }
-inline Point& operator-=(Point& p, const Vector& v) { p.mX -= v.mX; p.mY -= v.mY; p.mZ -= v.mZ; return p; }
-inline Point operator-(const Point& p) { return Point(-p.mX, -p.mY, -p.mZ); }
+inline Vector operator-(const Point& a, const Point& b)
+{
+    return Vector(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ);
+}
+inline Point operator+(const Point& p, const Vector& v)
+{
+    return Point(p.mX + v.mX, p.mY + v.mY, p.mZ + v.mZ);
+}
+inline Point operator-(const Point& p, const Vector& v)
+{
+    return Point(p.mX - v.mX, p.mY - v.mY, p.mZ - v.mZ);
+}
+inline Point& operator+=(Point& p, const Vector& v)
+{
+    p.mX += v.mX;
+    p.mY += v.mY;
+    p.mZ += v.mZ;
+    return p;
+}
+inline Point& operator-=(Point& p, const Vector& v)
+{
+    p.mX -= v.mX;
+    p.mY -= v.mY;
+    p.mZ -= v.mZ;
+    return p;
+}
+inline Point operator-(const Point& p)
+{
+    return Point(-p.mX, -p.mY, -p.mZ);
+}
 
-inline Vector operator+(const Vector& a, const Vector& b) { return Vector(a.mX + b.mX, a.mY + b.mY, a.mZ + b.mZ); }
-inline Vector operator-(const Vector& a, const Vector& b) { return Vector(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ); }
-inline Vector operator-(const Vector& v) { return Vector(-v.mX, -v.mY, -v.mZ); }
-inline Vector operator*(const Vector& v, double s) { return Vector(v.mX * s, v.mY * s, v.mZ * s); }
-inline Vector operator*(double s, const Vector& v) { return v * s; }
+inline Vector operator+(const Vector& a, const Vector& b)
+{
+    return Vector(a.mX + b.mX, a.mY + b.mY, a.mZ + b.mZ);
+}
+inline Vector operator-(const Vector& a, const Vector& b)
+{
+    return Vector(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ);
+}
+inline Vector operator-(const Vector& v)
+{
+    return Vector(-v.mX, -v.mY, -v.mZ);
+}
+inline Vector operator*(const Vector& v, double s)
+{
+    return Vector(v.mX * s, v.mY * s, v.mZ * s);
+}
+inline Vector operator*(double s, const Vector& v)
+{
+    return v * s;
+}
 /// Multiplies by the reciprocal; s = 0 is the caller's to avoid.
-inline Vector operator/(const Vector& v, double s) { return v * (1.0 / s); }
-inline Vector& operator+=(Vector& a, const Vector& b) { a.mX += b.mX; a.mY += b.mY; a.mZ += b.mZ; return a; }
-inline Vector& operator-=(Vector& a, const Vector& b) { a.mX -= b.mX; a.mY -= b.mY; a.mZ -= b.mZ; return a; }
-inline Vector& operator*=(Vector& v, double s) { v.mX *= s; v.mY *= s; v.mZ *= s; return v; }
+inline Vector operator/(const Vector& v, double s)
+{
+    return v * (1.0 / s);
+}
+inline Vector& operator+=(Vector& a, const Vector& b)
+{
+    a.mX += b.mX;
+    a.mY += b.mY;
+    a.mZ += b.mZ;
+    return a;
+}
+inline Vector& operator-=(Vector& a, const Vector& b)
+{
+    a.mX -= b.mX;
+    a.mY -= b.mY;
+    a.mZ -= b.mZ;
+    return a;
+}
+inline Vector& operator*=(Vector& v, double s)
+{
+    v.mX *= s;
+    v.mY *= s;
+    v.mZ *= s;
+    return v;
+}
 
-inline Vector operator*(const Normal& n, double s) { return Vector(n.mX * s, n.mY * s, n.mZ * s); }
-inline Vector operator*(double s, const Normal& n) { return n * s; }
+inline Vector operator*(const Normal& n, double s)
+{
+    return Vector(n.mX * s, n.mY * s, n.mZ * s);
+}
+inline Vector operator*(double s, const Normal& n)
+{
+    return n * s;
+}
 /// The reversed normal; its flag is kept.
-inline Normal operator-(const Normal& n) { Normal r = n; r.reverse(); return r; }
+inline Normal operator-(const Normal& n)
+{
+    Normal r = n;
+    r.reverse();
+    return r;
+}
 
-inline double dot(const Vector& a, const Vector& b) { return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ; }
-inline double dot(const Normal& a, const Normal& b) { return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ; }
-inline double dot(const Normal& a, const Vector& b) { return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ; }
-inline double dot(const Vector& a, const Normal& b) { return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ; }
+inline double dot(const Vector& a, const Vector& b)
+{
+    return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ;
+}
+inline double dot(const Normal& a, const Normal& b)
+{
+    return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ;
+}
+inline double dot(const Normal& a, const Vector& b)
+{
+    return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ;
+}
+inline double dot(const Vector& a, const Normal& b)
+{
+    return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ;
+}
 
-inline Vector2 operator-(const Point2& a, const Point2& b) { return Vector2(a.mX - b.mX, a.mY - b.mY); }
-inline Point2 operator+(const Point2& p, const Vector2& v) { return Point2(p.mX + v.mX, p.mY + v.mY); }
-inline Point2 operator-(const Point2& p, const Vector2& v) { return Point2(p.mX - v.mX, p.mY - v.mY); }
-inline Vector2 operator+(const Vector2& a, const Vector2& b) { return Vector2(a.mX + b.mX, a.mY + b.mY); }
-inline Vector2 operator-(const Vector2& a, const Vector2& b) { return Vector2(a.mX - b.mX, a.mY - b.mY); }
-inline Vector2 operator-(const Vector2& v) { return Vector2(-v.mX, -v.mY); }
-inline Vector2 operator*(const Vector2& v, double s) { return Vector2(v.mX * s, v.mY * s); }
-inline Vector2 operator*(double s, const Vector2& v) { return v * s; }
-inline double dot(const Vector2& a, const Vector2& b) { return a.mX * b.mX + a.mY * b.mY; }
+inline Vector2 operator-(const Point2& a, const Point2& b)
+{
+    return Vector2(a.mX - b.mX, a.mY - b.mY);
+}
+inline Point2 operator+(const Point2& p, const Vector2& v)
+{
+    return Point2(p.mX + v.mX, p.mY + v.mY);
+}
+inline Point2 operator-(const Point2& p, const Vector2& v)
+{
+    return Point2(p.mX - v.mX, p.mY - v.mY);
+}
+inline Vector2 operator+(const Vector2& a, const Vector2& b)
+{
+    return Vector2(a.mX + b.mX, a.mY + b.mY);
+}
+inline Vector2 operator-(const Vector2& a, const Vector2& b)
+{
+    return Vector2(a.mX - b.mX, a.mY - b.mY);
+}
+inline Vector2 operator-(const Vector2& v)
+{
+    return Vector2(-v.mX, -v.mY);
+}
+inline Vector2 operator*(const Vector2& v, double s)
+{
+    return Vector2(v.mX * s, v.mY * s);
+}
+inline Vector2 operator*(double s, const Vector2& v)
+{
+    return v * s;
+}
+inline double dot(const Vector2& a, const Vector2& b)
+{
+    return a.mX * b.mX + a.mY * b.mY;
+}
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -16,8 +16,10 @@ bool VectorFlt::normalize()
         return false;
     }
     const float r = 1.0f / std::sqrt(s);
-    mX *= r; mY *= r; mZ *= r;
+    mX *= r;
+    mY *= r;
+    mZ *= r;
     return true;
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

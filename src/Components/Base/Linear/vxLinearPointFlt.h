@@ -18,7 +18,9 @@ struct PointFlt {
     constexpr PointFlt() = default;
     constexpr PointFlt(float x, float y, float z) : mX(x), mY(y), mZ(z) {}
     explicit constexpr PointFlt(const Point& p)
-        : mX(static_cast<float>(p.mX)), mY(static_cast<float>(p.mY)), mZ(static_cast<float>(p.mZ)) {}
+        : mX(static_cast<float>(p.mX)), mY(static_cast<float>(p.mY)), mZ(static_cast<float>(p.mZ))
+    {
+    }
 
     bool operator==(const PointFlt& o) const { return mX == o.mX && mY == o.mY && mZ == o.mZ; }
     VectorFlt asVectorFlt() const;
@@ -36,9 +38,13 @@ struct VectorFlt {
     constexpr VectorFlt() = default;
     constexpr VectorFlt(float x, float y, float z) : mX(x), mY(y), mZ(z) {}
     explicit constexpr VectorFlt(const Vector& v)
-        : mX(static_cast<float>(v.mX)), mY(static_cast<float>(v.mY)), mZ(static_cast<float>(v.mZ)) {}
+        : mX(static_cast<float>(v.mX)), mY(static_cast<float>(v.mY)), mZ(static_cast<float>(v.mZ))
+    {
+    }
     explicit constexpr VectorFlt(const Normal& n)
-        : mX(static_cast<float>(n.mX)), mY(static_cast<float>(n.mY)), mZ(static_cast<float>(n.mZ)) {}
+        : mX(static_cast<float>(n.mX)), mY(static_cast<float>(n.mY)), mZ(static_cast<float>(n.mZ))
+    {
+    }
 
     bool operator==(const VectorFlt& o) const { return mX == o.mX && mY == o.mY && mZ == o.mZ; }
     PointFlt asPointFlt() const { return PointFlt(mX, mY, mZ); }
@@ -90,23 +96,68 @@ inline constexpr PointFlt PointFlt::origin{0.0f, 0.0f, 0.0f};
 inline constexpr VectorFlt VectorFlt::zero{0.0f, 0.0f, 0.0f};
 inline constexpr Point2Flt Point2Flt::origin{0.0f, 0.0f};
 
-inline VectorFlt PointFlt::asVectorFlt() const { return VectorFlt(mX, mY, mZ); }
-inline Vector2Flt Point2Flt::asVector2Flt() const { return Vector2Flt(mX, mY); }
+inline VectorFlt PointFlt::asVectorFlt() const
+{
+    return VectorFlt(mX, mY, mZ);
+}
+inline Vector2Flt Point2Flt::asVector2Flt() const
+{
+    return Vector2Flt(mX, mY);
+}
 
-inline VectorFlt operator-(const PointFlt& a, const PointFlt& b) { return VectorFlt(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ); }
-inline PointFlt operator+(const PointFlt& p, const VectorFlt& v) { return PointFlt(p.mX + v.mX, p.mY + v.mY, p.mZ + v.mZ); }
-inline PointFlt operator-(const PointFlt& p, const VectorFlt& v) { return PointFlt(p.mX - v.mX, p.mY - v.mY, p.mZ - v.mZ); }
-inline VectorFlt operator+(const VectorFlt& a, const VectorFlt& b) { return VectorFlt(a.mX + b.mX, a.mY + b.mY, a.mZ + b.mZ); }
-inline VectorFlt operator-(const VectorFlt& a, const VectorFlt& b) { return VectorFlt(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ); }
-inline VectorFlt operator-(const VectorFlt& v) { return VectorFlt(-v.mX, -v.mY, -v.mZ); }
-inline VectorFlt operator*(const VectorFlt& v, float s) { return VectorFlt(v.mX * s, v.mY * s, v.mZ * s); }
-inline VectorFlt operator*(float s, const VectorFlt& v) { return v * s; }
+inline VectorFlt operator-(const PointFlt& a, const PointFlt& b)
+{
+    return VectorFlt(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ);
+}
+inline PointFlt operator+(const PointFlt& p, const VectorFlt& v)
+{
+    return PointFlt(p.mX + v.mX, p.mY + v.mY, p.mZ + v.mZ);
+}
+inline PointFlt operator-(const PointFlt& p, const VectorFlt& v)
+{
+    return PointFlt(p.mX - v.mX, p.mY - v.mY, p.mZ - v.mZ);
+}
+inline VectorFlt operator+(const VectorFlt& a, const VectorFlt& b)
+{
+    return VectorFlt(a.mX + b.mX, a.mY + b.mY, a.mZ + b.mZ);
+}
+inline VectorFlt operator-(const VectorFlt& a, const VectorFlt& b)
+{
+    return VectorFlt(a.mX - b.mX, a.mY - b.mY, a.mZ - b.mZ);
+}
+inline VectorFlt operator-(const VectorFlt& v)
+{
+    return VectorFlt(-v.mX, -v.mY, -v.mZ);
+}
+inline VectorFlt operator*(const VectorFlt& v, float s)
+{
+    return VectorFlt(v.mX * s, v.mY * s, v.mZ * s);
+}
+inline VectorFlt operator*(float s, const VectorFlt& v)
+{
+    return v * s;
+}
 /// Multiplies by the reciprocal; s = 0 is the caller's to avoid.
-inline VectorFlt operator/(const VectorFlt& v, float s) { return v * (1.0f / s); }
-inline float dot(const VectorFlt& a, const VectorFlt& b) { return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ; }
+inline VectorFlt operator/(const VectorFlt& v, float s)
+{
+    return v * (1.0f / s);
+}
+inline float dot(const VectorFlt& a, const VectorFlt& b)
+{
+    return a.mX * b.mX + a.mY * b.mY + a.mZ * b.mZ;
+}
 
-inline Vector2Flt operator-(const Point2Flt& a, const Point2Flt& b) { return Vector2Flt(a.mX - b.mX, a.mY - b.mY); }
-inline Point2Flt operator+(const Point2Flt& p, const Vector2Flt& v) { return Point2Flt(p.mX + v.mX, p.mY + v.mY); }
-inline Vector2Flt operator*(const Vector2Flt& v, float s) { return Vector2Flt(v.mX * s, v.mY * s); }
+inline Vector2Flt operator-(const Point2Flt& a, const Point2Flt& b)
+{
+    return Vector2Flt(a.mX - b.mX, a.mY - b.mY);
+}
+inline Point2Flt operator+(const Point2Flt& p, const Vector2Flt& v)
+{
+    return Point2Flt(p.mX + v.mX, p.mY + v.mY);
+}
+inline Vector2Flt operator*(const Vector2Flt& v, float s)
+{
+    return Vector2Flt(v.mX * s, v.mY * s);
+}
 
-} // namespace vxLinear
+}  // namespace vxLinear

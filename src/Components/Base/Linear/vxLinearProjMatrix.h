@@ -15,7 +15,9 @@ struct ProjMatrix {
     constexpr ProjMatrix() = default;
     /// s on all four diagonal entries.
     explicit constexpr ProjMatrix(double s)
-        : m{{s, 0.0, 0.0, 0.0}, {0.0, s, 0.0, 0.0}, {0.0, 0.0, s, 0.0}, {0.0, 0.0, 0.0, s}} {}
+        : m{{s, 0.0, 0.0, 0.0}, {0.0, s, 0.0, 0.0}, {0.0, 0.0, s, 0.0}, {0.0, 0.0, 0.0, s}}
+    {
+    }
     /// The axis rows with 0 in the fourth column, the translation row with 1.
     explicit ProjMatrix(const AffineMatrix& a);
 
@@ -38,4 +40,4 @@ HPoint operator*(const HPoint& h, const ProjMatrix& p);
 HPoint operator*(const Point& p, const ProjMatrix& m);
 ProjMatrix operator*(const ProjMatrix& a, const ProjMatrix& b);
 
-} // namespace vxLinear
+}  // namespace vxLinear

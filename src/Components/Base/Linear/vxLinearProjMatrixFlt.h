@@ -9,7 +9,8 @@
 namespace vxLinear {
 
 struct ProjMatrixFlt {
-    float m[4][4] = {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    float m[4][4] = {
+        {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
 
     static const ProjMatrixFlt Identity;
 
@@ -17,7 +18,9 @@ struct ProjMatrixFlt {
     constexpr ProjMatrixFlt() = default;
     /// s on all four diagonal entries.
     explicit constexpr ProjMatrixFlt(float s)
-        : m{{s, 0.0f, 0.0f, 0.0f}, {0.0f, s, 0.0f, 0.0f}, {0.0f, 0.0f, s, 0.0f}, {0.0f, 0.0f, 0.0f, s}} {}
+        : m{{s, 0.0f, 0.0f, 0.0f}, {0.0f, s, 0.0f, 0.0f}, {0.0f, 0.0f, s, 0.0f}, {0.0f, 0.0f, 0.0f, s}}
+    {
+    }
     /// Each value rounded to the nearest float.
     explicit ProjMatrixFlt(const ProjMatrix& p) { *this = p; }
     ProjMatrixFlt& operator=(const ProjMatrix& p);
@@ -35,4 +38,4 @@ inline constexpr ProjMatrixFlt ProjMatrixFlt::Identity{};
 /// True when all sixteen values differ by strictly less than tol.
 bool equivalent(const ProjMatrixFlt& a, const ProjMatrixFlt& b, float tol);
 
-} // namespace vxLinear
+}  // namespace vxLinear

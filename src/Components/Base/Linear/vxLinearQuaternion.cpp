@@ -17,7 +17,7 @@ Quaternion blend(const Quaternion& a, double fa, const Quaternion& b, double fb)
     return Quaternion(a.mX * fa + b.mX * fb, a.mY * fa + b.mY * fb, a.mZ * fa + b.mZ * fb, a.mW * fa + b.mW * fb);
 }
 
-} // namespace
+}  // namespace
 
 void Quaternion::setFrame(const Normal& xAxis, const Normal& yAxis, const Normal& zAxis)
 {
@@ -63,8 +63,7 @@ void Quaternion::normalize()
 void Quaternion::getMatrix(AffineMatrix& m) const
 {
     const double x = mX, y = mY, z = mZ, w = mW;
-    m.setFrame(Point::origin,
-               Vector(1.0 - 2.0 * (y * y + z * z), 2.0 * (x * y + z * w), 2.0 * (x * z - y * w)),
+    m.setFrame(Point::origin, Vector(1.0 - 2.0 * (y * y + z * z), 2.0 * (x * y + z * w), 2.0 * (x * z - y * w)),
                Vector(2.0 * (x * y - z * w), 1.0 - 2.0 * (x * x + z * z), 2.0 * (y * z + x * w)),
                Vector(2.0 * (x * z + y * w), 2.0 * (y * z - x * w), 1.0 - 2.0 * (x * x + y * y)));
 }
@@ -90,4 +89,4 @@ Quaternion slerp(const Quaternion& a, const Quaternion& b, double t)
     return blend(from, std::cos(t * theta), e, std::sin(t * theta));
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -29,4 +29,4 @@ struct Quaternion {
 /// be the negated quaternion, which is the same rotation.
 Quaternion slerp(const Quaternion& a, const Quaternion& b, double t);
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -8,8 +8,10 @@ void Range1d::include(double x)
 {
     if (isUnbounded())
         return;
-    if (x < mMin) mMin = x;
-    if (x > mMax) mMax = x;
+    if (x < mMin)
+        mMin = x;
+    if (x > mMax)
+        mMax = x;
 }
 
 bool Range1d::contains(double x, double tol) const
@@ -28,8 +30,10 @@ void Range2d::include(const double p[2])
     if (isUnbounded())
         return;
     for (int i = 0; i < 2; ++i) {
-        if (p[i] < mMin[i]) mMin[i] = p[i];
-        if (p[i] > mMax[i]) mMax[i] = p[i];
+        if (p[i] < mMin[i])
+            mMin[i] = p[i];
+        if (p[i] > mMax[i])
+            mMax[i] = p[i];
     }
 }
 
@@ -61,8 +65,8 @@ void Range2d::clipTo(const Range2d& other)
 
 bool Range2d::contains(const Point2& p, double tol) const
 {
-    return isUnbounded() || (mMin[0] - tol <= p.mX && p.mX <= mMax[0] + tol &&
-                             mMin[1] - tol <= p.mY && p.mY <= mMax[1] + tol);
+    return isUnbounded() ||
+           (mMin[0] - tol <= p.mX && p.mX <= mMax[0] + tol && mMin[1] - tol <= p.mY && p.mY <= mMax[1] + tol);
 }
 
 bool Range2d::operator==(const Range2d& o) const
@@ -95,8 +99,10 @@ void Range3d::include(const double p[3])
     if (isUnbounded())
         return;
     for (int i = 0; i < 3; ++i) {
-        if (p[i] < mMin[i]) mMin[i] = p[i];
-        if (p[i] > mMax[i]) mMax[i] = p[i];
+        if (p[i] < mMin[i])
+            mMin[i] = p[i];
+        if (p[i] > mMax[i])
+            mMax[i] = p[i];
     }
 }
 
@@ -119,4 +125,4 @@ bool Range3d::operator==(const Range3d& o) const
     return std::equal(mMin, mMin + 3, o.mMin) && std::equal(mMax, mMax + 3, o.mMax);
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -21,8 +21,16 @@ struct Range1d {
     constexpr Range1d(double min, double max) : mMin(min), mMax(max) {}
 
     bool isUnbounded() const { return mMin > mMax; }
-    void setUnbounded() { mMin = 1.0; mMax = 0.0; }
-    void set(double min, double max) { mMin = min; mMax = max; }
+    void setUnbounded()
+    {
+        mMin = 1.0;
+        mMax = 0.0;
+    }
+    void set(double min, double max)
+    {
+        mMin = min;
+        mMax = max;
+    }
     void set(double x) { mMin = mMax = x; }
     /// max − min, or −1 when unbounded.
     double size() const { return isUnbounded() ? -1.0 : mMax - mMin; }
@@ -69,8 +77,9 @@ struct Range3d {
 
     /// Unbounded.
     constexpr Range3d() = default;
-    constexpr Range3d(const Point& min, const Point& max)
-        : mMin{min.mX, min.mY, min.mZ}, mMax{max.mX, max.mY, max.mZ} {}
+    constexpr Range3d(const Point& min, const Point& max) : mMin{min.mX, min.mY, min.mZ}, mMax{max.mX, max.mY, max.mZ}
+    {
+    }
 
     bool isUnbounded() const { return mMin[0] > mMax[0]; }
     void setUnbounded() { *this = Range3d(); }
@@ -93,4 +102,4 @@ struct Range3d {
 
 inline constexpr Range2d Range2d::unitSquare{0.0, 0.0, 1.0, 1.0};
 
-} // namespace vxLinear
+}  // namespace vxLinear

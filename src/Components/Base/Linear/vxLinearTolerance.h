@@ -15,4 +15,4 @@ inline constexpr double parallelTol = 0.9999999999999848;
 inline constexpr float epsilonTolFlt = 1e-6f;
 inline constexpr float epsilon2TolFlt = 1e-12f;
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -4,8 +4,8 @@
 
 namespace vxOS {
 
-AppOutput::AppOutput() : streams{AppOutputStream(false), AppOutputStream(false),
-                                 AppOutputStream(false), AppOutputStream(false)}
+AppOutput::AppOutput()
+    : streams{AppOutputStream(false), AppOutputStream(false), AppOutputStream(false), AppOutputStream(false)}
 {
 }
 

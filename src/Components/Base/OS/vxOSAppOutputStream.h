@@ -27,8 +27,7 @@ public:
     /// Prints when the stream is open; a closed stream drops the text.
     void operator()(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     /// Prints only when level is at most the stream's verbosity (0).
-    void operator()(int level, const char* format, ...) const
-        __attribute__((format(printf, 3, 4)));
+    void operator()(int level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
     void printArg(const char* format, va_list arguments) const;
 
     /// "0.500 seconds" below a minute (and for negative durations), else

@@ -11,11 +11,11 @@ namespace {
 
 struct Chunk {
     char* memory;
-    void* freeList;             // a free block holds the next one in its first word
-    unsigned long handedOut;    // blocks [0, handedOut) have been used at least once
+    void* freeList;           // a free block holds the next one in its first word
+    unsigned long handedOut;  // blocks [0, handedOut) have been used at least once
 };
 
-} // namespace
+}  // namespace
 
 class FSAllocatorImpl {
 public:
@@ -30,10 +30,7 @@ public:
 private:
     static constexpr int kNone = -1;
 
-    bool hasRoom(const Chunk& chunk) const
-    {
-        return chunk.freeList || chunk.handedOut < mBlocksPerChunk;
-    }
+    bool hasRoom(const Chunk& chunk) const { return chunk.freeList || chunk.handedOut < mBlocksPerChunk; }
     bool contains(const Chunk& chunk, const char* block) const
     {
         return block >= chunk.memory && block < chunk.memory + mChunkSize;
@@ -51,8 +48,7 @@ private:
 
 FSAllocatorImpl::FSAllocatorImpl(unsigned long blockSize, unsigned long chunkSize)
     : mBlockSize(blockSize < sizeof(void*) ? sizeof(void*) : blockSize),
-      mChunkSize(chunkSize < mBlockSize ? mBlockSize : chunkSize),
-      mBlocksPerChunk(mChunkSize / mBlockSize)
+      mChunkSize(chunkSize < mBlockSize ? mBlockSize : chunkSize), mBlocksPerChunk(mChunkSize / mBlockSize)
 {
 }
 
@@ -153,4 +149,4 @@ void FSAllocator::setLazy()
     mImpl->lazy = true;
 }
 
-} // namespace vxOS
+}  // namespace vxOS

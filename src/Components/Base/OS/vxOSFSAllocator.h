@@ -35,4 +35,4 @@ private:
     FSAllocatorImpl* mImpl;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -12,8 +12,7 @@
 
 namespace vxOS {
 
-File::File(const vxString::IString& path)
-    : mTransport(FileFactory::getFileFactory()->getFileTransport(path))
+File::File(const vxString::IString& path) : mTransport(FileFactory::getFileFactory()->getFileTransport(path))
 {
     // The local factory answers every path no other factory claims.
     assert(mTransport);
@@ -115,4 +114,4 @@ vxUtil::Error fileDelete(const Filename& path)
     return vxUtil::Error(1, "%s", reason && *reason ? reason : "unknown error");
 }
 
-} // namespace vxOS
+}  // namespace vxOS

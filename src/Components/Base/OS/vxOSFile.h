@@ -66,4 +66,4 @@ bool doesFileExist(const Filename& path);
 /// Removes a file. A failure has code 1 and the system's text for the reason.
 vxUtil::Error fileDelete(const Filename& path);
 
-} // namespace vxOS
+}  // namespace vxOS

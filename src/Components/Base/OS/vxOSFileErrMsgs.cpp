@@ -26,4 +26,4 @@ const char* const File::ErrMsgs[20] = {
     "Cannot become the parent of a root directory",
 };
 
-} // namespace vxOS
+}  // namespace vxOS

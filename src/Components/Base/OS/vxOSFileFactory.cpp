@@ -50,7 +50,7 @@ public:
 
 FileLayerInitializer gFileLayerInitializer;
 
-} // namespace
+}  // namespace
 
 FileFactory* FileFactory::getFileFactory()
 {
@@ -58,4 +58,4 @@ FileFactory* FileFactory::getFileFactory()
     return &factory;
 }
 
-} // namespace vxOS
+}  // namespace vxOS

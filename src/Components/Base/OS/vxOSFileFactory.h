@@ -28,4 +28,4 @@ public:
     static FileFactory* getFileFactory();
 };
 
-} // namespace vxOS
+}  // namespace vxOS

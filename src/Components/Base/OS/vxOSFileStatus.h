@@ -32,10 +32,10 @@ struct FileStatus {
     bool isFile = false;
     bool isRemote = false;
     long long size = 0;
-    long creationDate = 0;       // seconds since 1970
-    long lastModification = 0;   // seconds since 1970
+    long creationDate = 0;      // seconds since 1970
+    long lastModification = 0;  // seconds since 1970
     vxString::CString owner;
     vxString::CString group;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -18,7 +18,7 @@ void keepFirst(vxUtil::Error& result, const vxUtil::Error& error)
         result = error;
 }
 
-} // namespace
+}  // namespace
 
 vxString::IString FileTransport::directoryText() const
 {
@@ -134,4 +134,4 @@ vxUtil::Error FileTransport::recursiveDeleteSelf()
     return deleteSelf();
 }
 
-} // namespace vxOS
+}  // namespace vxOS

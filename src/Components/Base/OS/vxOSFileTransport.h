@@ -86,4 +86,4 @@ public:
     virtual FileTransport* create(const vxString::IString& path) = 0;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

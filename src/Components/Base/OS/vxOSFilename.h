@@ -44,12 +44,10 @@ public:
     static wchar_t separator() { return L'/'; }
 
     /// The canonical text of Filename(directory, name).
-    static vxString::IString join(const vxString::IString& directory,
-                                  const vxString::IString& name);
+    static vxString::IString join(const vxString::IString& directory, const vxString::IString& name);
 
     /// The canonical form of text for the separator ('/' or '\\').
-    static void canonicalize(const vxString::IString& text, wchar_t separator,
-                             vxString::IString& result);
+    static void canonicalize(const vxString::IString& text, wchar_t separator, vxString::IString& result);
 
     /// Resolves each ".." that follows a separator and is followed by one
     /// against the component before it, in place. "." components just before

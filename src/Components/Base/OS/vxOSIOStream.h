@@ -23,4 +23,4 @@ public:
     virtual vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) = 0;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -124,7 +124,7 @@ vxUtil::Error refuseCopyOntoItself(const std::string& source, const std::string&
     return vxUtil::Error();
 }
 
-} // namespace
+}  // namespace
 
 FileTransport* LocalFileTransportFactory::create(const IString& text)
 {
@@ -458,4 +458,4 @@ IString LocalFileTransport::nameSeed(const IString& text)
     return seed;
 }
 
-} // namespace vxOS
+}  // namespace vxOS

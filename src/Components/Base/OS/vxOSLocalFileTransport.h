@@ -82,4 +82,4 @@ private:
     mutable bool mIsDirectory = false;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

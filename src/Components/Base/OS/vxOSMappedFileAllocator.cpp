@@ -62,7 +62,7 @@ int openUnlinkedTemporary()
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 MoveableSegment* MappedFileAllocatorImpl::makeSegment(unsigned long size)
 {
@@ -78,4 +78,4 @@ MoveableSegment* MappedFileAllocatorImpl::makeSegment(unsigned long size)
     return new MoveableSegment(size, new MappedFileStorage(fd, size));
 }
 
-} // namespace vxOS
+}  // namespace vxOS

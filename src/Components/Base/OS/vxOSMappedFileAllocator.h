@@ -13,14 +13,11 @@ namespace vxOS {
 // segment.
 class MappedFileAllocatorImpl : public MoveableAllocatorImpl {
 public:
-    explicit MappedFileAllocatorImpl(const MoveableParameters& parameters)
-        : MoveableAllocatorImpl(parameters)
-    {
-    }
+    explicit MappedFileAllocatorImpl(const MoveableParameters& parameters) : MoveableAllocatorImpl(parameters) {}
 
 protected:
     // Null when the temporary file cannot be made or sized.
     MoveableSegment* makeSegment(unsigned long size) override;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

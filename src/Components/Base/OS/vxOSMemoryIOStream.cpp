@@ -7,10 +7,7 @@
 
 namespace vxOS {
 
-MemoryIOStream::Block::Block(unsigned long capacity)
-    : mSize(capacity), mData(new char[capacity]), mChunk(nullptr)
-{
-}
+MemoryIOStream::Block::Block(unsigned long capacity) : mSize(capacity), mData(new char[capacity]), mChunk(nullptr) {}
 
 MemoryIOStream::Block::Block(MoveableChunk* chunk, unsigned long capacity)
     : mSize(capacity), mData(nullptr), mChunk(chunk)
@@ -182,4 +179,4 @@ unsigned long MemoryIOStream::getSize() const
     return size;
 }
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -98,4 +98,4 @@ private:
     MoveableAllocator* mAllocator;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -4,18 +4,15 @@
 
 namespace vxOS {
 
-MoveableSegment::MoveableSegment(unsigned long size, MoveableStorage* storage)
-    : mSize(size), mStorage(storage)
-{
-}
+MoveableSegment::MoveableSegment(unsigned long size, MoveableStorage* storage) : mSize(size), mStorage(storage) {}
 
 MoveableSegment::~MoveableSegment()
 {
     delete mStorage;
 }
 
-MoveableChunk::MoveableChunk(MoveableAllocatorImpl& allocator, unsigned long size,
-                             MoveableSegment& segment, unsigned long offset, bool free)
+MoveableChunk::MoveableChunk(MoveableAllocatorImpl& allocator, unsigned long size, MoveableSegment& segment,
+                             unsigned long offset, bool free)
     : mAllocator(allocator), mSize(size), mSegment(&segment), mOffset(offset), mFree(free)
 {
 }
@@ -35,14 +32,12 @@ void MoveableChunk::release()
     mAllocator.release(*this);
 }
 
-MoveableAllocatorImpl::MoveableAllocatorImpl(const MoveableParameters& parameters)
-    : mParameters(parameters)
+MoveableAllocatorImpl::MoveableAllocatorImpl(const MoveableParameters& parameters) : mParameters(parameters)
 {
     const unsigned long granularity = parameters.granularity;
     if (granularity == 0)
         throw vxUtil::Error(1, "Moveable allocator granularity must not be 0");
-    const unsigned long largestShared =
-        (parameters.largeThreshold + granularity - 1) / granularity * granularity;
+    const unsigned long largestShared = (parameters.largeThreshold + granularity - 1) / granularity * granularity;
     // Otherwise a request could be given a fresh segment smaller than itself.
     if (largestShared > parameters.segmentSize)
         throw vxUtil::Error(1, "Moveable allocator segments of %lu bytes cannot serve requests of %lu bytes",
@@ -71,8 +66,8 @@ void MoveableAllocatorImpl::deleteSegment(MoveableSegment& segment)
     delete &segment;
 }
 
-MoveableChunk* MoveableAllocatorImpl::makeChunk(unsigned long size, MoveableSegment& segment,
-                                                unsigned long offset, bool free)
+MoveableChunk* MoveableAllocatorImpl::makeChunk(unsigned long size, MoveableSegment& segment, unsigned long offset,
+                                                bool free)
 {
     return new MoveableChunk(*this, size, segment, offset, free);
 }
@@ -247,4 +242,4 @@ void MoveableAllocatorImpl::release(MoveableChunk& chunk)
     --mLiveChunks;
 }
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -18,7 +18,7 @@ class MoveableChunk;
 class MoveableStorage {
 public:
     virtual ~MoveableStorage() = default;
-    virtual char* makeResident() = 0;   // null when the bytes cannot be brought in
+    virtual char* makeResident() = 0;  // null when the bytes cannot be brought in
     virtual void release() = 0;
     virtual char* address() const = 0;  // null while released
 };
@@ -39,7 +39,7 @@ public:
 private:
     friend class MoveableAllocatorImpl;
 
-    MoveableSegment* mPrevSegment = nullptr;   // the allocator's list of segments
+    MoveableSegment* mPrevSegment = nullptr;  // the allocator's list of segments
     MoveableSegment* mNextSegment = nullptr;
     int mMapCount = 0;
     MoveableChunk* mFirst = nullptr;
@@ -71,8 +71,8 @@ public:
     bool isMapped() const { return mMapped; }
 
 protected:
-    MoveableChunk(MoveableAllocatorImpl& allocator, unsigned long size,
-                  MoveableSegment& segment, unsigned long offset, bool free);
+    MoveableChunk(MoveableAllocatorImpl& allocator, unsigned long size, MoveableSegment& segment, unsigned long offset,
+                  bool free);
     virtual ~MoveableChunk() = default;
 
 private:
@@ -89,10 +89,10 @@ private:
 };
 
 struct MoveableParameters {
-    unsigned long largeThreshold;   // larger requests get a segment of their own
-    unsigned long granularity;      // chunk sizes in shared segments are multiples of it
-    unsigned long segmentSize;      // size of a shared segment
-    bool keepSpare;                 // keep one empty shared segment for reuse
+    unsigned long largeThreshold;  // larger requests get a segment of their own
+    unsigned long granularity;     // chunk sizes in shared segments are multiples of it
+    unsigned long segmentSize;     // size of a shared segment
+    bool keepSpare;                // keep one empty shared segment for reuse
 };
 
 // The allocation policy, over segments an implementation makes. Shared
@@ -123,8 +123,7 @@ protected:
     // through their virtual destructor.
     virtual MoveableSegment* makeSegment(unsigned long size) = 0;
     // Chunk records are deleted through their virtual destructor.
-    virtual MoveableChunk* makeChunk(unsigned long size, MoveableSegment& segment,
-                                     unsigned long offset, bool free);
+    virtual MoveableChunk* makeChunk(unsigned long size, MoveableSegment& segment, unsigned long offset, bool free);
     virtual void chunkHandedOut(MoveableChunk&) {}
     virtual void chunkReturning(MoveableChunk&) {}
 
@@ -180,4 +179,4 @@ private:
     MoveableAllocatorImpl* mImpl;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

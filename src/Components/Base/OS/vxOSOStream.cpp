@@ -105,9 +105,7 @@ void OStreamImpl::flush()
     mFill = 0;
 }
 
-OStream::OStream(IOStream& target) : mImpl(new OStreamImpl(target))
-{
-}
+OStream::OStream(IOStream& target) : mImpl(new OStreamImpl(target)) {}
 
 OStream::~OStream()
 {
@@ -145,4 +143,4 @@ vxUtil::Error OStream::error() const
     return mImpl->error();
 }
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -43,4 +43,4 @@ private:
     OStreamImpl* mImpl;
 };
 
-} // namespace vxOS
+}  // namespace vxOS

@@ -21,7 +21,6 @@ Filename getTempDirectory();
 /// empty prefix means "QRTMP". The file is made with the name, so no one can
 /// put a file or link there in between. The path is empty when no file could
 /// be created.
-Filename createTmpFilename(vxString::IString suffix = vxString::IString(),
-                           const wchar_t* prefix = nullptr);
+Filename createTmpFilename(vxString::IString suffix = vxString::IString(), const wchar_t* prefix = nullptr);
 
 }  // namespace vxOS

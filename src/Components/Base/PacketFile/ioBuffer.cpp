@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-ioBuffer::ioBuffer(bool input, int capacity)
-    : data(new char[capacity]), capacity(capacity), input(input)
-{
-}
+ioBuffer::ioBuffer(bool input, int capacity) : data(new char[capacity]), capacity(capacity), input(input) {}
 
 ioBuffer::~ioBuffer() = default;
 
@@ -19,9 +16,7 @@ int64_t ioBuffer::tell()
     return 0;
 }
 
-void ioBuffer::unchainHook()
-{
-}
+void ioBuffer::unchainHook() {}
 
 void ioBuffer::close()
 {

@@ -24,11 +24,9 @@ uint32_t getBigEndian32(const unsigned char* in)
     return (uint32_t)in[0] << 24 | (uint32_t)in[1] << 16 | (uint32_t)in[2] << 8 | in[3];
 }
 
-} // namespace
+}  // namespace
 
-ioBufferChecksum::ioBufferChecksum(bool input) : ioBuffer(input, kCapacity)
-{
-}
+ioBufferChecksum::ioBufferChecksum(bool input) : ioBuffer(input, kCapacity) {}
 
 ioBufferChecksum::~ioBufferChecksum() = default;
 

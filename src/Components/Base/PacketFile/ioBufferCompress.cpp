@@ -18,11 +18,9 @@ constexpr int64_t kRatioInterval = 10000;
 constexpr int kStackSize = kCodeLimit;
 const unsigned char kMagic[3] = {0x1F, 0x9D, 0x90};
 
-} // namespace
+}  // namespace
 
-ioBufferCompress::ioBufferCompress(bool input) : ioBuffer(input, kCapacity)
-{
-}
+ioBufferCompress::ioBufferCompress(bool input) : ioBuffer(input, kCapacity) {}
 
 ioBufferCompress::~ioBufferCompress() = default;
 

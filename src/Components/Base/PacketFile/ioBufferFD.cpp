@@ -6,9 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-ioBufferFD::ioBufferFD(bool input) : ioBuffer(input, kCapacity)
-{
-}
+ioBufferFD::ioBufferFD(bool input) : ioBuffer(input, kCapacity) {}
 
 void ioBufferFD::open(const vxString::IString& path)
 {

@@ -2,9 +2,7 @@
 
 #include "Components/Base/OS/vxOSIOStream.h"
 
-ioBufferIOStream::ioBufferIOStream(bool input) : ioBuffer(input, kCapacity)
-{
-}
+ioBufferIOStream::ioBufferIOStream(bool input) : ioBuffer(input, kCapacity) {}
 
 void ioBufferIOStream::open(vxOS::IOStream* s)
 {

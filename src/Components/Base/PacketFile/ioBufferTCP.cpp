@@ -2,9 +2,7 @@
 
 #include "Components/Base/PacketFile/vxTCPSocket.h"
 
-ioBufferTCP::ioBufferTCP(bool input) : ioBuffer(input, kCapacity)
-{
-}
+ioBufferTCP::ioBufferTCP(bool input) : ioBuffer(input, kCapacity) {}
 
 void ioBufferTCP::open(vxTCP::Socket* s)
 {

@@ -3,9 +3,7 @@
 #include "Components/Base/PacketFile/ioBufferChecksum.h"
 #include "Components/Base/PacketFile/ioBufferCompress.h"
 
-ioBufferedStream::ioBufferedStream(bool input) : input(input)
-{
-}
+ioBufferedStream::ioBufferedStream(bool input) : input(input) {}
 
 ioBufferedStream::~ioBufferedStream() = default;
 

@@ -6,9 +6,7 @@
 
 #include <cstdlib>
 
-ioBufferedStreamInput::ioBufferedStreamInput() : ioBufferedStream(true)
-{
-}
+ioBufferedStreamInput::ioBufferedStreamInput() : ioBufferedStream(true) {}
 
 void ioBufferedStreamInput::openFile(const vxString::IString& path)
 {

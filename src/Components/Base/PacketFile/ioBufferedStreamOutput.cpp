@@ -8,9 +8,7 @@
 #include <cstdarg>
 #include <cstring>
 
-ioBufferedStreamOutput::ioBufferedStreamOutput() : ioBufferedStream(false)
-{
-}
+ioBufferedStreamOutput::ioBufferedStreamOutput() : ioBufferedStream(false) {}
 
 void ioBufferedStreamOutput::openFile(const vxString::IString& path)
 {

@@ -91,10 +91,22 @@ void ioPacketFileAsciiBuffer::writePacketStart(ioWriteContext*, int hasReference
     append(' ');
 }
 
-void ioPacketFileAsciiBuffer::writeChunkStart(ioWriteContext*) { append("\n  [ ", 5); }
-void ioPacketFileAsciiBuffer::writeChunkEnd(ioWriteContext*) { append("] ", 2); }
-void ioPacketFileAsciiBuffer::writeSubPacketStart(ioWriteContext*) { append("\n  < ", 5); }
-void ioPacketFileAsciiBuffer::writeSubPacketEnd(ioWriteContext*) { append("> ", 2); }
+void ioPacketFileAsciiBuffer::writeChunkStart(ioWriteContext*)
+{
+    append("\n  [ ", 5);
+}
+void ioPacketFileAsciiBuffer::writeChunkEnd(ioWriteContext*)
+{
+    append("] ", 2);
+}
+void ioPacketFileAsciiBuffer::writeSubPacketStart(ioWriteContext*)
+{
+    append("\n  < ", 5);
+}
+void ioPacketFileAsciiBuffer::writeSubPacketEnd(ioWriteContext*)
+{
+    append("> ", 2);
+}
 
 void ioPacketFileAsciiBuffer::writePacketEnd(ioWriteContext* context, ioBufferedStreamOutput& out)
 {

@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t kMaxSize = 0x7fffffff;
 constexpr char kChunkMarker = 0x2C;
 constexpr char kSubPacketMarker = 0x2E;
-}
+}  // namespace
 
 ioPacketFileBinaryBuffer::ioPacketFileBinaryBuffer() : mData(new char[kInitialCapacity]) {}
 

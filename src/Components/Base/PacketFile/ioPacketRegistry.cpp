@@ -14,8 +14,8 @@
 #include <unordered_map>
 
 struct ioPacketRegistry::Impl {
-    vx::vector<ioPacketType*> byId;                // the type with id n at index n
-    vx::map<std::string, ioPacketType*> byName;    // owns its types
+    vx::vector<ioPacketType*> byId;              // the type with id n at index n
+    vx::map<std::string, ioPacketType*> byName;  // owns its types
     // The same types again, for lookup by name: a writer looks up the type
     // of every packet it starts, and the ordered map would build a string
     // (allocating for long names) and compare names down the tree. The
@@ -97,7 +97,7 @@ bool readListLine(ioBufferedStreamInput& in, char (&line)[kLineSize])
     return length > 0 && line[length - 1] == '\n';
 }
 
-} // namespace
+}  // namespace
 
 ioPacketRegistry::ioPacketRegistry(bool forReading) : mImpl(std::make_unique<Impl>()), mForReading(forReading) {}
 
@@ -113,7 +113,8 @@ void ioPacketRegistry::init()
         return;
     mInitialized = true;
     // A caller may have taken a built-in name already.
-    for (ioPacketType* builtIn : {static_cast<ioPacketType*>(new ioPacketString), static_cast<ioPacketType*>(new ioPacketEOF)})
+    for (ioPacketType* builtIn :
+         {static_cast<ioPacketType*>(new ioPacketString), static_cast<ioPacketType*>(new ioPacketEOF)})
         if (!supportedType(builtIn))
             delete builtIn;
     registerAllTypes();

@@ -40,12 +40,30 @@ int ioReadContextAscii::readNumber()
     return parse([](const char* text) { return int(std::strtoll(text, nullptr, 10)); });
 }
 
-bool ioReadContextAscii::readBool() { return (readNumber() & 0xFF) != 0; }
-char ioReadContextAscii::readChar() { return char(readNumber()); }
-unsigned char ioReadContextAscii::readUChar() { return static_cast<unsigned char>(readNumber()); }
-short ioReadContextAscii::readShort() { return short(readNumber()); }
-unsigned short ioReadContextAscii::readUShort() { return static_cast<unsigned short>(readNumber()); }
-int ioReadContextAscii::readInt() { return readNumber(); }
+bool ioReadContextAscii::readBool()
+{
+    return (readNumber() & 0xFF) != 0;
+}
+char ioReadContextAscii::readChar()
+{
+    return char(readNumber());
+}
+unsigned char ioReadContextAscii::readUChar()
+{
+    return static_cast<unsigned char>(readNumber());
+}
+short ioReadContextAscii::readShort()
+{
+    return short(readNumber());
+}
+unsigned short ioReadContextAscii::readUShort()
+{
+    return static_cast<unsigned short>(readNumber());
+}
+int ioReadContextAscii::readInt()
+{
+    return readNumber();
+}
 
 unsigned int ioReadContextAscii::readUInt()
 {
@@ -98,22 +116,52 @@ static void readEach(ioReadContext& context, T* values, int count, Reader reader
         values[i] = (context.*reader)();
 }
 
-void ioReadContextAscii::readBoolArray(bool* values, int count) { readEach(*this, values, count, &ioReadContext::readBool); }
+void ioReadContextAscii::readBoolArray(bool* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readBool);
+}
 
 void ioReadContextAscii::readCharArray(char* values, int count)
 {
     readEach(*this, reinterpret_cast<unsigned char*>(values), count, &ioReadContext::readUChar);
 }
 
-void ioReadContextAscii::readUCharArray(unsigned char* values, int count) { readEach(*this, values, count, &ioReadContext::readUChar); }
-void ioReadContextAscii::readShortArray(short* values, int count) { readEach(*this, values, count, &ioReadContext::readShort); }
-void ioReadContextAscii::readUShortArray(unsigned short* values, int count) { readEach(*this, values, count, &ioReadContext::readUShort); }
-void ioReadContextAscii::readIntArray(int* values, int count) { readEach(*this, values, count, &ioReadContext::readInt); }
-void ioReadContextAscii::readUIntArray(unsigned int* values, int count) { readEach(*this, values, count, &ioReadContext::readUInt); }
-void ioReadContextAscii::readInt64Array(std::int64_t* values, int count) { readEach(*this, values, count, &ioReadContext::readInt64); }
-void ioReadContextAscii::readUInt64Array(std::uint64_t* values, int count) { readEach(*this, values, count, &ioReadContext::readUInt64); }
-void ioReadContextAscii::readFloatArray(float* values, int count) { readEach(*this, values, count, &ioReadContext::readFloat); }
-void ioReadContextAscii::readDoubleArray(double* values, int count) { readEach(*this, values, count, &ioReadContext::readDouble); }
+void ioReadContextAscii::readUCharArray(unsigned char* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readUChar);
+}
+void ioReadContextAscii::readShortArray(short* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readShort);
+}
+void ioReadContextAscii::readUShortArray(unsigned short* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readUShort);
+}
+void ioReadContextAscii::readIntArray(int* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readInt);
+}
+void ioReadContextAscii::readUIntArray(unsigned int* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readUInt);
+}
+void ioReadContextAscii::readInt64Array(std::int64_t* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readInt64);
+}
+void ioReadContextAscii::readUInt64Array(std::uint64_t* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readUInt64);
+}
+void ioReadContextAscii::readFloatArray(float* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readFloat);
+}
+void ioReadContextAscii::readDoubleArray(double* values, int count)
+{
+    readEach(*this, values, count, &ioReadContext::readDouble);
+}
 
 ioReadContext* ioPacketFileReadAscii(ioReadMethod method, ioBufferedStreamInput& in)
 {

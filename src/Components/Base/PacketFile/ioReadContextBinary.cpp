@@ -34,9 +34,18 @@ bool ioReadContextBinary::readBool()
     return takeValue<unsigned char>() != 0;
 }
 
-char ioReadContextBinary::readChar() { return takeValue<char>(); }
-unsigned char ioReadContextBinary::readUChar() { return takeValue<unsigned char>(); }
-signed char ioReadContextBinary::readRawByte() { return takeValue<signed char>(); }
+char ioReadContextBinary::readChar()
+{
+    return takeValue<char>();
+}
+unsigned char ioReadContextBinary::readUChar()
+{
+    return takeValue<unsigned char>();
+}
+signed char ioReadContextBinary::readRawByte()
+{
+    return takeValue<signed char>();
+}
 
 const char* ioReadContextBinary::readCString()
 {
@@ -53,5 +62,11 @@ void ioReadContextBinary::readBoolArray(bool* values, int count)
         values[i] = readBool();
 }
 
-void ioReadContextBinary::readCharArray(char* values, int count) { takeArray(values, count); }
-void ioReadContextBinary::readUCharArray(unsigned char* values, int count) { takeArray(values, count); }
+void ioReadContextBinary::readCharArray(char* values, int count)
+{
+    takeArray(values, count);
+}
+void ioReadContextBinary::readUCharArray(unsigned char* values, int count)
+{
+    takeArray(values, count);
+}

@@ -18,12 +18,12 @@ int ioReadContextDebug<Base>::readReference()
     return ioReadContext::readReference();
 }
 
-#define IO_TAGGED_READER(Result, Name, Tag, Params, Args)           \
-    template <class Base>                                            \
-    Result ioReadContextDebug<Base>::Name Params                     \
-    {                                                                \
-        ioCheckTypeTag(*this, this->readRawByte(), Tag);             \
-        return Base::Name Args;                                      \
+#define IO_TAGGED_READER(Result, Name, Tag, Params, Args)                                                              \
+    template <class Base>                                                                                              \
+    Result ioReadContextDebug<Base>::Name Params                                                                       \
+    {                                                                                                                  \
+        ioCheckTypeTag(*this, this->readRawByte(), Tag);                                                               \
+        return Base::Name Args;                                                                                        \
     }
 
 IO_TAGGED_READER(bool, readBool, ioTagBool, (), ())
@@ -45,8 +45,8 @@ IO_TAGGED_READER(void, readShortArray, ioTagShortArray, (short* values, int coun
 IO_TAGGED_READER(void, readUShortArray, ioTagUShortArray, (unsigned short* values, int count), (values, count))
 IO_TAGGED_READER(void, readIntArray, ioTagIntArray, (int* values, int count), (values, count))
 IO_TAGGED_READER(void, readUIntArray, ioTagUIntArray, (unsigned int* values, int count), (values, count))
-IO_TAGGED_READER(void, readInt64Array, ioTagInt64Array, (std::int64_t* values, int count), (values, count))
-IO_TAGGED_READER(void, readUInt64Array, ioTagUInt64Array, (std::uint64_t* values, int count), (values, count))
+IO_TAGGED_READER(void, readInt64Array, ioTagInt64Array, (std::int64_t * values, int count), (values, count))
+IO_TAGGED_READER(void, readUInt64Array, ioTagUInt64Array, (std::uint64_t * values, int count), (values, count))
 IO_TAGGED_READER(void, readFloatArray, ioTagFloatArray, (float* values, int count), (values, count))
 IO_TAGGED_READER(void, readDoubleArray, ioTagDoubleArray, (double* values, int count), (values, count))
 

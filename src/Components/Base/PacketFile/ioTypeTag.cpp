@@ -6,30 +6,54 @@
 const char* ioTypeTagName(signed char tag)
 {
     switch (tag) {
-    case ioTagBool: return "Bool";
-    case ioTagChar: return "Char";
-    case ioTagUChar: return "UChar";
-    case ioTagShort: return "Short";
-    case ioTagUShort: return "UShort";
-    case ioTagInt: return "Int";
-    case ioTagUInt: return "UInt";
-    case ioTagInt64: return "Int64";
-    case ioTagUInt64: return "UInt64";
-    case ioTagFloat: return "Float";
-    case ioTagDouble: return "Double";
-    case ioTagCString: return "CString";
-    case ioTagReference: return "Reference";
-    case ioTagBoolArray: return "BoolArray";
-    case ioTagCharArray: return "CharArray";
-    case ioTagUCharArray: return "UCharArray";
-    case ioTagShortArray: return "ShortArray";
-    case ioTagUShortArray: return "UShortArray";
-    case ioTagIntArray: return "IntArray";
-    case ioTagUIntArray: return "UIntArray";
-    case ioTagInt64Array: return "Int64Array";
-    case ioTagUInt64Array: return "UInt64Array";
-    case ioTagFloatArray: return "FloatArray";
-    case ioTagDoubleArray: return "DoubleArray";
+    case ioTagBool:
+        return "Bool";
+    case ioTagChar:
+        return "Char";
+    case ioTagUChar:
+        return "UChar";
+    case ioTagShort:
+        return "Short";
+    case ioTagUShort:
+        return "UShort";
+    case ioTagInt:
+        return "Int";
+    case ioTagUInt:
+        return "UInt";
+    case ioTagInt64:
+        return "Int64";
+    case ioTagUInt64:
+        return "UInt64";
+    case ioTagFloat:
+        return "Float";
+    case ioTagDouble:
+        return "Double";
+    case ioTagCString:
+        return "CString";
+    case ioTagReference:
+        return "Reference";
+    case ioTagBoolArray:
+        return "BoolArray";
+    case ioTagCharArray:
+        return "CharArray";
+    case ioTagUCharArray:
+        return "UCharArray";
+    case ioTagShortArray:
+        return "ShortArray";
+    case ioTagUShortArray:
+        return "UShortArray";
+    case ioTagIntArray:
+        return "IntArray";
+    case ioTagUIntArray:
+        return "UIntArray";
+    case ioTagInt64Array:
+        return "Int64Array";
+    case ioTagUInt64Array:
+        return "UInt64Array";
+    case ioTagFloatArray:
+        return "FloatArray";
+    case ioTagDoubleArray:
+        return "DoubleArray";
     }
     return "(invalid type)";
 }

@@ -42,13 +42,34 @@ void ioWriteContextAscii::putUnsigned(unsigned int value)
     }
 }
 
-void ioWriteContextAscii::writeBool(bool value) { put(value ? "1" : "0", 1); }
-void ioWriteContextAscii::writeChar(char value) { putSigned(static_cast<signed char>(value)); }
-void ioWriteContextAscii::writeUChar(unsigned char value) { putSigned(value); }
-void ioWriteContextAscii::writeShort(short value) { putSigned(value); }
-void ioWriteContextAscii::writeUShort(unsigned short value) { putUnsigned(value); }
-void ioWriteContextAscii::writeInt(int value) { putSigned(value); }
-void ioWriteContextAscii::writeUInt(unsigned int value) { putUnsigned(value); }
+void ioWriteContextAscii::writeBool(bool value)
+{
+    put(value ? "1" : "0", 1);
+}
+void ioWriteContextAscii::writeChar(char value)
+{
+    putSigned(static_cast<signed char>(value));
+}
+void ioWriteContextAscii::writeUChar(unsigned char value)
+{
+    putSigned(value);
+}
+void ioWriteContextAscii::writeShort(short value)
+{
+    putSigned(value);
+}
+void ioWriteContextAscii::writeUShort(unsigned short value)
+{
+    putUnsigned(value);
+}
+void ioWriteContextAscii::writeInt(int value)
+{
+    putSigned(value);
+}
+void ioWriteContextAscii::writeUInt(unsigned int value)
+{
+    putUnsigned(value);
+}
 
 void ioWriteContextAscii::writeInt64(std::int64_t value)
 {
@@ -105,22 +126,52 @@ static void writeEach(ioWriteContext& context, const T* values, int count, Write
         (context.*writer)(values[i]);
 }
 
-void ioWriteContextAscii::writeBoolArray(const bool* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeBool); }
+void ioWriteContextAscii::writeBoolArray(const bool* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeBool);
+}
 
 void ioWriteContextAscii::writeCharArray(const char* values, int count)
 {
     writeEach(*this, reinterpret_cast<const unsigned char*>(values), count, &ioWriteContext::writeUChar);
 }
 
-void ioWriteContextAscii::writeUCharArray(const unsigned char* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeUChar); }
-void ioWriteContextAscii::writeShortArray(const short* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeShort); }
-void ioWriteContextAscii::writeUShortArray(const unsigned short* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeUShort); }
-void ioWriteContextAscii::writeIntArray(const int* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeInt); }
-void ioWriteContextAscii::writeUIntArray(const unsigned int* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeUInt); }
-void ioWriteContextAscii::writeInt64Array(const std::int64_t* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeInt64); }
-void ioWriteContextAscii::writeUInt64Array(const std::uint64_t* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeUInt64); }
-void ioWriteContextAscii::writeFloatArray(const float* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeFloat); }
-void ioWriteContextAscii::writeDoubleArray(const double* values, int count) { writeEach(*this, values, count, &ioWriteContext::writeDouble); }
+void ioWriteContextAscii::writeUCharArray(const unsigned char* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeUChar);
+}
+void ioWriteContextAscii::writeShortArray(const short* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeShort);
+}
+void ioWriteContextAscii::writeUShortArray(const unsigned short* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeUShort);
+}
+void ioWriteContextAscii::writeIntArray(const int* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeInt);
+}
+void ioWriteContextAscii::writeUIntArray(const unsigned int* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeUInt);
+}
+void ioWriteContextAscii::writeInt64Array(const std::int64_t* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeInt64);
+}
+void ioWriteContextAscii::writeUInt64Array(const std::uint64_t* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeUInt64);
+}
+void ioWriteContextAscii::writeFloatArray(const float* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeFloat);
+}
+void ioWriteContextAscii::writeDoubleArray(const double* values, int count)
+{
+    writeEach(*this, values, count, &ioWriteContext::writeDouble);
+}
 
 ioHeader ioWriteContextAscii::getHeader() const
 {

@@ -24,12 +24,12 @@ void ioWriteContextDebug<Base, Method>::writeReference(int id, bool define)
     ioWriteContext::writeReference(id, define);
 }
 
-#define IO_TAGGED_WRITER(Name, Tag, Params, Args)                   \
-    template <class Base, ioWriteMethod Method>                     \
-    void ioWriteContextDebug<Base, Method>::Name Params             \
-    {                                                               \
-        this->writeRawByte(Tag);                                    \
-        Base::Name Args;                                            \
+#define IO_TAGGED_WRITER(Name, Tag, Params, Args)                                                                      \
+    template <class Base, ioWriteMethod Method>                                                                        \
+    void ioWriteContextDebug<Base, Method>::Name Params                                                                \
+    {                                                                                                                  \
+        this->writeRawByte(Tag);                                                                                       \
+        Base::Name Args;                                                                                               \
     }
 
 IO_TAGGED_WRITER(writeBool, ioTagBool, (bool value), (value))

@@ -20,11 +20,9 @@ vxUtil::Error systemError()
     return vxUtil::Error(kIOProblem, "%s", std::strerror(errno));
 }
 
-} // namespace
+}  // namespace
 
-Socket::Socket(int descriptor) : descriptor(descriptor)
-{
-}
+Socket::Socket(int descriptor) : descriptor(descriptor) {}
 
 Socket::~Socket()
 {
@@ -75,4 +73,4 @@ vxUtil::Error Socket::write(const void* data, unsigned long count, unsigned long
     return vxUtil::Error();
 }
 
-} // namespace vxTCP
+}  // namespace vxTCP

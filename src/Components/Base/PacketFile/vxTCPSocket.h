@@ -29,4 +29,4 @@ private:
     int descriptor;
 };
 
-} // namespace vxTCP
+}  // namespace vxTCP

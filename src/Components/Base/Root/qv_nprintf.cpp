@@ -160,8 +160,7 @@ void appendWideText(std::wstring& out, const Directive& directive, const wchar_t
 {
     if (!text)
         text = L"(null)";
-    size_t n = directive.precision >= 0 ? wcsnlen(text, static_cast<size_t>(directive.precision))
-                                   : std::wcslen(text);
+    size_t n = directive.precision >= 0 ? wcsnlen(text, static_cast<size_t>(directive.precision)) : std::wcslen(text);
     appendPadded(out, directive, text, n);
 }
 
@@ -223,11 +222,22 @@ void storeCount(const Directive& directive, va_list* args, size_t count)
 bool appendConversion(std::wstring& out, const Directive& directive, va_list* args)
 {
     switch (directive.conversion) {
-    case L'd': case L'i':
+    case L'd':
+    case L'i':
         return appendSigned(out, directive, args);
-    case L'o': case L'u': case L'x': case L'X':
+    case L'o':
+    case L'u':
+    case L'x':
+    case L'X':
         return appendUnsigned(out, directive, args);
-    case L'e': case L'E': case L'f': case L'F': case L'g': case L'G': case L'a': case L'A':
+    case L'e':
+    case L'E':
+    case L'f':
+    case L'F':
+    case L'g':
+    case L'G':
+    case L'a':
+    case L'A':
         if (isLong(directive, "L"))
             return appendNumber(out, directive, va_arg(*args, long double));
         return appendNumber(out, directive, va_arg(*args, double));

@@ -14,11 +14,10 @@ unsigned roundedBlockSize(unsigned requested)
         return align;
     return (requested + align - 1) / align * align;
 }
-} // namespace
+}  // namespace
 
 BlockAllocator::BlockAllocator(unsigned blockSize, int blocksPerChunk)
-    : mBlockSize(roundedBlockSize(blockSize)),
-      mBlocksPerChunk(blocksPerChunk < 1 ? 1 : blocksPerChunk),
+    : mBlockSize(roundedBlockSize(blockSize)), mBlocksPerChunk(blocksPerChunk < 1 ? 1 : blocksPerChunk),
       mChunkBytes(std::int32_t(mBlockSize * mBlocksPerChunk + sizeof(Chunk)))
 {
 }
@@ -64,4 +63,4 @@ int BlockAllocator::chunkCount() const
     return n;
 }
 
-} // namespace vx
+}  // namespace vx

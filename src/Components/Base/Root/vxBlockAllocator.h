@@ -71,4 +71,4 @@ private:
     std::int32_t mFreeCount = 0;
 };
 
-} // namespace vx
+}  // namespace vx

@@ -18,12 +18,10 @@ constexpr int kRoundBytes = 15;
 enum class Op : uint8_t { Xor, Add, Sub };
 
 constexpr uint8_t kBox[kRoundBytes] = {1, 2, 3, 1, 2, 3, 0, 2, 3, 0, 1, 3, 0, 1, 2};
-constexpr Op kOp[kRoundBytes] = {Op::Xor, Op::Xor, Op::Add,
-                                 Op::Xor, Op::Sub, Op::Add, Op::Xor,
-                                 Op::Xor, Op::Add, Op::Xor, Op::Sub,
-                                 Op::Xor, Op::Xor, Op::Sub, Op::Add};
-constexpr bool kGroupEnd[kRoundBytes] = {false, false, true,  false, false, false, true, false,
-                                         false, false, true,  false, false, false, true};
+constexpr Op kOp[kRoundBytes] = {Op::Xor, Op::Xor, Op::Add, Op::Xor, Op::Sub, Op::Add, Op::Xor, Op::Xor,
+                                 Op::Add, Op::Xor, Op::Sub, Op::Xor, Op::Xor, Op::Sub, Op::Add};
+constexpr bool kGroupEnd[kRoundBytes] = {false, false, true, false, false, false, true, false,
+                                         false, false, true, false, false, false, true};
 
 uint32_t fullRound(const uint8_t* b, uint32_t h)
 {
@@ -40,9 +38,15 @@ uint32_t partialRound(const uint8_t* b, int remaining, uint32_t h)
     for (int pos = kRoundBytes - remaining; pos < kRoundBytes; ++pos) {
         const uint32_t term = hashSBoxes[kBox[pos]][*b++];
         switch (kOp[pos]) {
-        case Op::Xor: acc ^= term; break;
-        case Op::Add: acc += term; break;
-        case Op::Sub: acc -= term; break;
+        case Op::Xor:
+            acc ^= term;
+            break;
+        case Op::Add:
+            acc += term;
+            break;
+        case Op::Sub:
+            acc -= term;
+            break;
         }
         if (kGroupEnd[pos]) {
             h ^= acc;

@@ -44,7 +44,9 @@ public:
     Reference(const Reference& other) : Reference(other.mObject) {}
     Reference(Reference&& other) noexcept : mObject(other.mObject) { other.mObject = nullptr; }
     template <class U>
-    Reference(const Reference<U>& other) : Reference(other.get()) {}
+    Reference(const Reference<U>& other) : Reference(other.get())
+    {
+    }
     ~Reference() { reset(); }
 
     // The new object is taken before the old one goes, so self-assignment is safe.
@@ -90,4 +92,4 @@ private:
     T* mObject = nullptr;
 };
 
-} // namespace vx
+}  // namespace vx

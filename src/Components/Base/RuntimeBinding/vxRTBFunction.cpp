@@ -14,4 +14,4 @@ bool FunctionBase::isInstance(void*) const
     return false;
 }
 
-} // namespace vxRTB
+}  // namespace vxRTB

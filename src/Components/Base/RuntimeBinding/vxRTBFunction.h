@@ -42,7 +42,7 @@ inline bool isSameFunction(Fn held, void* fn)
 {
     return reinterpret_cast<void*>(held) == fn;
 }
-} // namespace detail
+}  // namespace detail
 
 /// Calls a plain function with no parameters.
 class FunctionVoidGlobal : public FunctionVoid {
@@ -106,4 +106,4 @@ private:
     void (T::*mFn)(A, B);
 };
 
-} // namespace vxRTB
+}  // namespace vxRTB

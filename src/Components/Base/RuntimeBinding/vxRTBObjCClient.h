@@ -22,8 +22,7 @@ public:
     /// Connects `signal` to this client's `execute1`.
     Connection* connect(const SignalArg<A>& signal)
     {
-        return signal.addCallback(new FunctionArgMember<A, ObjCClient>(this, &ObjCClient::execute1),
-                                  mClient);
+        return signal.addCallback(new FunctionArgMember<A, ObjCClient>(this, &ObjCClient::execute1), mClient);
     }
 
     /// Calls the target with the argument; an empty target ignores it.
@@ -40,4 +39,4 @@ private:
     std::function<void(A)> mTarget;
 };
 
-} // namespace vxRTB
+}  // namespace vxRTB

@@ -144,4 +144,4 @@ void SignalClient::disconnectAll()
     Item::destroyAll(mFirst);
 }
 
-} // namespace vxRTB
+}  // namespace vxRTB

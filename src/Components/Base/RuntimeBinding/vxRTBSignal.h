@@ -115,7 +115,7 @@ private:
     connectionItem* mPartner = nullptr;  // the other end of a connection made with a client
     std::uint16_t mHolds = 0;
     std::uint16_t mBlocks = 0;
-    bool mPending = false;               // destroyed while held
+    bool mPending = false;  // destroyed while held
 };
 
 /// The handle of a connection: its item on the signal's side.
@@ -215,4 +215,4 @@ public:
     }
 };
 
-} // namespace vxRTB
+}  // namespace vxRTB

@@ -25,7 +25,7 @@ public:
     static constexpr size_type npos = 0xFFFFFFFF;
 
     CString();
-    CString(const char* text);  // null gives empty
+    CString(const char* text);               // null gives empty
     CString(const char* text, size_type n);  // the first n chars; null gives empty
     explicit CString(char c);
     CString(size_type n, char c);
@@ -82,14 +82,38 @@ bool greater(const CString& a, const CString& b);
 /// The C library's upper-case mapping of the character, reduced to 8 bits.
 char toUpper(char c);
 
-inline CString operator+(const CString& a, const CString& b) { return plus(a, b); }
-inline CString& operator+=(CString& a, const CString& b) { return plusEqual(a, b); }
-inline bool operator==(const CString& a, const CString& b) { return equal(a, b); }
-inline bool operator==(const CString& a, const char* b) { return equal(a, b); }
-inline bool operator!=(const CString& a, const CString& b) { return notEqual(a, b); }
-inline bool operator!=(const CString& a, const char* b) { return !equal(a, b); }
-inline bool operator<(const CString& a, const CString& b) { return less(a, b); }
-inline bool operator>(const CString& a, const CString& b) { return greater(a, b); }
+inline CString operator+(const CString& a, const CString& b)
+{
+    return plus(a, b);
+}
+inline CString& operator+=(CString& a, const CString& b)
+{
+    return plusEqual(a, b);
+}
+inline bool operator==(const CString& a, const CString& b)
+{
+    return equal(a, b);
+}
+inline bool operator==(const CString& a, const char* b)
+{
+    return equal(a, b);
+}
+inline bool operator!=(const CString& a, const CString& b)
+{
+    return notEqual(a, b);
+}
+inline bool operator!=(const CString& a, const char* b)
+{
+    return !equal(a, b);
+}
+inline bool operator<(const CString& a, const CString& b)
+{
+    return less(a, b);
+}
+inline bool operator>(const CString& a, const CString& b)
+{
+    return greater(a, b);
+}
 
 }  // namespace vxString
 
@@ -97,18 +121,12 @@ namespace vx {
 
 template <>
 struct less<vxString::CString> {
-    bool operator()(const vxString::CString& a, const vxString::CString& b) const
-    {
-        return vxString::less(a, b);
-    }
+    bool operator()(const vxString::CString& a, const vxString::CString& b) const { return vxString::less(a, b); }
 };
 
 template <>
 struct equal_to<vxString::CString> {
-    bool operator()(const vxString::CString& a, const vxString::CString& b) const
-    {
-        return vxString::equal(a, b);
-    }
+    bool operator()(const vxString::CString& a, const vxString::CString& b) const { return vxString::equal(a, b); }
 };
 
 template <>

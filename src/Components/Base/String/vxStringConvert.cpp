@@ -29,8 +29,7 @@ bool lengthCoversText(const wchar_t* source, unsigned int length)
 
 }  // namespace
 
-unsigned int MBStoWCS(const char* source, unsigned int length, wchar_t* destination,
-                      unsigned int size, bool* exact)
+unsigned int MBStoWCS(const char* source, unsigned int length, wchar_t* destination, unsigned int size, bool* exact)
 {
     setFlag(exact, true);
     if (!source || !lengthCoversText(source, length))
@@ -63,8 +62,7 @@ unsigned int MBStoWCS(const char* source, unsigned int length, wchar_t* destinat
     return count;
 }
 
-unsigned int WCStoMBS(const wchar_t* source, unsigned int length, char* destination,
-                      unsigned int size, bool* exact)
+unsigned int WCStoMBS(const wchar_t* source, unsigned int length, char* destination, unsigned int size, bool* exact)
 {
     setFlag(exact, true);
     if (!source || !lengthCoversText(source, length))
@@ -97,8 +95,8 @@ unsigned int WCStoMBS(const wchar_t* source, unsigned int length, char* destinat
     return count;
 }
 
-unsigned int UTF8toWCS(const char* source, unsigned int length, wchar_t* destination,
-                       unsigned int size, bool* exact, bool noByteOrderMark)
+unsigned int UTF8toWCS(const char* source, unsigned int length, wchar_t* destination, unsigned int size, bool* exact,
+                       bool noByteOrderMark)
 {
     setFlag(exact, false);
     if (!source)
@@ -108,8 +106,8 @@ unsigned int UTF8toWCS(const char* source, unsigned int length, wchar_t* destina
         return 0;
     }
     // The short-circuit stops at a NUL, so a text shorter than the mark is safe.
-    if (!noByteOrderMark && length != 1 && length != 2 && source[0] == '\xEF'
-        && source[1] == '\xBB' && source[2] == '\xBF') {
+    if (!noByteOrderMark && length != 1 && length != 2 && source[0] == '\xEF' && source[1] == '\xBB' &&
+        source[2] == '\xBF') {
         source += 3;
         if (length != kToNul)
             length -= 3;
@@ -117,8 +115,7 @@ unsigned int UTF8toWCS(const char* source, unsigned int length, wchar_t* destina
     return MBStoWCS(source, length, destination, size, exact);
 }
 
-unsigned int WCStoUTF8(const wchar_t* source, unsigned int length, char* destination,
-                       unsigned int size, bool* exact)
+unsigned int WCStoUTF8(const wchar_t* source, unsigned int length, char* destination, unsigned int size, bool* exact)
 {
     setFlag(exact, false);
     if (!source)

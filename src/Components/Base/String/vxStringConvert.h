@@ -27,22 +27,22 @@ enum Encoding { Locale = 0, UTF8 = 1 };
 constexpr unsigned int kToNul = 0xFFFFFFFF;
 
 /// Locale multibyte to wide text. The flag starts true.
-unsigned int MBStoWCS(const char* source, unsigned int length, wchar_t* destination,
-                      unsigned int size, bool* exact = nullptr);
+unsigned int MBStoWCS(const char* source, unsigned int length, wchar_t* destination, unsigned int size,
+                      bool* exact = nullptr);
 
 /// Wide text to locale multibyte. The flag starts true.
-unsigned int WCStoMBS(const wchar_t* source, unsigned int length, char* destination,
-                      unsigned int size, bool* exact = nullptr);
+unsigned int WCStoMBS(const wchar_t* source, unsigned int length, char* destination, unsigned int size,
+                      bool* exact = nullptr);
 
 /// UTF-8 to wide text, skipping a leading byte-order mark (EF BB BF) unless
 /// the check is disabled or a length of 1 or 2 is given. The flag is false
 /// for a null source and true for an empty one.
-unsigned int UTF8toWCS(const char* source, unsigned int length, wchar_t* destination,
-                       unsigned int size, bool* exact = nullptr, bool noByteOrderMark = false);
+unsigned int UTF8toWCS(const char* source, unsigned int length, wchar_t* destination, unsigned int size,
+                       bool* exact = nullptr, bool noByteOrderMark = false);
 
 /// Wide text to UTF-8. The flag is false for a null source and true for an
 /// empty one.
-unsigned int WCStoUTF8(const wchar_t* source, unsigned int length, char* destination,
-                       unsigned int size, bool* exact = nullptr);
+unsigned int WCStoUTF8(const wchar_t* source, unsigned int length, char* destination, unsigned int size,
+                       bool* exact = nullptr);
 
 }  // namespace vxString

@@ -7,8 +7,8 @@ namespace vxString {
 namespace {
 
 template <class Char, class Formatter, class Measurer>
-int formatGrowing(std::basic_string<Char>& text, size_t largest, const Char* format,
-                  va_list args, Formatter formatter, Measurer measurer)
+int formatGrowing(std::basic_string<Char>& text, size_t largest, const Char* format, va_list args, Formatter formatter,
+                  Measurer measurer)
 {
     if (!format)
         return -1;
@@ -48,14 +48,12 @@ int formatGrowing(std::basic_string<Char>& text, size_t largest, const Char* for
 
 int formatInto(std::string& text, const char* format, va_list args)
 {
-    return formatGrowing(text, kLargestNarrowLength, format, args, QV_vsnprintf,
-                         QV_vsnprintfLength);
+    return formatGrowing(text, kLargestNarrowLength, format, args, QV_vsnprintf, QV_vsnprintfLength);
 }
 
 int formatInto(std::wstring& text, const wchar_t* format, va_list args)
 {
-    return formatGrowing(text, kLargestWideLength, format, args, QV_vswprintf,
-                         QV_vswprintfLength);
+    return formatGrowing(text, kLargestWideLength, format, args, QV_vswprintf, QV_vswprintfLength);
 }
 
 }  // namespace vxString

@@ -32,18 +32,16 @@ String::size_type position(size_t p)
     return p == std::wstring::npos ? IString::npos : static_cast<String::size_type>(p);
 }
 
-unsigned int toWide(const char* text, unsigned int length, Encoding encoding, wchar_t* out,
-                    unsigned int size, bool* exact)
+unsigned int toWide(const char* text, unsigned int length, Encoding encoding, wchar_t* out, unsigned int size,
+                    bool* exact)
 {
-    return encoding == UTF8 ? UTF8toWCS(text, length, out, size, exact)
-                            : MBStoWCS(text, length, out, size, exact);
+    return encoding == UTF8 ? UTF8toWCS(text, length, out, size, exact) : MBStoWCS(text, length, out, size, exact);
 }
 
 // The conversion of a multibyte text into result. When the text converts to
 // nothing (a byte-order mark alone), result is left as it was and the flag
 // reports inexact.
-void convertIn(std::wstring& result, const char* text, unsigned int length, Encoding encoding,
-               bool* exact)
+void convertIn(std::wstring& result, const char* text, unsigned int length, Encoding encoding, bool* exact)
 {
     setFlag(exact, false);
     if (!text || text[0] == 0 || length == 0) {
@@ -353,8 +351,7 @@ IString& plusEqual(IString& a, const IString& b)
 
 bool equal(const IString& a, const IString& b)
 {
-    return a.length() == b.length()
-        && std::wmemcmp(a.asWChar(), b.asWChar(), a.length()) == 0;
+    return a.length() == b.length() && std::wmemcmp(a.asWChar(), b.asWChar(), a.length()) == 0;
 }
 
 bool notEqual(const IString& a, const IString& b)

@@ -104,10 +104,25 @@ bool notEqual(const IString& a, const IString& b);
 /// the shorter string is less.
 bool less(const IString& a, const IString& b);
 
-inline IString operator+(const IString& a, const IString& b) { return plus(a, b); }
-inline IString& operator+=(IString& a, const IString& b) { return plusEqual(a, b); }
-inline bool operator==(const IString& a, const IString& b) { return equal(a, b); }
-inline bool operator!=(const IString& a, const IString& b) { return notEqual(a, b); }
-inline bool operator<(const IString& a, const IString& b) { return less(a, b); }
+inline IString operator+(const IString& a, const IString& b)
+{
+    return plus(a, b);
+}
+inline IString& operator+=(IString& a, const IString& b)
+{
+    return plusEqual(a, b);
+}
+inline bool operator==(const IString& a, const IString& b)
+{
+    return equal(a, b);
+}
+inline bool operator!=(const IString& a, const IString& b)
+{
+    return notEqual(a, b);
+}
+inline bool operator<(const IString& a, const IString& b)
+{
+    return less(a, b);
+}
 
 }  // namespace vxString

@@ -24,7 +24,7 @@ Mutex& lockFor(const int& v)
     return locks[reinterpret_cast<std::uintptr_t>(&v) % kLockCount];
 }
 
-} // namespace
+}  // namespace
 
 int atomicIncrement(int& v)
 {
@@ -44,4 +44,4 @@ int atomicDecrement(int& v)
     return result;
 }
 
-} // namespace vxThread
+}  // namespace vxThread

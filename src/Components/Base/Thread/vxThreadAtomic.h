@@ -9,4 +9,4 @@ namespace vxThread {
 int atomicIncrement(int& v);
 int atomicDecrement(int& v);
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -12,8 +12,8 @@ public:
 
     Condition condition;
     const int parties;
-    int inside = 0;   // parties counted into the current cycle and not yet left
-    bool open = true; // closed from the cycle's completion until its last party leaves
+    int inside = 0;    // parties counted into the current cycle and not yet left
+    bool open = true;  // closed from the cycle's completion until its last party leaves
 };
 
 Barrier::Barrier(int parties)
@@ -48,4 +48,4 @@ void Barrier::wait()
     }
 }
 
-} // namespace vxThread
+}  // namespace vxThread

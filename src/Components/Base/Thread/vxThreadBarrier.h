@@ -25,4 +25,4 @@ private:
     vx::Reference<Impl> mImpl;
 };
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -62,4 +62,4 @@ void Condition::broadcast()
     pthread_cond_broadcast(&mRecord->condition);
 }
 
-} // namespace vxThread
+}  // namespace vxThread

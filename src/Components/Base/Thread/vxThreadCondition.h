@@ -32,4 +32,4 @@ private:
     std::unique_ptr<Record> mRecord;
 };
 
-} // namespace vxThread
+}  // namespace vxThread

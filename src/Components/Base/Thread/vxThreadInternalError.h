@@ -13,4 +13,4 @@ namespace vxThread {
     std::abort();
 }
 
-} // namespace vxThread
+}  // namespace vxThread

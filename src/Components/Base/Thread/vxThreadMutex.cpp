@@ -59,4 +59,4 @@ void MutexOp::unlock()
     mHeld = false;
 }
 
-} // namespace vxThread
+}  // namespace vxThread

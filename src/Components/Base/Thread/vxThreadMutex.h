@@ -50,4 +50,4 @@ private:
     bool mUnlockOnDestroy;
 };
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -113,4 +113,4 @@ void Pool::release()
     endRun();
 }
 
-} // namespace vxThread
+}  // namespace vxThread

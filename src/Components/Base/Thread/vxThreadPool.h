@@ -48,4 +48,4 @@ private:
     Condition mBusyChanged;  // guards mBusy
 };
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -87,4 +87,4 @@ void PoolImpl::join()
     mBarrier->wait();
 }
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -50,4 +50,4 @@ private:
     bool mStop = false;
 };
 
-} // namespace vxThread
+}  // namespace vxThread

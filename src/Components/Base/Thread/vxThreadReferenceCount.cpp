@@ -15,4 +15,4 @@ void ReferenceCount::unref() const
         delete this;
 }
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -23,4 +23,4 @@ private:
     mutable int mCount = 0;
 };
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -33,7 +33,7 @@ vxString::CString freshName()
     return name;
 }
 
-} // namespace
+}  // namespace
 
 struct Semaphore::Record {
     sem_t* semaphore;
@@ -72,4 +72,4 @@ void Semaphore::post()
     sem_post(mRecord->semaphore);
 }
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -24,4 +24,4 @@ private:
     std::unique_ptr<Record> mRecord;
 };
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -17,4 +17,4 @@ vxString::IString systemErrorWText(int errnum)
     return vxString::IString(systemErrorText(errnum, buffer, sizeof buffer), vxString::Locale);
 }
 
-} // namespace vxThread
+}  // namespace vxThread

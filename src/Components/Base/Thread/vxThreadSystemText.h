@@ -11,4 +11,4 @@ const char* systemErrorText(int errnum, char* buffer, int size);
 /// The same text as wide characters, for the %S of an error message.
 vxString::IString systemErrorWText(int errnum);
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -12,11 +12,11 @@ namespace vxThread {
 namespace {
 
 enum class State {
-    New,                // running its preExecute steps
-    WaitingBefore,      // waiting for the children of its preExecute steps
-    Queued,             // in flight: queued for a worker, running, or done
-    Executed,           // running its postExecute steps (or had nothing to execute)
-    WaitingAfter,       // waiting for the children of its postExecute steps
+    New,            // running its preExecute steps
+    WaitingBefore,  // waiting for the children of its preExecute steps
+    Queued,         // in flight: queued for a worker, running, or done
+    Executed,       // running its postExecute steps (or had nothing to execute)
+    WaitingAfter,   // waiting for the children of its postExecute steps
     Finished,
 };
 
@@ -73,12 +73,11 @@ Pool* poolToServe(Pool* pool)
     return pool;
 }
 
-} // namespace
+}  // namespace
 
 class TaskQueue::Impl {
 public:
-    explicit Impl(Pool* pool)
-        : mNumThreads(pool->getPoolImpl().numThreads()), mRecords(sizeof(Record), 20), mPool(pool)
+    explicit Impl(Pool* pool) : mNumThreads(pool->getPoolImpl().numThreads()), mRecords(sizeof(Record), 20), mPool(pool)
     {
     }
 
@@ -398,4 +397,4 @@ bool TaskQueue::cancelled()
     return mImpl->cancelled();
 }
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -39,7 +39,7 @@ void blockChildSignalOnce()
     });
 }
 
-} // namespace
+}  // namespace
 
 struct Thread::State {
     void (*fn)(void*) = nullptr;
@@ -97,4 +97,4 @@ vxUtil::Error Thread::wait()
     return vxUtil::Error();
 }
 
-} // namespace vxThread
+}  // namespace vxThread

@@ -38,4 +38,4 @@ private:
     std::unique_ptr<State> mState;
 };
 
-} // namespace vxThread
+}  // namespace vxThread

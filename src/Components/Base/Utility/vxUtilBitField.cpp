@@ -14,12 +14,12 @@ int wordsFor(int bits)
 // The lowest set bit of a non-zero word, by de Bruijn multiplication.
 int lowestBit(unsigned word)
 {
-    static const int kPosition[32] = {0,  1,  28, 2,  29, 14, 24, 3,  30, 22, 20, 15, 25, 17, 4,  8,
-                                      31, 27, 13, 23, 21, 19, 16, 7,  26, 12, 18, 6,  11, 5,  10, 9};
+    static const int kPosition[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
+                                      31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
     return kPosition[((word & (0u - word)) * 0x077CB531u) >> 27];
 }
 
-} // namespace
+}  // namespace
 
 int bitfield::countBits(const unsigned* words, int size)
 {
@@ -141,4 +141,4 @@ bool BitIterator::valid() const
     return mWord < mBits->numWords() && index() < mBits->size();
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -114,7 +114,7 @@ struct NotOp {
 /// The population count of the first `size` bits of the words.
 int countBits(const unsigned* words, int size);
 
-} // namespace bitfield
+}  // namespace bitfield
 
 /// A combination of bit sets, evaluated only when a BitField is made from it
 /// or its count is asked. It refers to its bit sets: keep it within the
@@ -145,17 +145,27 @@ private:
 
 namespace bitfield {
 
-inline RefOp nodeOf(const BitField& bits) { return RefOp{bits}; }
+inline RefOp nodeOf(const BitField& bits)
+{
+    return RefOp{bits};
+}
 template <class N>
-N nodeOf(const BitFieldOp<N>& op) { return op.node(); }
+N nodeOf(const BitFieldOp<N>& op)
+{
+    return op.node();
+}
 
 template <class T>
-concept Operand = std::same_as<T, BitField> || requires(const T& t) { t.node(); t.numBitsSet(); };
+concept Operand = std::same_as<T, BitField> || requires(const T& t)
+{
+    t.node();
+    t.numBitsSet();
+};
 
 template <class T>
 using NodeOf = decltype(nodeOf(std::declval<const T&>()));
 
-} // namespace bitfield
+}  // namespace bitfield
 
 template <bitfield::Operand A, bitfield::Operand B>
 auto operator&(const A& a, const B& b)
@@ -193,4 +203,4 @@ BitField::BitField(const BitFieldOp<Node>& expression) : BitField(expression.lef
     recountSetBits();
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

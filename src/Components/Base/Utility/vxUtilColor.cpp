@@ -22,7 +22,7 @@ uint32_t truncated(float channel)
     return static_cast<uint32_t>(channel);
 }
 
-} // namespace
+}  // namespace
 
 void RGBtoHSV(const Color& c, HSV* out)
 {
@@ -99,4 +99,4 @@ uint32_t hashValue(const Color& c)
     return hasher.getHash();
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -40,4 +40,4 @@ void HSVtoRGB(const HSV& in, Color& out);
 /// The hash of the four channels, each truncated to a whole number first.
 uint32_t hashValue(const Color& c);
 
-} // namespace vxUtil
+}  // namespace vxUtil

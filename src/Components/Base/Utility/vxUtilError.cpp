@@ -11,7 +11,7 @@ std::unique_ptr<vxString::IString> copyOf(const std::unique_ptr<vxString::IStrin
     return message ? std::make_unique<vxString::IString>(*message) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Error::Error() = default;
 
@@ -74,4 +74,4 @@ void Error::vformatMessage(const wchar_t* format, va_list args)
     mMessage = std::move(message);
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

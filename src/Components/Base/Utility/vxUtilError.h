@@ -58,4 +58,4 @@ private:
     std::unique_ptr<vxString::IString> mMessage;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

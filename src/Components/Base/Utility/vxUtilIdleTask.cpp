@@ -57,7 +57,7 @@ private:
     Position mCursor = mTasks.end();
 };
 
-} // namespace
+}  // namespace
 
 IdleTasks& getIdleTasks()
 {
@@ -65,4 +65,4 @@ IdleTasks& getIdleTasks()
     return tasks;
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

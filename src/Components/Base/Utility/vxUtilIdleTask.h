@@ -41,4 +41,4 @@ public:
 /// The process-wide registry, created on first use.
 IdleTasks& getIdleTasks();
 
-} // namespace vxUtil
+}  // namespace vxUtil

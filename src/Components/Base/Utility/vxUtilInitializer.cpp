@@ -33,8 +33,7 @@ void eraseValue(std::vector<T>& values, const T& value)
 // registered hooks that need it, so a needed hook counts higher than every
 // hook that needs it. Returns false on a cycle, where the counts never settle.
 bool computeOrder(const std::vector<Initializer*>& hooks,
-                  const std::vector<std::pair<Initializer*, Initializer*>>& needs,
-                  std::vector<int>& order)
+                  const std::vector<std::pair<Initializer*, Initializer*>>& needs, std::vector<int>& order)
 {
     const auto indexOf = [&hooks](Initializer* hook) {
         return std::find(hooks.begin(), hooks.end(), hook) - hooks.begin();
@@ -63,7 +62,7 @@ bool computeOrder(const std::vector<Initializer*>& hooks,
     return false;
 }
 
-} // namespace
+}  // namespace
 
 Initializer::Initializer(const char* name) : mName(name)
 {
@@ -120,4 +119,4 @@ void Initializer::finalizeAll()
         hook->finalize();
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

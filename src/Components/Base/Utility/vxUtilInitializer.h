@@ -41,4 +41,4 @@ private:
     int mOrder = 0;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

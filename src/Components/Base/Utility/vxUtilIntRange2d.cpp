@@ -38,4 +38,4 @@ void IntRange2d::include(const IntRange2d& other)
     }
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

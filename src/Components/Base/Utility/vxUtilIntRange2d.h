@@ -30,4 +30,4 @@ struct IntRange2d {
     int size[2] = {0, 0};
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -13,4 +13,4 @@ struct Interval {
     bool isZero() const { return seconds == 0 && microseconds == 0; }
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -40,4 +40,4 @@ private:
     vx::vector<int> mIndices;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

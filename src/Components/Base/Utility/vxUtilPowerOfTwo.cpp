@@ -19,4 +19,4 @@ bool isPowerOfTwo(int n)
     return n == ceilPowerOfTwo(n);
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

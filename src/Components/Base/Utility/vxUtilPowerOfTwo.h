@@ -10,4 +10,4 @@ int ceilPowerOfTwo(int n);
 /// True for 1, 2, 4, ...; false for 0 and negative numbers.
 bool isPowerOfTwo(int n);
 
-} // namespace vxUtil
+}  // namespace vxUtil

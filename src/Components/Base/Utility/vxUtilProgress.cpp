@@ -57,7 +57,7 @@ private:
     Progress::Signal mSigCheckCancel;
 };
 
-} // namespace
+}  // namespace
 
 class SubPhaseImpl : public Progress::Impl {
 public:
@@ -161,4 +161,4 @@ const char* Progress::getCaption() const
     return mImpl->getCaption();
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

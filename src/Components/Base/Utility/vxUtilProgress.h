@@ -92,4 +92,4 @@ protected:
     friend class SubPhaseImpl;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -172,7 +172,7 @@ bool grow(IntRange2d& bin, long long misfit, bool powerOfTwo)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int pack(vx::vector<IntRange2d>& rectangles, IntRange2d bin)
 {
@@ -230,4 +230,4 @@ IntRange2d pack(vx::vector<IntRange2d>& rectangles, bool powerOfTwo)
     return IntRange2d(0, 0, side, side);
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -24,4 +24,4 @@ int pack(vx::vector<IntRange2d>& rectangles, IntRange2d bin);
 /// placed rectangles. No rectangles give an empty bin.
 IntRange2d pack(vx::vector<IntRange2d>& rectangles, bool powerOfTwo);
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -89,7 +89,7 @@ private:
     std::vector<T> mBuffer;
 };
 
-} // namespace detail
+}  // namespace detail
 
 template <class T, class Pred>
 void SMPSort(T* begin, T* end, Pred pred)
@@ -105,4 +105,4 @@ void SMPSort(T* begin, T* end, Pred pred)
     pool->execute(merge);
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

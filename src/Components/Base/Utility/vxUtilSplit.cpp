@@ -2,8 +2,7 @@
 
 namespace vxUtil {
 
-vx::vector<vxString::CString> split(const vxString::CString& text, char separator, bool skipEmpty,
-                                    bool keepSeparators)
+vx::vector<vxString::CString> split(const vxString::CString& text, char separator, bool skipEmpty, bool keepSeparators)
 {
     using vxString::CString;
     vx::vector<CString> pieces;
@@ -30,4 +29,4 @@ vx::vector<vxString::CString> split(const vxString::CString& text, char separato
     return pieces;
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

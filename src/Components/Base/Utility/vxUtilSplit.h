@@ -11,7 +11,6 @@ namespace vxUtil {
 /// is set; a trailing one gives no empty last piece. With keepSeparators
 /// each separator is a one-character piece of its own, and no piece is empty.
 /// split("MNP//Rotator", '/', true, false) is {"MNP", "Rotator"}.
-vx::vector<vxString::CString> split(const vxString::CString& text, char separator, bool skipEmpty,
-                                    bool keepSeparators);
+vx::vector<vxString::CString> split(const vxString::CString& text, char separator, bool skipEmpty, bool keepSeparators);
 
-} // namespace vxUtil
+}  // namespace vxUtil

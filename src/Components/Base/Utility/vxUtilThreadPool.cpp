@@ -38,7 +38,7 @@ SingleThreadedPool& singleThreadedPool()
     return pool;
 }
 
-} // namespace
+}  // namespace
 
 ThreadPool::~ThreadPool()
 {
@@ -93,4 +93,4 @@ bool ThreadPool::isInsideRun()
     return tInsideRun;
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -45,4 +45,4 @@ private:
     int mNumThreads;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -34,4 +34,4 @@ void ThreadedAlg::finalize() {}
 void ThreadedChunkAlg::initialize(int) {}
 void ThreadedChunkAlg::finalize() {}
 
-} // namespace vxUtil
+}  // namespace vxUtil

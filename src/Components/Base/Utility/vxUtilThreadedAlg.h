@@ -67,4 +67,4 @@ private:
     int mNumChunks;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

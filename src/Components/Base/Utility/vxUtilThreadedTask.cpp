@@ -16,4 +16,4 @@ ThreadedTask* ThreadedTask::postExecute(int)
     return nullptr;
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -35,4 +35,4 @@ private:
     std::uint8_t mNotCancellable;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -25,4 +25,4 @@ ThreadedTaskQueue* ThreadedTaskQueue::get()
     return gInstalledQueue.load();
 }
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -34,4 +34,4 @@ public:
     static ThreadedTaskQueue* get();
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil

@@ -13,14 +13,14 @@
 // A one-span spline of degree m (at least 1) on [0, 1] with node = node0,
 // a fresh empty box when it came from the pool; the caller fills the
 // control points. NULL on failure.
-zq_spline *zq_Bez_get(int m, int rat, int ctype, int dim);
+zq_spline* zq_Bez_get(int m, int rat, int ctype, int dim);
 // Gives a one-span spline back; *var is cleared.
-void zq_Bez_ret(zq_spline **var);
+void zq_Bez_ret(zq_spline** var);
 // A one-span patch of degrees mu, mv on [0, 1]^2; NULL on failure.
-zq_surface *zq_get_bi_Bez(int mu, int mv, int ratu, int ratv, int dim);
-void zq_ret_bi_Bez(zq_surface **var);
+zq_surface* zq_get_bi_Bez(int mu, int mv, int ratu, int ratv, int dim);
+void zq_ret_bi_Bez(zq_surface** var);
 // Gives a box of dimension dim back; *var is cleared.
-void zq_ret_box(zq_mmbox **var, int dim);
+void zq_ret_box(zq_mmbox** var, int dim);
 
 // Release routines recorded in the workspace log: free every pooled piece
 // and mark the pool not started. Each answers 0.

@@ -16,24 +16,24 @@
 
 // Prints "CLASS: <name>\n", then the class's print at this level (level 0:
 // the class line only). -1 for NULL, id 0 or no class record.
-int zq_print(zq_ob *obj, int level);
+int zq_print(zq_ob* obj, int level);
 // Writes the class name with its NUL, then the body; -1 on any failure.
-int zq_write(zq_ob *obj, FILE *file);
+int zq_write(zq_ob* obj, FILE* file);
 // Reads one object; NULL for a bad name, an unknown class or a failed body.
-zq_ob *zq_read(FILE *file);
+zq_ob* zq_read(FILE* file);
 
 // Each answers the number of items transferred.
-int zq_fread_ints(int *buf, int n, FILE *file);
-int zq_fread_doubles(double *buf, int n, FILE *file);
-int zq_fwrite_ints(const int *buf, int n, FILE *file);
-int zq_fwrite_doubles(const double *buf, int n, FILE *file);
+int zq_fread_ints(int* buf, int n, FILE* file);
+int zq_fread_doubles(double* buf, int n, FILE* file);
+int zq_fwrite_ints(const int* buf, int n, FILE* file);
+int zq_fwrite_doubles(const double* buf, int n, FILE* file);
 
 // Reads one int; 0 on success, -1 on a short read.
-int zq_fread_int(FILE *file, int *value);
+int zq_fread_int(FILE* file, int* value);
 // Reads n doubles into a new array (zq_al_dbl). The array grows with what
 // the stream actually holds, so a huge count in a short stream fails at its
 // end instead of allocating for the count. NULL on a short read or n < 1.
-double *zq_fread_dbl_array(FILE *file, int n);
+double* zq_fread_dbl_array(FILE* file, int n);
 
 // Formats one line (at most 99 characters) and passes it to the print hook.
-int zq_prf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int zq_prf(const char* format, ...) __attribute__((format(printf, 1, 2)));

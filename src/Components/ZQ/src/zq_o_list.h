@@ -12,4 +12,4 @@
 // Inserts a link for obj after the current link (at the end when there is
 // none) and makes it current; owned says whether the list deletes obj. The
 // list's dim grows to obj's. 0, or -1 for a NULL list or no memory.
-int zq_list_app(zq_list *list, zq_ob *obj, int owned);
+int zq_list_app(zq_list* list, zq_ob* obj, int owned);

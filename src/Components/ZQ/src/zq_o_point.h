@@ -11,7 +11,7 @@
 // A new point. A given array is taken over (dim must then be positive,
 // else NULL); without one a zeroed array is made for a positive dim. A
 // negative dim is stored as 0.
-zq_point *zq_bld_pt(int dim, double *array);
+zq_point* zq_bld_pt(int dim, double* array);
 
 // Display callback for one point (x, y, z, w); NULL until installed.
-extern int (*draw_pt)(const double *xyzw);
+extern int (*draw_pt)(const double* xyzw);

@@ -6,24 +6,23 @@
 #include "Components/ZQ/src/zq_records.h"
 
 // Sub-structure data freed by their owning parts; -1 while they cannot be.
-int zq_db_lbs(void **record);      // id 21
-int zq_bs_db_prc(void **record);   // id 23
-int zq_db_srv_pro(void **record);  // id 37
-int zq_srf_db_prc(void **record);  // id 38
+int zq_db_lbs(void** record);      // id 21
+int zq_bs_db_prc(void** record);   // id 23
+int zq_db_srv_pro(void** record);  // id 37
+int zq_srf_db_prc(void** record);  // id 38
 
 // Procedural splines: 1 when the spline carries a procedure record
 // (sub-structure 23). Evaluation through the record's callback answers the
 // callback's result, 2 when there is no record; until procedures arrive it
 // always answers 2.
-int zq_q_bs_prc(const zq_spline *spline);
-int zq_eval_bs_prc(double t, int nd, zq_spline *spline, double **values);
+int zq_q_bs_prc(const zq_spline* spline);
+int zq_eval_bs_prc(double t, int nd, zq_spline* spline, double** values);
 
 // Surfaces and trim edges.
-zq_surface *zq_bld_srf_Bez(int dim, int stype, int mu, int mv, int ratu, int ratv, int formu,
-                           int formv);
-int zq_db_srf(zq_surface **surface);
+zq_surface* zq_bld_srf_Bez(int dim, int stype, int mu, int mv, int ratu, int ratv, int formu, int formv);
+int zq_db_srf(zq_surface** surface);
 // 1 when (u, v) lies on a collapsed edge of a surface or face, writing one
 // flag per edge; 0 otherwise.
-int zq_q_ob_singular_pt(zq_ob *obj, const double *uv, int *flags);
+int zq_q_ob_singular_pt(zq_ob* obj, const double* uv, int* flags);
 // The 3-D edge curve of a trim edge, its own or its twin's; NULL for none.
-zq_ob *zq_edge_of_te(zq_tedge *te);
+zq_ob* zq_edge_of_te(zq_tedge* te);

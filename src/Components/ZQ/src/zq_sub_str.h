@@ -8,10 +8,10 @@
 #include "Components/ZQ/src/zq_records.h"
 
 // Data of the first entry with this id; NULL for none.
-void *zq_sub_str_get(zq_sub_str **head, int id);
+void* zq_sub_str_get(zq_sub_str** head, int id);
 // Pushes {data, id, size} at the front; 1. Mode 1 adds nothing and answers
 // 0 when the id exists; modes 2 and below otherwise free that entry's data
 // first (the entry stays, empty); mode 3 and above add without looking.
-int zq_sub_str_add(zq_sub_str **head, void *data, int id, int size, int mode);
+int zq_sub_str_add(zq_sub_str** head, void* data, int id, int size, int mode);
 // Frees every entry with its data; the head ends NULL.
-void zq_sub_str_clr(zq_sub_str **head);
+void zq_sub_str_clr(zq_sub_str** head);

@@ -55,8 +55,7 @@ void writeGroups(std::ostream& out, const char* label, const Function::Groups& g
     out << " end\n";
 }
 
-void writeRelation(std::ostream& out, const Relation& relation, const EditorBase* editor,
-                   const vx::vector<int>& active)
+void writeRelation(std::ostream& out, const Relation& relation, const EditorBase* editor, const vx::vector<int>& active)
 {
     out << "relation \"" << relation.name().asChar() << "\"\n";
     writeList(out, "  keys", relation.keys());
@@ -93,7 +92,7 @@ void writeRelation(std::ostream& out, const Relation& relation, const EditorBase
     out << "end\n\n";
 }
 
-} // namespace
+}  // namespace
 
 DebugOutput::DebugOutput()
 {
@@ -125,4 +124,4 @@ void Manager::outputDebugFile() const
     writeRelationsFile(*this, out);
 }
 
-} // namespace akHST
+}  // namespace akHST

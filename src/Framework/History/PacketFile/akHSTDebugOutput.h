@@ -26,4 +26,4 @@ public:
 /// A relation whose type has no editor factory shows its name and keys only.
 void writeRelationsFile(const Manager& manager, std::ostream& out);
 
-} // namespace akHST
+}  // namespace akHST

@@ -48,4 +48,4 @@ void KeyHierarchy::readPF(akPF::ReadInterface& ri)
     context.endSubPacket();
 }
 
-} // namespace akHST
+}  // namespace akHST

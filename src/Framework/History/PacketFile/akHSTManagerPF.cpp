@@ -42,7 +42,7 @@ bool keysConsistent(ioReadContext& context, const Manager& manager)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 Manager::Manager(akPF::ReadInterface& ri) : Manager(*ri.txnMgr()) {}
 
@@ -114,8 +114,9 @@ void Manager::readPF(akPF::ReadInterface& ri)
             // Addresses are compared only: a dropped one may not be a relation at all.
             const vx::set<Relation*> listed = p->relations();
             for (Relation* relation : listed) {
-                const bool ours = std::any_of(mRelations.begin(), mRelations.end(),
-                                              [relation](const vx::Reference<Relation>& r) { return r.get() == relation; });
+                const bool ours =
+                    std::any_of(mRelations.begin(), mRelations.end(),
+                                [relation](const vx::Reference<Relation>& r) { return r.get() == relation; });
                 if (!ours)
                     p->removeRelation(relation);
             }
@@ -148,4 +149,4 @@ void Manager::preparePF()
     broadcastRegisterRelations();
 }
 
-} // namespace akHST
+}  // namespace akHST

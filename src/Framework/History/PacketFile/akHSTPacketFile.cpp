@@ -21,7 +21,7 @@ namespace {
 // Set back to true by the broadcaster's destruction.
 bool s_firstTime = true;
 
-} // namespace
+}  // namespace
 
 void initialize()
 {
@@ -51,4 +51,4 @@ void onRegisterPackets(akPF::RegisterPacketsMsg& msg)
         msg.ri()->addModuleInterface(new ReadInterface(*msg.ri(), *msg.registry()));
 }
 
-} // namespace akHST
+}  // namespace akHST

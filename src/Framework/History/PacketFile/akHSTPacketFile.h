@@ -19,4 +19,4 @@ void initializePacketFile();
 /// to the file's read or write interface.
 void onRegisterPackets(akPF::RegisterPacketsMsg& msg);
 
-} // namespace akHST
+}  // namespace akHST

@@ -44,4 +44,4 @@ void Participant::readPF(akPF::ReadInterface& ri)
     context.endSubPacket();
 }
 
-} // namespace akHST
+}  // namespace akHST

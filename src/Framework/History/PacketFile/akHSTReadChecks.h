@@ -33,4 +33,4 @@ inline bool readKey(ioReadContext& context, int& key)
     return false;
 }
 
-} // namespace akHST
+}  // namespace akHST

@@ -26,4 +26,4 @@ Relation* ReadInterface::findRelation(void* object) const
     return static_cast<Relation*>(object);
 }
 
-} // namespace akHST
+}  // namespace akHST

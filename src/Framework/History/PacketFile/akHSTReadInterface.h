@@ -28,4 +28,4 @@ private:
     vx::set<void*> mRelations;
 };
 
-} // namespace akHST
+}  // namespace akHST

@@ -43,4 +43,4 @@ void Relation::readPF(akPF::ReadInterface& ri)
     context.useReference(context.readReference());
 }
 
-} // namespace akHST
+}  // namespace akHST

@@ -18,4 +18,4 @@ void WriteInterface::writeRelation(const Relation* relation)
         wi().registry()->writeObject(*relation, wi());
 }
 
-} // namespace akHST
+}  // namespace akHST

@@ -17,4 +17,4 @@ public:
     void writeRelation(const Relation* relation);
 };
 
-} // namespace akHST
+}  // namespace akHST

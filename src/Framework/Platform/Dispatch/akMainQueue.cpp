@@ -44,7 +44,7 @@ vxUtil::Interval intervalOf(std::chrono::steady_clock::duration d)
     return {static_cast<std::int32_t>(us / 1000000), static_cast<std::int32_t>(us % 1000000)};
 }
 
-} // namespace
+}  // namespace
 
 akMainQueue::akMainQueue() : mImpl(std::make_unique<Impl>()) {}
 
@@ -98,9 +98,9 @@ bool akMainQueue::drainUntil(const std::function<bool()>& done, double timeoutSe
         timeoutSeconds = 0;
     else if (timeoutSeconds > 1e7)
         timeoutSeconds = 1e7;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     while (!done()) {
         if (akSupport::MainThreadTask* task = mImpl->take()) {
             task->executeAndDelete();

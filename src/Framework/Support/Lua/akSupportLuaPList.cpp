@@ -187,7 +187,7 @@ bool pushValue(lua_State* L, const akPLST::ConstItemRef& item, int depth)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 vx::Reference<akPLST::Item> popPListItem(lua_State* L, int index)
 {
@@ -213,4 +213,4 @@ bool pushPListItem(lua_State* L, vx::Reference<akPLST::Item const> item)
     return false;
 }
 
-} // namespace akSupport
+}  // namespace akSupport

@@ -30,4 +30,4 @@ vx::Reference<akPLST::Item> popPListItem(lua_State* L, int index);
 /// place of the whole item and returns false. Raises no Lua error.
 bool pushPListItem(lua_State* L, vx::Reference<akPLST::Item const> item);
 
-} // namespace akSupport
+}  // namespace akSupport

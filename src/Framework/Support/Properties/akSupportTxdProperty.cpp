@@ -18,8 +18,7 @@ vx::Reference<TxdProperty> TxdProperty::create(akTXN::Manager& manager, const vx
     return new TxdProperty(manager, name, std::move(data));
 }
 
-TxdProperty::TxdProperty(akTXN::Manager& manager, const vxString::CString& name,
-                         vx::Reference<TxdPropertyData> data)
+TxdProperty::TxdProperty(akTXN::Manager& manager, const vxString::CString& name, vx::Reference<TxdPropertyData> data)
     : Property(name), RefCountedObject(&manager), mData(std::move(data))
 {
     mData->addHolder(this);

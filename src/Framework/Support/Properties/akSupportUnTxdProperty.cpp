@@ -16,8 +16,7 @@ vx::Reference<UnTxdProperty> UnTxdProperty::create(const vxString::CString& name
     return create(name, vx::Reference<UnTxdPropertyData>(new UnTxdPropertyData(std::move(value))));
 }
 
-vx::Reference<UnTxdProperty> UnTxdProperty::create(const vxString::CString& name,
-                                                   vx::Reference<UnTxdPropertyData> data)
+vx::Reference<UnTxdProperty> UnTxdProperty::create(const vxString::CString& name, vx::Reference<UnTxdPropertyData> data)
 {
     if (!data)
         data = new UnTxdPropertyData;

@@ -6,10 +6,7 @@
 
 namespace akSupport {
 
-UnTxdPropertyData::UnTxdPropertyData(akPLST::ConstItemRef value)
-    : mValue(std::move(value)), mLink(new Link(this))
-{
-}
+UnTxdPropertyData::UnTxdPropertyData(akPLST::ConstItemRef value) : mValue(std::move(value)), mLink(new Link(this)) {}
 
 UnTxdPropertyData::~UnTxdPropertyData()
 {

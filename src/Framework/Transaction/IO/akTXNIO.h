@@ -42,22 +42,17 @@ struct UntypedMethods {
 
 // Plain values: their bytes.
 template <class T>
-    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
-void write(Writer& w, const T& value)
+requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) void write(Writer& w, const T& value)
 {
     w.writeData(&value, sizeof value);
 }
 template <class T>
-    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
-void read(Reader& r, T& value)
+requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) void read(Reader& r, T& value)
 {
     r.readData(&value, sizeof value);
 }
 template <class T>
-    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
-void clear(Clear&, T&)
-{
-}
+requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) void clear(Clear&, T&) {}
 
 // Pointers never own: only the value is kept.
 template <class T>
@@ -105,16 +100,26 @@ void clear(Clear&, vx::Reference<T>& reference)
 
 // Containers. Declared before their definitions so that nested containers
 // find each other.
-template <class T> void write(Writer&, const vx::vector<T>&);
-template <class T> void read(Reader&, vx::vector<T>&);
-template <class T> void write(Writer&, const vx::list<T>&);
-template <class T> void read(Reader&, vx::list<T>&);
-template <class K, class C> void write(Writer&, const vx::set<K, C>&);
-template <class K, class C> void read(Reader&, vx::set<K, C>&);
-template <class K, class V, class C> void write(Writer&, const vx::map<K, V, C>&);
-template <class K, class V, class C> void read(Reader&, vx::map<K, V, C>&);
-template <class K, class V, class C> void write(Writer&, const vx::multimap<K, V, C>&);
-template <class K, class V, class C> void read(Reader&, vx::multimap<K, V, C>&);
+template <class T>
+void write(Writer&, const vx::vector<T>&);
+template <class T>
+void read(Reader&, vx::vector<T>&);
+template <class T>
+void write(Writer&, const vx::list<T>&);
+template <class T>
+void read(Reader&, vx::list<T>&);
+template <class K, class C>
+void write(Writer&, const vx::set<K, C>&);
+template <class K, class C>
+void read(Reader&, vx::set<K, C>&);
+template <class K, class V, class C>
+void write(Writer&, const vx::map<K, V, C>&);
+template <class K, class V, class C>
+void read(Reader&, vx::map<K, V, C>&);
+template <class K, class V, class C>
+void write(Writer&, const vx::multimap<K, V, C>&);
+template <class K, class V, class C>
+void read(Reader&, vx::multimap<K, V, C>&);
 
 namespace detail {
 

@@ -55,8 +55,7 @@ private:
 class SnapshotRestorer : public Restorer {
 public:
     explicit SnapshotRestorer(const Serialization& s)
-        : mRecords(s.getRecords()), mCount(mRecords.size()),
-          mReader(s.getMemberData(), s.getMemberDataLength())
+        : mRecords(s.getRecords()), mCount(mRecords.size()), mReader(s.getMemberData(), s.getMemberDataLength())
     {
     }
 

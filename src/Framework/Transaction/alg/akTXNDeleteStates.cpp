@@ -33,8 +33,8 @@ void DeleteStates::deleteState(StateImpl* s)
             delTransaction(mData, a);
         } else {
             Transaction* b = s->outgoing()[0];
-            MergeBulletins(mData, a->isUndone() ? MergeBulletins::Backward : MergeBulletins::Forward)(
-                b->getBulletinSet(), a->getBulletinSet());
+            MergeBulletins(mData, a->isUndone() ? MergeBulletins::Backward
+                                                : MergeBulletins::Forward)(b->getBulletinSet(), a->getBulletinSet());
             s->outgoing().clear();
             a->setTo(b->to());
             b->to()->setIncoming(a);

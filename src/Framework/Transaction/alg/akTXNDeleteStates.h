@@ -9,10 +9,7 @@ class StateImpl;
 class DeleteStates {
 public:
     /// Updates the manager's root and current pointers in place.
-    DeleteStates(MgrData& data, StateImpl*& root, StateImpl*& current)
-        : mData(data), mRoot(root), mCurrent(current)
-    {
-    }
+    DeleteStates(MgrData& data, StateImpl*& root, StateImpl*& current) : mData(data), mRoot(root), mCurrent(current) {}
 
     /// Merges unheld states above `s` away (joining the transactions around
     /// each into one undo step, or dropping the end of an abandoned branch),

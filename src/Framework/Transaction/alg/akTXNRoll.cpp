@@ -134,8 +134,7 @@ void Roll::rollToState(StateImpl* target)
         StateImpl* a = current;
         StateImpl* b = target;
         // Steps a cursor; true when it met the other walk's path at X.
-        auto step = [&visited](StateImpl*& cursor, vx::vector<Transaction*>& list,
-                               vx::vector<Transaction*>& other) {
+        auto step = [&visited](StateImpl*& cursor, vx::vector<Transaction*>& list, vx::vector<Transaction*>& other) {
             if (!cursor)
                 return false;
             Transaction* t = cursor->incoming();

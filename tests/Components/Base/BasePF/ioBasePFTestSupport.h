@@ -3,13 +3,13 @@
 
 #pragma once
 
+#include "../PacketFile/ioEncodingTestSupport.h"
 #include "Components/Base/PacketFile/ioReadContextAscii.h"
 #include "Components/Base/PacketFile/ioReadContextBinarySameEndian.h"
 #include "Components/Base/PacketFile/ioReadContextDebug.h"
 #include "Components/Base/PacketFile/ioWriteContextAscii.h"
 #include "Components/Base/PacketFile/ioWriteContextBinary.h"
 #include "Components/Base/PacketFile/ioWriteContextDebug.h"
-#include "../PacketFile/ioEncodingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +72,4 @@ inline std::string binaryBytesOf(const std::function<void(ioWriteContext&)>& wri
     return packets.substr(12 + 5);  // after the packet's header and the chunk's marker and length
 }
 
-} // namespace ioTest
+}  // namespace ioTest

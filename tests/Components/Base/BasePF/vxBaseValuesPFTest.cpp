@@ -20,8 +20,9 @@ TEST(vxUtilColorPF, ColorIs21BytesAndRoundTrips)
               hexBytes("2e 14 00 00 00 00 00 80 3f 00 00 00 3f 00 00 00 00 00 00 80 3f"));
     for (const Encoding& encoding : kEncodings) {
         vxUtil::Color back;
-        roundTrip(encoding, [&](ioWriteContext& w) { vxUtil::writeColor(w, color); },
-                  [&](ioReadContext& r) { vxUtil::readColor(r, back); });
+        roundTrip(
+            encoding, [&](ioWriteContext& w) { vxUtil::writeColor(w, color); },
+            [&](ioReadContext& r) { vxUtil::readColor(r, back); });
         EXPECT_TRUE(back.red == 1 && back.green == 0.5f && back.blue == 0 && back.alpha == 1);
     }
 }

@@ -15,8 +15,9 @@ using namespace vxLinear;
 
 TEST(vxLinearPF, PointIs30BytesAndLineNestsTwoSubPackets)
 {
-    EXPECT_EQ(binaryBytesOf([](ioWriteContext& w) { writePoint(w, Point(1, 2, 3)); }),
-              hexBytes("2e 1d 00 00 00  00 00 00 00 00 00 f0 3f  00 00 00 00 00 00 00 40  00 00 00 00 00 00 08 40  01"));
+    EXPECT_EQ(
+        binaryBytesOf([](ioWriteContext& w) { writePoint(w, Point(1, 2, 3)); }),
+        hexBytes("2e 1d 00 00 00  00 00 00 00 00 00 f0 3f  00 00 00 00 00 00 00 40  00 00 00 00 00 00 08 40  01"));
     const std::string line = binaryBytesOf([](ioWriteContext& w) { writeLine(w, Line{Point(1, 2, 3), Normal::z}); });
     EXPECT_EQ(line.size(), 65u);
     EXPECT_EQ(line.substr(0, 5), hexBytes("2e 40 00 00 00"));
@@ -82,7 +83,8 @@ TEST(vxLinearPF, EveryTypeRoundTripsInEveryEncoding)
         EXPECT_TRUE(n == Normal::z && n.isValid());
         EXPECT_TRUE(l.mOrigin == line.mOrigin && l.mDirection == line.mDirection && l.mDirection.isValid());
         EXPECT_EQ(pl, plane);
-        EXPECT_EQ(std::vector<double>(&m.m[0][0], &m.m[0][0] + 12), std::vector<double>(&matrix.m[0][0], &matrix.m[0][0] + 12));
+        EXPECT_EQ(std::vector<double>(&m.m[0][0], &m.m[0][0] + 12),
+                  std::vector<double>(&matrix.m[0][0], &matrix.m[0][0] + 12));
     }
 }
 

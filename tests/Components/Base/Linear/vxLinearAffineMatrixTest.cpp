@@ -1,5 +1,5 @@
-#include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
+#include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/Linear/vxLinearAffineMatrix2.h"
 #include "Components/Base/Linear/vxLinearLine.h"
 #include "Components/Base/Linear/vxLinearPlane.h"
@@ -61,7 +61,7 @@ std::vector<AffineMatrix> sampleMatrices()
     return {a, b, shear, mirrorAndSwap};
 }
 
-} // namespace
+}  // namespace
 
 TEST(vxLinearAffineMatrix, BuildingOperationsActBeforeTheHeldTransform)
 {
@@ -81,7 +81,11 @@ TEST(vxLinearAffineMatrix, BuildingOperationsActBeforeTheHeldTransform)
 
 TEST(vxLinearAffineMatrix, AxisRotationsAreRightHandedAndAgreeWithTheGeneralRotation)
 {
-    struct Case { void (AffineMatrix::*rotate)(double); Normal axis; Vector from, to; };
+    struct Case {
+        void (AffineMatrix::*rotate)(double);
+        Normal axis;
+        Vector from, to;
+    };
     const Case cases[] = {
         {&AffineMatrix::rotateX, Normal::x, Vector::y, Vector::z},
         {&AffineMatrix::rotateY, Normal::y, Vector::z, Vector::x},
@@ -151,7 +155,7 @@ TEST(vxLinearAffineMatrix, SingularMatricesAreLeftUnchanged)
     flat.translate(1, 2, 3);
     flat.scale(0, 1, 1);
     AffineMatrix tiny;
-    tiny.scale(1e-13); // the pivot bound is absolute
+    tiny.scale(1e-13);  // the pivot bound is absolute
     AffineMatrix small;
     small.scale(1e-11);
 

@@ -15,7 +15,7 @@ void expectPoint(const Point& p, double x, double y, double z, double tol = 1e-1
     EXPECT_NEAR(p.mZ, z, tol);
 }
 
-} // namespace
+}  // namespace
 
 TEST(vxLinearPlane, FromThreePoints)
 {
@@ -47,7 +47,7 @@ TEST(vxLinearPlane, Projections)
     const Line line(Point(1, 1, 0), Vector(2, 0, 0));
     expectPoint(project(Point(5, 3, 4), line), 5, 1, 0);
     EXPECT_DOUBLE_EQ(distance(Point(5, 4, 4), line), 5.0);
-    EXPECT_EQ(line.eval(3.0), Point(4, 1, 0)); // the parameter is a distance
+    EXPECT_EQ(line.eval(3.0), Point(4, 1, 0));  // the parameter is a distance
 }
 
 TEST(vxLinearParamPlane, OrthogonalizesV)
@@ -95,7 +95,10 @@ TEST(vxLinearIntersect, LineAndPlane)
 TEST(vxLinearIntersect, NearlyParallelLineAndPlane)
 {
     const Plane ground(Point::origin, Normal::z);
-    struct Case { double slope; bool hits; };
+    struct Case {
+        double slope;
+        bool hits;
+    };
     const Case cases[] = {{1e-3, true}, {1e-10, true}, {1e-14, false}};
     for (const Case& c : cases) {
         bool ok = !c.hits;
@@ -121,8 +124,7 @@ TEST(vxLinearIntersect, LineAndLine)
     expectPoint(intersect(xAxis, Line(Point(3, 2, 7), Vector(0, 1, 1)), ok, perpendicular2Tol), 3, -2.5, 2.5);
     EXPECT_TRUE(ok);
 
-    EXPECT_EQ(intersect(Line(Point(1, 2, 3), Normal::x), Line(Point(0, 5, 0), Vector(-2, 0, 0)), ok,
-                        perpendicular2Tol),
+    EXPECT_EQ(intersect(Line(Point(1, 2, 3), Normal::x), Line(Point(0, 5, 0), Vector(-2, 0, 0)), ok, perpendicular2Tol),
               Point(1, 2, 3));
     EXPECT_FALSE(ok);
 
@@ -136,16 +138,20 @@ TEST(vxLinearIntersect, LineAndLine)
 
 TEST(vxLinearIntersect, Cylinder)
 {
-    struct Case { ParamLine line; bool hits; double first, last; };
+    struct Case {
+        ParamLine line;
+        bool hits;
+        double first, last;
+    };
     const Case cases[] = {
-        {{Point(-2, 0, 0.5), Vector(1, 0, 0)}, true, 1.0, 3.0},   // through the side
-        {{Point(0, 0, -1), Vector(0, 0, 1)}, true, 1.0, 2.0},     // along the axis, through both caps
-        {{Point(5, 0, 0), Vector(0, 1, 1)}, false, 0.0, 0.0},     // x = 5 everywhere
-        {{Point(-2, 0, 2), Vector(1, 0, 0)}, false, 0.0, 0.0},    // above the top
-        {{Point(-0.5, 0, -1), Vector(1, 0, 1)}, true, 1.0, 1.5}, // in through the bottom, out through the side
-        {{Point(0.5, 0, 0.5), Vector(1, 0, 0)}, true, -1.5, 0.5}, // starting inside
-        {{Point(0, 0, 0.5), Vector(1, 0, 0)}, true, -1.0, 1.0},   // crossing the axis
-        {{Point(0, 0, 0), Vector(0, 0, 0)}, false, 0.0, 0.0},     // no direction
+        {{Point(-2, 0, 0.5), Vector(1, 0, 0)}, true, 1.0, 3.0},    // through the side
+        {{Point(0, 0, -1), Vector(0, 0, 1)}, true, 1.0, 2.0},      // along the axis, through both caps
+        {{Point(5, 0, 0), Vector(0, 1, 1)}, false, 0.0, 0.0},      // x = 5 everywhere
+        {{Point(-2, 0, 2), Vector(1, 0, 0)}, false, 0.0, 0.0},     // above the top
+        {{Point(-0.5, 0, -1), Vector(1, 0, 1)}, true, 1.0, 1.5},   // in through the bottom, out through the side
+        {{Point(0.5, 0, 0.5), Vector(1, 0, 0)}, true, -1.5, 0.5},  // starting inside
+        {{Point(0, 0, 0.5), Vector(1, 0, 0)}, true, -1.0, 1.0},    // crossing the axis
+        {{Point(0, 0, 0), Vector(0, 0, 0)}, false, 0.0, 0.0},      // no direction
     };
     for (const Case& c : cases) {
         Range1d range(0.0, 0.0);

@@ -18,7 +18,7 @@ void expectVector(const Vector& v, double x, double y, double z)
     EXPECT_DOUBLE_EQ(v.mZ, z);
 }
 
-} // namespace
+}  // namespace
 
 TEST(vxLinearNormal, NormalisesOrClearsAtTheSquaredLengthTolerance)
 {
@@ -117,7 +117,7 @@ TEST(vxLinearConversions, PointsVectorsAndTheirTwins)
     const Point p(0.1, 1e40, -2.5);
     const PointFlt f(p);
     EXPECT_EQ(f.mX, 0.1f);
-    EXPECT_TRUE(std::isinf(f.mY)); // beyond float range
+    EXPECT_TRUE(std::isinf(f.mY));  // beyond float range
     EXPECT_EQ(Point(PointFlt(1.5f, 2.0f, -3.0f)), Point(1.5, 2.0, -3.0));
     EXPECT_EQ(VectorFlt(Normal(0.0, 0.0, 3.0)), VectorFlt(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Point2(Point2Flt(0.5f, 0.25f)), Point2(0.5, 0.25));
@@ -125,7 +125,10 @@ TEST(vxLinearConversions, PointsVectorsAndTheirTwins)
 
 TEST(vxLinearFunctions, DominantDimension)
 {
-    struct Case { Vector v; int expected; };
+    struct Case {
+        Vector v;
+        int expected;
+    };
     const Case cases[] = {
         {{0, 0, 0}, 1}, {{1, 1, 0}, 1}, {{1, 0, 1}, 2}, {{0, 1, 1}, 1}, {{-3, 1, 2}, 0}, {{0, -1, 2}, 2},
     };
@@ -140,14 +143,13 @@ TEST(vxLinearFunctions, DominantDimension)
 
 TEST(vxLinearFunctions, SignedAngle)
 {
-    struct Case { Vector2 a, b; double expected; };
+    struct Case {
+        Vector2 a, b;
+        double expected;
+    };
     const Case cases[] = {
-        {{1, 0}, {0, 1}, kPi / 2},
-        {{1, 0}, {0, -1}, -kPi / 2},
-        {{1, 0}, {-1, 0}, kPi},
-        {{0, 0}, {0, 1}, 0.0},
-        {{1, 0}, {0, 0}, 0.0},
-        {{2, 2}, {0, 5}, kPi / 4},
+        {{1, 0}, {0, 1}, kPi / 2}, {{1, 0}, {0, -1}, -kPi / 2}, {{1, 0}, {-1, 0}, kPi},
+        {{0, 0}, {0, 1}, 0.0},     {{1, 0}, {0, 0}, 0.0},       {{2, 2}, {0, 5}, kPi / 4},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(signedAngle(c.a, c.b), c.expected, 1e-15);
@@ -165,7 +167,7 @@ TEST(vxLinearFunctions, UnitCircleRotation)
 TEST(vxLinearFunctions, AngleClampsRoundingAboveOne)
 {
     const Normal n(1.0, 7.0, 3.0);
-    ASSERT_GT(dot(n, n), 1.0); // the rounding this guards against
+    ASSERT_GT(dot(n, n), 1.0);  // the rounding this guards against
     EXPECT_EQ(angle(n, n), 0.0);
     EXPECT_DOUBLE_EQ(angle(Normal::x, -Normal::x), kPi);
     EXPECT_DOUBLE_EQ(angle(Normal::x, Normal::y), kPi / 2);
@@ -208,7 +210,7 @@ TEST(vxLinearFunctions, Circumcenter)
     EXPECT_FALSE(circumcenter({0, 0}, {1, 1}, {3, 3}, out, 1e-300));
     EXPECT_FALSE(circumcenter({0, 0}, {1, 1}, {3, 3}, out, 0.0));
     EXPECT_EQ(out, Point2(7.0, 7.0));
-    EXPECT_FALSE(circumcenter({0, 0}, {2, 0}, {0, 2}, out, 8.1)); // |d| = 8
+    EXPECT_FALSE(circumcenter({0, 0}, {2, 0}, {0, 2}, out, 8.1));  // |d| = 8
 }
 
 TEST(vxLinearFunctions, Bary)
@@ -260,7 +262,7 @@ TEST(vxLinearHPoint, InsideView)
 {
     EXPECT_TRUE(HPoint(0, 0, 2, 1).insideView(false));
     EXPECT_FALSE(HPoint(0, 0, 2, 1).insideView(true));
-    EXPECT_TRUE(HPoint(1, -1, 1, 1).insideView(true)); // the bounds belong to the volume
+    EXPECT_TRUE(HPoint(1, -1, 1, 1).insideView(true));  // the bounds belong to the volume
     EXPECT_FALSE(HPoint(0, 0, -1.5, 1).insideView(false));
     EXPECT_FALSE(HPoint(1.5, 0, 0, 1).insideView(false));
     EXPECT_FALSE(HPoint(0, -1.5, 0, 1).insideView(false));

@@ -40,7 +40,7 @@ AffineMatrix rotation(double angle, const Normal& axis)
     return m;
 }
 
-} // namespace
+}  // namespace
 
 TEST(vxLinearQuaternion, SetFrameBranches)
 {
@@ -60,9 +60,12 @@ TEST(vxLinearQuaternion, SetFrameBranches)
 TEST(vxLinearQuaternion, AgreesWithTheRotationMatrix)
 {
     // Half turns and large angles about each axis reach every branch of setFrame.
-    struct Case { double angle; Normal axis; };
+    struct Case {
+        double angle;
+        Normal axis;
+    };
     const Case cases[] = {
-        {0.3, Normal(1, 2, 3)}, {kPi, Normal::x}, {kPi, Normal::y}, {kPi, Normal::z},
+        {0.3, Normal(1, 2, 3)},   {kPi, Normal::x},           {kPi, Normal::y},         {kPi, Normal::z},
         {2.8, Normal(1, 0.1, 0)}, {2.8, Normal(0.1, 1, 0.2)}, {2.8, Normal(0, 0.2, 1)}, {-1.9, Normal(-1, 1, 1)},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,7 @@ TEST(vxLinearRange1d, UnboundedIsTheWholeLine)
     EXPECT_EQ(r, Range1d(2.0, 7.0));
     EXPECT_EQ(r.size(), 5.0);
 
-    r.set(3.0, 1.0); // never reordered
+    r.set(3.0, 1.0);  // never reordered
     EXPECT_TRUE(r.isUnbounded());
     EXPECT_TRUE(Range1d().isUnbounded());
 }

@@ -1,5 +1,5 @@
-#include "Components/Base/OS/vxOSAppMain.h"
 #include "Components/Base/OS/vxOSAppOutput.h"
+#include "Components/Base/OS/vxOSAppMain.h"
 #include "Components/Base/OS/vxOSDebugChannel.h"
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/OS/vxOSSwap.h"
@@ -34,10 +34,7 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    IString path(const char* name) const
-    {
-        return IString((folder + "/" + name).c_str(), vxString::UTF8);
-    }
+    IString path(const char* name) const { return IString((folder + "/" + name).c_str(), vxString::UTF8); }
 
     std::string contents(const char* name) const
     {
@@ -128,12 +125,8 @@ TEST_F(AppOutputTest, ElapsedText)
         const char* text;
     };
     const Case cases[] = {
-        {0.5, "0.500 seconds"},
-        {59.9996, "60.000 seconds"},
-        {-2.0, "-2.000 seconds"},
-        {60.0, "01:00 minutes"},
-        {125.9, "02:05 minutes"},
-        {3725.5, "62:05 minutes"},
+        {0.5, "0.500 seconds"},           {59.9996, "60.000 seconds"}, {-2.0, "-2.000 seconds"},
+        {60.0, "01:00 minutes"},          {125.9, "02:05 minutes"},    {3725.5, "62:05 minutes"},
         {1e12, "16666666666:40 minutes"},
     };
     AppOutputStream stream(false);
@@ -174,8 +167,7 @@ TEST(AppMain, BaseLocationIsTheExecutablesDirectory)
     const IString& base = app->getBaseLocation();
     ASSERT_FALSE(base.isEmpty());
     EXPECT_EQ(base.asWChar()[0], L'/');
-    const IString exe = vxOS::Filename::join(
-        base, IString(program_invocation_short_name, vxString::Locale));
+    const IString exe = vxOS::Filename::join(base, IString(program_invocation_short_name, vxString::Locale));
     EXPECT_EQ(access(exe.asUTF8(), X_OK), 0) << exe.asUTF8();
     EXPECT_EQ(app->getRuntimeDirectory(), base);
     EXPECT_EQ(&app->getRuntimeDirectory(), &app->getRuntimeDirectory(nullptr));

@@ -48,7 +48,7 @@ TEST(FSAllocator, LastFreedIsFirstReused)
 
 TEST(FSAllocator, OlderChunksAreReusedBeforeNewOnes)
 {
-    vxOS::FSAllocator allocator(64, 256); // 4 blocks per chunk
+    vxOS::FSAllocator allocator(64, 256);  // 4 blocks per chunk
     std::vector<void*> blocks;
     for (int i = 0; i < 8; ++i)
         blocks.push_back(allocator.alloc());
@@ -71,7 +71,7 @@ TEST(FSAllocator, ChunkSmallerThanBlockStillHoldsOne)
     vxOS::FSAllocator allocator(100, 10);
     char* a = asBytes(allocator.alloc());
     char* b = asBytes(allocator.alloc());
-    memset(a, 1, 100); // the sanitizer catches a short chunk
+    memset(a, 1, 100);  // the sanitizer catches a short chunk
     memset(b, 2, 100);
     EXPECT_EQ(a[99], 1);
     allocator.free(a);
@@ -108,4 +108,4 @@ TEST(FSAllocator, BlocksNeverOverlapUnderChurn)
             ASSERT_EQ(block[i], stamp);
 }
 
-} // namespace
+}  // namespace

@@ -39,4 +39,4 @@ TEST(vxOSFileErrMsgs, ErrorCarriesTheCodesText)
     }
 }
 
-} // namespace
+}  // namespace

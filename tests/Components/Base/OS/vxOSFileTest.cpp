@@ -255,4 +255,4 @@ TEST(vxOSFileFactory, RegisteredFactoriesComeBeforeTheLocalOne)
     EXPECT_EQ(local->transportId(), IString(L"LocalFileTransport"));
 }
 
-} // namespace
+}  // namespace

@@ -136,8 +136,7 @@ TEST(Filename, TakesPathsApart)
         {"", "", "", "", ""},
         {"a/.", "a", ".", "", ""},
         {"a/b/..", "a/b", "..", ".", ""},
-        {"caf\xc3\xa9/na\xc3\xafve.t\xc3\xa9", "caf\xc3\xa9", "na\xc3\xafve.t\xc3\xa9",
-         "na\xc3\xafve", "t\xc3\xa9"},
+        {"caf\xc3\xa9/na\xc3\xafve.t\xc3\xa9", "caf\xc3\xa9", "na\xc3\xafve.t\xc3\xa9", "na\xc3\xafve", "t\xc3\xa9"},
     };
     for (const Case& c : cases) {
         Filename name(IString(c.path, vxString::UTF8));

@@ -33,10 +33,7 @@ TEST(vxOSLocalFileTransportFactory, FileSchemeIsRemoved)
         const wchar_t* path;
     };
     const Case cases[] = {
-        {L"file:///tmp/x", L"/tmp/x"},
-        {L"file:a", L"/a"},
-        {L"x:y", L"x:y"},
-        {L"files:/a", L"files:/a"},
+        {L"file:///tmp/x", L"/tmp/x"},    {L"file:a", L"/a"}, {L"x:y", L"x:y"}, {L"files:/a", L"files:/a"},
         {L"/plain/path", L"/plain/path"},
     };
     vxOS::LocalFileTransportFactory factory;
@@ -225,4 +222,4 @@ TEST_F(vxOSLocalFileTransport, TemporaryEntriesAreMadeBesideThePath)
     EXPECT_EQ(LocalFileTransport(path("no/such/x")).openTemp(0x28).code(), 18);
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "Components/Base/OS/vxOSMappedFileAllocator.h"
 #include "Components/Base/OS/vxOSMemoryIOStream.h"
+#include "Components/Base/OS/vxOSMappedFileAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(MemoryIOStream, WritingTrimsTheLastBlockWhenItEnds)
     unsigned long put = 0;
     EXPECT_EQ(stream.write(kTen, 10, &put).code(), 0);
     EXPECT_EQ(put, 10u);
-    EXPECT_EQ(stream.getSize(), 12u); // the last block counts as full
+    EXPECT_EQ(stream.getSize(), 12u);  // the last block counts as full
     stream.close();
     EXPECT_EQ(blockSizes(stream), (std::vector<unsigned long>{4, 4, 2}));
     EXPECT_EQ(stream.getSize(), 10u);
@@ -50,7 +50,7 @@ TEST(MemoryIOStream, ByteByByteWritesFillBlocksInOrder)
     stream.openForWrite();
     for (int i = 0; i < 10; ++i)
         stream.write(kTen + i, 1, nullptr);
-    EXPECT_EQ(stream.write(kTen, 0, nullptr).code(), 0); // appends no block
+    EXPECT_EQ(stream.write(kTen, 0, nullptr).code(), 0);  // appends no block
     stream.openForRead();
     EXPECT_EQ(blockSizes(stream), (std::vector<unsigned long>{3, 3, 3, 1}));
     EXPECT_EQ(readAll(stream, 4), kTen);
@@ -76,7 +76,7 @@ TEST(MemoryIOStream, ShortReadSucceedsThenEOF)
     stream.openForRead();
     char buffer[8];
     unsigned long got = 99;
-    EXPECT_EQ(stream.read(buffer, 0, &got).code(), 1); // nothing asked, nothing copied
+    EXPECT_EQ(stream.read(buffer, 0, &got).code(), 1);  // nothing asked, nothing copied
     EXPECT_EQ(got, 0u);
 
     EXPECT_EQ(stream.read(buffer, 8, &got).code(), 0);
@@ -88,7 +88,7 @@ TEST(MemoryIOStream, ShortReadSucceedsThenEOF)
     EXPECT_STREQ(end.message(), "EOF");
     EXPECT_EQ(got, 0u);
 
-    stream.openForRead(); // rewinds
+    stream.openForRead();  // rewinds
     EXPECT_EQ(readAll(stream, 10), kTen);
 }
 
@@ -194,4 +194,4 @@ TEST(MemoryIOStream, MoveableBlocksAreMappedOnlyWhileInUse)
     EXPECT_EQ(allocator.impl().liveChunks(), 0);
 }
 
-} // namespace
+}  // namespace

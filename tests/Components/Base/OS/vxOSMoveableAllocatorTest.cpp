@@ -1,5 +1,5 @@
-#include "Components/Base/OS/vxOSMappedFileAllocator.h"
 #include "Components/Base/OS/vxOSMoveableAllocator.h"
+#include "Components/Base/OS/vxOSMappedFileAllocator.h"
 #include "Components/Base/Utility/vxUtilError.h"
 
 #include <gtest/gtest.h>
@@ -98,9 +98,9 @@ TEST(MoveableAllocator, ReturnedNeighboursMergeBackIntoTheSegment)
     MoveableChunk* c = allocator.allocate(64);
     EXPECT_EQ(&a->segment(), &c->segment());
     a->release();
-    c->release(); // merges with the free tail of the segment
+    c->release();  // merges with the free tail of the segment
     EXPECT_EQ(allocator.segments(), 1);
-    b->release(); // merges both ways: the segment is empty again
+    b->release();  // merges both ways: the segment is empty again
     EXPECT_EQ(allocator.segments(), 0);
 
     // A whole-segment request fits again without a new segment.
@@ -133,15 +133,15 @@ TEST(MoveableAllocator, EmptySegmentIsKeptAsSpareOnlyWhenAsked)
 TEST(MoveableAllocator, OnlyTheLastUnmappedSegmentStaysResident)
 {
     CountingAllocator allocator(parameters(false));
-    MoveableChunk* p = allocator.allocate(2000); // a segment each
+    MoveableChunk* p = allocator.allocate(2000);  // a segment each
     MoveableChunk* q = allocator.allocate(3000);
 
     char* bytes = p->map();
     ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(p->map(), bytes); // mapping twice answers the same address
+    EXPECT_EQ(p->map(), bytes);  // mapping twice answers the same address
     memcpy(bytes, "moveable", 9);
     p->unmap();
-    p->unmap(); // not mapped: nothing happens
+    p->unmap();  // not mapped: nothing happens
     EXPECT_NE(p->segment().storage().address(), nullptr);
 
     ASSERT_NE(q->map(), nullptr);
@@ -154,7 +154,7 @@ TEST(MoveableAllocator, OnlyTheLastUnmappedSegmentStaysResident)
     ASSERT_NE(again, nullptr);
     EXPECT_STREQ(again, "moveable");
     EXPECT_TRUE(p->isMapped());
-    p->release(); // unmaps first
+    p->release();  // unmaps first
     q->release();
     EXPECT_EQ(allocator.liveChunks(), 0);
 }
@@ -199,4 +199,4 @@ TEST(MoveableAllocator, HandleOwnsEverySegment)
     EXPECT_EQ(allocator.impl().segments(), 2);
 }
 
-} // namespace
+}  // namespace

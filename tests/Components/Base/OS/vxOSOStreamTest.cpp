@@ -1,5 +1,5 @@
-#include "Components/Base/OS/vxOSMemoryIOStream.h"
 #include "Components/Base/OS/vxOSOStream.h"
+#include "Components/Base/OS/vxOSMemoryIOStream.h"
 #include "Components/Base/String/vxStringCString.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ class RecordingStream : public vxOS::IOStream {
 public:
     std::vector<unsigned long> writes;
     std::string bytes;
-    int failAfter = -1;        // writes that succeed before the target fails
+    int failAfter = -1;  // writes that succeed before the target fails
     unsigned long takeAtMost = ~0ul;
 
     vxUtil::Error read(void*, unsigned long, unsigned long*) override { return vxUtil::Error(1, "EOF"); }
@@ -42,7 +42,7 @@ TEST(OStream, WritesWholeBuffersAndKeepsTheRest)
     stream.flush();
     EXPECT_EQ(target.writes, (std::vector<unsigned long>{4096, 904}));
     EXPECT_EQ(target.bytes, text);
-    stream.flush(); // nothing buffered: no call
+    stream.flush();  // nothing buffered: no call
     EXPECT_EQ(target.writes.size(), 2u);
 }
 
@@ -63,7 +63,7 @@ TEST(OStream, LongAppendsGoOutInBufferSizedPieces)
         vxOS::OStream stream(target);
         stream << 'a';
         stream << vxString::CString(std::string(10000, 'b').c_str());
-    } // the destructor flushes
+    }  // the destructor flushes
     EXPECT_EQ(target.writes, (std::vector<unsigned long>{4096, 4096, 1809}));
     EXPECT_EQ(target.bytes, "a" + std::string(10000, 'b'));
 }
@@ -153,4 +153,4 @@ TEST(OStream, ClosedTargetReportsItsError)
     EXPECT_STREQ(stream.error().message(), "Stream not open for write");
 }
 
-} // namespace
+}  // namespace

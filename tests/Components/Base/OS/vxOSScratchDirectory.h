@@ -25,8 +25,8 @@ protected:
     void TearDown() override
     {
         std::error_code ignored;
-        std::filesystem::permissions(root, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(root, ignored);
     }
 
@@ -54,4 +54,4 @@ protected:
     std::string root;
 };
 
-} // namespace vxOSTest
+}  // namespace vxOSTest

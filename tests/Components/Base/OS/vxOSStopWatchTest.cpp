@@ -1,5 +1,5 @@
-#include "Components/Base/OS/vxOSSleep.h"
 #include "Components/Base/OS/vxOSStopWatch.h"
+#include "Components/Base/OS/vxOSSleep.h"
 
 #include <gtest/gtest.h>
 

@@ -57,8 +57,9 @@ TEST(SysInfo, VariableLowersButNeverRaisesTheProcessorCount)
         int expected;
     };
     const Case cases[] = {
-        {nullptr, 2}, {"1", 1}, {"4", 2}, {"2", 2}, {"0", 2},
-        {"-3", 2}, {"many", 2}, {"", 2}, {"99999999999999999999", 2},
+        {nullptr, 2}, {"1", 1}, {"4", 2},
+        {"2", 2},     {"0", 2}, {"-3", 2},
+        {"many", 2},  {"", 2},  {"99999999999999999999", 2},
     };
     for (const Case& c : cases) {
         NumCPUsVariable variable(c.variable);
@@ -86,11 +87,10 @@ TEST(SysInfo, MemoryIsInKilobytesWithoutWrapping)
         unsigned expected;
     };
     const Case cases[] = {
-        {512ull << 20, 524288u},
-        {(512ull << 20) + 1023, 524288u},
-        {24ull << 30, 25165824u},         // a 32-bit byte count would wrap
-        {4ull << 30, 4194304u},           // exactly 2^32 bytes: would read 0
-        {1ull << 60, 0xFFFFFFFFu},        // beyond 32 bits of kilobytes
+        {512ull << 20, 524288u},   {(512ull << 20) + 1023, 524288u},
+        {24ull << 30, 25165824u},   // a 32-bit byte count would wrap
+        {4ull << 30, 4194304u},     // exactly 2^32 bytes: would read 0
+        {1ull << 60, 0xFFFFFFFFu},  // beyond 32 bits of kilobytes
     };
     for (const Case& c : cases) {
         FakeSource source;

@@ -25,7 +25,7 @@ std::vector<uint32_t> blockLengths(const std::string& stream)
     return lengths;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioBufferChecksum, ABCBecomesThirteenBytes)
 {
@@ -117,8 +117,7 @@ TEST(ioBufferChecksum, HostileLengthsAreRejectedOrReadWithoutTrustingThem)
     const Case cases[] = {
         {"zero length", hexBytes("00 00 00 00 FF FF FF FF 00 00"), S::streamChecksumMismatch},
         {"negative length", hexBytes("80 00 00 00 7F FF FF FF 00 00 61"), S::streamChecksumMismatch},
-        {"2^31 - 1 bytes promised, 3 given", hexBytes("7F FF FF FF 80 00 00 00 C4 62 61 62 63"),
-         S::streamEndOfInput},
+        {"2^31 - 1 bytes promised, 3 given", hexBytes("7F FF FF FF 80 00 00 00 C4 62 61 62 63"), S::streamEndOfInput},
         {"a block larger than the area, with a wrong sum",
          hexBytes("00 00 20 00 FF FF DF FF 00 00") + std::string(0x2000, 'x'), S::streamChecksumMismatch},
         {"a header cut short", hexBytes("00 00 00 03 FF"), S::streamEndOfInput},

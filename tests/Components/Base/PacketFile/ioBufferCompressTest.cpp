@@ -83,7 +83,7 @@ std::string randomBytes(size_t size, unsigned seed)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioBufferCompress, TheSingleByteAWritesTwelveBytes)
 {
@@ -130,7 +130,13 @@ TEST(ioBufferCompress, RoundTrips)
         {"one repeated byte (long strings, code = next code)", std::string(200000, 'z')},
         {"packet-like", packetLikeBytes(300000)},
         {"random", randomBytes(70000, 3)},
-        {"every byte value", [] { std::string s; for (int i = 0; i < 1024; ++i) s += (char)(i * 7); return s; }()},
+        {"every byte value",
+         [] {
+             std::string s;
+             for (int i = 0; i < 1024; ++i)
+                 s += (char)(i * 7);
+             return s;
+         }()},
     };
     for (const Case& c : cases) {
         std::string stream = encode(c.data, compress);

@@ -22,7 +22,7 @@ struct SocketPair {
     std::unique_ptr<vxTCP::Socket> a, b;
 };
 
-} // namespace
+}  // namespace
 
 TEST(vxTCPSocket, ReadAndWriteAnswerLikeAByteStream)
 {

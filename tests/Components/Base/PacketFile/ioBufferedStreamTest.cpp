@@ -42,7 +42,7 @@ protected:
     std::string dir;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ioBuffer, WritingExactlyTheCapacityHoldsTheBytesUntilTheNextWrite)
 {

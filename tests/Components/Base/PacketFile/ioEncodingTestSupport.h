@@ -61,4 +61,4 @@ inline std::string packetsBetween(const std::string& file, size_t endPacketSize)
     return file.substr(registryEnd, file.size() - registryEnd - endPacketSize);
 }
 
-} // namespace ioTest
+}  // namespace ioTest

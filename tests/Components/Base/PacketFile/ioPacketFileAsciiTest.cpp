@@ -55,7 +55,7 @@ void writeExample(ioWriteContext& w)
     w.endPacket();
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioPacketFileAscii, WorkedExampleTextAndReadBack)
 {
@@ -303,8 +303,8 @@ TEST(ioPacketFileAscii, HostileText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = fileWith("").substr(0, fileWith("").size() - kEndPacket) + c.packets +
-                                 (c.withEnd ? "{ 1 0 }\n" : "");
+        const std::string file =
+            fileWith("").substr(0, fileWith("").size() - kEndPacket) + c.packets + (c.withEnd ? "{ 1 0 }\n" : "");
         EXPECT_EQ(readWith(file,
                            [](ioReadContext& r) {
                                r.nextChunk();
@@ -329,7 +329,7 @@ TEST(ioPacketFileAscii, UnterminatedPacketIsBoundedByTheInput)
 {
     // Megabytes of text with no closing brace: the buffer grows only as the
     // text arrives, and the read ends with the stream's end.
-    const std::string file = fileWith("").substr(0, fileWith("").size() - kEndPacket) + "{ 5 0 " +
-                             std::string(3 << 20, '[');
+    const std::string file =
+        fileWith("").substr(0, fileWith("").size() - kEndPacket) + "{ 5 0 " + std::string(3 << 20, '[');
     EXPECT_EQ(readWith(file, [](ioReadContext&) {}), ioContextBadInput);
 }

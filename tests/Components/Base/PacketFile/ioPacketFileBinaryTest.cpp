@@ -26,7 +26,8 @@ std::string packetsOf(const std::string& file, const std::vector<std::string>& n
 // A file of one packet of type "ex" with the given payload, in either order.
 std::string fileWith(const std::string& payload, bool bigEndian = false, int flags = 0)
 {
-    return binaryHeader(!bigEndian) + registryText(kNames) + packet(5, flags, payload, bigEndian) + endPacket(bigEndian);
+    return binaryHeader(!bigEndian) + registryText(kNames) + packet(5, flags, payload, bigEndian) +
+           endPacket(bigEndian);
 }
 
 // Reads a file with `fn` as the reader of "ex".
@@ -51,7 +52,7 @@ void writeExample(ioWriteContext& w)
     w.endPacket();
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioPacketFileBinary, WorkedExampleIs35Bytes)
 {
@@ -120,24 +121,44 @@ struct Values {
 std::string valuesPayload(const Values& v, bool bigEndian)
 {
     Bytes b(bigEndian);
-    b.num(std::uint8_t(v.b)).num(v.c).num(v.uc).num(v.s).num(v.us).num(v.i).num(v.ui).num(v.l).num(v.ul).num(v.f).num(v.d);
+    b.num(std::uint8_t(v.b))
+        .num(v.c)
+        .num(v.uc)
+        .num(v.s)
+        .num(v.us)
+        .num(v.i)
+        .num(v.ui)
+        .num(v.l)
+        .num(v.ul)
+        .num(v.f)
+        .num(v.d);
     b.raw(v.text).byte(0);
     for (bool x : v.bools)
         b.num(std::uint8_t(x));
-    for (auto x : v.chars) b.num(x);
-    for (auto x : v.uchars) b.num(x);
-    for (auto x : v.shorts) b.num(x);
-    for (auto x : v.ushorts) b.num(x);
-    for (auto x : v.ints) b.num(x);
-    for (auto x : v.uints) b.num(x);
-    for (auto x : v.longs) b.num(x);
-    for (auto x : v.ulongs) b.num(x);
-    for (auto x : v.floats) b.num(x);
-    for (auto x : v.doubles) b.num(x);
+    for (auto x : v.chars)
+        b.num(x);
+    for (auto x : v.uchars)
+        b.num(x);
+    for (auto x : v.shorts)
+        b.num(x);
+    for (auto x : v.ushorts)
+        b.num(x);
+    for (auto x : v.ints)
+        b.num(x);
+    for (auto x : v.uints)
+        b.num(x);
+    for (auto x : v.longs)
+        b.num(x);
+    for (auto x : v.ulongs)
+        b.num(x);
+    for (auto x : v.floats)
+        b.num(x);
+    for (auto x : v.doubles)
+        b.num(x);
     return b.text;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioPacketFileBinary, EveryValueTypeRoundTripsInBothByteOrders)
 {
@@ -373,7 +394,8 @@ TEST(ioPacketFileBinary, ContentBeyondItsBoundsIsRefused)
              r.readIntArray(values, 1000);
              EXPECT_EQ(values[0], 0);
          }},
-        {"chunk length past the packet", Bytes().byte(0x2c).i32(400).i32(1).text, [](ioReadContext& r) {
+        {"chunk length past the packet", Bytes().byte(0x2c).i32(400).i32(1).text,
+         [](ioReadContext& r) {
              r.nextChunk();
              EXPECT_FALSE(r.isValidChunk());
          }},

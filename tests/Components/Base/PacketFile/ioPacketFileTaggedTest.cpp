@@ -24,10 +24,14 @@ struct Form {
     ioWriteMethod method;
     size_t endPacket;
 };
-const Form kAscii = {"tagged ASCII", ioPacketFileWriteAsciiDebug, ioPacketFileReadAsciiDebug, ioReadTaggedAscii,
-                     ioWriteTaggedAscii, 8};
-const Form kBinary = {"tagged binary", ioPacketFileWriteBinaryDebug, ioPacketFileReadBinaryDebugSameEndian,
-                      ioReadTaggedBinarySameEndian, ioWriteTaggedBinary, 12};
+const Form kAscii = {"tagged ASCII",    ioPacketFileWriteAsciiDebug, ioPacketFileReadAsciiDebug,
+                     ioReadTaggedAscii, ioWriteTaggedAscii,          8};
+const Form kBinary = {"tagged binary",
+                      ioPacketFileWriteBinaryDebug,
+                      ioPacketFileReadBinaryDebugSameEndian,
+                      ioReadTaggedBinarySameEndian,
+                      ioWriteTaggedBinary,
+                      12};
 
 std::string packetsOf(const Form& form, const std::function<void(ioWriteContext&)>& body)
 {
@@ -63,7 +67,7 @@ void writeChunkExample(ioWriteContext& w)
     w.endPacket();
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioPacketFileTagged, ChunkExampleInBothForms)
 {
@@ -244,8 +248,8 @@ TEST(ioPacketFileTagged, TagBytesThatAreNoTag)
         SCOPED_TRACE(c.report);
         CapturedDiagnostics diagnostics;
         int value = 0;
-        const ioContextStatus status =
-            readWith(kBinary, taggedBinaryFile(c.tag + Bytes().i32(11).text), [&](ioReadContext& r) { value = r.readInt(); });
+        const ioContextStatus status = readWith(kBinary, taggedBinaryFile(c.tag + Bytes().i32(11).text),
+                                                [&](ioReadContext& r) { value = r.readInt(); });
         EXPECT_EQ(value, 11);
         if (*c.report) {
             EXPECT_EQ(status, ioContextError);
@@ -260,9 +264,17 @@ TEST(ioPacketFileTagged, TagBytesThatAreNoTag)
 TEST(ioPacketFileTagged, ReadingPastThePacketEndsTheRead)
 {
     CapturedDiagnostics diagnostics;
-    EXPECT_NE(readWith(kBinary, taggedBinaryFile("i"), [](ioReadContext& r) { r.readInt(); r.readDouble(); }), ioContextOk);
+    EXPECT_NE(readWith(kBinary, taggedBinaryFile("i"),
+                       [](ioReadContext& r) {
+                           r.readInt();
+                           r.readDouble();
+                       }),
+              ioContextOk);
     EXPECT_NE(readWith(kAscii, "^@\n1\n1 2 1\n1 2 4 8 4 8 4\n@\n" + registryText(kNames) + "{ 5 0 i}{ 1 0 }",
-                       [](ioReadContext& r) { r.readInt(); r.readCString(); }),
+                       [](ioReadContext& r) {
+                           r.readInt();
+                           r.readCString();
+                       }),
               ioContextOk);
 }
 

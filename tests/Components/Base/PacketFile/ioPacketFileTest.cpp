@@ -45,13 +45,13 @@ TEST(ioPacketFile, HeaderValidity)
         int method;
     } cases[] = {
         {"^@\n1\n1 1 1\n1 2 4 8 4 8 4\n@\n", true, 1},
-        {"^@\n1\n1 3 1\n1 2 4 8 4 8 8\n@\n", true, 3},    // the seventh width is not checked
-        {"^@\n1\n1 1 0\n1 2 4 8 4 8 4\n@\n", false, 1},   // binary needs the format flag
-        {"^@\n1\n1 3 1\n1 2 4 4 4 8 4\n@\n", false, 3},   // and the widths
-        {"^@\n1\n1 0 0\n9 9 9 9 9 9 9\n@\n", true, 0},    // ASCII checks neither
+        {"^@\n1\n1 3 1\n1 2 4 8 4 8 8\n@\n", true, 3},   // the seventh width is not checked
+        {"^@\n1\n1 1 0\n1 2 4 8 4 8 4\n@\n", false, 1},  // binary needs the format flag
+        {"^@\n1\n1 3 1\n1 2 4 4 4 8 4\n@\n", false, 3},  // and the widths
+        {"^@\n1\n1 0 0\n9 9 9 9 9 9 9\n@\n", true, 0},   // ASCII checks neither
         {"^@\n1\n1 7 1\n1 2 4 8 4 8 4\n@\n", true, -1},
         {"^#\n1\n1 1 1\n1 2 4 8 4 8 4\n@\n", false, 1},
-        {"^@\n1\n1 1 1\n1 2 4 8 4 8 4\n", false, 1},      // the input ends before '@'
+        {"^@\n1\n1 1 1\n1 2 4 8 4 8 4\n", false, 1},  // the input ends before '@'
     };
     for (const auto& c : cases) {
         StringStream source(c.text);

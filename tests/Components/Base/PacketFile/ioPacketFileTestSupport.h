@@ -46,7 +46,11 @@ private:
 class ReadRegistry : public ioPacketRegistry {
 public:
     ReadRegistry() : ioPacketRegistry(true) {}
-    void add(const char* name, ReadFn fn = [](ioReadContext&) {}) { mPending.emplace_back(name, std::move(fn)); }
+    void add(
+        const char* name, ReadFn fn = [](ioReadContext&) {})
+    {
+        mPending.emplace_back(name, std::move(fn));
+    }
     void registerAllTypes() override
     {
         for (auto& [name, fn] : mPending)
@@ -184,7 +188,11 @@ inline std::string endPacket(bool bigEndian = false)
 /// Collects the engine's diagnostics while it lives.
 class CapturedDiagnostics {
 public:
-    CapturedDiagnostics() { mPrevious = ioPacketFileSetMessageHook(&collect); text().clear(); }
+    CapturedDiagnostics()
+    {
+        mPrevious = ioPacketFileSetMessageHook(&collect);
+        text().clear();
+    }
     ~CapturedDiagnostics() { ioPacketFileSetMessageHook(mPrevious); }
     static std::string& text()
     {
@@ -197,4 +205,4 @@ private:
     ioPacketFileMessageHook mPrevious;
 };
 
-} // namespace ioTest
+}  // namespace ioTest

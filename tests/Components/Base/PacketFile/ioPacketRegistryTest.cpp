@@ -32,7 +32,7 @@ int readList(ioPacketRegistry& registry, const std::string& text)
     return registry.readRegistry(in);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioPacketRegistry, WritesBuiltInTypesThenClientTypesInRegistrationOrder)
 {

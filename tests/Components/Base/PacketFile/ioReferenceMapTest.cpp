@@ -22,7 +22,7 @@ ioReferenceMapImpl& mapOf(ioContext& context)
     return dynamic_cast<ioReferenceMapImpl&>(context.getReferenceMap());
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioReferenceMap, TableGrowsInSteps)
 {
@@ -76,17 +76,19 @@ std::string cycleFile()
     Node first, second;
     first.next = &second;
     second.next = &first;
-    return writeFile(kNames, [&](ioWriteContext& w) {
-               for (Node* n : {&first, &second}) {
-                   w.startPacket("node", n);
-                   w.writeInt(n == &first ? 10 : 20);
-                   w.writeReference(n->next, false);
-                   w.endPacket();
-               }
-           }).bytes;
+    return writeFile(kNames,
+                     [&](ioWriteContext& w) {
+                         for (Node* n : {&first, &second}) {
+                             w.startPacket("node", n);
+                             w.writeInt(n == &first ? 10 : 20);
+                             w.writeReference(n->next, false);
+                             w.endPacket();
+                         }
+                     })
+        .bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ioReferenceMap, ForwardReferencesAreFilledWhenTheirDefinitionArrives)
 {
@@ -112,8 +114,8 @@ TEST(ioReferenceMap, EndOfReadReportsUnresolvedUsagesAndUnusedDefinitions)
     // Packet payloads by hand: "user" uses id 7 three ways and id 0 once;
     // "node" defines id 5, which nobody uses.
     const std::string users = Bytes().i32(7).i32(7).i32(7).i32(0).i32(0).text;
-    const std::string file = binaryHeader() + registryText(kNames) + packet(3, 0, users) +
-                             packet(2, 1, Bytes().i32(5).text) + endPacket();
+    const std::string file =
+        binaryHeader() + registryText(kNames) + packet(3, 0, users) + packet(2, 1, Bytes().i32(5).text) + endPacket();
     Node defined;
     void* slots[3] = {&defined, &defined, &defined};
     ReadRegistry registry;
@@ -157,8 +159,8 @@ TEST(ioReferenceMap, AliasGivesLaterUsagesTheSecondAddress)
 TEST(ioReferenceMap, PacketReferenceLeftUndefinedIsAFatalReadError)
 {
     CapturedDiagnostics diagnostics;
-    const std::string file = binaryHeader() + registryText(kNames) + packet(2, 1, Bytes().i32(4).text) +
-                             packet(2, 0, "") + endPacket();
+    const std::string file =
+        binaryHeader() + registryText(kNames) + packet(2, 1, Bytes().i32(4).text) + packet(2, 0, "") + endPacket();
     int reads = 0;
     ReadRegistry registry;
     registry.add("node", [&](ioReadContext&) { ++reads; });
@@ -189,8 +191,8 @@ TEST(ioReferenceMap, MadeUpIdsCannotSizeTheTable)
 {
     for (std::uint32_t id : {0x7fffff00u, 0x80000000u, 0xffffffffu}) {
         for (int flags : {0, 1}) {
-            const std::string file = binaryHeader() + registryText(kNames) +
-                                     packet(2, flags, Bytes().num(id).num(id).text) + endPacket();
+            const std::string file =
+                binaryHeader() + registryText(kNames) + packet(2, flags, Bytes().num(id).num(id).text) + endPacket();
             ReadRegistry registry;
             Node slotTarget;
             void* slot = &slotTarget;

@@ -110,7 +110,10 @@ inline std::string packetLikeBytes(size_t size, unsigned seed = 1)
     std::string out;
     out.reserve(size);
     uint32_t state = seed;
-    auto next = [&state] { state = state * 1664525u + 1013904223u; return state >> 8; };
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
     static const char* const names[] = {"qolm.sculpt.Mesh", "qolm.ak.plst.Dictionary", "vertex", "normal", "layer"};
     while (out.size() < size) {
         uint32_t r = next();
@@ -125,4 +128,4 @@ inline std::string packetLikeBytes(size_t size, unsigned seed = 1)
     return out;
 }
 
-} // namespace ioTest
+}  // namespace ioTest

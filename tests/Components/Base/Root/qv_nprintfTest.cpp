@@ -80,7 +80,9 @@ TEST(QV_nprintf, WideSuccessLeavesOneCharacterFree)
 TEST(QV_nprintf, WideReadsNarrowTextAsUTF8WhateverTheLocale)
 {
     EXPECT_EQ(formatWide(L"[%s]", "\xC3\xA9 \xE6\xBC\xA2 \xF0\x9F\x98\x80"), L"[\u00E9 \u6F22 \U0001F600]");
-    EXPECT_EQ(formatWide(L"%s", "a\xFF" "b\xE6\xBC"), L"a?b??");  // stray and cut-off bytes
+    EXPECT_EQ(formatWide(L"%s", "a\xFF"
+                                "b\xE6\xBC"),
+              L"a?b??");  // stray and cut-off bytes
     EXPECT_EQ(formatWide(L"%S|%ls", L"\u6F22", L"\U0001F600"), L"\u6F22|\U0001F600");
     EXPECT_EQ(formatWide(L"%s", static_cast<const char*>(nullptr)), L"(null)");
 }
@@ -109,18 +111,17 @@ TEST(QV_nprintf, WideTextWidthAndPrecisionCountCharacters)
 TEST(QV_nprintf, WideNumbersMatchTheCLibrary)
 {
     wchar_t expected[128];
-    std::swprintf(expected, 128, L"%d|%+05i|%-4u|%#x|%lX|%llo|%hhd|%hd|%zu|%jd|%td",
-                  -42, 7, 3u, 255u, 0xABCDEFul, 8ull, 300, 70000, size_t{12}, intmax_t{-5},
-                  ptrdiff_t{9});
-    EXPECT_EQ(formatWide(L"%d|%+05i|%-4u|%#x|%lX|%llo|%hhd|%hd|%zu|%jd|%td", -42, 7, 3u, 255u,
-                         0xABCDEFul, 8ull, 300, 70000, size_t{12}, intmax_t{-5}, ptrdiff_t{9}),
+    std::swprintf(expected, 128, L"%d|%+05i|%-4u|%#x|%lX|%llo|%hhd|%hd|%zu|%jd|%td", -42, 7, 3u, 255u, 0xABCDEFul, 8ull,
+                  300, 70000, size_t{12}, intmax_t{-5}, ptrdiff_t{9});
+    EXPECT_EQ(formatWide(L"%d|%+05i|%-4u|%#x|%lX|%llo|%hhd|%hd|%zu|%jd|%td", -42, 7, 3u, 255u, 0xABCDEFul, 8ull, 300,
+                         70000, size_t{12}, intmax_t{-5}, ptrdiff_t{9}),
               expected);
 
     int object = 0;
-    std::swprintf(expected, 128, L"%.3f|%10.2e|%g|%La|%*.*f|%p", 3.14159, 12345.678, 0.5,
-                  1.5L, 8, 1, 2.25, static_cast<void*>(&object));
-    EXPECT_EQ(formatWide(L"%.3f|%10.2e|%g|%La|%*.*f|%p", 3.14159, 12345.678, 0.5, 1.5L, 8, 1,
-                         2.25, static_cast<void*>(&object)),
+    std::swprintf(expected, 128, L"%.3f|%10.2e|%g|%La|%*.*f|%p", 3.14159, 12345.678, 0.5, 1.5L, 8, 1, 2.25,
+                  static_cast<void*>(&object));
+    EXPECT_EQ(formatWide(L"%.3f|%10.2e|%g|%La|%*.*f|%p", 3.14159, 12345.678, 0.5, 1.5L, 8, 1, 2.25,
+                         static_cast<void*>(&object)),
               expected);
 }
 

@@ -61,4 +61,4 @@ TEST(BlockAllocator, SwappedPoolsTakeEachOthersBlocks)
     EXPECT_EQ(a.chunkCount(), 0);
 }
 
-} // namespace
+}  // namespace

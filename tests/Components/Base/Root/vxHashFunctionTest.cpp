@@ -62,8 +62,8 @@ TEST(vxHashFunction, BytesAcrossRoundBoundaries)
         int length;
         uint32_t hash;
     } cases[] = {
-        {1, 0x51df07aeu},  {2, 0xbbac0705u},  {3, 0x43ab8a07u},  {14, 0x72a3f06du},
-        {15, 0xc25e4417u}, {16, 0x07d60e3fu}, {29, 0x666b97fau}, {30, 0xfa7575efu},
+        {1, 0x51df07aeu},  {2, 0xbbac0705u},  {3, 0x43ab8a07u},   {14, 0x72a3f06du},
+        {15, 0xc25e4417u}, {16, 0x07d60e3fu}, {29, 0x666b97fau},  {30, 0xfa7575efu},
         {31, 0xb43d8271u}, {64, 0x10ff9640u}, {100, 0x8e28d234u},
     };
     for (const auto& c : cases) {
@@ -85,8 +85,7 @@ TEST(vxHashFunction, ShortTailRunsOnlyTheLastPositions)
 
     // 16 bytes: one full round, then position 14 alone with the last byte.
     const std::vector<uint8_t> bytes = pattern(16);
-    EXPECT_EQ(vx::hashfunction(bytes.data(), 16),
-              vx::hashfunction(bytes.data(), 15) ^ s[2][bytes[15]]);
+    EXPECT_EQ(vx::hashfunction(bytes.data(), 16), vx::hashfunction(bytes.data(), 15) ^ s[2][bytes[15]]);
 }
 
 TEST(vxHashFunction, SeedContinuesTheRunningValue)
@@ -104,7 +103,7 @@ TEST(vxHashFunction, Text)
         const char* text;
         uint32_t hash;
     } cases[] = {
-        {"a", 0x425c750du},    {"abc", 0x02d99252u},         {"abcd", 0x57a27a8cu},
+        {"a", 0x425c750du},     {"abc", 0x02d99252u},         {"abcd", 0x57a27a8cu},
         {"abcde", 0x2440c198u}, {"hello world", 0xcf22d146u},
     };
     for (const auto& c : cases)

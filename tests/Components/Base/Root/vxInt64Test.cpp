@@ -46,8 +46,14 @@ TEST(VxInt64, ReadingTakesTheLeadingNumber)
         int64_t value;
     };
     const Case cases[] = {
-        {"  42 rest", 42}, {"x1", 0}, {"-7", -7}, {"", 0}, {"-", 0}, {"+5", 5},
-        {"-9223372036854775808", INT64_MIN}, {"99999999999999999999", INT64_MAX},
+        {"  42 rest", 42},
+        {"x1", 0},
+        {"-7", -7},
+        {"", 0},
+        {"-", 0},
+        {"+5", 5},
+        {"-9223372036854775808", INT64_MIN},
+        {"99999999999999999999", INT64_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(asciiToInt64(c.text), c.value) << c.text;

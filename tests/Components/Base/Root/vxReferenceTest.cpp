@@ -40,7 +40,7 @@ TEST(Reference, SelfAssignmentKeepsTheObjectAndTheLastReleaseDeletesIt)
     r.reset();
     EXPECT_EQ(deaths, 0);
     base = nullptr;
-    EXPECT_EQ(deaths, 1); // through the most derived destructor
+    EXPECT_EQ(deaths, 1);  // through the most derived destructor
     EXPECT_FALSE(base);
 }
 
@@ -55,4 +55,4 @@ TEST(Reference, UnreferencedObjectIsLeftToItsCreator)
     EXPECT_EQ(deaths, 1);
 }
 
-} // namespace
+}  // namespace

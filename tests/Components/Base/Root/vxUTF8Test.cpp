@@ -35,9 +35,10 @@ TEST(VxUTF8, RoundTripsEveryLength)
 TEST(VxUTF8, RejectsMalformedSequences)
 {
     const char* cases[] = {
-        "\x80",              // stray continuation byte
-        "\xC3",              // cut off by the NUL
-        "\xE6\xBC" "a",      // cut off by an ASCII byte
+        "\x80",  // stray continuation byte
+        "\xC3",  // cut off by the NUL
+        "\xE6\xBC"
+        "a",                 // cut off by an ASCII byte
         "\xC0\xAF",          // overlong '/'
         "\xE0\x80\xAF",      // overlong '/'
         "\xED\xA0\x80",      // surrogate U+D800
@@ -53,8 +54,8 @@ TEST(VxUTF8, RejectsMalformedSequences)
 TEST(VxUTF8, CharactersWithoutAForm)
 {
     char bytes[4];
-    for (wchar_t c : {static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xDFFF),
-                      static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-1)})
+    for (wchar_t c : {static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xDFFF), static_cast<wchar_t>(0x110000),
+                      static_cast<wchar_t>(-1)})
         EXPECT_EQ(vx::utf8Encode(c, bytes), 0) << static_cast<long>(c);
 }
 

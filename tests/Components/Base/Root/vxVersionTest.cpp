@@ -32,8 +32,8 @@ TEST(VxVersion, IdentifiersNameOneMoment)
 {
     std::string cut = gCutIdentifier;
     ASSERT_TRUE(isMadeOf(cut, 12, "0123456789")) << cut;
-    std::string expectedDate = cut.substr(0, 4) + " " + cut.substr(4, 2) + " " + cut.substr(6, 2)
-                             + " " + cut.substr(8, 2) + " " + cut.substr(10, 2);
+    std::string expectedDate = cut.substr(0, 4) + " " + cut.substr(4, 2) + " " + cut.substr(6, 2) + " " +
+                               cut.substr(8, 2) + " " + cut.substr(10, 2);
     EXPECT_EQ(std::string(gBuildDate), expectedDate);
     EXPECT_EQ(gBuildTime, utcSeconds(cut));
     EXPECT_TRUE(isMadeOf(gBuildCommitID, 40, "0123456789abcdef")) << gBuildCommitID;
@@ -48,9 +48,8 @@ TEST(VxVersion, ScriptHonoursSourceDateEpochAndMissingCheckout)
     char directory[] = "/tmp/vxVersionTestXXXXXX";
     ASSERT_NE(mkdtemp(directory), nullptr);
     std::string output = std::string(directory) + "/vxVersion.cpp";
-    std::string command = "SOURCE_DATE_EPOCH=1700000000 cmake -DSOURCE_DIR=" + std::string(directory)
-                        + " -DOUTPUT=" + output + " -P " PLASMOR_TEST_DATA
-                          "/../../cmake/BuildIdentifiers.cmake";
+    std::string command = "SOURCE_DATE_EPOCH=1700000000 cmake -DSOURCE_DIR=" + std::string(directory) +
+                          " -DOUTPUT=" + output + " -P " PLASMOR_TEST_DATA "/../../cmake/BuildIdentifiers.cmake";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     std::ifstream file(output);
@@ -64,8 +63,7 @@ TEST(VxVersion, ScriptHonoursSourceDateEpochAndMissingCheckout)
     EXPECT_NE(text.find("gCutIdentifier[13] = \"202311142213\""), std::string::npos) << text;
     EXPECT_NE(text.find("gBuildDate[] = \"2023 11 14 22 13\""), std::string::npos) << text;
     EXPECT_NE(text.find("gBuildTime = 1699999980"), std::string::npos) << text;
-    EXPECT_NE(text.find("gBuildCommitID[] = \"" + std::string(40, '0') + "\""), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("gBuildCommitID[] = \"" + std::string(40, '0') + "\""), std::string::npos) << text;
 }
 
 }  // namespace

@@ -35,4 +35,4 @@ TEST(vxRTBObjCClient, ConnectionsEndWithTheClient)
     EXPECT_EQ(calls, 0);
 }
 
-} // namespace
+}  // namespace

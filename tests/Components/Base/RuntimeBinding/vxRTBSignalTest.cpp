@@ -39,8 +39,14 @@ struct Receiver {
 };
 
 std::string gLog;
-void globalA() { gLog += "g"; }
-void globalValue(int v) { gLog += std::to_string(v); }
+void globalA()
+{
+    gLog += "g";
+}
+void globalValue(int v)
+{
+    gLog += std::to_string(v);
+}
 
 Connection* connect(const SignalVoid& signal, Receiver& r)
 {
@@ -275,8 +281,7 @@ TEST(vxRTBSignal, ThrowingCallableReleasesItsHold)
     struct Thrower {
         void fail(int) { throw std::runtime_error("boom"); }
     } thrower;
-    Connection* c =
-        signal.addCallback(new FunctionArgMember<int, Thrower>(&thrower, &Thrower::fail));
+    Connection* c = signal.addCallback(new FunctionArgMember<int, Thrower>(&thrower, &Thrower::fail));
 
     EXPECT_THROW(signal.send(1), std::runtime_error);
     // Were the hold kept, the item would only be marked pending and stay listed.
@@ -331,4 +336,4 @@ TEST(vxRTBFunction, MemberCallableDispatchesVirtually)
     EXPECT_EQ(derived.got, 4);
 }
 
-} // namespace
+}  // namespace

@@ -38,7 +38,9 @@ TEST(VxStringConvert, DestinationMustHoldTheNul)
 TEST(VxStringConvert, InvalidBytesBecomeQuestionMarks)
 {
     // A stray byte, then a sequence cut short by an ASCII byte.
-    const char* text = "a\xFF" "b\xE6\xBC" "c";
+    const char* text = "a\xFF"
+                       "b\xE6\xBC"
+                       "c";
     bool exact = true;
     EXPECT_EQ(MBStoWCS(text, kToNul, nullptr, 0, &exact), 6u);
     EXPECT_FALSE(exact);
@@ -53,8 +55,7 @@ TEST(VxStringConvert, InvalidBytesBecomeQuestionMarks)
 // their full form.
 TEST(VxStringConvert, UnencodableCharactersBecomeQuestionMarks)
 {
-    const wchar_t text[] = {L'\u00E9', static_cast<wchar_t>(0x110000), static_cast<wchar_t>(0xD800),
-                            L'\u6F22', 0};
+    const wchar_t text[] = {L'\u00E9', static_cast<wchar_t>(0x110000), static_cast<wchar_t>(0xD800), L'\u6F22', 0};
     bool exact = true;
     EXPECT_EQ(WCStoMBS(text, kToNul, nullptr, 0, &exact), 7u);
     EXPECT_FALSE(exact);
@@ -106,9 +107,15 @@ TEST(VxStringConvert, NullAndEmptySources)
 TEST(VxStringConvert, ByteOrderMark)
 {
     wchar_t wide[8];
-    EXPECT_EQ(UTF8toWCS("\xEF\xBB\xBF" "ab", kToNul, wide, 8), 2u);
+    EXPECT_EQ(UTF8toWCS("\xEF\xBB\xBF"
+                        "ab",
+                        kToNul, wide, 8),
+              2u);
     EXPECT_STREQ(wide, L"ab");
-    EXPECT_EQ(UTF8toWCS("\xEF\xBB\xBF" "ab", 5, wide, 8), 2u);
+    EXPECT_EQ(UTF8toWCS("\xEF\xBB\xBF"
+                        "ab",
+                        5, wide, 8),
+              2u);
     EXPECT_STREQ(wide, L"ab");
 
     bool exact = false;
@@ -116,11 +123,17 @@ TEST(VxStringConvert, ByteOrderMark)
     EXPECT_TRUE(exact);
 
     // Disabled, the mark is an ordinary character.
-    EXPECT_EQ(UTF8toWCS("\xEF\xBB\xBF" "ab", kToNul, wide, 8, nullptr, true), 3u);
+    EXPECT_EQ(UTF8toWCS("\xEF\xBB\xBF"
+                        "ab",
+                        kToNul, wide, 8, nullptr, true),
+              3u);
     EXPECT_STREQ(wide, L"\uFEFFab");
 
     // Locale text keeps it too.
-    EXPECT_EQ(MBStoWCS("\xEF\xBB\xBF" "a", kToNul, wide, 8), 2u);
+    EXPECT_EQ(MBStoWCS("\xEF\xBB\xBF"
+                       "a",
+                       kToNul, wide, 8),
+              2u);
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST(VxStringIString, ConvertsNonASCIITextBothWays)
 TEST(VxStringIString, InexactConversionsAreReported)
 {
     bool exact = true;
-    IString s("a\xFF" "b", Locale, &exact);
+    IString s("a\xFF"
+              "b",
+              Locale, &exact);
     EXPECT_FALSE(exact);
     EXPECT_STREQ(s.asWChar(), L"a?b");
 
@@ -54,7 +56,10 @@ TEST(VxStringIString, InexactConversionsAreReported)
 TEST(VxStringIString, ByteOrderMarkIsDropped)
 {
     bool exact = false;
-    EXPECT_EQ(IString("\xEF\xBB\xBF" "ab", UTF8, &exact), IString(L"ab"));
+    EXPECT_EQ(IString("\xEF\xBB\xBF"
+                      "ab",
+                      UTF8, &exact),
+              IString(L"ab"));
     EXPECT_TRUE(exact);
 
     exact = true;
@@ -152,7 +157,10 @@ TEST(VxStringIString, Ordering)
         int order;
     };
     const Case cases[] = {
-        {L"ab", L"abc", -1}, {L"abd", L"abc", 1}, {L"", L"", 0}, {L"\u6F22", L"z", 1},
+        {L"ab", L"abc", -1},
+        {L"abd", L"abc", 1},
+        {L"", L"", 0},
+        {L"\u6F22", L"z", 1},
     };
     for (const Case& c : cases) {
         int order = IString(c.a).compare(IString(c.b));

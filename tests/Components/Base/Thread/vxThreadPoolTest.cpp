@@ -14,8 +14,8 @@
 namespace {
 
 using vxThread::Pool;
-using vxUtil::ThreadPool;
 using vxThreadTest::Gate;
+using vxUtil::ThreadPool;
 
 // Installs a pool for one test.
 struct Installed {
@@ -274,4 +274,4 @@ TEST(vxThreadPool, StaysUsableAfterThreadZeroThrows)
     EXPECT_EQ(alg.threads, (std::set<int>{0, 1}));
 }
 
-} // namespace
+}  // namespace

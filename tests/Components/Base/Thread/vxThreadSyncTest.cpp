@@ -10,13 +10,13 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include "Components/Base/Root/vxReference.h"
 #include "Components/Base/Thread/vxThreadAtomic.h"
 #include "Components/Base/Thread/vxThreadBarrier.h"
 #include "Components/Base/Thread/vxThreadCondition.h"
 #include "Components/Base/Thread/vxThreadMutex.h"
 #include "Components/Base/Thread/vxThreadReferenceCount.h"
 #include "Components/Base/Thread/vxThreadSemaphore.h"
-#include "Components/Base/Root/vxReference.h"
 #include "Components/Base/Utility/vxUtilError.h"
 
 namespace {
@@ -181,4 +181,4 @@ TEST(vxThreadReferenceCount, SharedReferencesDeleteOnceOnTheLastRelease)
     EXPECT_EQ(deleted, 1);
 }
 
-} // namespace
+}  // namespace

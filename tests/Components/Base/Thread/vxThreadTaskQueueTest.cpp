@@ -198,10 +198,11 @@ TEST(vxThreadTaskQueue, CancelledParentSkipsItsRemainingSteps)
     Journal j;
     auto* parent = new Task(j, "p");
     parent->children = {[&] {
-        auto* child = new Task(j, "child");
-        child->during = [&] { request.requested = true; };
-        return child;
-    }, [&] { return new Task(j, "second"); }};
+                            auto* child = new Task(j, "child");
+                            child->during = [&] { request.requested = true; };
+                            return child;
+                        },
+                        [&] { return new Task(j, "second"); }};
     queue.submit(parent);  // acquires the workers itself
     queue.release();
     EXPECT_NE(j.indexOf("child.exec"), -1);
@@ -283,4 +284,4 @@ TEST(vxThreadTaskQueue, InstalledQueueIsReachable)
     EXPECT_EQ(vxUtil::ThreadedTaskQueue::get(), nullptr);
 }
 
-} // namespace
+}  // namespace

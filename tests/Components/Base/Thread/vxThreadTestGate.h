@@ -35,4 +35,4 @@ private:
     bool mOpen = false;
 };
 
-} // namespace vxThreadTest
+}  // namespace vxThreadTest

@@ -117,4 +117,4 @@ TEST(vxThreadThread, ThreadsDoNotTakeTheChildSignal)
     EXPECT_EQ(sigismember(&mask, SIGCHLD), 1);
 }
 
-} // namespace
+}  // namespace

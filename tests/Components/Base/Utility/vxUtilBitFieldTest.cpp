@@ -103,4 +103,4 @@ TEST(vxUtilBitField, ExpressionsEvaluateWordByWord)
     EXPECT_EQ(d.numBitsSet(), 4);
 }
 
-} // namespace
+}  // namespace

@@ -25,9 +25,8 @@ TEST(vxUtilColor, RGBtoHSVOfThePrimaries)
         float hue, saturation, value;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, 1, 1},       {0, 1, 0, 120, 1, 1},   {0, 0, 1, 240, 1, 1},
-        {1, 1, 0, 60, 1, 1},      {0, 1, 1, 180, 1, 1},   {1, 0, 1, 300, 1, 1},
-        {0.5f, 0.25f, 0, 30, 1, 0.5f}, {1, 0.5f, 0.5f, 0, 0.5f, 1},
+        {1, 0, 0, 0, 1, 1},   {0, 1, 0, 120, 1, 1}, {0, 0, 1, 240, 1, 1},          {1, 1, 0, 60, 1, 1},
+        {0, 1, 1, 180, 1, 1}, {1, 0, 1, 300, 1, 1}, {0.5f, 0.25f, 0, 30, 1, 0.5f}, {1, 0.5f, 0.5f, 0, 0.5f, 1},
     };
     for (const Case& c : cases) {
         const HSV hsv = toHSV(c.r, c.g, c.b);
@@ -81,4 +80,4 @@ TEST(vxUtilColor, HashTruncatesEachChannel)
     EXPECT_EQ(vxUtil::hashValue(Color{NAN, 1e20f, 0, 0}), vxUtil::hashValue(Color{0, 4294967295.0f, 0, 0}));
 }
 
-} // namespace
+}  // namespace

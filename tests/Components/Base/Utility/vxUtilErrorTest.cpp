@@ -45,12 +45,10 @@ TEST(vxUtilError, FormatsItsMessage)
 {
     EXPECT_STREQ(Error(1, "pthread_create() failed: %S", L"unknown error").message(),
                  "pthread_create() failed: unknown error");
-    EXPECT_STREQ(Error(1, "invalid function called: %s", "spin").message(),
-                 "invalid function called: spin");
+    EXPECT_STREQ(Error(1, "invalid function called: %s", "spin").message(), "invalid function called: spin");
     EXPECT_STREQ(Error(2, L"%ls at %d", L"wide", 3).message(), "wide at 3");
     EXPECT_STREQ(forwarded(4, "%s=%d", "n", 12).message(), "n=12");
-    EXPECT_STREQ(Error(2, "cannot wait for a stopped thread").message(),
-                 "cannot wait for a stopped thread");
+    EXPECT_STREQ(Error(2, "cannot wait for a stopped thread").message(), "cannot wait for a stopped thread");
     // A literal 0 is an argument to format, not a null argument list.
     EXPECT_STREQ(Error(3, "count %d", 0).message(), "count 0");
 }
@@ -99,4 +97,4 @@ TEST(vxUtilError, ThrownErrorKeepsCodeAndMessage)
     }
 }
 
-} // namespace
+}  // namespace

@@ -32,7 +32,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(tasks.haveTasks());
-        tasks.changed.addCallback(new vxRTB::FunctionVoidMember<vxUtilIdleTasks>(this, &vxUtilIdleTasks::onChanged), client);
+        tasks.changed.addCallback(new vxRTB::FunctionVoidMember<vxUtilIdleTasks>(this, &vxUtilIdleTasks::onChanged),
+                                  client);
     }
     // The registry is process-wide: leave it empty for the next case.
     void TearDown() override
@@ -110,4 +111,4 @@ TEST_F(vxUtilIdleTasks, TaskMayRemoveItselfWhileRunning)
     EXPECT_FALSE(tasks.haveTasks());
 }
 
-} // namespace
+}  // namespace

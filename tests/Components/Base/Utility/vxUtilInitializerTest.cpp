@@ -93,4 +93,4 @@ TEST_F(vxUtilInitializer, DestroyedHookIsNeitherRunNorFinalized)
     EXPECT_EQ(gCalls, (std::vector<std::string>{"init kept", "init late", "fini kept"}));
 }
 
-} // namespace
+}  // namespace

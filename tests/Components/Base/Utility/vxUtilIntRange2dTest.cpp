@@ -36,4 +36,4 @@ TEST(vxUtilIntRange2d, IncludeGrowsToHoldBoth)
     EXPECT_EQ(r, IntRange2d(-1, 3, 7, 11));
 }
 
-} // namespace
+}  // namespace

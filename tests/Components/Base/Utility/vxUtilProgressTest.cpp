@@ -31,8 +31,10 @@ struct Watcher {
 
     void watch(Progress& p)
     {
-        p.getSigUpdate().addCallback(new vxRTB::FunctionArgMember<Progress&, Watcher>(this, &Watcher::onUpdate), client);
-        p.getSigCaption().addCallback(new vxRTB::FunctionArgMember<Progress&, Watcher>(this, &Watcher::onCaption), client);
+        p.getSigUpdate().addCallback(new vxRTB::FunctionArgMember<Progress&, Watcher>(this, &Watcher::onUpdate),
+                                     client);
+        p.getSigCaption().addCallback(new vxRTB::FunctionArgMember<Progress&, Watcher>(this, &Watcher::onCaption),
+                                      client);
         p.getImpl()->getSigDestroy().addCallback(
             new vxRTB::FunctionArgMember<Progress&, Watcher>(this, &Watcher::onDestroy), client);
     }
@@ -147,7 +149,8 @@ TEST(vxUtilProgress, CheckCancelIsAskedUntilCancelled)
 {
     Progress r;
     Canceller c;
-    r.getImpl()->getSigCheckCancel().addCallback(new vxRTB::FunctionArgMember<Progress&, Canceller>(&c, &Canceller::onCheck));
+    r.getImpl()->getSigCheckCancel().addCallback(
+        new vxRTB::FunctionArgMember<Progress&, Canceller>(&c, &Canceller::onCheck));
     EXPECT_FALSE(r.cancelled());
     EXPECT_TRUE(r.cancelled());
     EXPECT_TRUE(r.cancelled());
@@ -182,4 +185,4 @@ TEST(vxUtilProgress, RootMadeASubPhaseSendsItsDestroySignal)
     EXPECT_EQ(w.updates, 0);
 }
 
-} // namespace
+}  // namespace

@@ -84,4 +84,4 @@ TEST(vxUtilRectPack, DegenerateInput)
     EXPECT_EQ(bin, IntRange2d(0, 0, 3, 3));
 }
 
-} // namespace
+}  // namespace

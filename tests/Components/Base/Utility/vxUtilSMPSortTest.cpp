@@ -66,7 +66,8 @@ TEST(vxUtilSMPSort, SortsAnOrderingByTheItemsItIndexes)
     std::vector<std::string> words = {"three", "a", "sixsix", "to", "four", "fiver", "", "bee"};
     vxUtil::Ordering order;
     order.resize(static_cast<int>(words.size()));
-    using Pred = vxUtil::Ordering::IndexedBinaryPredicate<std::string, bool (*)(const std::string&, const std::string&)>;
+    using Pred =
+        vxUtil::Ordering::IndexedBinaryPredicate<std::string, bool (*)(const std::string&, const std::string&)>;
     vxUtil::SMPSort(order.begin(), order.end(), Pred{words.data(), &byLength});
     std::string sorted;
     for (int i : order)
@@ -86,4 +87,4 @@ TEST(vxUtilOrdering, ResizeRefillsOnlyWhenTheSizeChanges)
     EXPECT_EQ(std::vector<int>(order.begin(), order.end()), (std::vector<int>{0, 1, 2}));
 }
 
-} // namespace
+}  // namespace

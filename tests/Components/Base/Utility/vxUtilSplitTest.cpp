@@ -39,4 +39,4 @@ TEST(vxUtilSplit, Cases)
         EXPECT_EQ(pieces(c.text, c.skipEmpty, c.keepSeparators), c.expected) << c.text;
 }
 
-} // namespace
+}  // namespace

@@ -99,4 +99,4 @@ TEST(vxUtilThreadedAlg, OnlyThreadZeroReportsAndPolls)
     EXPECT_TRUE(alg.cancelled(1));
 }
 
-} // namespace
+}  // namespace

@@ -208,4 +208,4 @@ TEST(MainQueue, TaskWhoseCompletionWasDroppedCanStillBePreempted)
     EXPECT_EQ(task->refCount(), 1);
 }
 
-} // namespace
+}  // namespace

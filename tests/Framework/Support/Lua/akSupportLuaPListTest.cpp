@@ -82,12 +82,12 @@ TEST_F(LuaPList, TablesBecomeArraysAndDictionaries)
 TEST_F(LuaPList, TablesWithoutAPListFormAreNull)
 {
     for (const char* expression : {
-             "{[1] = 1, [3] = 3}",      // a gap
-             "{1, 2, x = 3}",           // mixed keys
-             "{[1.5] = 1}",             // not an integer
-             "{[0] = 1}",               // does not start at 1
-             "{[2^40] = 1}",            // beyond 32 bits
-             "{[1] = 1, ['1'] = 2}",    // number and string 1
+             "{[1] = 1, [3] = 3}",    // a gap
+             "{1, 2, x = 3}",         // mixed keys
+             "{[1.5] = 1}",           // not an integer
+             "{[0] = 1}",             // does not start at 1
+             "{[2^40] = 1}",          // beyond 32 bits
+             "{[1] = 1, ['1'] = 2}",  // number and string 1
              "{[true] = 1}",
          })
         EXPECT_FALSE(pop(expression)) << expression;
@@ -122,8 +122,7 @@ TEST_F(LuaPList, SelfContainingTablesFailInsteadOfRecursing)
 TEST_F(LuaPList, NestingDepthIsBounded)
 {
     const auto nested = [](int depth) {
-        return "(function() local t = {} for i = 2, " + std::to_string(depth) +
-               " do t = {t} end return t end)()";
+        return "(function() local t = {} for i = 2, " + std::to_string(depth) + " do t = {t} end return t end)()";
     };
     EXPECT_TRUE(pop(nested(akSupport::kLuaPListMaxDepth).c_str()));
     EXPECT_FALSE(pop(nested(akSupport::kLuaPListMaxDepth + 1).c_str()));
@@ -188,4 +187,4 @@ TEST_F(LuaPList, PushOfAnOverDeepItemGivesNil)
     EXPECT_EQ(lua_tointeger(L, 1), 42);
 }
 
-} // namespace
+}  // namespace

@@ -99,8 +99,8 @@ TEST(PropertyAccess, BoundedFormIsAnArrayOfExactlyThreeDoubles)
         akPLST::ItemRef value;
         bool bounded;
     } cases[] = {
-        {numbers({0.5, 0, 1}), true},  {numbers({0.5, 0}), false}, {numbers({0.5, 0, 1, 2}), false},
-        {withString, false},           {new akPLST::Double(3), false}, {akPLST::ItemRef(), false},
+        {numbers({0.5, 0, 1}), true}, {numbers({0.5, 0}), false},     {numbers({0.5, 0, 1, 2}), false},
+        {withString, false},          {new akPLST::Double(3), false}, {akPLST::ItemRef(), false},
     };
     for (const auto& c : cases) {
         vx::Reference<Property> p = property("ak.x", c.value);

@@ -18,8 +18,8 @@ public:
         auto* w = new Watcher{this, label, {}};
         mWatchers.emplace_back(w);
         property->sigModified.addCallback(
-            new vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>, akSupport::PropertyModType, Watcher>(
-                w, &Watcher::onModified),
+            new vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>, akSupport::PropertyModType,
+                                           Watcher>(w, &Watcher::onModified),
             w->client);
         if (auto* sig = property->getSigTxnModified())
             sig->addCallback(

@@ -1,5 +1,5 @@
-#include "Framework/Support/Properties/akSupportPropertyT.h"
 #include "Framework/Support/Properties/akSupportTxdProperty.h"
+#include "Framework/Support/Properties/akSupportPropertyT.h"
 #include "Framework/Support/Properties/akSupportUnTxdProperty.h"
 
 #include "Framework/PList/akPLSTScalar.h"

@@ -1,5 +1,5 @@
-#include "Framework/Support/Properties/akSupportPropertyGroupIterator.h"
 #include "Framework/Support/Properties/akSupportUnTxdProperty.h"
+#include "Framework/Support/Properties/akSupportPropertyGroupIterator.h"
 
 #include "Framework/PList/akPLSTScalar.h"
 #include "akSupportPropertyTestLog.h"

@@ -9,11 +9,17 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-double clampedAcos(double d) { return std::acos(std::clamp(d, -1.0, 1.0)); }
+double clampedAcos(double d)
+{
+    return std::acos(std::clamp(d, -1.0, 1.0));
+}
 
-} // namespace
+}  // namespace
 
-double angle(const Normal& a, const Normal& b) { return clampedAcos(dot(a, b)); }
+double angle(const Normal& a, const Normal& b)
+{
+    return clampedAcos(dot(a, b));
+}
 
 bool equivalent(const Vector2& a, const Vector2& b, double tol)
 {
@@ -119,4 +125,4 @@ Normal dominantAxisSigned(const Vector& v)
     return Normal(axis);
 }
 
-} // namespace vxLinear
+}  // namespace vxLinear

@@ -24,27 +24,55 @@ inline Vector cross(const Vector& a, const Vector& b)
 {
     return Vector(a.mY * b.mZ - a.mZ * b.mY, a.mZ * b.mX - a.mX * b.mZ, a.mX * b.mY - a.mY * b.mX);
 }
-inline Vector cross(const Normal& a, const Normal& b) { return cross(a.asVector(), b.asVector()); }
-inline Vector cross(const Normal& a, const Vector& b) { return cross(a.asVector(), b); }
-inline Vector cross(const Vector& a, const Normal& b) { return cross(a, b.asVector()); }
+inline Vector cross(const Normal& a, const Normal& b)
+{
+    return cross(a.asVector(), b.asVector());
+}
+inline Vector cross(const Normal& a, const Vector& b)
+{
+    return cross(a.asVector(), b);
+}
+inline Vector cross(const Vector& a, const Normal& b)
+{
+    return cross(a, b.asVector());
+}
 inline VectorFlt cross(const VectorFlt& a, const VectorFlt& b)
 {
     return VectorFlt(a.mY * b.mZ - a.mZ * b.mY, a.mZ * b.mX - a.mX * b.mZ, a.mX * b.mY - a.mY * b.mX);
 }
 
-inline double distance(const Point& p, const Point& q) { return (p - q).length(); }
-inline double distance(const Point2& p, const Point2& q) { return (p - q).length(); }
-inline float distance(const PointFlt& p, const PointFlt& q) { return (p - q).length(); }
-inline float distance2(const PointFlt& p, const PointFlt& q) { const VectorFlt d = p - q; return dot(d, d); }
+inline double distance(const Point& p, const Point& q)
+{
+    return (p - q).length();
+}
+inline double distance(const Point2& p, const Point2& q)
+{
+    return (p - q).length();
+}
+inline float distance(const PointFlt& p, const PointFlt& q)
+{
+    return (p - q).length();
+}
+inline float distance2(const PointFlt& p, const PointFlt& q)
+{
+    const VectorFlt d = p - q;
+    return dot(d, d);
+}
 
 /// The component of v along n: n·(v · n).
-inline Vector project(const Vector& v, const Normal& n) { return n * dot(v, n); }
+inline Vector project(const Vector& v, const Normal& n)
+{
+    return n * dot(v, n);
+}
 
 /// The angle between two normals in [0, π]; rounding never gives a NaN.
 double angle(const Normal& a, const Normal& b);
 
 /// (1 − t)·p + t·q.
-inline Point interpolate(const Point& p, const Point& q, double t) { return combine(1.0 - t, p, t, q); }
+inline Point interpolate(const Point& p, const Point& q, double t)
+{
+    return combine(1.0 - t, p, t, q);
+}
 inline Point2Flt interpolate(const Point2Flt& p, const Point2Flt& q, float t)
 {
     return Point2Flt((1.0f - t) * p.mX + t * q.mX, (1.0f - t) * p.mY + t * q.mY);
@@ -71,7 +99,10 @@ bool circumcenter(const Point2& a, const Point2& b, const Point2& c, Point2& out
 /// then meaningless.
 bool centroid(int n, const Point2* points, Point2& out);
 
-inline double toRadians(double degrees) { return degrees * 0.017453292519943295; }
+inline double toRadians(double degrees)
+{
+    return degrees * 0.017453292519943295;
+}
 
 /// The signed angle in [−π, π] that turns a onto b, counter-clockwise
 /// positive; opposite vectors give +π and a zero vector 0.
@@ -91,4 +122,4 @@ int dominantDimension(const Vector& v);
 /// the zero vector.
 Normal dominantAxisSigned(const Vector& v);
 
-} // namespace vxLinear
+}  // namespace vxLinear

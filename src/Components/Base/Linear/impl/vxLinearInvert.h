@@ -60,4 +60,4 @@ bool invertInPlace(double (&m)[N][N])
     return true;
 }
 
-} // namespace vxLinear::impl
+}  // namespace vxLinear::impl

@@ -26,4 +26,4 @@ struct equal_to {
     bool operator()(const T& a, const T& b) const { return a == b; }
 };
 
-} // namespace vx
+}  // namespace vx

@@ -23,8 +23,7 @@ inline uint32_t foldToHash(uint64_t value)
 /// specialisations for their own key types.
 template <class K>
 struct hash {
-    static_assert(std::is_integral_v<K> || std::is_enum_v<K>,
-                  "vx::hash has no definition for this key type");
+    static_assert(std::is_integral_v<K> || std::is_enum_v<K>, "vx::hash has no definition for this key type");
 
     uint32_t operator()(K key) const
     {
@@ -38,10 +37,7 @@ struct hash {
 /// Pointers hash by address.
 template <class T>
 struct hash<T*> {
-    uint32_t operator()(T* key) const
-    {
-        return detail::foldToHash(reinterpret_cast<std::uintptr_t>(key));
-    }
+    uint32_t operator()(T* key) const { return detail::foldToHash(reinterpret_cast<std::uintptr_t>(key)); }
 };
 
 /// References hash by the address of the object they hold.

@@ -30,8 +30,7 @@ class list {
         basic_iterator() = default;
         explicit basic_iterator(Node* node) : mNode(node) {}
         template <class F>
-            requires std::is_convertible_v<F*, E*>
-        basic_iterator(const basic_iterator<F>& other) : mNode(other.node()) {}
+        requires std::is_convertible_v<F*, E*> basic_iterator(const basic_iterator<F>& other) : mNode(other.node()) {}
 
         E& operator*() const { return *elementOf(mNode); }
         E* operator->() const { return elementOf(mNode); }
@@ -226,7 +225,10 @@ private:
 
 template <class T>
 const ListImpl::TypeUtil list<T>::sTypeUtil = {
-    std::int32_t(kElementOffset + sizeof(T)), kElementOffset, copy_fn<T>(), destruct_fn<T>(),
+    std::int32_t(kElementOffset + sizeof(T)),
+    kElementOffset,
+    copy_fn<T>(),
+    destruct_fn<T>(),
 };
 
-} // namespace vx
+}  // namespace vx

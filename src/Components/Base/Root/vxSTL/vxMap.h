@@ -31,7 +31,10 @@ public:
     iterator upper_bound(const K& key) { return iterator(Tree::upperBound(mTree.impl(), &key)); }
     const_iterator upper_bound(const K& key) const { return const_iterator(Tree::upperBound(mTree.impl(), &key)); }
     pair<iterator, iterator> equal_range(const K& key) { return {lower_bound(key), upper_bound(key)}; }
-    pair<const_iterator, const_iterator> equal_range(const K& key) const { return {lower_bound(key), upper_bound(key)}; }
+    pair<const_iterator, const_iterator> equal_range(const K& key) const
+    {
+        return {lower_bound(key), upper_bound(key)};
+    }
 
     // Returns the node after the erased one.
     iterator erase(const_iterator position)
@@ -53,7 +56,6 @@ public:
     const_iterator end() const { return const_iterator(mTree.header()); }
 
 protected:
-
     Tree mTree;
 };
 
@@ -113,4 +115,4 @@ public:
     }
 };
 
-} // namespace vx
+}  // namespace vx

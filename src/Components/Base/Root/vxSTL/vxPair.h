@@ -16,7 +16,9 @@ struct pair {
     pair() = default;
     pair(const A& a, const B& b) : first(a), second(b) {}
     template <class C, class D>
-    pair(const pair<C, D>& other) : first(other.first), second(other.second) {}
+    pair(const pair<C, D>& other) : first(other.first), second(other.second)
+    {
+    }
 
     friend bool operator==(const pair& a, const pair& b) { return a.first == b.first && a.second == b.second; }
     // Lexicographic, through each member's own less-than.
@@ -27,6 +29,9 @@ struct pair {
 };
 
 template <class A, class B>
-pair<A, B> make_pair(const A& a, const B& b) { return pair<A, B>(a, b); }
+pair<A, B> make_pair(const A& a, const B& b)
+{
+    return pair<A, B>(a, b);
+}
 
-} // namespace vx
+}  // namespace vx

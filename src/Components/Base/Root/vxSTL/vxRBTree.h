@@ -34,8 +34,7 @@ public:
         basic_iterator() = default;
         explicit basic_iterator(Node* node) : mNode(node) {}
         template <class F>
-            requires std::is_convertible_v<F*, E*>
-        basic_iterator(const basic_iterator<F>& other) : mNode(other.node()) {}
+        requires std::is_convertible_v<F*, E*> basic_iterator(const basic_iterator<F>& other) : mNode(other.node()) {}
 
         E& operator*() const { return *reinterpret_cast<E*>(reinterpret_cast<char*>(mNode) + kKeyOffset); }
         E* operator->() const { return &**this; }
@@ -197,4 +196,4 @@ const RBTreeImpl::TypeUtil rbtree<K, V, C>::sTypeUtil = {
     &rbtree::insertionSearch,
 };
 
-} // namespace vx
+}  // namespace vx

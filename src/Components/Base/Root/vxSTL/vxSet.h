@@ -73,4 +73,4 @@ private:
     Tree mTree;
 };
 
-} // namespace vx
+}  // namespace vx

@@ -24,4 +24,4 @@ private:
     const std::type_info* mInfo;
 };
 
-} // namespace vx
+}  // namespace vx

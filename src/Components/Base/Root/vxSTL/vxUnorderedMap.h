@@ -48,10 +48,7 @@ public:
 
     /// The value for the key, inserted default-constructed (zero for scalars
     /// and pointers) when missing.
-    V& operator[](const K& key)
-    {
-        return *static_cast<V*>(mImpl.valueOf(mImpl.get(H()(key), &key)));
-    }
+    V& operator[](const K& key) { return *static_cast<V*>(mImpl.valueOf(mImpl.get(H()(key), &key))); }
 
     iterator find(const K& key) { return iterator(findNode(key), &mImpl); }
     const_iterator find(const K& key) const { return const_iterator(findNode(key), &mImpl); }

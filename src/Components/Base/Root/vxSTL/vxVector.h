@@ -29,7 +29,10 @@ public:
     vector(vector&& other) noexcept : mImpl(&sTypeUtil) { mImpl.swap(other.mImpl); }
     vector(std::initializer_list<T> values) : mImpl(&sTypeUtil) { assign(values.begin(), values.end()); }
     template <class U>
-    vector(const U* first, const U* last) : mImpl(&sTypeUtil) { assign(first, last); }
+    vector(const U* first, const U* last) : mImpl(&sTypeUtil)
+    {
+        assign(first, last);
+    }
 
     vector& operator=(const vector& other)
     {
@@ -61,8 +64,7 @@ public:
     }
     // Builds the element from a value of another type.
     template <class U>
-        requires(!std::is_same_v<U, T> && std::is_constructible_v<T, const U&>)
-    void push_back(const U& value)
+    requires(!std::is_same_v<U, T> && std::is_constructible_v<T, const U&>) void push_back(const U& value)
     {
         if (mImpl.mSize < mImpl.mCapacity) {
             ::new (static_cast<void*>(end())) T(value);
@@ -164,8 +166,12 @@ private:
 // declared (a record holding a vector of its own kind).
 template <class T>
 const VectorImpl::TypeUtil vector<T>::sTypeUtil = {
-    copy_fn<T>(), copy_range_fn<T>(), destruct_fn<T>(), destruct_range_fn<T>(),
-    &subtract_pointers<sizeof(T)>::eval, std::int32_t(sizeof(T)),
+    copy_fn<T>(),
+    copy_range_fn<T>(),
+    destruct_fn<T>(),
+    destruct_range_fn<T>(),
+    &subtract_pointers<sizeof(T)>::eval,
+    std::int32_t(sizeof(T)),
 };
 
-} // namespace vx
+}  // namespace vx

@@ -114,4 +114,4 @@ Interpolate2D* FltInterpolate2D::onAllocateClone() const
     return new FltInterpolate2D(true);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

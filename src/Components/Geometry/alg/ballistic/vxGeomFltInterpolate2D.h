@@ -49,4 +49,4 @@ private:
     bool mContinuous;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

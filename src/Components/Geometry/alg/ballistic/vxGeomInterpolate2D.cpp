@@ -9,4 +9,4 @@ vx::Reference<Interpolate2D> Interpolate2D::clone() const
     return copy;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -37,4 +37,4 @@ protected:
     virtual Interpolate2D* onAllocateClone() const = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

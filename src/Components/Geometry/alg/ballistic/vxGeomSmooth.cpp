@@ -29,4 +29,4 @@ void Smooth::smooth(float x, int& count, float* out)
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -32,4 +32,4 @@ private:
     std::int32_t mStarted = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -16,15 +16,11 @@ std::unique_ptr<float[]> allocSamples(int steps)
     return std::unique_ptr<float[]>(new float[steps]());
 }
 
-} // namespace
+}  // namespace
 
 SmoothInterpolate2D::SmoothInterpolate2D(int steps, float response, float damping)
-    : mFollowerX(response, damping),
-      mFollowerY(response, damping),
-      mSteps(steps),
-      mSamplesX(allocSamples(steps)),
-      mSamplesY(allocSamples(steps)),
-      mWalker(new FltInterpolate2D(true))
+    : mFollowerX(response, damping), mFollowerY(response, damping), mSteps(steps), mSamplesX(allocSamples(steps)),
+      mSamplesY(allocSamples(steps)), mWalker(new FltInterpolate2D(true))
 {
 }
 
@@ -108,4 +104,4 @@ Interpolate2D* SmoothInterpolate2D::onAllocateClone() const
     return new SmoothInterpolate2D(CloneTag{});
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -54,4 +54,4 @@ private:
     bool mFirst = true;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -33,17 +33,12 @@ void pixelEnds(float a, float b, int max, int& pa, int& pb)
     }
 }
 
-} // namespace
+}  // namespace
 
 LineScanConverter::LineScanConverter(int width, int height, float margin, Callback callback, void* userData)
-    : mMaxX(width - 1),
-      mMaxY(height - 1),
-      mXScale(1.0f / (2.0f * margin + static_cast<float>(width - 1))),
-      mYScale(1.0f / (2.0f * margin + static_cast<float>(height - 1))),
-      mXOffset(margin * mXScale),
-      mYOffset(margin * mYScale),
-      mCallback(callback),
-      mUserData(userData)
+    : mMaxX(width - 1), mMaxY(height - 1), mXScale(1.0f / (2.0f * margin + static_cast<float>(width - 1))),
+      mYScale(1.0f / (2.0f * margin + static_cast<float>(height - 1))), mXOffset(margin * mXScale),
+      mYOffset(margin * mYScale), mCallback(callback), mUserData(userData)
 {
 }
 
@@ -96,4 +91,4 @@ int LineScanConverter::bresenhams(int x0, int y0, int x1, int y1)
     return dMajor + 1;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -46,4 +46,4 @@ private:
     void* mUserData;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -34,16 +34,13 @@ bool within(const PointFlt& a, const PointFlt& b, float epsilon)
     return std::fabs(a.mX - b.mX) < epsilon && std::fabs(a.mY - b.mY) < epsilon && std::fabs(a.mZ - b.mZ) < epsilon;
 }
 
-} // namespace
+}  // namespace
 
 class MergeSegmentsImpl {
 public:
     MergeSegmentsImpl(const std::deque<Segment>& segments, float tolerance)
-        : mSegments(segments),
-          mTolerance(tolerance),
-          mPoints(6 * segments.size()),
-          mTree(static_cast<int>(2 * segments.size())),
-          mUsed(static_cast<int>(segments.size()))
+        : mSegments(segments), mTolerance(tolerance), mPoints(6 * segments.size()),
+          mTree(static_cast<int>(2 * segments.size())), mUsed(static_cast<int>(segments.size()))
     {
         // Point 2i is segment i's start, 2i + 1 its end.
         for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -140,4 +137,4 @@ void MergeSegments::operator()(vx::vector<vx::Reference<Polyline>>& out, const s
     MergeSegmentsImpl(segments, tolerance).run(out);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

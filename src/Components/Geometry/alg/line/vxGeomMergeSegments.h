@@ -30,4 +30,4 @@ public:
                     float tolerance) const;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

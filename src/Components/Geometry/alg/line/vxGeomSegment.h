@@ -24,4 +24,4 @@ struct Segment {
     }
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -25,4 +25,4 @@ bool intersects(const BoundingBox& box, const float* a, const float* b)
     return true;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -13,4 +13,4 @@ namespace vxGeom {
 
 bool intersects(const BoundingBox& box, const float* a, const float* b);
 
-} // namespace vxGeom
+}  // namespace vxGeom

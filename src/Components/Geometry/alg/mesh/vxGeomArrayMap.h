@@ -61,4 +61,4 @@ private:
     bool mSorted = true;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

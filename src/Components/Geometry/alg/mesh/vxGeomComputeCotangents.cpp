@@ -60,7 +60,7 @@ private:
     Cotangents* mOut;
 };
 
-} // namespace
+}  // namespace
 
 void computeCotangents(const CompactMesh& mesh, const MeshVertex* positions, Array<Cotangents>& out)
 {
@@ -69,4 +69,4 @@ void computeCotangents(const CompactMesh& mesh, const MeshVertex* positions, Arr
     vxUtil::ThreadPool::get()->execute(alg);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -19,4 +19,4 @@ struct Cotangents {
 
 void computeCotangents(const CompactMesh& mesh, const MeshVertex* positions, Array<Cotangents>& out);
 
-} // namespace vxGeom
+}  // namespace vxGeom

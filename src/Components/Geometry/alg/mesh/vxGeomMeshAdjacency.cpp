@@ -52,7 +52,7 @@ void buildAdjTris(const CompactMesh& mesh, int numUsed, ForEachUsed forEachUsed,
                          watch.stop());
 }
 
-} // namespace
+}  // namespace
 
 void meshAdjTris(const CompactMesh& mesh, MeshAdjTris& out)
 {
@@ -156,4 +156,4 @@ void meshAdjVertices(const CompactMesh& mesh, const MeshAdjTris& adjTris, MeshAd
                          watch.stop());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -36,4 +36,4 @@ void meshAdjTris(const CompactMesh& mesh, const MeshSubset& subset, MeshAdjTris&
 /// `adjTris` must have one set per vertex of `mesh`.
 void meshAdjVertices(const CompactMesh& mesh, const MeshAdjTris& adjTris, MeshAdjVertices& out);
 
-} // namespace vxGeom
+}  // namespace vxGeom

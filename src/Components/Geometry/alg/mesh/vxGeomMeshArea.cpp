@@ -87,7 +87,7 @@ private:
     std::vector<double> mSums;
 };
 
-} // namespace
+}  // namespace
 
 float meshArea(const MeshPlacement& placement, MeshChannel channel)
 {
@@ -116,4 +116,4 @@ float meshArea(const CompactMesh& mesh, MeshChannel channel)
     return meshArea(MeshPlacement(vxLinear::AffineMatrixFlt(), &mesh), channel);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -26,4 +26,4 @@ float meshArea(const MeshPlacement& placement, MeshChannel channel);
 /// The same with the identity transform.
 float meshArea(const CompactMesh& mesh, MeshChannel channel);
 
-} // namespace vxGeom
+}  // namespace vxGeom

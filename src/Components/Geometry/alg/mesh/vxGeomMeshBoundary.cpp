@@ -49,7 +49,7 @@ void walkLoops(int numVertices, int numStarts, const int* starts, Step step, Mes
     out.mLoops.clearCaches();
 }
 
-} // namespace
+}  // namespace
 
 bool Boundary::hasEdge(const CompactMesh& mesh, const MeshAdjTris& adjTris, int v, int w)
 {
@@ -147,4 +147,4 @@ void meshComputeBoundary(const TopoMesh& mesh, vx::vector<vx::vector<TopoMeshEdg
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -44,7 +44,7 @@ bool hasEdge(const CompactMesh& mesh, const MeshAdjTris& adjTris, int v, int w);
 bool walkBoundary(int v, int& next, const CompactMesh& mesh, const MeshAdjTris& adjTris,
                   const MeshAdjVertices& adjVertices);
 
-} // namespace Boundary
+}  // namespace Boundary
 
 void meshComputeBoundary(const CompactMesh& mesh, const MeshAdjTris& adjTris, const MeshAdjVertices& adjVertices,
                          MeshBoundaries& out);
@@ -53,4 +53,4 @@ void meshComputeSubsetBoundary(const CompactMesh& mesh, const MeshSubset& subset
                                const Remap& triangleSubsets, MeshBoundaries& out);
 void meshComputeBoundary(const TopoMesh& mesh, vx::vector<vx::vector<TopoMeshEdge>>& loops);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -45,7 +45,7 @@ private:
     std::vector<BoundingBox> mBoxes;
 };
 
-} // namespace
+}  // namespace
 
 void meshBoundingBox(const PointMesh& mesh, BoundingBox& box)
 {
@@ -58,4 +58,4 @@ void meshBoundingBox(const PointMesh& mesh, BoundingBox& box)
     debugChannel().print("meshBoundingBox: %d vertices  %f s\n", n, watch.stop());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -13,4 +13,4 @@ namespace vxGeom {
 
 void meshBoundingBox(const PointMesh& mesh, BoundingBox& box);
 
-} // namespace vxGeom
+}  // namespace vxGeom

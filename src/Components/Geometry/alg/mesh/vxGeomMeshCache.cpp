@@ -47,7 +47,7 @@ struct MeshCacheInfo {
     vxRTB::Connection* mOnDestroyed = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 class SimpleMeshCache::Impl {
 public:
@@ -161,4 +161,4 @@ void SimpleMeshCache::setBoundariesImpl(const CompactMesh& mesh, vx::Reference<M
     mImpl->lookup(mesh).mBoundaries = table;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

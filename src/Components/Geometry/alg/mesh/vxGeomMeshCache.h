@@ -87,4 +87,4 @@ private:
     bool mOwnsImpl;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

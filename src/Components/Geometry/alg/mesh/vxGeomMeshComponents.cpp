@@ -54,4 +54,4 @@ int meshComponents(const CompactMesh& mesh, const MeshAdjTris& adjTris, Array<in
     return count;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

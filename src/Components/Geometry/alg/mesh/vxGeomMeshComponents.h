@@ -15,4 +15,4 @@ namespace vxGeom {
 
 int meshComponents(const CompactMesh& mesh, const MeshAdjTris& adjTris, Array<int>* labels);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -67,4 +67,4 @@ void meshComputeTriangleNormals(CompactMesh& mesh)
     mesh.modified(notice);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -22,4 +22,4 @@ namespace vxGeom {
 void meshComputeNormals(CompactMesh& mesh);
 void meshComputeTriangleNormals(CompactMesh& mesh);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -35,8 +35,7 @@ vx::set<vxString::CString> joinableNames(const vx::list<MeshPlacement>& placemen
     return result;
 }
 
-void copyStrips(const CompactMesh& mesh, bool flipped, int vOff, int* points, int* lengths, int& pointOff,
-                int& runOff)
+void copyStrips(const CompactMesh& mesh, bool flipped, int vOff, int* points, int* lengths, int& pointOff, int& runOff)
 {
     const int* from = mesh.getTriStripPoints();
     const int* fromLengths = mesh.getTriStripLengths();
@@ -57,8 +56,7 @@ void copyStrips(const CompactMesh& mesh, bool flipped, int vOff, int* points, in
     }
 }
 
-void copyFans(const CompactMesh& mesh, bool flipped, int vOff, int* points, int* lengths, int& pointOff,
-              int& runOff)
+void copyFans(const CompactMesh& mesh, bool flipped, int vOff, int* points, int* lengths, int& pointOff, int& runOff)
 {
     const int* from = mesh.getTriFanPoints();
     const int* fromLengths = mesh.getTriFanLengths();
@@ -115,7 +113,7 @@ void copyArray(CompactMesh& out, const MeshPlacement& placement, const vxString:
     target->invalidateRange();
 }
 
-} // namespace
+}  // namespace
 
 void meshConcatenate(CompactMesh& out, const vx::list<MeshPlacement>& placements,
                      const vx::set<vxString::CString>* names, vx::vector<bool>* flips)
@@ -186,8 +184,7 @@ void meshConcatenate(CompactMesh& out, const vx::list<MeshPlacement>& placements
                                 : MeshTriangle{{tri[0] + vOff, tri[1] + vOff, tri[2] + vOff}};
         }
         if (joinStrips) {
-            copyStrips(mesh, flip, vOff, out.getTriStripPoints(), out.getTriStripLengths(), stripPointOff,
-                       stripRunOff);
+            copyStrips(mesh, flip, vOff, out.getTriStripPoints(), out.getTriStripLengths(), stripPointOff, stripRunOff);
             copyFans(mesh, flip, vOff, out.getTriFanPoints(), out.getTriFanLengths(), fanPointOff, fanRunOff);
         }
         const bool identity =
@@ -209,4 +206,4 @@ void meshConcatenate(CompactMesh& out, const vx::list<MeshPlacement>& placements
     out.modified(notice);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

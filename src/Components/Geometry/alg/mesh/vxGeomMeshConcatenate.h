@@ -29,4 +29,4 @@ class CompactMesh;
 void meshConcatenate(CompactMesh& out, const vx::list<MeshPlacement>& placements,
                      const vx::set<vxString::CString>* names, vx::vector<bool>* flips);
 
-} // namespace vxGeom
+}  // namespace vxGeom

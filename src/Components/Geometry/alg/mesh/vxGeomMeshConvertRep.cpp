@@ -114,4 +114,4 @@ void MeshConvertRep::getCompactMeshIndices(const TopoMeshFaceSet& faces, Array<i
         indices[i++] = mImpl->mFaceBackMap.find(face);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

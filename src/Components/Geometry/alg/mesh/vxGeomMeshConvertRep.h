@@ -49,4 +49,4 @@ private:
     std::unique_ptr<ConvertImpl> mImpl;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -72,7 +72,7 @@ void renumberPolygons(CompactMesh& mesh, const std::vector<int>& newNumber)
     mesh.getPolys().clearCaches();
 }
 
-} // namespace
+}  // namespace
 
 void meshDeleteVerticesFast(CompactMesh& mesh, const MeshAdjTris& adjTris, vx::vector<int>& vertices)
 {
@@ -155,4 +155,4 @@ void meshDeleteVerticesFast(CompactMesh& mesh, const MeshAdjTris& adjTris, vx::v
     mesh.modified(notice);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

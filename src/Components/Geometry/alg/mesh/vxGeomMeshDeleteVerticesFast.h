@@ -23,4 +23,4 @@ class MeshAdjTris;
 
 void meshDeleteVerticesFast(CompactMesh& mesh, const MeshAdjTris& adjTris, vx::vector<int>& vertices);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -99,4 +99,4 @@ void meshExtract(CompactMesh& out, const CompactMesh& mesh, const MeshSubset& su
     debugChannel().print("  copied triangles: %f s\n", watch.stop());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

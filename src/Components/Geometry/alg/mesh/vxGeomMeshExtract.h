@@ -23,4 +23,4 @@ void meshExtract(CompactMesh& out, const CompactMesh& mesh, const MeshSubset& su
 void meshExtract(CompactMesh& out, const CompactMesh& mesh, const MeshSubset& subset, int*& vertexMap,
                  int*& triangleMap);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -43,7 +43,7 @@ bool walkFan(const CompactMesh& mesh, const MeshTriAdjTrisDynamic& table, int v,
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool meshAdjTrisSorted(const CompactMesh& mesh, const MeshTriAdjTrisDynamic& table, int v, int start,
                        std::deque<int>& out)
@@ -86,4 +86,4 @@ void sortAdjTris(int v, int n, const int* triangles, const MeshTriangle* meshTri
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -33,4 +33,4 @@ bool meshAdjVerticesSorted(const CompactMesh& mesh, const MeshTriAdjTrisDynamic&
                            std::deque<int>& out);
 void sortAdjTris(int v, int n, const int* triangles, const MeshTriangle* meshTriangles, vx::vector<int>& out);
 
-} // namespace vxGeom
+}  // namespace vxGeom

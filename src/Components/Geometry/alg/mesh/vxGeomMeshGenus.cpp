@@ -41,4 +41,4 @@ int calculateMeshGenus(const CompactMesh&, int numTriangles, int numVertices, co
     return genus;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -17,4 +17,4 @@ namespace vxGeom {
 int calculateMeshGenus(const CompactMesh& mesh, const MeshBoundaries& loops);
 int calculateMeshGenus(const CompactMesh& mesh, int numTriangles, int numVertices, const MeshBoundaries& loops);
 
-} // namespace vxGeom
+}  // namespace vxGeom

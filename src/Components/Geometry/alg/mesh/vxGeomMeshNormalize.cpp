@@ -37,7 +37,7 @@ private:
     int mCount;
 };
 
-} // namespace
+}  // namespace
 
 void meshNormalize(float* vectors, int n)
 {
@@ -47,4 +47,4 @@ void meshNormalize(float* vectors, int n)
     vxUtil::ThreadPool::get()->execute(alg);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -8,4 +8,4 @@ namespace vxGeom {
 
 void meshNormalize(float* vectors, int n);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -25,4 +25,4 @@ void meshNormalizeVertices(CompactMesh& mesh)
     meshTransform(mesh, vxLinear::AffineMatrixFlt(m));
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -13,4 +13,4 @@ class CompactMesh;
 
 void meshNormalizeVertices(CompactMesh& mesh);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -30,7 +30,7 @@ bool strictlyInside(const BoundingBox& inner, const BoundingBox& outer)
 class LinePartitionAlg : public vxUtil::ThreadedAlg {
 public:
     struct Worker {
-        std::vector<int> pairs; // leaf number, line index, ...
+        std::vector<int> pairs;  // leaf number, line index, ...
         int coherentHits = 0;
     };
 
@@ -86,7 +86,7 @@ private:
     std::vector<Worker> mWorkers;
 };
 
-} // namespace
+}  // namespace
 
 void meshOctreeLines(const CompactMesh& mesh, const Octree& octree, OctreeLines& out)
 {
@@ -127,4 +127,4 @@ void meshOctreeLines(const CompactMesh& mesh, const Octree& octree, OctreeLines&
                          seconds > 0.0 ? numLines / seconds : 0.0);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

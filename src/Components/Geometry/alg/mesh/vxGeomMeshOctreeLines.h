@@ -17,4 +17,4 @@ namespace vxGeom {
 
 void meshOctreeLines(const CompactMesh& mesh, const Octree& octree, OctreeLines& out);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -28,16 +28,9 @@ struct MeshPartition::Impl {
     int mRemaining;
 
     Impl(const CompactMesh& mesh, const MeshAdjTris& adjTris, int maxVertices)
-        : mLimit(maxVertices - 3),
-          mNumTriangles(mesh.getNumTriangles()),
-          mNumVertices(mesh.getNumVertices()),
-          mTriangles(mesh.getTrianglesRaw()),
-          mPieceVertices(mNumVertices),
-          mPieceTriangles(mNumTriangles),
-          mQueue(mNumVertices),
-          mUsed(mNumTriangles, false),
-          mInPiece(mNumVertices, false),
-          mAdjacency(&adjTris),
+        : mLimit(maxVertices - 3), mNumTriangles(mesh.getNumTriangles()), mNumVertices(mesh.getNumVertices()),
+          mTriangles(mesh.getTrianglesRaw()), mPieceVertices(mNumVertices), mPieceTriangles(mNumTriangles),
+          mQueue(mNumVertices), mUsed(mNumTriangles, false), mInPiece(mNumVertices, false), mAdjacency(&adjTris),
           mRemaining(mNumTriangles)
     {
     }
@@ -106,10 +99,10 @@ vx::Reference<MeshSubset> MeshPartition::nextSubMesh()
     }
     if (p.mPieceVertexCount == 0)
         return nullptr;
-    vx::Reference<MeshSubset> piece(new MeshSubset(p.mPieceVertexCount, p.mPieceVertices.data(),
-                                                   p.mPieceTriangleCount, p.mPieceTriangles.data()));
+    vx::Reference<MeshSubset> piece(
+        new MeshSubset(p.mPieceVertexCount, p.mPieceVertices.data(), p.mPieceTriangleCount, p.mPieceTriangles.data()));
     p.resetPiece();
     return piece;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

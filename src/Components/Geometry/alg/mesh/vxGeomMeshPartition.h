@@ -36,4 +36,4 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

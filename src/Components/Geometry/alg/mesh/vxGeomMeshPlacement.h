@@ -20,4 +20,4 @@ struct MeshPlacement {
     }
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -23,7 +23,7 @@ void setTriangle(MeshTriangle& t, int a, int b, int c)
     t = MeshTriangle{{a, b, c}};
 }
 
-} // namespace
+}  // namespace
 
 void constructRectangle(const float* a, const float* b, float offset, int axis, CompactMesh& mesh, bool withUVs)
 {
@@ -217,4 +217,4 @@ void constructCappedCylinder(const vxLinear::ParamLine& axis, double radius, int
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -50,4 +50,4 @@ void constructSphere(const vxLinear::Point& centre, float radius, int n, Compact
 /// The axis runs from axis.eval(0) to axis.eval(1).
 void constructCappedCylinder(const vxLinear::ParamLine& axis, double radius, int n, CompactMesh& mesh);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -26,7 +26,7 @@ void negate(float* values, int n)
         values[i] = -values[i];
 }
 
-} // namespace
+}  // namespace
 
 void reversedStripSize(int length, int& points, int& runs)
 {
@@ -120,4 +120,4 @@ void meshReverseWinding(CompactMesh& mesh, bool negateVertexNormals)
     debugChannel().print("  remapped triangle indices: %f s\n", watch.stop());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -25,4 +25,4 @@ void reversedStripSize(int length, int& points, int& runs);
 /// number of runs written (1 or 2). `out` may not overlap `in`.
 int writeReversedStrip(const int* in, int length, int offset, int* out, int* lengths);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -62,4 +62,4 @@ void meshVertSubsetMembership(const CompactMesh& mesh, const vx::list<vx::Refere
     membership.swap(sets);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -27,4 +27,4 @@ void meshTriSubsetMembership(const CompactMesh& mesh, const vx::list<vx::Referen
 void meshVertSubsetMembership(const CompactMesh& mesh, const vx::list<vx::Reference<MeshSubset>>& subsets,
                               ArrayOfSets& membership);
 
-} // namespace vxGeom
+}  // namespace vxGeom

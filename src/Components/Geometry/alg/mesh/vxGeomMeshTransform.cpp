@@ -80,7 +80,7 @@ void transformPoints(float* points, int n, const vxLinear::AffineMatrixFlt& matr
     poolFor(n)->execute(alg);
 }
 
-} // namespace
+}  // namespace
 
 void meshTransform(float* points, int n, const vxLinear::AffineMatrixFlt& matrix)
 {
@@ -136,4 +136,4 @@ void meshTransform2d(float* points, int n, const vxUtil::Transform2d& transform)
     poolFor(n)->execute(alg);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -25,7 +25,7 @@ struct Transform2d {
     int mKind = 1;
 };
 
-} // namespace vxUtil
+}  // namespace vxUtil
 
 namespace vxGeom {
 
@@ -52,4 +52,4 @@ void meshTransformNormals(float* normals, int n, const vxLinear::AffineMatrixFlt
 /// n float pairs in place; kind 1 with the identity values is skipped.
 void meshTransform2d(float* points, int n, const vxUtil::Transform2d& transform);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -25,13 +25,10 @@ struct EdgeEntry {
     std::uint64_t key;
     int corner;
 
-    bool operator<(const EdgeEntry& other) const
-    {
-        return key != other.key ? key < other.key : corner < other.corner;
-    }
+    bool operator<(const EdgeEntry& other) const { return key != other.key ? key < other.key : corner < other.corner; }
 };
 
-} // namespace
+}  // namespace
 
 void meshTriAdjTris(const CompactMesh& mesh, MeshTriAdjTris& out)
 {
@@ -120,4 +117,4 @@ bool meshTriAdjTris(const CompactMesh& mesh, MeshTriAdjTrisDynamic& table)
     return true;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -27,4 +27,4 @@ void meshTriAdjTris(const CompactMesh& mesh, MeshTriAdjTris& out);
 /// True when every edge has at most two triangles.
 bool meshTriAdjTris(const CompactMesh& mesh, MeshTriAdjTrisDynamic& table);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -17,7 +17,7 @@ struct Edge {
 };
 static_assert(sizeof(Edge) == 2 * sizeof(int));
 
-} // namespace
+}  // namespace
 
 void meshTrianglesAsLines(const CompactMesh& mesh, int& count, int*& lines)
 {
@@ -41,4 +41,4 @@ void meshTrianglesAsLines(const CompactMesh& mesh, int& count, int*& lines)
     count = static_cast<int>(std::unique(edges, end) - edges);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

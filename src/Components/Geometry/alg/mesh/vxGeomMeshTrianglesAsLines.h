@@ -12,4 +12,4 @@ class CompactMesh;
 
 void meshTrianglesAsLines(const CompactMesh& mesh, int& count, int*& lines);
 
-} // namespace vxGeom
+}  // namespace vxGeom

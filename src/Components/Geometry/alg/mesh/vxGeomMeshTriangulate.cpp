@@ -42,4 +42,4 @@ void meshTriangulate(CompactMesh& mesh, Remap* remap)
     mesh.copyTriangles(numTriangles, indices.data());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -17,4 +17,4 @@ void meshTriangulate(CompactMesh& mesh, Remap& remap);
 /// The same; `remap` may be null.
 void meshTriangulate(CompactMesh& mesh, Remap* remap);
 
-} // namespace vxGeom
+}  // namespace vxGeom

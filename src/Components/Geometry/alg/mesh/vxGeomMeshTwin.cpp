@@ -23,7 +23,7 @@ struct EdgeKey {
     bool operator<(const EdgeKey& o) const { return mLow < o.mLow || (mLow == o.mLow && mHigh < o.mHigh); }
 };
 
-} // namespace
+}  // namespace
 
 void meshTwin(TopoMesh& mesh)
 {
@@ -65,4 +65,4 @@ void meshTwin(TopoMesh& mesh)
     debugChannel().print("meshTwin: %d vertices: %f s\n", mesh.numVertices(), watch.stop());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -13,4 +13,4 @@ class TopoMesh;
 
 void meshTwin(TopoMesh& mesh);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -20,10 +20,7 @@ namespace {
 
 class DefaultMeshVertexEqualityChecker : public IMeshVertexEqualityChecker {
 public:
-    bool isSameVertex(const float* a, const float* b) override
-    {
-        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-    }
+    bool isSameVertex(const float* a, const float* b) override { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 };
 
 // A float as an unsigned integer that sorts as the float does. 0 and -0 give
@@ -91,8 +88,8 @@ VertexKey<N>* radixSort(VertexKey<N>* from, VertexKey<N>* to, size_t n)
 // Sorts the vertices by their N-component key and merges runs of the same
 // vertex into remap; returns the number of vertices after the weld.
 template <int N>
-int sortAndMerge(const CompactMesh& mesh, IMeshVertexEqualityChecker& checker, vxUtil::Progress& progress,
-                 Remap& remap, vxOS::StopWatch& watch)
+int sortAndMerge(const CompactMesh& mesh, IMeshVertexEqualityChecker& checker, vxUtil::Progress& progress, Remap& remap,
+                 vxOS::StopWatch& watch)
 {
     const int n = mesh.getNumVertices();
     const MeshVertex* p = mesh.getVertices();
@@ -160,7 +157,7 @@ void scatter(float* data, int dimension, const Remap& remap)
     std::memcpy(data, moved.get(), sizeof(float) * size);
 }
 
-} // namespace
+}  // namespace
 
 void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap)
 {
@@ -229,4 +226,4 @@ void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IM
     debugChannel().print("  remapped triangles: %f s\n", watch.clear());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -45,7 +45,6 @@ public:
 void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap);
 /// Welds with `checker`; key normals and texture coordinates must still be
 /// exactly equal.
-void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap,
-                 IMeshVertexEqualityChecker& checker);
+void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IMeshVertexEqualityChecker& checker);
 
-} // namespace vxGeom
+}  // namespace vxGeom

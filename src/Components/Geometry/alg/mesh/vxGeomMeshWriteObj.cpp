@@ -127,7 +127,7 @@ private:
     bool mFailed = false;
 };
 
-} // namespace
+}  // namespace
 
 bool meshWriteObj(const CompactMesh& mesh, const vxOS::Filename& file)
 {
@@ -156,4 +156,4 @@ bool meshWriteObj(const CompactMesh& mesh, const vxOS::Filename& file)
     return out.close();
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -21,4 +21,4 @@ namespace vxGeom {
 
 bool meshWriteObj(const CompactMesh& mesh, const vxOS::Filename& file);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -33,4 +33,4 @@ void OctreeBBoxIntersectIt::next()
     mValid = false;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

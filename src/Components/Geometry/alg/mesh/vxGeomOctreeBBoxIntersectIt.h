@@ -31,4 +31,4 @@ private:
     bool mValid = false;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

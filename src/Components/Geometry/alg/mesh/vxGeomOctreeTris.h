@@ -20,4 +20,4 @@ public:
     ArrayOfSets mSets;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -74,7 +74,7 @@ void splitIntoPieces(const CompactMesh& mesh, const MeshTriAdjTris& triAdjTris, 
     }
 }
 
-} // namespace
+}  // namespace
 
 vx::list<vx::Reference<MeshSubset>> polygonalPartition(const CompactMesh& mesh, const Remap& polygonOfTriangle,
                                                        const MeshTriAdjTris& triAdjTris,
@@ -125,4 +125,4 @@ vx::list<vx::Reference<MeshSubset>> polygonalPartition(const CompactMesh& mesh, 
     return result;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

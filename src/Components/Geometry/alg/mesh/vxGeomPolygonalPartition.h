@@ -24,4 +24,4 @@ vx::list<vx::Reference<MeshSubset>> polygonalPartition(const CompactMesh& mesh, 
                                                        const MeshTriAdjTris& triAdjTris,
                                                        const vx::list<vx::Reference<MeshSubset>>& subsets);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -117,7 +117,7 @@ int doSwapIncremental(CompactMesh& mesh, Tables& tables, Marks& marks)
     return swaps;
 }
 
-} // namespace
+}  // namespace
 
 bool swapEdge(CompactMesh& mesh, MeshAdjTrisDynamic& adjTris, MeshAdjVerticesDynamic& adjVertices,
               MeshTriAdjTrisDynamic& triAdjTris, int a, int b)
@@ -172,4 +172,4 @@ int swapUntilDone(CompactMesh& mesh, MeshAdjTrisDynamic& adjTris, MeshAdjVertice
     return passes;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

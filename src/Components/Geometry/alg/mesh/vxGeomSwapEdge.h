@@ -29,4 +29,4 @@ bool swapEdge(CompactMesh& mesh, MeshAdjTrisDynamic& adjTris, MeshAdjVerticesDyn
 int swapUntilDone(CompactMesh& mesh, MeshAdjTrisDynamic& adjTris, MeshAdjVerticesDynamic& adjVertices,
                   MeshTriAdjTrisDynamic& triAdjTris);
 
-} // namespace vxGeom
+}  // namespace vxGeom

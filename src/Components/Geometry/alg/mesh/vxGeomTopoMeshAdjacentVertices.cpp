@@ -18,4 +18,4 @@ void getAdjacentVertices(const TopoMeshFaceSet& faces, vx::vector<TopoMeshVertex
     vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

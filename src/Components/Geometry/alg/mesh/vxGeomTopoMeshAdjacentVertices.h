@@ -28,4 +28,4 @@ using TopoMeshFaceSet = vx::unordered_set<TopoMeshFace, TopoMeshHandleHash>;
 
 void getAdjacentVertices(const TopoMeshFaceSet& faces, vx::vector<TopoMeshVertex>& vertices);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -8,11 +8,8 @@ vx::Reference<RawTriIterator> RawTriIterator::clone() const
 }
 
 ShortTriStripIterator::ShortTriStripIterator(const MeshSequenceShort& strips)
-    : mSequence(&strips),
-      mPoints(strips.mPoints.data()),
-      mLengths(strips.mLengths.data()),
-      mNumStrips(strips.getNumRuns()),
-      mNumPoints(strips.getNumPoints())
+    : mSequence(&strips), mPoints(strips.mPoints.data()), mLengths(strips.mLengths.data()),
+      mNumStrips(strips.getNumRuns()), mNumPoints(strips.getNumPoints())
 {
     if (mNumStrips > 0) {
         mStripEnd = mLengths[0];
@@ -74,4 +71,4 @@ void ShortTriStripIterator::read(int v[3])
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

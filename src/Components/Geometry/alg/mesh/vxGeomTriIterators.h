@@ -65,4 +65,4 @@ private:
     bool mOdd = false;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -34,4 +34,4 @@ bool invertRemap(const Remap& remap, ArrayOfSets& sets)
     return true;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

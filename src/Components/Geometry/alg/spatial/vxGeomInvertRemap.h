@@ -14,4 +14,4 @@ class Remap;
 /// are all negative returns false and leaves `sets` as it was.
 bool invertRemap(const Remap& remap, ArrayOfSets& sets);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -19,7 +19,7 @@ bool farther(const Entry& a, const Entry& b)
     return a.mDistance2 > b.mDistance2;
 }
 
-} // namespace
+}  // namespace
 
 struct OctreeClosestIt::Impl {
     const Octree* mOctree = nullptr;
@@ -98,4 +98,4 @@ double OctreeClosestIt::getDistance2() const
     return mImpl->mHeap.front().mDistance2;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -39,4 +39,4 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -64,7 +64,7 @@ public:
     double mS[3][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
 };
 
-} // namespace
+}  // namespace
 
 int fit(int n, const vxLinear::Point* points, vxLinear::Plane& plane)
 {
@@ -101,4 +101,4 @@ int fit(int n, const vxLinear::Point* points, vxLinear::Plane& plane)
     return result;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -14,4 +14,4 @@ namespace vxGeom {
 /// n ≤ 0 gives the origin, normal (0, 0, 1) and 0.
 int fit(int n, const vxLinear::Point* points, vxLinear::Plane& plane);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -19,7 +19,7 @@ void setPair(int e[2], int first, int second)
     e[1] = second;
 }
 
-} // namespace
+}  // namespace
 
 int intersect(const vxLinear::Point& p0, const vxLinear::Point& p1, const vxLinear::Point& p2,
               const double distances[3], const int signs[3], vxLinear::Point& a, double& ta, int ea[2],
@@ -110,9 +110,8 @@ int intersect(const vxLinear::Point& p0, const vxLinear::Point& p1, const vxLine
     return 2;
 }
 
-int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1,
-              const vxLinear::Point& p2, double tolerance, vxLinear::Point& a, double& ta, int ea[2],
-              vxLinear::Point& b, double& tb, int eb[2])
+int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1, const vxLinear::Point& p2,
+              double tolerance, vxLinear::Point& a, double& ta, int ea[2], vxLinear::Point& b, double& tb, int eb[2])
 {
     const vxLinear::Point* P[3] = {&p0, &p1, &p2};
     double d[3];
@@ -126,12 +125,12 @@ int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::
     return intersect(p0, p1, p2, d, s, a, ta, ea, b, tb, eb);
 }
 
-int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1,
-              const vxLinear::Point& p2, double tolerance, vxLinear::Point& a, vxLinear::Point& b)
+int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1, const vxLinear::Point& p2,
+              double tolerance, vxLinear::Point& a, vxLinear::Point& b)
 {
     double ta, tb;
     int ea[2], eb[2];
     return intersect(plane, p0, p1, p2, tolerance, a, ta, ea, b, tb, eb);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

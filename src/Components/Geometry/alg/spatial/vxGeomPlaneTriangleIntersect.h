@@ -16,16 +16,15 @@
 
 namespace vxGeom {
 
-int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1,
-              const vxLinear::Point& p2, double tolerance, vxLinear::Point& a, vxLinear::Point& b);
+int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1, const vxLinear::Point& p2,
+              double tolerance, vxLinear::Point& a, vxLinear::Point& b);
 
-int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1,
-              const vxLinear::Point& p2, double tolerance, vxLinear::Point& a, double& ta, int ea[2],
-              vxLinear::Point& b, double& tb, int eb[2]);
+int intersect(const double plane[4], const vxLinear::Point& p0, const vxLinear::Point& p1, const vxLinear::Point& p2,
+              double tolerance, vxLinear::Point& a, double& ta, int ea[2], vxLinear::Point& b, double& tb, int eb[2]);
 
 /// The core, on signed distances already snapped and their signs (−1, 0, +1).
 int intersect(const vxLinear::Point& p0, const vxLinear::Point& p1, const vxLinear::Point& p2,
               const double distances[3], const int signs[3], vxLinear::Point& a, double& ta, int ea[2],
               vxLinear::Point& b, double& tb, int eb[2]);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -4,8 +4,7 @@
 
 namespace vxGeom {
 
-vxLinear::Normal triNormal(const vxLinear::Point& a, const vxLinear::Point& b, const vxLinear::Point& c,
-                           bool defaultUp)
+vxLinear::Normal triNormal(const vxLinear::Point& a, const vxLinear::Point& b, const vxLinear::Point& c, bool defaultUp)
 {
     vxLinear::Normal n(vxLinear::cross(c - b, a - b));
     if (defaultUp && !n.isValid())
@@ -23,4 +22,4 @@ vxLinear::Normal meshTriNormal(const float* positions, const int* triangle)
     return triNormal(p[0], p[1], p[2], true);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

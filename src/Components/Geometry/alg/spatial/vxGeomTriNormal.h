@@ -17,4 +17,4 @@ vxLinear::Normal triNormal(const vxLinear::Point& a, const vxLinear::Point& b, c
 /// triNormal of positions[triangle[0..2]] widened to double, with defaultUp.
 vxLinear::Normal meshTriNormal(const float* positions, const int* triangle);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -8,4 +8,4 @@ vxOS::DebugChannel& debugChannel()
     return channel;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

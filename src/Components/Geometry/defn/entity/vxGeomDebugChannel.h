@@ -10,4 +10,4 @@ namespace vxGeom {
 /// "Geometry" debug code, so enabling that code switches the output on.
 vxOS::DebugChannel& debugChannel();
 
-} // namespace vxGeom
+}  // namespace vxGeom

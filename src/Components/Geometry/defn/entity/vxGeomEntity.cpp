@@ -18,4 +18,4 @@ void Entity::resendMessage(EntityModification& notice) const
     mModified.send(forward);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -35,4 +35,4 @@ private:
     vxRTB::SignalArg<EntityModification&> mModified;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

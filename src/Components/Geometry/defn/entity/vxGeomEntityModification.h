@@ -17,10 +17,7 @@ enum EntityModificationType : std::int32_t {
 /// it by reference and must not keep it.
 class EntityModification {
 public:
-    EntityModification(const Entity* entity, EntityModificationType kind)
-        : mEntity(entity), mKind(kind)
-    {
-    }
+    EntityModification(const Entity* entity, EntityModificationType kind) : mEntity(entity), mKind(kind) {}
     /// A notice forwarding `parent`, which stays reachable through getParent.
     EntityModification(const Entity* entity, EntityModification& parent, EntityModificationType kind)
         : mEntity(entity), mParent(&parent), mKind(kind)
@@ -38,4 +35,4 @@ private:
     EntityModificationType mKind;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

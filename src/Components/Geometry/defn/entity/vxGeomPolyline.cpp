@@ -8,4 +8,4 @@ Polyline::Polyline(int count, const vertex* vertices)
         mVertices.assign(vertices, vertices + count);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

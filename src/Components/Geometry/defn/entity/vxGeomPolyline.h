@@ -25,4 +25,4 @@ public:
     vx::vector<vertex> mVertices;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -22,7 +22,7 @@ void copyElements(const ArrayElementOps& ops, void* to, const void* from, int n)
         std::memcpy(to, from, static_cast<size_t>(n) * static_cast<size_t>(ops.size));
 }
 
-} // namespace
+}  // namespace
 
 void* ArrayBase::newBlock(const ArrayElementOps& ops, int n)
 {
@@ -159,4 +159,4 @@ void ArrayBase::release(const ArrayElementOps& ops)
     mCount = 0;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -92,7 +92,8 @@ constexpr ArrayElementOps arrayElementOps()
     if constexpr (std::is_trivially_copyable_v<T>) {
         return {static_cast<int>(sizeof(T)), spare, nullptr, nullptr, nullptr, nullptr};
     } else {
-        return {static_cast<int>(sizeof(T)), spare,
+        return {static_cast<int>(sizeof(T)),
+                spare,
                 [](void* p, int n) {
                     for (int i = 0; i < n; ++i)
                         new (static_cast<T*>(p) + i) T();
@@ -112,7 +113,7 @@ constexpr ArrayElementOps arrayElementOps()
     }
 }
 
-} // namespace detail
+}  // namespace detail
 
 /// An array of n elements of T. Growing keeps the first elements, new ones are
 /// undefined (default-constructed for types that need construction). Types
@@ -161,4 +162,4 @@ public:
     const T* end() const { return data() + size(); }
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

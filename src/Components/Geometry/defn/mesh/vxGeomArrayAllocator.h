@@ -19,4 +19,4 @@ public:
     virtual void free(const void* key) = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -46,4 +46,4 @@ int ArrayOfSets::computeMaxSetSize() const
     return largest;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

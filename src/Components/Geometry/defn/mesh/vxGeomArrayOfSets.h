@@ -32,4 +32,4 @@ public:
     Array<int> mItems;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -61,4 +61,4 @@ void BitVector::swap(BitVector& other)
     std::swap(mWords, other.mWords);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -47,4 +47,4 @@ private:
     std::uint32_t* mWords = nullptr;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

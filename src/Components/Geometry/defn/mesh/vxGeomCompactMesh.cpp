@@ -94,9 +94,8 @@ int CompactMesh::getSizeInBytes() const
                static_cast<int>(sizeof(const int*)) * s.mStarts.size();
     };
     return mSelected.getSizeInBytes() + PointMesh::getSizeInBytes() + sequenceBytes(mTriStrips) +
-           sequenceBytes(mTriFans) + sequenceBytes(mLineStrips) + sequenceBytes(mPolys) +
-           12 * mTriangles.size() + 8 * mLines.size() + 12 * mTriangleNormals.size() +
-           static_cast<int>(sizeof(CompactMesh) - sizeof(PointMesh));
+           sequenceBytes(mTriFans) + sequenceBytes(mLineStrips) + sequenceBytes(mPolys) + 12 * mTriangles.size() +
+           8 * mLines.size() + 12 * mTriangleNormals.size() + static_cast<int>(sizeof(CompactMesh) - sizeof(PointMesh));
 }
 
 void CompactMesh::resizeTriangleArray(int n)
@@ -155,4 +154,4 @@ void CompactMesh::swapSequences(MeshSequence& a, MeshSequence& b)
     a.mOffsets.swap(b.mOffsets);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -38,10 +38,7 @@ public:
     /// What the undo bookkeeping charges for the mesh.
     int getSizeInBytes() const override;
 
-    bool hasSurfaceData() const
-    {
-        return getNumTriangles() || getNumTriStrips() || getNumTriFans() || getNumPolys();
-    }
+    bool hasSurfaceData() const { return getNumTriangles() || getNumTriStrips() || getNumTriFans() || getNumPolys(); }
     bool hasCurveData() const { return getNumLineStrips() || getNumLines(); }
 
     int getNumTriangles() const { return mTriangles.size(); }
@@ -145,4 +142,4 @@ private:
     bool mTriNormalsComputed = true;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -11,4 +11,4 @@ unsigned getSize(const vxGeom::CompactMesh& mesh)
     return static_cast<unsigned>(mesh.getSizeInBytes());
 }
 
-} // namespace akTXN
+}  // namespace akTXN

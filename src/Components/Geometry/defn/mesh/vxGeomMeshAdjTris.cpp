@@ -28,4 +28,4 @@ void MeshTriAdjTris::swap(MeshTriAdjTris& other)
     std::swap(mMaxSetSize, other.mMaxSetSize);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

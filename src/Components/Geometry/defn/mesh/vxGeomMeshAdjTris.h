@@ -34,4 +34,4 @@ public:
     int mMaxSetSize = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

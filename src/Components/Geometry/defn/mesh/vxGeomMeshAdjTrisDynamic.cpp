@@ -56,4 +56,4 @@ void MeshAdjTrisDynamic::transfer(int from, int triangle, int to)
     mHeads[to] = entry;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

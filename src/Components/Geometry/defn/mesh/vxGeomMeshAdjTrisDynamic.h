@@ -62,4 +62,4 @@ private:
     int mNumEntries = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

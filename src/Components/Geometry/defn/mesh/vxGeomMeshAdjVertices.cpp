@@ -18,4 +18,4 @@ void MeshAdjVertices::swap(MeshAdjVertices& other)
     std::swap(mMaxNeighbours, other.mMaxNeighbours);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

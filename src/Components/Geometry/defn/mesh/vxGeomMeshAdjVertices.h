@@ -34,4 +34,4 @@ public:
     int mMaxNeighbours = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -74,4 +74,4 @@ void MeshAdjVerticesDynamic::swapAdjacency(int a, int b, int c, int d)
     pushFront(d, freedAtB, c);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

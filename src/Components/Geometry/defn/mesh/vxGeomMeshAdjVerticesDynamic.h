@@ -39,4 +39,4 @@ private:
     int mNumEntries = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -71,4 +71,4 @@ void MeshAttributes::setRange2(const vxLinear::Range2d& range) const
     mRangeValid = true;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -13,8 +13,7 @@ class MeshAttributes {
 public:
     /// `elements` vertices of `dimension` floats (1 to 4) on `allocator`
     /// (null: own storage); contents undefined, range invalid.
-    MeshAttributes(const vxString::CString& name, int dimension, int elements,
-                   vx::Reference<ArrayAllocator> allocator);
+    MeshAttributes(const vxString::CString& name, int dimension, int elements, vx::Reference<ArrayAllocator> allocator);
     /// The data copy lives where the source's data lives.
     MeshAttributes(const MeshAttributes&) = default;
     MeshAttributes& operator=(const MeshAttributes&) = delete;
@@ -58,4 +57,4 @@ private:
     mutable bool mRangeValid = false;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -9,4 +9,4 @@ const int* MeshBoundaries::getStart(int i) const
     return mLoops.mStarts[i];
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -19,4 +19,4 @@ public:
     MeshSequence mLoops;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -15,4 +15,4 @@ vxLinear::Point MeshCoord::evaluate(const float* positions, const int* triangles
     return vxLinear::Point(p[0], p[1], p[2]);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

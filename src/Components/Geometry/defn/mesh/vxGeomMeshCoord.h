@@ -22,4 +22,4 @@ struct MeshCoord : MeshCoordBase {
     vxLinear::Point evaluate(const float* positions, const int* triangles) const;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -22,7 +22,7 @@ std::uint32_t standardBit(const vxString::CString& name)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 MeshModification::MeshModification(const PointMesh* mesh, Type type, MeshRemap* remap)
     : EntityModification(mesh, EntityModificationMesh), mType(type), mRemap(remap)
@@ -70,4 +70,4 @@ bool MeshModification::areVertexAttribsValid(const vxString::CString& name) cons
     return mOtherNamesValid || mValidNames.count(name) != 0;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -26,9 +26,9 @@ class PointMesh;
 class MeshModification : public EntityModification {
 public:
     enum Type : std::int32_t {
-        Transformed = 0,      ///< positions moved, connectivity unchanged
-        TopologyModified = 1, ///< vertices or faces added, removed or renumbered
-        Other = 2,            ///< some data changed in place
+        Transformed = 0,       ///< positions moved, connectivity unchanged
+        TopologyModified = 1,  ///< vertices or faces added, removed or renumbered
+        Other = 2,             ///< some data changed in place
     };
 
     /// Bits of the two masks.
@@ -89,4 +89,4 @@ private:
     MeshRemap* mRemap;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

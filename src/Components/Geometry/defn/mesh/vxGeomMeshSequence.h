@@ -45,8 +45,7 @@ public:
     void computeOffsets() const;
     /// Copies `numPoints` points from `firstPoint` and `numRuns` lengths from
     /// `firstRun` into `destination`, whose caches the caller clears.
-    void copySubsequence(MeshSequenceBase& destination, int firstPoint, int numPoints, int firstRun,
-                         int numRuns) const;
+    void copySubsequence(MeshSequenceBase& destination, int firstPoint, int numPoints, int firstRun, int numRuns) const;
 
     Array<T> mPoints;
     Array<int> mLengths;
@@ -123,8 +122,8 @@ void MeshSequenceBase<T>::computeOffsets() const
 }
 
 template <class T>
-void MeshSequenceBase<T>::copySubsequence(MeshSequenceBase& destination, int firstPoint, int numPoints,
-                                          int firstRun, int numRuns) const
+void MeshSequenceBase<T>::copySubsequence(MeshSequenceBase& destination, int firstPoint, int numPoints, int firstRun,
+                                          int numRuns) const
 {
     destination.mPoints.resize(numPoints);
     destination.mLengths.resize(numRuns);
@@ -134,4 +133,4 @@ void MeshSequenceBase<T>::copySubsequence(MeshSequenceBase& destination, int fir
         destination.mLengths[i] = mLengths[firstRun + i];
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -15,13 +15,11 @@ int* copyList(int n, const int* from)
     return list;
 }
 
-} // namespace
+}  // namespace
 
 MeshSubset::MeshSubset(int numVertices, const int* vertices, int numTriangles, const int* triangles)
-    : mNumVertices(std::max(numVertices, 0)),
-      mNumTriangles(std::max(numTriangles, 0)),
-      mVertices(copyList(numVertices, vertices)),
-      mTriangles(copyList(numTriangles, triangles))
+    : mNumVertices(std::max(numVertices, 0)), mNumTriangles(std::max(numTriangles, 0)),
+      mVertices(copyList(numVertices, vertices)), mTriangles(copyList(numTriangles, triangles))
 {
 }
 
@@ -31,4 +29,4 @@ MeshSubset::~MeshSubset()
     delete[] mTriangles;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

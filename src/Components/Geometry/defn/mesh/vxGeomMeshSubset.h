@@ -21,4 +21,4 @@ public:
     int* mTriangles = nullptr;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -27,4 +27,4 @@ long long MeshTriAdjTrisDynamic::numBytesUsed() const
     return mNeighbours.numPages() * kPageBytes + kTableBytes;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

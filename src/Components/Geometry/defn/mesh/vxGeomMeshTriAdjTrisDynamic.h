@@ -79,4 +79,4 @@ private:
     int mNumTriangles = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

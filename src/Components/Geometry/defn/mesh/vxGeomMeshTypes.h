@@ -69,4 +69,4 @@ struct MeshColour {
 static_assert(sizeof(MeshTriangle) == 12 && sizeof(MeshLine) == 8 && sizeof(MeshNormal) == 12);
 static_assert(sizeof(MeshVertex) == 12 && sizeof(MeshUV) == 8 && sizeof(MeshColour) == 16);
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -96,4 +96,4 @@ void MoveableArrayAllocator::unmap()
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

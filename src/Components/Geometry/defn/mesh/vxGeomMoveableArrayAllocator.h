@@ -45,4 +45,4 @@ private:
     vx::vector<MoveableAllocation> mAllocations;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -12,7 +12,7 @@ MoveableArrayAllocator* moveableAllocator(const CompactMesh& mesh)
     return dynamic_cast<MoveableArrayAllocator*>(mesh.getArrayAllocator().get());
 }
 
-} // namespace
+}  // namespace
 
 MoveableMesh::MoveableMesh(CompactMesh& mesh) : mMesh(mesh)
 {
@@ -26,4 +26,4 @@ MoveableMesh::~MoveableMesh()
         allocator->unmap();
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -22,4 +22,4 @@ private:
     CompactMesh& mMesh;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

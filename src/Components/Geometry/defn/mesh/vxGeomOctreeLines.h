@@ -18,4 +18,4 @@ public:
     ArrayOfSets mSets;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

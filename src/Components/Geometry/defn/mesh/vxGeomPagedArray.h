@@ -82,4 +82,4 @@ struct PagedListEntry {
     int mNext;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -26,7 +26,7 @@ int standardDimension(const vxString::CString& name)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 PointMesh::PointMesh(int n, const MeshVertex* vertices, const MeshNormal* normals, const MeshUV* uvs,
                      const MeshColour* colours)
@@ -264,4 +264,4 @@ void PointMesh::refreshPointers()
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -150,4 +150,4 @@ private:
     int mNumVertices = 0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

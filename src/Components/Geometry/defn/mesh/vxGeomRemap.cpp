@@ -29,4 +29,4 @@ void Remap::operator()(int* indices, int n) const
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -34,4 +34,4 @@ struct MeshRemap {
     Remap* mOther;     ///< a second index range; null in every notice sent so far
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -108,5 +108,5 @@ private:
 /// enter the file's type table.
 void registerTypes(ioPacketRegistry* registry, ReadInterface* reader);
 
-} // namespace packetFile
-} // namespace vxGeom
+}  // namespace packetFile
+}  // namespace vxGeom

@@ -81,4 +81,4 @@ void ReadInterface::readCamera(Camera& camera)
     camera.setOpenFrustum(open);
 }
 
-} // namespace vxGeom::packetFile
+}  // namespace vxGeom::packetFile

@@ -26,7 +26,8 @@ SequenceArrays sequenceArrays(CompactMesh& mesh, int kind)
 {
     switch (kind) {
     case 0:
-        return {mesh.getTriStripPoints(), mesh.getNumTriStripPoints(), mesh.getTriStripLengths(), mesh.getNumTriStrips()};
+        return {mesh.getTriStripPoints(), mesh.getNumTriStripPoints(), mesh.getTriStripLengths(),
+                mesh.getNumTriStrips()};
     case 1:
         return {mesh.getTriFanPoints(), mesh.getNumTriFanPoints(), mesh.getTriFanLengths(), mesh.getNumTriFans()};
     case 2:
@@ -66,7 +67,7 @@ bool indicesValid(const int* indices, int n, int numVertices)
     return std::all_of(indices, indices + n, [numVertices](int v) { return v >= 0 && v < numVertices; });
 }
 
-} // namespace
+}  // namespace
 
 ReadInterface::ReadInterface(ioReadContext& ctx) : ioClientReadContext(ctx) {}
 
@@ -294,4 +295,4 @@ void ReadInterface::readMeshSeqArray()
     std::copy(values, values + count, target + first);
 }
 
-} // namespace vxGeom::packetFile
+}  // namespace vxGeom::packetFile

@@ -106,8 +106,8 @@ void writeHeader(ioWriteContext& ctx, const CompactMesh& mesh, bool defineRefere
     ctx.startSubPacket();
     ctx.writeBool(mesh.getColours() != nullptr);
     ctx.writeBool(triNormalsWritten);
-    const int counts[8] = {mesh.getNumTriStrips(),  mesh.getNumTriStripPoints(),  mesh.getNumTriFans(),
-                           mesh.getNumTriFanPoints(), mesh.getNumLineStrips(),    mesh.getNumLineStripPoints(),
+    const int counts[8] = {mesh.getNumTriStrips(),    mesh.getNumTriStripPoints(), mesh.getNumTriFans(),
+                           mesh.getNumTriFanPoints(), mesh.getNumLineStrips(),     mesh.getNumLineStripPoints(),
                            mesh.getNumPolys(),        mesh.getNumPolyPoints()};
     ctx.writeIntArray(counts, 8);
     ctx.startChunk();
@@ -117,7 +117,7 @@ void writeHeader(ioWriteContext& ctx, const CompactMesh& mesh, bool defineRefere
     ctx.endPacket();
 }
 
-} // namespace
+}  // namespace
 
 void writeMesh(ioWriteContext& ctx, const CompactMesh* mesh, double scale, bool defineReference)
 {
@@ -163,11 +163,11 @@ void writeMesh(ioWriteContext& ctx, const CompactMesh* mesh, double scale, bool 
         writer.writeSequence(1, mesh->getTriFanPoints(), mesh->getNumTriFanPoints(), mesh->getTriFanLengths(),
                              mesh->getNumTriFans());
     if (mesh->getNumLineStrips() > 0)
-        writer.writeSequence(2, mesh->getLineStripPoints(), mesh->getNumLineStripPoints(),
-                             mesh->getLineStripLengths(), mesh->getNumLineStrips());
+        writer.writeSequence(2, mesh->getLineStripPoints(), mesh->getNumLineStripPoints(), mesh->getLineStripLengths(),
+                             mesh->getNumLineStrips());
     if (mesh->getNumPolys() > 0)
         writer.writeSequence(3, mesh->getPolyPoints(), mesh->getNumPolyPoints(), mesh->getPolyLengths(),
                              mesh->getNumPolys());
 }
 
-} // namespace vxGeom::packetFile
+}  // namespace vxGeom::packetFile

@@ -29,7 +29,7 @@ private:
     void (ReadInterface::*mFunction)();
 };
 
-} // namespace
+}  // namespace
 
 void registerTypes(ioPacketRegistry* registry, ReadInterface* reader)
 {
@@ -56,4 +56,4 @@ void registerTypes(ioPacketRegistry* registry, ReadInterface* reader)
     TopoMesh::registerTypes(*registry);
 }
 
-} // namespace vxGeom::packetFile
+}  // namespace vxGeom::packetFile

@@ -16,4 +16,4 @@ void AngleAspect::getEyeSpaceFrustum(EyeSpaceFrustum& frustum) const
     frustum.setOrthographic(false);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

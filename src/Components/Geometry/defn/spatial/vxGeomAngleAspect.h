@@ -44,4 +44,4 @@ private:
     double mFar = 100.0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

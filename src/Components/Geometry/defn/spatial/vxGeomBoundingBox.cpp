@@ -121,4 +121,4 @@ double BoundingBox::distance2(const vxLinear::PointFlt& p) const
     return d2;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -53,4 +53,4 @@ struct BoundingBox {
     double distance2(const vxLinear::PointFlt& p) const;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -16,4 +16,4 @@ void read(Reader& r, vxGeom::BoundingBox& box)
     r.readData(box.mMax, sizeof box.mMax);
 }
 
-} // namespace akTXN
+}  // namespace akTXN

@@ -10,4 +10,4 @@ void write(Writer& w, const vxGeom::BoundingBox& box);
 void read(Reader& r, vxGeom::BoundingBox& box);
 inline void clear(Clear&, vxGeom::BoundingBox&) {}
 
-} // namespace akTXN
+}  // namespace akTXN

@@ -55,7 +55,10 @@ void Camera::setFrustum(const EyeSpaceFrustum& frustum)
     mFrustum = frustum;
 }
 
-void Camera::getFrustum(AngleAspect& aa) const { mFrustum.getAngleAspect(aa); }
+void Camera::getFrustum(AngleAspect& aa) const
+{
+    mFrustum.getAngleAspect(aa);
+}
 
 void Camera::setViewport(const Viewport& viewport)
 {
@@ -105,7 +108,10 @@ void Camera::update()
     mChanged.send(this);
 }
 
-void Camera::getEyeToClip(vxLinear::ProjMatrix& m) const { mFrustum.getMatrix(m, mOpenFrustum); }
+void Camera::getEyeToClip(vxLinear::ProjMatrix& m) const
+{
+    mFrustum.getMatrix(m, mOpenFrustum);
+}
 
 void Camera::getWorldToClip(vxLinear::ProjMatrix& m) const
 {
@@ -153,10 +159,22 @@ double Camera::screenDepthAtPoint(const vxLinear::Point& p) const
     return (d * t).length();
 }
 
-vxLinear::Normal Camera::getViewVector() const { return vxLinear::Normal(-mEyeToWorld.getZ()); }
-vxLinear::Normal Camera::getRightVector() const { return vxLinear::Normal(mEyeToWorld.getX()); }
-vxLinear::Normal Camera::getUpVector() const { return vxLinear::Normal(mEyeToWorld.getY()); }
-vxLinear::Point Camera::getEyeLocation() const { return mEyeToWorld.getTranslate().asPoint(); }
+vxLinear::Normal Camera::getViewVector() const
+{
+    return vxLinear::Normal(-mEyeToWorld.getZ());
+}
+vxLinear::Normal Camera::getRightVector() const
+{
+    return vxLinear::Normal(mEyeToWorld.getX());
+}
+vxLinear::Normal Camera::getUpVector() const
+{
+    return vxLinear::Normal(mEyeToWorld.getY());
+}
+vxLinear::Point Camera::getEyeLocation() const
+{
+    return mEyeToWorld.getTranslate().asPoint();
+}
 
 void Camera::getWorldSpaceRay(const vxLinear::Tuple2& viewPoint, vxLinear::Line& ray) const
 {
@@ -256,4 +274,4 @@ bool Camera::pixelDistance(const vxLinear::Point& a, const vxLinear::Point& b, d
     return true;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

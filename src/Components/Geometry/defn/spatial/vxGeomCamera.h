@@ -19,7 +19,7 @@ struct ParamLine;
 struct ProjMatrix;
 struct Range2d;
 struct Tuple2;
-} // namespace vxLinear
+}  // namespace vxLinear
 
 namespace vxGeom {
 
@@ -134,4 +134,4 @@ private:
     bool mDirty = false;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -117,4 +117,4 @@ bool EyeSpaceFrustum::operator==(const EyeSpaceFrustum& o) const
            within(mTop, o.mTop) && within(mBottom, o.mBottom) && within(mNear, o.mNear) && within(mFar, o.mFar);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

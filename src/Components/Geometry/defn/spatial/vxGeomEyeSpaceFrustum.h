@@ -8,7 +8,7 @@ namespace vxLinear {
 struct ProjMatrix;
 struct ParamPlane;
 struct Tuple2;
-} // namespace vxLinear
+}  // namespace vxLinear
 
 namespace vxGeom {
 
@@ -69,4 +69,4 @@ private:
     bool mOrthographic = false;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -14,9 +14,12 @@ struct KDNode {
     int point;
 };
 
-const float* pointAt(const float* points, int i) { return points + 3 * std::size_t(i); }
+const float* pointAt(const float* points, int i)
+{
+    return points + 3 * std::size_t(i);
+}
 
-} // namespace
+}  // namespace
 
 struct KDTreeImpl {
     vx::vector<KDNode> nodes;
@@ -30,7 +33,10 @@ KDTree::KDTree(int capacity) : mImpl(std::make_unique<KDTreeImpl>())
 
 KDTree::~KDTree() = default;
 
-int KDTree::size() const { return mImpl->nodes.size(); }
+int KDTree::size() const
+{
+    return mImpl->nodes.size();
+}
 
 void KDTree::insert(const float* points, int i)
 {
@@ -79,4 +85,4 @@ void KDTree::searchAll(const float* points, const float* box, vx::vector<int>& o
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

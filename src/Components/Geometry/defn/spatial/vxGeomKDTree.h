@@ -38,4 +38,4 @@ private:
     std::unique_ptr<KDTreeImpl> mImpl;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

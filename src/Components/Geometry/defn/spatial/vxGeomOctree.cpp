@@ -44,20 +44,15 @@ void widenThinAxes(BoundingBox& box, int depthLimit)
     }
 }
 
-} // namespace
+}  // namespace
 
-Octree::Octree(int numPoints, const float* points, const BoundingBox& box, bool keepEmptyChildren,
-               int pointsPerLeaf)
-    : mBox(box),
-      mPoints(points),
-      mPointsPerLeaf(pointsPerLeaf),
-      mNumPoints(numPoints),
+Octree::Octree(int numPoints, const float* points, const BoundingBox& box, bool keepEmptyChildren, int pointsPerLeaf)
+    : mBox(box), mPoints(points), mPointsPerLeaf(pointsPerLeaf), mNumPoints(numPoints),
       mKeepEmptyChildren(keepEmptyChildren)
 {
     // About 2 log8 n levels; n of 0 or 1 never partitions.
-    const int depthLimit = numPoints > 1 ? static_cast<int>(std::ceil(2.0 * std::log(double(numPoints)) /
-                                                                      2.0794415416798357))
-                                         : 0;
+    const int depthLimit =
+        numPoints > 1 ? static_cast<int>(std::ceil(2.0 * std::log(double(numPoints)) / 2.0794415416798357)) : 0;
     widenThinAxes(mBox, depthLimit);
 
     mPermutation.reset(new std::int32_t[numPoints]);
@@ -76,14 +71,17 @@ Octree::Octree(int numPoints, const float* points, const BoundingBox& box, bool 
     mBuildTime = watch.stop();
     mNumLeaves = part.nextLeafNumber;
 
-    debugChannel().print("Octree: vertices(%d) vertsPerLeaf(%d) numNodes(%d)\n        maxDepth(%d): %f s\n",
-                         mNumPoints, mPointsPerLeaf, mNumNodes, mDepth, mBuildTime);
+    debugChannel().print("Octree: vertices(%d) vertsPerLeaf(%d) numNodes(%d)\n        maxDepth(%d): %f s\n", mNumPoints,
+                         mPointsPerLeaf, mNumNodes, mDepth, mBuildTime);
 }
 
 // The nodes need no destruction: the allocator frees them all at once.
 Octree::~Octree() = default;
 
-OctreeIterator Octree::getRoot() const { return OctreeIterator(mBox, mRoot); }
+OctreeIterator Octree::getRoot() const
+{
+    return OctreeIterator(mBox, mRoot);
+}
 
 void Octree::getOctantBox(const BoundingBox& cell, int octant, BoundingBox& box)
 {
@@ -195,4 +193,4 @@ bool Octree::separable(const Node& leaf) const
     return false;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -107,4 +107,4 @@ private:
     double mBuildTime = 0.0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -16,4 +16,4 @@ bool OctreeIterator::descend(int octant)
     return true;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -25,4 +25,4 @@ private:
     const Octree::Node* mNode;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

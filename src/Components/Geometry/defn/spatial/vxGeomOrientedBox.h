@@ -27,4 +27,4 @@ struct OrientedBox {
     void setUnbounded() { mSize.mX = -1.0; }
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -10,10 +10,22 @@
 
 namespace vxGeom {
 
-void Viewport::setOrigin(const vxLinear::Tuple2& origin) { setOrigin(origin.mFirst, origin.mSecond); }
-void Viewport::getOrigin(vxLinear::Tuple2& origin) const { origin.set(mOriginX, mOriginY); }
-void Viewport::setSize(const vxLinear::Tuple2& size) { setSize(size.mFirst, size.mSecond); }
-void Viewport::getSize(vxLinear::Tuple2& size) const { size.set(mWidth, mHeight); }
+void Viewport::setOrigin(const vxLinear::Tuple2& origin)
+{
+    setOrigin(origin.mFirst, origin.mSecond);
+}
+void Viewport::getOrigin(vxLinear::Tuple2& origin) const
+{
+    origin.set(mOriginX, mOriginY);
+}
+void Viewport::setSize(const vxLinear::Tuple2& size)
+{
+    setSize(size.mFirst, size.mSecond);
+}
+void Viewport::getSize(vxLinear::Tuple2& size) const
+{
+    size.set(mWidth, mHeight);
+}
 
 void Viewport::getCenter(vxLinear::Point2& center) const
 {
@@ -76,4 +88,4 @@ bool Viewport::operator==(const Viewport& o) const
            within(mHeight, o.mHeight) && within(mDepthNear, o.mDepthNear) && within(mDepthFar, o.mDepthFar);
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

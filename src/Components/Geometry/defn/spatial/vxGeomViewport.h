@@ -8,7 +8,7 @@ struct AffineMatrix2;
 struct Point2;
 struct Range2d;
 struct Tuple2;
-} // namespace vxLinear
+}  // namespace vxLinear
 
 namespace vxGeom {
 
@@ -85,4 +85,4 @@ private:
     double mDepthFar = 1.0;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

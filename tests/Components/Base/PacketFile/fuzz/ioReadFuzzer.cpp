@@ -211,7 +211,7 @@ private:
 
 void ignoreDiagnostic(const char*) {}
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {

@@ -180,4 +180,4 @@ TEST(List, FrontBackAndPointers)
     EXPECT_EQ(values(e), (std::vector<int>{1}));
 }
 
-} // namespace
+}  // namespace

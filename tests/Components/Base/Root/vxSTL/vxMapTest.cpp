@@ -191,14 +191,14 @@ TEST(Map, HintsRightOrWrongInsertInOrder)
 {
     vx::map<int, int> m{{10, 0}, {20, 0}, {30, 0}, {40, 0}};
     auto at30 = m.find(30);
-    m.insert(at30, {25, 1});         // right beside the hint, before it
-    m.insert(at30, {35, 1});         // right after it
-    m.insert(m.begin(), {5, 1});     // before leftmost
-    m.insert(m.begin(), {15, 1});    // after leftmost
-    m.insert(m.end(), {50, 1});      // past rightmost
-    m.insert(m.end(), {1, 1});       // wrong: takes the ordinary descent
-    m.insert(m.find(40), {12, 1});   // wrong
-    EXPECT_EQ(m.insert(at30, {30, 7})->second, 0); // equal to the hint
+    m.insert(at30, {25, 1});                        // right beside the hint, before it
+    m.insert(at30, {35, 1});                        // right after it
+    m.insert(m.begin(), {5, 1});                    // before leftmost
+    m.insert(m.begin(), {15, 1});                   // after leftmost
+    m.insert(m.end(), {50, 1});                     // past rightmost
+    m.insert(m.end(), {1, 1});                      // wrong: takes the ordinary descent
+    m.insert(m.find(40), {12, 1});                  // wrong
+    EXPECT_EQ(m.insert(at30, {30, 7})->second, 0);  // equal to the hint
     std::vector<int> keys;
     for (const auto& e : m)
         keys.push_back(e.first);
@@ -322,4 +322,4 @@ TEST(TypeInfo, KeysTablesByClass)
     EXPECT_EQ(byType[typeid(Derived)], 3);
 }
 
-} // namespace
+}  // namespace

@@ -35,4 +35,4 @@ struct Shared : vx::ReferenceCount {
     ~Shared() override { --sLive; }
 };
 
-} // namespace vxTest
+}  // namespace vxTest

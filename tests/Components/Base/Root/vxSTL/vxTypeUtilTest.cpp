@@ -10,7 +10,7 @@ namespace vxTestPlain {
 struct Vertex {
     float x, y, z;
 };
-} // namespace vxTestPlain
+}  // namespace vxTestPlain
 
 VX_DECLARE_PLAIN(vxTestPlain::Vertex);
 
@@ -30,7 +30,8 @@ TEST(TypeUtil, PlainTypesNeedNoDestroyCalls)
 TEST(TypeUtil, AllPointersShareOneCopy)
 {
     EXPECT_EQ(vx::vector<int*>::sTypeUtil.copyConstruct, vx::vector<const char*>::sTypeUtil.copyConstruct);
-    EXPECT_EQ(vx::vector<int*>::sTypeUtil.copyConstructRange, vx::vector<vxTest::Counted**>::sTypeUtil.copyConstructRange);
+    EXPECT_EQ(vx::vector<int*>::sTypeUtil.copyConstructRange,
+              vx::vector<vxTest::Counted**>::sTypeUtil.copyConstructRange);
     EXPECT_EQ(vx::vector<int*>::sTypeUtil.elementSize, int(sizeof(void*)));
 }
 
@@ -60,4 +61,4 @@ TEST(TypeUtil, NodeLayoutsFollowTheLinks)
     EXPECT_EQ(vx::list<char>::sTypeUtil.nodeSize, int(2 * sizeof(void*)) + 1);
 }
 
-} // namespace
+}  // namespace

@@ -138,7 +138,7 @@ TEST(Vector, RangesFromTheSameVector)
 TEST(Vector, InsertAndAssignWithConversion)
 {
     vx::vector<Counted> v;
-    v.push_back(5); // built from an int
+    v.push_back(5);  // built from an int
     const int more[] = {1, 2};
     v.insert(v.begin(), more, more + 2);
     EXPECT_EQ(values(v), (std::vector<int>{1, 2, 5}));
@@ -194,4 +194,4 @@ TEST(Vector, HoldsItsOwnKind)
     EXPECT_EQ(root.children[1].children.size(), 1);
 }
 
-} // namespace
+}  // namespace

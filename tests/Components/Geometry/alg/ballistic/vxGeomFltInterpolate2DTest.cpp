@@ -76,7 +76,7 @@ TEST(vxGeomFltInterpolate2D, CarryLongerThanTheStepLandsOnTheCorner)
     walker.add_point(Point2Flt(0, 0));
     walker.add_point(Point2Flt(10, 0));
     Point2Flt p;
-    ASSERT_TRUE(walker.interpolate(1.0f, p, nullptr)); // the first point
+    ASSERT_TRUE(walker.interpolate(1.0f, p, nullptr));  // the first point
     walker.add_point(Point2Flt(10, 10));
     float t;
     ASSERT_TRUE(walker.interpolate(1.0f, p, &t));
@@ -139,4 +139,4 @@ TEST(vxGeomFltInterpolate2D, CloneWalksOnIdentically)
     }
 }
 
-} // namespace
+}  // namespace

@@ -110,4 +110,4 @@ TEST(vxGeomSmoothInterpolate2D, DegenerateStepCounts)
     EXPECT_THROW(vxGeom::SmoothInterpolate2D(-1, 0.9f, 0.921f), std::bad_alloc);
 }
 
-} // namespace
+}  // namespace

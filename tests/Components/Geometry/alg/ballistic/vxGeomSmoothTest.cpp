@@ -70,4 +70,4 @@ TEST(vxGeomSmooth, ZeroCountJumpsAndKeepsMotion)
     EXPECT_EQ(follower.acceleration(), a);
 }
 
-} // namespace
+}  // namespace

@@ -114,4 +114,4 @@ TEST(vxGeomLineScanConverter, BresenhamStepsAlongTheMajorAxis)
     }
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ std::vector<P> points(const vxGeom::Polyline& line)
 vx::vector<vx::Reference<vxGeom::Polyline>> merge(const std::deque<vxGeom::Segment>& segments, float tolerance)
 {
     vx::vector<vx::Reference<vxGeom::Polyline>> out;
-    out.push_back(new vxGeom::Polyline(0, nullptr)); // cleared by the merge
+    out.push_back(new vxGeom::Polyline(0, nullptr));  // cleared by the merge
     vxGeom::MergeSegments()(out, segments, tolerance);
     return out;
 }
@@ -45,7 +45,7 @@ TEST(vxGeomMergeSegments, TriangleLoopGrowsAtTheFrontFirst)
 
 TEST(vxGeomMergeSegments, NearbyEndsJoinAndDistantOnesDoNot)
 {
-    const P nearB{1.00390625, 0.00390625, 0}; // exact in float
+    const P nearB{1.00390625, 0.00390625, 0};  // exact in float
     auto out = merge({seg(A, B), seg(nearB, D)}, 0.01f);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(points(*out[0]), (std::vector<P>{A, B, D}));
@@ -81,4 +81,4 @@ TEST(vxGeomMergeSegments, EmptyInputClearsTheOutput)
     EXPECT_TRUE(merge({}, 0.01f).empty());
 }
 
-} // namespace
+}  // namespace

@@ -29,4 +29,4 @@ TEST(vxGeomSegmentBoxIntersect, Cases)
     }
 }
 
-} // namespace
+}  // namespace

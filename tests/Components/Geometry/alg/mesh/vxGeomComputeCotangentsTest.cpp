@@ -29,4 +29,4 @@ TEST(vxGeomComputeCotangents, RightEquilateralAndFlatTriangles)
     EXPECT_FALSE(std::isfinite(cot[2].mCot[0]));
 }
 
-} // namespace
+}  // namespace

@@ -99,4 +99,4 @@ TEST(vxGeomMeshAdjacency, AMeshWithoutTrianglesGivesEmptyTables)
     EXPECT_EQ(table.mMaxNeighbours, 0);
 }
 
-} // namespace
+}  // namespace

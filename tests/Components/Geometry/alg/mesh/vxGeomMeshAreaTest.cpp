@@ -64,4 +64,4 @@ TEST(vxGeomMeshArea, SumsTheSameOnEveryPoolSize)
     EXPECT_FLOAT_EQ(area, 7.0f);
 }
 
-} // namespace
+}  // namespace

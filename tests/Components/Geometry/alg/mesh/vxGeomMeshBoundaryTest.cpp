@@ -171,4 +171,4 @@ TEST(vxGeomMeshBoundary, HalfEdgeLoops)
     EXPECT_EQ(loops.size(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -48,4 +48,4 @@ TEST(vxGeomMeshBoundingBox, DoesNotDependOnTheNumberOfWorkers)
     }
 }
 
-} // namespace
+}  // namespace

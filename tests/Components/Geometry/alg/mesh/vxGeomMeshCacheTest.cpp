@@ -52,7 +52,8 @@ TEST(vxGeomMeshCache, AnyModificationEmptiesEverySlot)
     vx::Reference<vxGeom::MeshAdjTris> before = cache.getAdjTris(*mesh);
     cache.getAdjVertices(*mesh);
     vx::Reference<vxGeom::MeshBoundaries> loops = new vxGeom::MeshBoundaries;
-    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(0, nullptr, vxGeom::BoundingBox{{0, 0, 0}, {1, 1, 1}}, false, 8);
+    vx::Reference<vxGeom::Octree> octree =
+        new vxGeom::Octree(0, nullptr, vxGeom::BoundingBox{{0, 0, 0}, {1, 1, 1}}, false, 8);
     cache.setBoundariesImpl(*mesh, loops);
     cache.setOctreeImpl(*mesh, octree);
     cache.setOctreeLinesImpl(*mesh, new vxGeom::OctreeLines);
@@ -110,4 +111,4 @@ TEST(vxGeomMeshCache, ADestroyedMeshLosesItsEntry)
     EXPECT_TRUE(cache.getAdjTrisImpl(*kept));
 }
 
-} // namespace
+}  // namespace

@@ -39,4 +39,4 @@ TEST(vxGeomMeshComponents, LabelsVerticesByComponent)
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,10 @@ struct NoticeCount {
         mesh.modifiedSignal().addCallback(
             new vxRTB::FunctionArgMember<vxGeom::EntityModification&, NoticeCount>(this, &NoticeCount::on), client);
     }
-    void on(vxGeom::EntityModification& m) { mask |= static_cast<vxGeom::MeshModification&>(m).getModifiedMask(), ++count; }
+    void on(vxGeom::EntityModification& m)
+    {
+        mask |= static_cast<vxGeom::MeshModification&>(m).getModifiedMask(), ++count;
+    }
     vxRTB::SignalClient client;
     int count = 0;
     unsigned mask = 0;
@@ -79,4 +82,4 @@ TEST(vxGeomMeshComputeNormals, TriangleNormals)
     EXPECT_EQ(none.count, 0);
 }
 
-} // namespace
+}  // namespace

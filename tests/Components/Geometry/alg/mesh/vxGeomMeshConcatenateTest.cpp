@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshConcatenate.h"
 
-#include "vxGeomSmallMeshes.h"
 #include "Components/Geometry/alg/spatial/vxGeomTriNormal.h"
+#include "vxGeomSmallMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +143,4 @@ TEST(vxGeomMeshConcatenate, StripsAndFansJoinOnlyWhenAllHaveThemAndFlipWithTheFa
     EXPECT_EQ(none.getNumTriFans(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -122,4 +122,4 @@ TEST(vxGeomMeshTwin, ThreeAndFourFacesOnOneEdge)
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshDeleteVerticesFast.h"
 
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
-#include "vxGeomSmallMeshes.h"
-#include "Components/Geometry/defn/mesh/vxGeomMeshAdjTris.h"
 #include "Components/Geometry/defn/mesh/vxGeomArrayAllocator.h"
+#include "Components/Geometry/defn/mesh/vxGeomMeshAdjTris.h"
+#include "vxGeomSmallMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +68,7 @@ TEST(vxGeomMeshDeleteVerticesFast, OrphansGoToo)
     EXPECT_EQ(lone->getNumTriangles(), 0);
 
     // Vertex 3 is used by no triangle before the call.
-    vx::Reference<vxGeom::CompactMesh> m =
-        makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5, 1, 1, 0}, {0, 1, 2, 2, 1, 4});
+    vx::Reference<vxGeom::CompactMesh> m = makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5, 1, 1, 0}, {0, 1, 2, 2, 1, 4});
     EXPECT_EQ(deleteVertices(*m, {0}), (std::vector<int>{0, 3}));
     EXPECT_EQ(vxGeomTest::trianglesOf(*m), (std::vector<int>{1, 0, 2}));
 }
@@ -113,4 +112,4 @@ TEST(vxGeomMeshDeleteVerticesFast, DeletingEverythingEmptiesAndAnnounces)
     EXPECT_EQ(pooledLog.types.size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshExtract.h"
 
-#include "vxGeomSmallMeshes.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshSubset.h"
+#include "vxGeomSmallMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +55,4 @@ TEST(vxGeomMeshExtract, SubsetRenumbersAndMapsTheRestToMinusOne)
     delete[] tmap;
 }
 
-} // namespace
+}  // namespace

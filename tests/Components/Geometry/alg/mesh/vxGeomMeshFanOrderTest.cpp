@@ -80,4 +80,4 @@ TEST(vxGeomMeshFanOrder, SortAdjTrisFollowsTheForwardWalk)
     }
 }
 
-} // namespace
+}  // namespace

@@ -168,9 +168,9 @@ TEST(vxGeomOctreeBBoxIntersectIt, YieldsTheLeavesThatMeetTheBoxDepthFirst)
     collectLeaves(octree->getRoot(), leaves);
 
     vxGeom::OctreeBBoxIntersectIt it(*octree);
-    for (const BoundingBox& box : {BoundingBox{{0.2f, 0.3f, 0.1f}, {0.45f, 0.5f, 0.9f}},
-                                   BoundingBox{{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
-                                   BoundingBox{{2, 2, 2}, {3, 3, 3}}, unitBox}) {
+    for (const BoundingBox& box :
+         {BoundingBox{{0.2f, 0.3f, 0.1f}, {0.45f, 0.5f, 0.9f}}, BoundingBox{{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
+          BoundingBox{{2, 2, 2}, {3, 3, 3}}, unitBox}) {
         std::vector<int> expected, got;
         for (const OctreeIterator& leaf : leaves)
             if (leaf.getBox().intersects(box))
@@ -181,4 +181,4 @@ TEST(vxGeomOctreeBBoxIntersectIt, YieldsTheLeavesThatMeetTheBoxDepthFirst)
     }
 }
 
-} // namespace
+}  // namespace

@@ -79,9 +79,9 @@ TEST(vxGeomMeshPartition, LimitsAndComponents)
 struct PolygonFixture {
     // A strip of three quads, each split into two triangles: polygon q holds
     // triangles 2q and 2q + 1.
-    vx::Reference<vxGeom::CompactMesh> mesh = vxGeomTest::makeMesh(
-        {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0},
-        {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6});
+    vx::Reference<vxGeom::CompactMesh> mesh =
+        vxGeomTest::makeMesh({0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0},
+                             {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6});
     vxGeom::Remap polygonOf;
     vxGeom::MeshTriAdjTris triAdj;
 
@@ -150,4 +150,4 @@ TEST(vxGeomPolygonalPartition, SplitQuadMovesWholeAndSubsetsSplitIntoPieces)
     EXPECT_TRUE(output.size() == 1 || output.size() == 3) << output.size();
 }
 
-} // namespace
+}  // namespace

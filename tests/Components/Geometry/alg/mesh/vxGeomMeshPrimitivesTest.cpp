@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
 
-#include "vxGeomSmallMeshes.h"
 #include "Components/Geometry/alg/spatial/vxGeomTriNormal.h"
+#include "vxGeomSmallMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +131,4 @@ TEST(vxGeomMeshPrimitives, CappedCylinderFacesInward)
     }
 }
 
-} // namespace
+}  // namespace

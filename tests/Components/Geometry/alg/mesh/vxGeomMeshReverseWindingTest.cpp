@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshReverseWinding.h"
 
-#include "vxGeomSmallMeshes.h"
 #include "Components/Geometry/alg/spatial/vxGeomTriNormal.h"
+#include "vxGeomSmallMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +127,4 @@ TEST(vxGeomMeshReverseWinding, TwiceRestoresTrianglesFansAndNormals)
     EXPECT_EQ(m->getNormals()[0].mZ, 1.0f);
 }
 
-} // namespace
+}  // namespace

@@ -3,9 +3,9 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshTrianglesAsLines.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshTriangulate.h"
 
-#include "vxGeomSmallMeshes.h"
 #include "Components/Geometry/defn/mesh/vxGeomArrayOfSets.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshSubset.h"
+#include "vxGeomSmallMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +116,4 @@ TEST(vxGeomMeshSubsetMembership, EmptyListGivesEmptySets)
         EXPECT_EQ(sets.setSize(v), 0);
 }
 
-} // namespace
+}  // namespace

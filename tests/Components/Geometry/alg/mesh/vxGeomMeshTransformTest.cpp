@@ -120,4 +120,4 @@ TEST(vxGeomMeshNormalizeVertices, BoxMapsOntoCentredUnitExtent)
         EXPECT_NEAR(p[i], expected[i], 1e-6f);
 }
 
-} // namespace
+}  // namespace

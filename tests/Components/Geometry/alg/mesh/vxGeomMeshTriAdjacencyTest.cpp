@@ -84,4 +84,4 @@ TEST(vxGeomMeshTriAdjacency, RefusesATableMadeForAnotherMesh)
     EXPECT_EQ(links->neighbour(0, 2), -1);
 }
 
-} // namespace
+}  // namespace

@@ -157,9 +157,9 @@ TEST(vxGeomMeshWeld, SortsPositionsAndKeepsDegenerateTriangles)
     ASSERT_EQ(mesh->getNumVertices(), 4);
     const MeshVertex* p = mesh->getVertices();
     for (int i = 0; i + 1 < 4; ++i) {
-        const bool ordered = p[i].mX < p[i + 1].mX ||
-                             (p[i].mX == p[i + 1].mX &&
-                              (p[i].mY < p[i + 1].mY || (p[i].mY == p[i + 1].mY && p[i].mZ < p[i + 1].mZ)));
+        const bool ordered =
+            p[i].mX < p[i + 1].mX ||
+            (p[i].mX == p[i + 1].mX && (p[i].mY < p[i + 1].mY || (p[i].mY == p[i + 1].mY && p[i].mZ < p[i + 1].mZ)));
         EXPECT_TRUE(ordered) << i;
     }
     ASSERT_EQ(mesh->getNumTriangles(), 2);
@@ -269,4 +269,4 @@ TEST(vxGeomMeshWeld, AnInstalledWorkerPoolChangesNothing)
     EXPECT_EQ(remapOf(a), remapOf(b));
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,10 @@ protected:
     void TearDown() override { fs::remove_all(mFolder); }
 
     std::string path(const char* name) const { return (mFolder / name).string(); }
-    static vxOS::Filename filename(const std::string& p) { return vxOS::Filename(vxString::IString(p.c_str(), vxString::UTF8)); }
+    static vxOS::Filename filename(const std::string& p)
+    {
+        return vxOS::Filename(vxString::IString(p.c_str(), vxString::UTF8));
+    }
     static std::string read(const std::string& p)
     {
         std::ifstream in(p, std::ios::binary);
@@ -94,8 +97,8 @@ TEST_F(vxGeomMeshWriteObj, MeshesWithoutFacesOrVertices)
 
 TEST_F(vxGeomMeshWriteObj, NumbersAreWrittenAsPrintfGeneralInTheCLocale)
 {
-    const float values[] = {1.0f / 3.0f, 1.0f,      1234567.0f, 1e-7f,   -0.0f,    0.0001f, 123456.0f,
-                            999999.5f,  -2.5e-5f,  3.0e38f,    1e-40f,  0.1f,     100.0f,  -7.25f};
+    const float values[] = {1.0f / 3.0f, 1.0f,     1234567.0f, 1e-7f,  -0.0f, 0.0001f, 123456.0f,
+                            999999.5f,   -2.5e-5f, 3.0e38f,    1e-40f, 0.1f,  100.0f,  -7.25f};
     const int n = sizeof values / sizeof values[0];
     std::vector<vxGeom::MeshVertex> v;
     for (float x : values)
@@ -207,8 +210,8 @@ TEST_F(vxGeomMeshWriteObj, AnOutsideReaderLoadsTheSameFacesAndPositions)
         GTEST_SKIP() << "/usr/bin/assimp is not installed";
 
     // A tetrahedron with awkward coordinates, normals and texture coordinates.
-    const vxGeom::MeshVertex v[] = {{0.1f, -2.0f / 3.0f, 0.0f}, {1234.5f, 0.0f, 1e-3f}, {0.0f, 7.0f / 9.0f, -0.25f},
-                                    {-3.0f, 0.5f, 2.0f}};
+    const vxGeom::MeshVertex v[] = {
+        {0.1f, -2.0f / 3.0f, 0.0f}, {1234.5f, 0.0f, 1e-3f}, {0.0f, 7.0f / 9.0f, -0.25f}, {-3.0f, 0.5f, 2.0f}};
     const vxGeom::MeshNormal n[] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}};
     const vxGeom::MeshUV t[] = {{0, 0}, {1, 0}, {0, 1}, {0.5f, 0.5f}};
     const int tris[] = {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2};
@@ -239,4 +242,4 @@ TEST_F(vxGeomMeshWriteObj, AnOutsideReaderLoadsTheSameFacesAndPositions)
     }
 }
 
-} // namespace
+}  // namespace

@@ -56,4 +56,4 @@ inline vx::Reference<vxGeom::CompactMesh> makeOctahedron()
                     {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5});
 }
 
-} // namespace vxGeomTest
+}  // namespace vxGeomTest

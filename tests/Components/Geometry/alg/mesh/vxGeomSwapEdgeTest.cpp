@@ -130,4 +130,4 @@ TEST(vxGeomSwapEdge, FlattenedGridEndsConsistent)
         EXPECT_GT(vxGeom::meshTriNormal(m->getVerticesRaw(), after.data() + 3 * i).mZ, 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -23,8 +23,7 @@ TEST(vxGeomTriIterators, StripsKeepTheirWindingAcrossStrips)
     vxGeom::MeshSequenceShort strips(vx::vector<vx::vector<int>>{{10, 11, 12, 13}, {20, 21, 22, 23, 24}});
     vxGeom::ShortTriStripIterator it(strips);
     EXPECT_EQ(it.numTri(), 5);
-    EXPECT_EQ(readAll(it, 5),
-              (std::vector<int>{10, 11, 12, 12, 11, 13, 20, 21, 22, 22, 21, 23, 22, 23, 24}));
+    EXPECT_EQ(readAll(it, 5), (std::vector<int>{10, 11, 12, 12, 11, 13, 20, 21, 22, 22, 21, 23, 22, 23, 24}));
 
     vx::Reference<vxGeom::ShortTriStripIterator> second = it.clone();
     second->seek(2);  // the second strip's first triangle
@@ -51,4 +50,4 @@ TEST(vxGeomTriIterators, RawTrianglesSeekAndClone)
     EXPECT_EQ(v[0], 3);
 }
 
-} // namespace
+}  // namespace

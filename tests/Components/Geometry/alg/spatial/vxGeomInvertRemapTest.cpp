@@ -47,4 +47,4 @@ TEST(vxGeomInvertRemap, AllNegativeFailsAndEmptySucceeds)
     EXPECT_EQ(sets.getNumSets(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -57,4 +57,4 @@ TEST(vxGeomOctreeClosestIt, ResetReusesTheIterator)
     EXPECT_EQ(it.getDistance2(), 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -45,4 +45,4 @@ TEST(vxGeomPlaneFit, DegenerateSets)
     EXPECT_NEAR(plane.mNormal.mZ, k, 1e-12);
 }
 
-} // namespace
+}  // namespace

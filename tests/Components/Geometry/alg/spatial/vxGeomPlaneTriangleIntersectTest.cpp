@@ -46,12 +46,12 @@ TEST(vxGeomPlaneTriangleIntersect, CodesForMissTouchEdgeAndInPlane)
 TEST(vxGeomPlaneTriangleIntersect, SectionPointsReproduceFromTheirEdgePairs)
 {
     const Point cases[][3] = {
-        {{0, 0, -1}, {2, 0, 1}, {0, 2, 1}},        // p0 alone below
-        {{0, 0, 1}, {2, 0, -1}, {0, 2, 3}},        // p1 alone below
-        {{0, 0, 2}, {2, 0, 1}, {0, 2, -3}},        // p2 alone below
-        {{0, 0, -2}, {2, 0, -1}, {0, 2, 3}},       // p2 alone above
-        {{0, 0, 1e-9}, {2, 0, 1}, {0, 2, -1}},     // corner snapped, opposite edge crossed
-        {{1, 1, 1}, {0, 0, 1e-10}, {3, 0, -2}},    // p1 on the plane
+        {{0, 0, -1}, {2, 0, 1}, {0, 2, 1}},      // p0 alone below
+        {{0, 0, 1}, {2, 0, -1}, {0, 2, 3}},      // p1 alone below
+        {{0, 0, 2}, {2, 0, 1}, {0, 2, -3}},      // p2 alone below
+        {{0, 0, -2}, {2, 0, -1}, {0, 2, 3}},     // p2 alone above
+        {{0, 0, 1e-9}, {2, 0, 1}, {0, 2, -1}},   // corner snapped, opposite edge crossed
+        {{1, 1, 1}, {0, 0, 1e-10}, {3, 0, -2}},  // p1 on the plane
     };
     for (const auto& P : cases) {
         Point a, b;
@@ -77,4 +77,4 @@ TEST(vxGeomPlaneTriangleIntersect, CrossingFollowsWindingAroundLoneCorner)
     EXPECT_EQ(eb[0], 0);
 }
 
-} // namespace
+}  // namespace

@@ -31,4 +31,4 @@ TEST(vxGeomTriNormal, MeshFormReadsFloatPositionsByIndex)
     EXPECT_EQ(vxGeom::meshTriNormal(positions, collinear), vxLinear::Normal::z);
 }
 
-} // namespace
+}  // namespace

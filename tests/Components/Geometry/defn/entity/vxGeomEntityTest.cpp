@@ -31,7 +31,7 @@ struct Listener {
     void onDestroyed(vxGeom::Entity* e) { destroyed.push_back(e); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(GeomEntity, WithoutListenersChangesAndDiesQuietly)
 {

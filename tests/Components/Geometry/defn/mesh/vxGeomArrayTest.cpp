@@ -42,7 +42,7 @@ void fill(vxGeom::Array<T>& a, int n)
         a[i] = static_cast<T>(i + 1);
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomArray, SpareElementsCoverFourBytes)
 {

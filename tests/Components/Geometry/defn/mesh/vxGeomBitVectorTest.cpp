@@ -1,5 +1,5 @@
-#include "Components/Geometry/defn/mesh/vxGeomArrayOfSets.h"
 #include "Components/Geometry/defn/mesh/vxGeomBitVector.h"
+#include "Components/Geometry/defn/mesh/vxGeomArrayOfSets.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ TEST(GeomBitVector, WordsAndSizeInBytes)
     struct Case {
         int bits, words, bytes;
     };
-    for (const Case& c : {Case{0, 0, 16}, Case{1, 1, 16}, Case{31, 1, 16}, Case{32, 2, 20}, Case{63, 2, 20},
-                          Case{64, 3, 24}}) {
+    for (const Case& c :
+         {Case{0, 0, 16}, Case{1, 1, 16}, Case{31, 1, 16}, Case{32, 2, 20}, Case{63, 2, 20}, Case{64, 3, 24}}) {
         vxGeom::BitVector v(c.bits);
         EXPECT_EQ(v.getNumWords(), c.words) << c.bits;
         EXPECT_EQ(v.getSizeInBytes(), c.bytes) << c.bits;

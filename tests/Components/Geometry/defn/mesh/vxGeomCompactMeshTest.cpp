@@ -73,7 +73,7 @@ struct Listener {
     const CompactMesh& mMesh;
 };
 
-} // namespace
+}  // namespace
 
 TEST(GeomCompactMesh, NewMeshDefaults)
 {

@@ -216,4 +216,4 @@ TEST(GeomMeshAdjacency, NeighboursAcrossAPageBoundary)
     EXPECT_EQ(walk(tris, 0), (std::vector<int>{65536, 0}));
 }
 
-} // namespace
+}  // namespace

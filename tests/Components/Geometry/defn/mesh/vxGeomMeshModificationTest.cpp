@@ -11,7 +11,7 @@ namespace {
 
 const vxString::CString custom("weights");
 
-} // namespace
+}  // namespace
 
 TEST(GeomMeshModification, TransformPreset)
 {

@@ -1,5 +1,5 @@
-#include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
 #include "Components/Geometry/defn/mesh/vxGeomPointMesh.h"
+#include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ struct Listener {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(GeomPointMesh, AllocAttributesRules)
 {
@@ -221,6 +221,5 @@ TEST(GeomPointMesh, AssignmentAndSwap)
     EXPECT_EQ(b->getNormals(), nullptr);
     EXPECT_EQ(b->getVertices()[0].mX, 7.0f);
 
-    EXPECT_EQ(c->getSizeInBytes(),
-              int(sizeof(PointMesh)) + 2 * (6 * 4 + int(sizeof(vxGeom::MeshAttributes))));
+    EXPECT_EQ(c->getSizeInBytes(), int(sizeof(PointMesh)) + 2 * (6 * 4 + int(sizeof(vxGeom::MeshAttributes))));
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 using namespace vxGeom;
-using vxGeomTest::MemoryFile;
 using vxGeomTest::kBodyType;
+using vxGeomTest::MemoryFile;
 
 namespace {
 
@@ -285,8 +285,16 @@ TEST(GeomPacketFile, DamagedMeshPacketsEndInAnErrorWithoutWriting)
         {"negative triangle count", [](ioWriteContext& w) { header(w, 3, -5); }, ioContextBadInput},
         {"vertex count beyond any array", [](ioWriteContext& w) { header(w, INT_MAX, 0); }, ioContextBadInput},
         {"triangles without vertices", [](ioWriteContext& w) { header(w, 0, 2); }, ioContextBadInput},
-        {"negative sequence count", [](ioWriteContext& w) { header(w, 3, 0, {-1, 3}); }, ioContextBadInput},
-        {"sequence without vertices", [](ioWriteContext& w) { header(w, 0, 0, {1, 3}); }, ioContextBadInput},
+        {"negative sequence count",
+         [](ioWriteContext& w) {
+             header(w, 3, 0, {-1, 3});
+         },
+         ioContextBadInput},
+        {"sequence without vertices",
+         [](ioWriteContext& w) {
+             header(w, 0, 0, {1, 3});
+         },
+         ioContextBadInput},
         {"triangle index equal to the vertex count",
          [](ioWriteContext& w) {
              header(w, 3, 1);
@@ -471,4 +479,4 @@ TEST(GeomPacketFile, ParcelShorterThanItsCountIsRefused)
     }
 }
 
-} // namespace
+}  // namespace

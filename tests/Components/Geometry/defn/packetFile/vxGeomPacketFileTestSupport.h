@@ -137,4 +137,4 @@ private:
     vxOS::MemoryIOStream mStream;
 };
 
-} // namespace vxGeomTest
+}  // namespace vxGeomTest

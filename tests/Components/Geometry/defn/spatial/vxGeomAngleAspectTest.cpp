@@ -55,4 +55,4 @@ TEST(vxGeomAngleAspect, AspectWidensTheFrameAndSurvivesTheRoundTrip)
     EXPECT_EQ(back.getFarDist(), 30.0);
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,7 @@ void expectBox(const vxGeom::BoundingBox& b, float x0, float y0, float z0, float
     EXPECT_FLOAT_EQ(b.mMax[2], z1);
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomBoundingBox, InvalidBoxIsTheIdentityOfExtend)
 {

@@ -159,8 +159,12 @@ TEST(vxGeomCamera, SetNearFarFitsTheBoxCorners)
     vxGeom::AngleAspect before;
     c.getFrustum(before);
     vxGeom::BoundingBox box;
-    box.mMin[0] = -1; box.mMin[1] = -1; box.mMin[2] = -15;
-    box.mMax[0] = 1; box.mMax[1] = 1; box.mMax[2] = -5;
+    box.mMin[0] = -1;
+    box.mMin[1] = -1;
+    box.mMin[2] = -15;
+    box.mMax[0] = 1;
+    box.mMax[1] = 1;
+    box.mMax[2] = -5;
     c.update();
     c.setNearFar(box);
     EXPECT_TRUE(c.isDirty());
@@ -216,7 +220,8 @@ TEST(vxGeomCamera, RaysThroughTheView)
     expectNear(seg.eval(1.0), vxLinear::Point(0, 0, -95), 1e-9);
 
     const vxGeom::Camera ortho = lookingDownZ(true);
-    for (const vxLinear::Point2 pixel : {vxLinear::Point2(10, 20), vxLinear::Point2(60, 100), vxLinear::Point2(210, 120)}) {
+    for (const vxLinear::Point2 pixel :
+         {vxLinear::Point2(10, 20), vxLinear::Point2(60, 100), vxLinear::Point2(210, 120)}) {
         ortho.getWorldSpaceRay(pixel, ray);
         expectNear(ray.mDirection, vxLinear::Vector(0, 0, -1));
         EXPECT_NEAR(ray.mOrigin.mZ, 4.0, 1e-12);
@@ -309,4 +314,4 @@ TEST(vxGeomCamera, PixelSizesAndDistances)
     EXPECT_EQ(d, DBL_MAX);
 }
 
-} // namespace
+}  // namespace

@@ -149,4 +149,4 @@ TEST(vxGeomEyeSpaceFrustum, EqualityToleratesRoundingButNotProjectionChange)
     EXPECT_FALSE(a == c);
 }
 
-} // namespace
+}  // namespace

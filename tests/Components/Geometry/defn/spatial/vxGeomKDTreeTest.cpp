@@ -54,9 +54,9 @@ TEST(vxGeomKDTree, MatchesABruteForceScan)
         for (int i = 0; i < n; ++i)
             tree.insert(p, i);
         EXPECT_EQ(tree.size(), n);
-        for (const std::vector<float>& box : {std::vector<float>{2, 0, 3, 5, 7, 3}, std::vector<float>{0, 0, 0, 7, 7, 7},
-                                              std::vector<float>{100, 100, 100, 300, 300, 300},
-                                              std::vector<float>{4, 4, 4, 3, 3, 3}}) {
+        for (const std::vector<float>& box :
+             {std::vector<float>{2, 0, 3, 5, 7, 3}, std::vector<float>{0, 0, 0, 7, 7, 7},
+              std::vector<float>{100, 100, 100, 300, 300, 300}, std::vector<float>{4, 4, 4, 3, 3, 3}}) {
             std::vector<int> expect;
             for (int i = 0; i < n; ++i) {
                 const float* q = p + 3 * i;
@@ -71,4 +71,4 @@ TEST(vxGeomKDTree, MatchesABruteForceScan)
     }
 }
 
-} // namespace
+}  // namespace

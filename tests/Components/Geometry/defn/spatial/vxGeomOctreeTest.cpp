@@ -17,7 +17,10 @@ vxGeom::BoundingBox makeBox(float x0, float y0, float z0, float x1, float y1, fl
     return vxGeom::BoundingBox{{x0, y0, z0}, {x1, y1, z1}};
 }
 
-vxGeom::BoundingBox unitBox() { return makeBox(0, 0, 0, 1, 1, 1); }
+vxGeom::BoundingBox unitBox()
+{
+    return makeBox(0, 0, 0, 1, 1, 1);
+}
 
 // A fixed pseudo-random point set in [0, 1)³.
 std::vector<float> scatter(int n, std::uint32_t seed)
@@ -249,4 +252,4 @@ TEST(vxGeomOctreeIterator, DescendStopsAtLeavesAndOnDefault)
     EXPECT_EQ(it.getBox().mMax[0], 0.5f);
 }
 
-} // namespace
+}  // namespace

@@ -71,8 +71,8 @@ TEST(vxGeomViewport, ViewTransformMapsTheNormalisedCubeAndBack)
 TEST(vxGeomViewport, ContainsIncludesEveryEdge)
 {
     const vxGeom::Viewport v = sample();
-    for (const vxLinear::Point2 p : {vxLinear::Point2(10, 40), vxLinear::Point2(110, 40), vxLinear::Point2(50, 20),
-                                     vxLinear::Point2(50, 70)})
+    for (const vxLinear::Point2 p :
+         {vxLinear::Point2(10, 40), vxLinear::Point2(110, 40), vxLinear::Point2(50, 20), vxLinear::Point2(50, 70)})
         EXPECT_TRUE(v.contains(p)) << p.mX << ", " << p.mY;
     for (const vxLinear::Point2 p : {vxLinear::Point2(9.999, 40), vxLinear::Point2(110.001, 40),
                                      vxLinear::Point2(50, 19.999), vxLinear::Point2(50, 70.001)})
@@ -113,4 +113,4 @@ TEST(vxGeomViewport, EqualityToleratesRounding)
     EXPECT_FALSE(v == w);
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,7 @@ public:
         std::int32_t hasValue;       // 1 for maps, 0 for sets
         std::int32_t elementOffset;  // the key, or the key and value pair
         std::int32_t keyOffset;
-        std::int32_t valueOffset;    // the key's offset for sets
+        std::int32_t valueOffset;  // the key's offset for sets
         CompareFn equal;
         CopyFn keyCopy;
         CopyFn valueCopy;            // null for sets
@@ -193,9 +193,8 @@ constexpr std::int32_t hashElementOffset()
 template <class T>
 constexpr std::int32_t hashNodeSize()
 {
-    constexpr std::size_t align = alignof(T) > alignof(HashTableImpl::HashNodeImpl)
-                                      ? alignof(T)
-                                      : alignof(HashTableImpl::HashNodeImpl);
+    constexpr std::size_t align =
+        alignof(T) > alignof(HashTableImpl::HashNodeImpl) ? alignof(T) : alignof(HashTableImpl::HashNodeImpl);
     return std::int32_t((hashElementOffset<T>() + sizeof(T) + align - 1) / align * align);
 }
 
@@ -214,8 +213,7 @@ public:
     HashIterator() = default;
     HashIterator(Node* node, const HashTableImpl* table) : mNode(node), mTable(table) {}
     template <class U>
-        requires std::is_same_v<const U, T>
-    HashIterator(const HashIterator<U>& other)
+    requires std::is_same_v<const U, T> HashIterator(const HashIterator<U>& other)
         : mNode(other.node()), mTable(other.table()), mBucket(other.mBucket), mBucketCount(other.mBucketCount)
     {
     }

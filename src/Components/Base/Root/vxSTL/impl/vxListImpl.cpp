@@ -238,4 +238,4 @@ void ListImpl::swap(ListImpl& other)
     }
 }
 
-} // namespace vx
+}  // namespace vx

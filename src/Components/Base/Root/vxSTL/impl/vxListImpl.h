@@ -24,7 +24,7 @@ public:
         std::int32_t nodeSize;       // the links, then the element
         std::int32_t elementOffset;  // where the element starts in a node
         CopyFn copyConstruct;
-        DestructFn destruct;         // null for plain types
+        DestructFn destruct;  // null for plain types
     };
 
     // The first node in [first, last) whose element equals the value, else last.
@@ -92,11 +92,15 @@ private:
     Node* newNode();
     void link(Node* position, Node* node);
     void destroyNode(Node* node);
-    void reset() { mHead.next = mHead.prev = &mHead; mCount = 0; }
+    void reset()
+    {
+        mHead.next = mHead.prev = &mHead;
+        mCount = 0;
+    }
 
     Node mHead;  // next is the first node, prev the last
     std::int32_t mCount = 0;
     const TypeUtil* mTypeUtil;
 };
 
-} // namespace vx
+}  // namespace vx

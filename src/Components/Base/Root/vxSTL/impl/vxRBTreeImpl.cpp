@@ -22,8 +22,11 @@ RBTreeImpl::Node* maximum(RBTreeImpl::Node* n)
     return n;
 }
 
-bool isBlack(const RBTreeImpl::Node* n) { return !n || n->colour == RBTreeImpl::kBlack; }
-} // namespace
+bool isBlack(const RBTreeImpl::Node* n)
+{
+    return !n || n->colour == RBTreeImpl::kBlack;
+}
+}  // namespace
 
 RBTreeImpl::RBTreeImpl(const TypeUtil* typeUtil) : mPool(unsigned(typeUtil->nodeSize), kBlocksPerChunk)
 {
@@ -415,4 +418,4 @@ void RBTreeImpl::unlinkAndRebalance(Node* z)
         x->colour = kBlack;
 }
 
-} // namespace vx
+}  // namespace vx

@@ -146,4 +146,4 @@ private:
     BlockAllocator mPool;
 };
 
-} // namespace vx
+}  // namespace vx

@@ -24,17 +24,19 @@ using CompareFn = bool (*)(const void* a, const void* b);
 /// nothing: built-in scalars and pointers, and records their module declares
 /// plain with VX_DECLARE_PLAIN.
 template <class T>
-struct is_plain : std::bool_constant<std::is_scalar_v<T>> {};
+struct is_plain : std::bool_constant<std::is_scalar_v<T>> {
+};
 
 template <class T>
 inline constexpr bool is_plain_v = is_plain<T>::value;
 
 /// Declares a record plain, at namespace scope outside any namespace:
 ///   VX_DECLARE_PLAIN(vxSculpt::Vertex)
-#define VX_DECLARE_PLAIN(Type)                                                  \
-    static_assert(std::is_trivially_copyable_v<Type>, #Type " is not plain");   \
-    template <>                                                                 \
-    struct vx::is_plain<Type> : std::true_type {}
+#define VX_DECLARE_PLAIN(Type)                                                                                         \
+    static_assert(std::is_trivially_copyable_v<Type>, #Type " is not plain");                                          \
+    template <>                                                                                                        \
+    struct vx::is_plain<Type> : std::true_type {                                                                       \
+    }
 
 // All pointer types share the operations of a pointer-sized unsigned integer,
 // so one instance serves every pointer element type.
@@ -53,7 +55,7 @@ struct copy_construct_impl {
 
 /// Copies n elements: one block copy for plain types, else n copy
 /// constructions in order.
-template <class T, class U = T, bool Plain = is_plain_v<T> && std::is_same_v<T, U>>
+template <class T, class U = T, bool Plain = is_plain_v<T>&& std::is_same_v<T, U>>
 struct copy_construct_range_impl {
     static void eval(void* destination, const void* source, int n)
     {
@@ -122,25 +124,34 @@ struct subtract_pointers {
 /// Turns a comparison function object into a plain function on addresses.
 template <class F, class A, class B = A, class R = bool>
 struct binary_function_as_pointer {
-    static R eval(const void* a, const void* b)
-    {
-        return F()(*static_cast<const A*>(a), *static_cast<const B*>(b));
-    }
+    static R eval(const void* a, const void* b) { return F()(*static_cast<const A*>(a), *static_cast<const B*>(b)); }
 };
 
 // The table entries for an element type T, with plain types' destroy slots
 // null and pointers sharing one instance.
 template <class T>
-constexpr CopyFn copy_fn() { return &copy_construct_impl<op_type_t<T>>::eval; }
+constexpr CopyFn copy_fn()
+{
+    return &copy_construct_impl<op_type_t<T>>::eval;
+}
 
 template <class T>
-constexpr CopyRangeFn copy_range_fn() { return &copy_construct_range_impl<op_type_t<T>>::eval; }
+constexpr CopyRangeFn copy_range_fn()
+{
+    return &copy_construct_range_impl<op_type_t<T>>::eval;
+}
 
 template <class T>
-constexpr ConstructFn construct_fn() { return &construct_impl<op_type_t<T>>::eval; }
+constexpr ConstructFn construct_fn()
+{
+    return &construct_impl<op_type_t<T>>::eval;
+}
 
 template <class T>
-constexpr ConstructRangeFn construct_range_fn() { return &construct_range_impl<op_type_t<T>>::eval; }
+constexpr ConstructRangeFn construct_range_fn()
+{
+    return &construct_range_impl<op_type_t<T>>::eval;
+}
 
 template <class T>
 constexpr DestructFn destruct_fn()
@@ -160,4 +171,4 @@ constexpr DestructRangeFn destruct_range_fn()
         return &destruct_range_impl<T>::eval;
 }
 
-} // namespace vx
+}  // namespace vx

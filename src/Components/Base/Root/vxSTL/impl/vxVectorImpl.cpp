@@ -287,4 +287,4 @@ void VectorImpl::swap(VectorImpl& other)
     std::swap(mCapacity, other.mCapacity);
 }
 
-} // namespace vx
+}  // namespace vx

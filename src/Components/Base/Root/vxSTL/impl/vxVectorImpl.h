@@ -20,8 +20,8 @@ public:
     struct TypeUtil {
         CopyFn copyConstruct;
         CopyRangeFn copyConstructRange;
-        DestructFn destruct;             // null for plain types
-        DestructRangeFn destructRange;   // null for plain types
+        DestructFn destruct;            // null for plain types
+        DestructRangeFn destructRange;  // null for plain types
         DistanceFn distance;
         std::int32_t elementSize;
     };
@@ -92,4 +92,4 @@ private:
     const TypeUtil* mTypeUtil;
 };
 
-} // namespace vx
+}  // namespace vx

@@ -12,12 +12,30 @@ TopoMesh::TopoMesh() : mImpl(std::make_unique<TopoMeshImpl>()) {}
 
 TopoMesh::~TopoMesh() = default;
 
-int TopoMesh::numVertices() const { return mImpl->mData.mNumVertices; }
-int TopoMesh::numEdges() const { return mImpl->mData.mNumEdges; }
-int TopoMesh::numFaces() const { return mImpl->mData.mNumFaces; }
-TopoMeshVertex TopoMesh::firstVertex() const { return mImpl->mData.mFirstVertex; }
-TopoMeshEdge TopoMesh::firstEdge() const { return mImpl->mData.mFirstEdge; }
-TopoMeshFace TopoMesh::firstFace() const { return mImpl->mData.mFirstFace; }
+int TopoMesh::numVertices() const
+{
+    return mImpl->mData.mNumVertices;
+}
+int TopoMesh::numEdges() const
+{
+    return mImpl->mData.mNumEdges;
+}
+int TopoMesh::numFaces() const
+{
+    return mImpl->mData.mNumFaces;
+}
+TopoMeshVertex TopoMesh::firstVertex() const
+{
+    return mImpl->mData.mFirstVertex;
+}
+TopoMeshEdge TopoMesh::firstEdge() const
+{
+    return mImpl->mData.mFirstEdge;
+}
+TopoMeshFace TopoMesh::firstFace() const
+{
+    return mImpl->mData.mFirstFace;
+}
 
 TopoMeshVertex TopoMesh::allocVertex(const vxLinear::Point& p)
 {
@@ -71,8 +89,7 @@ TopoMeshFace TopoMesh::makeFace(const TopoMeshVertex* vertices, int n)
     // to a.
     for (TopoMeshEdgeData* edge : edges) {
         TopoMeshVertexData* origin = edge->mOrigin;
-        for (TopoMeshEdgeVertexIterator it(edge->destination(), false, impl.mData.mNumEdges); it.valid();
-             it.next()) {
+        for (TopoMeshEdgeVertexIterator it(edge->destination(), false, impl.mData.mNumEdges); it.valid(); it.next()) {
             if (it.get()->destination() == origin) {
                 setTwins(edge, it.get());
                 break;
@@ -166,4 +183,4 @@ void TopoMeshBoundaryIterator::getPrevNextEdges(TopoMeshVertex v, TopoMeshEdge& 
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -22,7 +22,9 @@ class TopoMeshModification : public EntityModification {
 public:
     enum Type : std::int32_t { Other = 0, TwinsLinked = 1 };
 
-    TopoMeshModification(const Entity* mesh, Type type) : EntityModification(mesh, EntityModificationMesh), mType(type) {}
+    TopoMeshModification(const Entity* mesh, Type type) : EntityModification(mesh, EntityModificationMesh), mType(type)
+    {
+    }
     Type getType() const { return mType; }
 
 private:
@@ -112,4 +114,4 @@ struct TopoMeshBoundaryIterator {
     static void getPrevNextEdges(TopoMeshVertex v, TopoMeshEdge& in, TopoMeshEdge& out, int maxSteps = INT_MAX);
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -59,7 +59,7 @@ using TopoMeshVertex = TopoMeshHandle<TopoMeshVertexData>;
 using TopoMeshEdge = TopoMeshHandle<TopoMeshEdgeData>;
 using TopoMeshFace = TopoMeshHandle<TopoMeshFaceData>;
 
-} // namespace vxGeom
+}  // namespace vxGeom
 
 template <class Data>
 struct std::hash<vxGeom::TopoMeshHandle<Data>> {

@@ -24,11 +24,10 @@ void append(TopoMeshImpl& impl, TopoMeshTypedefs::EntityType entity, Record* rec
     last = record;
 }
 
-} // namespace
+}  // namespace
 
 TopoMeshImpl::TopoMeshImpl()
-    : mVertexPool(sizeof(TopoMeshVertexData), kChunkBytes),
-      mEdgePool(sizeof(TopoMeshEdgeData), kChunkBytes),
+    : mVertexPool(sizeof(TopoMeshVertexData), kChunkBytes), mEdgePool(sizeof(TopoMeshEdgeData), kChunkBytes),
       mFacePool(sizeof(TopoMeshFaceData), kChunkBytes)
 {
     mVertexPool.setLazy();
@@ -92,9 +91,9 @@ TopoMeshFaceData* TopoMeshImpl::allocFace()
     logCreated(face, TopoMeshTypedefs::Face);
     ++mData.mNumFaces;
     face->mEdge = nullptr;
-    append<TopoMeshFaceData, &TopoMeshFaceData::mNext, &TopoMeshFaceData::mPrev>(
-        *this, TopoMeshTypedefs::Face, face, mData.mFirstFace, mData.mLastFace);
+    append<TopoMeshFaceData, &TopoMeshFaceData::mNext, &TopoMeshFaceData::mPrev>(*this, TopoMeshTypedefs::Face, face,
+                                                                                 mData.mFirstFace, mData.mLastFace);
     return face;
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

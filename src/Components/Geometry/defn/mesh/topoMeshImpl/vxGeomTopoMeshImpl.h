@@ -68,4 +68,4 @@ private:
     std::unique_ptr<TopoMeshStateManager> mStateManager;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

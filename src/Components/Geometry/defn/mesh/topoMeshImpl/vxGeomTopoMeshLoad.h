@@ -44,4 +44,4 @@ struct TopoMeshLoad {
     std::unordered_map<int, Definition> mDefinitions;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

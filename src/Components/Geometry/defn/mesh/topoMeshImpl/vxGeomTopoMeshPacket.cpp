@@ -28,9 +28,9 @@
 // other way, and a face's half-edge belongs to it. Anything else, a record
 // beyond the counts, or a record for no mesh under way ends the read with
 // ioContextBadInput and leaves the mesh empty.
+#include "Components/Base/PacketFile/ioClientReadContext.h"
 #include "Components/Base/PacketFile/ioPacketRegistry.h"
 #include "Components/Base/PacketFile/ioPacketType.h"
-#include "Components/Base/PacketFile/ioClientReadContext.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMesh.h"
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMeshImpl.h"
@@ -254,7 +254,7 @@ private:
     void (*mRead)(ioReadContext&);
 };
 
-} // namespace
+}  // namespace
 
 TopoMeshLoad::TopoMeshLoad(const TopoMesh* mesh) : mMesh(mesh)
 {
@@ -294,4 +294,4 @@ void TopoMesh::registerTypes(ioPacketRegistry& registry)
     }
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

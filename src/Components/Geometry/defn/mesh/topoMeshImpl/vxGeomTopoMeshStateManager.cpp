@@ -22,11 +22,10 @@ unsigned long recordSize(TopoMeshTypedefs::EntityType entity)
     }
 }
 
-} // namespace
+}  // namespace
 
 TopoMeshStateManager::TopoMeshStateManager()
-    : mVertexCopies(sizeof(TopoMeshVertexData), kChunkBytes),
-      mEdgeCopies(sizeof(TopoMeshEdgeData), kChunkBytes),
+    : mVertexCopies(sizeof(TopoMeshVertexData), kChunkBytes), mEdgeCopies(sizeof(TopoMeshEdgeData), kChunkBytes),
       mFaceCopies(sizeof(TopoMeshFaceData), kChunkBytes)
 {
 }
@@ -74,4 +73,4 @@ void TopoMeshStateManager::transact(void* record, TopoMeshTypedefs::EntityType e
     mBulletins.insert({record, bulletin});
 }
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -12,7 +12,7 @@ namespace vxGeom {
 namespace TopoMeshTypedefs {
 enum EntityType : std::int32_t { Vertex = 0, Edge = 1, Face = 2 };
 enum BulletinType : std::int32_t { Created = 0, Modified = 1, Deleted = 2 };
-} // namespace TopoMeshTypedefs
+}  // namespace TopoMeshTypedefs
 
 /// What happened to one record in the open transaction. A modified bulletin
 /// holds a copy of the record as it was before its first change.
@@ -52,4 +52,4 @@ private:
     vx::unordered_map<void*, TopoMeshBulletin> mBulletins;
 };
 
-} // namespace vxGeom
+}  // namespace vxGeom

@@ -24,7 +24,7 @@ struct Fixture {
     std::vector<TopoMeshFaceData*> faces;
     TopoMeshImplData header;
     const void* meshInRecords = nullptr;  // what record packets name as their mesh
-    bool recordsFirst = false;           // faces, half-edges, vertices, each list backwards
+    bool recordsFirst = false;            // faces, half-edges, vertices, each list backwards
 
     /// Two triangles (a, b, c), (c, b, d), a quad (b, e, f, d) and an unused vertex.
     Fixture()
@@ -48,9 +48,9 @@ struct Fixture {
     void write(ioWriteContext& w) const
     {
         w.startPacket("vx.geom.topomesh", mesh.get());
-        for (const void* end : {(const void*)header.mFirstVertex, (const void*)header.mLastVertex,
-                                (const void*)header.mFirstFace, (const void*)header.mLastFace,
-                                (const void*)header.mFirstEdge, (const void*)header.mLastEdge})
+        for (const void* end :
+             {(const void*)header.mFirstVertex, (const void*)header.mLastVertex, (const void*)header.mFirstFace,
+              (const void*)header.mLastFace, (const void*)header.mFirstEdge, (const void*)header.mLastEdge})
             w.writeReference(end, false);
         w.writeInt(header.mNumVertices);
         w.writeInt(header.mNumFaces);
@@ -112,9 +112,8 @@ ioContextStatus roundTrip(const Fixture& f, vx::Reference<TopoMesh>& read, ioWri
 {
     MemoryFile file;
     EXPECT_EQ(file.write([&](ioWriteContext& w) { f.write(w); }, method), ioContextOk);
-    return file.read([&](packetFile::ReadInterface& r) {
-        read = static_cast<TopoMesh*>(r.getContext().readReferenceUsage());
-    });
+    return file.read(
+        [&](packetFile::ReadInterface& r) { read = static_cast<TopoMesh*>(r.getContext().readReferenceUsage()); });
 }
 
 /// Every record as numbers: its point, and each link as the list position of
@@ -132,7 +131,7 @@ std::vector<double> describe(const TopoMesh& mesh)
     for (auto* r = mesh.firstFace().mData; r; r = r->mNext)
         at[r] = i++;
     const TopoMeshImplData& d = mesh.getImpl().mData;
-    std::vector<double> out = {double(d.mNumVertices), double(d.mNumEdges), double(d.mNumFaces),
+    std::vector<double> out = {double(d.mNumVertices),    double(d.mNumEdges),     double(d.mNumFaces),
                                double(at[d.mLastVertex]), double(at[d.mLastEdge]), double(at[d.mLastFace])};
     for (auto* r = mesh.firstVertex().mData; r; r = r->mNext)
         out.insert(out.end(), {r->mPoint[0], r->mPoint[1], r->mPoint[2], double(at[r->mEdge]), double(at[r->mPrev])});
@@ -194,7 +193,8 @@ TEST(GeomTopoMeshPacket, DamagedRecordsEndTheReadAndLeaveTheMeshEmpty)
     const Case cases[] = {
         {"twin names a vertex", [](Fixture& f) { f.edges[0]->mTwin = (TopoMeshEdgeData*)f.vertices[0]; }},
         {"face names a half-edge", [](Fixture& f) { f.edges[0]->mFace = (TopoMeshFaceData*)f.edges[1]; }},
-        {"next names nothing the file defines", [](Fixture& f) { f.edges[2]->mNext = (TopoMeshEdgeData*)&notInTheFile; }},
+        {"next names nothing the file defines",
+         [](Fixture& f) { f.edges[2]->mNext = (TopoMeshEdgeData*)&notInTheFile; }},
         {"half-edge without origin", [](Fixture& f) { f.edges[1]->mOrigin = nullptr; }},
         {"half-edge without previous", [](Fixture& f) { f.edges[1]->mPrev = nullptr; }},
         {"next does not point back", [](Fixture& f) { f.edges[0]->mNext = f.edges[4]; }},
@@ -255,4 +255,4 @@ TEST(GeomTopoMeshPacket, MeshMissingRecordsStaysEmpty)
     EXPECT_FALSE(read->firstEdge());
 }
 
-} // namespace
+}  // namespace

@@ -184,7 +184,7 @@ TEST(GeomTopoMesh, StateManagerKeepsOneBulletinPerRecord)
     EXPECT_EQ(static_cast<TopoMeshVertexData*>(changed.mCopy)->mEdge, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 /// Walks around v, giving up (and failing) far beyond any sane count.
 int countVisits(TopoMeshVertex v, bool fromBoundary, int maxSteps)
