@@ -1,0 +1,28 @@
+# How a library's GoogleTest executable and a reader's fuzz target join the build.
+
+# plasmor_add_gtest(<target>): registers an existing test executable with ctest
+# and gives it the test-data folder and GoogleTest.
+function(plasmor_add_gtest target)
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# plasmor_add_fuzzer(<name> SOURCE <file> LIBRARIES <lib>... CORPUS <folder under tests/data>)
+# The source defines LLVMFuzzerTestOneInput. With PLASMOR_FUZZ it becomes a
+# libFuzzer executable <name>; in the test build, a ctest entry <name>Corpus
+# replays every file of the corpus through the same function.
+function(plasmor_add_fuzzer name)
+  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBRARIES" ${ARGN})
+  set(corpus "${PROJECT_SOURCE_DIR}/tests/data/${F_CORPUS}")
+  if(PLASMOR_FUZZ)
+    add_executable(${name} ${F_SOURCE})
+    target_link_libraries(${name} PRIVATE ${F_LIBRARIES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  elseif(PLASMOR_TESTS)
+    add_executable(${name}Replay ${F_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzCorpusReplay.cpp)
+    target_link_libraries(${name}Replay PRIVATE ${F_LIBRARIES})
+    add_test(NAME ${name}Corpus COMMAND ${name}Replay "${corpus}")
+  endif()
+endfunction()
