@@ -4,7 +4,9 @@
 // True when the segment meets the box, its boundary included. Both ends
 // beyond the same face on some axis reject; otherwise the separating-axis
 // test with the cross products of the segment's direction and the three axes
-// decides.
+// decides. Everything is in single precision and measured from a, so a
+// segment lying in a face, along an edge or ending at a corner of the box is
+// found whatever the box's bounds.
 #pragma once
 
 #include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"

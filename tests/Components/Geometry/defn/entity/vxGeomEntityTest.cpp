@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace {
+// Named, not anonymous: test sources are compiled together in unity builds.
+namespace entityTest {
 
 // Records what an entity announces; destroying it disconnects it.
 struct Listener {
@@ -31,15 +32,31 @@ struct Listener {
     void onDestroyed(vxGeom::Entity* e) { destroyed.push_back(e); }
 };
 
-}  // namespace
-
 TEST(GeomEntity, WithoutListenersChangesAndDiesQuietly)
 {
+    // A listener of another entity stands for "somebody else": nothing sent
+    // by or about the unobserved entity may reach it.
+    Listener bystander;
+    vx::Reference<vxGeom::Entity> other = new vxGeom::Entity;
+    bystander.connect(*other);
+
     vx::Reference<vxGeom::Entity> e = new vxGeom::Entity;
+    EXPECT_FALSE(e->modifiedSignal().isConnected());
+    EXPECT_FALSE(e->destroyedSignal().isConnected());
+
     vxGeom::EntityModification m(e.get(), vxGeom::EntityModificationMesh);
     e->sendMessage(m);
     e->resendMessage(m);
-    e.reset();
+    // The notice is left as built, and sending took no reference.
+    EXPECT_EQ(m.getEntity(), e.get());
+    EXPECT_EQ(m.getKind(), vxGeom::EntityModificationMesh);
+    EXPECT_EQ(m.getParent(), nullptr);
+    EXPECT_EQ(e->refCount(), 1);
+
+    e.reset();  // freed here; the leak check sees a missed delete
+    EXPECT_TRUE(bystander.modifiedEntities.empty());
+    EXPECT_TRUE(bystander.destroyed.empty());
+    EXPECT_TRUE(other->modifiedSignal().isConnected());
 }
 
 TEST(GeomEntity, ListenerSeesEveryNoticeThenOneDestruction)
@@ -100,3 +117,5 @@ TEST(GeomPolyline, CopiesVerticesAndStartsUnbounded)
     vx::Reference<vxGeom::Polyline> empty = new vxGeom::Polyline(0, nullptr);
     EXPECT_EQ(empty->getNumVertices(), 0);
 }
+
+}  // namespace entityTest

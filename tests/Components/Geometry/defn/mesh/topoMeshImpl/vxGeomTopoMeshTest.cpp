@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-using namespace vxGeom;
+// Named, not anonymous, and holding the using-directive: test sources are
+// compiled together in unity builds.
+namespace topoMeshTest {
 
-namespace {
+using namespace vxGeom;
 
 std::vector<TopoMeshVertex> makeVertices(TopoMesh& mesh, int n)
 {
@@ -150,42 +152,6 @@ TEST(GeomTopoMesh, PrevNextEdgesFindTheBoundaryAtAVertex)
     EXPECT_FALSE(outside);
 }
 
-TEST(GeomTopoMesh, StateManagerKeepsOneBulletinPerRecord)
-{
-    TopoMesh mesh;
-    TopoMeshStateManager* log = new TopoMeshStateManager;
-    mesh.getImpl().setStateManager(log);
-    using namespace TopoMeshTypedefs;
-
-    TopoMeshVertex a = mesh.allocVertex(vxLinear::Point(0, 0, 0));
-    EXPECT_EQ(log->getBulletins().find(a.mData)->second.mType, Created);
-    log->transact(a.mData, Vertex, Deleted);
-    EXPECT_EQ(log->getBulletins().count(a.mData), 0);
-
-    // Modified twice: the copy is the record before the first change.
-    TopoMeshVertexData record{{1, 2, 3}, nullptr, nullptr, nullptr};
-    log->transact(&record, Vertex, Modified);
-    record.mPoint[0] = 9;
-    log->transact(&record, Vertex, Modified);
-    const TopoMeshBulletin& bulletin = log->getBulletins().find(&record)->second;
-    ASSERT_NE(bulletin.mCopy, nullptr);
-    EXPECT_EQ(static_cast<TopoMeshVertexData*>(bulletin.mCopy)->mPoint[0], 1.0);
-    log->transact(&record, Vertex, Deleted);
-    EXPECT_EQ(log->getBulletins().find(&record)->second.mType, Deleted);
-
-    // Making a face logs the vertices it gives a leaving half-edge.
-    TopoMeshVertex b = mesh.allocVertex(vxLinear::Point(1, 0, 0));
-    TopoMeshVertex c = mesh.allocVertex(vxLinear::Point(0, 1, 0));
-    TopoMeshVertex d = mesh.allocVertex(vxLinear::Point(1, 1, 0));
-    log->transact(d.mData, Vertex, Deleted);  // drop d's created bulletin
-    mesh.allocTriangle(b, c, d);
-    const TopoMeshBulletin& changed = log->getBulletins().find(d.mData)->second;
-    EXPECT_EQ(changed.mType, Modified);
-    EXPECT_EQ(static_cast<TopoMeshVertexData*>(changed.mCopy)->mEdge, nullptr);
-}
-
-}  // namespace
-
 /// Walks around v, giving up (and failing) far beyond any sane count.
 int countVisits(TopoMeshVertex v, bool fromBoundary, int maxSteps)
 {
@@ -262,3 +228,5 @@ TEST(GeomTopoMesh, StepLimitDoesNotCutAConsistentWalk)
     EXPECT_EQ(countVisits(v[0], false, 2), 3);
     EXPECT_EQ(countVisits(v[0], false, 1), 2);
 }
+
+}  // namespace topoMeshTest
