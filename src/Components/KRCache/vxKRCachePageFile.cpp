@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -17,10 +23,59 @@ namespace vxKRCache {
 namespace {
 
 const wchar_t kFileName[] = L"vxKRCachePageFile.dat";
+const char kFolderPrefix[] = "vxKRCache.";
 
 // The codes of vxOS::File's standard texts.
 constexpr int kEndOfFile = 3;
 constexpr int kIOProblem = 4;
+
+// The process id in the name of a page-file folder, "vxKRCache.<pid>.XXXXXX";
+// 0 for any other name.
+pid_t ownerOf(const char* name)
+{
+    const size_t prefix = sizeof kFolderPrefix - 1;
+    if (std::strncmp(name, kFolderPrefix, prefix) != 0)
+        return 0;
+    const char* digits = name + prefix;
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(digits, &end, 10);
+    if (!std::isdigit(static_cast<unsigned char>(*digits)) || errno != 0 || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max() || *end != '.' || std::strlen(end + 1) != 6)
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the folders that runs which ended without destroying their page
+// file left in `parent`.
+void removeFoldersOfEndedRuns(const std::string& parent)
+{
+    DIR* dir = ::opendir(parent.c_str());
+    if (!dir)
+        return;
+    const int parentFd = ::dirfd(dir);
+    const std::string fileName = vxString::IString(kFileName).asMultibyte(vxString::Locale);
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = ownerOf(entry->d_name);
+        // A process that lives, under any user, keeps its folder.
+        if (owner == 0 || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        const int folder = ::openat(parentFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        struct stat info;
+        // Only this user's folders; the page file goes, the folder only
+        // when nothing else is in it.
+        if (::fstat(folder, &info) == 0 && info.st_uid == ::geteuid()) {
+            ::unlinkat(folder, fileName.c_str(), 0);
+            if (::unlinkat(parentFd, entry->d_name, AT_REMOVEDIR) == 0)
+                debugChannel().print("Removed the page-file folder %s/%s of ended process %d\n", parent.c_str(),
+                                     entry->d_name, static_cast<int>(owner));
+        }
+        ::close(folder);
+    }
+    ::closedir(dir);
+}
 
 }  // namespace
 
@@ -112,8 +167,11 @@ private:
 
 PageFile::PageFile(const vxString::IString& directory)
 {
-    std::string folder = directory.asMultibyte(vxString::Locale);
-    folder += "/vxKRCache.XXXXXX";
+    const std::string parent = directory.asMultibyte(vxString::Locale);
+    removeFoldersOfEndedRuns(parent);
+    // The owner's process id in the name tells a later run whether the
+    // folder is still in use.
+    std::string folder = parent + "/" + kFolderPrefix + std::to_string(::getpid()) + ".XXXXXX";
     if (!mkdtemp(folder.data())) {
         debugChannel().print("Cannot make the page file's folder %s: %s\n", folder.c_str(), std::strerror(errno));
         return;

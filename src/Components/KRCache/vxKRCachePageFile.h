@@ -30,6 +30,12 @@ struct PageFileEntry : ListNode<PageFileEntry> {
 /// the bytes that resources wrote. The entries tile the file from offset 0;
 /// adjacent free ranges are always merged, and the file never shrinks.
 ///
+/// The folder is named "vxKRCache.<pid>.XXXXXX" after the process that made
+/// it. Folders of processes that no longer exist, left by a run that ended
+/// without destroying its page file, are removed when a page file is made in
+/// the same directory: only this user's, their page file always, the folder
+/// itself only when nothing else is in it.
+///
 /// When the folder or file cannot be made, isOpen() is false and the cache
 /// must not page to it.
 ///

@@ -2,6 +2,8 @@
 // the project already there.
 #pragma once
 
+#include "Components/Base/Utility/vxUtilError.h"
+
 namespace vxOS {
 class Filename;
 }
@@ -11,17 +13,17 @@ namespace akPF {
 class Header;
 class Writer;
 
-/// Writes the project (as akPF::write does) into a new temporary file in the
-/// destination's folder, created exclusively under an unguessable name, then
-/// flushes it to disk, closes it and renames it over `path`. A symbolic link
-/// at `path` is followed, so the file it names is replaced and the link kept.
-/// The new file takes the old one's permission bits; a file the user may not
-/// write is refused.
+/// Writes the project (as akPF::write does) into a private temporary file in
+/// the destination's folder and renames it over `path` once it is complete
+/// and on disk (vxOS::FileReplacement). Symbolic links at `path` are
+/// followed, also to a file that does not exist yet, and kept. The new file
+/// takes the old one's permission bits, set-id bits excepted.
 ///
-/// False on any failure (a header that cannot be written, the writer's or
-/// the packet engine's error, a write, flush, close or rename that fails, an
-/// exception thrown through it): the file at `path` is then as it was and
-/// the temporary file is gone.
-bool writeFile(const vxOS::Filename& path, const Header& header, Writer& writer, bool withTypeTags);
+/// An error (code 0 for success) for a loop of links, a path naming anything
+/// but a regular file, a file the user may not write, and any failure of the
+/// header, the writer, the packet engine or the system: the file at `path`
+/// is then as it was and no temporary file is left. An exception thrown
+/// through it leaves the same.
+vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, Writer& writer, bool withTypeTags);
 
 }  // namespace akPF

@@ -2,9 +2,14 @@
 
 #include "Components/Base/OS/vxOSTemp.h"
 
+#include "../Base/OS/vxOSScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -167,6 +172,8 @@ TEST(PageFileLifetime, FileIsPrivateAndGoesWithThePageFile)
         EXPECT_NE(path, pathOf(two));
         EXPECT_EQ(path.substr(path.rfind('/') + 1), "vxKRCachePageFile.dat");
         folder = path.substr(0, path.rfind('/'));
+        const std::string owner = "/vxKRCache." + std::to_string(getpid()) + ".";
+        EXPECT_NE(folder.find(owner), std::string::npos) << folder;
 
         struct stat info;
         ASSERT_EQ(stat(folder.c_str(), &info), 0);
@@ -175,6 +182,63 @@ TEST(PageFileLifetime, FileIsPrivateAndGoesWithThePageFile)
     }
     EXPECT_FALSE(exists(path.c_str()));
     EXPECT_FALSE(exists(folder.c_str()));
+}
+
+// Page-file folders as a run that ended without destroying its page file
+// leaves them.
+class PageFileFolders : public vxOSTest::ScratchDirectory {
+protected:
+    // The id of a process that has ended.
+    static pid_t endedProcess()
+    {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }
+
+    void makeFolder(const std::string& name, std::vector<std::string> files = {"vxKRCachePageFile.dat"}) const
+    {
+        std::filesystem::create_directory(at(name));
+        for (const std::string& file : files)
+            writeText(name + "/" + file, "paged");
+    }
+};
+
+TEST_F(PageFileFolders, ThoseOfEndedRunsGoWhenAPageFileIsMade)
+{
+    const std::string ended = "vxKRCache." + std::to_string(endedProcess());
+    makeFolder(ended + ".aaaaaa");
+    makeFolder(ended + ".bbbbbb", {});
+
+    // Kept: a live owner (of any user), a file besides the page file, names
+    // of another form, what is no folder.
+    const std::vector<std::string> kept = {
+        "vxKRCache." + std::to_string(getppid()) + ".cccccc",
+        ended + ".dddddd",
+        "vxKRCache.eeeeee",
+        ended + ".ffffffff",
+        ended + ".link01",
+        ended + ".file01",
+    };
+    makeFolder(kept[0]);
+    makeFolder(kept[1], {"vxKRCachePageFile.dat", "notes.txt"});
+    makeFolder(kept[2]);
+    makeFolder(kept[3]);
+    makeFolder("elsewhere");
+    std::filesystem::create_directory_symlink("elsewhere", at(kept[4]));
+    writeText(kept[5], "");
+
+    PageFile file(path(""));
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_FALSE(exists(ended + ".aaaaaa"));
+    EXPECT_FALSE(exists(ended + ".bbbbbb"));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(exists(name)) << name;
+    EXPECT_TRUE(exists(kept[0] + "/vxKRCachePageFile.dat"));
+    EXPECT_TRUE(exists(kept[1] + "/notes.txt"));
+    EXPECT_TRUE(exists("elsewhere/vxKRCachePageFile.dat"));
 }
 
 TEST(PageFileLifetime, MissingDirectoryLeavesItClosed)

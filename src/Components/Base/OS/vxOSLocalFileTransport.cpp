@@ -8,10 +8,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <grp.h>
 #include <pwd.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,12 +22,6 @@ namespace vxOS {
 namespace {
 
 using vxString::IString;
-
-// Seeded once at start-up: temporary names only need letters that differ
-// between attempts.
-struct RandomSeed {
-    RandomSeed() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
-} gRandomSeed;
 
 IString fromUTF8(const char* text)
 {
@@ -238,15 +232,13 @@ vxUtil::Error LocalFileTransport::makeTempDirectory()
     IString base = temporaryLocation(mPath);
     if (base.isEmpty() || base[base.length() - 1] != L'/')
         base.append(L'/');
-    int error = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        mPath = base + getRandomName(10);
-        mDirectoryKnown = false;
-        if (mkdir(utf8(mPath).c_str(), 0777) == 0)
-            return vxUtil::Error();
-        error = errno;
-    }
-    return File::getError(error == EEXIST ? 2 : 4);
+    // Private, under a name no one can guess and claim first.
+    std::string name = utf8(base + IString(L"XXXXXX"));
+    if (!mkdtemp(name.data()))
+        return File::getError(errno == EEXIST ? 2 : 4);
+    mPath = fromUTF8(name.c_str());
+    mDirectoryKnown = false;
+    return vxUtil::Error();
 }
 
 vxUtil::Error LocalFileTransport::makeDirectoryAll()
@@ -434,9 +426,12 @@ vxUtil::Error LocalFileTransport::queryOwnerGroup(FileStatus& status)
 
 IString LocalFileTransport::getRandomName(int n)
 {
+    // Unpredictable, unlike a generator seeded with the time.
+    std::random_device device;
+    std::uniform_int_distribution<int> letter(0, 24);
     IString name;
     for (int i = 0; i < n; ++i)
-        name.append(static_cast<wchar_t>(L'a' + std::rand() % 25));
+        name.append(static_cast<wchar_t>(L'a' + letter(device)));
     return name;
 }
 

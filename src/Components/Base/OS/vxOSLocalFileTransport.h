@@ -36,7 +36,8 @@ public:
     vxUtil::Error close() override;
     /// Code 2 when the path exists.
     vxUtil::Error makeDirectory() override;
-    /// A directory of ten random letters beside the path.
+    /// A new private directory (0700) beside the path, named by six random
+    /// characters; its name becomes the path. The path is kept on failure.
     vxUtil::Error makeTempDirectory() override;
     vxUtil::Error makeDirectoryAll() override;
     /// Entries in the system's order. A directory that cannot be read is an error.

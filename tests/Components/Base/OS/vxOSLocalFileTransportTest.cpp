@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
+namespace vxOSLocalFileTransportTest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,6 +198,15 @@ TEST(vxOSLocalFileTransportNames, RandomNamesNeverUseZ)
     }
 }
 
+TEST(vxOSLocalFileTransportNames, RandomNamesDoNotFollowTheCLibraryGenerator)
+{
+    // Names that a seed fixes could be guessed and claimed first.
+    std::srand(42);
+    const IString first = LocalFileTransport::getRandomName(10);
+    std::srand(42);
+    EXPECT_NE(LocalFileTransport::getRandomName(10), first);
+}
+
 TEST(vxOSLocalFileTransportNames, SeedKeepsTheNameAndSuffix)
 {
     EXPECT_EQ(LocalFileTransport::nameSeed(IString(L"dir/report.txt")), IString(L"report.txttxtXXXXXX"));
@@ -213,13 +225,27 @@ TEST_F(vxOSLocalFileTransport, TemporaryEntriesAreMadeBesideThePath)
     EXPECT_EQ(file.close().code(), 0);
     EXPECT_EQ(fs::file_size(made), 1u);
 
-    LocalFileTransport directory(path("anything"));
-    ASSERT_EQ(directory.makeTempDirectory().code(), 0);
-    const std::string dir = utf8(directory.getFullName());
-    EXPECT_EQ(dir.size(), root.size() + 11);
-    EXPECT_TRUE(fs::is_directory(dir));
-
     EXPECT_EQ(LocalFileTransport(path("no/such/x")).openTemp(0x28).code(), 18);
 }
 
+TEST_F(vxOSLocalFileTransport, TemporaryDirectoriesArePrivateWhateverTheUmask)
+{
+    const mode_t saved = umask(0);
+    LocalFileTransport first(path("anything"));
+    LocalFileTransport second(path("anything"));
+    const int made = first.makeTempDirectory().code() | second.makeTempDirectory().code();
+    umask(saved);
+    ASSERT_EQ(made, 0);
+    const std::string dir = utf8(first.getFullName());
+    EXPECT_EQ(dir.rfind(root + "/", 0), 0u) << dir;
+    EXPECT_NE(dir, utf8(second.getFullName()));
+    EXPECT_EQ(fs::status(dir).type(), fs::file_type::directory);
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+
+    LocalFileTransport missing(path("no/such/x"));
+    EXPECT_NE(missing.makeTempDirectory().code(), 0);
+    EXPECT_EQ(utf8(missing.getFullName()), at("no/such/x"));
+}
+
 }  // namespace
+}  // namespace vxOSLocalFileTransportTest

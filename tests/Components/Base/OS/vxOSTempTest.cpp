@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+namespace vxOSTempTest {
 namespace {
 
 using vxOS::Filename;
@@ -24,8 +25,9 @@ class TempDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vxOSTempTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vxOSTempTest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         vxOS::setTempDirectory(IString(folder.c_str(), vxString::UTF8));
     }
@@ -101,3 +103,4 @@ TEST_F(TempDirectoryTest, AMissingDirectoryGivesAnEmptyName)
 }
 
 }  // namespace
+}  // namespace vxOSTempTest

@@ -1,0 +1,342 @@
+#include "Components/Base/OS/vxOSFileReplacement.h"
+
+#include "Components/Base/OS/vxOSFile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vxOS {
+
+namespace {
+
+// The kernel's own limit on the links followed in one path.
+constexpr int kMaxLinks = 40;
+constexpr int kAttempts = 8;
+
+vxUtil::Error systemError(const char* what, const std::string& path, int error)
+{
+    return vxUtil::Error(4, "%s %s: %s", what, path.c_str(), std::strerror(error));
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The file the path names through its symbolic links, whether it exists or
+// not: a dangling link names the file it would reach.
+vxUtil::Error resolveTarget(std::string path, std::string& target)
+{
+    for (int links = 0;; ++links) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return systemError("Cannot save", path, errno);
+            break;
+        }
+        if (!S_ISLNK(info.st_mode))
+            break;
+        if (links == kMaxLinks)
+            return vxUtil::Error(4, "Cannot save %s: its symbolic links form a loop", path.c_str());
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), text, sizeof text);
+        if (length < 0)
+            return systemError("Cannot save", path, errno);
+        if (length == sizeof text)
+            return systemError("Cannot save", path, ENAMETOOLONG);
+        const std::string next(text, static_cast<size_t>(length));
+        const std::string::size_type slash = path.rfind('/');
+        path = next[0] == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
+    }
+    target = path;
+    return vxUtil::Error();
+}
+
+// The process's file-creation mask. umask() can only be read by setting it,
+// which races with other threads creating files, so the kernel's report
+// comes first.
+mode_t currentUmask()
+{
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// ".", 16 hex digits of the name's FNV-1a hash, ".": the start of every
+// temporary name of one target.
+std::string temporaryPrefix(const std::string& name)
+{
+    unsigned long long hash = 14695981039346656037ull;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    char text[32];
+    std::snprintf(text, sizeof text, ".%016llx.", hash);
+    return text;
+}
+
+constexpr size_t kRandomDigits = 8;
+const char kTemporarySuffix[] = ".tmp";
+
+std::string temporaryName(const std::string& prefix)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(std::random_device()()));
+    return prefix + digits + kTemporarySuffix;
+}
+
+bool isTemporaryName(const std::string& name, const std::string& prefix)
+{
+    const size_t suffix = sizeof kTemporarySuffix - 1;
+    if (name.size() != prefix.size() + kRandomDigits + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < prefix.size() + kRandomDigits; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Removes the temporary files that replacements of the same target left
+// when their process died: named as ours, this user's, and locked by no one
+// (a live writer holds a lock on its own). Another user's are left alone.
+void removeStaleTemporaries(const std::string& directory, const std::string& prefix)
+{
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return;
+    const int folder = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const int descriptor = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat held;
+        struct stat named;
+        // The name must still be the file locked, not one made since.
+        if (::fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(folder, entry->d_name, 0);
+        ::close(descriptor);
+    }
+    ::closedir(dir);
+}
+
+// Whether the unnamed file can be given a name later: that goes through
+// /proc, which a sandbox may lack.
+bool canBeNamed(int descriptor)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    return ::access(link.c_str(), F_OK) == 0;
+}
+
+void syncDirectory(const std::string& directory)
+{
+    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const vxString::IString& path, Temporary kind) : mPath(path.asUTF8()), mKind(kind) {}
+
+FileReplacement::~FileReplacement()
+{
+    discard();
+}
+
+void FileReplacement::discard()
+{
+    if (!mTemporaryPath.empty())
+        ::unlink(mTemporaryPath.c_str());
+    mTemporaryPath.clear();
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
+    mDescriptor = -1;
+}
+
+vxUtil::Error FileReplacement::open()
+{
+    discard();
+    mFailure = vxUtil::Error();
+    vxUtil::Error resolved = resolveTarget(mPath, mTarget);
+    if (resolved.code() != 0)
+        return resolved;
+
+    struct stat old;
+    if (::stat(mTarget.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode))
+            return vxUtil::Error(11, "Cannot save over %s: it is not a regular file", mTarget.c_str());
+        if (::access(mTarget.c_str(), W_OK) != 0)
+            return vxUtil::Error(7, "Cannot save over %s: no permission to write it", mTarget.c_str());
+        // A new file's set-id bits would grant rights nobody gave it.
+        mFinalMode = old.st_mode & 0777;
+    } else if (errno == ENOENT) {
+        mFinalMode = 0666 & ~currentUmask();
+    } else {
+        return systemError("Cannot save", mTarget, errno);
+    }
+
+    mDirectory = directoryOf(mTarget);
+    const std::string prefix = temporaryPrefix(nameOf(mTarget));
+    mTemporaryPrefix = mDirectory + "/" + prefix;
+    removeStaleTemporaries(mDirectory, prefix);
+    return createTemporary();
+}
+
+vxUtil::Error FileReplacement::createTemporary()
+{
+    mUnnamed = false;
+    if (mKind == Temporary::PreferUnnamed) {
+        mDescriptor = ::open(mDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (mDescriptor >= 0 && canBeNamed(mDescriptor)) {
+            // Locked before it has a name: no cleaner can take it for stale.
+            ::flock(mDescriptor, LOCK_EX);
+            mUnnamed = true;
+            return vxUtil::Error();
+        }
+        // Only a file system without unnamed files falls back to a name.
+        if (mDescriptor < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return systemError("Cannot make a temporary file in", mDirectory, errno);
+        if (mDescriptor >= 0)
+            ::close(mDescriptor);
+        mDescriptor = -1;
+    }
+
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string path = temporaryName(mTemporaryPrefix);
+        mDescriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (mDescriptor < 0) {
+            if (errno == EEXIST)
+                continue;
+            return systemError("Cannot make a temporary file in", mDirectory, errno);
+        }
+        // A cleaner may have taken the file for stale between its creation
+        // and the lock; then it is gone and another is made.
+        struct stat info;
+        if (::flock(mDescriptor, LOCK_EX) == 0 && ::fstat(mDescriptor, &info) == 0 && info.st_nlink == 0) {
+            ::close(mDescriptor);
+            mDescriptor = -1;
+            continue;
+        }
+        mTemporaryPath = path;
+        return vxUtil::Error();
+    }
+    return systemError("Cannot make a temporary file in", mDirectory, EEXIST);
+}
+
+vxUtil::Error FileReplacement::read(void*, unsigned long, unsigned long* got)
+{
+    if (got)
+        *got = 0;
+    return File::getError(1);
+}
+
+vxUtil::Error FileReplacement::write(const void* data, unsigned long count, unsigned long* put)
+{
+    if (mDescriptor < 0) {
+        if (put)
+            *put = 0;
+        return File::getError(8);
+    }
+    const char* bytes = static_cast<const char*>(data);
+    unsigned long done = 0;
+    int error = 0;
+    while (done < count && error == 0) {
+        const ssize_t n = ::write(mDescriptor, bytes + done, count - done);
+        if (n > 0)
+            done += static_cast<unsigned long>(n);
+        else if (n == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (put)
+        *put = done;
+    if (error == 0)
+        return vxUtil::Error();
+    vxUtil::Error failed = systemError("Cannot write", mTarget, error);
+    if (mFailure.code() == 0)
+        mFailure = failed;
+    return failed;
+}
+
+vxUtil::Error FileReplacement::commit()
+{
+    if (mDescriptor < 0)
+        return File::getError(8);
+    if (mFailure.code() != 0) {
+        discard();
+        return mFailure;
+    }
+    // The final mode only now: until here no one else could read the file.
+    // Durable before it is named, so a crash never leaves a name on bytes
+    // that are not on disk. The file stays open, and locked, until renamed.
+    if (::fchmod(mDescriptor, mFinalMode) != 0 || ::fsync(mDescriptor) != 0) {
+        const int error = errno;
+        discard();
+        return systemError("Cannot write", mTarget, error);
+    }
+    if (mUnnamed) {
+        const std::string link = "/proc/self/fd/" + std::to_string(mDescriptor);
+        int error = EEXIST;
+        for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
+            const std::string path = temporaryName(mTemporaryPrefix);
+            if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                mTemporaryPath = path;
+                error = 0;
+            } else {
+                error = errno;
+            }
+        }
+        if (error != 0) {
+            discard();
+            return systemError("Cannot save", mTarget, error);
+        }
+    }
+    if (::rename(mTemporaryPath.c_str(), mTarget.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        return systemError("Cannot save", mTarget, error);
+    }
+    mTemporaryPath.clear();
+    discard();
+    // Makes the rename durable. Best effort: the new file is in place,
+    // whatever the folder's flush answers.
+    syncDirectory(mDirectory);
+    return vxUtil::Error();
+}
+
+}  // namespace vxOS

@@ -1,0 +1,83 @@
+// vxOS::FileReplacement - a new version of a file, put in place whole or not
+// at all.
+#pragma once
+
+#include "Components/Base/OS/vxOSIOStream.h"
+#include "Components/Base/String/vxStringIString.h"
+#include "Components/Base/Utility/vxUtilError.h"
+
+#include <string>
+
+namespace vxOS {
+
+/// Writes a new version of a file into a temporary file in the file's folder
+/// and renames it over the file only when complete, so that the path names
+/// the old file or the new one, whole, whenever the process or the machine
+/// stops.
+///
+/// The file replaced is the one the path names through any symbolic links,
+/// also when it does not exist yet: a dangling link is saved through and
+/// kept. A loop of links, anything but a regular file (a directory, a device,
+/// a FIFO) and a file the user may not write are refused.
+///
+/// The temporary file is private (0600) while it is written. Where the file
+/// system allows, it has no name until commit, so a process that dies leaves
+/// nothing. Elsewhere it is named "." + 16 hex digits of a hash of the
+/// target's name + "." + 8 random hex digits + ".tmp": 30 bytes whatever the
+/// target's length. Its writer holds a lock on it; such files that no one
+/// holds any more are removed when the same target is next replaced.
+///
+/// The new file takes the old one's permission bits without the set-user-id,
+/// set-group-id and sticky bits; a new file gets 0666 less the umask.
+class FileReplacement : public IOStream {
+public:
+    /// Named forces the named temporary file where an unnamed one would do.
+    enum class Temporary { PreferUnnamed, Named };
+
+    explicit FileReplacement(const vxString::IString& path, Temporary kind = Temporary::PreferUnnamed);
+    /// Discards the temporary file unless committed.
+    ~FileReplacement() override;
+
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    /// Finds and checks the target, removes stale temporary files of it and
+    /// creates the temporary file. Code 11 for a target that is not a regular
+    /// file, 7 for one the user may not write, 4 for a loop of links and any
+    /// failure of the system.
+    vxUtil::Error open();
+    /// The temporary file has no name.
+    bool isUnnamed() const { return mUnnamed; }
+    /// The file that commit replaces (after open).
+    const std::string& target() const { return mTarget; }
+
+    /// Not supported: code 1.
+    vxUtil::Error read(void* buffer, unsigned long count, unsigned long* got) override;
+    /// Appends to the temporary file. Code 8 when it is not open.
+    vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) override;
+    /// The first write that failed, or success.
+    const vxUtil::Error& failure() const { return mFailure; }
+
+    /// Gives the file its final mode, makes it durable and renames it over
+    /// the target. Refused after a failed write.
+    vxUtil::Error commit();
+
+private:
+    vxUtil::Error createTemporary();
+    void discard();
+
+    std::string mPath;
+    Temporary mKind;
+    std::string mTarget;
+    std::string mDirectory;
+    // The folder and the start of every temporary name of the target.
+    std::string mTemporaryPrefix;
+    // Empty while the temporary file has no name.
+    std::string mTemporaryPath;
+    unsigned mFinalMode = 0;
+    int mDescriptor = -1;
+    bool mUnnamed = false;
+    vxUtil::Error mFailure;
+};
+
+}  // namespace vxOS
