@@ -8,9 +8,13 @@ deps:
 	@scripts/install-deps
 
 test: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPLASMOR_SANITIZE=ON
-	cmake --build build/test -j $(JOBS)
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	@start=$$(date +%s); \
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPLASMOR_SANITIZE=ON && \
+	cmake --build build/test -j $(JOBS) || exit 1; \
+	built=$$(date +%s); \
+	(cd build/test && ctest --output-on-failure -j $(JOBS)); status=$$?; \
+	echo "make test: build $$((built - start)) s, tests $$(($$(date +%s) - built)) s, on $(JOBS) cores"; \
+	exit $$status
 
 run: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPLASMOR_TESTS=OFF

@@ -1,9 +1,30 @@
 # Writes the source file that defines the build identifiers (vxVersion.h).
 # Run as: cmake -DSOURCE_DIR=<checkout> -DOUTPUT=<file.cpp> -P BuildIdentifiers.cmake
 #
-# The moment is the build's, in UTC and to the minute, or SOURCE_DATE_EPOCH
-# when that is set (string(TIMESTAMP) honours it). The file is rewritten only
-# when its content changes, so builds within one minute do not relink.
+# The moment is SOURCE_DATE_EPOCH when that is set, else the time of the
+# checked-out commit, else now; in UTC and to the minute. Tied to the commit,
+# the file changes only when the commit does, so a rebuild of the same source
+# relinks nothing. It is rewritten only when its content changes.
+
+find_package(Git QUIET)
+set(commit "0000000000000000000000000000000000000000")
+set(commit_time "")
+if(GIT_FOUND)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%H:%ct
+                  WORKING_DIRECTORY "${SOURCE_DIR}"
+                  OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE result ERROR_QUIET)
+  if(result EQUAL 0 AND head MATCHES "^([0-9a-f]+):([0-9]+)$")
+    string(LENGTH "${CMAKE_MATCH_1}" length)
+    if(length EQUAL 40)
+      set(commit "${CMAKE_MATCH_1}")
+      set(commit_time "${CMAKE_MATCH_2}")
+    endif()
+  endif()
+endif()
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT commit_time STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
+endif()
 
 string(TIMESTAMP now "%s" UTC)
 # Every later TIMESTAMP reads the same moment.
@@ -13,21 +34,6 @@ string(TIMESTAMP date "%Y %m %d %H %M" UTC)
 string(TIMESTAMP second_of_minute "%S" UTC)
 # The minute the cut names, so that all identifiers name one moment.
 math(EXPR build_time "${now} - ${second_of_minute}")
-
-set(commit "0000000000000000000000000000000000000000")
-find_package(Git QUIET)
-if(GIT_FOUND)
-  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse HEAD
-                  WORKING_DIRECTORY "${SOURCE_DIR}"
-                  OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE result ERROR_QUIET)
-  if(result EQUAL 0 AND head MATCHES "^[0-9a-f]+$")
-    string(LENGTH "${head}" head_length)
-    if(head_length EQUAL 40)
-      set(commit "${head}")
-    endif()
-  endif()
-endif()
 
 set(content "// Written by cmake/BuildIdentifiers.cmake for every build; do not edit.
 #include \"Components/Base/Root/vxVersion.h\"

@@ -32,7 +32,7 @@
 #include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Framework/PList/akPLSTBlob.h"
 #include "Framework/PList/akPLSTView.h"
-#include "Framework/Resources/akRESImageIO.h"
+#include "Components/Image/akRESImageIO.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportVersion.h"
 

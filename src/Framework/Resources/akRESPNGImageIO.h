@@ -1,35 +1,27 @@
-// akRES::ImageIO, the image reader and writer service of the application.
+// akRES::PNGImageIO, the image service of the application, over libpng.
 #pragma once
 
-#include "Components/Base/Root/vxReference.h"
-#include "Components/Base/String/vxStringIString.h"
-#include "Components/Image/vxImageImage.h"
+#include "Components/Image/akRESImageIO.h"
 
 namespace akRES {
 
-/// Encodes and decodes PNG bytes and names the application's temporary
-/// directory. One per application, found among the services of the call
-/// information by its exact type; a platform may derive from it.
-class ImageIO {
+/// The application's image service: PNG through libpng, temporary files under
+/// vxOS::getTempDirectory(). Register it under akRES::ImageIO.
+class PNGImageIO : public ImageIO {
 public:
-    ImageIO() = default;
-    ImageIO(const ImageIO&) = delete;
-    ImageIO& operator=(const ImageIO&) = delete;
-    virtual ~ImageIO();
-
-    /// The folder for temporary files (vxOS::getTempDirectory).
-    virtual vxString::IString getTemporaryDirectory();
-
-    /// Encodes an RGBA image (pixel type 1) as a complete PNG file, top row
-    /// first, into a new array that the caller frees with delete[]. On failure
-    /// (no image, another pixel type, an empty image) `data` is null and
-    /// `size` 0.
-    virtual void createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size);
-
-    /// Decodes a complete PNG file held in memory into a new RGBA image, or
-    /// null when the bytes are not a PNG file libpng can read, or the picture
-    /// is larger than an image can hold.
-    virtual vx::Reference<vxImage::Image> readPNGData(const unsigned char* data, unsigned int size);
+    vxString::IString getTemporaryDirectory() override;
+    void createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size) override;
+    /// Null also for a picture wider or taller than PNGMaxDimension, refused
+    /// before anything is allocated for it.
+    vx::Reference<vxImage::Image> readPNGData(const unsigned char* data, unsigned int size) override;
 };
+
+/// The largest width and height of a PNG picture that is read.
+constexpr int PNGMaxDimension = 16384;
+
+/// Decodes PNG bytes as PNGImageIO::readPNGData does, refusing a picture
+/// wider or taller than maxDimension (at most PNGMaxDimension): for a caller
+/// that wants no more than a thumbnail.
+vx::Reference<vxImage::Image> readPNG(const unsigned char* data, unsigned int size, int maxDimension = PNGMaxDimension);
 
 }  // namespace akRES

@@ -144,6 +144,76 @@ TEST_F(ZqList, StreamRoundTrip)
     zq_delete_var(&holey);
 }
 
+// Lists nested depth levels deep in a stream, the outermost at level 1 and
+// a 2-D point at the deepest level.
+std::string nested_lists(int depth)
+{
+    zq_point* p = point(1, 2);
+    std::string bytes;
+    for (int i = 1; i < depth; ++i)
+        bytes += std::string("ZQ_LIST\0\0\0\0\1", 12);
+    bytes += zq_test_write((zq_ob*)p);
+    zq_delete_var(&p);
+    return bytes;
+}
+
+int list_dim_calls;
+int (*list_dim)(zq_ob*);
+
+int counted_list_dim(zq_ob* obj)
+{
+    ++list_dim_calls;
+    return list_dim(obj);
+}
+
+TEST_F(ZqList, NestingIsBoundedAndReadInLinearTime)
+{
+    // One level too deep fails before its first byte; the reads under way
+    // unwind and free what they made, and the next read starts afresh.
+    EXPECT_EQ(zq_test_read(nested_lists(ZQ_STREAM_DEPTH_MAX + 1)), nullptr);
+    EXPECT_EQ(zq_test_read(nested_lists(20000)), nullptr);
+
+    // A list's dimension is its first member's, down the whole nesting:
+    // reading may not ask each level for it.
+    zq_class_record* rec = zq_get_class_record(ZQ_LIST_ID);
+    list_dim = rec->dim;
+    rec->dim = counted_list_dim;
+    list_dim_calls = 0;
+    zq_ob* deepest = zq_test_read(nested_lists(ZQ_STREAM_DEPTH_MAX));
+    int calls = list_dim_calls;
+    rec->dim = list_dim;
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(zq_dim(deepest), 2);
+    EXPECT_EQ(((zq_list*)deepest)->dim, 2);
+    zq_delete(&deepest);
+
+    // What could not be read back is not written.
+    zq_ob* nest = zq_create(ZQ_OB_ID);
+    for (int level = 1; level < ZQ_STREAM_DEPTH_MAX; ++level) {
+        zq_list* outer = new_list();
+        zq_list_app(outer, nest, 1);
+        nest = (zq_ob*)outer;
+    }
+    zq_ob* back = zq_test_read(zq_test_write(nest));
+    EXPECT_NE(back, nullptr);
+    zq_delete(&back);
+    zq_list* outer = new_list();
+    zq_list_app(outer, nest, 1);
+    EXPECT_TRUE(zq_test_write((zq_ob*)outer).empty());
+    zq_delete_var(&outer);
+
+    // Nested empty lists have no dimension; their record keeps 0.
+    std::string empties;
+    for (int i = 0; i < 3; ++i)
+        empties += std::string("ZQ_LIST\0\0\0\0", 11) + (i < 2 ? '\1' : '\0');
+    zq_ob* empty = zq_test_read(empties);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(zq_dim(empty), -1);
+    EXPECT_EQ(((zq_list*)empty)->dim, 0);
+    zq_delete(&empty);
+}
+
 TEST_F(ZqList, PrintLevels)
 {
     zq_list* list = new_list();

@@ -15,7 +15,7 @@
 #include "Framework/PacketFile/akPFReader.h"
 #include "Framework/PacketFile/akPFRegisterPacketsMsg.h"
 #include "Framework/PacketFile/akPFWriter.h"
-#include "Framework/Resources/akRESImageIO.h"
+#include "Framework/Resources/akRESPNGImageIO.h"
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Transaction/akTXNManager.h"
@@ -35,13 +35,13 @@ protected:
     ProjectTest()
     {
         callInfo.add(&broadcaster);
-        callInfo.add(&imageIO);
+        callInfo.add<akRES::ImageIO>(&imageIO);
         akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return callInfo; });
     }
     ~ProjectTest() override { akSupport::setCallInfoFunc({}); }
 
     akSupport::Broadcaster broadcaster;
-    akRES::ImageIO imageIO;
+    akRES::PNGImageIO imageIO;
     akSupport::CallInfo callInfo;
 };
 

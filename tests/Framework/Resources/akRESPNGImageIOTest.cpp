@@ -1,4 +1,4 @@
-#include "Framework/Resources/akRESImageIO.h"
+#include "Framework/Resources/akRESPNGImageIO.h"
 
 #include "Components/Image/vxImageTypedImage.h"
 
@@ -6,6 +6,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <climits>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -74,9 +76,9 @@ bool decodeWithLibpng(const std::vector<unsigned char>& bytes, png_uint_32& widt
 
 }  // namespace
 
-TEST(akRESImageIO, WritesAnRGBAFileTopRowFirst)
+TEST(akRESPNGImageIO, WritesAnRGBAFileTopRowFirst)
 {
-    akRES::ImageIO io;
+    akRES::PNGImageIO io;
     auto image = gradient(5, 3);
     const auto bytes = encode(io, image);
     ASSERT_FALSE(bytes.empty());
@@ -96,9 +98,9 @@ TEST(akRESImageIO, WritesAnRGBAFileTopRowFirst)
         }
 }
 
-TEST(akRESImageIO, RoundTripKeepsEveryPixel)
+TEST(akRESPNGImageIO, RoundTripKeepsEveryPixel)
 {
-    akRES::ImageIO io;
+    akRES::PNGImageIO io;
     auto image = gradient(7, 4);
     const auto bytes = encode(io, image);
     auto back = io.readPNGData(bytes.data(), bytes.size());
@@ -109,16 +111,16 @@ TEST(akRESImageIO, RoundTripKeepsEveryPixel)
     EXPECT_EQ(std::memcmp(back->rawData(), image->rawData(), 7 * 4 * 4), 0);
 }
 
-TEST(akRESImageIO, CreateGivesNothingForImagesItCannotEncode)
+TEST(akRESPNGImageIO, CreateGivesNothingForImagesItCannotEncode)
 {
-    akRES::ImageIO io;
+    akRES::PNGImageIO io;
     EXPECT_TRUE(encode(io, {}).empty());
     EXPECT_TRUE(encode(io, new ImageRGBA).empty());
 }
 
-TEST(akRESImageIO, BadBytesGiveNull)
+TEST(akRESPNGImageIO, BadBytesGiveNull)
 {
-    akRES::ImageIO io;
+    akRES::PNGImageIO io;
     const auto good = encode(io, gradient(6, 6));
 
     std::vector<std::vector<unsigned char>> cases;
@@ -144,8 +146,213 @@ TEST(akRESImageIO, BadBytesGiveNull)
     EXPECT_FALSE(io.readPNGData(nullptr, 100));
 }
 
-TEST(akRESImageIO, TemporaryDirectoryIsTheApplications)
+// The sanitizer runtime's allocation hook, when the test runs under one.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+
+namespace {
+
+std::atomic<size_t> largestAllocation{0};
+
+void noteAllocation(const volatile void*, size_t size)
 {
-    akRES::ImageIO io;
+    size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+
+void noteFree(const volatile void*) {}
+
+// Starts recording the largest allocation; false when nothing can watch.
+bool watchAllocations()
+{
+    static const bool watching = __sanitizer_install_malloc_and_free_hooks &&
+                                 __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
+    largestAllocation = 0;
+    return watching;
+}
+
+void put32(std::vector<unsigned char>& bytes, png_uint_32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+void putChunk(std::vector<unsigned char>& bytes, const char* type, const std::vector<unsigned char>& body)
+{
+    put32(bytes, static_cast<png_uint_32>(body.size()));
+    const size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    put32(bytes, crc32(0, bytes.data() + start, static_cast<uInt>(bytes.size() - start)));
+}
+
+// A well-formed file of under 70 bytes whose header claims width x height
+// RGBA pixels, followed by a few compressed zero bytes of image data.
+std::vector<unsigned char> claimingPNG(png_uint_32 width, png_uint_32 height)
+{
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    putChunk(bytes, "IHDR", header);
+    const unsigned char zeros[16] = {};
+    unsigned char packed[64];
+    uLongf packedSize = sizeof packed;
+    EXPECT_EQ(compress(packed, &packedSize, zeros, sizeof zeros), Z_OK);
+    putChunk(bytes, "IDAT", std::vector<unsigned char>(packed, packed + packedSize));
+    putChunk(bytes, "IEND", {});
+    return bytes;
+}
+
+// A file written by libpng's low-level writer from rows of packed samples.
+std::vector<unsigned char> encodeWithLibpng(png_uint_32 width, int depth, int colour, int interlace,
+                                            std::vector<std::vector<unsigned char>> rows,
+                                            const std::vector<png_color>& palette = {},
+                                            const std::vector<png_byte>& alphas = {})
+{
+    std::vector<unsigned char> out;
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, static_cast<png_uint_32>(rows.size()), depth, colour, interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!alphas.empty())
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace
+
+TEST(akRESPNGImageIO, ReadsEveryColourTypeAsRGBA)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+        std::vector<Byte4> top, bottom;
+    };
+    const Byte4 white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    const Byte4 red{255, 0, 0, 128}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    const std::vector<png_color> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    const Case cases[] = {
+        {"grey, 1 bit",
+         encodeWithLibpng(3, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {{0b10100000}, {0b01000000}}),
+         {white, black, white},
+         {black, white, black}},
+        {"grey and alpha",
+         encodeWithLibpng(3, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE,
+                          {{10, 20, 30, 40, 50, 60}, {70, 80, 90, 100, 110, 120}}),
+         {{10, 10, 10, 20}, {30, 30, 30, 40}, {50, 50, 50, 60}},
+         {{70, 70, 70, 80}, {90, 90, 90, 100}, {110, 110, 110, 120}}},
+        {"palette, 2 bits, transparent entry",
+         encodeWithLibpng(3, 2, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, {{0b00011000}, {0b10010000}}, palette,
+                          {128}),
+         {red, green, blue},
+         {blue, green, red}},
+        {"RGB, 16 bits",
+         encodeWithLibpng(3, 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                          {{0xff, 0xff, 0, 0, 0x80, 0x80, 0, 0, 0xff, 0xff, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},
+                           {0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 1, 1, 2, 2, 3, 3}}),
+         {{255, 0, 128, 255}, {0, 255, 0, 255}, {128, 128, 128, 255}},
+         {black, white, {1, 2, 3, 255}}},
+        {"RGBA, interlaced",
+         encodeWithLibpng(3, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7,
+                          {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}}),
+         {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}},
+         {{13, 14, 15, 16}, {17, 18, 19, 20}, {21, 22, 23, 24}}},
+    };
+    akRES::PNGImageIO io;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        auto image = io.readPNGData(c.file.data(), static_cast<unsigned int>(c.file.size()));
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->width(), 3);
+        ASSERT_EQ(image->height(), 2);
+        const auto* pixels = static_cast<const Byte4*>(image->rawData());
+        for (int x = 0; x < 3; ++x) {
+            // The image's row 0 is the file's last.
+            const Byte4 expected[2] = {c.bottom[x], c.top[x]};
+            for (int y = 0; y < 2; ++y) {
+                const Byte4& p = pixels[y * 3 + x];
+                EXPECT_EQ(std::vector<int>({p.r, p.g, p.b, p.a}),
+                          std::vector<int>({expected[y].r, expected[y].g, expected[y].b, expected[y].a}))
+                    << "x " << x << " y " << y;
+            }
+        }
+    }
+}
+
+TEST(akRESPNGImageIO, PicturesBeyondTheLimitAreRefused)
+{
+    akRES::PNGImageIO io;
+    const int limit = akRES::PNGMaxDimension;
+    const auto widest = encode(io, gradient(limit, 1));
+    const auto tooWide = encode(io, gradient(limit + 1, 1));
+    const auto tooTall = encode(io, gradient(1, limit + 1));
+    EXPECT_TRUE(io.readPNGData(widest.data(), widest.size()));
+    EXPECT_FALSE(io.readPNGData(tooWide.data(), tooWide.size()));
+    EXPECT_FALSE(io.readPNGData(tooTall.data(), tooTall.size()));
+    EXPECT_FALSE(akRES::readPNG(tooWide.data(), tooWide.size(), INT_MAX));
+
+    // A caller wanting a thumbnail sets a lower limit.
+    const auto small = encode(io, gradient(7, 4));
+    EXPECT_FALSE(akRES::readPNG(small.data(), small.size(), 6));
+    EXPECT_FALSE(akRES::readPNG(small.data(), small.size(), 0));
+    EXPECT_TRUE(akRES::readPNG(small.data(), small.size(), 7));
+
+    // A file as compressed as deflate allows is within what it can unpack to.
+    vx::Reference<ImageRGBA> blank(new ImageRGBA);
+    blank->resize(512, 512);
+    std::memset(blank->rawData(), 0, 512 * 512 * 4);
+    const auto packed = encode(io, blank);
+    EXPECT_LT(packed.size(), 2000u);
+    EXPECT_TRUE(io.readPNGData(packed.data(), packed.size()));
+}
+
+TEST(akRESPNGImageIO, TinyFilesClaimingHugePicturesAllocateNothingBig)
+{
+    akRES::PNGImageIO io;
+    const png_uint_32 claims[][2] = {
+        {30000, 30000},
+        {23170, 23170},  // 2 GiB of pixels, within what an image can hold
+        {16384, 16384},  // within the limit, but far more than 70 bytes unpack to
+        {16385, 1},
+    };
+    const bool watching = watchAllocations();
+    for (const auto& claim : claims) {
+        const auto bytes = claimingPNG(claim[0], claim[1]);
+        ASSERT_LT(bytes.size(), 70u);
+        largestAllocation = 0;
+        EXPECT_FALSE(io.readPNGData(bytes.data(), bytes.size())) << claim[0] << " x " << claim[1];
+        if (watching) {
+            EXPECT_LT(largestAllocation.load(), 1u << 20) << claim[0] << " x " << claim[1];
+        }
+    }
+}
+
+TEST(akRESPNGImageIO, TemporaryDirectoryIsTheApplications)
+{
+    akRES::PNGImageIO io;
     EXPECT_GT(io.getTemporaryDirectory().length(), 0u);
 }

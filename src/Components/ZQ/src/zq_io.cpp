@@ -29,6 +29,35 @@ uint64_t to_big64(uint64_t v)
 #endif
 }
 
+// Nested objects are read and written by recursion through their
+// container's methods: the depth of the calls under way on this thread
+// bounds it.
+thread_local int read_depth = 0;
+thread_local int write_depth = 0;
+
+zq_ob* read_object(FILE* file)
+{
+    char name[NAME_BUFFER];
+    int i = 0;
+    // The hundredth byte fails even when it is the NUL.
+    for (;; ++i) {
+        if (zq_fread(&name[i], 1, 1, file) != 1 || i == NAME_BUFFER - 1)
+            return NULL;
+        if (name[i] == '\0')
+            break;
+    }
+    int id = zq_id(name);
+    zq_class_record* rec = zq_get_class_record(id);
+    if (id == 0 || !rec || !rec->read)
+        return NULL;
+    zq_ob* obj = zq_create(id);
+    if (!obj)
+        return NULL;
+    if (rec->read(file, obj) != 0)
+        zq_delete(&obj);
+    return obj;
+}
+
 }  // namespace
 
 int zq_prf(const char* format, ...)
@@ -65,35 +94,24 @@ int zq_write(zq_ob* obj, FILE* file)
     if (!rec || !rec->name || !rec->write)
         return -1;
     int len = (int)strnlen(rec->name, NAME_BUFFER);
-    if (len >= NAME_BUFFER - 1)
+    // What zq_read would refuse is not written either.
+    if (len >= NAME_BUFFER - 1 || write_depth >= ZQ_STREAM_DEPTH_MAX)
         return -1;
     if (zq_fwrite(rec->name, 1, len + 1, file) != len + 1)
         return -1;
-    return rec->write(obj, file);
+    ++write_depth;
+    int result = rec->write(obj, file);
+    --write_depth;
+    return result;
 }
 
 zq_ob* zq_read(FILE* file)
 {
-    if (!file || !zq_fread)
+    if (!file || !zq_fread || read_depth >= ZQ_STREAM_DEPTH_MAX)
         return NULL;
-    char name[NAME_BUFFER];
-    int i = 0;
-    // The hundredth byte fails even when it is the NUL.
-    for (;; ++i) {
-        if (zq_fread(&name[i], 1, 1, file) != 1 || i == NAME_BUFFER - 1)
-            return NULL;
-        if (name[i] == '\0')
-            break;
-    }
-    int id = zq_id(name);
-    zq_class_record* rec = zq_get_class_record(id);
-    if (id == 0 || !rec || !rec->read)
-        return NULL;
-    zq_ob* obj = zq_create(id);
-    if (!obj)
-        return NULL;
-    if (rec->read(file, obj) != 0)
-        zq_delete(&obj);
+    ++read_depth;
+    zq_ob* obj = read_object(file);
+    --read_depth;
     return obj;
 }
 

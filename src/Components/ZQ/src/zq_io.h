@@ -17,9 +17,18 @@
 // Prints "CLASS: <name>\n", then the class's print at this level (level 0:
 // the class line only). -1 for NULL, id 0 or no class record.
 int zq_print(zq_ob* obj, int level);
-// Writes the class name with its NUL, then the body; -1 on any failure.
+// Objects nest at most this deep in a stream, the outermost at level 1.
+// Reading, and every call that walks an object's members, recurses once a
+// level: at this depth all of them fit in half a megabyte of stack even
+// under the sanitizers.
+enum { ZQ_STREAM_DEPTH_MAX = 256 };
+
+// Writes the class name with its NUL, then the body; -1 on any failure,
+// among them an object nested deeper than ZQ_STREAM_DEPTH_MAX.
 int zq_write(zq_ob* obj, FILE* file);
-// Reads one object; NULL for a bad name, an unknown class or a failed body.
+// Reads one object; NULL for a bad name, an unknown class or a failed body,
+// and, without reading anything, for an object nested deeper than
+// ZQ_STREAM_DEPTH_MAX.
 zq_ob* zq_read(FILE* file);
 
 // Each answers the number of items transferred.

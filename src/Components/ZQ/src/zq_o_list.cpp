@@ -7,7 +7,10 @@
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
 
-int zq_list_app(zq_list* list, zq_ob* obj, int owned)
+namespace {
+
+// obj's dimension d is the caller's to give.
+int append(zq_list* list, zq_ob* obj, int owned, int d)
 {
     if (!list)
         return -1;
@@ -28,10 +31,16 @@ int zq_list_app(zq_list* list, zq_ob* obj, int owned)
     }
     list->link = link;
     ++list->length;
-    int d = zq_dim(obj);
     if (d > list->dim)
         list->dim = d;
     return 0;
+}
+
+}  // namespace
+
+int zq_list_app(zq_list* list, zq_ob* obj, int owned)
+{
+    return append(list, obj, owned, zq_dim(obj));
 }
 
 namespace {
@@ -203,23 +212,39 @@ int print(zq_ob* obj, int level)
     return result;
 }
 
+// The list whose read completed last on this thread, with its dimension
+// (its first member's). A list member's dimension is its first member's,
+// and so on down: asking zq_dim for it at every level of a nested stream
+// would walk the nesting again from each level.
+thread_local zq_ob* read_list = NULL;
+thread_local int read_list_dim = -1;
+
 int read(FILE* file, zq_ob* obj)
 {
     zq_list* list = as_list(obj);
     int count;
     if (zq_fread_int(file, &count) != 0 || count < 0)
         return -1;
+    int first_dim = -1;
     // Each member is read before its link is made, so a count larger than
     // the stream ends at the stream's end.
     for (int i = 0; i < count; ++i) {
+        read_list = NULL;
         zq_ob* member = zq_read(file);
         if (!member)
             return -1;
-        if (zq_list_app(list, member, 1) != 0) {
+        // A list member completed last; any list read inside another
+        // member was made after that member, so never shares its address.
+        int d = member == read_list ? read_list_dim : zq_dim(member);
+        if (append(list, member, 1, d) != 0) {
             zq_delete(&member);
             return -1;
         }
+        if (i == 0)
+            first_dim = d;
     }
+    read_list = obj;
+    read_list_dim = first_dim;
     return 0;
 }
 

@@ -13,7 +13,8 @@ class Image;
 
 namespace akTXN {
 
-/// Bytes per pixel x width x height, plus the image object itself.
+/// Bytes per pixel x width x height, plus the image object itself; defined
+/// with the image.
 unsigned getSize(const vxImage::Image& image);
 /// The mesh's getSizeInBytes(); defined with the compact mesh.
 unsigned getSize(const vxGeom::CompactMesh& mesh);
