@@ -152,6 +152,19 @@ TEST_F(ZqPoint, Transformations)
     zq_delete_var(&p);
 }
 
+TEST_F(ZqPoint, TransformWithCrossTerms)
+{
+    zq_point* p = point3(4, 5, 6);
+    // A third of a turn about (1, 1, 1), then a translation by (1, 2, 3).
+    double r0[4] = {0, 0, 1, 1}, r1[4] = {1, 0, 0, 2}, r2[4] = {0, 1, 0, 3}, r3[4] = {0, 0, 0, 1};
+    double* M[4] = {r0, r1, r2, r3};
+    EXPECT_EQ(zq_transform((zq_ob*)p, M), 0);
+    EXPECT_EQ(p->array[0], 7.0);
+    EXPECT_EQ(p->array[1], 6.0);
+    EXPECT_EQ(p->array[2], 8.0);
+    zq_delete_var(&p);
+}
+
 double drawn[4];
 int draw(const double* xyzw)
 {

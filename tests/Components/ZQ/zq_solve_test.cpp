@@ -106,4 +106,24 @@ TEST_F(ZqSolve, ZeroIn)
     EXPECT_EQ(zq_zeroin(M_PI / 2, 3, 0, cosine, nullptr), M_PI / 2);
 }
 
+TEST_F(ZqSolve, PlanarParameters)
+{
+    // A plane patch with its first node at (1, 1, 0) and knots (2, 3) there.
+    double Pw[3] = {1, 1, 0}, u = 2, v = 3;
+    zq_snode node = {nullptr, nullptr, nullptr, nullptr, Pw, &u, &v};
+    zq_surface srf{};
+    srf.node0 = &node;
+    double uv[2], S[3] = {2, 3, 0}, Su[3] = {1, 0, 0}, Sv[3] = {0, 2, 0};
+    zq_srfdat rec = {&srf, uv, S, Su, Sv, nullptr, nullptr, nullptr};
+    int err = 0;
+    zq_pVofV_pl(&rec, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_DOUBLE_EQ(uv[0], 3.0);
+    EXPECT_DOUBLE_EQ(uv[1], 4.0);
+    double flat[3] = {2, 0, 0};
+    rec.Sv = flat;  // parallel to Su: singular
+    zq_pVofV_pl(&rec, &err);
+    EXPECT_EQ(err, 6095);
+}
+
 }  // namespace

@@ -136,8 +136,44 @@ TEST_F(ZqVec, Matrices)
     double out[3];
     EXPECT_EQ(zq_H_apply(M, P, out, 3, 3), -1);
     double v[3];
-    zq_M_apply(M, P, v, 3, 2);
+    EXPECT_EQ(zq_M_apply(M, P, v, 3, 2), 0);
     EXPECT_EQ(v[0], 3.0);
+}
+
+// Every output coordinate depends on every input one, so a transform that
+// reads a coordinate it already overwrote gives a different answer.
+TEST_F(ZqVec, TransformsWithCrossTermsInPlaceAndOutOfPlace)
+{
+    // A third of a turn about (1, 1, 1), then a translation by (1, 2, 3).
+    double r0[4] = {0, 0, 1, 1}, r1[4] = {1, 0, 0, 2}, r2[4] = {0, 1, 0, 3}, r3[4] = {0, 0, 0, 1};
+    double* M[4] = {r0, r1, r2, r3};
+    // The same, divided through by the projective row 0.5 x + 1.
+    double p3[4] = {0.5, 0, 0, 1};
+    double* H[4] = {r0, r1, r2, p3};
+    const double X[3] = {4, 5, 6};
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "out of place");
+        double in[3], separate[3];
+        double* out = inPlace ? in : separate;
+
+        zq_V_copy(X, in, 3);
+        ASSERT_EQ(zq_M_apply(M, in, out, 3, 3), 0);
+        EXPECT_EQ(out[0], 6.0);
+        EXPECT_EQ(out[1], 4.0);
+        EXPECT_EQ(out[2], 5.0);
+
+        zq_V_copy(X, in, 3);
+        ASSERT_EQ(zq_H_apply(M, in, out, 3, 3), 0);
+        EXPECT_EQ(out[0], 7.0);
+        EXPECT_EQ(out[1], 6.0);
+        EXPECT_EQ(out[2], 8.0);
+
+        zq_V_copy(X, in, 3);
+        ASSERT_EQ(zq_H_apply(H, in, out, 3, 3), 0);
+        EXPECT_EQ(out[0], 7.0 / 3.0);
+        EXPECT_EQ(out[1], 2.0);
+        EXPECT_EQ(out[2], 8.0 / 3.0);
+    }
 }
 
 TEST_F(ZqVec, ArcMidpoint)
@@ -168,26 +204,6 @@ TEST_F(ZqVec, ParallelogramDistance)
     double X[3] = {st[0] + st[1] * W[0], st[1] * W[1], 0};
     EXPECT_NEAR(d2, zq_v_dist2(X, beyond, 3), 1e-12);
     EXPECT_NEAR(d2, 0.5 + (2 - std::sqrt(0.5)) * (2 - std::sqrt(0.5)), 1e-12);  // the corner W
-}
-
-TEST_F(ZqVec, PlanarParameters)
-{
-    // A plane patch with its first node at (1, 1, 0) and knots (2, 3) there.
-    double Pw[3] = {1, 1, 0}, u = 2, v = 3;
-    zq_snode node = {nullptr, nullptr, nullptr, nullptr, Pw, &u, &v};
-    zq_surface srf{};
-    srf.node0 = &node;
-    double uv[2], S[3] = {2, 3, 0}, Su[3] = {1, 0, 0}, Sv[3] = {0, 2, 0};
-    zq_srfdat rec = {&srf, uv, S, Su, Sv, nullptr, nullptr, nullptr};
-    int err = 0;
-    zq_pVofV_pl(&rec, &err);
-    EXPECT_EQ(err, 0);
-    EXPECT_DOUBLE_EQ(uv[0], 3.0);
-    EXPECT_DOUBLE_EQ(uv[1], 4.0);
-    double flat[3] = {2, 0, 0};
-    rec.Sv = flat;  // parallel to Su: singular
-    zq_pVofV_pl(&rec, &err);
-    EXPECT_EQ(err, 6095);
 }
 
 }  // namespace

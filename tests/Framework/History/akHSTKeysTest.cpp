@@ -131,6 +131,41 @@ TEST_F(KeysTest, GeneratedOutputsIncludeChildrenTheFunctionDoesNotRead)
     EXPECT_EQ(editor.objectBits(), bits(4, {0, 1, 2, 3}));
 }
 
+TEST_F(KeysTest, UndoingDestructionBringsTheHierarchyBackInUse)
+{
+    akHST::Manager& m = newManager();
+    for (int i = 0; i < 3; ++i)
+        m.allocateKey();
+    addRelation(m, "t", keys({0, 1}));
+    m.keyHierarchy().addLink(0, 1);
+    const vx::Reference<akTXN::State> built = txn.commitTransaction();
+
+    txn.startTransaction();
+    m.txnDestroy();
+    txn.commitTransaction();
+    txn.rollToState(built.get());
+
+    EXPECT_TRUE(m.isTxnExtant());
+    EXPECT_TRUE(m.keyHierarchy().isAChild(1));
+    vx::vector<int> active;
+    m.computeActiveKeys(active);
+    EXPECT_EQ(active, keys({0, 1}));
+
+    // Used after the undo, then destroyed and brought back once more.
+    txn.startTransaction();
+    m.keyHierarchy().addLink(1, 2);
+    m.removeKey(0);
+    EXPECT_FALSE(m.keyHierarchy().isAChild(1));
+    EXPECT_TRUE(m.keyHierarchy().isAChild(2));
+    const vx::Reference<akTXN::State> used = txn.commitTransaction();
+    txn.startTransaction();
+    m.txnDestroy();
+    txn.commitTransaction();
+    txn.rollToState(used.get());
+    EXPECT_TRUE(m.keyHierarchy().isAChild(2));
+    txn.startTransaction();  // the fixture closes it
+}
+
 /// An editor over relation keys 0..n-1 with its functions generated.
 class DecisionTest : public HistoryTest {
 protected:

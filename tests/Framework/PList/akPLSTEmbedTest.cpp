@@ -1,6 +1,7 @@
 // Property lists embedded in a client's own packets, and blobs in other
-// encodings.
+// encodings, sound or hostile.
 #include "Framework/PList/akPLSTBlob.h"
+#include "Framework/PList/akPLSTPacketTypes.h"
 #include "Framework/PList/akPLSTReadInterface.h"
 #include "Framework/PList/akPLSTView.h"
 #include "Framework/PList/akPLSTWriteInterface.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,9 +33,10 @@ void registerForWriting(ioSimplePacketRegistry& registry)
     registry.add(gClientType);
 }
 
-// Writes one packet of the type `typeName` holding the trees' references;
-// empty when the method has no writing context.
-std::string writeClientFile(ioWriteMethod method, const char* typeName, std::initializer_list<ConstItemRef> trees)
+// A file in `method` of the packets that `body` writes, with the item types
+// and `typeName` registered; empty when the method has no writing context.
+std::string writeFileWith(ioWriteMethod method, const char* typeName,
+                          const std::function<void(ioWriteContext&)>& body)
 {
     gClientType = typeName;
     vxOS::MemoryIOStream stream(256, nullptr);
@@ -45,12 +49,8 @@ std::string writeClientFile(ioWriteMethod method, const char* typeName, std::ini
     std::unique_ptr<ioWriteContext> context(ioWriteContextAlloc(out, method, &registry));
     if (!context)
         return "";
-    WriteInterface writer(*context);
     context->startFile();
-    context->startPacket(typeName, nullptr);
-    for (const ConstItemRef& tree : trees)
-        writer.writeItem(tree);
-    context->endPacket();
+    body(*context);
     context->endFile();
     EXPECT_EQ(context->getStatus(), ioContextOk);
     context.reset();
@@ -60,6 +60,18 @@ std::string writeClientFile(ioWriteMethod method, const char* typeName, std::ini
     for (const auto& block : stream.getBlocks())
         bytes.append(block->getData(), block->getSize());
     return bytes;
+}
+
+// Writes one packet of the type `typeName` holding the trees' references.
+std::string writeClientFile(ioWriteMethod method, const char* typeName, std::initializer_list<ConstItemRef> trees)
+{
+    return writeFileWith(method, typeName, [&](ioWriteContext& context) {
+        WriteInterface writer(context);
+        context.startPacket(typeName, nullptr);
+        for (const ConstItemRef& tree : trees)
+            writer.writeItem(tree);
+        context.endPacket();
+    });
 }
 
 // Reads the packets of "test.Holder", each holding two trees.
@@ -165,6 +177,46 @@ TEST_P(akPLSTBlobEncodings, ReadBack)
     EXPECT_TRUE(asBool(array->objectAt(0))->value());
     EXPECT_FALSE(array->objectAt(1));
     EXPECT_EQ(asString(array->objectAt(2))->value(), "two words");
+}
+
+// A container packet whose count promises more than the packet holds, in
+// every encoding: the read fails at the packet's end, whatever the count.
+TEST_P(akPLSTBlobEncodings, CountBeyondThePacketFails)
+{
+    const char* const root = "qolm.ak.plst.SimpleItem";
+    // The container's packet, written by `contents` after its id, and the
+    // root naming it.
+    auto blob = [&](Type kind, const std::function<void(ioWriteContext&)>& contents) {
+        return writeFileWith(GetParam(), root, [&](ioWriteContext& c) {
+            const int container = 0;
+            c.startPacket(kPacketTypeNames[kind], &container);
+            contents(c);
+            c.endPacket();
+            c.startPacket(root, nullptr);
+            c.writeReference(&container, false);
+            c.endPacket();
+        });
+    };
+    for (int count : {1000, INT_MAX}) {
+        SCOPED_TRACE(count);
+        const std::string array = blob(kArray, [count](ioWriteContext& c) {
+            c.writeInt(count);
+            c.writeReference(0, false);
+        });
+        const std::string dictionary = blob(kDictionary, [count](ioWriteContext& c) {
+            c.writeInt(count);
+            c.writeCString("k");
+            c.writeReference(0, false);
+        });
+        for (const std::string& file : {array, dictionary}) {
+            vxOS::MemoryIOStream stream(256, nullptr);
+            stream.setBlocks(file.data(), file.size());
+            stream.openForRead();
+            ItemRef item;
+            EXPECT_FALSE(read(stream, item));
+            EXPECT_FALSE(item);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, akPLSTBlobEncodings,

@@ -2,6 +2,7 @@
 
 #include "Framework/PList/akPLSTView.h"
 
+#include "vxTestTools.h"
 #include "akPLSTTestTrees.h"
 
 #include <gtest/gtest.h>
@@ -111,8 +112,7 @@ std::string parsedByPython(const std::string& text)
 
 TEST(akPLSTJSON, APythonParserReadsEveryKindOfValue)
 {
-    if (access(kPython, X_OK) != 0)
-        GTEST_SKIP() << kPython << " is not installed";
+    VX_REQUIRE_TOOL(kPython);
     ItemRef tree = dictionaryOf({
         {"bool", new Bool(false)},
         {"number", number(-1.5e-7)},

@@ -31,8 +31,8 @@
 ///
 /// On reading, the text between the braces is collected (a backslash and the
 /// character after it together), followed by a NUL. Every scan and value read
-/// stays within that text: past its end, numbers read as 0 and strings as
-/// empty, and the position stays at the end.
+/// stays within that text; the position stays at its end once there, where
+/// the reading context refuses further values.
 class ioPacketFileAsciiBuffer : public ioPacketFileBuffer {
 public:
     static constexpr int kInitialCapacity = 50000;
@@ -64,6 +64,8 @@ public:
     void outputUInt(unsigned int value);
 
     // Reading.
+    /// Whether the whole text has been read.
+    bool atEnd() const { return mPosition >= mCount; }
     /// The text at the position; NUL-terminated at the packet's end.
     const char* current() const { return mText.get() + mPosition; }
     /// Moves just past the next space, or to the end when none is left.
@@ -77,7 +79,6 @@ public:
 
 private:
     bool reserve(std::int64_t size);
-    bool atEnd() const { return mPosition >= mCount; }
     void moveTo(std::int64_t position);
     bool startsWith(const char* text, int length) const;
 

@@ -16,8 +16,11 @@ class ioPacketType;
 /// Inside a type's read, the client reads values in the order they were
 /// written, calls nextChunk before each chunk (then isValidChunk to learn
 /// whether the packet has it) and startSubPacket/endSubPacket around each
-/// sub-packet. Reading stops at the first packet after which the status is
-/// not 0; a whole file read gives status 0.
+/// sub-packet. A value asked for past the end of the packet's data is
+/// refused in every encoding with status 4 and reads as zero (an empty
+/// text), so a loop over a count read from the file stops, by checking the
+/// status, at the packet's end at the latest. Reading stops at the first
+/// packet after which the status is not 0; a whole file read gives status 0.
 class ioReadContext : public ioContext {
 public:
     ioReadContext(ioReadMethod method, ioBufferedStreamInput& in);

@@ -3,6 +3,7 @@
 #include "Components/Base/PacketFile/ioPacketFileAsciiBuffer.h"
 #include "Components/Base/Root/vxInt64.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -24,10 +25,18 @@ bool ioReadContextAscii::isValidChunk()
     return mBuffer && mBuffer->isValidChunk();
 }
 
+bool ioReadContextAscii::pastEnd()
+{
+    if (mBuffer && !mBuffer->atEnd())
+        return false;
+    setError(ioContextBadInput);
+    return true;
+}
+
 template <class Parse>
 auto ioReadContextAscii::parse(Parse parser)
 {
-    if (!mBuffer)
+    if (pastEnd())
         return parser("");
     auto value = parser(mBuffer->current());
     mBuffer->skipPastSpace();
@@ -99,68 +108,76 @@ float ioReadContextAscii::readFloat()
 const char* ioReadContextAscii::readCString()
 {
     const char* text = mBuffer ? mBuffer->takeCString() : nullptr;
-    return text ? text : "";
+    if (text)
+        return text;
+    setError(ioContextBadInput);
+    return "";
 }
 
 signed char ioReadContextAscii::readRawByte()
 {
-    return mBuffer ? static_cast<signed char>(mBuffer->takeRawByte()) : 0;
+    return pastEnd() ? 0 : static_cast<signed char>(mBuffer->takeRawByte());
 }
 
 // Arrays go through the virtual scalar readers, so that a tagging context
-// checks every element's tag.
-template <class T, class Reader>
-static void readEach(ioReadContext& context, T* values, int count, Reader reader)
+// checks every element's tag. A false count stops at the packet's end.
+template <class T>
+void ioReadContextAscii::readEach(T* values, int count, T (ioReadContext::*reader)())
 {
-    for (int i = 0; i < count; ++i)
-        values[i] = (context.*reader)();
+    for (int i = 0; i < count; ++i) {
+        if (pastEnd()) {
+            std::fill(values + i, values + count, T());
+            return;
+        }
+        values[i] = (this->*reader)();
+    }
 }
 
 void ioReadContextAscii::readBoolArray(bool* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readBool);
+    readEach(values, count, &ioReadContext::readBool);
 }
 
 void ioReadContextAscii::readCharArray(char* values, int count)
 {
-    readEach(*this, reinterpret_cast<unsigned char*>(values), count, &ioReadContext::readUChar);
+    readEach(reinterpret_cast<unsigned char*>(values), count, &ioReadContext::readUChar);
 }
 
 void ioReadContextAscii::readUCharArray(unsigned char* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readUChar);
+    readEach(values, count, &ioReadContext::readUChar);
 }
 void ioReadContextAscii::readShortArray(short* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readShort);
+    readEach(values, count, &ioReadContext::readShort);
 }
 void ioReadContextAscii::readUShortArray(unsigned short* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readUShort);
+    readEach(values, count, &ioReadContext::readUShort);
 }
 void ioReadContextAscii::readIntArray(int* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readInt);
+    readEach(values, count, &ioReadContext::readInt);
 }
 void ioReadContextAscii::readUIntArray(unsigned int* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readUInt);
+    readEach(values, count, &ioReadContext::readUInt);
 }
 void ioReadContextAscii::readInt64Array(std::int64_t* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readInt64);
+    readEach(values, count, &ioReadContext::readInt64);
 }
 void ioReadContextAscii::readUInt64Array(std::uint64_t* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readUInt64);
+    readEach(values, count, &ioReadContext::readUInt64);
 }
 void ioReadContextAscii::readFloatArray(float* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readFloat);
+    readEach(values, count, &ioReadContext::readFloat);
 }
 void ioReadContextAscii::readDoubleArray(double* values, int count)
 {
-    readEach(*this, values, count, &ioReadContext::readDouble);
+    readEach(values, count, &ioReadContext::readDouble);
 }
 
 ioReadContext* ioPacketFileReadAscii(ioReadMethod method, ioBufferedStreamInput& in)

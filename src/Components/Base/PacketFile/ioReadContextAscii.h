@@ -10,9 +10,11 @@ class ioPacketFileAsciiBuffer;
 /// Each scalar reader parses the text at the position as the C library's
 /// atoi, strtoul or atof would (text that is no number reads as its longest
 /// valid prefix, or 0) and moves just past the next space. Arrays are read
-/// element by element through the scalar readers. The text is lenient by
-/// design: nothing past the packet's text is read, and a value missing
-/// there reads as 0, or as the empty text for a string.
+/// element by element through the scalar readers. Nothing past the packet's
+/// text is read: a value asked for there is refused with status 4, as in the
+/// binary encoding, and reads as 0 (a string with no closing quote left as
+/// the empty text), so that a loop over a false count ends at the packet's
+/// end.
 class ioReadContextAscii : public ioReadContext {
 public:
     ioReadContextAscii(ioReadMethod method, ioBufferedStreamInput& in);
@@ -53,11 +55,15 @@ public:
     signed char readRawByte() override;
 
 private:
-    /// The text at the position (empty without a packet), then moves past
-    /// the next space.
+    /// The text at the position (empty past the packet's end), then moves
+    /// past the next space.
     template <class Parse>
     auto parse(Parse parser);
     int readNumber();
+    template <class T>
+    void readEach(T* values, int count, T (ioReadContext::*reader)());
+    /// True, recording status 4, when the packet has no text left to read.
+    bool pastEnd();
 
     ioPacketFileAsciiBuffer* mBuffer = nullptr;
 };

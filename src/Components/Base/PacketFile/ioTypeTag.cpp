@@ -60,7 +60,9 @@ const char* ioTypeTagName(signed char tag)
 
 void ioCheckTypeTag(ioReadContext& context, signed char got, ioTypeTag expected)
 {
-    if (got < 0 || got == expected)
+    // A tag that could not be read (past the packet's end) has already
+    // failed the read as bad input: there is no mismatch to report.
+    if (got < 0 || got == expected || context.getStatus() == ioContextBadInput)
         return;
     ioPacketFileError("Packet file type mismatch:\n");
     ioPacketFileError("   got: %s (%02x)\n", ioTypeTagName(got), unsigned(static_cast<unsigned char>(got)));

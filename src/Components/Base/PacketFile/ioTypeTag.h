@@ -39,5 +39,6 @@ const char* ioTypeTagName(signed char tag);
 
 /// Compares a tag read from the file with the one expected. On a difference
 /// it reports both and raises the context's fatal error; a byte from 0x80 to
-/// 0xFF passes, as it always has.
+/// 0xFF passes, as it always has, and so does anything once the read has
+/// failed as bad input (status 4).
 void ioCheckTypeTag(ioReadContext& context, signed char got, ioTypeTag expected);

@@ -84,6 +84,22 @@ int zq_tanpl_duv(const double* P, const double* Q, const double* Su, const doubl
     return 1;
 }
 
+void zq_pVofV_pl(zq_srfdat* rec, int* err)
+{
+    const zq_snode* first = rec->surface->node0;
+    double D[3];
+    zq_V_AmB(rec->S, first->Pw, D, 3);
+    const double *Su = rec->Su, *Sv = rec->Sv;
+    double g12 = zq_v_dot(Su, Sv, 3);
+    if (zq_slv_2x2(rec->uv, zq_v_dot(Su, Su, 3), g12, zq_v_dot(D, Su, 3), g12, zq_v_dot(Sv, Sv, 3),
+                   zq_v_dot(D, Sv, 3))) {
+        rec->uv[0] += *first->u;
+        rec->uv[1] += *first->v;
+    } else {
+        zq_error(6095, 1, 904, 2, err);
+    }
+}
+
 int zq_quad_zero(double a, double b, double c, double* roots)
 {
     double e = ZQ_tol_mach;

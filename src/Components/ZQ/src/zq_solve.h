@@ -1,6 +1,8 @@
 // Index heap sort and the kernel's small solvers.
 #pragma once
 
+struct zq_srfdat;
+
 // index = 0 .. n-1 ordered so that keys ascend; keys are not moved. Not stable.
 void zq_heap_sort_dk(const double* keys, int* index, int n);
 // a11 x0 + a12 x1 = b1, a21 x0 + a22 x1 = b2: 1, or 0 with x = (0, 0) when
@@ -9,6 +11,9 @@ int zq_slv_2x2(double* x, double a11, double a12, double b1, double a21, double 
 // The (du, dv) step moving the surface point Q towards P in its tangent
 // plane spanned by Su, Sv (3-D). 0 with duv = (0, 0) when both are negligible.
 int zq_tanpl_duv(const double* P, const double* Q, const double* Su, const double* Sv, double* duv);
+// (u, v) of the point S on the planar surface of rec, into rec->uv; reports
+// 6095 through zq_error when Su and Sv span no plane.
+void zq_pVofV_pl(zq_srfdat* rec, int* err);
 // Real roots of a x^2 + b x + c, ascending: the count, or -1 when all
 // coefficients vanish.
 int zq_quad_zero(double a, double b, double c, double* roots);

@@ -2,7 +2,7 @@
 
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
-#include "Components/ZQ/src/zq_solve.h"
+#include "Components/ZQ/src/zq_records.h"
 
 #include <cmath>
 
@@ -472,28 +472,39 @@ double zq_eval_ply(double x, void* poly)
     return y;
 }
 
-void zq_M_apply(double** M, const double* v, double* out, int n, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = zq_v_dot(M[i], v, n);
-}
+namespace {
 
-int zq_H_apply(double** M, const double* P, double* out, int n, int count)
+// out[i] = (row i . P, plus row i's entry n when translated) / den, i < count.
+// Every row is taken before out is written, so out may be P itself; -1 when
+// memory for the products runs out.
+int apply_rows(double** M, const double* P, double* out, int n, int count, bool translated, double den)
 {
-    double den = zq_v_dot(M[count], P, n) + M[count][n];
-    // out may be P itself: take every numerator before writing.
     double local[16];
     double* num = count <= 16 ? local : zq_al_dbl(count);
     if (!num)
         return -1;
     for (int i = 0; i < count; ++i)
-        num[i] = zq_v_dot(M[i], P, n) + M[i][n];
-    int result = den == 0.0 ? -1 : 0;
+        num[i] = zq_v_dot(M[i], P, n) + (translated ? M[i][n] : 0.0);
     for (int i = 0; i < count; ++i)
-        out[i] = result == 0 ? num[i] / den : num[i];
+        out[i] = num[i] / den;
     if (num != local)
         zq_dal_dbl(&num, count);
-    return result;
+    return 0;
+}
+
+}  // namespace
+
+int zq_M_apply(double** M, const double* v, double* out, int n, int count)
+{
+    return apply_rows(M, v, out, n, count, false, 1.0);
+}
+
+int zq_H_apply(double** M, const double* P, double* out, int n, int count)
+{
+    double den = zq_v_dot(M[count], P, n) + M[count][n];
+    if (apply_rows(M, P, out, n, count, true, den == 0.0 ? 1.0 : den) != 0)
+        return -1;
+    return den == 0.0 ? -1 : 0;
 }
 
 int zq_2d_arc_center_to_midpoint(const double* A, const double* B, double* C)
@@ -506,20 +517,4 @@ int zq_2d_arc_center_to_midpoint(const double* A, const double* B, double* C)
     C[0] += m[0] * f;
     C[1] += m[1] * f;
     return 0;
-}
-
-void zq_pVofV_pl(zq_srfdat* rec, int* err)
-{
-    const zq_snode* first = rec->surface->node0;
-    double D[3];
-    zq_V_AmB(rec->S, first->Pw, D, 3);
-    const double *Su = rec->Su, *Sv = rec->Sv;
-    double g12 = zq_v_dot(Su, Sv, 3);
-    if (zq_slv_2x2(rec->uv, zq_v_dot(Su, Su, 3), g12, zq_v_dot(D, Su, 3), g12, zq_v_dot(Sv, Sv, 3),
-                   zq_v_dot(D, Sv, 3))) {
-        rec->uv[0] += *first->u;
-        rec->uv[1] += *first->v;
-    } else {
-        zq_error(6095, 1, 904, 2, err);
-    }
 }

@@ -3,8 +3,6 @@
 // inputs wherever the operation is element by element.
 #pragma once
 
-#include "Components/ZQ/src/zq_records.h"
-
 // Vector results.
 void zq_V_AmB(const double* A, const double* B, double* C, int n);             // C = A - B
 void zq_V_ApB(const double* A, const double* B, double* C, int n);             // C = A + B
@@ -78,13 +76,13 @@ int zq_01_to_ab(double a, double b, double* t);
 // The polynomial (a zq_poly) at x by Horner's rule.
 double zq_eval_ply(double x, void* poly);
 
-// out[i] = row i . v for i < count.
-void zq_M_apply(double** M, const double* v, double* out, int n, int count);
+// Both transforms read every coordinate before writing any: out may be the
+// input. -1 and out unchanged when memory for count products runs out.
+// out[i] = row i . v for i < count; 0.
+int zq_M_apply(double** M, const double* v, double* out, int n, int count);
 // Projective: out[i] = (row i . P + row i[n]) / (row count . P + row count[n]);
 // -1 with the numerators in out when the denominator is 0.
 int zq_H_apply(double** M, const double* P, double* out, int n, int count);
 // Replaces the centre C of the plane arc A..B by the arc's midpoint; -1
 // when A + B - 2C vanishes.
 int zq_2d_arc_center_to_midpoint(const double* A, const double* B, double* C);
-// (u, v) of the point S on the planar surface of rec, into rec->uv.
-void zq_pVofV_pl(zq_srfdat* rec, int* err);

@@ -95,8 +95,10 @@ void Manager::readPF(akPF::ReadInterface& ri)
     for (int i = 0; i < numRelations && readOK(context); ++i) {
         void* object = context.readReferenceUsage();
         Relation* relation = history ? history->findRelation(object) : nullptr;
-        if (!relation)
-            continue;  // not a relation of this file
+        // Not a relation of this file, or one that another manager of the
+        // file adopted: a relation has one manager.
+        if (!relation || (relation->mManager && relation->mManager != this))
+            continue;
         relation->mManager = this;
         mRelations.insert(relation);
     }

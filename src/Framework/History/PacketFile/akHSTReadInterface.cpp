@@ -13,17 +13,18 @@ ReadInterface::ReadInterface(akPF::ReadInterface& ri, akPF::PacketRegistry& regi
         signalClient());
 }
 
+ReadInterface::~ReadInterface() = default;
+
 void ReadInterface::onObjectRead(vx::TypeInfo type, void* object)
 {
     if (type == vx::TypeInfo(typeid(Relation)))
-        mRelations.insert(object);
+        mRelations[object] = static_cast<Relation*>(object);
 }
 
 Relation* ReadInterface::findRelation(void* object) const
 {
-    if (!object || mRelations.find(object) == mRelations.end())
-        return nullptr;
-    return static_cast<Relation*>(object);
+    auto found = object ? mRelations.find(object) : mRelations.end();
+    return found == mRelations.end() ? nullptr : found->second.get();
 }
 
 }  // namespace akHST

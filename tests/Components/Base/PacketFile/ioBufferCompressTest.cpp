@@ -1,4 +1,5 @@
 #include "Components/Base/PacketFile/ioBufferCompress.h"
+#include "vxTestTools.h"
 #include "ioTestStringStream.h"
 
 #include <gtest/gtest.h>
@@ -233,8 +234,7 @@ TEST(ioBufferCompress, DamagedStreamsNeverCrashOrHang)
 
 TEST(ioBufferCompress, TheStandardDecompressorReadsItsBytes)
 {
-    if (std::system("gzip --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "gzip is not installed";
+    VX_REQUIRE_TOOL("gzip");
     // Only bytes, no dictionary strings and no width change: the common
     // decompressors number the dictionary from 257, where END sits here,
     // so the first 254 bytes are what they and this filter agree on.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 using namespace ioTest;
@@ -279,7 +280,8 @@ TEST(ioPacketFileAscii, ReferenceLeadsTheDefiningPacket)
     EXPECT_EQ(defined, 1);
 }
 
-// Outside text: each case ends in a status, never a read past the text.
+// Outside text: each case ends in a status, never a read past the text; a
+// value asked for past it is bad input.
 TEST(ioPacketFileAscii, HostileText)
 {
     struct Case {
@@ -296,10 +298,9 @@ TEST(ioPacketFileAscii, HostileText)
         {"negative type id", "{ -7 0 }\n", true, ioContextBadInput},
         {"type id beyond int", "{ 99999999999999999999 0 }\n", true, ioContextBadInput},
         {"escaped closing brace", "{ 5 0 \\}", false, ioContextBadInput},
-        {"values missing", "{ 5 0 }\n", true, ioContextOk},
+        {"values missing", "{ 5 0 }\n", true, ioContextBadInput},
         {"nonsense values", "{ 5 0 \n  [ zz \"open \\", false, ioContextBadInput},
-        {"backslashes at the end", "{ 5 0 \n  < \n  [ \"\\\\}", true, ioContextOk},
-        {"huge numbers", "{ 5 0 1e999999 -99999999999999999999999 " + std::string(5000, '9') + " }", true, ioContextOk},
+        {"backslashes at the end", "{ 5 0 \n  < \n  [ \"\\\\}", true, ioContextBadInput},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +324,21 @@ TEST(ioPacketFileAscii, HostileText)
                            }),
                   c.status);
     }
+}
+
+TEST(ioPacketFileAscii, HugeNumbersReadWithoutFault)
+{
+    const std::string huge = "{ 5 0 1e999999 -99999999999999999999999 " + std::string(5000, '9') + " 1e400 }";
+    float real = 0;
+    EXPECT_EQ(readWith(fileWith(huge),
+                       [&](ioReadContext& r) {
+                           r.readInt();
+                           r.readInt64();
+                           r.readDouble();
+                           real = r.readFloat();
+                       }),
+              ioContextOk);
+    EXPECT_EQ(real, HUGE_VALF);
 }
 
 TEST(ioPacketFileAscii, UnterminatedPacketIsBoundedByTheInput)

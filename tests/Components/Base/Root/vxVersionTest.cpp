@@ -1,4 +1,5 @@
 #include "Components/Base/Root/vxVersion.h"
+#include "vxTestTools.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ TEST(VxVersion, IdentifiersNameOneMoment)
 // from a source tarball with SOURCE_DATE_EPOCH set writes.
 TEST(VxVersion, ScriptHonoursSourceDateEpochAndMissingCheckout)
 {
-    if (std::system("cmake --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "cmake is not on the PATH";
+    VX_REQUIRE_TOOL("cmake");
     char directory[] = "/tmp/vxVersionTestXXXXXX";
     ASSERT_NE(mkdtemp(directory), nullptr);
     std::string output = std::string(directory) + "/vxVersion.cpp";

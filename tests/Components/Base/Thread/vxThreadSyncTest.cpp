@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,13 +104,44 @@ TEST(vxThreadSemaphore, WaitBlocksUntilPostAndLeavesNoName)
     EXPECT_TRUE(passed);
 }
 
-TEST(vxThreadSemaphore, InitialCountIsAvailable)
+// The thread's scheduler state: 'S' while it sleeps, as it does in a wait
+// that blocks; '?' once the thread is gone.
+char threadState(pid_t tid)
 {
-    vxThread::Semaphore semaphore(2);
-    semaphore.wait();
-    semaphore.wait();
-    semaphore.post();
-    semaphore.wait();
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces: the state follows the last ')'.
+    std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+TEST(vxThreadSemaphore, InitialCountLetsExactlyThatManyWaitsThrough)
+{
+    for (unsigned n : {0u, 1u, 3u}) {
+        SCOPED_TRACE(n);
+        vxThread::Semaphore semaphore(n);
+        std::atomic<pid_t> tid{0};
+        std::atomic<unsigned> passed{0};
+        std::thread waiter([&] {
+            tid = gettid();
+            for (unsigned i = 0; i <= n; ++i) {
+                semaphore.wait();
+                ++passed;
+            }
+        });
+        // Until the waiter is asleep after n waits, or got further than it
+        // may. The deadline is reached only when fewer than n waits pass.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (passed <= n && !(passed == n && tid != 0 && threadState(tid) == 'S') &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_EQ(passed, n);
+        // Releases the waiter whatever the count was.
+        for (unsigned i = passed; i <= n; ++i)
+            semaphore.post();
+        waiter.join();
+        EXPECT_EQ(passed, n + 1);
+    }
 }
 
 TEST(vxThreadBarrier, NoPartyPassesBeforeItsWholeCycleArrived)

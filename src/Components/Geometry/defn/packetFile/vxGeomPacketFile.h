@@ -48,6 +48,10 @@
 #pragma once
 
 #include "Components/Base/PacketFile/ioClientReadContext.h"
+#include "Components/Base/Root/vxReference.h"
+#include "Components/Base/Root/vxSTL/vxVector.h"
+
+#include <memory>
 
 class ioPacketRegistry;
 class ioReadContext;
@@ -60,6 +64,10 @@ class CompactMesh;
 
 namespace packetFile {
 
+template <class T>
+struct MeshParcels;
+struct MeshLoad;
+
 /// The header, then the parcels of positions (multiplied by `scale`),
 /// triangles, stored normals, UVs, STs, colours, stored triangle normals and
 /// each sequence kind's points and lengths. Nothing for a null mesh.
@@ -67,18 +75,27 @@ void writeMesh(ioWriteContext& ctx, const CompactMesh* mesh, double scale, bool 
 void writeCamera(ioWriteContext& ctx, const Camera& camera);
 
 /// Reads the mesh and camera packets of one file. Each header makes a new
-/// mesh, which the following data packets fill; the reader does not own it:
-/// the header's object definition hands it on (or getMesh, for a header that
-/// defines none).
+/// mesh, which the following data packets fill. The header's object
+/// definition hands the mesh on (or getMesh, for a header that defines
+/// none); the reader keeps a reference to every mesh whose header defines an
+/// id until it is destroyed itself, and to a mesh without one until the next
+/// header, so a mesh that nobody took is freed.
+///
+/// The arrays grow only as their parcels arrive, whatever counts the header
+/// claims: the parcels of an array may come in any order that leaves no gap,
+/// and the array enters the mesh once all its elements are in (the vertices
+/// first; the other arrays need them). A file that stops early leaves out
+/// the arrays it did not complete.
 ///
 /// Outside bytes are checked: a header with negative or impossible counts,
-/// or a data packet whose range leaves its array, whose count is not 1 to
-/// 1,000, or whose indices name no vertex, sets status ioContextBadInput and
-/// writes nothing. Data for no mesh or for an array the header did not make
-/// is skipped.
+/// or a data packet whose range leaves its array or starts beyond the
+/// elements read so far, whose count is not 1 to 1,000, or whose indices
+/// name no vertex, sets status ioContextBadInput. Data for no mesh or for an
+/// array the header did not make, or that is already complete, is skipped.
 class ReadInterface : public ioClientReadContext {
 public:
     explicit ReadInterface(ioReadContext& ctx);
+    ~ReadInterface() override;
 
     void readMesh();
     void readMeshVertices();
@@ -89,18 +106,21 @@ public:
     void readMeshColours();
     void readMeshTriNormals();
     void readMeshSeqArray();
-    /// Reads a camera at the current position of the caller's packet.
+    /// Reads a camera at the current position of the caller's packet. A
+    /// short or damaged camera, or one with a value that is not finite, sets
+    /// status ioContextBadInput and leaves `camera` as it was.
     void readCamera(Camera& camera);
 
     /// The mesh of the last header read, null before one or after a bad one.
-    CompactMesh* getMesh() const { return mMesh; }
+    CompactMesh* getMesh() const { return mMesh.get(); }
 
 private:
-    bool readParcelRange(int arraySize, int& first, int& count);
-    void readFloatParcel(float* array, int arraySize, int perElement);
+    void readFloatParcel(MeshParcels<float> MeshLoad::*array);
+    void moveCompleteArrays();
 
-    CompactMesh* mMesh = nullptr;
-    int mLengthsRead[4] = {0, 0, 0, 0};  // per sequence kind, the sum of the lengths read so far
+    vx::Reference<CompactMesh> mMesh;
+    std::unique_ptr<MeshLoad> mLoad;  // what the current mesh still lacks
+    vx::vector<vx::Reference<CompactMesh>> mDefinedMeshes;
 };
 
 /// Adds the nine mesh packet types, then the half-edge mesh's, bound to

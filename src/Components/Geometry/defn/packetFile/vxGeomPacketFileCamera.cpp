@@ -6,7 +6,19 @@
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vxGeom::packetFile {
+
+namespace {
+
+bool finite(const double* values, int n)
+{
+    return std::all_of(values, values + n, [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
 
 void writeCamera(ioWriteContext& ctx, const Camera& camera)
 {
@@ -52,10 +64,6 @@ void ReadInterface::readCamera(Camera& camera)
     ctx.startSubPacket();
     ctx.readDoubleArray(view, 6);
     ctx.endSubPacket();
-    Viewport viewport;
-    viewport.setOrigin(view[0], view[1]);
-    viewport.setSize(view[2], view[3]);
-    viewport.setDepthRange(view[4], view[5]);
 
     vxLinear::Tuple2 leftBottom, rightTop;
     ctx.startSubPacket();
@@ -65,15 +73,31 @@ void ReadInterface::readCamera(Camera& camera)
     const double farDist = ctx.readDouble();
     const bool orthographic = ctx.readBool();
     ctx.endSubPacket();
-    EyeSpaceFrustum frustum;
-    frustum.setFrame(leftBottom, rightTop);
-    frustum.setDepthRange(nearDist, farDist, false);
-    frustum.setOrthographic(orthographic);
 
     vxLinear::AffineMatrix worldToEye;
     vxLinear::readAffineMatrix(ctx, worldToEye);
     const bool open = ctx.readBool();
     ctx.endSubPacket();
+    if (ctx.getStatus() != ioContextOk)
+        return;
+
+    // A value that is not finite would spread through every projection made
+    // from the camera.
+    const double frame[6] = {leftBottom.mFirst, leftBottom.mSecond, rightTop.mFirst,
+                             rightTop.mSecond,  nearDist,           farDist};
+    if (!finite(view, 6) || !finite(frame, 6) || !finite(&worldToEye.m[0][0], 12)) {
+        ctx.setError(ioContextBadInput);
+        return;
+    }
+
+    Viewport viewport;
+    viewport.setOrigin(view[0], view[1]);
+    viewport.setSize(view[2], view[3]);
+    viewport.setDepthRange(view[4], view[5]);
+    EyeSpaceFrustum frustum;
+    frustum.setFrame(leftBottom, rightTop);
+    frustum.setDepthRange(nearDist, farDist, false);
+    frustum.setOrthographic(orthographic);
 
     camera.setViewport(viewport);
     camera.setFrustum(frustum);

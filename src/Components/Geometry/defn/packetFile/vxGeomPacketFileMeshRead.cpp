@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
+#include <cstring>
+#include <vector>
 
 namespace vxGeom::packetFile {
 
@@ -15,27 +16,22 @@ constexpr int kParcelSize = 1000;
 // countable in an int.
 constexpr int kMaxElements = INT_MAX / 4;
 
-struct SequenceArrays {
-    int* points;
-    int numPoints;
-    int* lengths;
-    int numRuns;
-};
-
-SequenceArrays sequenceArrays(CompactMesh& mesh, int kind)
+bool validCount(int n)
 {
-    switch (kind) {
-    case 0:
-        return {mesh.getTriStripPoints(), mesh.getNumTriStripPoints(), mesh.getTriStripLengths(),
-                mesh.getNumTriStrips()};
-    case 1:
-        return {mesh.getTriFanPoints(), mesh.getNumTriFanPoints(), mesh.getTriFanLengths(), mesh.getNumTriFans()};
-    case 2:
-        return {mesh.getLineStripPoints(), mesh.getNumLineStripPoints(), mesh.getLineStripLengths(),
-                mesh.getNumLineStrips()};
-    default:
-        return {mesh.getPolyPoints(), mesh.getNumPolyPoints(), mesh.getPolyLengths(), mesh.getNumPolys()};
-    }
+    return n >= 0 && n <= kMaxElements;
+}
+
+bool anyValues(const float*, int)
+{
+    return true;
+}
+
+/// A check that every value is at least 0 and below `limit`.
+auto below(int limit)
+{
+    return [limit](const int* values, int n) {
+        return std::all_of(values, values + n, [limit](int v) { return v >= 0 && v < limit; });
+    };
 }
 
 void resizeSequence(CompactMesh& mesh, int kind, int points, int runs)
@@ -56,26 +52,108 @@ void resizeSequence(CompactMesh& mesh, int kind, int points, int runs)
     }
 }
 
-bool validCount(int n)
+/// The points and lengths arrays of a sequence kind.
+std::pair<int*, int*> sequenceArrays(CompactMesh& mesh, int kind)
 {
-    return n >= 0 && n <= kMaxElements;
-}
-
-/// True when every index names one of the mesh's vertices.
-bool indicesValid(const int* indices, int n, int numVertices)
-{
-    return std::all_of(indices, indices + n, [numVertices](int v) { return v >= 0 && v < numVertices; });
+    switch (kind) {
+    case 0:
+        return {mesh.getTriStripPoints(), mesh.getTriStripLengths()};
+    case 1:
+        return {mesh.getTriFanPoints(), mesh.getTriFanLengths()};
+    case 2:
+        return {mesh.getLineStripPoints(), mesh.getLineStripLengths()};
+    default:
+        return {mesh.getPolyPoints(), mesh.getPolyLengths()};
+    }
 }
 
 }  // namespace
 
+/// One array of the mesh under way, gathered parcel by parcel. A parcel may
+/// start anywhere up to the end of what has arrived, so the gathered values
+/// outgrow the parcels read by one parcel at most, whatever the header
+/// claims.
+template <class T>
+struct MeshParcels {
+    int expected = 0;  // elements the header announced; 0: the mesh gets no such array
+    int perElement = 1;
+    int received = 0;    // elements 0 to received - 1 are in
+    bool moved = false;  // handed to the mesh; later parcels are skipped
+    std::vector<T> values;
+
+    void announce(int n, int k)
+    {
+        expected = n;
+        perElement = k;
+    }
+    bool accepting() const { return expected > 0 && !moved; }
+    bool complete() const { return accepting() && received == expected; }
+
+    /// Reads a parcel's first index and count, then its values into place.
+    /// Returns false for a parcel skipped or refused (status set): values
+    /// that `valid(values, n)` refuses drop the whole array.
+    template <class Check>
+    bool read(ioReadContext& ctx, Check valid)
+    {
+        const int first = ctx.readInt();
+        const int count = ctx.readInt();
+        if (ctx.getStatus() != ioContextOk || !accepting())
+            return false;
+        if (count < 1 || count > kParcelSize || first < 0 || first > expected - count || first > received) {
+            ctx.setError(ioContextBadInput);
+            return false;
+        }
+        const int end = std::max(received, first + count);
+        values.resize(static_cast<size_t>(end) * perElement);
+        T* at = values.data() + static_cast<size_t>(first) * perElement;
+        readValues(ctx, at, count * perElement);
+        if (ctx.getStatus() != ioContextOk)
+            return false;
+        if (!valid(at, count * perElement)) {
+            ctx.setError(ioContextBadInput);
+            drop();
+            return false;
+        }
+        received = end;
+        return true;
+    }
+
+    /// Copies the whole array to `to` and lets the gathered values go.
+    void moveTo(T* to)
+    {
+        std::memcpy(to, values.data(), values.size() * sizeof(T));
+        values = std::vector<T>();
+        moved = true;
+    }
+
+    void drop()
+    {
+        expected = 0;
+        values = std::vector<T>();
+    }
+
+private:
+    static void readValues(ioReadContext& ctx, float* v, int n) { ctx.readFloatArray(v, n); }
+    static void readValues(ioReadContext& ctx, int* v, int n) { ctx.readIntArray(v, n); }
+};
+
+/// The arrays a mesh header announced, gathered until each is complete.
+struct MeshLoad {
+    vxLinear::Range2d uvRange;
+    MeshParcels<float> vertices, normals, uvs, sts, colours, triNormals;
+    MeshParcels<int> triangles;
+    MeshParcels<int> points[4], lengths[4];  // per sequence kind
+};
+
 ReadInterface::ReadInterface(ioReadContext& ctx) : ioClientReadContext(ctx) {}
+
+ReadInterface::~ReadInterface() = default;
 
 void ReadInterface::readMesh()
 {
     ioReadContext& ctx = getContext();
     mMesh = nullptr;
-    std::fill(std::begin(mLengthsRead), std::end(mLengthsRead), 0);
+    mLoad.reset();
 
     const int numVertices = ctx.readInt();
     const int numTriangles = ctx.readInt();
@@ -128,131 +206,137 @@ void ReadInterface::readMesh()
         return;
     }
 
-    // Unreferenced until whoever resolves the header's definition takes it.
-    CompactMesh* mesh = new CompactMesh;
-    try {
-        // Index arrays start zeroed, so a parcel missing from a damaged file
-        // leaves indices that still name a vertex and lengths that fit.
-        mesh->resizeVertexArray(numVertices);
-        if (numTriangles != 0) {
-            mesh->resizeTriangleArray(numTriangles);
-            std::fill_n(mesh->getTrianglesRaw(), 3 * numTriangles, 0);
-        }
-        if (normals)
-            mesh->allocNormalArray();
-        if (uvs) {
-            mesh->allocUVArray();
-            mesh->setUVRange(vxLinear::Range2d(uvRange[0], uvRange[1], uvRange[2], uvRange[3]));
-        }
-        if (sts)
-            mesh->allocSTArray();
-        if (colours)
-            mesh->allocColourArray();
-        if (triNormals)
-            mesh->allocTriangleNormalArray();
-        for (int kind = 0; kind < 4; ++kind) {
-            const int runs = sequenceCounts[2 * kind];
-            const int points = sequenceCounts[2 * kind + 1];
-            if (runs < 1 || points < 1)
-                continue;
-            resizeSequence(*mesh, kind, points, runs);
-            const SequenceArrays arrays = sequenceArrays(*mesh, kind);
-            std::fill_n(arrays.points, points, 0);
-            std::fill_n(arrays.lengths, runs, 0);
-        }
-    } catch (const std::bad_alloc&) {
-        delete mesh;
-        ctx.setError(ioContextBadInput);
-        return;
+    // Nothing is allocated for the counts yet: the arrays grow as parcels arrive.
+    mLoad = std::make_unique<MeshLoad>();
+    mLoad->vertices.announce(numVertices, 3);
+    mLoad->triangles.announce(numTriangles, 3);
+    if (normals)
+        mLoad->normals.announce(numVertices, 3);
+    if (uvs) {
+        mLoad->uvs.announce(numVertices, 2);
+        mLoad->uvRange = vxLinear::Range2d(uvRange[0], uvRange[1], uvRange[2], uvRange[3]);
     }
+    if (sts)
+        mLoad->sts.announce(numVertices, 2);
+    if (colours)
+        mLoad->colours.announce(numVertices, 4);
+    if (triNormals)
+        mLoad->triNormals.announce(numTriangles, 3);
+    for (int kind = 0; kind < 4; ++kind) {
+        const int runs = sequenceCounts[2 * kind];
+        const int points = sequenceCounts[2 * kind + 1];
+        if (runs >= 1 && points >= 1) {
+            mLoad->points[kind].announce(points, 1);
+            mLoad->lengths[kind].announce(runs, 1);
+        }
+    }
+
+    mMesh = new CompactMesh;
     if (renderInfo)
-        mesh->setRenderInfo(renderInfo);
-    mesh->setDrawFlags(drawFlags);
-    mesh->setFlatShaded(flatShaded);
-
-    if (ctx.getPacketReference() != 0)
-        ctx.definePacketReference(mesh);
-    mMesh = mesh;
-}
-
-bool ReadInterface::readParcelRange(int arraySize, int& first, int& count)
-{
-    ioReadContext& ctx = getContext();
-    first = ctx.readInt();
-    count = ctx.readInt();
-    if (ctx.getStatus() != ioContextOk)
-        return false;
-    if (count < 1 || count > kParcelSize || first < 0 || first > arraySize - count) {
-        ctx.setError(ioContextBadInput);
-        return false;
+        mMesh->setRenderInfo(renderInfo);
+    mMesh->setDrawFlags(drawFlags);
+    mMesh->setFlatShaded(flatShaded);
+    if (ctx.getPacketReference() != 0) {
+        ctx.definePacketReference(mMesh.get());
+        mDefinedMeshes.push_back(mMesh);
     }
-    return true;
 }
 
-void ReadInterface::readFloatParcel(float* array, int arraySize, int perElement)
+/// Hands every complete array over to the mesh; all but the vertices wait
+/// until the mesh has its vertices.
+void ReadInterface::moveCompleteArrays()
+{
+    MeshLoad& load = *mLoad;
+    CompactMesh& mesh = *mMesh;
+    if (load.vertices.complete()) {
+        mesh.resizeVertexArray(load.vertices.expected);
+        load.vertices.moveTo(mesh.getVerticesRaw());
+    }
+    if (mesh.getNumVertices() == 0)
+        return;
+    if (load.normals.complete()) {
+        mesh.allocNormalArray();
+        load.normals.moveTo(mesh.getNormalsRaw());
+    }
+    if (load.uvs.complete()) {
+        mesh.allocUVArray();
+        load.uvs.moveTo(&mesh.getUVs()->mU);
+        mesh.setUVRange(load.uvRange);
+    }
+    if (load.sts.complete()) {
+        mesh.allocSTArray();
+        load.sts.moveTo(&mesh.getSTs()->mU);
+    }
+    if (load.colours.complete()) {
+        mesh.allocColourArray();
+        load.colours.moveTo(&mesh.getColours()->mR);
+    }
+    if (load.triangles.complete()) {
+        mesh.resizeTriangleArray(load.triangles.expected);
+        load.triangles.moveTo(mesh.getTrianglesRaw());
+    }
+    if (load.triNormals.complete() && mesh.getNumTriangles() != 0) {
+        mesh.allocTriangleNormalArray();
+        load.triNormals.moveTo(&mesh.getTriangleNormals()->mX);
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        MeshParcels<int>& points = load.points[kind];
+        MeshParcels<int>& lengths = load.lengths[kind];
+        if (!points.complete() || !lengths.complete())
+            continue;
+        resizeSequence(mesh, kind, points.expected, lengths.expected);
+        const auto [pointsTo, lengthsTo] = sequenceArrays(mesh, kind);
+        points.moveTo(pointsTo);
+        lengths.moveTo(lengthsTo);
+    }
+}
+
+void ReadInterface::readFloatParcel(MeshParcels<float> MeshLoad::*array)
 {
     ioReadContext& ctx = getContext();
     ctx.readReference();
-    if (!mMesh || !array)
-        return;
-    int first, count;
-    if (readParcelRange(arraySize, first, count))
-        ctx.readFloatArray(array + first * perElement, count * perElement);
+    if (mLoad && ((*mLoad).*array).read(ctx, anyValues))
+        moveCompleteArrays();
 }
 
 void ReadInterface::readMeshVertices()
 {
-    readFloatParcel(mMesh ? mMesh->getVerticesRaw() : nullptr, mMesh ? mMesh->getNumVertices() : 0, 3);
+    readFloatParcel(&MeshLoad::vertices);
 }
 
 void ReadInterface::readMeshNormals()
 {
-    readFloatParcel(mMesh ? mMesh->getNormalsRaw() : nullptr, mMesh ? mMesh->getNumVertices() : 0, 3);
+    readFloatParcel(&MeshLoad::normals);
 }
 
 void ReadInterface::readMeshUVs()
 {
-    MeshUV* uvs = mMesh ? mMesh->getUVs() : nullptr;
-    readFloatParcel(uvs ? &uvs->mU : nullptr, mMesh ? mMesh->getNumVertices() : 0, 2);
+    readFloatParcel(&MeshLoad::uvs);
 }
 
 void ReadInterface::readMeshSTs()
 {
-    MeshUV* sts = mMesh ? mMesh->getSTs() : nullptr;
-    readFloatParcel(sts ? &sts->mU : nullptr, mMesh ? mMesh->getNumVertices() : 0, 2);
+    readFloatParcel(&MeshLoad::sts);
 }
 
 void ReadInterface::readMeshColours()
 {
-    MeshColour* colours = mMesh ? mMesh->getColours() : nullptr;
-    readFloatParcel(colours ? &colours->mR : nullptr, mMesh ? mMesh->getNumVertices() : 0, 4);
+    readFloatParcel(&MeshLoad::colours);
 }
 
 void ReadInterface::readMeshTriNormals()
 {
-    MeshNormal* normals = mMesh ? mMesh->getTriangleNormals() : nullptr;
-    readFloatParcel(normals ? &normals->mX : nullptr, mMesh ? mMesh->getNumTriangles() : 0, 3);
+    readFloatParcel(&MeshLoad::triNormals);
 }
 
 void ReadInterface::readMeshTriangles()
 {
     ioReadContext& ctx = getContext();
     ctx.readReference();
-    int* triangles = mMesh ? mMesh->getTrianglesRaw() : nullptr;
-    if (!triangles)
+    if (!mLoad)
         return;
-    int first, count;
-    if (!readParcelRange(mMesh->getNumTriangles(), first, count))
-        return;
-    int indices[3 * kParcelSize];
-    ctx.readIntArray(indices, 3 * count);
-    if (ctx.getStatus() != ioContextOk)
-        return;
-    if (!indicesValid(indices, 3 * count, mMesh->getNumVertices())) {
-        ctx.setError(ioContextBadInput);
-        return;
-    }
-    std::copy(indices, indices + 3 * count, triangles + 3 * first);
+    if (mLoad->triangles.read(ctx, below(mLoad->vertices.expected)))
+        moveCompleteArrays();
 }
 
 void ReadInterface::readMeshSeqArray()
@@ -261,38 +345,30 @@ void ReadInterface::readMeshSeqArray()
     ctx.readReference();
     const int kind = ctx.readInt();
     const int part = ctx.readInt();
-    if (!mMesh || kind < 0 || kind > 3 || (part != 0 && part != 1))
+    if (!mLoad || kind < 0 || kind > 3 || (part != 0 && part != 1))
         return;
-    const SequenceArrays arrays = sequenceArrays(*mMesh, kind);
-    int* target = part == 0 ? arrays.points : arrays.lengths;
-    if (!target)
-        return;
-    int first, count;
-    if (!readParcelRange(part == 0 ? arrays.numPoints : arrays.numRuns, first, count))
-        return;
-    int values[kParcelSize];
-    ctx.readIntArray(values, count);
-    if (ctx.getStatus() != ioContextOk)
-        return;
-    bool valid;
+    MeshParcels<int>& points = mLoad->points[kind];
+    MeshParcels<int>& lengths = mLoad->lengths[kind];
+    bool read;
     if (part == 0) {
-        valid = indicesValid(values, count, mMesh->getNumVertices());
+        read = points.read(ctx, below(mLoad->vertices.expected));
     } else {
-        // The runs together may not claim more points than the sequence holds.
-        long long total = mLengthsRead[kind];
-        valid = true;
-        for (int i = 0; i < count && valid; ++i) {
-            total += values[i];
-            valid = values[i] >= 0 && total <= arrays.numPoints;
+        const int numPoints = points.expected;
+        read = lengths.read(ctx, below(numPoints + 1));
+        if (read && lengths.complete()) {
+            // The runs together may not claim more points than the sequence holds.
+            long long total = 0;
+            for (int length : lengths.values)
+                total += length;
+            if (total > numPoints) {
+                ctx.setError(ioContextBadInput);
+                lengths.drop();
+                return;
+            }
         }
-        if (valid)
-            mLengthsRead[kind] = static_cast<int>(total);
     }
-    if (!valid) {
-        ctx.setError(ioContextBadInput);
-        return;
-    }
-    std::copy(values, values + count, target + first);
+    if (read)
+        moveCompleteArrays();
 }
 
 }  // namespace vxGeom::packetFile

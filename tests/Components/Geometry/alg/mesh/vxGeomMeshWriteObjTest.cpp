@@ -1,4 +1,5 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshWriteObj.h"
+#include "vxTestTools.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +207,7 @@ bool readPly(const std::string& p, std::vector<std::vector<float>>& vertices, st
 
 TEST_F(vxGeomMeshWriteObj, AnOutsideReaderLoadsTheSameFacesAndPositions)
 {
-    if (access("/usr/bin/assimp", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/assimp is not installed";
+    VX_REQUIRE_TOOL("/usr/bin/assimp");
 
     // A tetrahedron with awkward coordinates, normals and texture coordinates.
     const vxGeom::MeshVertex v[] = {

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace vxGeom;
@@ -183,9 +186,10 @@ TEST(GeomPacketFile, NullMeshWritesNothingAndEmptyMeshOnlyTheHeader)
 
 // Hand-written packets, as a damaged or hostile file may hold them.
 
-/// A full header with every optional array absent and the given sequence
-/// counts (runs, points per kind).
-void header(ioWriteContext& w, int vertices, int triangles, const std::vector<int>& sequences = {})
+/// A full header with the given sequence counts (runs, points per kind) and
+/// either every optional array or none.
+void header(ioWriteContext& w, int vertices, int triangles, const std::vector<int>& sequences = {},
+            bool allArrays = false)
 {
     w.startPacket("vx.st.mesh", nullptr);
     w.writeInt(vertices);
@@ -194,21 +198,25 @@ void header(ioWriteContext& w, int vertices, int triangles, const std::vector<in
     w.writeReference(0, false);
     w.startChunk();
     w.writeInt(3);
-    w.writeBool(false);
+    w.writeBool(allArrays);
     w.startChunk();
-    w.writeBool(false);
+    w.writeBool(allArrays);
+    if (allArrays) {
+        const float range[4] = {0, 0, 1, 1};
+        w.writeFloatArray(range, 4);
+    }
     w.startChunk();
     w.writeBool(false);
     w.startChunk();
     w.startSubPacket();
-    w.writeBool(false);
-    w.writeBool(false);
+    w.writeBool(allArrays);
+    w.writeBool(allArrays);
     int counts[8] = {};
     for (size_t i = 0; i < sequences.size(); ++i)
         counts[i] = sequences[i];
     w.writeIntArray(counts, 8);
     w.startChunk();
-    w.writeBool(false);
+    w.writeBool(allArrays);
     w.endSubPacket();
     w.endPacket();
 }
@@ -259,6 +267,7 @@ TEST(GeomPacketFile, OlderHeaderReadsWithDefaults)
         w.writeInt(9);
         w.writeBool(false);
         w.endPacket();
+        floatParcel(w, "vx.st.mesh.vertices", 0, 4, 12);
     });
     vx::Reference<CompactMesh> read;
     EXPECT_EQ(file.read({}, [&](packetFile::ReadInterface& r) { read = r.getMesh(); }), ioContextOk);
@@ -348,6 +357,13 @@ TEST(GeomPacketFile, DamagedMeshPacketsEndInAnErrorWithoutWriting)
              header(w, 3, 0, {2, 3});
              seqParcel(w, 0, 1, 0, {3});
              seqParcel(w, 0, 1, 1, {1});
+         },
+         ioContextBadInput},
+        {"parcel starting beyond the elements read so far",
+         [](ioWriteContext& w) {
+             header(w, 3000, 0);
+             floatParcel(w, "vx.st.mesh.vertices", 0, 1000, 3000);
+             floatParcel(w, "vx.st.mesh.vertices", 2000, 1000, 3000);
          },
          ioContextBadInput},
         {"negative sequence length",
@@ -463,6 +479,65 @@ TEST(GeomPacketFile, CamerasReadBackEqualInEveryEncoding)
     }
 }
 
+TEST(GeomPacketFile, DamagedCameraLeavesTheCameraAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ioWriteContext&)> write;
+    };
+    const Case cases[] = {
+        {"matrix not a number",
+         [](ioWriteContext& w) {
+             Camera camera;
+             vxLinear::AffineMatrix m;
+             m.m[3][1] = std::nan("");
+             camera.setWorldToEye(m);
+             packetFile::writeCamera(w, camera);
+         }},
+        {"infinite viewport",
+         [](ioWriteContext& w) {
+             Camera camera;
+             Viewport viewport;
+             viewport.setSize(HUGE_VAL, 480);
+             camera.setViewport(viewport);
+             packetFile::writeCamera(w, camera);
+         }},
+        {"cut short after the viewport",
+         [](ioWriteContext& w) {
+             const double view[6] = {1, 2, 3, 4, 0, 1};
+             w.startSubPacket();
+             w.startSubPacket();
+             w.writeDoubleArray(view, 6);
+             w.endSubPacket();
+             w.endSubPacket();
+         }},
+    };
+    Viewport before;
+    before.setOrigin(5, 6);
+    before.setSize(320, 200);
+    for (const Case& c : cases) {
+        for (ioWriteMethod method : {ioWriteBinary, ioWriteTaggedBinary}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(method);
+            MemoryFile file;
+            ASSERT_EQ(file.write(
+                          [&](ioWriteContext& w) {
+                              w.startPacket(kBodyType, nullptr);
+                              c.write(w);
+                              w.endPacket();
+                          },
+                          method),
+                      ioContextOk);
+            Camera camera;
+            camera.setViewport(before);
+            EXPECT_EQ(file.read([&](packetFile::ReadInterface& r) { r.readCamera(camera); }), ioContextBadInput);
+            Viewport after;
+            camera.getViewport(after);
+            EXPECT_TRUE(after == before);
+        }
+    }
+}
+
 TEST(GeomPacketFile, ParcelShorterThanItsCountIsRefused)
 {
     for (ioWriteMethod method : {ioWriteBinary, ioWriteTaggedBinary}) {
@@ -477,6 +552,96 @@ TEST(GeomPacketFile, ParcelShorterThanItsCountIsRefused)
         EXPECT_EQ(file.read({}, [&](packetFile::ReadInterface& r) { read = r.getMesh(); }), ioContextBadInput)
             << method;
     }
+}
+
+TEST(GeomPacketFile, HugeCountsWithShortBodiesLeaveArraysOutUnallocated)
+{
+    // Each header claims arrays of gigabytes; only a parcel or two follow.
+    constexpr int kHuge = 1 << 24;
+    struct Case {
+        const char* what;
+        std::function<void(ioWriteContext&)> write;
+        int vertices;  // what the mesh holds after the read
+    };
+    const Case cases[] = {
+        {"vertices and every per-vertex array",
+         [](ioWriteContext& w) {
+             header(w, kHuge, kHuge, {}, true);
+             floatParcel(w, "vx.st.mesh.vertices", 0, 1000, 3000);
+             floatParcel(w, "vx.st.mesh.normals", 0, 1000, 3000);
+         },
+         0},
+        {"triangles",
+         [](ioWriteContext& w) {
+             header(w, 3, kHuge);
+             floatParcel(w, "vx.st.mesh.vertices", 0, 3, 9);
+             intParcel(w, "vx.st.mesh.triangles", 0, 1, {0, 1, 2});
+         },
+         3},
+        {"sequences",
+         [](ioWriteContext& w) {
+             header(w, 3, 0, {kHuge, kHuge, kHuge, kHuge, kHuge, kHuge, kHuge, kHuge});
+             floatParcel(w, "vx.st.mesh.vertices", 0, 3, 9);
+             seqParcel(w, 2, 0, 0, {0, 1, 2});
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        for (ioWriteMethod method : kMethods) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(method);
+            MemoryFile file;
+            ASSERT_EQ(file.write(c.write, method), ioContextOk);
+            const std::size_t before = vxGeomTest::heapBytesInUse();
+            EXPECT_EQ(file.read({},
+                                [&](packetFile::ReadInterface& r) {
+                                    EXPECT_LT(vxGeomTest::heapBytesInUse() - before, 4u << 20);
+                                    const CompactMesh* mesh = r.getMesh();
+                                    ASSERT_TRUE(mesh);
+                                    EXPECT_EQ(mesh->getNumVertices(), c.vertices);
+                                    EXPECT_EQ(mesh->getNormals(), nullptr);
+                                    EXPECT_EQ(mesh->getNumTriangles(), 0);
+                                    EXPECT_EQ(mesh->getNumLineStrips(), 0);
+                                }),
+                      ioContextOk);
+        }
+    }
+}
+
+TEST(GeomPacketFile, MeshesThatNobodyTookAreFreed)
+{
+    vx::Reference<CompactMesh> defined = makeMesh(8);
+    MemoryFile file;
+    file.write([&](ioWriteContext& w) {
+        // Without an id, nothing reaches this mesh once the next header is read.
+        header(w, 3, 0);
+        w.startPacket(kBodyType, nullptr);
+        w.endPacket();
+        // An id that the body below looks up but nothing takes.
+        packetFile::writeMesh(w, defined.get(), 1.0, true);
+        w.startPacket(kBodyType, nullptr);
+        w.writeReference(defined.get(), false);
+        w.endPacket();
+        header(w, 3, 0);
+    });
+    vxGeomTest::DestroyedWatch watch;
+    std::vector<Entity*> made;
+    EXPECT_EQ(file.read(
+                  [&](packetFile::ReadInterface& r) {
+                      Entity* mesh =
+                          made.empty() ? r.getMesh() : static_cast<CompactMesh*>(r.getContext().readReferenceUsage());
+                      ASSERT_TRUE(mesh);
+                      made.push_back(mesh);
+                      watch.watch(*mesh);
+                  },
+                  [&](packetFile::ReadInterface& r) {
+                      ASSERT_EQ(made.size(), 2u);
+                      EXPECT_EQ(watch.destroyed, std::vector<Entity*>{made[0]});
+                      made.push_back(r.getMesh());
+                      watch.watch(*r.getMesh());
+                  }),
+              ioContextOk);
+    EXPECT_EQ(watch.destroyed, made);
 }
 
 }  // namespace

@@ -10,10 +10,27 @@
 #include "Components/Base/PacketFile/ioPacketType.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Components/Geometry/defn/entity/vxGeomEntity.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VXGEOM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VXGEOM_TEST_ASAN 1
+#endif
+#endif
+#ifdef VXGEOM_TEST_ASAN
+// Declared here: not every compiler ships the sanitizer interface headers.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace vxGeomTest {
 
@@ -135,6 +152,34 @@ public:
 
 private:
     vxOS::MemoryIOStream mStream;
+};
+
+/// Bytes the process holds on the heap now.
+inline std::size_t heapBytesInUse()
+{
+#ifdef VXGEOM_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+/// Records the entities it watches as they are destroyed.
+class DestroyedWatch {
+public:
+    void watch(const vxGeom::Entity& entity)
+    {
+        entity.destroyedSignal().addCallback(
+            new vxRTB::FunctionArgMember<vxGeom::Entity*, DestroyedWatch>(this, &DestroyedWatch::onDestroyed), mClient);
+    }
+
+    std::vector<vxGeom::Entity*> destroyed;
+
+private:
+    void onDestroyed(vxGeom::Entity* entity) { destroyed.push_back(entity); }
+
+    vxRTB::SignalClient mClient;
 };
 
 }  // namespace vxGeomTest

@@ -32,6 +32,7 @@
 #include "Components/Base/PacketFile/ioPacketRegistry.h"
 #include "Components/Base/PacketFile/ioPacketType.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/Root/vxReference.h"
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMesh.h"
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMeshImpl.h"
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMeshLoad.h"
@@ -170,7 +171,9 @@ void finishIfComplete(ioReadContext& ctx, TopoMesh& mesh)
         badInput(ctx);
 }
 
-void readMesh(ioReadContext& ctx)
+/// Returns the mesh made, null when the header makes none. Nothing is
+/// allocated for the counts: records come one per packet.
+TopoMesh* readMesh(ioReadContext& ctx)
 {
     int ends[6];
     for (int& id : ends)
@@ -179,16 +182,15 @@ void readMesh(ioReadContext& ctx)
     const int numFaces = ctx.readInt();
     const int numEdges = ctx.readInt();
     if (ctx.getStatus() != ioContextOk)
-        return;
+        return nullptr;
     if (numVertices < 0 || numFaces < 0 || numEdges < 0) {
         badInput(ctx);
-        return;
+        return nullptr;
     }
     // Without an id of its own nothing could name the mesh, neither its
     // records nor its owner.
     if (ctx.getPacketReference() == 0)
-        return;
-    // Unreferenced until whoever resolves the header's definition takes it.
+        return nullptr;
     TopoMesh* mesh = new TopoMesh;
     auto load = std::make_unique<TopoMeshLoad>(mesh);
     std::copy(std::begin(ends), std::end(ends), load->mListEnds);
@@ -198,6 +200,7 @@ void readMesh(ioReadContext& ctx)
     mesh->getImpl().mLoad = std::move(load);
     ctx.definePacketReference(mesh);
     finishIfComplete(ctx, *mesh);
+    return mesh;
 }
 
 template <EntityType kEntity, int kNumLinks>
@@ -244,7 +247,22 @@ void readRecord(ioReadContext& ctx)
     finishIfComplete(ctx, *mesh);
 }
 
-/// A half-edge packet type; its read function is handed the read context.
+/// The header's packet type. It holds every mesh it made until the registry
+/// that owns it goes, so a mesh that nobody took over is freed with it.
+class TopoMeshHeaderPacket : public ioPacketType {
+public:
+    TopoMeshHeaderPacket() : ioPacketType("vx.geom.topomesh") {}
+    void read(ioClientReadContext& client) override
+    {
+        if (TopoMesh* mesh = readMesh(client.getContext()))
+            mMeshes.push_back(mesh);
+    }
+
+private:
+    vx::vector<vx::Reference<TopoMesh>> mMeshes;
+};
+
+/// A record packet type; its read function is handed the read context.
 class TopoMeshPacket : public ioPacketType {
 public:
     TopoMeshPacket(const char* name, void (*read)(ioReadContext&)) : ioPacketType(name), mRead(read) {}
@@ -281,8 +299,10 @@ void TopoMesh::registerTypes(ioPacketRegistry& registry)
         const char* name;
         void (*read)(ioReadContext&);
     };
+    auto* header = new TopoMeshHeaderPacket;
+    if (!registry.supportedType(header))
+        delete header;
     static const Binding kBindings[] = {
-        {"vx.geom.topomesh", readMesh},
         {"vx.geom.topomesh.vertex", readRecord<Vertex, 3>},
         {"vx.geom.topomesh.edge", readRecord<Edge, 7>},
         {"vx.geom.topomesh.face", readRecord<Face, 3>},

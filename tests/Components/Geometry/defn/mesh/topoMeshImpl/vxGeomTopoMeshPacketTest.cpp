@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <vector>
@@ -253,6 +255,72 @@ TEST(GeomTopoMeshPacket, MeshMissingRecordsStaysEmpty)
     EXPECT_EQ(read->numFaces(), 0);
     EXPECT_FALSE(read->firstVertex());
     EXPECT_FALSE(read->firstEdge());
+}
+
+/// A header packet defining `mesh` with no list ends and the given counts,
+/// then a body packet that names it.
+void headerAndBody(ioWriteContext& w, const void* mesh, int count)
+{
+    w.startPacket("vx.geom.topomesh", mesh);
+    for (int i = 0; i < 6; ++i)
+        w.writeReference(nullptr, false);
+    for (int i = 0; i < 3; ++i)
+        w.writeInt(count);
+    w.endPacket();
+    w.startPacket(kBodyType, nullptr);
+    w.writeReference(mesh, false);
+    w.endPacket();
+}
+
+TEST(GeomTopoMeshPacket, HugeCountsAllocateOnlyTheRecordsThatArrive)
+{
+    static int meshId;  // its address names the mesh in the file
+    for (ioWriteMethod method : {ioWriteAscii, ioWriteBinary, ioWriteTaggedAscii, ioWriteTaggedBinary}) {
+        SCOPED_TRACE(method);
+        MemoryFile file;
+        ASSERT_EQ(file.write(
+                      [](ioWriteContext& w) {
+                          headerAndBody(w, &meshId, INT_MAX);
+                          for (int i = 0; i < 3; ++i) {
+                              w.startPacket("vx.geom.topomesh.vertex", nullptr);
+                              w.writeReference(&meshId, false);
+                              for (int c = 0; c < 3; ++c)
+                                  w.writeDouble(i + c);
+                              for (int link = 0; link < 3; ++link)
+                                  w.writeReference(nullptr, false);
+                              w.endPacket();
+                          }
+                      },
+                      method),
+                  ioContextOk);
+        const std::size_t before = vxGeomTest::heapBytesInUse();
+        vx::Reference<TopoMesh> read;
+        EXPECT_EQ(file.read(
+                      [&](packetFile::ReadInterface& r) {
+                          read = static_cast<TopoMesh*>(r.getContext().readReferenceUsage());
+                      },
+                      [&](packetFile::ReadInterface&) { EXPECT_LT(vxGeomTest::heapBytesInUse() - before, 8u << 20); }),
+                  ioContextOk);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->numVertices(), 0);
+        EXPECT_FALSE(read->firstVertex());
+    }
+}
+
+TEST(GeomTopoMeshPacket, MeshThatNobodyTookIsFreedAfterTheRead)
+{
+    static int meshId;
+    MemoryFile file;
+    ASSERT_EQ(file.write([](ioWriteContext& w) { headerAndBody(w, &meshId, 0); }), ioContextOk);
+    vxGeomTest::DestroyedWatch watch;
+    Entity* made = nullptr;
+    EXPECT_EQ(file.read([&](packetFile::ReadInterface& r) {
+        made = static_cast<TopoMesh*>(r.getContext().readReferenceUsage());
+        ASSERT_TRUE(made);
+        watch.watch(*made);
+    }),
+              ioContextOk);
+    EXPECT_EQ(watch.destroyed, std::vector<Entity*>{made});
 }
 
 }  // namespace
