@@ -1,29 +1,16 @@
 # How a library's GoogleTest executable and a reader's fuzz target join the build.
 
-# plasmor_add_gtest(<target> [SHARDS <n>]): registers an existing test
-# executable with ctest and gives it the test-data folder and GoogleTest.
-# Each ctest entry runs one shard of the executable's cases in one process:
-# a process per case would pay the sanitizers' start-up a thousand times.
-# GoogleTest's headers are precompiled.
+# plasmor_add_gtest(<target>): registers an existing test executable with
+# ctest and gives it the test-data folder, the shared test headers and
+# GoogleTest. The ctest entry runs all of the executable's cases in one
+# process: a process per case would pay the sanitizers' start-up a thousand
+# times. GoogleTest's headers are precompiled.
 function(plasmor_add_gtest target)
-  cmake_parse_arguments(G "" "SHARDS" "" ${ARGN})
-  if(NOT G_SHARDS)
-    set(G_SHARDS 1)
-  endif()
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  math(EXPR last "${G_SHARDS} - 1")
-  foreach(shard RANGE ${last})
-    set(name ${target})
-    if(G_SHARDS GREATER 1)
-      set(name ${target}-${shard})
-    endif()
-    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${G_SHARDS};GTEST_SHARD_INDEX=${shard}")
-  endforeach()
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
 endfunction()
 
 # plasmor_add_fuzzer(<name> SOURCE <file> LIBRARIES <lib>... CORPUS <folder under tests/data>)
