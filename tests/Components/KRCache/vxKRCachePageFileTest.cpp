@@ -2,7 +2,7 @@
 
 #include "Components/Base/OS/vxOSTemp.h"
 
-#include "../Base/OS/vxOSScratchDirectory.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +186,7 @@ TEST(PageFileLifetime, FileIsPrivateAndGoesWithThePageFile)
 
 // Page-file folders as a run that ended without destroying its page file
 // leaves them.
-class PageFileFolders : public vxOSTest::ScratchDirectory {
+class PageFileFolders : public vxTest::ScratchDirectory {
 protected:
     // The id of a process that has ended.
     static pid_t endedProcess()

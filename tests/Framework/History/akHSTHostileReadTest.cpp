@@ -1,10 +1,7 @@
 // History files no sound writer makes, in every encoding: false counts end
 // at the packet's end, and every relation read is either adopted by one
 // manager or freed.
-#include "Components/Base/OS/vxOSMemoryIOStream.h"
-#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
-#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
-#include "Components/Base/PacketFile/ioContextAlloc.h"
+#include "Components/Base/PacketFile/ioPacketFileTestSupport.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioSimplePacketRegistry.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
@@ -24,12 +21,6 @@ namespace {
 
 using namespace hsttest;
 using Body = std::function<void(ioWriteContext&)>;
-
-void addHistoryNames(ioSimplePacketRegistry& registry)
-{
-    registry.add(akHST::PF_MANAGER);
-    registry.add(akHST::PF_RELATION);
-}
 
 // Objects stand for the forged packets' references.
 int gRelationA, gRelationB, gManager;
@@ -111,53 +102,11 @@ protected:
         }
     }
 
-    /// A file of the packets `body` writes, in the test's encoding.
-    std::string forge(const std::function<void(ioWriteContext&)>& body, ioWriteMethod method)
-    {
-        vxOS::MemoryIOStream stream(256, nullptr);
-        stream.openForWrite();
-        ioBufferedStreamOutput out;
-        out.openIOStream(&stream);
-        ioSimplePacketRegistry registry(false);
-        registry.registrationSignal().addCallback(
-            new vxRTB::FunctionArgGlobal<ioSimplePacketRegistry&>(&addHistoryNames));
-        std::unique_ptr<ioWriteContext> context(ioWriteContextAlloc(out, method, &registry));
-        context->startFile();
-        body(*context);
-        context->endFile();
-        EXPECT_EQ(context->getStatus(), ioContextOk);
-        context.reset();
-        out.close();
-        stream.close();
-        std::string bytes;
-        for (const auto& block : stream.getBlocks())
-            bytes.append(block->getData(), block->getSize());
-        return bytes;
-    }
-
-    /// Reads the file through the project file's reader; the status.
-    ioContextStatus readBack(const std::string& bytes)
-    {
-        vxOS::MemoryIOStream stream(256, nullptr);
-        stream.setBlocks(bytes.data(), bytes.size());
-        stream.openForRead();
-        ioBufferedStreamInput in;
-        in.openIOStream(&stream);
-        ioSimplePacketRegistry registry(true);
-        std::unique_ptr<ioReadContext> context(ioReadContextAlloc(in, &registry));
-        akPF::ReadInterface ri(*context);
-        ri.setTxnMgr(txn);
-        registry.registrationSignal().addCallback(
-            new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, akPF::ReadInterface>(
-                &ri, &akPF::ReadInterface::registerAllTypes),
-            ri.signalClient());
-        context->readFile(ri);
-        return context->getStatus();
-    }
-
     ioContextStatus readForged(const std::function<void(ioWriteContext&)>& body)
     {
-        return readBack(forge(body, GetParam()));
+        const ioTest::Written file = ioTest::writeFile({akHST::PF_MANAGER, akHST::PF_RELATION}, body, GetParam());
+        EXPECT_EQ(file.status, ioContextOk);
+        return readProject(file.bytes);
     }
 
     vxRTB::SignalClient client;

@@ -1,11 +1,10 @@
-#include "Components/Base/OS/vxOSIOStream.h"
-#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/PacketFile/ioContextAlloc.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioSimplePacketRegistry.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/History/PacketFile/akHSTDebugOutput.h"
 #include "Framework/History/PacketFile/akHSTPacketFile.h"
 #include "Framework/History/PacketFile/akHSTWriteInterface.h"
@@ -17,8 +16,6 @@
 #include "Framework/PacketFile/akPFWriteInterface.h"
 #include "akHSTTestSupport.h"
 
-#include <algorithm>
-#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -27,28 +24,7 @@ namespace {
 
 using namespace hsttest;
 
-class StringStream : public vxOS::IOStream {
-public:
-    explicit StringStream(std::string initial = {}) : bytes(std::move(initial)) {}
-    vxUtil::Error read(void* buffer, unsigned long count, unsigned long* got) override
-    {
-        const unsigned long n = std::min<unsigned long>(count, bytes.size() - offset);
-        std::memcpy(buffer, bytes.data() + offset, n);
-        offset += n;
-        if (got)
-            *got = n;
-        return n == 0 ? vxUtil::Error(3, "EOF") : vxUtil::Error();
-    }
-    vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) override
-    {
-        bytes.append(static_cast<const char*>(data), count);
-        if (put)
-            *put = count;
-        return vxUtil::Error();
-    }
-    std::string bytes;
-    size_t offset = 0;
-};
+using vxTest::StringStream;
 
 /// Written under the manager's packet type with whatever body a test gives,
 /// to make files no sound manager writes.
@@ -119,30 +95,10 @@ protected:
         return sink.bytes;
     }
 
-    /// Reads the file; the status of the read.
-    int readBack(const std::string& bytes)
-    {
-        StringStream source(bytes);
-        ioBufferedStreamInput in;
-        in.openIOStream(&source);
-        ioSimplePacketRegistry registry(true);
-        std::unique_ptr<ioReadContext> context(ioReadContextAlloc(in, &registry));
-        akPF::ReadInterface ri(*context);
-        ri.setTxnMgr(txn);
-        registry.registrationSignal().addCallback(
-            new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, akPF::ReadInterface>(
-                &ri, &akPF::ReadInterface::registerAllTypes),
-            ri.signalClient());
-        context->readFile(ri);
-        if (ri.registry())
-            ri.registry()->prepare();
-        return context->getStatus();
-    }
-
     int readForged(ForgedManager::Body body)
     {
         forged.push_back(ForgedManager(std::move(body)));
-        return readBack(write({}));
+        return readProject(write({}));
     }
 
     vxRTB::SignalClient client;
@@ -195,7 +151,7 @@ TEST_F(PersistenceTest, ManagerRoundTrips)
     m.associate(4, r);
     m.setModified(0);
 
-    ASSERT_EQ(readBack(write({&m})), ioContextOk);
+    ASSERT_EQ(readProject(write({&m})), ioContextOk);
     ASSERT_EQ(read.size(), 1u);
     akHST::Manager& back = *read.front();
     EXPECT_EQ(back.nextKey(), 5);
@@ -227,7 +183,7 @@ TEST_F(PersistenceTest, EmptyManagerRoundTripsAndAnnouncesItself)
         new vxRTB::FunctionArgMember<akHST::RegisterRelationsMsg&, Listener>(&listener, &Listener::on), client);
     akHST::Manager& m = newManager();
     m.allocateKey();
-    ASSERT_EQ(readBack(write({&m})), ioContextOk);
+    ASSERT_EQ(readProject(write({&m})), ioContextOk);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read.front()->nextKey(), 1);
     EXPECT_TRUE(read.front()->relations().empty());

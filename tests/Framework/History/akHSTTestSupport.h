@@ -2,9 +2,17 @@
 // whose functions each test describes.
 #pragma once
 
+#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
+#include "Components/Base/PacketFile/ioContextAlloc.h"
+#include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSimplePacketRegistry.h"
+#include "Components/Base/RuntimeBinding/vxRTBFunction.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/History/akHSTEditor.h"
 #include "Framework/History/akHSTManager.h"
 #include "Framework/History/akHSTTxnManager.h"
+#include "Framework/PacketFile/akPFPacketRegistry.h"
+#include "Framework/PacketFile/akPFReadInterface.h"
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Transaction/akTXNManager.h"
@@ -14,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace hsttest {
 
@@ -114,6 +123,28 @@ protected:
         vx::Reference<akHST::Relation> r = new akHST::Relation(&txn, name, relationKeys);
         m.addRelation(r);
         return r.get();
+    }
+
+    /// Reads a packet file through the project file's reader, everything
+    /// made on `txn`, then runs the queued preparation steps; the read's
+    /// status.
+    ioContextStatus readProject(const std::string& bytes)
+    {
+        vxTest::StringStream source(bytes);
+        ioBufferedStreamInput in;
+        in.openIOStream(&source);
+        ioSimplePacketRegistry registry(true);
+        std::unique_ptr<ioReadContext> context(ioReadContextAlloc(in, &registry));
+        akPF::ReadInterface ri(*context);
+        ri.setTxnMgr(txn);
+        registry.registrationSignal().addCallback(
+            new vxRTB::FunctionArgMember<ioSimplePacketRegistry&, akPF::ReadInterface>(
+                &ri, &akPF::ReadInterface::registerAllTypes),
+            ri.signalClient());
+        context->readFile(ri);
+        if (ri.registry())
+            ri.registry()->prepare();
+        return context->getStatus();
     }
 
     akTXN::Manager txn;

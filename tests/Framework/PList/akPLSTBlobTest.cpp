@@ -1,6 +1,7 @@
 #include "Framework/PList/akPLSTBlob.h"
 
 #include "Components/Base/OS/vxOSMemoryIOStream.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/PList/akPLSTTreeShape.h"
 #include "Framework/PList/akPLSTView.h"
 
@@ -92,17 +93,12 @@ std::string blobOf(ConstItemRef item, bool* ok = nullptr)
     if (ok)
         *ok = written;
     stream.close();
-    std::string bytes;
-    for (const auto& block : stream.getBlocks())
-        bytes.append(block->getData(), block->getSize());
-    return bytes;
+    return vxTest::bytesOf(stream);
 }
 
 bool readBlob(const std::string& bytes, ItemRef& item)
 {
-    vxOS::MemoryIOStream stream(64, nullptr);
-    stream.setBlocks(bytes.data(), bytes.size());
-    stream.openForRead();
+    vxTest::MemoryInput stream(bytes, 64);
     return read(stream, item);
 }
 

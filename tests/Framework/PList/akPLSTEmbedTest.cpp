@@ -14,6 +14,7 @@
 #include "Components/Base/PacketFile/ioSimplePacketRegistry.h"
 #include "Components/Base/PacketFile/ioSimplePacketType.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ void registerForWriting(ioSimplePacketRegistry& registry)
 
 // A file in `method` of the packets that `body` writes, with the item types
 // and `typeName` registered; empty when the method has no writing context.
-std::string writeFileWith(ioWriteMethod method, const char* typeName,
-                          const std::function<void(ioWriteContext&)>& body)
+std::string writeFileWith(ioWriteMethod method, const char* typeName, const std::function<void(ioWriteContext&)>& body)
 {
     gClientType = typeName;
     vxOS::MemoryIOStream stream(256, nullptr);
@@ -56,10 +56,7 @@ std::string writeFileWith(ioWriteMethod method, const char* typeName,
     context.reset();
     out.close();
     stream.close();
-    std::string bytes;
-    for (const auto& block : stream.getBlocks())
-        bytes.append(block->getData(), block->getSize());
-    return bytes;
+    return vxTest::bytesOf(stream);
 }
 
 // Writes one packet of the type `typeName` holding the trees' references.
@@ -114,9 +111,7 @@ TEST(akPLSTEmbed, TreesInAClientPacketShareTheirItems)
     second->insert("first", first);
     const std::string file = writeClientFile(ioWriteBinary, "test.Holder", {first, second});
 
-    vxOS::MemoryIOStream stream(256, nullptr);
-    stream.setBlocks(file.data(), file.size());
-    stream.openForRead();
+    vxTest::MemoryInput stream(file, 256);
     ioBufferedStreamInput in;
     in.openIOStream(&stream);
     ioSimplePacketRegistry registry(true);
@@ -145,10 +140,7 @@ TEST(akPLSTEmbed, ABlobIsOneClientPacketNamedSimpleItem)
     stream.openForWrite();
     ASSERT_TRUE(write(stream, tree));
     stream.close();
-    std::string blob;
-    for (const auto& block : stream.getBlocks())
-        blob.append(block->getData(), block->getSize());
-    EXPECT_EQ(writeClientFile(ioWriteBinary, "qolm.ak.plst.SimpleItem", {tree}), blob);
+    EXPECT_EQ(writeClientFile(ioWriteBinary, "qolm.ak.plst.SimpleItem", {tree}), vxTest::bytesOf(stream));
 }
 
 class akPLSTBlobEncodings : public testing::TestWithParam<ioWriteMethod> {};
@@ -166,9 +158,7 @@ TEST_P(akPLSTBlobEncodings, ReadBack)
     if (file.empty())
         GTEST_SKIP() << "no writing context for method " << GetParam();
 
-    vxOS::MemoryIOStream stream(256, nullptr);
-    stream.setBlocks(file.data(), file.size());
-    stream.openForRead();
+    vxTest::MemoryInput stream(file, 256);
     ItemRef back;
     ASSERT_TRUE(read(stream, back));
     ASSERT_TRUE(back && back->congruent(*tree));
@@ -209,9 +199,7 @@ TEST_P(akPLSTBlobEncodings, CountBeyondThePacketFails)
             c.writeReference(0, false);
         });
         for (const std::string& file : {array, dictionary}) {
-            vxOS::MemoryIOStream stream(256, nullptr);
-            stream.setBlocks(file.data(), file.size());
-            stream.openForRead();
+            vxTest::MemoryInput stream(file, 256);
             ItemRef item;
             EXPECT_FALSE(read(stream, item));
             EXPECT_FALSE(item);

@@ -2,17 +2,15 @@
 
 #include "Framework/PList/akPLSTView.h"
 
-#include "vxTestTools.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "akPLSTTestTrees.h"
+#include "vxTestTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace akPLST {
 namespace {
@@ -88,17 +86,13 @@ const char* const kPython = "/usr/bin/python3";
 // Python's canonical dump, or the parser's complaint.
 std::string parsedByPython(const std::string& text)
 {
-    char path[] = "/tmp/akPLSTJSONTest.XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return "no temporary file";
-    std::ofstream(path, std::ios::binary) << text;
-    close(fd);
+    vxTest::ScratchFolder folder;
+    folder.writeText("value.json", text);
     const std::string command =
         std::string(kPython) +
         " -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1], encoding=\"utf-8\")),"
-        " sort_keys=True, ensure_ascii=True))' " +
-        path + " 2>&1";
+        " sort_keys=True, ensure_ascii=True))' '" +
+        folder.at("value.json") + "' 2>&1";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
@@ -106,7 +100,6 @@ std::string parsedByPython(const std::string& text)
             output += buffer;
         pclose(pipe);
     }
-    unlink(path);
     return output;
 }
 

@@ -2,23 +2,15 @@
 
 #include "Framework/PList/akPLSTView.h"
 
+#include "akPLSTTestTrees.h"
+
 #include <gtest/gtest.h>
 
 namespace akPLST {
 namespace {
 
-ItemRef arrayOf(std::initializer_list<ItemRef> elements)
-{
-    vx::Reference<Array> array = new Array;
-    for (const ItemRef& element : elements)
-        array->insert(element);
-    return array;
-}
-
-ItemRef number(double value)
-{
-    return new Double(value);
-}
+using test::arrayOf;
+using test::number;
 
 // A user of the parser, as the property types are: it reads the cached view.
 class ProbeParser : public Parser {

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace akPLST::test {
 
@@ -20,6 +21,15 @@ inline ItemRef text(const char* value)
 inline ItemRef text(const char* value, unsigned length)
 {
     return new String(vxString::CString(value, length));
+}
+
+// An array of the values as Doubles.
+inline ItemRef numbers(const std::vector<double>& values)
+{
+    vx::Reference<Array> array = new Array;
+    for (double value : values)
+        array->insert(new Double(value));
+    return array;
 }
 
 inline ItemRef arrayOf(std::initializer_list<ItemRef> elements)

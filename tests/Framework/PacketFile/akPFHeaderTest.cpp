@@ -99,9 +99,7 @@ TEST_F(akPFHeaderTest, BytesFollowTheLayoutAndThePreviewIsAPNGFile)
     ASSERT_EQ(size_t(m), bytes.size() - (at + 18));
 
     // The metadata is a property-list blob of the dictionary.
-    vxOS::MemoryIOStream blob(4096, nullptr);
-    blob.setBlocks(bytes.data() + at + 18, size_t(m));
-    blob.openForRead();
+    vxTest::MemoryInput blob(bytes.substr(at + 18, size_t(m)));
     akPLST::ItemRef item;
     ASSERT_TRUE(akPLST::read(blob, item));
     vx::Reference<const akPLST::Dictionary> metadata = akPLST::asDictionary(akPLST::ConstItemRef(item));
@@ -236,20 +234,14 @@ TEST_F(akPFHeaderTest, ACopyTakesPreviewAndMetadataWithThisSystemsIdentity)
     EXPECT_EQ(copy.getPreviewPNGDataSize(), 1);
 }
 
-// An image of a pixel type without four bytes per pixel.
-class GreyImage : public vxImage::Image {
-public:
-    GreyImage() : Image(vxImage::PixelType_UChar) {}
-    int sizeofPixel() const override { return 1; }
-    const void* rawData() const override { return nullptr; }
-    void* rawData() override { return nullptr; }
-};
-
 TEST_F(akPFHeaderTest, APreviewThatGivesNoPNGIsRefused)
 {
     akPF::Header header;
     EXPECT_FALSE(header.initializeWithMetadata(nullptr, nullptr, false));
-    EXPECT_FALSE(header.initializeWithMetadata(new GreyImage, nullptr, false));
+    // A pixel type without four bytes per pixel.
+    vx::Reference<vxImage::Image> grey(new vxImage::TypedImage<unsigned char>);
+    grey->resize(2, 2);
+    EXPECT_FALSE(header.initializeWithMetadata(grey, nullptr, false));
     EXPECT_FALSE(header.initializeWithMetadata(new vxImage::ImageRGBA, nullptr, false));
     EXPECT_FALSE(header.isInitialized());
     // Defaulted, but still no preview: nothing is written.

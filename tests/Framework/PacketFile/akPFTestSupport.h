@@ -6,7 +6,8 @@
 #include "Components/Base/OS/vxOSMemoryIOStream.h"
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
-#include "Components/Image/vxImageTypedImage.h"
+#include "Components/Base/vxBaseTestSupport.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 #include "Framework/PacketFile/akPFBaseReadInterface.h"
 #include "Framework/PacketFile/akPFBaseWriteInterface.h"
 #include "Framework/PacketFile/akPFHeader.h"
@@ -218,14 +219,6 @@ inline vx::Reference<vxImage::Image> testImage(int width, int height)
     return image;
 }
 
-inline std::string bytesOf(const vxOS::MemoryIOStream& memory)
-{
-    std::string bytes;
-    for (const auto& block : memory.getBlocks())
-        bytes.append(block->getData(), block->getSize());
-    return bytes;
-}
-
 /// Runs `write` on an output stream over memory, closes it and answers the
 /// bytes written.
 inline std::string writeToMemory(const std::function<void(ioBufferedStreamOutput&)>& write)
@@ -237,16 +230,14 @@ inline std::string writeToMemory(const std::function<void(ioBufferedStreamOutput
     write(out);
     out.close();
     memory.close();
-    return bytesOf(memory);
+    return vxTest::bytesOf(memory);
 }
 
 /// Runs `read` on an input stream over the bytes.
 template <class Read>
 auto readFromMemory(const std::string& bytes, Read&& read)
 {
-    vxOS::MemoryIOStream memory(4096, nullptr);
-    memory.setBlocks(bytes.data(), bytes.size());
-    memory.openForRead();
+    vxTest::MemoryInput memory(bytes);
     ioBufferedStreamInput in;
     in.openIOStream(&memory);
     return read(in);

@@ -1,15 +1,14 @@
 #include "akPFTestSupport.h"
 
 #include "Components/Base/OS/vxOSFilename.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/PacketFile/akPFWriteFile.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,35 +20,21 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using vxTest::fileBytes;
 
 class akPFWriteFileTest : public ProjectTest {
 protected:
     akPFWriteFileTest()
     {
         notes.subscribe(broadcaster, 0);
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/akPFWriteFileTest.XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        folder = pattern;
         EXPECT_TRUE(header.initializeWithMetadata(testImage(2, 2), nullptr, true));
         // Modes as asked for, whatever the caller's umask.
         savedMask = umask(0);
     }
-    ~akPFWriteFileTest() override
-    {
-        umask(savedMask);
-        fs::remove_all(folder);
-    }
+    ~akPFWriteFileTest() override { umask(savedMask); }
 
     static vxString::IString text(const fs::path& path) { return vxString::IString(path.c_str(), vxString::UTF8); }
     static vxOS::Filename name(const fs::path& path) { return vxOS::Filename(text(path)); }
-
-    static std::string contents(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 
     std::vector<std::string> entries() const
     {
@@ -77,7 +62,8 @@ protected:
     Module notes{registerNotes};
     akTXN::Manager manager;
     akPF::Header header;
-    fs::path folder;
+    vxTest::ScratchFolder scratch;
+    const fs::path folder{scratch.root};
     mode_t savedMask = 0;
 };
 
@@ -103,28 +89,28 @@ TEST_F(akPFWriteFileTest, AFailedSaveLeavesTheOldProjectAndNoTemporaryFile)
     Note kept(1, "kept");
     NotesWriter original({&kept});
     ASSERT_EQ(akPF::writeFile(name(path), header, original, false).code(), 0);
-    const std::string before = contents(path);
+    const std::string before = fileBytes(path);
 
     // Fails midway: one note written, then one of a class no module registered.
     Note fine(2, "fine");
     StrayNote stray(3, "stray");
     NotesWriter failing({&fine, &stray});
     EXPECT_NE(akPF::writeFile(name(path), header, failing, false).code(), 0);
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(fileBytes(path), before);
     EXPECT_THAT(entries(), ElementsAre("figure.kpf"));
 
     // Throws midway.
     NotesWriter throwing({&fine});
     throwing.onWritten = [](akPF::WriteInterface&) { throw std::runtime_error("out of memory"); };
     EXPECT_THROW(akPF::writeFile(name(path), header, throwing, false), std::runtime_error);
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(fileBytes(path), before);
     EXPECT_THAT(entries(), ElementsAre("figure.kpf"));
 
     // A header without a preview is never written.
     akPF::Header empty;
     empty.setDefaults();
     EXPECT_NE(akPF::writeFile(name(path), empty, original, false).code(), 0);
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(fileBytes(path), before);
     EXPECT_THAT(entries(), ElementsAre("figure.kpf"));
 }
 
@@ -139,7 +125,7 @@ TEST_F(akPFWriteFileTest, RefusesWhatItMayNotReplace)
         std::ofstream(locked) << "keep me";
         fs::permissions(locked, fs::perms::owner_read);
         EXPECT_NE(akPF::writeFile(name(locked), header, writer, false).code(), 0);
-        EXPECT_EQ(contents(locked), "keep me");
+        EXPECT_EQ(fileBytes(locked), "keep me");
     }
     EXPECT_THAT(entries(), ::testing::Not(::testing::Contains(::testing::EndsWith(".tmp"))));
 }
@@ -219,7 +205,7 @@ TEST_F(akPFWriteFileTest, ASaveKilledMidwayLeavesNoTemporaryFileForLong)
     Note one(1, "one"), two(2, "two");
     NotesWriter first({&one});
     ASSERT_EQ(akPF::writeFile(name(path), header, first, false).code(), 0);
-    const std::string before = contents(path);
+    const std::string before = fileBytes(path);
 
     // Killed while writing; until then no one else may read what it wrote.
     const pid_t child = fork();
@@ -240,7 +226,7 @@ TEST_F(akPFWriteFileTest, ASaveKilledMidwayLeavesNoTemporaryFileForLong)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the temporary file was readable by others";
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(fileBytes(path), before);
 
     // Whatever the dead save left, the next one clears.
     NotesWriter second({&one, &two});

@@ -3,15 +3,13 @@
 #include "Components/Base/OS/vxOSDebugChannel.h"
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/OS/vxOSSwap.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -20,32 +18,7 @@ using vxOS::AppOutputStream;
 using vxString::IString;
 
 // A private folder for the files one test writes.
-class AppOutputTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vxOSAppOutputTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-
-    IString path(const char* name) const { return IString((folder + "/" + name).c_str(), vxString::UTF8); }
-
-    std::string contents(const char* name) const
-    {
-        std::ifstream in(folder + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string folder;
-};
+class AppOutputTest : public vxTest::ScratchDirectory {};
 
 TEST_F(AppOutputTest, AClosedStreamDropsEverything)
 {
@@ -70,7 +43,7 @@ TEST_F(AppOutputTest, PrintsAtLevelZeroAndBelowOnly)
     stream(0, "level %d\n", 0);
     stream(-2, "level %d\n", -2);
     // Flushed after each print: readable before the stream closes.
-    EXPECT_EQ(contents("out.txt"), "plain text\nlevel 0\nlevel -2\n");
+    EXPECT_EQ(readText("out.txt"), "plain text\nlevel 0\nlevel -2\n");
 }
 
 TEST_F(AppOutputTest, BufferedStreamWritesWhenClosed)
@@ -80,7 +53,7 @@ TEST_F(AppOutputTest, BufferedStreamWritesWhenClosed)
         ASSERT_TRUE(stream.open(path("out.txt"), false));
         stream("held\n");
     }
-    EXPECT_EQ(contents("out.txt"), "held\n");
+    EXPECT_EQ(readText("out.txt"), "held\n");
 }
 
 TEST_F(AppOutputTest, OpeningEmptiesOrAppends)
@@ -90,10 +63,10 @@ TEST_F(AppOutputTest, OpeningEmptiesOrAppends)
     stream("first\n");
     ASSERT_TRUE(stream.open(path("out.txt"), true));
     stream("second\n");
-    EXPECT_EQ(contents("out.txt"), "first\nsecond\n");
+    EXPECT_EQ(readText("out.txt"), "first\nsecond\n");
     ASSERT_TRUE(stream.open(path("out.txt"), false));
     stream("third\n");
-    EXPECT_EQ(contents("out.txt"), "third\n");
+    EXPECT_EQ(readText("out.txt"), "third\n");
 }
 
 TEST_F(AppOutputTest, OpeningAnotherFileClosesTheFirstButNeverStandardOutput)
@@ -107,8 +80,8 @@ TEST_F(AppOutputTest, OpeningAnotherFileClosesTheFirstButNeverStandardOutput)
     ASSERT_TRUE(stream.open(path("a.txt"), false));
     ASSERT_TRUE(stream.open(path("b.txt"), false));
     stream("to b\n");
-    EXPECT_EQ(contents("a.txt"), "");
-    EXPECT_EQ(contents("b.txt"), "to b\n");
+    EXPECT_EQ(readText("a.txt"), "");
+    EXPECT_EQ(readText("b.txt"), "to b\n");
 
     // Standard output is still open for everyone else.
     AppOutputStream other(false);
@@ -148,7 +121,7 @@ TEST_F(AppOutputTest, DebugChannelPrintsToStreamZeroOnlyWhenEnabled)
     channel.print("shown %d\n", 2);
     channel.enable(false);
     channel.print("hidden %d\n", 3);
-    EXPECT_EQ(contents("debug.txt"), "shown 2\n");
+    EXPECT_EQ(readText("debug.txt"), "shown 2\n");
 
     // Back to closed, as the process found it.
     EXPECT_FALSE(output.open(path("missing/debug.txt"), false));

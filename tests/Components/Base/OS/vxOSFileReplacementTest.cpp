@@ -1,6 +1,6 @@
 #include "Components/Base/OS/vxOSFileReplacement.h"
 
-#include "vxOSScratchDirectory.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gmock/gmock.h>
 
@@ -23,18 +23,10 @@ using ::testing::HasSubstr;
 
 // A scratch folder under a known umask, so that modes do not depend on the
 // caller's; umask 0 would show any mode left wider than asked for.
-class FileReplacement : public vxOSTest::ScratchDirectory, public ::testing::WithParamInterface<Temporary> {
+class FileReplacement : public vxTest::ScratchDirectory, public ::testing::WithParamInterface<Temporary> {
 protected:
-    void SetUp() override
-    {
-        ScratchDirectory::SetUp();
-        savedMask = ::umask(0);
-    }
-    void TearDown() override
-    {
-        ::umask(savedMask);
-        ScratchDirectory::TearDown();
-    }
+    void SetUp() override { savedMask = ::umask(0); }
+    void TearDown() override { ::umask(savedMask); }
 
     std::vector<std::string> entries() const
     {

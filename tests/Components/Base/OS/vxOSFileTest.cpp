@@ -3,7 +3,7 @@
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/OS/vxOSLocalFileTransport.h"
 
-#include "vxOSScratchDirectory.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using vxOS::FileStatus;
 using vxOS::LocalFileTransport;
 using vxString::IString;
 
-class vxOSFile : public vxOSTest::ScratchDirectory {};
+class vxOSFile : public vxTest::ScratchDirectory {};
 
 TEST_F(vxOSFile, OpenAndCloseAnswerTheFilesState)
 {

@@ -1,5 +1,6 @@
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 
 using vxOS::Filename;
 using vxString::IString;
-
-std::string utf8(const IString& text)
-{
-    return text.asUTF8();
-}
+using vxTest::utf8;
 
 std::string canonical(const char* text)
 {

@@ -2,7 +2,7 @@
 
 #include "Components/Base/OS/vxOSFileStatus.h"
 
-#include "vxOSScratchDirectory.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,9 @@ namespace fs = std::filesystem;
 using vxOS::FileStatus;
 using vxOS::LocalFileTransport;
 using vxString::IString;
+using vxTest::utf8;
 
-class vxOSLocalFileTransport : public vxOSTest::ScratchDirectory {};
-
-std::string utf8(const IString& text)
-{
-    return text.asUTF8();
-}
+class vxOSLocalFileTransport : public vxTest::ScratchDirectory {};
 
 TEST(vxOSLocalFileTransportFactory, FileSchemeIsRemoved)
 {

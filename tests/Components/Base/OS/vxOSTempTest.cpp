@@ -1,4 +1,5 @@
 #include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,38 +14,20 @@ namespace {
 
 using vxOS::Filename;
 using vxString::IString;
-
-std::string utf8(const IString& text)
-{
-    return text.asUTF8();
-}
+using vxTest::utf8;
 
 // A private folder set as the application's temporary directory for one test,
 // removed with what the test made in it; then no directory is set.
-class TempDirectoryTest : public ::testing::Test {
+class TempDirectoryTest : public vxTest::ScratchDirectory {
 protected:
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vxOSTempTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        vxOS::setTempDirectory(IString(folder.c_str(), vxString::UTF8));
-    }
-    void TearDown() override
-    {
-        vxOS::setTempDirectory(IString());
-        std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-
-    std::string folder;
+    void SetUp() override { vxOS::setTempDirectory(IString(root.c_str(), vxString::UTF8)); }
+    void TearDown() override { vxOS::setTempDirectory(IString()); }
 };
 
 TEST_F(TempDirectoryTest, SetDirectoryComesFirstWithoutItsTrailingSlash)
 {
-    vxOS::setTempDirectory(IString((folder + "/").c_str(), vxString::UTF8));
-    EXPECT_EQ(utf8(vxOS::getTempDirectory().fullname()), folder);
+    vxOS::setTempDirectory(IString((root + "/").c_str(), vxString::UTF8));
+    EXPECT_EQ(utf8(vxOS::getTempDirectory().fullname()), root);
 }
 
 TEST(TempDirectory, FallsBackToTMPDIRThenTmp)
@@ -69,7 +52,7 @@ TEST_F(TempDirectoryTest, NamesAreFreshFilesMadeForTheCaller)
     Filename second = vxOS::createTmpFilename();
     ASSERT_FALSE(first.fullname().isEmpty());
     EXPECT_NE(first.fullname(), second.fullname());
-    EXPECT_EQ(utf8(first.dirname()), folder);
+    EXPECT_EQ(utf8(first.dirname()), root);
 
     const std::string start = "QRTMP." + std::to_string(getpid());
     EXPECT_EQ(utf8(first.basename()).substr(0, start.size()), start);
@@ -98,7 +81,7 @@ TEST_F(TempDirectoryTest, PrefixAndSuffixFrameTheName)
 
 TEST_F(TempDirectoryTest, AMissingDirectoryGivesAnEmptyName)
 {
-    vxOS::setTempDirectory(IString((folder + "/missing").c_str(), vxString::UTF8));
+    vxOS::setTempDirectory(IString((root + "/missing").c_str(), vxString::UTF8));
     EXPECT_TRUE(vxOS::createTmpFilename().fullname().isEmpty());
 }
 

@@ -1,13 +1,12 @@
 #include "Components/Base/PacketFile/ioBufferCompress.h"
-#include "vxTestTools.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "ioTestStringStream.h"
+#include "vxTestTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
-#include <unistd.h>
 
 using namespace ioTest;
 using S = ioBufferedStream;
@@ -243,12 +242,9 @@ TEST(ioBufferCompress, TheStandardDecompressorReadsItsBytes)
         data += (char)(255 - i);
     std::string stream = encode(data, compress);
 
-    char name[] = "/tmp/ioBufferCompressTest.XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, stream.data(), stream.size()), (ssize_t)stream.size());
-    close(fd);
-    std::string command = std::string("gzip -dc < ") + name + " 2>/dev/null";
+    vxTest::ScratchFolder folder;
+    folder.writeText("stream.Z", stream);
+    std::string command = "gzip -dc < '" + folder.at("stream.Z") + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -257,7 +253,6 @@ TEST(ioBufferCompress, TheStandardDecompressorReadsItsBytes)
     while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
         output.append(chunk, n);
     pclose(pipe);
-    unlink(name);
     ASSERT_GE(output.size(), data.size());
     EXPECT_EQ(output.substr(0, data.size()), data);
 }

@@ -3,13 +3,11 @@
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/String/vxStringIString.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "ioTestStringStream.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 using ioTest::StringStream;
@@ -22,25 +20,7 @@ vxString::IString path(const std::string& text)
     return vxString::IString(text.c_str(), vxString::UTF8);
 }
 
-std::string fileBytes(const std::string& name)
-{
-    std::ifstream file(name, std::ios::binary);
-    std::stringstream all;
-    all << file.rdbuf();
-    return all.str();
-}
-
-class ioBufferedStreamFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ioBufferedStreamTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-    std::string dir;
-};
+class ioBufferedStreamFiles : public vxTest::ScratchDirectory {};
 
 }  // namespace
 
@@ -221,7 +201,7 @@ TEST(ioBufferedStream, UseWithoutAChainReportsAnErrorInsteadOfCrashing)
 
 TEST_F(ioBufferedStreamFiles, FilesRoundTripAcrossManyRefills)
 {
-    std::string name = dir + "/big";
+    std::string name = "big";
     std::string data = ioTest::packetLikeBytes(3 * ioBufferFD::kCapacity + 17);
     ioBufferedStreamOutput out;
     out.openFile(path(name));
@@ -229,7 +209,7 @@ TEST_F(ioBufferedStreamFiles, FilesRoundTripAcrossManyRefills)
     out.writeData(data.data(), (int)data.size());
     out.close();
     EXPECT_EQ(out.getStatus(), S::streamOk);
-    EXPECT_EQ(fileBytes(name), data);
+    EXPECT_EQ(readText(name), data);
 
     ioBufferedStreamInput in;
     in.openFile(path(name));
@@ -243,40 +223,40 @@ TEST_F(ioBufferedStreamFiles, FilesRoundTripAcrossManyRefills)
 
 TEST_F(ioBufferedStreamFiles, WritingAShorterFileOverALongerOneLeavesOnlyTheNewBytes)
 {
-    std::string name = dir + "/over";
+    std::string name = "over";
     for (const char* text : {"a much longer first text", "short"}) {
         ioBufferedStreamOutput out;
         out.openFile(path(name));
         out.writeString(text);
         out.close();
     }
-    EXPECT_EQ(fileBytes(name), "short");
+    EXPECT_EQ(readText(name), "short");
 }
 
 TEST_F(ioBufferedStreamFiles, AStreamCanBeOpenedAgainAfterClose)
 {
     ioBufferedStreamOutput out;
-    out.openFile(path(dir + "/one"));
+    out.openFile(path("one"));
     out.writeString("1");
     out.close();
-    out.openFile(path(dir + "/two"));
+    out.openFile(path("two"));
     out.writeString("2");
     out.close();
-    EXPECT_EQ(fileBytes(dir + "/one"), "1");
-    EXPECT_EQ(fileBytes(dir + "/two"), "2");
+    EXPECT_EQ(readText("one"), "1");
+    EXPECT_EQ(readText("two"), "2");
 }
 
 TEST_F(ioBufferedStreamFiles, OpeningAMissingFileLeavesStatusOneAndNoChain)
 {
     ioBufferedStreamInput in;
-    in.openFile(path(dir + "/missing"));
+    in.openFile(path("missing"));
     EXPECT_EQ(in.getStatus(), S::streamOpenFailed);
     EXPECT_EQ(in.getTop(), nullptr);
     in.close();
     EXPECT_EQ(in.getStatus(), S::streamOpenFailed);
 
     ioBufferedStreamOutput out;
-    out.openFile(path(dir + "/no/such/dir/file"));
+    out.openFile(path("no/such/dir/file"));
     EXPECT_EQ(out.getStatus(), S::streamOpenFailed);
     EXPECT_EQ(out.getTop(), nullptr);
 }
@@ -295,8 +275,8 @@ TEST(ioBufferFD, AFullDeviceGivesNoSpaceLeft)
 
 TEST_F(ioBufferedStreamFiles, DescriptorSeekAndTell)
 {
-    std::string name = dir + "/seek";
-    std::ofstream(name) << "0123456789";
+    std::string name = "seek";
+    writeText(name, "0123456789");
     ioBufferFD fd(true);
     fd.open(path(name));
     ASSERT_TRUE(fd.good());

@@ -1,47 +1,19 @@
-// Test helpers: a vxOS::IOStream over a std::string, and short ways to write
-// bytes through a stream's filters and read them back.
+// Test helpers: short ways to write bytes through a stream's filters and read
+// them back, over the foundation's string stream.
 
 #pragma once
 
-#include "Components/Base/OS/vxOSIOStream.h"
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
+#include "Components/Base/vxBaseTestSupport.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace ioTest {
 
-/// Reads from `bytes` and appends writes to it; the end of the bytes is an
-/// error with nothing read, as for the engine's memory stream.
-class StringStream : public vxOS::IOStream {
-public:
-    explicit StringStream(std::string initial = {}) : bytes(std::move(initial)) {}
-
-    vxUtil::Error read(void* buffer, unsigned long count, unsigned long* got) override
-    {
-        unsigned long n = std::min<unsigned long>(count, bytes.size() - offset);
-        std::memcpy(buffer, bytes.data() + offset, n);
-        offset += n;
-        if (got)
-            *got = n;
-        return n == 0 ? vxUtil::Error(3, "EOF") : vxUtil::Error();
-    }
-
-    vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) override
-    {
-        bytes.append(static_cast<const char*>(data), count);
-        if (put)
-            *put = count;
-        return vxUtil::Error();
-    }
-
-    std::string bytes;
-    size_t offset = 0;
-};
+using vxTest::StringStream;
 
 enum Filters { none = 0, checksum = 1, compress = 2, both = 3 };
 

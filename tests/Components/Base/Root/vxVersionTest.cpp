@@ -1,15 +1,12 @@
 #include "Components/Base/Root/vxVersion.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "vxTestTools.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -45,19 +42,13 @@ TEST(VxVersion, IdentifiersNameOneMoment)
 TEST(VxVersion, ScriptHonoursSourceDateEpochAndMissingCheckout)
 {
     VX_REQUIRE_TOOL("cmake");
-    char directory[] = "/tmp/vxVersionTestXXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
-    std::string output = std::string(directory) + "/vxVersion.cpp";
-    std::string command = "SOURCE_DATE_EPOCH=1700000000 cmake -DSOURCE_DIR=" + std::string(directory) +
-                          " -DOUTPUT=" + output + " -P " PLASMOR_TEST_DATA "/../../cmake/BuildIdentifiers.cmake";
+    vxTest::ScratchFolder folder;
+    std::string output = folder.at("vxVersion.cpp");
+    std::string command = "SOURCE_DATE_EPOCH=1700000000 cmake '-DSOURCE_DIR=" + folder.root + "' '-DOUTPUT=" + output +
+                          "' -P " PLASMOR_TEST_DATA "/../../cmake/BuildIdentifiers.cmake";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
-    std::ifstream file(output);
-    std::stringstream content;
-    content << file.rdbuf();
-    std::string text = content.str();
-    std::remove(output.c_str());
-    rmdir(directory);
+    std::string text = folder.readText("vxVersion.cpp");
 
     // 1700000000 is 2023-11-14 22:13:20 UTC.
     EXPECT_NE(text.find("gCutIdentifier[13] = \"202311142213\""), std::string::npos) << text;

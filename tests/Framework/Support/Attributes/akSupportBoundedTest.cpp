@@ -2,6 +2,7 @@
 
 #include "Framework/PList/akPLSTArray.h"
 #include "Framework/PList/akPLSTScalar.h"
+#include "Framework/PList/akPLSTTestTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@
 
 namespace {
 
-akPLST::ItemRef numbers(const std::vector<double>& values)
-{
-    vx::Reference<akPLST::Array> array = new akPLST::Array;
-    for (double v : values)
-        array->insert(new akPLST::Double(v));
-    return array;
-}
+using akPLST::test::numbers;
 
 std::vector<double> numbersOf(const akPLST::ItemRef& item)
 {

@@ -5,6 +5,7 @@
 
 #include "Framework/PList/akPLSTConvert.h"
 #include "Framework/PList/akPLSTScalar.h"
+#include "Framework/PList/akPLSTTestTrees.h"
 #include "Framework/PList/akPLSTView.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ using akSupport::UnTxdProperty;
 
 namespace {
 
-akPLST::ItemRef numbers(const std::vector<double>& values)
-{
-    vx::Reference<akPLST::Array> array = new akPLST::Array;
-    for (double v : values)
-        array->insert(new akPLST::Double(v));
-    return array;
-}
+using akPLST::test::numbers;
 
 std::vector<double> numbersOf(const akPLST::ConstItemRef& item)
 {

@@ -1,6 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
 
 #include "Components/Base/Utility/vxUtilBitField.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,8 @@
 namespace {
 
 using vxGeom::CompactMesh;
-
-vx::Reference<CompactMesh> meshOf(int numVertices, const std::vector<int>& triangles)
-{
-    vx::Reference<CompactMesh> mesh = new CompactMesh(numVertices, nullptr, nullptr, nullptr, nullptr);
-    mesh->copyTriangles(triangles.size() / 3, triangles.data());
-    return mesh;
-}
-
-std::vector<int> setOf(const vxGeom::ArrayOfSets& sets, int i)
-{
-    return std::vector<int>(sets.mItems.data() + sets.setBegin(i), sets.mItems.data() + sets.setEnd(i));
-}
+using vxGeomTest::meshOf;
+using vxGeomTest::setOf;
 
 std::vector<int> neighboursOf(const vxGeom::MeshAdjVertices& table, int v)
 {

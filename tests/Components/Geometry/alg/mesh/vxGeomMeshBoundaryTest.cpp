@@ -2,6 +2,7 @@
 
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshGenus.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,8 @@
 namespace {
 
 using vxGeom::CompactMesh;
+using vxGeomTest::meshOf;
 using Loops = std::vector<std::vector<int>>;
-
-vx::Reference<CompactMesh> meshOf(int numVertices, const std::vector<int>& triangles)
-{
-    vx::Reference<CompactMesh> mesh = new CompactMesh(numVertices, nullptr, nullptr, nullptr, nullptr);
-    mesh->copyTriangles(triangles.size() / 3, triangles.data());
-    return mesh;
-}
 
 Loops loopsOf(const vxGeom::MeshBoundaries& b)
 {

@@ -1,6 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshCache.h"
 
 #include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,7 @@
 namespace {
 
 using vxGeom::CompactMesh;
-
-vx::Reference<CompactMesh> newSquare()
-{
-    const vxGeom::MeshVertex v[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    vx::Reference<CompactMesh> mesh = new CompactMesh(4, v, nullptr, nullptr, nullptr);
-    const int tris[6] = {0, 1, 2, 0, 2, 3};
-    mesh->copyTriangles(2, tris);
-    return mesh;
-}
+using vxGeomTest::makeSquare;
 
 void sendNormalsChanged(CompactMesh& mesh)
 {
@@ -29,7 +22,7 @@ void sendNormalsChanged(CompactMesh& mesh)
 
 TEST(vxGeomMeshCache, BuildsAdjacencyOnceAndSharesIt)
 {
-    vx::Reference<CompactMesh> mesh = newSquare();
+    vx::Reference<CompactMesh> mesh = makeSquare();
     vxGeom::SimpleMeshCache cache;
     EXPECT_FALSE(cache.getAdjTrisImpl(*mesh));
     EXPECT_EQ(cache.getNumEntries(), 1);
@@ -47,7 +40,7 @@ TEST(vxGeomMeshCache, BuildsAdjacencyOnceAndSharesIt)
 
 TEST(vxGeomMeshCache, AnyModificationEmptiesEverySlot)
 {
-    vx::Reference<CompactMesh> mesh = newSquare();
+    vx::Reference<CompactMesh> mesh = makeSquare();
     vxGeom::SimpleMeshCache cache;
     vx::Reference<vxGeom::MeshAdjTris> before = cache.getAdjTris(*mesh);
     cache.getAdjVertices(*mesh);
@@ -82,7 +75,7 @@ TEST(vxGeomMeshCache, AnyModificationEmptiesEverySlot)
 
 TEST(vxGeomMeshCache, ListensOnceAndLeavesNoConnectionBehind)
 {
-    vx::Reference<CompactMesh> mesh = newSquare();
+    vx::Reference<CompactMesh> mesh = makeSquare();
     auto cache = std::make_unique<vxGeom::SimpleMeshCache>();
     for (int round = 0; round < 3; ++round) {
         cache->getAdjTris(*mesh);
@@ -100,10 +93,10 @@ TEST(vxGeomMeshCache, ListensOnceAndLeavesNoConnectionBehind)
 TEST(vxGeomMeshCache, ADestroyedMeshLosesItsEntry)
 {
     vxGeom::SimpleMeshCache cache;
-    vx::Reference<CompactMesh> kept = newSquare();
+    vx::Reference<CompactMesh> kept = makeSquare();
     cache.getAdjTris(*kept);
     {
-        vx::Reference<CompactMesh> mesh = newSquare();
+        vx::Reference<CompactMesh> mesh = makeSquare();
         cache.getAdjVertices(*mesh);
         EXPECT_EQ(cache.getNumEntries(), 2);
     }

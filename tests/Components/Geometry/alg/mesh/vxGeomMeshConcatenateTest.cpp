@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshConcatenate.h"
 
 #include "Components/Geometry/alg/spatial/vxGeomTriNormal.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +12,18 @@ namespace {
 using vxGeom::CompactMesh;
 using vxGeom::MeshPlacement;
 using vxGeomTest::makeMesh;
+using vxGeomTest::makeTriangle;
+using vxGeomTest::stripTriangles;
 
 const vxLinear::AffineMatrixFlt identity;
 
 vx::Reference<CompactMesh> triangleWithNormals()
 {
-    vx::Reference<CompactMesh> m = makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+    vx::Reference<CompactMesh> m = makeTriangle();
     m->allocNormalArray();
     for (int v = 0; v < 3; ++v)
         m->getNormals()[v] = vxGeom::MeshNormal{0, 0, 1};
     return m;
-}
-
-std::vector<std::vector<int>> stripTriangles(const CompactMesh& m)
-{
-    std::vector<std::vector<int>> out;
-    const int* p = m.getTriStripPoints();
-    for (int s = 0, start = 0; s < m.getNumTriStrips(); start += m.getTriStripLengths()[s], ++s)
-        for (int j = 0; j + 2 < m.getTriStripLengths()[s]; ++j) {
-            const int* q = p + start + j;
-            out.push_back(j % 2 == 0 ? std::vector<int>{q[0], q[1], q[2]} : std::vector<int>{q[1], q[0], q[2]});
-        }
-    return out;
 }
 
 TEST(vxGeomMeshConcatenate, EmptyListTouchesNothing)
@@ -67,7 +57,7 @@ TEST(vxGeomMeshConcatenate, TwoCopiesShiftAndFlip)
 TEST(vxGeomMeshConcatenate, DefaultNamesAreThoseEveryInputHas)
 {
     vx::Reference<CompactMesh> withNormals = triangleWithNormals();
-    vx::Reference<CompactMesh> plain = makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+    vx::Reference<CompactMesh> plain = makeTriangle();
     vx::list<MeshPlacement> list{MeshPlacement(identity, withNormals.get()), MeshPlacement(identity, plain.get())};
     CompactMesh out;
     vxGeom::meshConcatenate(out, list, nullptr, nullptr);
@@ -135,7 +125,7 @@ TEST(vxGeomMeshConcatenate, StripsAndFansJoinOnlyWhenAllHaveThemAndFlipWithTheFa
         EXPECT_GT(b, 0.0);
     }
 
-    vx::Reference<CompactMesh> bare = makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+    vx::Reference<CompactMesh> bare = makeTriangle();
     vx::list<MeshPlacement> mixed{MeshPlacement(identity, band.get()), MeshPlacement(identity, bare.get())};
     CompactMesh none;
     vxGeom::meshConcatenate(none, mixed, nullptr, nullptr);

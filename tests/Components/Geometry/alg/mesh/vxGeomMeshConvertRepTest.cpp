@@ -8,7 +8,7 @@
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMesh.h"
 #include "Components/Geometry/defn/mesh/vxGeomBitVector.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjTris.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 

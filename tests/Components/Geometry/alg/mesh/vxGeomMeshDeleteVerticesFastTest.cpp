@@ -3,7 +3,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
 #include "Components/Geometry/defn/mesh/vxGeomArrayAllocator.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjTris.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(vxGeomMeshDeleteVerticesFast, ClosedMeshLosesOneFanAndTheOtherArrays)
 TEST(vxGeomMeshDeleteVerticesFast, OrphansGoToo)
 {
     // A lone triangle: deleting one corner leaves the other two orphaned.
-    vx::Reference<vxGeom::CompactMesh> lone = makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+    vx::Reference<vxGeom::CompactMesh> lone = vxGeomTest::makeTriangle();
     EXPECT_EQ(deleteVertices(*lone, {1}), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(lone->getNumVertices(), 0);
     EXPECT_EQ(lone->getNumTriangles(), 0);

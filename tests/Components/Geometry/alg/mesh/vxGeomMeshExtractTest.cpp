@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshExtract.h"
 
 #include "Components/Geometry/defn/mesh/vxGeomMeshSubset.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshFanOrder.h"
 
 #include "Components/Geometry/alg/mesh/vxGeomMeshTriAdjacency.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,7 @@
 namespace {
 
 using vxGeom::CompactMesh;
-
-vx::Reference<CompactMesh> meshOf(int numVertices, const std::vector<int>& triangles)
-{
-    vx::Reference<CompactMesh> mesh = new CompactMesh(numVertices, nullptr, nullptr, nullptr, nullptr);
-    mesh->copyTriangles(triangles.size() / 3, triangles.data());
-    return mesh;
-}
+using vxGeomTest::meshOf;
 
 // Vertex 0 surrounded by six counter-clockwise triangles (0, i, i + 1).
 const std::vector<int> kClosedFan = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 1};

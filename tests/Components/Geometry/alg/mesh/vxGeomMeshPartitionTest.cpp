@@ -7,7 +7,7 @@
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjTris.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshSubset.h"
 #include "Components/Geometry/defn/mesh/vxGeomRemap.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
 
 #include "Components/Geometry/alg/spatial/vxGeomTriNormal.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshReverseWinding.h"
 
 #include "Components/Geometry/alg/spatial/vxGeomTriNormal.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 namespace {
 
 using vxGeomTest::makeMesh;
+using vxGeomTest::stripTriangles;
 
 std::vector<int> stripPoints(const vxGeom::CompactMesh& m)
 {
@@ -21,18 +22,6 @@ std::vector<int> stripLengths(const vxGeom::CompactMesh& m)
 }
 
 // The triangles a strip set holds, by the strip convention.
-std::vector<std::vector<int>> stripTriangles(const vxGeom::CompactMesh& m)
-{
-    std::vector<std::vector<int>> out;
-    const int* p = m.getTriStripPoints();
-    for (int s = 0, start = 0; s < m.getNumTriStrips(); start += m.getTriStripLengths()[s], ++s)
-        for (int j = 0; j + 2 < m.getTriStripLengths()[s]; ++j) {
-            const int* q = p + start + j;
-            out.push_back(j % 2 == 0 ? std::vector<int>{q[0], q[1], q[2]} : std::vector<int>{q[1], q[0], q[2]});
-        }
-    return out;
-}
-
 void setStrips(vxGeom::CompactMesh& m, const std::vector<std::vector<int>>& runs)
 {
     int points = 0;

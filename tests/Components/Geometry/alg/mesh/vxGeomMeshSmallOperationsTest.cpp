@@ -5,7 +5,7 @@
 
 #include "Components/Geometry/defn/mesh/vxGeomArrayOfSets.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshSubset.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(vxGeomMeshTriangulate, PolygonsBecomeFansWithTheirPolygonNumbers)
 
 TEST(vxGeomMeshSubsetMembership, TrianglesTakeTheLastSubsetAndVerticesCollectAll)
 {
-    vx::Reference<vxGeom::CompactMesh> m = makeMesh(fourPoints(), {0, 1, 2, 0, 2, 3});
+    vx::Reference<vxGeom::CompactMesh> m = vxGeomTest::makeSquare();
     const int v0[] = {0, 1, 2, 2}, t0[] = {0, 1};
     const int v1[] = {2, 3, 0}, t1[] = {1};
     vx::list<vx::Reference<vxGeom::MeshSubset>> subsets;

@@ -2,7 +2,7 @@
 
 #include "Components/Geometry/alg/mesh/vxGeomMeshNormalize.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshNormalizeVertices.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(vxGeomMeshTransform, NearIdentityChangesNothingAndSendsNoNotice)
 
 TEST(vxGeomMeshTransform, TriangleNormalsTurnWithoutVertexNormals)
 {
-    vx::Reference<vxGeom::CompactMesh> m = makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2});
+    vx::Reference<vxGeom::CompactMesh> m = vxGeomTest::makeTriangle();
     m->allocTriangleNormalArray();
     m->getTriangleNormals()[0] = vxGeom::MeshNormal{0, 0, 1};
     vxGeomTest::NoticeLog log(*m);

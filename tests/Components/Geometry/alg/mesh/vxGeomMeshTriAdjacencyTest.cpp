@@ -1,5 +1,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshTriAdjacency.h"
 
+#include "Components/Geometry/vxGeomTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,13 +9,7 @@
 namespace {
 
 using vxGeom::CompactMesh;
-
-vx::Reference<CompactMesh> meshOf(int numVertices, const std::vector<int>& triangles)
-{
-    vx::Reference<CompactMesh> mesh = new CompactMesh(numVertices, nullptr, nullptr, nullptr, nullptr);
-    mesh->copyTriangles(triangles.size() / 3, triangles.data());
-    return mesh;
-}
+using vxGeomTest::meshOf;
 
 std::vector<std::vector<int>> setsOf(const vxGeom::MeshTriAdjTris& table)
 {

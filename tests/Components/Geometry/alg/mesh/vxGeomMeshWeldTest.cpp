@@ -3,6 +3,7 @@
 #include "Components/Base/Thread/vxThreadPool.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 using vxGeom::CompactMesh;
 using vxGeom::MeshVertex;
 using vxGeom::Remap;
+using vxGeomTest::trianglesOf;
 
 // Records the notices a mesh sends.
 struct NoticeLog {
@@ -37,11 +39,6 @@ struct NoticeLog {
 std::vector<int> remapOf(const Remap& r)
 {
     return std::vector<int>(r.mMap.begin(), r.mMap.end());
-}
-
-std::vector<int> trianglesOf(const CompactMesh& m)
-{
-    return std::vector<int>(m.getTrianglesRaw(), m.getTrianglesRaw() + 3 * m.getNumTriangles());
 }
 
 void weld(CompactMesh& mesh, Remap& remap)

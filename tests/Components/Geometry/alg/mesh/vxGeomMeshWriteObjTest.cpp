@@ -1,4 +1,5 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshWriteObj.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "vxTestTools.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -17,32 +17,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using vxTest::fileBytes;
 
-class vxGeomMeshWriteObj : public ::testing::Test {
+class vxGeomMeshWriteObj : public vxTest::ScratchDirectory {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "vxGeomMeshWriteObjXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-
-    std::string path(const char* name) const { return (mFolder / name).string(); }
     static vxOS::Filename filename(const std::string& p)
     {
         return vxOS::Filename(vxString::IString(p.c_str(), vxString::UTF8));
     }
-    static std::string read(const std::string& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path mFolder;
 };
 
 // A triangle (0, 1, 2) with the arrays asked for.
@@ -73,27 +55,27 @@ TEST_F(vxGeomMeshWriteObj, FaceFormFollowsTheArraysPresent)
         {false, false, v + "f 1  2  3 \n"},
     };
     for (const auto& c : cases) {
-        const std::string p = path("form.obj");
+        const std::string p = at("form.obj");
         ASSERT_TRUE(vxGeom::meshWriteObj(*triangle(c.normals, c.uvs), filename(p)));
-        EXPECT_EQ(read(p), c.text) << c.normals << c.uvs;
+        EXPECT_EQ(fileBytes(p), c.text) << c.normals << c.uvs;
     }
 }
 
 TEST_F(vxGeomMeshWriteObj, MeshesWithoutFacesOrVertices)
 {
-    const std::string p = path("m.obj");
+    const std::string p = at("m.obj");
     {
         std::ofstream old(p);
         old << "old content that is longer than the new file\n";
     }
     vxGeom::CompactMesh empty;
     ASSERT_TRUE(vxGeom::meshWriteObj(empty, filename(p)));
-    EXPECT_EQ(read(p), "");
+    EXPECT_EQ(fileBytes(p), "");
 
     vx::Reference<vxGeom::CompactMesh> points = triangle(false, true);
     points->deleteTriangles();
     ASSERT_TRUE(vxGeom::meshWriteObj(*points, filename(p)));
-    EXPECT_EQ(read(p), "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n");
+    EXPECT_EQ(fileBytes(p), "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n");
 }
 
 TEST_F(vxGeomMeshWriteObj, NumbersAreWrittenAsPrintfGeneralInTheCLocale)
@@ -105,7 +87,7 @@ TEST_F(vxGeomMeshWriteObj, NumbersAreWrittenAsPrintfGeneralInTheCLocale)
     for (float x : values)
         v.push_back({x, -x, x * 0.5f});
     vxGeom::CompactMesh mesh(n, v.data(), nullptr, nullptr, nullptr);
-    const std::string p = path("numbers.obj");
+    const std::string p = at("numbers.obj");
     ASSERT_TRUE(vxGeom::meshWriteObj(mesh, filename(p)));
 
     std::string expected;
@@ -114,11 +96,11 @@ TEST_F(vxGeomMeshWriteObj, NumbersAreWrittenAsPrintfGeneralInTheCLocale)
         std::snprintf(line, sizeof line, "v %g %g %g\n", q.mX, q.mY, q.mZ);
         expected += line;
     }
-    EXPECT_EQ(read(p), expected);
-    EXPECT_EQ(read(p).substr(0, 26), "v 0.333333 -0.333333 0.166");
-    EXPECT_NE(read(p).find("v 1.23457e+06 -1.23457e+06 617284\n"), std::string::npos);
-    EXPECT_NE(read(p).find("v 1e-07 -1e-07 5e-08\n"), std::string::npos);
-    EXPECT_NE(read(p).find("v -0 0 -0\n"), std::string::npos);
+    EXPECT_EQ(fileBytes(p), expected);
+    EXPECT_EQ(fileBytes(p).substr(0, 26), "v 0.333333 -0.333333 0.166");
+    EXPECT_NE(fileBytes(p).find("v 1.23457e+06 -1.23457e+06 617284\n"), std::string::npos);
+    EXPECT_NE(fileBytes(p).find("v 1e-07 -1e-07 5e-08\n"), std::string::npos);
+    EXPECT_NE(fileBytes(p).find("v -0 0 -0\n"), std::string::npos);
 }
 
 // A numeric punctuation with a decimal comma, as a German locale has.
@@ -137,19 +119,19 @@ TEST_F(vxGeomMeshWriteObj, DecimalPointDoesNotFollowTheLocale)
 
     const vxGeom::MeshVertex v[] = {{0.5f, 1.25f, -3.75f}};
     vxGeom::CompactMesh mesh(1, v, nullptr, nullptr, nullptr);
-    const std::string p = path("locale.obj");
+    const std::string p = at("locale.obj");
     const bool written = vxGeom::meshWriteObj(mesh, filename(p));
 
     std::setlocale(LC_NUMERIC, cPrevious.c_str());
     std::locale::global(previous);
     ASSERT_TRUE(written);
-    EXPECT_EQ(read(p), "v 0.5 1.25 -3.75\n");
+    EXPECT_EQ(fileBytes(p), "v 0.5 1.25 -3.75\n");
 }
 
 TEST_F(vxGeomMeshWriteObj, OpenWriteAndCloseFailuresAreReported)
 {
-    EXPECT_FALSE(vxGeom::meshWriteObj(*triangle(true, true), filename(path("missing/folder/m.obj"))));
-    EXPECT_FALSE(fs::exists(path("missing")));
+    EXPECT_FALSE(vxGeom::meshWriteObj(*triangle(true, true), filename(at("missing/folder/m.obj"))));
+    EXPECT_FALSE(exists("missing"));
 
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
@@ -218,14 +200,14 @@ TEST_F(vxGeomMeshWriteObj, AnOutsideReaderLoadsTheSameFacesAndPositions)
     for (bool extras : {true, false}) {
         vxGeom::CompactMesh mesh(4, v, extras ? n : nullptr, extras ? t : nullptr, nullptr);
         mesh.copyTriangles(4, tris);
-        const std::string obj = path("tetra.obj"), ply = path("tetra.ply");
+        const std::string obj = at("tetra.obj"), ply = at("tetra.ply");
         ASSERT_TRUE(vxGeom::meshWriteObj(mesh, filename(obj)));
 
         const std::string command = "/usr/bin/assimp export '" + obj + "' '" + ply + "' -fply >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << read(obj);
+        ASSERT_EQ(std::system(command.c_str()), 0) << fileBytes(obj);
         std::vector<std::vector<float>> vertices;
         std::vector<std::vector<int>> faces;
-        ASSERT_TRUE(readPly(ply, vertices, faces)) << read(ply);
+        ASSERT_TRUE(readPly(ply, vertices, faces)) << fileBytes(ply);
         ASSERT_EQ(faces.size(), 4u);
         for (int f = 0; f < 4; ++f) {
             ASSERT_EQ(faces[f].size(), 3u);

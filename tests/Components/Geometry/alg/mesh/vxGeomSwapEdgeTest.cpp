@@ -8,7 +8,7 @@
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjVertices.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjVerticesDynamic.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshTriAdjTrisDynamic.h"
-#include "vxGeomSmallMeshes.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,15 @@
 
 #include "Components/Geometry/defn/mesh/vxGeomArrayOfSets.h"
 #include "Components/Geometry/defn/mesh/vxGeomRemap.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+using vxGeomTest::setOf;
 
 vxGeom::Remap remapOf(const std::vector<int>& entries, int newCount)
 {
@@ -16,14 +19,6 @@ vxGeom::Remap remapOf(const std::vector<int>& entries, int newCount)
     for (int i = 0; i < static_cast<int>(entries.size()); ++i)
         r.set(i, entries[i]);
     return r;
-}
-
-std::vector<int> setOf(const vxGeom::ArrayOfSets& s, int i)
-{
-    std::vector<int> out;
-    for (int k = s.setBegin(i); k < s.setEnd(i); ++k)
-        out.push_back(s.mItems[k]);
-    return out;
 }
 
 TEST(vxGeomInvertRemap, GroupsOldIndicesByNewIndex)

@@ -5,6 +5,7 @@
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjVerticesDynamic.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshTriAdjTrisDynamic.h"
 #include "Components/Geometry/defn/mesh/vxGeomOctreeLines.h"
+#include "Components/Geometry/vxGeomTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@
 namespace {
 
 using namespace vxGeom;
-
-/// A mesh of `numVertices` vertices (positions unset) and the given triangles.
-vx::Reference<CompactMesh> makeMesh(int numVertices, const std::vector<int>& triangles)
-{
-    vx::Reference<CompactMesh> mesh(new CompactMesh);
-    mesh->resizeVertexArray(numVertices);
-    mesh->copyTriangles(static_cast<int>(triangles.size() / 3), triangles.data());
-    return mesh;
-}
+using vxGeomTest::meshOf;
 
 /// The vertex-to-triangles table of the mesh, triangles in ascending order.
 MeshAdjTris adjTrisOf(const CompactMesh& mesh)
@@ -86,7 +79,7 @@ TEST(GeomMeshAdjacency, AdjVerticesOwnsAndSwapsItsArrays)
 
 TEST(GeomMeshAdjacency, DynamicTrisKeepStaticOrderAndEmptyLists)
 {
-    vx::Reference<CompactMesh> mesh = makeMesh(5, kQuad);
+    vx::Reference<CompactMesh> mesh = meshOf(5, kQuad);
     const MeshAdjTris adj = adjTrisOf(*mesh);
     MeshAdjTrisDynamic table(*mesh, adj);
 
@@ -105,7 +98,7 @@ TEST(GeomMeshAdjacency, DynamicTrisKeepStaticOrderAndEmptyLists)
 
 TEST(GeomMeshAdjacency, TransferMovesAnEntryToTheFront)
 {
-    vx::Reference<CompactMesh> mesh = makeMesh(5, kQuad);
+    vx::Reference<CompactMesh> mesh = meshOf(5, kQuad);
     const MeshAdjTris adj = adjTrisOf(*mesh);
     MeshAdjTrisDynamic table(*mesh, adj);
 
@@ -124,7 +117,7 @@ TEST(GeomMeshAdjacency, TransferMovesAnEntryToTheFront)
 
 TEST(GeomMeshAdjacency, DynamicVerticesFindRemoveAndSwap)
 {
-    vx::Reference<CompactMesh> mesh = makeMesh(4, kQuad);
+    vx::Reference<CompactMesh> mesh = meshOf(4, kQuad);
     // Neighbours of 0: 1 2 3; of 1: 0 2; of 2: 0 1 3; of 3: 0 2.
     MeshAdjVertices adj(4, 3, new int[4]{0, 4, 7, 11}, new int[14]{3, 1, 2, 3, 2, 0, 2, 3, 0, 1, 3, 2, 0, 2});
     MeshAdjVerticesDynamic table(*mesh, adj);
@@ -152,7 +145,7 @@ TEST(GeomMeshAdjacency, SetNeighbourNeedsOppositeOrientation)
 {
     // Triangle 1 shares edge 1-2 with triangle 0 in the opposite direction;
     // triangle 2 holds 1-2 in the same direction.
-    vx::Reference<CompactMesh> mesh = makeMesh(5, {0, 1, 2, 2, 1, 3, 4, 1, 2});
+    vx::Reference<CompactMesh> mesh = meshOf(5, {0, 1, 2, 2, 1, 3, 4, 1, 2});
     MeshTriAdjTrisDynamic table(*mesh);
     for (int e = 0; e < 3; ++e)
         EXPECT_EQ(table.neighbour(0, e), -1);
@@ -183,7 +176,7 @@ TEST(GeomMeshAdjacency, NeighbourTableBytesFollowItsPages)
         std::vector<int> indices(3 * c.triangles);
         for (int t = 0; t < c.triangles; ++t)
             indices[3 * t + 1] = 1, indices[3 * t + 2] = 2;
-        vx::Reference<CompactMesh> mesh = makeMesh(3, indices);
+        vx::Reference<CompactMesh> mesh = meshOf(3, indices);
         MeshTriAdjTrisDynamic table(*mesh);
         EXPECT_EQ(table.numBytesUsed(), c.bytes) << c.triangles;
     }
@@ -200,7 +193,7 @@ TEST(GeomMeshAdjacency, NeighboursAcrossAPageBoundary)
         for (int c = 0; c < 3; ++c)
             indices[3 * t + c] = corners[t & 1][c];
     }
-    vx::Reference<CompactMesh> mesh = makeMesh(n + 2, indices);
+    vx::Reference<CompactMesh> mesh = meshOf(n + 2, indices);
     MeshTriAdjTrisDynamic table(*mesh);
     // The last triangle of page 0 and the first of page 1 share 65536-65537.
     EXPECT_EQ(table.setNeighbourMutual(*mesh, 65535, 65536, 2), 0);
