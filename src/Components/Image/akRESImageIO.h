@@ -6,7 +6,7 @@
 
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Base/String/vxStringIString.h"
-#include "Components/Image/vxImageImage.h"
+#include "Components/Image/defn/vxImageImage.h"
 
 namespace akRES {
 

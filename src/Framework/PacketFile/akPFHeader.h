@@ -3,7 +3,7 @@
 
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Base/String/vxStringCString.h"
-#include "Components/Image/vxImageImage.h"
+#include "Components/Image/defn/vxImageImage.h"
 #include "Framework/PList/akPLSTDictionary.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Framework/Resources/akRESPNGImageIO.h"
 
 #include "Components/Base/OS/vxOSTemp.h"
-#include "Components/Image/vxImageTypedImage.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 
 #include <png.h>
 

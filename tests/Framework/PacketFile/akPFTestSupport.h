@@ -7,7 +7,7 @@
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/vxBaseTestSupport.h"
-#include "Components/Image/vxImageTypedImage.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 #include "Framework/PacketFile/akPFBaseReadInterface.h"
 #include "Framework/PacketFile/akPFBaseWriteInterface.h"
 #include "Framework/PacketFile/akPFHeader.h"

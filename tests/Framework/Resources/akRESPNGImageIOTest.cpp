@@ -1,6 +1,6 @@
 #include "Framework/Resources/akRESPNGImageIO.h"
 
-#include "Components/Image/vxImageTypedImage.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

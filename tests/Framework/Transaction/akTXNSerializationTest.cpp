@@ -5,7 +5,7 @@
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/Transaction/akTXNMgrData.h"
 
-#include "Components/Image/vxImageTypedImage.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 #include "akTXNTestObjects.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // value sizes so that its templates find it by name.
 #include "Framework/Transaction/IO/akTXNGetSize.h"
 
-#include "Components/Image/vxImageImage.h"
+#include "Components/Image/defn/vxImageImage.h"
 
 namespace akTXN {
 
