@@ -2,7 +2,7 @@
 // status, never a crash or undefined behaviour, whether in the read or in
 // the projections that the camera's users then make from what was read.
 //
-// Input as vxGeomFuzzRead.h says: each "fuzz.body" packet holds one camera,
+// Input as ioFuzzPackets.h says: each "fuzz.body" packet holds one camera,
 // as the camera's owner writes it into its own packet. The test build
 // replays the corpus in tests/data/GeomCameraPackets/corpus.
 
@@ -11,7 +11,7 @@
 #include "Components/Base/Linear/vxLinearProjMatrix.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
-#include "vxGeomFuzzRead.h"
+#include "Components/Base/PacketFile/fuzz/ioFuzzPackets.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ public:
 
 void registerTypes(ioPacketRegistry& registry, Reader* reader)
 {
-    registry.supportedType(new vxGeomFuzz::BodyType<Reader>(reader));
+    registry.supportedType(new ioFuzz::BodyType<Reader>(reader));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    vxGeomFuzz::readInput<Reader>(data, size, registerTypes);
+    ioFuzz::readInput<Reader>(data, size, registerTypes);
     return 0;
 }

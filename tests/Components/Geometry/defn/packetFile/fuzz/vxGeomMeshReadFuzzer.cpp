@@ -5,20 +5,20 @@
 // the size of its count, every index naming a vertex, the runs of each
 // sequence within its points.
 //
-// Input as vxGeomFuzzRead.h says. Besides the mesh types, "fuzz.body"
+// Input as ioFuzzPackets.h says. Besides the mesh types, "fuzz.body"
 // packets take the current mesh over, as a document model does. The test
 // build replays the corpus in tests/data/GeomMeshPackets/corpus.
 
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
-#include "vxGeomFuzzRead.h"
+#include "Components/Base/PacketFile/fuzz/ioFuzzPackets.h"
 
 #include <vector>
 
 namespace {
 
 using vxGeom::CompactMesh;
-using vxGeomFuzz::require;
+using ioFuzz::require;
 
 /// Reads every float of an array, so that the sanitizer sees a short one.
 void touch(const float* values, int n)
@@ -94,13 +94,13 @@ private:
 void registerTypes(ioPacketRegistry& registry, Reader* reader)
 {
     vxGeom::packetFile::registerTypes(&registry, reader);
-    registry.supportedType(new vxGeomFuzz::BodyType<Reader>(reader));
+    registry.supportedType(new ioFuzz::BodyType<Reader>(reader));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    vxGeomFuzz::readInput<Reader>(data, size, registerTypes);
+    ioFuzz::readInput<Reader>(data, size, registerTypes);
     return 0;
 }

@@ -5,7 +5,7 @@
 // the walks around each vertex and each face stay on the mesh's records and
 // end.
 //
-// Input as vxGeomFuzzRead.h says. Besides the half-edge types, "fuzz.body"
+// Input as ioFuzzPackets.h says. Besides the half-edge types, "fuzz.body"
 // packets take over the mesh a reference names, as its owner would. The test
 // build replays the corpus in tests/data/GeomTopoMeshPackets/corpus.
 
@@ -13,7 +13,7 @@
 #include "Components/Base/PacketFile/ioPacketFileBuffer.h"
 #include "Components/Base/PacketFile/ioReferenceMap.h"
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMesh.h"
-#include "vxGeomFuzzRead.h"
+#include "Components/Base/PacketFile/fuzz/ioFuzzPackets.h"
 
 #include <cstring>
 #include <unordered_set>
@@ -22,7 +22,7 @@
 namespace {
 
 using namespace vxGeom;
-using vxGeomFuzz::require;
+using ioFuzz::require;
 
 /// Walks everything a mesh's user may walk, checking that it stays on the
 /// mesh's records (the sanitizer sees any other address) and ends.
@@ -98,13 +98,13 @@ private:
 void registerTypes(ioPacketRegistry& registry, Reader* reader)
 {
     TopoMesh::registerTypes(registry);
-    registry.supportedType(new vxGeomFuzz::BodyType<Reader>(reader));
+    registry.supportedType(new ioFuzz::BodyType<Reader>(reader));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    vxGeomFuzz::readInput<Reader>(data, size, registerTypes);
+    ioFuzz::readInput<Reader>(data, size, registerTypes);
     return 0;
 }

@@ -4,13 +4,13 @@
 // whoever takes it sees it: its array, when it has one, holds width x
 // height pixels of its type.
 //
-// Input as the geometry targets' harness (vxGeomFuzzRead.h) says: a byte
+// Input as the packet readers' harness (ioFuzzPackets.h) says: a byte
 // that picks the encoding, then a packet file's body. Besides the image
 // types, "fuzz.body" packets take over the image a reference names, as an
 // image attribute does. The test build replays the corpus in
 // tests/data/ImagePackets/corpus.
 
-#include "../../../../Geometry/defn/packetFile/fuzz/vxGeomFuzzRead.h"
+#include "Components/Base/PacketFile/fuzz/ioFuzzPackets.h"
 #include "Components/Image/defn/packetFile/vxImagePacketFile.h"
 #include "Components/Image/defn/vxImageFillWhite.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using vxGeomFuzz::require;
+using ioFuzz::require;
 using vxImage::Image;
 
 /// Reads every byte of the array, so that the sanitizer sees a short one.
@@ -78,13 +78,13 @@ private:
 void registerTypes(ioPacketRegistry& registry, Reader* reader)
 {
     vxImage::packetFile::registerTypes(&registry, reader);
-    registry.supportedType(new vxGeomFuzz::BodyType<Reader>(reader));
+    registry.supportedType(new ioFuzz::BodyType<Reader>(reader));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    vxGeomFuzz::readInput<Reader>(data, size, registerTypes);
+    ioFuzz::readInput<Reader>(data, size, registerTypes);
     return 0;
 }

@@ -1,4 +1,4 @@
-// The harness of the geometry packet fuzz targets. The input's first byte
+// The harness of the packet-reader fuzz targets. The input's first byte
 // picks the encoding: bits 0 and 1 the write method, bit 2 the other byte
 // order. The rest is the body of a packet file whose text header and type
 // list the harness writes itself, so that every mutation lands in the
@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-namespace vxGeomFuzz {
+namespace ioFuzz {
 
 /// Adds a target's packet types bound to `client`; with no client (the
 /// registry that writes the type list) only their names count.
@@ -135,4 +135,4 @@ void readInput(const std::uint8_t* data, std::size_t size, RegisterTypes<Client>
     ioPacketFileSetMessageHook(nullptr);
 }
 
-}  // namespace vxGeomFuzz
+}  // namespace ioFuzz
