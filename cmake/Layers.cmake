@@ -20,6 +20,8 @@ set(PLASMOR_LAYERS
   vxGeom
   # Images and resources
   akRES
+  # Document model
+  akDMD
 )
 
 # Fails when a library of the project links one at or above its own rank,

@@ -49,9 +49,9 @@
 
 #include "Components/Base/PacketFile/ioClientReadContext.h"
 #include "Components/Base/Root/vxReference.h"
-#include "Components/Base/Root/vxSTL/vxVector.h"
 
 #include <memory>
+#include <unordered_map>
 
 class ioPacketRegistry;
 class ioReadContext;
@@ -113,6 +113,9 @@ public:
 
     /// The mesh of the last header read, null before one or after a bad one.
     CompactMesh* getMesh() const { return mMesh.get(); }
+    /// The mesh whose header defined `object` (an object a reference of the
+    /// file resolved to), or null when this reader defined no mesh there.
+    CompactMesh* findMesh(const void* object) const;
 
 private:
     void readFloatParcel(MeshParcels<float> MeshLoad::*array);
@@ -120,7 +123,7 @@ private:
 
     vx::Reference<CompactMesh> mMesh;
     std::unique_ptr<MeshLoad> mLoad;  // what the current mesh still lacks
-    vx::vector<vx::Reference<CompactMesh>> mDefinedMeshes;
+    std::unordered_map<const void*, vx::Reference<CompactMesh>> mDefinedMeshes;
 };
 
 /// Adds the nine mesh packet types, then the half-edge mesh's, bound to

@@ -149,6 +149,12 @@ ReadInterface::ReadInterface(ioReadContext& ctx) : ioClientReadContext(ctx) {}
 
 ReadInterface::~ReadInterface() = default;
 
+CompactMesh* ReadInterface::findMesh(const void* object) const
+{
+    auto found = object ? mDefinedMeshes.find(object) : mDefinedMeshes.end();
+    return found == mDefinedMeshes.end() ? nullptr : found->second.get();
+}
+
 void ReadInterface::readMesh()
 {
     ioReadContext& ctx = getContext();
@@ -238,7 +244,7 @@ void ReadInterface::readMesh()
     mMesh->setFlatShaded(flatShaded);
     if (ctx.getPacketReference() != 0) {
         ctx.definePacketReference(mMesh.get());
-        mDefinedMeshes.push_back(mMesh);
+        mDefinedMeshes[mMesh.get()] = mMesh;
     }
 }
 

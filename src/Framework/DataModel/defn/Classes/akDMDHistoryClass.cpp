@@ -1,0 +1,29 @@
+#include "Framework/DataModel/defn/Classes/akDMDHistoryClass.h"
+
+#include "Framework/DataModel/defn/Attributes/akDMDHistory.h"
+#include "Framework/DataModel/defn/Classes/akDMDClassLookup.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
+
+namespace akDMD {
+
+namespace {
+
+const vxString::CString s_className("qolm.ak.dmd.historyClass");
+
+}  // namespace
+
+HistoryClass::HistoryClass() : Class(s_className) {}
+
+Object* HistoryClass::onCreate(Creator& creator) const
+{
+    Object* object = Object::create(creator, this);
+    object->addAttribute(creator, History::create(creator, object));
+    return object;
+}
+
+History* createHistory()
+{
+    return registeredClass(s_className).create()->findAttribute<History>();
+}
+
+}  // namespace akDMD

@@ -1,0 +1,82 @@
+// Document contents, inside the registry's sub-packet:
+//   sub-packet {
+//     sub-packet { int n, then each object but the history object, then
+//                  the history object: its packet (when not written yet),
+//                  then its reference }
+//     sub-packet { double G0, double G1 }
+//     camera object, history object, stamps and active material references
+//   }
+// The document's packet is written last, so that every reference it reads
+// at once names a packet read before it.
+#include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
+#include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
+#include "Framework/PacketFile/akPFReadInterface.h"
+#include "Framework/PacketFile/akPFWriteInterface.h"
+
+namespace akDMD {
+
+void Document::writePF(akPF::WriteInterface& wi) const
+{
+    ioWriteContext& context = wi.getContext();
+    WriteInterface* dmd = WriteInterface::find(wi);
+    if (!dmd) {
+        context.setError(ioContextError);
+        return;
+    }
+    const auto writeObject = [&](const akDMD::Object* object) {
+        dmd->writeObject(object);
+        context.writeReference(WriteInterface::identity(object), false);
+    };
+    context.startSubPacket();
+    context.startSubPacket();
+    context.writeInt(mObjects.size());
+    for (const akDMD::Object* object : mObjects)
+        if (object != mHistoryObject)
+            writeObject(object);
+    if (mHistoryObject)
+        writeObject(mHistoryObject);
+    context.endSubPacket();
+    context.startSubPacket();
+    context.writeDouble(mTolerances.g0Tol());
+    context.writeDouble(mTolerances.g1Tol());
+    context.endSubPacket();
+    context.writeReference(WriteInterface::identity(mCameraObject), false);
+    context.writeReference(WriteInterface::identity(mHistoryObject), false);
+    context.writeReference(mStamps, false);
+    context.writeReference(mActiveMaterial, false);
+    context.endSubPacket();
+}
+
+void Document::readPF(akPF::ReadInterface& ri)
+{
+    ioReadContext& context = ri.getContext();
+    ReadInterface* dri = ReadInterface::require(ri);
+    if (!dri)
+        return;
+    context.startSubPacket();
+    context.startSubPacket();
+    const int numObjects = dri->readCount();
+    for (int i = 0; i < numObjects && dri->readOK(); ++i)
+        if (akDMD::Object* object = dri->adoptObject(context.readReferenceUsage())) {
+            object->setDocument(this);
+            mObjects.push_back(object);
+        }
+    context.endSubPacket();
+    context.startSubPacket();
+    mTolerances.setG0Tol(context.readDouble());
+    mTolerances.setG1Tol(context.readDouble());
+    context.endSubPacket();
+    mCameraObject = dri->findObject(context.readReferenceUsage());
+    mHistoryObject = dri->findObject(context.readReferenceUsage());
+    // The stamps and the active material are material attributes, which this
+    // library does not read: their references are passed over.
+    context.readReferenceUsage();
+    context.readReferenceUsage();
+    context.endSubPacket();
+}
+
+}  // namespace akDMD
