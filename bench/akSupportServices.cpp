@@ -113,8 +113,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("unordered_map::find", hashMapGet);
     benchmark::RegisterBenchmark("Broadcaster::broadcast", broadcasterBroadcast);
     benchmark::RegisterBenchmark("map+function", functionMapBroadcast);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -114,7 +114,8 @@ BENCHMARK(UndoRedoFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nours / memcpy (real time)\n");

@@ -270,7 +270,8 @@ BENCHMARK(ReadRaw)->DenseRange(0, kWorkloadCount - 1)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\npacket file / raw fwrite or fread\n");

@@ -200,7 +200,8 @@ BENCHMARK(ReadBaseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nours / hand-written, %d packets (real time; below 1 is faster)\n", kPackets);

@@ -1,4 +1,6 @@
-// The console reporter that keeps each benchmark's time, and the ratio line printed from it.
+// What every benchmark program here shares: the start that sets the common
+// run settings, the console reporter that keeps each benchmark's time, and
+// the ratio line printed from it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,26 +12,42 @@
 
 namespace vxBench {
 
-// Prints as the console reporter does and keeps each benchmark's real time,
-// named by function and arguments: the suffixes the library adds for settings
-// such as min_time or iterations would make the names awkward to look up.
-// Of repeated runs it keeps the fastest, the one least disturbed by the rest
-// of the machine (--benchmark_repetitions=5 steadies the ratios).
+// Starts the library with the settings every program shares, which the
+// command line may still override: each case runs five times and reports the
+// median, the least disturbed figure on a shared machine, and only the
+// aggregates, since the ratios come from the medians. Returns false after
+// saying why when an argument is unknown.
+inline bool initialize(int argc, char** argv)
+{
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args = {argv[0], repetitions, aggregatesOnly};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
+// Prints as the console reporter does, in plain text (logs keep no colour
+// codes), and keeps each benchmark's real time in seconds, named by function
+// and arguments: the suffixes the library adds for settings such as min_time
+// or iterations would make the names awkward to look up. Of repeated runs it
+// keeps the median; a single run (--benchmark_repetitions=1) keeps its own.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    using ConsoleReporter::ConsoleReporter;
+    explicit RatioReporter(OutputOptions options = OO_Tabular) : ConsoleReporter(OutputOptions(options & ~OO_Color)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
                 continue;
             const std::string& args = run.run_name.args;
-            double& best = mTimes[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
-            const double t = run.GetAdjustedRealTime();
-            if (best == 0 || t < best)
-                best = t;
+            mTimes[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 

@@ -1,6 +1,16 @@
 // The system's vector, map and unordered_map beside the standard library's on
 // the same work: insert, find, iterate and erase at 1e3 to 1e6 elements. After
 // the run a table gives each case's time as a ratio, ours over theirs.
+//
+// Growing a vector to 1e5 or 1e6 elements asks for blocks above the C
+// library's threshold for mapping memory directly. With the default heap
+// each such block is fresh pages from the system, handed back when freed:
+// the standard vector copies into a new block at every growth, ours grows
+// by realloc, which the C library answers by moving the mapping. Those two
+// columns of "insert" measure the C library taking and returning memory
+// more than the containers, and say so beside them. "insert-warm" repeats
+// the case on a warm heap that keeps freed memory; it runs last, since the
+// setting holds for the rest of the process.
 
 #include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Components/Base/Root/vxSTL/vxUnorderedMap.h"
@@ -12,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -54,6 +65,21 @@ void vectorInsert(benchmark::State& state)
             v.push_back(i);
         benchmark::DoNotOptimize(v.data());
     }
+}
+
+// Keeps freed blocks of up to 64 MB in the process instead of returning them
+// to the system.
+void warmHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
+
+template <class Vector>
+void vectorInsertWarm(benchmark::State& state)
+{
+    warmHeap();
+    vectorInsert<Vector>(state);
 }
 
 // One linear search through the whole vector for its last value.
@@ -173,6 +199,7 @@ struct Case {
     const char* operation;
     Work ours;
     Work theirs;
+    const char* note = "";
 };
 
 using VxVector = vx::vector<int>;
@@ -183,7 +210,8 @@ using VxHashMap = vx::unordered_map<int, int>;
 using StdHashMap = std::unordered_map<int, int>;
 
 const Case kCases[] = {
-    {"vector", "insert", vectorInsert<VxVector>, vectorInsert<StdVector>},
+    {"vector", "insert", vectorInsert<VxVector>, vectorInsert<StdVector>,
+     "1e5, 1e6: the C library mapping and returning memory, see insert-warm"},
     {"vector", "find", vectorFind<VxVector>, vectorFind<StdVector>},
     {"vector", "iterate", vectorIterate<VxVector>, vectorIterate<StdVector>},
     {"vector", "erase", vectorErase<VxVector>, vectorErase<StdVector>},
@@ -195,6 +223,7 @@ const Case kCases[] = {
     {"unordered_map", "find", mapFind<VxHashMap>, mapFind<StdHashMap>},
     {"unordered_map", "iterate", mapIterate<VxHashMap>, mapIterate<StdHashMap>},
     {"unordered_map", "erase", mapErase<VxHashMap>, mapErase<StdHashMap>},
+    {"vector", "insert-warm", vectorInsertWarm<VxVector>, vectorInsertWarm<StdVector>, "on a warm heap"},
 };
 
 std::string caseName(const Case& c, const char* side)
@@ -205,12 +234,12 @@ std::string caseName(const Case& c, const char* side)
 void printRatioTable(const vxBench::RatioReporter& reporter)
 {
     std::printf("\nours / standard library (real time; below 1 is faster)\n");
-    std::printf("%-16s %-8s", "container", "work");
+    std::printf("%-16s %-12s", "container", "work");
     for (int n : kSizes)
         std::printf(" %9d", n);
     std::printf("\n");
     for (const Case& c : kCases) {
-        std::printf("%-16s %-8s", c.container, c.operation);
+        std::printf("%-16s %-12s", c.container, c.operation);
         for (int n : kSizes) {
             const double ours = reporter.time(caseName(c, "vx") + "/" + std::to_string(n));
             const double theirs = reporter.time(caseName(c, "std") + "/" + std::to_string(n));
@@ -219,7 +248,7 @@ void printRatioTable(const vxBench::RatioReporter& reporter)
             else
                 std::printf(" %9s", "-");
         }
-        std::printf("\n");
+        std::printf(*c.note ? "  %s\n" : "%s\n", c.note);
     }
 }
 
@@ -235,8 +264,7 @@ int main(int argc, char** argv)
                     ->Iterations(std::max(1, kElementBudget / n))
                     ->Unit(benchmark::kMicrosecond);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter(benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -131,8 +131,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("grow/ours", growOurs)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("grow/theirs", growTheirs)->Unit(benchmark::kMicrosecond);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,8 +3,11 @@
 // a plain hash weld on the same input: std::unordered_map keyed on the
 // quantised position. "weld" compares the welds alone, "weld+adj" adds the
 // vertex-to-triangles and vertex-to-vertices tables, built by our builders and
-// by vectors of vectors. Both run on one thread. After the run a table gives
-// ours over theirs, from the best of three repetitions of each.
+// by vectors of vectors. Both run on one thread, under the heap settings the
+// application runs with (the C library's defaults), so each side pays for
+// the memory it asks for; the weld keeps its scratch block between calls, as
+// it does in the application. After the run a table gives ours over theirs,
+// from the medians.
 
 #include "Components/Geometry/alg/mesh/vxGeomMeshWeld.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
@@ -18,7 +21,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <malloc.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -162,28 +164,19 @@ void theirs(benchmark::State& state, bool withAdjacency)
 
 int main(int argc, char** argv)
 {
-    // Both sides allocate and free tens of megabytes per run. Keep freed memory
-    // in the process, as a long-running application's warm heap does, so
-    // that neither side is timed on the kernel handing pages back and forth
-    // (which, on a virtual machine, can cost more than the weld itself).
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     soup();
     for (bool adjacency : {false, true}) {
         const std::string c = adjacency ? "weld+adj" : "weld";
         benchmark::RegisterBenchmark((c + "/ours").c_str(), ours, adjacency)
             ->Unit(benchmark::kMillisecond)
             ->MinWarmUpTime(0.2)
-            ->MinTime(0.3)
-            ->Repetitions(3);
+            ->MinTime(0.3);
         benchmark::RegisterBenchmark((c + "/theirs").c_str(), theirs, adjacency)
             ->Unit(benchmark::kMillisecond)
             ->MinWarmUpTime(0.2)
-            ->MinTime(0.3)
-            ->Repetitions(3);
+            ->MinTime(0.3);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

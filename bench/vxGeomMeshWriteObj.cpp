@@ -121,7 +121,8 @@ BENCHMARK(Printf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmeshWriteObj / baseline (real time; below 1 is faster)\n");

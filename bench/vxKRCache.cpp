@@ -3,6 +3,11 @@
 // 100 MB of resources out and back in against plain write and read calls on
 // a file of the same size. Prints each case's time as a ratio, ours over
 // theirs.
+//
+// A hit is a key's access to its resident resource, which hands back a
+// counted reference. The lookup finds the entry for new key data, compared
+// with the stored key data through the key class's own compare; the
+// baseline's int keys compare inline, in one node.
 
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/KRCache/vxKRCacheKey.h"
@@ -150,8 +155,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("unordered_map::find", hashMapFind);
     benchmark::RegisterBenchmark("Manager page out+in", cachePaging)->Iterations(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("write+read", plainWriteRead)->Iterations(5)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

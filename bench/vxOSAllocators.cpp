@@ -89,7 +89,8 @@ BENCHMARK(MemoryStreamBaseline);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nours / baseline (real time; below 1 is faster)\n");

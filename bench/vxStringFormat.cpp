@@ -58,7 +58,7 @@ void WideFormatBaseline(benchmark::State& state)
     }
 }
 
-const char* const kPath = "/home/user/.local/share/Plasmor/Projects/Creature sculpt 12.plasmor";
+const char* const kPath = "/home/user/.local/share/Plasmor/Projects/Vexling sculpt 12.plasmor";
 
 void PathRoundTripOurs(benchmark::State& state)
 {
@@ -92,7 +92,8 @@ BENCHMARK(PathRoundTripBaseline);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nours / baseline (real time; below 1 is faster)\n");

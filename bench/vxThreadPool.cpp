@@ -1,6 +1,8 @@
 // The worker pool's parallel loop beside the same loop under OpenMP and run
-// serially, and SMPSort beside std::sort and the libstdc++ parallel-mode sort.
-// After the run a table gives each case's time as a ratio to each baseline.
+// serially, and SMPSort beside std::sort, the standard parallel sort
+// (std::execution::par, run by TBB under libstdc++) and the libstdc++
+// parallel-mode sort. After the run a table gives each case's time as a ratio
+// to each baseline.
 
 #include "Components/Base/Thread/vxThreadPool.h"
 #include "Components/Base/OS/vxOSSysInfo.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <execution>
 #include <memory>
 #include <random>
 #include <string>
@@ -139,6 +142,11 @@ void sortStd(benchmark::State& state)
     sortWith(state, [](int* b, int* e, auto less) { std::sort(b, e, less); });
 }
 
+void sortStdParallel(benchmark::State& state)
+{
+    sortWith(state, [](int* b, int* e, auto less) { std::sort(std::execution::par, b, e, less); });
+}
+
 void sortGnuParallel(benchmark::State& state)
 {
     sortWith(state, [](int* b, int* e, auto less) { __gnu_parallel::sort(b, e, less); });
@@ -159,10 +167,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("loop/serial", loopSerial)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     benchmark::RegisterBenchmark("sort/SMPSort", sortSMP)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("sort/std_par", sortStdParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("sort/gnu_parallel", sortGnuParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("sort/std", sortStd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter(benchmark::ConsoleReporter::OO_None);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -176,6 +186,7 @@ int main(int argc, char** argv)
         ratio("loop/pool" + size, "loop/serial" + size);
     }
     ratio("sort/SMPSort", "sort/std");
+    ratio("sort/SMPSort", "sort/std_par");
     ratio("sort/SMPSort", "sort/gnu_parallel");
     benchmark::Shutdown();
     vxUtil::ThreadPool::install(nullptr);

@@ -206,7 +206,8 @@ int main(int argc, char** argv)
 {
     if (!sameResults())
         return 1;
-    benchmark::Initialize(&argc, argv);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nkernel / baseline (real time; goal at most 3)\n");

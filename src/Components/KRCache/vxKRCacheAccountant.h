@@ -39,6 +39,8 @@ private:
     void addLocked(unsigned long bytes);
     void addWorkingSet(unsigned long bytes);
 
+    // First, beside the cache's eviction list: every access asks it.
+    bool mMeasuring = false;
     vx::unordered_set<Shim*> mCounted;
     unsigned long mExternal = 0;
     unsigned long mLocked = 0;
@@ -46,7 +48,6 @@ private:
     unsigned long mWorkingSet = 0;
     unsigned long mMaxWorkingSet = 0;
     unsigned long mMaxWorkingSetOverall = 0;
-    bool mMeasuring = false;
 };
 
 }  // namespace vxKRCache

@@ -10,13 +10,11 @@ Manager& requireKeyResourceManager()
     return *manager;
 }
 
-Manager& managerOfKey(const Shim* shim)
+void throwNoManager(const Shim* shim)
 {
     if (!shim)
         throw vxUtil::Error(1, "an empty resource cache key has no resource");
-    if (!shim->manager())
-        throw vxUtil::Error(1, "the resource cache entry of this key has been removed");
-    return *shim->manager();
+    throw vxUtil::Error(1, "the resource cache entry of this key has been removed");
 }
 
 }  // namespace vxKRCache

@@ -13,9 +13,16 @@ namespace vxKRCache {
 /// The cache that Key<T>::create uses; throws vxUtil::Error when none is
 /// installed.
 Manager& requireKeyResourceManager();
+/// Throws the error managerOfKey reports for `shim`.
+[[noreturn]] void throwNoManager(const Shim* shim);
 /// The manager of a key's entry; throws vxUtil::Error for an empty key or
 /// one whose entry has been removed.
-Manager& managerOfKey(const Shim* shim);
+inline Manager& managerOfKey(const Shim* shim)
+{
+    if (!shim || !shim->manager())
+        throwNoManager(shim);
+    return *shim->manager();
+}
 
 /// Names a resource by key data of class T (derived from KeyData). Keys made
 /// from equal key data share one entry and one resource, made on first
@@ -79,8 +86,7 @@ public:
 
     vx::Reference<ResourceType> access() const
     {
-        vx::Reference<Resource> resource = managerOfKey(mShim.get()).accessResource(mShim);
-        return static_cast<ResourceType*>(resource.get());
+        return static_cast<ResourceType*>(managerOfKey(mShim.get()).access(mShim.get()));
     }
     Accessor operator->() const { return Accessor(mShim.get()); }
 

@@ -7,6 +7,7 @@
 #include "Components/KRCache/vxKRCacheShim.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 namespace vxKRCache {
 
@@ -44,6 +45,8 @@ public:
     /// Key data of different classes order by class, in an order fixed for
     /// the run; the same class orders by onCompare.
     int compare(const KeyData* other) const;
+    /// Whether compare would answer 0; inline, as every cache lookup asks.
+    bool equals(const KeyData* other) const { return typeid(*this) == typeid(*other) && onCompare(other) == 0; }
     /// onHash, computed once and kept (0 means not computed yet).
     std::uint32_t hash() const
     {

@@ -47,10 +47,7 @@ private:
     Shim& mShim;
 };
 
-Manager::Manager(const vxString::IString& directory)
-    : mPageFile(std::make_unique<PageFile>(directory)), mAccountant(std::make_unique<Accountant>())
-{
-}
+Manager::Manager(const vxString::IString& directory) : mPageFile(std::make_unique<PageFile>(directory)) {}
 
 Manager::~Manager()
 {
@@ -84,16 +81,10 @@ vx::Reference<Shim> Manager::getShim(const vx::Reference<KeyData>& data, Shim::K
     return shim;
 }
 
-vx::Reference<Shim> Manager::findShim(const vx::Reference<KeyData>& data) const
+// Every access that access() does not finish itself: the resource made or
+// read back, or the access counted in the working set.
+Resource* Manager::accessInFull(Shim* shim)
 {
-    auto found = mTable.find(data);
-    return found == mTable.end() ? nullptr : (*found).second;
-}
-
-vx::Reference<Resource> Manager::accessResource(const vx::Reference<Shim>& ref)
-{
-    Shim* shim = ref.get();
-    assert(shim && shim->mManager == this);
     if (shim->mPageEntry) {
         if (!pageIn(shim))
             releaseResource(shim);
@@ -103,8 +94,8 @@ vx::Reference<Resource> Manager::accessResource(const vx::Reference<Shim>& ref)
     }
     if (!shim->mResource)
         createResource(shim);
-    mAccountant->accessed(*shim);
-    return shim->mResource;
+    mAccountant.accessed(*shim);
+    return shim->mResource.get();
 }
 
 void Manager::createResource(Shim* shim)
@@ -149,7 +140,7 @@ void Manager::account(Shim* shim)
     if (size > kLargeResource && std::max(size, anticipated) - std::min(size, anticipated) > kSizeTolerance)
         debugChannel().print("Unanticipated %.02fMB resource!\n", megabytes(size));
     shim->mSize = size;
-    mAccountant->resourceMade(*shim);
+    mAccountant.resourceMade(*shim);
     shim->mKeyData->initializeResource(shim->mResource);
     enforceLimit();
 }
@@ -213,7 +204,7 @@ bool Manager::pageOut(Shim* shim)
     }
     shim->mResource->onPagedOut();
     mMemoryUsed -= shim->mSize;
-    mAccountant->resourceCleared(*shim);
+    mAccountant.resourceCleared(*shim);
     shim->unlink();
     shim->mPageEntry = entry;
     return true;
@@ -222,7 +213,7 @@ bool Manager::pageOut(Shim* shim)
 void Manager::freeResource(Shim* shim)
 {
     mMemoryUsed -= shim->mSize;
-    mAccountant->resourceCleared(*shim);
+    mAccountant.resourceCleared(*shim);
     shim->unlink();
     releaseResource(shim);
 }
@@ -244,9 +235,9 @@ void Manager::lockResource(const vx::Reference<Shim>& ref)
     if (shim->mLockCount++ > 0 || !shim->isResident())
         return;
     shim->unlink();
-    mAccountant->locked(*shim);
+    mAccountant.locked(*shim);
     const unsigned long limit = getMemoryLimit();
-    if (limit != 0 && mAccountant->maxLockedBytes() + kMebibyte > limit) {
+    if (limit != 0 && mAccountant.maxLockedBytes() + kMebibyte > limit) {
         debugChannel().print("Locked resources too large for size limit!\n");
         logUsageByType();
     }
@@ -259,7 +250,7 @@ void Manager::unlockResource(const vx::Reference<Shim>& ref)
     if (shim->mLockCount == 0 || --shim->mLockCount > 0 || !shim->isResident())
         return;
     mEvictionList.pushBack(*shim);
-    mAccountant->unlocked(*shim);
+    mAccountant.unlocked(*shim);
     enforceLimit();
 }
 
@@ -334,20 +325,20 @@ unsigned long Manager::getMemoryLimit() const
 {
     if (mMemoryLimit == 0)
         return 0;
-    const unsigned long external = mAccountant->externalBytes();
+    const unsigned long external = mAccountant.externalBytes();
     return mMemoryLimit > external ? mMemoryLimit - external : 1;
 }
 
 void Manager::allocatingExternalResource(unsigned long bytes)
 {
-    mAccountant->externalAllocated(bytes);
+    mAccountant.externalAllocated(bytes);
     reportLimit();
     enforceLimit();
 }
 
 void Manager::deletedExternalResource(unsigned long bytes)
 {
-    mAccountant->externalDeleted(bytes);
+    mAccountant.externalDeleted(bytes);
     reportLimit();
     enforceLimit();
 }
@@ -359,14 +350,14 @@ void Manager::reportLimit() const
 
 void Manager::startInteraction()
 {
-    mAccountant->startInteraction();
+    mAccountant.startInteraction();
 }
 
 void Manager::endInteraction()
 {
-    mAccountant->endInteraction();
+    mAccountant.endInteraction();
     const unsigned long limit = getMemoryLimit();
-    if (limit != 0 && mAccountant->maxWorkingSetOverall() + kMebibyte > limit) {
+    if (limit != 0 && mAccountant.maxWorkingSetOverall() + kMebibyte > limit) {
         debugChannel().print("Working set too large for size limit!\n");
         logUsageByType();
     }

@@ -11,6 +11,7 @@
 #include "Components/KRCache/vxKRCacheResource.h"
 #include "Components/KRCache/vxKRCacheShim.h"
 
+#include <cassert>
 #include <memory>
 
 namespace vxKRCache {
@@ -38,12 +39,30 @@ public:
     /// none.
     vx::Reference<Shim> getShim(const vx::Reference<KeyData>& data, Shim::KeyType type);
     /// The entry of an equal key, or null.
-    vx::Reference<Shim> findShim(const vx::Reference<KeyData>& data) const;
+    vx::Reference<Shim> findShim(const vx::Reference<KeyData>& data) const
+    {
+        const auto found = mTable.find(data);
+        return found == mTable.end() ? nullptr : (*found).second;
+    }
 
     /// The entry's resource, made or read back when needed; the entry becomes
     /// the most recently used. A resource that cannot be read back from the
     /// page file is dropped and made again by its key.
-    vx::Reference<Resource> accessResource(const vx::Reference<Shim>& shim);
+    vx::Reference<Resource> accessResource(const vx::Reference<Shim>& shim) { return access(shim.get()); }
+    /// As accessResource, for a caller that takes its own reference at once:
+    /// the entry holds the resource only until the next call into the cache.
+    Resource* access(Shim* shim)
+    {
+        assert(shim && shim->mManager == this);
+        // A hit on a resident, unlocked resource (one on the eviction list)
+        // outside a measured interaction, the common case, changes nothing
+        // but the eviction order.
+        if (!shim->isLinked() || mAccountant.isMeasuring())
+            return accessInFull(shim);
+        shim->unlink();
+        mEvictionList.pushBack(*shim);
+        return shim->mResource.get();
+    }
 
     /// Counted; every unlock must follow a lock of the same entry.
     void lockResource(const vx::Reference<Shim>& shim);
@@ -77,7 +96,7 @@ public:
     void logUsageByType() const;
 
     int numEntries() const { return mTable.size(); }
-    const Accountant& accountant() const { return *mAccountant; }
+    const Accountant& accountant() const { return mAccountant; }
     const PageFile& pageFile() const { return *mPageFile; }
 
 private:
@@ -89,11 +108,12 @@ private:
     struct KeyDataEqual {
         bool operator()(const vx::Reference<KeyData>& a, const vx::Reference<KeyData>& b) const
         {
-            return a->compare(b.get()) == 0;
+            return a->equals(b.get());
         }
     };
     class SubKeyLinker;
 
+    Resource* accessInFull(Shim* shim);
     void createResource(Shim* shim);
     bool pageIn(Shim* shim);
     void account(Shim* shim);
@@ -111,9 +131,9 @@ private:
 
     // Front: least recently used.
     ListHead<Shim> mEvictionList;
+    Accountant mAccountant;
     vx::unordered_map<vx::Reference<KeyData>, Shim*, KeyDataHash, KeyDataEqual> mTable;
     std::unique_ptr<PageFile> mPageFile;
-    std::unique_ptr<Accountant> mAccountant;
     unsigned long mMemoryUsed = 0;
     unsigned long mMemoryLimit = 0;
 };

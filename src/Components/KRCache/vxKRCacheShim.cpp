@@ -7,13 +7,13 @@
 namespace vxKRCache {
 
 Shim::Shim(Manager* manager, const vx::Reference<KeyData>& data, KeyType type)
-    : mManager(manager), mKeyData(data), mKeyType(type)
+    : mManager(manager), mKeyType(type), mKeyData(data)
 {
 }
 
 Shim::~Shim() = default;
 
-void Shim::unref()
+void Shim::unrefLast()
 {
     // Removal runs before the last count goes, so the entry is still whole
     // while its dependents and key data are let go.

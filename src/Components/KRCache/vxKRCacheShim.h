@@ -37,7 +37,13 @@ public:
     Shim& operator=(const Shim&) = delete;
 
     void ref() { ++mRefCount; }
-    void unref();
+    void unref()
+    {
+        if (mRefCount > 1 && mRefCount - 1 != mWeakCount)
+            --mRefCount;
+        else
+            unrefLast();
+    }
 
     /// Null once the entry has been removed.
     Manager* manager() const { return mManager; }
@@ -61,17 +67,21 @@ public:
 private:
     friend class Manager;
 
+    // The count falls to the holds of the dependents, or to zero.
+    void unrefLast();
+
+    // What a cache hit reads comes first, in one cache line.
+    Manager* mManager;
+    vx::Reference<Resource> mResource;
+    PageFileEntry* mPageEntry = nullptr;
+    std::int32_t mLockCount = 0;
     std::int32_t mRefCount = 0;
     std::int32_t mWeakCount = 0;
-    std::int32_t mLockCount = 0;
+    KeyType mKeyType;
+    vx::Reference<KeyData> mKeyData;
+    unsigned long mSize = 0;
     vx::vector<Shim*> mSubKeys;
     vx::vector<Shim*> mDependents;
-    Manager* mManager;
-    vx::Reference<KeyData> mKeyData;
-    KeyType mKeyType;
-    vx::Reference<Resource> mResource;
-    unsigned long mSize = 0;
-    PageFileEntry* mPageEntry = nullptr;
     bool mSerializable = false;
 };
 

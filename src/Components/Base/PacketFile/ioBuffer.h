@@ -66,6 +66,18 @@ public:
     /// Runs unchainHook, then detaches the buffer below and hands it back.
     std::unique_ptr<ioBuffer> unchain();
 
+    /// The next `count` bytes where they lie, moved past, when this buffer
+    /// holds them all and its status is 0; else null, moving nowhere. They
+    /// stay as they are until the buffer is next filled.
+    const char* takeInPlace(int count)
+    {
+        if (status != bufferOk || count < 0 || count > valid - position)
+            return nullptr;
+        const char* bytes = data.get() + position;
+        position += count;
+        return bytes;
+    }
+
     // One-byte paths for the streams' readChar and writeChar.
     bool hasUnread() const { return position < valid; }
     char takeByte() { return data[position++]; }

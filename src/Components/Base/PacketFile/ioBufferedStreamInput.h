@@ -40,6 +40,10 @@ public:
     /// Returns the count delivered: fewer than `count` only with a non-zero
     /// status.
     int readData(char* destination, int count);
+    /// The next `count` bytes without copying them, when the top buffer
+    /// holds them all; else null, with nothing read. They stay valid until
+    /// the stream is next read.
+    const char* readInPlace(int count) { return top ? top->takeInPlace(count) : nullptr; }
 
 private:
     char refillAndReadChar();

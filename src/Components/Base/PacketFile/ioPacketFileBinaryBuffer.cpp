@@ -13,6 +13,18 @@ namespace {
 constexpr std::int64_t kMaxSize = 0x7fffffff;
 constexpr char kChunkMarker = 0x2C;
 constexpr char kSubPacketMarker = 0x2E;
+
+// A packet-header word of the file: the swapped read methods read files
+// written big-endian, the others little-endian.
+std::int32_t headerWord(const char* bytes, ioReadMethod method)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    const bool bigEndian = method == ioReadBinarySwapped || method == ioReadTaggedBinarySwapped;
+    return std::int32_t(
+        bigEndian
+            ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | std::uint32_t(b[3])
+            : std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+}
 }  // namespace
 
 ioPacketFileBinaryBuffer::ioPacketFileBinaryBuffer() : mData(new char[kInitialCapacity]) {}
@@ -56,14 +68,14 @@ bool ioPacketFileBinaryBuffer::takeSlow(void* destination, std::int64_t count)
         mPosition = std::max(mPosition, levelEnd());
         return false;
     }
-    std::memcpy(destination, mData.get() + kHeaderSize + mPosition, count);
+    std::memcpy(destination, mPayload + mPosition, count);
     mPosition += int(count);
     return true;
 }
 
 const char* ioPacketFileBinaryBuffer::takeCString()
 {
-    const char* start = mData.get() + kHeaderSize + mPosition;
+    const char* start = mPayload + mPosition;
     const std::int64_t left = std::int64_t(levelEnd()) - mPosition;
     const void* nul = left > 0 ? std::memchr(start, 0, left) : nullptr;
     if (!nul) {
@@ -140,26 +152,40 @@ void ioPacketFileBinaryBuffer::writePacketEnd(ioWriteContext* context, ioBuffere
 }
 
 // Reading -------------------------------------------------------------------
-// The payload is kept after a header-sized gap, so that positions count from
-// the payload's first byte as on writing they count from the packet's.
+// A copied payload is kept after a header-sized gap, so that positions count
+// from the payload's first byte as on writing they count from the packet's.
 
 int ioPacketFileBinaryBuffer::readPacketStart(ioReadContext* context, ioBufferedStreamInput& in)
 {
     auto* binary = static_cast<ioReadContextBinary*>(context);
     mLevels.clear();
     mPosition = 0;
+    mPayload = mData.get() + kHeaderSize;
     setType(nullptr);
-    const std::int32_t id = binary->readUnbufferedInt(in);
-    const std::int32_t flags = binary->readUnbufferedInt(in);
-    const std::int32_t length = binary->readUnbufferedInt(in);
+    // Header and payload are read in place when the stream's buffer holds
+    // them: decoding the header word by word through the context, and
+    // copying the payload, cost as much again as the rest of the read.
+    std::int32_t header[3];
+    if (const char* bytes = in.readInPlace(kHeaderSize)) {
+        for (int i = 0; i < 3; ++i)
+            header[i] = headerWord(bytes + 4 * i, context->getReadMethod());
+    } else {
+        for (std::int32_t& word : header)
+            word = binary->readUnbufferedInt(in);
+    }
+    const auto [id, flags, length] = header;
     if (in.getStatus() != ioBufferedStream::streamOk || id < 0 || length < 0)
         return 0;
     setType(context->lookupType(id));
 
-    // Grown only as the bytes arrive: a made-up length meets the end of the
-    // input before it can claim memory.
     const std::int64_t total = kHeaderSize + std::int64_t(length);
     std::int64_t got = kHeaderSize;
+    if (const char* inPlace = in.readInPlace(length)) {
+        mPayload = inPlace;
+        got = total;
+    }
+    // Grown only as the bytes arrive: a made-up length meets the end of the
+    // input before it can claim memory.
     while (got < total) {
         if (got == mCapacity && !reserve(std::min(2 * std::int64_t(mCapacity), total), int(got)))
             return 0;
@@ -168,6 +194,7 @@ int ioPacketFileBinaryBuffer::readPacketStart(ioReadContext* context, ioBuffered
         got += n;
         if (n < want)
             return 0;
+        mPayload = mData.get() + kHeaderSize;
     }
     context->countInputBytes(total);
     mLevels.emplace_back().levelEnd = length;

@@ -82,7 +82,7 @@ public:
     {
         // Inline for the same reason as put: every value read comes here.
         if (count > 0 && count <= std::int64_t(levelEnd()) - mPosition) {
-            std::memcpy(destination, mData.get() + kHeaderSize + mPosition, std::size_t(count));
+            std::memcpy(destination, mPayload + mPosition, std::size_t(count));
             mPosition += int(count);
             return true;
         }
@@ -103,6 +103,11 @@ private:
 
     std::unique_ptr<char[]> mData;
     int mCapacity = kInitialCapacity;
+    // Reading: the payload, in mData after a header-sized gap or, when the
+    // stream's buffer held the whole payload, in place there: a packet is
+    // read whole before its values are taken, and the stream is not read
+    // again until the next packet.
+    const char* mPayload = nullptr;
     // Writing: bytes written, the packet's header included. Reading: the
     // next payload byte, 0 being the first after the header.
     int mPosition = 0;

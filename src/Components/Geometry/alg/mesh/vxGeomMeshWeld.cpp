@@ -5,23 +5,19 @@
 #include "Components/Geometry/defn/entity/vxGeomDebugChannel.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace vxGeom {
 
 IMeshVertexEqualityChecker::~IMeshVertexEqualityChecker() = default;
 
 namespace {
-
-class DefaultMeshVertexEqualityChecker : public IMeshVertexEqualityChecker {
-public:
-    bool isSameVertex(const float* a, const float* b) override { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
-};
 
 // A float as an unsigned integer that sorts as the float does. 0 and -0 give
 // one key, every NaN the key above +infinity: float less-than is no strict
@@ -38,37 +34,40 @@ std::uint32_t sortKey(float f)
     return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-// One vertex in the sort: its key (position, then normal, then u and v) and
-// its index. The key travels with the index so that the sort and the merge
-// read memory in order.
+// One vertex in the sort: its key (position, then normal, then u and v) as
+// sort keys, and its index. The key travels with the index so that the sort
+// and the merge read memory in order; it is converted once, not on every
+// pass.
 template <int N>
 struct VertexKey {
-    float value[N];
+    std::uint32_t value[N];
     int index;
 };
 
-// A least-significant-digit radix sort into the float order of the keys, 11
-// bits of sortKey per pass, components from the last to the first. Passes
-// whose digit is the same for every key are skipped (the high bits of nearby
-// positions mostly are). On a million vertices it is several times faster
-// than a comparison sort of the same records, two-way parallel or not.
-// `from` and `to` hold n records each; returns the one holding the result.
-template <int N>
-VertexKey<N>* radixSort(VertexKey<N>* from, VertexKey<N>* to, size_t n)
+constexpr int kBits = 11;
+constexpr int kBuckets = 1 << kBits;
+constexpr int kPasses(int n)
 {
-    constexpr int kBits = 11;
-    constexpr int kBuckets = 1 << kBits;
-    constexpr int kPasses = 3 * N;  // three digits cover a 32-bit key
-    auto digit = [](const VertexKey<N>& k, int pass) {
-        return (sortKey(k.value[N - 1 - pass / 3]) >> (kBits * (pass % 3))) & (kBuckets - 1);
-    };
+    return 3 * n;  // three digits cover a 32-bit key
+}
 
-    std::vector<std::uint32_t> counts(static_cast<size_t>(kPasses) * kBuckets, 0);
-    for (size_t i = 0; i < n; ++i) {
-        for (int pass = 0; pass < kPasses; ++pass)
-            ++counts[pass * kBuckets + digit(from[i], pass)];
-    }
-    for (int pass = 0; pass < kPasses; ++pass) {
+template <int N>
+std::uint32_t digit(const VertexKey<N>& k, int pass)
+{
+    return (k.value[N - 1 - pass / 3] >> (kBits * (pass % 3))) & (kBuckets - 1);
+}
+
+// A least-significant-digit radix sort into the float order of the keys, 11
+// bits per pass, components from the last to the first, given the digit
+// counts of every pass. Passes whose digit is the same for every key are
+// skipped (the high bits of nearby positions mostly are). On a million
+// vertices it is several times faster than a comparison sort of the same
+// records, two-way parallel or not. `from` and `to` hold n records each;
+// returns the one holding the result.
+template <int N>
+VertexKey<N>* radixSort(VertexKey<N>* from, VertexKey<N>* to, size_t n, std::uint32_t* counts)
+{
+    for (int pass = 0; pass < kPasses(N); ++pass) {
         std::uint32_t* count = &counts[pass * kBuckets];
         if (count[digit(from[0], pass)] == n)
             continue;
@@ -85,11 +84,61 @@ VertexKey<N>* radixSort(VertexKey<N>* from, VertexKey<N>* to, size_t n)
     return from;
 }
 
-// Sorts the vertices by their N-component key and merges runs of the same
-// vertex into remap; returns the number of vertices after the weld.
+// Whether the components [from, N) of two keys hold equal floats: the same
+// key and no NaN, which equals nothing.
 template <int N>
-int sortAndMerge(const CompactMesh& mesh, IMeshVertexEqualityChecker& checker, vxUtil::Progress& progress, Remap& remap,
-                 vxOS::StopWatch& watch)
+bool sameFloats(const VertexKey<N>& a, const VertexKey<N>& b, int from)
+{
+    static const std::uint32_t nanKey = sortKey(std::nanf(""));
+    for (int c = from; c < N; ++c) {
+        if (a.value[c] != b.value[c] || a.value[c] == nanKey)
+            return false;
+    }
+    return true;
+}
+
+// Moves element i of `data` (dimension floats each) to place remap(i) by way
+// of `scratch`; within a group the highest old index is written last and
+// survives.
+void scatter(float* data, int dimension, const Remap& remap, float* scratch)
+{
+    const int n = remap.mMap.size();
+    for (int i = 0; i < n; ++i)
+        std::memcpy(&scratch[static_cast<size_t>(remap.mMap[i]) * dimension], data + static_cast<size_t>(i) * dimension,
+                    sizeof(float) * dimension);
+    std::memcpy(data, scratch, sizeof(float) * static_cast<size_t>(remap.mNewCount) * dimension);
+}
+
+// Scratch blocks up to this size stay with their thread after a weld.
+constexpr size_t kKeptScratchBytes = size_t(256) << 20;
+
+// A scratch block of at least `bytes` bytes. The calling thread keeps its
+// block between welds: the C library hands blocks of a large mesh's size
+// back to the system when they are freed, and the fresh pages of the next
+// block can cost more than the weld itself. A block beyond the bound is
+// lent through `owner` and goes with it, so that one huge mesh does not
+// pin its memory. A weld holds the block while it calls the checker, so a
+// checker must not weld; the mesh's listeners hear of the weld only after.
+std::byte* scratchBlock(size_t bytes, std::unique_ptr<std::byte[]>& owner)
+{
+    thread_local std::unique_ptr<std::byte[]> kept;
+    thread_local size_t keptBytes = 0;
+    if (bytes <= keptBytes)
+        return kept.get();
+    if (bytes > kKeptScratchBytes) {
+        owner.reset(new std::byte[bytes]);
+        return owner.get();
+    }
+    kept.reset();
+    kept.reset(new std::byte[bytes]);
+    keptBytes = bytes;
+    return kept.get();
+}
+
+// Welds with the N-component key; a null checker compares positions exactly.
+template <int N>
+void weld(CompactMesh& mesh, IMeshVertexEqualityChecker* checker, vxUtil::Progress& progress, Remap& remap,
+          vxOS::StopWatch& watch)
 {
     const int n = mesh.getNumVertices();
     const MeshVertex* p = mesh.getVertices();
@@ -98,26 +147,36 @@ int sortAndMerge(const CompactMesh& mesh, IMeshVertexEqualityChecker& checker, v
 
     vxUtil::Progress phase;
     progress.subPhase(0.8, phase);
-    // Left uninitialised: every record is written before it is read.
-    std::unique_ptr<VertexKey<N>[]> keys(new VertexKey<N>[n]);
-    std::unique_ptr<VertexKey<N>[]> buffer(new VertexKey<N>[n]);
+    // One scratch block holds the digit counts and the sort's two record
+    // arrays, which serve afterwards for moving the per-vertex arrays. The
+    // records are left uninitialised: each is written before it is read.
+    static_assert(sizeof(VertexKey<N>) >= 3 * sizeof(float));
+    const size_t countsSize = static_cast<size_t>(kPasses(N)) * kBuckets;
+    std::unique_ptr<std::byte[]> owner;
+    std::byte* scratch =
+        scratchBlock(countsSize * sizeof(std::uint32_t) + 2 * sizeof(VertexKey<N>) * static_cast<size_t>(n), owner);
+    std::uint32_t* counts = reinterpret_cast<std::uint32_t*>(scratch);
+    std::fill(counts, counts + countsSize, 0);
+    VertexKey<N>* keys = reinterpret_cast<VertexKey<N>*>(counts + countsSize);
     for (int i = 0; i < n; ++i) {
         VertexKey<N>& k = keys[i];
-        k.value[0] = p[i].mX;
-        k.value[1] = p[i].mY;
-        k.value[2] = p[i].mZ;
+        k.value[0] = sortKey(p[i].mX);
+        k.value[1] = sortKey(p[i].mY);
+        k.value[2] = sortKey(p[i].mZ);
         if constexpr (N >= 6) {
-            k.value[3] = nrm[i].mX;
-            k.value[4] = nrm[i].mY;
-            k.value[5] = nrm[i].mZ;
+            k.value[3] = sortKey(nrm[i].mX);
+            k.value[4] = sortKey(nrm[i].mY);
+            k.value[5] = sortKey(nrm[i].mZ);
         }
         if constexpr (N >= 8) {
-            k.value[6] = uv[i].mU;
-            k.value[7] = uv[i].mV;
+            k.value[6] = sortKey(uv[i].mU);
+            k.value[7] = sortKey(uv[i].mV);
         }
         k.index = i;
+        for (int pass = 0; pass < kPasses(N); ++pass)
+            ++counts[pass * kBuckets + digit(k, pass)];
     }
-    const VertexKey<N>* sorted = radixSort(keys.get(), buffer.get(), n);
+    const VertexKey<N>* sorted = radixSort(keys, keys + n, n, counts);
     debugChannel().print("  sorted vertices: %f s\n", watch.clear());
     watch.start();
 
@@ -126,12 +185,13 @@ int sortAndMerge(const CompactMesh& mesh, IMeshVertexEqualityChecker& checker, v
     int count = 1;
     // Every vertex of a run is compared with the run's first vertex, not with
     // its sorted predecessor; this matters for a checker with a tolerance.
+    // The checker gets the positions as stored.
     const VertexKey<N>* first = &sorted[0];
     for (int k = 1; k < n; ++k) {
         const VertexKey<N>& b = sorted[k];
-        bool same = checker.isSameVertex(first->value, b.value);
-        for (int c = 3; same && c < N; ++c)
-            same = first->value[c] == b.value[c];
+        const bool same = checker
+                              ? checker->isSameVertex(&p[first->index].mX, &p[b.index].mX) && sameFloats(*first, b, 3)
+                              : sameFloats(*first, b, 0);
         if (same) {
             remap.mMap[b.index] = count - 1;
         } else {
@@ -141,46 +201,6 @@ int sortAndMerge(const CompactMesh& mesh, IMeshVertexEqualityChecker& checker, v
     }
     debugChannel().print("  initialized remap: %f s\n", watch.clear());
     watch.start();
-    return count;
-}
-
-// Moves element i of `data` (dimension floats each) to place remap(i); within
-// a group the highest old index is written last and survives.
-void scatter(float* data, int dimension, const Remap& remap)
-{
-    const int n = remap.mMap.size();
-    const size_t size = static_cast<size_t>(n) * dimension;
-    std::unique_ptr<float[]> moved(new float[size]);
-    for (int i = 0; i < n; ++i)
-        std::memcpy(&moved[static_cast<size_t>(remap.mMap[i]) * dimension], data + static_cast<size_t>(i) * dimension,
-                    sizeof(float) * dimension);
-    std::memcpy(data, moved.get(), sizeof(float) * size);
-}
-
-}  // namespace
-
-void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap)
-{
-    DefaultMeshVertexEqualityChecker checker;
-    meshCompact(mesh, progress, remap, checker);
-}
-
-void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IMeshVertexEqualityChecker& checker)
-{
-    const int n = mesh.getNumVertices();
-    debugChannel().print("meshCompact: %d vertices, %d triangles\n", n, mesh.getNumTriangles());
-    vxOS::StopWatch watch;
-    watch.start();
-
-    remap.resize(n, n);
-    if (n == 0)
-        return;
-
-    const bool withNormals = mesh.getNormals() && !mesh.getNormalsComputed();
-    const bool withUVs = withNormals && mesh.getUVs();
-    const int count = withUVs       ? sortAndMerge<8>(mesh, checker, progress, remap, watch)
-                      : withNormals ? sortAndMerge<6>(mesh, checker, progress, remap, watch)
-                                    : sortAndMerge<3>(mesh, checker, progress, remap, watch);
 
     if (count == n) {
         remap.setSequential();
@@ -190,19 +210,20 @@ void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IM
     remap.mNewCount = count;
     MeshRemap meshRemap(&remap, nullptr);
     MeshModification notice(&mesh, MeshModification::TopologyModified, &meshRemap);
+    float* moved = reinterpret_cast<float*>(keys);
 
-    scatter(mesh.getVerticesRaw(), 3, remap);
+    scatter(mesh.getVerticesRaw(), 3, remap, moved);
     debugChannel().print("  remapped vertices: %f s\n", watch.clear());
     watch.start();
 
-    if (withNormals) {
-        scatter(mesh.getNormalsRaw(), 3, remap);
+    if constexpr (N >= 6) {
+        scatter(mesh.getNormalsRaw(), 3, remap, moved);
         notice.normalsModified();
         debugChannel().print("  remapped normals: %f s\n", watch.clear());
         watch.start();
     }
     if (mesh.getUVs()) {
-        scatter(mesh.getUVsRaw(), 2, remap);
+        scatter(mesh.getUVsRaw(), 2, remap, moved);
         notice.uvsModified();
     }
     if (mesh.getNumTriStrips() != 0 || mesh.getNumTriFans() != 0) {
@@ -224,6 +245,38 @@ void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IM
     notice.triangleNormalsValid();
     mesh.modified(notice);
     debugChannel().print("  remapped triangles: %f s\n", watch.clear());
+}
+
+void compact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IMeshVertexEqualityChecker* checker)
+{
+    const int n = mesh.getNumVertices();
+    debugChannel().print("meshCompact: %d vertices, %d triangles\n", n, mesh.getNumTriangles());
+    vxOS::StopWatch watch;
+    watch.start();
+
+    remap.resize(n, n);
+    if (n == 0)
+        return;
+
+    const bool withNormals = mesh.getNormals() && !mesh.getNormalsComputed();
+    if (withNormals && mesh.getUVs())
+        weld<8>(mesh, checker, progress, remap, watch);
+    else if (withNormals)
+        weld<6>(mesh, checker, progress, remap, watch);
+    else
+        weld<3>(mesh, checker, progress, remap, watch);
+}
+
+}  // namespace
+
+void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap)
+{
+    compact(mesh, progress, remap, nullptr);
+}
+
+void meshCompact(CompactMesh& mesh, vxUtil::Progress& progress, Remap& remap, IMeshVertexEqualityChecker& checker)
+{
+    compact(mesh, progress, remap, &checker);
 }
 
 }  // namespace vxGeom
