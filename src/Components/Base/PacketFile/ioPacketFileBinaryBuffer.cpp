@@ -13,18 +13,6 @@ namespace {
 constexpr std::int64_t kMaxSize = 0x7fffffff;
 constexpr char kChunkMarker = 0x2C;
 constexpr char kSubPacketMarker = 0x2E;
-
-// A packet-header word of the file: the swapped read methods read files
-// written big-endian, the others little-endian.
-std::int32_t headerWord(const char* bytes, ioReadMethod method)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    const bool bigEndian = method == ioReadBinarySwapped || method == ioReadTaggedBinarySwapped;
-    return std::int32_t(
-        bigEndian
-            ? std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | std::uint32_t(b[3])
-            : std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
-}
 }  // namespace
 
 ioPacketFileBinaryBuffer::ioPacketFileBinaryBuffer() : mData(new char[kInitialCapacity]) {}
@@ -168,7 +156,7 @@ int ioPacketFileBinaryBuffer::readPacketStart(ioReadContext* context, ioBuffered
     std::int32_t header[3];
     if (const char* bytes = in.readInPlace(kHeaderSize)) {
         for (int i = 0; i < 3; ++i)
-            header[i] = headerWord(bytes + 4 * i, context->getReadMethod());
+            header[i] = binary->decodeWord(reinterpret_cast<const unsigned char*>(bytes) + 4 * i);
     } else {
         for (std::int32_t& word : header)
             word = binary->readUnbufferedInt(in);

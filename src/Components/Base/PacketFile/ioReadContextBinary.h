@@ -28,9 +28,17 @@ public:
     void readUCharArray(unsigned char* values, int count) override;
     signed char readRawByte() override;
 
-    /// One 32-bit packet-header word straight from the stream, in the
-    /// file's byte order; 0 when the stream fails.
-    virtual std::int32_t readUnbufferedInt(ioBufferedStreamInput& in) = 0;
+    /// A 32-bit packet-header word from its four bytes, in the file's byte
+    /// order.
+    virtual std::int32_t decodeWord(const unsigned char* bytes) const = 0;
+    /// One packet-header word straight from the stream; 0 when the stream
+    /// fails.
+    std::int32_t readUnbufferedInt(ioBufferedStreamInput& in)
+    {
+        unsigned char bytes[4];
+        readWordBytes(in, bytes);
+        return decodeWord(bytes);
+    }
 
 protected:
     /// Copies the next `count` bytes of the packet; when they run past the

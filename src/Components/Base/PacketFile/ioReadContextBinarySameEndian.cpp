@@ -71,10 +71,8 @@ void ioReadContextBinarySameEndian::readDoubleArray(double* values, int count)
     takeArray(values, count);
 }
 
-std::int32_t ioReadContextBinarySameEndian::readUnbufferedInt(ioBufferedStreamInput& in)
+std::int32_t ioReadContextBinarySameEndian::decodeWord(const unsigned char* b) const
 {
-    unsigned char b[4];
-    readWordBytes(in, b);
     return std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
                         std::uint32_t(b[3]) << 24);
 }

@@ -102,10 +102,8 @@ void ioReadContextBinarySwapped::readDoubleArray(double* values, int count)
     takeSwappedArray(values, count);
 }
 
-std::int32_t ioReadContextBinarySwapped::readUnbufferedInt(ioBufferedStreamInput& in)
+std::int32_t ioReadContextBinarySwapped::decodeWord(const unsigned char* b) const
 {
-    unsigned char b[4];
-    readWordBytes(in, b);
     return std::int32_t(std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
                         std::uint32_t(b[3]));
 }

@@ -25,7 +25,7 @@ public:
     void readUInt64Array(std::uint64_t* values, int count) override;
     void readFloatArray(float* values, int count) override;
     void readDoubleArray(double* values, int count) override;
-    std::int32_t readUnbufferedInt(ioBufferedStreamInput& in) override;
+    std::int32_t decodeWord(const unsigned char* bytes) const override;
 
 private:
     template <class T>
