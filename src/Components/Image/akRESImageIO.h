@@ -1,7 +1,7 @@
-// akRES::ImageIO, the interface of the application's image reader and writer
-// service. It is declared with the image type so that the framework core (the
-// project header's preview) can find the service without depending on the
-// resources library, which implements it (akRES::PNGImageIO).
+// akRES::ImageIO, the interface of the platform's image reader and writer. It
+// is declared with the image type so that the framework core (the project
+// header's preview) and the resource loader find the service without
+// depending on the platform layer, which implements it (akImageIO).
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
@@ -10,9 +10,9 @@
 
 namespace akRES {
 
-/// Encodes and decodes PNG bytes and names the application's temporary
-/// directory. One per application, found among the services of the call
-/// information by this exact type; a platform may derive from it.
+/// Reads image files, encodes and decodes PNG bytes and names the
+/// application's standard folders. One per application, found among the
+/// services of the call information by this exact type.
 class ImageIO {
 public:
     ImageIO() = default;
@@ -20,8 +20,21 @@ public:
     ImageIO& operator=(const ImageIO&) = delete;
     virtual ~ImageIO() = default;
 
+    /// The picture of an image file, or null when it does not decode.
+    virtual vx::Reference<vxImage::Image> load(const vxString::IString& path) = 0;
+    /// Encodes an image file; false when this service writes none.
+    virtual bool save(vx::Reference<vxImage::Image> image, const vxString::IString& path) = 0;
+
+    /// The root of the packaged resources; empty lets the resource loader
+    /// find them beside the executable.
+    virtual vxString::IString getResourceDirectory() { return vxString::IString(); }
+    virtual vxString::IString getDocumentsDirectory() = 0;
+    /// Where the user's own libraries are kept.
+    virtual vxString::IString getAppSupportDirectory() = 0;
     /// The folder for temporary files.
     virtual vxString::IString getTemporaryDirectory() = 0;
+    /// Created when missing.
+    virtual vxString::IString getPrefsDirectory() = 0;
 
     /// Encodes an RGBA image (pixel type 1) as a complete PNG file, top row
     /// first, into a new array that the caller frees with delete[]. On failure

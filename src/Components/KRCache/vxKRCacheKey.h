@@ -24,10 +24,22 @@ inline Manager& managerOfKey(const Shim* shim)
     return *shim->manager();
 }
 
+/// What a key's arrow answers: T::Accessor when T names one, else Default.
+template <class T, class Default, class = void>
+struct AccessorOf {
+    using type = Default;
+};
+template <class T, class Default>
+struct AccessorOf<T, Default, std::void_t<typename T::Accessor>> {
+    using type = typename T::Accessor;
+};
+
 /// Names a resource by key data of class T (derived from KeyData). Keys made
 /// from equal key data share one entry and one resource, made on first
 /// access. T::kKeyType says whether the entry outlives its keys (Cached) or
-/// not (Unique); T::ResourceType is the class access() answers.
+/// not (Unique); T::ResourceType is the class access() answers. T may name
+/// an Accessor, made from the entry, for the arrow to answer in place of the
+/// key data itself.
 ///
 /// Using a key whose entry has been removed, or whose cache is gone, is an
 /// error: holders let go of keys that depend on an entry they remove.
@@ -38,9 +50,9 @@ public:
     using ResourceType = typename T::ResourceType;
 
     /// Holds the entry while its key data is used.
-    class Accessor {
+    class DataAccessor {
     public:
-        explicit Accessor(Shim* shim) : mShim(shim) {}
+        explicit DataAccessor(Shim* shim) : mShim(shim) {}
         T* operator->() const
         {
             managerOfKey(mShim.get());
@@ -50,6 +62,7 @@ public:
     private:
         vx::Reference<Shim> mShim;
     };
+    using Accessor = typename AccessorOf<T, DataAccessor>::type;
 
     Key() = default;
     Key(Manager& manager, const vx::Reference<T>& data) : mShim(manager.getShim(data, T::kKeyType)) {}

@@ -16,7 +16,7 @@
 #include "Framework/PacketFile/akPFReader.h"
 #include "Framework/PacketFile/akPFRegisterPacketsMsg.h"
 #include "Framework/PacketFile/akPFWriter.h"
-#include "Framework/Resources/akRESPNGImageIO.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Transaction/akTXNManager.h"
@@ -42,7 +42,7 @@ protected:
     ~ProjectTest() override { akSupport::setCallInfoFunc({}); }
 
     akSupport::Broadcaster broadcaster;
-    akRES::PNGImageIO imageIO;
+    akImageIO imageIO;
     akSupport::CallInfo callInfo;
 };
 

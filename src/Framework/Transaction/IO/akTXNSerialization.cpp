@@ -32,7 +32,12 @@ Serialization::~Serialization()
 void Serialization::lock()
 {
     mLocked = true;
-    onLocked();
+    try {
+        onLocked();
+    } catch (...) {
+        mLocked = false;
+        throw;
+    }
 }
 
 void Serialization::unlock()

@@ -54,6 +54,12 @@ protected:
     virtual void onLocked() const {}
     virtual void onUnlocked() const {}
 
+    /// For a subclass that keeps the records and data elsewhere between
+    /// locks: it may empty them and put them back, the data pointer becoming
+    /// null meanwhile. The length and the size never change.
+    vx::vector<Record>& records() { return mRecords; }
+    char*& memberData() { return mData; }
+
 private:
     vx::vector<Record> mRecords;
     char* mData;

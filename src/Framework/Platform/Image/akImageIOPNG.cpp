@@ -1,6 +1,6 @@
-#include "Framework/Resources/akRESPNGImageIO.h"
+// PNG bytes through libpng.
+#include "Framework/Platform/Image/akImageIO.h"
 
-#include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 
 #include <png.h>
@@ -8,8 +8,6 @@
 #include <climits>
 #include <cstring>
 #include <new>
-
-namespace akRES {
 
 namespace {
 
@@ -104,12 +102,7 @@ bool decodePNG(png_structp png, png_infop info, PNGDecoding* d, png_uint_32 maxD
 
 }  // namespace
 
-vxString::IString PNGImageIO::getTemporaryDirectory()
-{
-    return vxOS::getTempDirectory().fullname();
-}
-
-void PNGImageIO::createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size)
+void akImageIO::createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size)
 {
     data = nullptr;
     size = 0;
@@ -142,18 +135,18 @@ void PNGImageIO::createPNGData(vx::Reference<vxImage::Image> image, unsigned cha
     size = static_cast<unsigned int>(written);
 }
 
-vx::Reference<vxImage::Image> PNGImageIO::readPNGData(const unsigned char* data, unsigned int size)
+vx::Reference<vxImage::Image> akImageIO::readPNGData(const unsigned char* data, unsigned int size)
 {
     return readPNG(data, size);
 }
 
-vx::Reference<vxImage::Image> readPNG(const unsigned char* data, unsigned int size, int maxDimension)
+vx::Reference<vxImage::Image> akImageIO::readPNG(const unsigned char* data, unsigned int size, int maxDimension)
 {
-    static_assert(PNGMaxDimension <= INT_MAX / 4 / PNGMaxDimension, "an image keeps 32-bit byte counts");
+    static_assert(MaxDimension <= INT_MAX / 4 / MaxDimension, "an image keeps 32-bit byte counts");
     if (!data || size == 0 || maxDimension < 1)
         return {};
-    if (maxDimension > PNGMaxDimension)
-        maxDimension = PNGMaxDimension;
+    if (maxDimension > MaxDimension)
+        maxDimension = MaxDimension;
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -167,5 +160,3 @@ vx::Reference<vxImage::Image> readPNG(const unsigned char* data, unsigned int si
     return vx::Reference<vxImage::Image>(
         new vxImage::ImageRGBA(d.pixels, static_cast<int>(d.width), static_cast<int>(d.height)));
 }
-
-}  // namespace akRES

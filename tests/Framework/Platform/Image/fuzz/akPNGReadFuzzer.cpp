@@ -8,7 +8,7 @@
 // The test build replays the corpus in tests/data/PNG/corpus through the
 // same function.
 
-#include "Framework/Resources/akRESPNGImageIO.h"
+#include "Framework/Platform/Image/akImageIO.h"
 
 #include <climits>
 #include <cstdint>
@@ -44,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     std::vector<unsigned char> bytes(data, data + size);
     if (size >= 8)
         setChunkChecksums(bytes);
-    akRES::PNGImageIO io;
+    akImageIO io;
     auto image = io.readPNGData(bytes.data(), static_cast<unsigned int>(size));
     if (!image)
         return 0;
     const int width = image->width(), height = image->height();
-    if (width < 1 || height < 1 || width > akRES::PNGMaxDimension || height > akRES::PNGMaxDimension)
+    if (width < 1 || height < 1 || width > akImageIO::MaxDimension || height > akImageIO::MaxDimension)
         abort();
     if (width * height > 4096)
         return 0;

@@ -1,12 +1,13 @@
-#include "Framework/Resources/akRESPNGImageIO.h"
+#include "Framework/Platform/Image/akImageIO.h"
 
 #include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/Platform/Image/akImageIOTestSupport.h"
+#include "vxAllocationWatch.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <climits>
 #include <csetjmp>
 #include <cstring>
@@ -25,16 +26,6 @@ vx::Reference<ImageRGBA> gradient(int width, int height)
         for (int x = 0; x < width; ++x)
             image->at(x, y) = Byte4{(unsigned char)(x * 10), (unsigned char)(y * 20), 7, (unsigned char)(255 - x)};
     return image;
-}
-
-std::vector<unsigned char> encode(akRES::ImageIO& io, vx::Reference<vxImage::Image> image)
-{
-    unsigned char* data = nullptr;
-    unsigned int size = 0;
-    io.createPNGData(image, data, size);
-    std::vector<unsigned char> bytes(data, data + size);
-    delete[] data;
-    return bytes;
 }
 
 struct Reader {
@@ -76,11 +67,11 @@ bool decodeWithLibpng(const std::vector<unsigned char>& bytes, png_uint_32& widt
 
 }  // namespace
 
-TEST(akRESPNGImageIO, WritesAnRGBAFileTopRowFirst)
+TEST(akImageIOPNG, WritesAnRGBAFileTopRowFirst)
 {
-    akRES::PNGImageIO io;
+    akImageIO io;
     auto image = gradient(5, 3);
-    const auto bytes = encode(io, image);
+    const auto bytes = akImageIOTest::encodePNG(io, image);
     ASSERT_FALSE(bytes.empty());
 
     png_uint_32 width = 0, height = 0;
@@ -98,11 +89,11 @@ TEST(akRESPNGImageIO, WritesAnRGBAFileTopRowFirst)
         }
 }
 
-TEST(akRESPNGImageIO, RoundTripKeepsEveryPixel)
+TEST(akImageIOPNG, RoundTripKeepsEveryPixel)
 {
-    akRES::PNGImageIO io;
+    akImageIO io;
     auto image = gradient(7, 4);
-    const auto bytes = encode(io, image);
+    const auto bytes = akImageIOTest::encodePNG(io, image);
     auto back = io.readPNGData(bytes.data(), bytes.size());
     ASSERT_TRUE(back);
     ASSERT_EQ(back->pixelType(), vxImage::PixelType_Byte4);
@@ -111,17 +102,17 @@ TEST(akRESPNGImageIO, RoundTripKeepsEveryPixel)
     EXPECT_EQ(std::memcmp(back->rawData(), image->rawData(), 7 * 4 * 4), 0);
 }
 
-TEST(akRESPNGImageIO, CreateGivesNothingForImagesItCannotEncode)
+TEST(akImageIOPNG, CreateGivesNothingForImagesItCannotEncode)
 {
-    akRES::PNGImageIO io;
-    EXPECT_TRUE(encode(io, {}).empty());
-    EXPECT_TRUE(encode(io, new ImageRGBA).empty());
+    akImageIO io;
+    EXPECT_TRUE(akImageIOTest::encodePNG(io, {}).empty());
+    EXPECT_TRUE(akImageIOTest::encodePNG(io, new ImageRGBA).empty());
 }
 
-TEST(akRESPNGImageIO, BadBytesGiveNull)
+TEST(akImageIOPNG, BadBytesGiveNull)
 {
-    akRES::PNGImageIO io;
-    const auto good = encode(io, gradient(6, 6));
+    akImageIO io;
+    const auto good = akImageIOTest::encodePNG(io, gradient(6, 6));
 
     std::vector<std::vector<unsigned char>> cases;
     cases.push_back({});                                                          // empty
@@ -146,31 +137,7 @@ TEST(akRESPNGImageIO, BadBytesGiveNull)
     EXPECT_FALSE(io.readPNGData(nullptr, 100));
 }
 
-// The sanitizer runtime's allocation hook, when the test runs under one.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
-
 namespace {
-
-std::atomic<size_t> largestAllocation{0};
-
-void noteAllocation(const volatile void*, size_t size)
-{
-    size_t seen = largestAllocation.load();
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
-    }
-}
-
-void noteFree(const volatile void*) {}
-
-// Starts recording the largest allocation; false when nothing can watch.
-bool watchAllocations()
-{
-    static const bool watching = __sanitizer_install_malloc_and_free_hooks &&
-                                 __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
-    largestAllocation = 0;
-    return watching;
-}
 
 void put32(std::vector<unsigned char>& bytes, png_uint_32 v)
 {
@@ -244,7 +211,7 @@ std::vector<unsigned char> encodeWithLibpng(png_uint_32 width, int depth, int co
 
 }  // namespace
 
-TEST(akRESPNGImageIO, ReadsEveryColourTypeAsRGBA)
+TEST(akImageIOPNG, ReadsEveryColourTypeAsRGBA)
 {
     struct Case {
         const char* name;
@@ -281,7 +248,7 @@ TEST(akRESPNGImageIO, ReadsEveryColourTypeAsRGBA)
          {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}},
          {{13, 14, 15, 16}, {17, 18, 19, 20}, {21, 22, 23, 24}}},
     };
-    akRES::PNGImageIO io;
+    akImageIO io;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.file.empty());
@@ -303,56 +270,50 @@ TEST(akRESPNGImageIO, ReadsEveryColourTypeAsRGBA)
     }
 }
 
-TEST(akRESPNGImageIO, PicturesBeyondTheLimitAreRefused)
+TEST(akImageIOPNG, PicturesBeyondTheLimitAreRefused)
 {
-    akRES::PNGImageIO io;
-    const int limit = akRES::PNGMaxDimension;
-    const auto widest = encode(io, gradient(limit, 1));
-    const auto tooWide = encode(io, gradient(limit + 1, 1));
-    const auto tooTall = encode(io, gradient(1, limit + 1));
+    akImageIO io;
+    const int limit = akImageIO::MaxDimension;
+    const auto widest = akImageIOTest::encodePNG(io, gradient(limit, 1));
+    const auto tooWide = akImageIOTest::encodePNG(io, gradient(limit + 1, 1));
+    const auto tooTall = akImageIOTest::encodePNG(io, gradient(1, limit + 1));
     EXPECT_TRUE(io.readPNGData(widest.data(), widest.size()));
     EXPECT_FALSE(io.readPNGData(tooWide.data(), tooWide.size()));
     EXPECT_FALSE(io.readPNGData(tooTall.data(), tooTall.size()));
-    EXPECT_FALSE(akRES::readPNG(tooWide.data(), tooWide.size(), INT_MAX));
+    EXPECT_FALSE(akImageIO::readPNG(tooWide.data(), tooWide.size(), INT_MAX));
 
     // A caller wanting a thumbnail sets a lower limit.
-    const auto small = encode(io, gradient(7, 4));
-    EXPECT_FALSE(akRES::readPNG(small.data(), small.size(), 6));
-    EXPECT_FALSE(akRES::readPNG(small.data(), small.size(), 0));
-    EXPECT_TRUE(akRES::readPNG(small.data(), small.size(), 7));
+    const auto small = akImageIOTest::encodePNG(io, gradient(7, 4));
+    EXPECT_FALSE(akImageIO::readPNG(small.data(), small.size(), 6));
+    EXPECT_FALSE(akImageIO::readPNG(small.data(), small.size(), 0));
+    EXPECT_TRUE(akImageIO::readPNG(small.data(), small.size(), 7));
 
     // A file as compressed as deflate allows is within what it can unpack to.
     vx::Reference<ImageRGBA> blank(new ImageRGBA);
     blank->resize(512, 512);
     std::memset(blank->rawData(), 0, 512 * 512 * 4);
-    const auto packed = encode(io, blank);
+    const auto packed = akImageIOTest::encodePNG(io, blank);
     EXPECT_LT(packed.size(), 2000u);
     EXPECT_TRUE(io.readPNGData(packed.data(), packed.size()));
 }
 
-TEST(akRESPNGImageIO, TinyFilesClaimingHugePicturesAllocateNothingBig)
+TEST(akImageIOPNG, TinyFilesClaimingHugePicturesAllocateNothingBig)
 {
-    akRES::PNGImageIO io;
+    akImageIO io;
     const png_uint_32 claims[][2] = {
         {30000, 30000},
         {23170, 23170},  // 2 GiB of pixels, within what an image can hold
         {16384, 16384},  // within the limit, but far more than 70 bytes unpack to
         {16385, 1},
     };
-    const bool watching = watchAllocations();
+    const bool watching = vxTest::AllocationWatch::start();
     for (const auto& claim : claims) {
         const auto bytes = claimingPNG(claim[0], claim[1]);
         ASSERT_LT(bytes.size(), 70u);
-        largestAllocation = 0;
+        vxTest::AllocationWatch::start();
         EXPECT_FALSE(io.readPNGData(bytes.data(), bytes.size())) << claim[0] << " x " << claim[1];
         if (watching) {
-            EXPECT_LT(largestAllocation.load(), 1u << 20) << claim[0] << " x " << claim[1];
+            EXPECT_LT(vxTest::AllocationWatch::largest(), 1u << 20) << claim[0] << " x " << claim[1];
         }
     }
-}
-
-TEST(akRESPNGImageIO, TemporaryDirectoryIsTheApplications)
-{
-    akRES::PNGImageIO io;
-    EXPECT_GT(io.getTemporaryDirectory().length(), 0u);
 }

@@ -1,0 +1,12 @@
+// vxImage::imageFlipVertical, turning an image upside down in place.
+#pragma once
+
+namespace vxImage {
+
+class Image;
+
+/// Reverses the order of the rows in place, the middle row of an odd height
+/// staying; the border between bottom-first images and top-first pictures.
+void imageFlipVertical(Image& image);
+
+}  // namespace vxImage

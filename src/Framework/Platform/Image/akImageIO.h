@@ -1,0 +1,60 @@
+// akImageIO, the platform's image reader and writer: image files, PNG bytes
+// and the application's standard folders.
+#pragma once
+
+#include "Components/Image/akRESImageIO.h"
+
+#include <cstddef>
+
+/// The application's akRES::ImageIO; register it under that type.
+///
+/// Folders follow the XDG base directory rules: a variable that is unset,
+/// empty or relative counts as unset.
+class akImageIO : public akRES::ImageIO {
+public:
+    /// The largest width and height of a PNG or JPEG picture that is read.
+    static constexpr int MaxDimension = 16384;
+
+    /// A file whose suffix is exactly "exr" goes to vxImage::loadEXR, which
+    /// gives a float RGB image; its exception is reported on standard error
+    /// and gives null. Any other file is decoded by its first bytes, PNG or
+    /// JPEG, into an RGBA byte image, rows bottom first; null when it is
+    /// neither, does not decode, or is larger than the file size bound.
+    vx::Reference<vxImage::Image> load(const vxString::IString& path) override;
+    /// Writes nothing and answers false.
+    bool save(vx::Reference<vxImage::Image> image, const vxString::IString& path) override;
+
+    /// The application's data folder, $XDG_DATA_HOME/Plasmor (by default
+    /// ~/.local/share/Plasmor), which holds documents and projects too.
+    vxString::IString getDocumentsDirectory() override;
+    vxString::IString getAppSupportDirectory() override;
+    /// vxOS::getTempDirectory().
+    vxString::IString getTemporaryDirectory() override;
+    /// $XDG_CONFIG_HOME/Plasmor (by default ~/.config/Plasmor), created with
+    /// its missing parents (mode 0700) on every call.
+    vxString::IString getPrefsDirectory() override;
+
+    void createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size) override;
+    /// Null also for a picture wider or taller than MaxDimension, refused
+    /// before anything is allocated for it.
+    vx::Reference<vxImage::Image> readPNGData(const unsigned char* data, unsigned int size) override;
+
+    /// Decodes PNG bytes as readPNGData does, refusing a picture wider or
+    /// taller than maxDimension (at most MaxDimension): for a caller that
+    /// wants no more than a thumbnail.
+    static vx::Reference<vxImage::Image> readPNG(const unsigned char* data, unsigned int size,
+                                                 int maxDimension = MaxDimension);
+
+    /// Decodes a complete JPEG file held in memory (grey, colour or CMYK)
+    /// into a new RGBA image, rows bottom first, or null. Refused before
+    /// anything is allocated for the picture: a side beyond MaxDimension,
+    /// more than JPEGMaxPixelsPerByte pixels for each byte of the file, and
+    /// a file that ends early.
+    static vx::Reference<vxImage::Image> readJPEG(const unsigned char* data, std::size_t size);
+
+    /// A Huffman-coded JPEG spends at least a bit on every 8 x 8 block of its
+    /// full-resolution channel, 512 pixels a byte; a file claiming twice that
+    /// is damaged or made to exhaust memory. The rare real file beyond it,
+    /// an arithmetic-coded flat picture, is refused with it.
+    static constexpr std::size_t JPEGMaxPixelsPerByte = 1024;
+};

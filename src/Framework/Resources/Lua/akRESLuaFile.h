@@ -1,0 +1,25 @@
+// Reading and writing Lua resource files: the text form of a resource
+// library.
+#pragma once
+
+#include "Components/Base/OS/vxOSFilename.h"
+#include "Components/Base/Root/vxReference.h"
+#include "Framework/Resources/akRESLibrary.h"
+
+namespace akRES {
+
+/// Runs a resource file after the prelude (LuaParser, which needs the
+/// loader among the current services) and returns the library its last
+/// ResourceLibrary made; null, with "Lua parse failed: <message>" on
+/// standard output, when the file is missing, does not compile, fails while
+/// it runs or makes no library.
+vx::Reference<Library> parseLuaFile(const vxOS::Filename& file);
+
+/// Writes a library's name, type and image libraries with their images as a
+/// resource file that parseLuaFile reads back as an equal library (cursor
+/// libraries, image sets and tool bars are not written). Every name is
+/// quoted as Lua's %q does, so any text reads back as itself. False when the
+/// file cannot be opened or closed.
+bool outputLuaFile(const vxOS::Filename& file, const vx::Reference<Library>& library);
+
+}  // namespace akRES

@@ -1,0 +1,460 @@
+#include "Framework/Resources/Lua/akRESLuaParser.h"
+
+#include "Framework/Resources/akRESImageSet.h"
+#include "Framework/Resources/akRESLoader.h"
+#include "Framework/Support/akSupportCallInfo.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace akRES {
+
+using vxString::CString;
+
+namespace {
+
+// What one parse may use. Resource files are small: the application's
+// largest runs well under a hundredth of these.
+constexpr size_t kMaxMemory = 64u << 20;     // bytes Lua may hold
+constexpr long kMaxSteps = 10'000'000;       // Lua instructions plus native work
+constexpr int kHookInterval = 1000;          // instructions between counts
+constexpr size_t kMaxFileBytes = 16u << 20;  // of one file's text
+constexpr long kObjectCost = 64;             // steps per native call
+constexpr long kElementCost = 64;            // steps per array element read
+constexpr int kMaxWarnings = 20;             // diagnostics printed per parse
+
+// The registry field holding the prelude's environment.
+constexpr const char* kPreludeKey = "ak.prelude";
+
+// What the prelude may call besides the native functions.
+constexpr const char* kSafeGlobals[] = {"assert", "error",  "ipairs",   "next",     "pairs", "rawequal", "rawget",
+                                        "rawset", "select", "tonumber", "tostring", "type",  "unpack",   "_VERSION"};
+
+}  // namespace
+
+/// The caps of one parse, reached from its state through the allocator's
+/// user data.
+struct LuaBudget {
+    size_t memory = 0;
+    // Off while our own code and native functions call Lua, whose
+    // allocations must not fail outside a protected call.
+    bool limitMemory = false;
+    long steps = 0;
+    bool failed = false;
+    std::string message;  // a native's failure, raised when it returns
+    std::string chunk;    // the file being run, for diagnostics
+    int warnings = 0;
+};
+
+namespace {
+
+LuaBudget& budgetOf(lua_State* L)
+{
+    void* budget = nullptr;
+    lua_getallocf(L, &budget);
+    return *static_cast<LuaBudget*>(budget);
+}
+
+void* allocate(void* ud, void* block, size_t oldSize, size_t newSize)
+{
+    LuaBudget& budget = *static_cast<LuaBudget*>(ud);
+    if (newSize == 0) {
+        std::free(block);
+        budget.memory -= oldSize;
+        return nullptr;
+    }
+    // Lua counts on shrinking never failing.
+    if (budget.limitMemory && newSize > oldSize && budget.memory - oldSize + newSize > kMaxMemory)
+        return nullptr;
+    void* grown = std::realloc(block, newSize);
+    if (grown)
+        budget.memory = budget.memory - oldSize + newSize;
+    return grown;
+}
+
+void countSteps(lua_State* L, lua_Debug*)
+{
+    LuaBudget& budget = budgetOf(L);
+    budget.steps += kHookInterval;
+    if (budget.steps > kMaxSteps)
+        luaL_error(L, "stopped after %ld steps; a resource file may take no more", kMaxSteps);
+}
+
+std::string vformat(const char* format, va_list args)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    return text;
+}
+
+// The whole file, or false with a message.
+bool readFile(const std::string& path, std::string& bytes, std::string& message)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        message = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0 && bytes.size() <= kMaxFileBytes)
+        bytes.append(block, got);
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed)
+        message = "cannot read " + path;
+    else if (bytes.size() > kMaxFileBytes)
+        message = path + " is larger than a resource file may be";
+    else if (!bytes.empty() && bytes[0] == LUA_SIGNATURE[0])
+        message = path + " is a precompiled chunk; only Lua text is read";
+    return message.empty();
+}
+
+void removeUnsafeGlobals(lua_State* L)
+{
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX)) {
+        lua_pop(L, 1);
+        bool safe = false;
+        if (lua_type(L, -1) == LUA_TSTRING)
+            for (const char* name : kSafeGlobals)
+                safe = safe || std::strcmp(lua_tostring(L, -1), name) == 0;
+        if (!safe) {
+            // Clearing an existing field keeps the traversal valid.
+            lua_pushvalue(L, -1);
+            lua_pushnil(L);
+            lua_rawset(L, LUA_GLOBALSINDEX);
+        }
+    }
+}
+
+// The prelude's environment: its own table, reading the globals through.
+void pushPreludeEnvironment(lua_State* L)
+{
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kPreludeKey);
+}
+
+// A file's environment: a fresh table with copies of what the prelude
+// defined, so the file sees its constructors and nothing else, and cannot
+// change the prelude's.
+void pushFileEnvironment(lua_State* L)
+{
+    lua_newtable(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, kPreludeKey);
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -5);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+LuaParser::LuaParser() = default;
+
+LuaParser::~LuaParser()
+{
+    post();
+}
+
+void LuaParser::pre()
+{
+    post();
+    mBudget = std::make_unique<LuaBudget>();
+    mState = lua_newstate(&allocate, mBudget.get());
+    lua_pushcfunction(mState, luaopen_base);
+    lua_pushstring(mState, "");
+    lua_call(mState, 1, 0);
+    removeUnsafeGlobals(mState);
+    lua_sethook(mState, &countSteps, LUA_MASKCOUNT, kHookInterval);
+}
+
+void LuaParser::post()
+{
+    if (mState)
+        lua_close(mState);
+    mState = nullptr;
+    mBudget.reset();
+}
+
+void LuaParser::fail(const CString& message)
+{
+    mError = message;
+    std::printf("Lua parse failed: %s\n", message.asChar());
+    std::fflush(stdout);
+}
+
+bool LuaParser::runChunk(const vxOS::Filename& file, bool prelude)
+{
+    const std::string path = file.fullname().asUTF8();
+    std::string bytes, message;
+    if (!readFile(path, bytes, message)) {
+        fail(message.c_str());
+        return false;
+    }
+    mBudget->chunk = path;
+    const std::string chunkName = "@" + path;
+    mBudget->limitMemory = true;
+    int status = luaL_loadbuffer(mState, bytes.data(), bytes.size(), chunkName.c_str());
+    mBudget->limitMemory = false;
+    if (status == 0) {
+        if (prelude)
+            pushPreludeEnvironment(mState);
+        else
+            pushFileEnvironment(mState);
+        lua_setfenv(mState, -2);
+        mBudget->limitMemory = true;
+        status = lua_pcall(mState, 0, 0, 0);
+        mBudget->limitMemory = false;
+    }
+    if (status != 0) {
+        const char* text = lua_tostring(mState, -1);
+        fail(text ? text : "a Lua error without a message");
+        lua_pop(mState, 1);
+        return false;
+    }
+    return true;
+}
+
+void* LuaParser::run(const vxOS::Filename& file, const char* resultName, const char* tableName)
+{
+    mError = CString();
+    Loader* loader = akSupport::ci().get<Loader>();
+    if (!loader) {
+        fail("no resource loader among the services, so no prelude");
+        return nullptr;
+    }
+    if (!runChunk(loader->getRESResourcePath().file(L"Resources.lua"), true) || !runChunk(file, false))
+        return nullptr;
+
+    lua_getfield(mState, LUA_REGISTRYINDEX, resultName);
+    void* object = nullptr;
+    if (lua_type(mState, -1) == LUA_TUSERDATA && lua_getmetatable(mState, -1)) {
+        luaL_getmetatable(mState, tableName);
+        if (lua_rawequal(mState, -1, -2))
+            object = *static_cast<void**>(lua_touserdata(mState, -3));
+        lua_pop(mState, 2);
+    }
+    lua_pop(mState, 1);
+    if (!object) {
+        CString message;
+        message.format("%s made no %s", file.fullname().asUTF8(), tableName);
+        fail(message);
+    }
+    return object;
+}
+
+int luaFail(lua_State* L, const char* format, ...)
+{
+    LuaBudget& budget = budgetOf(L);
+    va_list args;
+    va_start(args, format);
+    budget.message = vformat(format, args);
+    va_end(args);
+    budget.failed = true;
+    return -1;
+}
+
+bool luaCharge(lua_State* L, long steps)
+{
+    LuaBudget& budget = budgetOf(L);
+    budget.steps += steps;
+    return budget.steps <= kMaxSteps;
+}
+
+void luaWarn(lua_State* L, const char* format, ...)
+{
+    LuaBudget& budget = budgetOf(L);
+    if (++budget.warnings > kMaxWarnings + 1)
+        return;
+    if (budget.warnings > kMaxWarnings) {
+        std::printf("Lua resource: %s: further diagnostics left out\n", budget.chunk.c_str());
+    } else {
+        va_list args;
+        va_start(args, format);
+        std::printf("Lua resource: %s: %s\n", budget.chunk.c_str(), vformat(format, args).c_str());
+        va_end(args);
+    }
+    std::fflush(stdout);
+}
+
+CString getString(lua_State* L, int index)
+{
+    const int type = lua_type(L, index);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER)
+        return CString();
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    if (!luaCharge(L, static_cast<long>(length)))
+        return CString();
+    return CString(text, static_cast<CString::size_type>(length));
+}
+
+CString getContext(lua_State* L, const char* key)
+{
+    if (!lua_istable(L, 1))
+        return CString();
+    lua_pushstring(L, key);
+    lua_rawget(L, 1);
+    CString text = getString(L, -1);
+    lua_pop(L, 1);
+    return text;
+}
+
+void getTuple(lua_State* L, int index, vx::vector<double>& out)
+{
+    if (index < 0)
+        index = lua_gettop(L) + 1 + index;
+    if (!lua_istable(L, index))
+        return;
+    for (int i = 1; luaCharge(L, kElementCost); ++i) {
+        lua_rawgeti(L, index, i);
+        const int type = lua_type(L, -1);
+        if (type != LUA_TNIL)
+            out.push_back(type == LUA_TNUMBER ? lua_tonumber(L, -1) : 0.0);
+        lua_pop(L, 1);
+        if (type == LUA_TNIL)
+            break;
+    }
+}
+
+bool Table::push(const char* key) const
+{
+    lua_pushstring(L, key);
+    lua_rawget(L, mIndex);
+    if (!lua_isnil(L, -1))
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+bool Table::get(const char* key, bool& value) const
+{
+    if (!push(key))
+        return false;
+    const bool ok = lua_type(L, -1) == LUA_TBOOLEAN;
+    if (ok)
+        value = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    return ok;
+}
+
+bool Table::get(const char* key, int& value) const
+{
+    if (!push(key))
+        return false;
+    const bool numeric = lua_isnumber(L, -1);
+    const double number = numeric ? lua_tonumber(L, -1) : 0.0;
+    lua_pop(L, 1);
+    // The comparison is false for NaN too, which a file can make with 0/0.
+    if (!numeric || !(number > INT_MIN - 1.0 && number < INT_MAX + 1.0))
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool Table::get(const char* key, CString& value) const
+{
+    if (!push(key))
+        return false;
+    const int type = lua_type(L, -1);
+    const bool ok = type == LUA_TSTRING || type == LUA_TNUMBER;
+    if (ok)
+        value = getString(L, -1);
+    lua_pop(L, 1);
+    return ok;
+}
+
+bool Table::get(const char* key, vxLinear::Point2& value) const
+{
+    vxLinear::Vector2 vector;
+    if (!get(key, vector))
+        return false;
+    value = vector.asPoint2();
+    return true;
+}
+
+bool Table::get(const char* key, vxLinear::Vector2& value) const
+{
+    if (!push(key))
+        return false;
+    const bool ok = lua_istable(L, -1);
+    if (ok) {
+        vx::vector<double> tuple;
+        getTuple(L, -1, tuple);
+        value = vxLinear::Vector2(tuple.size() > 0 ? tuple[0] : 0.0, tuple.size() > 1 ? tuple[1] : 0.0);
+    }
+    lua_pop(L, 1);
+    return ok;
+}
+
+bool Table::get(const char* key, vx::Reference<ImageSet>& value) const
+{
+    if (!push(key))
+        return false;
+    const bool ok = lua_type(L, -1) == LUA_TUSERDATA;
+    if (ok)
+        value = UserData<ImageSet>::get(L, -1);
+    lua_pop(L, 1);
+    return ok;
+}
+
+namespace luaImpl {
+
+void enterNative(lua_State* L)
+{
+    LuaBudget& budget = budgetOf(L);
+    budget.limitMemory = false;
+    budget.steps += kObjectCost;
+}
+
+int leaveNative(lua_State* L, int results)
+{
+    LuaBudget& budget = budgetOf(L);
+    budget.limitMemory = true;
+    if (budget.failed) {
+        budget.failed = false;
+        return luaL_error(L, "%s", budget.message.c_str());
+    }
+    if (budget.steps > kMaxSteps)
+        return luaL_error(L, "stopped after %ld steps; a resource file may take no more", kMaxSteps);
+    if (budget.memory > kMaxMemory)
+        return luaL_error(L, "not enough memory");
+    return results;
+}
+
+void forEachElement(lua_State* L, int index, const char* what, bool (*take)(lua_State*, void*), void* context)
+{
+    if (lua_isnoneornil(L, index))
+        return;
+    if (!lua_istable(L, index)) {
+        luaFail(L, "%s: not an array", what);
+        return;
+    }
+    const size_t count = lua_objlen(L, index);
+    for (size_t i = 1; i <= count && luaCharge(L, kElementCost); ++i) {
+        lua_rawgeti(L, index, static_cast<int>(i));
+        if (!take(L, context))
+            luaWarn(L, "%s: element %zu is a %s of the wrong kind; skipped", what, i, luaL_typename(L, -1));
+        lua_pop(L, 1);
+    }
+}
+
+}  // namespace luaImpl
+
+}  // namespace akRES

@@ -1,0 +1,245 @@
+// akRES::LuaParser, the sandboxed Lua state in which resource files run, and
+// the helpers with which native constructor functions read their arguments.
+#pragma once
+
+#include "Components/Base/Linear/vxLinearPoint.h"
+#include "Components/Base/OS/vxOSFilename.h"
+#include "Components/Base/Root/vxReference.h"
+#include "Components/Base/Root/vxSTL/vxVector.h"
+#include "Components/Base/String/vxStringCString.h"
+
+#include <lua.hpp>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace akRES {
+
+class ImageSet;
+struct LuaBudget;
+
+/// Runs one data file after the common prelude, Resources.lua in the
+/// loader's Resources folder, and hands back the object the file left in
+/// the registry. Files are outside input, so the state is a sandbox:
+///   - only the base library's harmless functions exist (no io, os,
+///     require, dofile, loadfile, load*, getfenv/setfenv, debug), and only
+///     the prelude sees them and the native functions; the file runs in a
+///     table of its own holding copies of what the prelude defined;
+///   - files are read as text only (precompiled chunks are refused) under
+///     their own names, so messages say "file:line:";
+///   - Lua's memory, its instruction count and the native functions' work
+///     are capped per parse; running past a cap is a Lua error.
+/// A failure of the prelude or the file is reported as "Lua parse failed:
+/// <message>" on standard output and makes the result null, even when the
+/// file registered an object before the error.
+///
+/// Usage: pre(); UserData<T>::initialize and lua_register for each native
+/// function; parse<T>(file, result name); post().
+class LuaParser {
+public:
+    LuaParser();
+    /// Closes a state that post() did not.
+    ~LuaParser();
+    LuaParser(const LuaParser&) = delete;
+    LuaParser& operator=(const LuaParser&) = delete;
+
+    /// Opens a fresh sandboxed state.
+    void pre();
+    /// Closes the state; the objects' "__gc" drop their references, so only
+    /// what a result holds survives.
+    void post();
+    lua_State* state() const { return mState; }
+
+    /// Runs the prelude and the file; the registry field `resultName` must
+    /// then hold a userdata of T's metatable. Null on any failure.
+    template <class T>
+    vx::Reference<T> parse(const vxOS::Filename& file, const char* resultName);
+
+    /// What made the last parse fail; empty after a success.
+    const vxString::CString& error() const { return mError; }
+
+private:
+    // The object of the registry field when it has the metatable `tableName`.
+    void* run(const vxOS::Filename& file, const char* resultName, const char* tableName);
+    bool runChunk(const vxOS::Filename& file, bool prelude);
+    void fail(const vxString::CString& message);
+
+    lua_State* mState = nullptr;
+    std::unique_ptr<LuaBudget> mBudget;
+    vxString::CString mError;
+};
+
+/// The metatable of one engine type handed to Lua: objects travel as full
+/// userdata of one pointer with that metatable, which carries only "__gc".
+/// A reference-counted object gets one reference for its userdata; a value
+/// type (ImageItem) is owned by its userdata.
+template <class T>
+class UserData {
+public:
+    static inline const char* s_tableName = nullptr;
+
+    /// Makes the metatable in the registry under `name`; leaves it on the stack.
+    static void initialize(lua_State* L, const char* name)
+    {
+        s_tableName = name;
+        luaL_newmetatable(L, name);
+        lua_pushcfunction(L, &collect);
+        lua_setfield(L, -2, "__gc");
+    }
+
+    /// Pushes a new userdata for `object`.
+    static void push(lua_State* L, T* object)
+    {
+        T** slot = static_cast<T**>(lua_newuserdata(L, sizeof(T*)));
+        *slot = nullptr;
+        luaL_getmetatable(L, s_tableName);
+        lua_setmetatable(L, -2);
+        *slot = object;
+        if constexpr (kCounted)
+            object->ref();
+    }
+
+    /// The object when the value at `index` is a userdata of this type, else null.
+    static T* get(lua_State* L, int index)
+    {
+        if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+            return nullptr;
+        luaL_getmetatable(L, s_tableName);
+        const bool mine = lua_rawequal(L, -1, -2);
+        lua_pop(L, 2);
+        return mine ? *static_cast<T**>(lua_touserdata(L, index)) : nullptr;
+    }
+
+    static int collect(lua_State* L)
+    {
+        T** slot = static_cast<T**>(lua_touserdata(L, 1));
+        T* object = std::exchange(*slot, nullptr);
+        if (!object)
+            return 0;
+        if constexpr (kCounted)
+            object->unref();
+        else
+            delete object;
+        return 0;
+    }
+
+private:
+    static constexpr bool kCounted = std::is_base_of_v<vx::ReferenceCount, T>;
+};
+
+// Native functions. Lua reports errors with longjmp, which must never cross
+// a C++ frame holding objects, so a native's body raises nothing itself: it
+// reports a failure through luaFail and returns its result, and luaNative,
+// the function registered with Lua, raises the error once the body has
+// returned. While a body runs, Lua's allocations are not refused (the
+// memory cap is checked when it returns) and only raw table reads are used,
+// so no Lua API call inside it raises.
+
+/// Registers Body with Lua as a native function.
+template <int (*Body)(lua_State*)>
+int luaNative(lua_State* L);
+
+/// Records the failure of a native's body and returns -1, its result.
+int luaFail(lua_State* L, const char* format, ...) __attribute__((format(printf, 2, 3)));
+/// Counts a native's work against the parse's cap; false once it is spent,
+/// and the native then fails when its body returns.
+bool luaCharge(lua_State* L, long steps);
+/// Prints a diagnostic line about the file being read; only the first few
+/// of a parse are printed.
+void luaWarn(lua_State* L, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+/// The field `key` of the context table at position 1 as text; empty when
+/// it is neither a string nor a number, or position 1 holds no table.
+vxString::CString getContext(lua_State* L, const char* key);
+/// The string argument at `index`: a string or a number gives its text,
+/// anything else the empty text.
+vxString::CString getString(lua_State* L, int index);
+/// Appends t[1], t[2], ... of the table at `index` up to the first nil; a
+/// value that is not a number counts as 0.
+void getTuple(lua_State* L, int index, vx::vector<double>& out);
+
+/// Typed reads of the fields of a table. Each sets `value` only when the
+/// field has the right kind, and says whether it did.
+class Table {
+public:
+    /// `index` must hold a table.
+    Table(lua_State* L, int index) : L(L), mIndex(index < 0 ? lua_gettop(L) + 1 + index : index) {}
+
+    /// A boolean only.
+    bool get(const char* key, bool& value) const;
+    /// A number or a numeric string in int range, truncated toward zero.
+    bool get(const char* key, int& value) const;
+    /// A string or a number.
+    bool get(const char* key, vxString::CString& value) const;
+    /// A table: its first two numbers (missing ones 0).
+    bool get(const char* key, vxLinear::Point2& value) const;
+    bool get(const char* key, vxLinear::Vector2& value) const;
+    /// Any userdata: the image set when it is one, else null.
+    bool get(const char* key, vx::Reference<ImageSet>& value) const;
+
+private:
+    // Pushes the field; true when it is not nil.
+    bool push(const char* key) const;
+
+    lua_State* L;
+    int mIndex;
+};
+
+/// Appends the elements of the array at `index` (nil or absent: nothing) that
+/// are userdata of one of the types Ts to `out`, in order: a counted
+/// reference for a reference-counted type, the pointer for a value type
+/// (valid while the array is on the stack). Any other element is skipped with
+/// a diagnostic naming `what`, so `out` never holds a null. A value that is
+/// no table fails the native.
+template <class Out, class... Ts>
+void getUserDataArray(lua_State* L, int index, const char* what, Out& out);
+
+// ---- implementation of the templates
+
+namespace luaImpl {
+
+void enterNative(lua_State* L);
+int leaveNative(lua_State* L, int results);
+// Calls take with elements 1..n of the array at `index` on top of the stack,
+// charging each; a false answer reports the element as skipped.
+void forEachElement(lua_State* L, int index, const char* what, bool (*take)(lua_State*, void*), void* context);
+
+template <class T, class Out>
+bool takeElement(lua_State* L, Out& out)
+{
+    T* object = UserData<T>::get(L, -1);
+    if (!object)
+        return false;
+    if constexpr (std::is_base_of_v<vx::ReferenceCount, T>)
+        out.push_back(vx::Reference<T>(object));
+    else
+        out.push_back(object);
+    return true;
+}
+
+}  // namespace luaImpl
+
+template <int (*Body)(lua_State*)>
+int luaNative(lua_State* L)
+{
+    luaImpl::enterNative(L);
+    return luaImpl::leaveNative(L, Body(L));
+}
+
+template <class Out, class... Ts>
+void getUserDataArray(lua_State* L, int index, const char* what, Out& out)
+{
+    auto take = [](lua_State* L, void* context) {
+        return (luaImpl::takeElement<Ts>(L, *static_cast<Out*>(context)) || ...);
+    };
+    luaImpl::forEachElement(L, index, what, take, &out);
+}
+
+template <class T>
+vx::Reference<T> LuaParser::parse(const vxOS::Filename& file, const char* resultName)
+{
+    return vx::Reference<T>(static_cast<T*>(run(file, resultName, UserData<T>::s_tableName)));
+}
+
+}  // namespace akRES

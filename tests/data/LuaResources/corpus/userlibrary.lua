@@ -1,0 +1,12 @@
+ResourceLibrary
+{
+    name = "User\"Tex\
+",
+    type = "appSupport",
+    
+    ImageLibrary
+    {
+        name = "",
+        Image{ name="a\000", file="a.png", thumbnail="a_thumb.png" },
+    },
+}
