@@ -4,6 +4,9 @@ namespace vxGeom {
 
 vxLinear::Point MeshCoord::evaluate(const float* positions, const int* triangles) const
 {
+    // A missing hit names no triangle; its weights, all 0, give the origin.
+    if (mTriangle < 0)
+        return vxLinear::Point(0.0, 0.0, 0.0);
     const int* corners = triangles + 3 * mTriangle;
     double p[3];
     for (int axis = 0; axis < 3; ++axis) {

@@ -18,7 +18,8 @@ struct MeshCoord : MeshCoordBase {
     int mTriangle = -1;
 
     /// w0 P(t.0) + w1 P(t.1) + w2 P(t.2) in double precision, given the mesh's
-    /// positions (three floats a vertex) and triangles (three indices each).
+    /// positions (three floats a vertex) and triangles (three indices each);
+    /// the origin for a missing hit.
     vxLinear::Point evaluate(const float* positions, const int* triangles) const;
 };
 

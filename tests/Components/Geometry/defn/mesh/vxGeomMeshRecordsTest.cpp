@@ -39,6 +39,9 @@ TEST(GeomMeshRecords, CoordValidityAndEvaluation)
         EXPECT_TRUE(coord.valid());
         EXPECT_EQ(coord.evaluate(positions, triangles), c.expected) << c.w0 << " " << c.w1 << " " << c.w2;
     }
+    // A missing hit reads no triangle: -1 would index before the array, which
+    // the sanitizer reports.
+    EXPECT_EQ(MeshCoord().evaluate(positions, triangles), vxLinear::Point(0, 0, 0));
 }
 
 TEST(GeomMeshRecords, BoundaryLoopsAreRunsOfTheSequence)
