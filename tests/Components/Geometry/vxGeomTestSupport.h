@@ -6,6 +6,9 @@
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace vxGeomTest {
@@ -97,6 +100,62 @@ inline std::vector<std::vector<int>> stripTriangles(const vxGeom::CompactMesh& m
 inline std::vector<int> setOf(const vxGeom::ArrayOfSets& sets, int i)
 {
     return std::vector<int>(sets.mItems.data() + sets.setBegin(i), sets.mItems.data() + sets.setEnd(i));
+}
+
+/// A surface of nu × nv quads over the parameters (i / nu, j / nv), each quad
+/// two counter-clockwise triangles (seen where the parameter axes make a
+/// right-handed frame with the normal). A closed direction wraps its last row
+/// of quads onto its first vertices, so the surface is welded there.
+inline vx::Reference<vxGeom::CompactMesh>
+makeParametricGrid(int nu, int nv, bool closedU, bool closedV,
+                   const std::function<std::array<float, 3>(double, double)>& at)
+{
+    const int cu = closedU ? nu : nu + 1;
+    const int cv = closedV ? nv : nv + 1;
+    std::vector<float> xyz;
+    for (int j = 0; j < cv; ++j)
+        for (int i = 0; i < cu; ++i) {
+            const std::array<float, 3> p = at(static_cast<double>(i) / nu, static_cast<double>(j) / nv);
+            xyz.insert(xyz.end(), p.begin(), p.end());
+        }
+    auto index = [&](int i, int j) { return (j % cv) * cu + i % cu; };
+    std::vector<int> tris;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const int a = index(i, j), b = index(i + 1, j), c = index(i + 1, j + 1), d = index(i, j + 1);
+            tris.insert(tris.end(), {a, b, c, a, c, d});
+        }
+    return makeMesh(xyz, tris);
+}
+
+/// A flat nx × ny grid of unit quads in the xy plane, facing +z.
+inline vx::Reference<vxGeom::CompactMesh> makeGrid(int nx, int ny)
+{
+    return makeParametricGrid(nx, ny, false, false, [&](double u, double v) {
+        return std::array<float, 3>{static_cast<float>(u * nx), static_cast<float>(v * ny), 0.0f};
+    });
+}
+
+/// A tube of radius 1 around the z axis from z = 0 to `height`, without caps
+/// (two boundary loops), facing outward.
+inline vx::Reference<vxGeom::CompactMesh> makeOpenCylinder(int segments, int rings, double height)
+{
+    return makeParametricGrid(segments, rings, true, false, [&](double u, double v) {
+        const double a = 2.0 * M_PI * u;
+        return std::array<float, 3>{static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)),
+                                    static_cast<float>(height * v)};
+    });
+}
+
+/// A torus around the z axis with radii `major` and `minor`, facing outward.
+inline vx::Reference<vxGeom::CompactMesh> makeTorus(int segments, int sides, double major, double minor)
+{
+    return makeParametricGrid(segments, sides, true, true, [&](double u, double v) {
+        const double a = 2.0 * M_PI * u, b = 2.0 * M_PI * v;
+        const double r = major + minor * std::cos(b);
+        return std::array<float, 3>{static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)),
+                                    static_cast<float>(minor * std::sin(b))};
+    });
 }
 
 }  // namespace vxGeomTest
