@@ -235,6 +235,10 @@ void Manager::onDestroyed(Object* object)
     if (existing && existing->type() == Bulletin::Created) {
         set.removeBulletin(existing);
         alg.destroy(object);
+        // A destruction hook may transact the object again; no record of it
+        // may outlive it.
+        if (vx::Reference<Bulletin> again = set.findBulletin(object))
+            set.removeBulletin(again);
         alg.deleteObject(object);
         return;
     }

@@ -1,10 +1,11 @@
 // What the document model's tests and its fuzz target share: the service
-// table a document needs, a mesh class, and packet files of documents
-// written and read in any encoding, with the packet types a project file
-// registers for them.
+// table a document needs, with the standard classes and a resource cache,
+// and packet files of documents written and read in any encoding, with the
+// packet types a project file registers for them.
 #pragma once
 
 #include "Components/Base/OS/vxOSMemoryIOStream.h"
+#include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/PacketFile/ioContextAlloc.h"
@@ -13,7 +14,9 @@
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
+#include "Components/Image/akRESImageIO.h"
 #include "Components/Image/defn/packetFile/vxImagePacketFile.h"
+#include "Components/KRCache/vxKRCacheManager.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDHistory.h"
 #include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
@@ -21,6 +24,9 @@
 #include "Framework/DataModel/defn/Attributes/akDMDTransform.h"
 #include "Framework/DataModel/defn/Classes/akDMDCameraClass.h"
 #include "Framework/DataModel/defn/Classes/akDMDHistoryClass.h"
+#include "Framework/DataModel/defn/Classes/akDMDMeshClass.h"
+#include "Framework/DataModel/defn/Classes/akDMDStandardClasses.h"
+#include "Framework/DataModel/defn/PacketFile/akDMDPacketFile.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
 #include "Framework/DataModel/defn/akDMDClassRegistry.h"
@@ -45,58 +51,69 @@
 
 namespace akDMDTest {
 
-/// The mesh object's class as far as its attributes exist: a mesh list, its
-/// transform and its box, in that order.
-class MeshClass : public akDMD::Class {
-public:
-    MeshClass() : Class("qolm.ak.dmd.meshClass") {}
-
-protected:
-    akDMD::Object* onCreate(akDMD::Creator& creator) const override
-    {
-        akDMD::Object* object = akDMD::Object::create(creator, this);
-        object->addAttribute(creator, akDMD::Mesh::create(creator, object));
-        object->addAttribute(creator, akDMD::MeshTransform::create(creator, object));
-        object->addAttribute(creator, akDMD::MeshBBox::create(creator, object));
-        return object;
-    }
-};
-
-/// The service table of a document: one transaction manager (as the
-/// document model's and the history's), a broadcaster and a class registry
-/// with the camera, history and mesh classes. The table is current while it
-/// lives.
+/// The service table of a document: a resource cache (also the keys'), one
+/// transaction manager (as the document model's and the history's), a
+/// broadcaster, a class registry filled with the standard classes, the
+/// image service when a test sets one, and the published document with its
+/// camera, if any. The table is current while it lives; the document
+/// model's and the history's packet types register with every file.
 class Services {
 public:
     Services() : dmdHandle(txn), hstHandle(txn)
     {
-        classes.add(new akDMD::CameraClass);
-        classes.add(new akDMD::HistoryClass);
-        classes.add(new MeshClass);
-        table.add(&dmdHandle);
-        table.add(&hstHandle);
-        table.add(&broadcaster);
-        table.add(&classes);
+        sCache = &cache;
+        vxKRCache::setCacheManagerFunc([] { return sCache; });
+        publish(nullptr);
         akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return table; });
+        akDMD::initializeClasses();
+        akDMD::initializePacketFile();
         akHST::initializePacketFile();
+        akDMD::RegisterClassesMsg registration(classes);
+        broadcaster.broadcast(registration);
     }
-    ~Services() { akSupport::setCallInfoFunc({}); }
+    ~Services()
+    {
+        akSupport::setCallInfoFunc({});
+        vxKRCache::setCacheManagerFunc(nullptr);
+        sCache = nullptr;
+    }
 
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    /// A new mesh object's Mesh attribute.
-    akDMD::Mesh* createMesh() const
+    /// Makes `document` (and its camera) the service table's, or none.
+    void publish(akDMD::Document* document)
     {
-        return classes.find("qolm.ak.dmd.meshClass")->create()->findAttribute<akDMD::Mesh>();
+        table = akSupport::CallInfo();
+        table.add(&cache);
+        table.add(&dmdHandle);
+        table.add(&hstHandle);
+        table.add(&broadcaster);
+        table.add(&classes);
+        if (imageIO)
+            table.add(imageIO);
+        if (document) {
+            table.add(document);
+            table.add(document->camera());
+        }
     }
 
+    /// A new mesh object's Mesh attribute.
+    akDMD::Mesh* createMesh() const { return akDMD::createMesh(); }
+
+    // The cache goes last: the manager's objects hold keys of it.
+    vxKRCache::Manager cache{vxOS::getTempDirectory().fullname()};
     akTXN::Manager txn;
     akDMD::TxnManager dmdHandle;
     akHST::TxnManager hstHandle;
     akSupport::Broadcaster broadcaster;
     akDMD::ClassRegistry classes;
     akSupport::CallInfo table;
+    /// The image service, for project headers, when a test sets one.
+    akRES::ImageIO* imageIO = nullptr;
+
+private:
+    static inline vxKRCache::Manager* sCache = nullptr;
 };
 
 /// Registers, for every packet file written or read while it lives, what a
@@ -218,13 +235,6 @@ private:
                 new vxRTB::Function2ArgsMember<vx::TypeInfo, void*, PacketFiles>(this, &PacketFiles::onObjectRead),
                 mClient);
         }
-        types.add<akDMD::Document>("qolm.ak.dmd.document");
-        types.add<akDMD::Object>("qolm.ak.dmd.object");
-        types.add<akDMD::Camera>("qolm.ak.dmd.camera");
-        types.add<akDMD::History>("qolm.ak.dmd.history");
-        types.add<akDMD::Mesh>("qolm.ak.dmd.mesh");
-        types.add<akDMD::MeshBBox>("qolm.ak.dmd.meshBBox");
-        types.add<akDMD::MeshTransform>("qolm.ak.dmd.meshTransform");
     }
 
     void onObjectRead(vx::TypeInfo type, void* object)

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "Components/Base/PacketFile/ioPacketFileError.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/DataModel/akDMDForge.h"
 #include "Framework/DataModel/akDMDTestSession.h"
+#include "Framework/DataModel/alg/akDMADefaultMaterial.h"
 #include "Framework/DataModel/defn/akDMDCreator.h"
 #include "Framework/DataModel/defn/akDMDModification.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,15 @@ protected:
     }
 
     akDMD::Document* newDocument() { return keep(akDMD::Document::create(services.txn)); }
+    /// A new document with its default materials, published in the service
+    /// table as the application's current one.
+    akDMD::Document* newProject()
+    {
+        akDMD::Document* document = newDocument();
+        services.publish(document);
+        akDMA::createDefaultMaterial();
+        return document;
+    }
     /// Destroyed at the end; null is let through.
     akDMD::Document* keep(akDMD::Document* document)
     {
@@ -179,5 +192,78 @@ protected:
     std::vector<akDMD::Document*> documents;
     std::vector<akDMD::Object*> looseObjects;
 };
+
+/// Calls a function for every sending of a signal, while it lives.
+template <class A>
+class Listen {
+public:
+    Listen(const vxRTB::SignalArg<A>& signal, std::function<void(A)> function) : mFunction(std::move(function))
+    {
+        signal.addCallback(new vxRTB::FunctionArgMember<A, Listen>(this, &Listen::call), mClient);
+    }
+
+private:
+    void call(A argument) { mFunction(argument); }
+
+    std::function<void(A)> mFunction;
+    vxRTB::SignalClient mClient;
+};
+
+/// A DataModelTest that writes and reads packet files: documents read back
+/// are destroyed at the end like the others.
+class FileTest : public DataModelTest {
+protected:
+    FileTest() : files(std::make_unique<PacketFiles>(services)) {}
+    ~FileTest() override { files.reset(); }
+
+    /// A tagged binary packet file whose packets `body` forges.
+    std::string forge(const std::function<void(Forge&)>& body)
+    {
+        return files->write(ioWriteTaggedBinary, [&body](akPF::WriteInterface& wi) {
+            Forge forge(wi);
+            body(forge);
+        });
+    }
+    std::string write(const akDMD::Document& document) { return files->write(document, ioWriteTaggedBinary); }
+    /// The document read back from `bytes`, kept for the teardown; null
+    /// when the read failed.
+    akDMD::Document* readBack(const std::string& bytes)
+    {
+        EXPECT_EQ(files->read(bytes), ioContextOk) << Diagnostics::text();
+        akDMD::Document* document = files->takeDocument();
+        return document ? keep(document) : nullptr;
+    }
+
+    Diagnostics diagnostics;
+    std::unique_ptr<PacketFiles> files;
+};
+
+/// A width × height RGBA picture whose pixel i is (i, 2i, 3i, 255).
+inline vx::Reference<vxImage::ImageRGBA> picture(int width, int height)
+{
+    vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);
+    image->resize(width, height);
+    for (int i = 0; i < width * height; ++i)
+        image->pixels()[i] = {static_cast<unsigned char>(i), static_cast<unsigned char>(2 * i),
+                              static_cast<unsigned char>(3 * i), 255};
+    return image;
+}
+
+/// An identity of four given words.
+inline vxOS::Uuid uuid(unsigned int a, unsigned int b = 0, unsigned int c = 0, unsigned int d = 0)
+{
+    const unsigned int words[] = {a, b, c, d};
+    return vxOS::Uuid(words);
+}
+
+/// The first attribute of type T among the document's objects, or null.
+template <class T>
+T* findIn(const akDMD::Document& document)
+{
+    for (akDMD::Object* object : document.getObjects())
+        if (T* found = object->findAttribute<T>())
+            return found;
+    return nullptr;
+}
 
 }  // namespace akDMDTest

@@ -49,6 +49,22 @@ TEST_F(akTXNManager, CreatedAndDestroyedInOneSetLeavesNoTrace)
     mgr.commitTransaction();
 }
 
+TEST_F(akTXNManager, ADestructionHookTransactingItsObjectLeavesNoTraceEither)
+{
+    class SelfTransacting : public Thing {
+    public:
+        using Thing::Thing;
+        void onTxnDestroyed() override { transact(); }
+    };
+    mgr.startTransaction();
+    Thing* t = new SelfTransacting(&mgr, 1);
+    t->txnDestroy();
+    EXPECT_TRUE(Thing::all.empty());
+    EXPECT_TRUE(mgr.isTransactionOpenAndEmpty());
+    // Undoing must not meet a record of the deleted object.
+    mgr.abortTransaction();
+}
+
 TEST_F(akTXNManager, CreatedThenDestroyedInSubTransactionIsDeletedAtSubCommit)
 {
     mgr.startTransaction();

@@ -2,10 +2,12 @@
 // kind's persistent identity.
 #pragma once
 
+#include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Components/Base/String/vxStringCString.h"
 
 namespace akDMD {
 
+class Attribute;
 class MergeMap;
 class Object;
 struct Creator;
@@ -34,6 +36,12 @@ public:
     /// objects equal only themselves.
     int compare(const Object* a, const Object* b) const;
     void merge(Object* object, const MergeMap& map) const;
+
+    /// Whether an object read from a file may hold `attributes`: the reader
+    /// refuses an object whose attributes are not what its class makes,
+    /// since merges and the create functions count on them. The base
+    /// accepts any.
+    virtual bool accepts(const vx::vector<Attribute*>&) const { return true; }
 
     /// Statistics of the objects of the class; nothing in the base.
     virtual void clearStats() {}

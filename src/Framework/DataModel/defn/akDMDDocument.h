@@ -22,6 +22,7 @@ class Camera;
 class History;
 class LayeredMaterial;
 class Material;
+class MergeMap;
 class Modification;
 class Object;
 class ReadInterface;
@@ -81,6 +82,22 @@ public:
     Material* getActiveMaterial() const { return mActiveMaterial; }
     /// Sends sigActiveMaterialChanged, also for the material already active.
     void setActiveMaterial(Material* material);
+
+    /// Brings in the modelled objects of `source`, one undoable change: an
+    /// object equal to one of this document (a material or image of equal
+    /// value) is not moved but replaced by the first equal one here, the
+    /// source's stamps' layers go in front of this document's stamps' and
+    /// every attribute then follows the replacements. The source keeps its
+    /// camera, history and stamps objects and the replaced ones, loses its
+    /// active material, and is for the caller to destroy. Sends the source's
+    /// sigObjectRemoved for every moved object before this document's first
+    /// sigObjectAdded. Throws std::invalid_argument, changing nothing, for
+    /// this document itself.
+    void merge(Document& source);
+    /// Maps each object of `source` that equals an object of this document
+    /// to the first such in list order, and the source's stamps object to
+    /// this document's.
+    void computeMergeMap(const Document& source, MergeMap& map) const;
 
     const DestroyedSignal& sigDestroyed() const { return mSigDestroyed; }
     const ObjectSignal& sigObjectAdded() const { return mSigObjectAdded; }

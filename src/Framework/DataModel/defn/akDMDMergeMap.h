@@ -18,6 +18,12 @@ public:
     /// Replaces an earlier mapping of `from`.
     void add(Object* from, Object* to) { mMap[from] = to; }
     bool contains(const Object* object) const { return mMap.count(const_cast<Object*>(object)) != 0; }
+    /// The object that replaces `object`, or null when it is not mapped.
+    Object* find(const Object* object) const
+    {
+        auto found = mMap.find(const_cast<Object*>(object));
+        return found == mMap.end() ? nullptr : found->second;
+    }
 
 private:
     vx::map<Object*, Object*> mMap;

@@ -80,7 +80,7 @@ TEST_F(ObjectTest, DestroyingAnObjectInNoDocumentIsUndoable)
     commit();
     rollTo(before);
     EXPECT_TRUE(object->isTxnExtant());
-    ASSERT_EQ(object->getAttributes().size(), 3);
+    ASSERT_EQ(object->getAttributes().size(), 4);
     EXPECT_EQ(object->getPrimaryAttribute(), mesh);
     EXPECT_EQ(mesh->owner(), object);
     loose(object);

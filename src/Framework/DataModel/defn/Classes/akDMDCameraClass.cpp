@@ -1,6 +1,7 @@
 #include "Framework/DataModel/defn/Classes/akDMDCameraClass.h"
 
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/DataModel/defn/Classes/akDMDAttributeTypes.h"
 #include "Framework/DataModel/defn/Classes/akDMDClassLookup.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
 
@@ -13,6 +14,11 @@ const vxString::CString s_className("qolm.ak.dmd.cameraClass");
 }  // namespace
 
 CameraClass::CameraClass() : Class(s_className) {}
+
+bool CameraClass::accepts(const vx::vector<Attribute*>& attributes) const
+{
+    return holdsExactly<Camera>(attributes);
+}
 
 Object* CameraClass::onCreate(Creator& creator) const
 {

@@ -13,6 +13,8 @@ class CameraClass : public Class {
 public:
     CameraClass();
 
+    bool accepts(const vx::vector<Attribute*>& attributes) const override;
+
 protected:
     Object* onCreate(Creator& creator) const override;
 };

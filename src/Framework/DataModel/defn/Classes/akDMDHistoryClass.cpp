@@ -1,6 +1,7 @@
 #include "Framework/DataModel/defn/Classes/akDMDHistoryClass.h"
 
 #include "Framework/DataModel/defn/Attributes/akDMDHistory.h"
+#include "Framework/DataModel/defn/Classes/akDMDAttributeTypes.h"
 #include "Framework/DataModel/defn/Classes/akDMDClassLookup.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
 
@@ -13,6 +14,11 @@ const vxString::CString s_className("qolm.ak.dmd.historyClass");
 }  // namespace
 
 HistoryClass::HistoryClass() : Class(s_className) {}
+
+bool HistoryClass::accepts(const vx::vector<Attribute*>& attributes) const
+{
+    return holdsExactly<History>(attributes);
+}
 
 Object* HistoryClass::onCreate(Creator& creator) const
 {

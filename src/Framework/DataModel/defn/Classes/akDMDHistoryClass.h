@@ -13,6 +13,8 @@ class HistoryClass : public Class {
 public:
     HistoryClass();
 
+    bool accepts(const vx::vector<Attribute*>& attributes) const override;
+
 protected:
     Object* onCreate(Creator& creator) const override;
 };

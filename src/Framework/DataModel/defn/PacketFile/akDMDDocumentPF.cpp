@@ -10,6 +10,7 @@
 // at once names a packet read before it.
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Framework/DataModel/defn/Attributes/Materials/akDMDLayeredMaterial.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
@@ -46,8 +47,8 @@ void Document::writePF(akPF::WriteInterface& wi) const
     context.endSubPacket();
     context.writeReference(WriteInterface::identity(mCameraObject), false);
     context.writeReference(WriteInterface::identity(mHistoryObject), false);
-    context.writeReference(mStamps, false);
-    context.writeReference(mActiveMaterial, false);
+    context.writeReference(WriteInterface::identity(mStamps), false);
+    context.writeReference(WriteInterface::identity(mActiveMaterial), false);
     context.endSubPacket();
 }
 
@@ -72,10 +73,8 @@ void Document::readPF(akPF::ReadInterface& ri)
     context.endSubPacket();
     mCameraObject = dri->findObject(context.readReferenceUsage());
     mHistoryObject = dri->findObject(context.readReferenceUsage());
-    // The stamps and the active material are material attributes, which this
-    // library does not read: their references are passed over.
-    context.readReferenceUsage();
-    context.readReferenceUsage();
+    dri->readAttributeLater(mStamps, "a document's stamps are not a layered material of its own");
+    dri->readAttributeLater(mActiveMaterial, "a document's active material is not a material of its own");
     context.endSubPacket();
 }
 

@@ -65,6 +65,8 @@ void Object::readPF(akPF::ReadInterface& ri)
         mClass = registry ? registry->find(name) : nullptr;
         if (!mClass)
             dri->fail("object class \"%s\" is not registered", name.asChar());
+        else if (!mAttributes.empty() && !mClass->accepts(mAttributes))
+            dri->fail("an object of class \"%s\" holds other attributes than its class makes", name.asChar());
     }
     dri->readObjectLink();
     context.endSubPacket();

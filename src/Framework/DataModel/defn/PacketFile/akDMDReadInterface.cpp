@@ -3,8 +3,10 @@
 #include "Components/Base/PacketFile/ioPacketFileError.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
+#include "Framework/DataModel/defn/Attributes/Materials/akDMDMaterialData.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDHistory.h"
+#include "Framework/DataModel/defn/Attributes/akDMDShadingData.h"
 #include "Framework/DataModel/defn/akDMDAttribute.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
@@ -47,6 +49,9 @@ ReadInterface::~ReadInterface()
     for (Entry& entry : mEntries)
         if (entry.attribute && !entry.adopted)
             entry.attribute->txnDestroy();
+    for (Entry& entry : mEntries)
+        if (entry.data && !entry.adopted)
+            entry.data->txnDestroy();
     for (Entry& entry : mEntries)
         if (entry.manager && !entry.adopted)
             entry.manager->txnDestroy();
@@ -122,6 +127,11 @@ void ReadInterface::beginRead(Object* object)
 void ReadInterface::beginRead(Document* document)
 {
     begin(document).document = document;
+}
+
+void ReadInterface::beginRead(MaterialData* data)
+{
+    begin(data).data = data;
 }
 
 void ReadInterface::onObjectRead(vx::TypeInfo type, void* object)
@@ -242,6 +252,79 @@ Object* ReadInterface::findObject(void* reference)
     return entry->object;
 }
 
+ReadInterface::Deferred& ReadInterface::defer(const char* diagnostic)
+{
+    if (!mReading)
+        getContext().setError(ioContextError);
+    Deferred& deferred = mDeferred.emplace_back();
+    deferred.from = mReading;
+    deferred.diagnostic = diagnostic;
+    return deferred;
+}
+
+void ReadInterface::readLater(const char* diagnostic, TakeAttribute take)
+{
+    Deferred& deferred = defer(diagnostic);
+    deferred.take = std::move(take);
+    getContext().readReferenceUsage(&deferred.address, 0);
+}
+
+void ReadInterface::readRecordLater(MaterialData*& slot)
+{
+    Deferred& deferred = defer("a shading data's default record is not a material record of its own");
+    deferred.record = &slot;
+    getContext().readReferenceUsage(&deferred.address, 0);
+}
+
+void ReadInterface::readRecordOwnerLater(ShadingData*& slot)
+{
+    readAttributeLater(slot, "a material record names another owner than the shading data holding it");
+    mDeferred.back().namesHolder = true;
+}
+
+Attribute* ReadInterface::attributeNow(const char* diagnostic)
+{
+    void* reference = getContext().readReferenceUsage();
+    if (!reference)
+        return nullptr;
+    Entry* entry = named(reference);
+    if (!entry || !entry->attribute || !entry->sound) {
+        fail("%s", diagnostic);
+        return nullptr;
+    }
+    // Whether it is one of the document's is known only at the end.
+    Deferred& deferred = defer(diagnostic);
+    deferred.address = reference;
+    deferred.take = [](Attribute*, bool) { return true; };
+    return entry->attribute;
+}
+
+MaterialData* ReadInterface::adoptRecord(void* reference)
+{
+    if (!reference)
+        return nullptr;
+    Entry* entry = named(reference);
+    if (!entry || !entry->data || !entry->sound) {
+        fail("a shading data names something that is not a material record read from the file");
+        return nullptr;
+    }
+    if (entry->adopted) {
+        fail("two shading data attributes hold the same material record");
+        return nullptr;
+    }
+    entry->adopted = true;
+    entry->adopter = mReading;
+    return entry->data;
+}
+
+void ReadInterface::releaseRecord(MaterialData* data)
+{
+    if (Entry* entry = entryOf(data)) {
+        entry->adopted = false;
+        entry->adopter = nullptr;
+    }
+}
+
 SubObject ReadInterface::readSubObject()
 {
     ioReadContext& context = getContext();
@@ -259,10 +342,22 @@ SubObject ReadInterface::readSubObject()
 void ReadInterface::finishDocument(Entry& entry)
 {
     Document& document = *entry.document;
-    if (entry.sound && linksHold(entry))
-        linkRings(document);
-    else
+    std::vector<Resolved> resolved;
+    if (!entry.sound || !linksHold(entry) || !referencesHold(entry, resolved)) {
         empty(document);
+        return;
+    }
+    linkRings(document);
+    for (const Resolved& r : resolved) {
+        if (!r.named)
+            continue;
+        if (r.deferred->record) {
+            *r.deferred->record = r.named->data;
+            r.named->adopted = true;
+        } else {
+            r.deferred->take(r.named->attribute, true);
+        }
+    }
 }
 
 bool ReadInterface::linksHold(Entry& documentEntry)
@@ -318,6 +413,50 @@ bool ReadInterface::linksHold(Entry& documentEntry)
             }
         }
     }
+    return true;
+}
+
+bool ReadInterface::referencesHold(Entry& documentEntry, std::vector<Resolved>& resolved)
+{
+    Document& document = *documentEntry.document;
+    std::unordered_set<const Entry*> members{&documentEntry};
+    for (Object* object : document.mObjects)
+        for (Attribute* attribute : object->getAttributes())
+            members.insert(entryOf(attribute));
+    // The document's records, each with the attribute holding it.
+    std::unordered_map<const Entry*, const Entry*> holders;
+    for (const Entry& entry : mEntries)
+        if (entry.data && entry.adopted && members.count(entry.adopter))
+            holders[&entry] = entry.adopter;
+
+    const auto ofDocument = [&document](const Entry& named) {
+        const Object* owner = named.attribute->owner();
+        return owner && owner->getDocument() == &document;
+    };
+    // The records' own references last: only then are all of them known.
+    for (bool ofRecords : {false, true})
+        for (Deferred& deferred : mDeferred) {
+            if (ofRecords ? !holders.count(deferred.from) : !members.count(deferred.from))
+                continue;
+            Entry* named = this->named(deferred.address);
+            bool fits;
+            if (deferred.record) {
+                fits = !deferred.address ||
+                       (named && named->data && named->sound && !named->adopted && !holders.count(named));
+                if (fits && named)
+                    holders[named] = deferred.from;
+            } else if (deferred.address || deferred.namesHolder) {
+                fits = named && named->attribute && named->sound && deferred.take(named->attribute, false) &&
+                       ofDocument(*named) && (!deferred.namesHolder || named == holders[deferred.from]);
+            } else {
+                fits = true;
+            }
+            if (!fits) {
+                fail("%s", deferred.diagnostic);
+                return false;
+            }
+            resolved.push_back({&deferred, named});
+        }
     return true;
 }
 

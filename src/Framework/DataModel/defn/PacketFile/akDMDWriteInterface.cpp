@@ -1,6 +1,7 @@
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
 
 #include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Framework/DataModel/defn/Attributes/Materials/akDMDMaterialData.h"
 #include "Framework/DataModel/defn/akDMDAttribute.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
@@ -35,6 +36,12 @@ void WriteInterface::writeAttribute(const Attribute* attribute)
 {
     if (attribute)
         wi().registry()->writeObject(*attribute, wi());
+}
+
+void WriteInterface::writeMaterialData(const MaterialData* data)
+{
+    if (data)
+        wi().registry()->writeObject(*data, wi());
 }
 
 void WriteInterface::writeSubObject(SubObject subObject)

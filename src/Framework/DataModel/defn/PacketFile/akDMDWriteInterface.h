@@ -13,6 +13,7 @@ namespace akDMD {
 
 class Attribute;
 class Document;
+class MaterialData;
 class Object;
 
 /// Each write makes one packet, through the packet registry, of the
@@ -35,6 +36,8 @@ public:
     void writeObject(const Object* object);
     /// Nothing for null; an attribute belongs to one object and is written once.
     void writeAttribute(const Attribute* attribute);
+    /// Nothing for null; a record belongs to one shading data and is written once.
+    void writeMaterialData(const MaterialData* data);
     /// The object's packet first when it has none yet; then a sub-packet with
     /// the object's reference and what its primary attribute writes for the
     /// part. A sub-object without object is the sub-packet with the null

@@ -13,23 +13,7 @@ namespace {
 
 using namespace akDMDTest;
 
-class DocumentFileTest : public DataModelTest {
-protected:
-    DocumentFileTest() : files(std::make_unique<PacketFiles>(services)) {}
-    ~DocumentFileTest() override { files.reset(); }
-
-    /// The document read back from `bytes`, kept for the teardown; null
-    /// when the read failed.
-    akDMD::Document* readBack(const std::string& bytes)
-    {
-        EXPECT_EQ(files->read(bytes), ioContextOk) << Diagnostics::text();
-        akDMD::Document* document = files->takeDocument();
-        return document ? keep(document) : nullptr;
-    }
-
-    Diagnostics diagnostics;
-    std::unique_ptr<PacketFiles> files;
-};
+using DocumentFileTest = FileTest;
 
 /// A document with a moved camera, a history whose manager has keys, and a
 /// mesh object of three sub-meshes, moved by its transform.
@@ -180,11 +164,10 @@ TEST_F(DocumentFileTest, TheVisibleFlagReadsFromItsChunkAndIsTrueWithoutIt)
         const std::string bytes = files->write(ioWriteBinary, [&](akPF::WriteInterface& wi) {
             Forge forge(wi);
             Forge::Names names{};
-            char meshObject, mesh;
+            Forge::MeshNames mesh{};
             vxGeom::packetFile::writeMesh(wi.getContext(), triangle.get(), 1.0, true);
-            forge.mesh(&mesh, &meshObject, {triangle.get()}, flag < 0 ? nullptr : &visible);
-            forge.object(&meshObject, "qolm.ak.dmd.meshClass", {&mesh}, &names.document);
-            forge.soundDocument(names, manager, {}, {&meshObject});
+            forge.meshObject(mesh, &names.document, {triangle.get()}, flag < 0 ? nullptr : &visible);
+            forge.soundDocument(names, manager, {}, {&mesh.object});
         });
         akDMD::Document* read = readBack(bytes);
         ASSERT_NE(read, nullptr);

@@ -19,6 +19,9 @@ struct Context {
     char key[4];
     const akHST::Manager* manager;
     vxGeom::CompactMesh* mesh;
+    /// Further objects (o) and their attributes (a).
+    char o[6], a[6];
+    Forge::MeshNames m{};
 };
 
 struct Case {
@@ -48,6 +51,43 @@ void historyObject(Forge& f, Context& x)
 void document(Forge& f, Context& x, const Forge::Keys& objects, const void* camera)
 {
     f.document(&x.n.document, objects, camera, &x.n.historyObject);
+}
+
+/// A document of its camera and history objects and `more`, with `stamps`
+/// and `active` as its stamps and active material.
+void documentOf(Forge& f, Context& x, const Forge::Keys& more, const void* stamps = nullptr,
+                const void* active = nullptr)
+{
+    cameraObject(f, x);
+    historyObject(f, x);
+    Forge::Keys objects{&x.n.cameraObject, &x.n.historyObject};
+    objects.insert(objects.end(), more.begin(), more.end());
+    f.document(&x.n.document, objects, &x.n.cameraObject, &x.n.historyObject, stamps, active);
+}
+
+/// Object o[i] of `className` holding attribute a[i].
+void objectOf(Forge& f, Context& x, int i, const char* className)
+{
+    f.object(&x.o[i], className, {&x.a[i]}, &x.n.document);
+}
+
+void blinnObject(Forge& f, Context& x, int i, const void* texture = nullptr)
+{
+    f.blinn(&x.a[i], &x.o[i], texture);
+    objectOf(f, x, i, "qolm.ak.dmd.blinnMaterialClass");
+}
+
+void imageObject(Forge& f, Context& x, int i)
+{
+    f.image(&x.a[i], &x.o[i], nullptr, vxOS::Uuid(), "");
+    objectOf(f, x, i, "qolm.ak.dmd.imageClass");
+}
+
+/// A mesh object whose default record lays `base` under `stamps`.
+void meshObject(Forge& f, Context& x, const void* base, const void* stamps)
+{
+    vxGeom::packetFile::writeMesh(f.c, x.mesh, 1.0, true);
+    f.meshObject(x.m, &x.n.document, {x.mesh}, nullptr, base, stamps);
 }
 
 const std::vector<Case>& cases()
@@ -168,6 +208,105 @@ const std::vector<Case>& cases()
              f.history(&x.key[0], &x.key[1], x.manager);
              f.history(&x.n.history, &x.n.historyObject, x.manager);
          }},
+        {"stamps that are a Blinn material", "stamps are not a layered material",
+         [](Forge& f, Context& x) {
+             blinnObject(f, x, 0);
+             documentOf(f, x, {&x.o[0]}, &x.a[0]);
+         }},
+        {"an active material that is a mesh", "active material is not a material",
+         [](Forge& f, Context& x) {
+             meshObject(f, x, nullptr, nullptr);
+             documentOf(f, x, {&x.m.object}, nullptr, &x.m.mesh);
+         }},
+        {"a texture that is a Blinn material", "texture is not an image",
+         [](Forge& f, Context& x) {
+             blinnObject(f, x, 0, &x.a[0]);
+             documentOf(f, x, {&x.o[0]});
+         }},
+        {"a texture of no document", "texture is not an image of its document",
+         [](Forge& f, Context& x) {
+             imageObject(f, x, 1);
+             blinnObject(f, x, 0, &x.a[1]);
+             documentOf(f, x, {&x.o[0]});
+         }},
+        {"a planar projection of a mesh", "planar projection's image is not an image",
+         [](Forge& f, Context& x) {
+             meshObject(f, x, nullptr, nullptr);
+             f.planar(&x.a[0], &x.o[0], &x.m.mesh, vxLinear::AffineMatrix(1.0), vxLinear::Vector(1, 1, 1), 0, 0);
+             objectOf(f, x, 0, "qolm.ak.dmd.planarProjMaterialClass");
+             documentOf(f, x, {&x.m.object, &x.o[0]});
+         }},
+        {"a layer that is an image", "layer is not a material",
+         [](Forge& f, Context& x) {
+             imageObject(f, x, 0);
+             f.layered(&x.a[1], &x.o[1], {&x.a[0]});
+         }},
+        {"a layer of no document", "layer is not a material of its document",
+         [](Forge& f, Context& x) {
+             blinnObject(f, x, 0);
+             f.layered(&x.a[1], &x.o[1], {&x.a[0]});
+             objectOf(f, x, 1, "qolm.ak.dmd.layeredMaterialClass");
+             documentOf(f, x, {&x.o[1]}, &x.a[1]);
+         }},
+        {"a layer that is a layered material", "lists a layered material as a layer",
+         [](Forge& f, Context& x) {
+             f.layered(&x.a[0], &x.o[0], {});
+             objectOf(f, x, 0, "qolm.ak.dmd.layeredMaterialClass");
+             f.layered(&x.a[1], &x.o[1], {&x.a[0]});
+         }},
+        {"a record whose base is the stamps", "base is not a Blinn material",
+         [](Forge& f, Context& x) {
+             f.layered(&x.a[0], &x.o[0], {});
+             objectOf(f, x, 0, "qolm.ak.dmd.layeredMaterialClass");
+             meshObject(f, x, &x.a[0], &x.a[0]);
+             documentOf(f, x, {&x.o[0], &x.m.object}, &x.a[0]);
+         }},
+        {"a record naming another owner", "names another owner",
+         [](Forge& f, Context& x) {
+             vxGeom::packetFile::writeMesh(f.c, x.mesh, 1.0, true);
+             f.mesh(&x.m.mesh, &x.m.object, {x.mesh}, nullptr);
+             f.transform(&x.m.transform, &x.m.object);
+             f.box(&x.m.box, &x.m.object);
+             f.record(&x.m.record, &x.m.box, nullptr, nullptr);
+             f.shading(&x.m.shading, &x.m.object, &x.m.record);
+             f.object(&x.m.object, "qolm.ak.dmd.meshClass", {&x.m.mesh, &x.m.transform, &x.m.box, &x.m.shading},
+                      &x.n.document);
+             documentOf(f, x, {&x.m.object});
+         }},
+        {"a default record that is an attribute", "default record is not a material record",
+         [](Forge& f, Context& x) {
+             vxGeom::packetFile::writeMesh(f.c, x.mesh, 1.0, true);
+             f.mesh(&x.m.mesh, &x.m.object, {x.mesh}, nullptr);
+             f.transform(&x.m.transform, &x.m.object);
+             f.box(&x.m.box, &x.m.object);
+             f.shading(&x.m.shading, &x.m.object, &x.m.box);
+             f.object(&x.m.object, "qolm.ak.dmd.meshClass", {&x.m.mesh, &x.m.transform, &x.m.box, &x.m.shading},
+                      &x.n.document);
+             documentOf(f, x, {&x.m.object});
+         }},
+        {"one record held by two shading data attributes", "hold the same material record",
+         [](Forge& f, Context& x) {
+             f.record(&x.m.record, &x.a[0], nullptr, nullptr);
+             f.shading(&x.a[0], &x.o[0], nullptr, {{0, &x.m.record}});
+             f.shading(&x.a[1], &x.o[1], nullptr, {{0, &x.m.record}});
+         }},
+        {"a mesh object without its shading data", "holds other attributes than its class makes",
+         [](Forge& f, Context& x) {
+             vxGeom::packetFile::writeMesh(f.c, x.mesh, 1.0, true);
+             f.mesh(&x.m.mesh, &x.m.object, {x.mesh}, nullptr);
+             f.object(&x.m.object, "qolm.ak.dmd.meshClass", {&x.m.mesh}, &x.n.document);
+         }},
+        {"pixels that are a mesh", "names pixels that are no image",
+         [](Forge& f, Context& x) {
+             vxGeom::packetFile::writeMesh(f.c, x.mesh, 1.0, true);
+             f.packet("qolm.ak.dmd.image", &x.a[0], [&] {
+                 f.sub([&] { f.base(&x.a[0], &x.o[0]); });
+                 f.sub([&] {
+                     f.c.writeBool(true);
+                     f.ref(x.mesh);
+                 });
+             });
+         }},
         {"a sub-mesh that is no mesh", "names a sub-mesh that is no mesh",
          [](Forge& f, Context& x) {
              cameraObject(f, x);
@@ -187,7 +326,7 @@ TEST_P(HostileReadTest, EndsTheReadWithADiagnosticAndKeepsNothingReadWrongly)
     PacketFiles files(services);
     for (ioWriteMethod method : {ioWriteBinary, ioWriteTaggedAscii}) {
         SCOPED_TRACE(method);
-        Context context{{}, {}, manager, mesh.get()};
+        Context context{{}, {}, manager, mesh.get(), {}, {}, {}};
         const std::string bytes = files.write(method, [&](akPF::WriteInterface& wi) {
             Forge forge(wi);
             GetParam().write(forge, context);

@@ -1,0 +1,237 @@
+// Saving and opening a project that holds a mesh of a million triangles,
+// against writing and reading the same arrays with fwrite and fread. Both
+// sides save durably as a user's program would: into a temporary file in
+// the same folder, flushed to disk, then renamed over the project. Prints
+// our time over the baseline's.
+
+#include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
+#include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Components/KRCache/vxKRCacheManager.h"
+#include "Framework/DataModel/alg/akDMADefaultMaterial.h"
+#include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
+#include "Framework/DataModel/defn/Classes/akDMDMeshClass.h"
+#include "Framework/DataModel/defn/Classes/akDMDStandardClasses.h"
+#include "Framework/DataModel/defn/PacketFile/akDMDPacketFile.h"
+#include "Framework/DataModel/defn/akDMDClassRegistry.h"
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
+#include "Framework/DataModel/defn/akDMDTxnManager.h"
+#include "Framework/DataModel/defn/akDMDTypedMod.h"
+#include "Framework/History/PacketFile/akHSTPacketFile.h"
+#include "Framework/History/akHSTTxnManager.h"
+#include "Framework/PacketFile/akPFHeader.h"
+#include "Framework/Platform/Image/akImageIO.h"
+#include "Framework/Support/akSupportBroadcaster.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/Transaction/akTXNManager.h"
+#include "vxBenchRatio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// A grid of 1,000 by 500 squares, two triangles each.
+constexpr int kColumns = 1000;
+constexpr int kRows = 500;
+constexpr int kVertices = (kColumns + 1) * (kRows + 1);
+constexpr int kTriangles = 2 * kColumns * kRows;
+
+vx::Reference<vxGeom::CompactMesh> grid()
+{
+    vx::Reference<vxGeom::CompactMesh> mesh = new vxGeom::CompactMesh;
+    mesh->resizeVertexArray(kVertices);
+    float* xyz = mesh->getVerticesRaw();
+    for (int row = 0; row <= kRows; ++row)
+        for (int column = 0; column <= kColumns; ++column) {
+            float* p = xyz + 3 * (row * (kColumns + 1) + column);
+            p[0] = float(column);
+            p[1] = float(row);
+            p[2] = float((row * 7 + column * 3) % 11) * 0.125f;
+        }
+    mesh->resizeTriangleArray(kTriangles);
+    int* triangle = mesh->getTrianglesRaw();
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const int a = row * (kColumns + 1) + column;
+            const int b = a + 1, c = a + kColumns + 1, d = c + 1;
+            const int square[6] = {a, b, d, a, d, c};
+            for (int k = 0; k < 6; ++k)
+                *triangle++ = square[k];
+        }
+    return mesh;
+}
+
+/// The application's services for one document: its transaction manager,
+/// broadcaster, standard classes, resource cache and image service.
+struct Application {
+    Application() : dmdHandle(txn), hstHandle(txn)
+    {
+        sCache = &cache;
+        vxKRCache::setCacheManagerFunc([] { return sCache; });
+        table.add(&cache);
+        table.add(&dmdHandle);
+        table.add(&hstHandle);
+        table.add(&broadcaster);
+        table.add(&classes);
+        table.add<akRES::ImageIO>(&imageIO);
+        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return table; });
+        akDMD::initializeClasses();
+        akDMD::initializePacketFile();
+        akHST::initializePacketFile();
+        akDMD::RegisterClassesMsg registration(classes);
+        broadcaster.broadcast(registration);
+    }
+
+    static inline vxKRCache::Manager* sCache = nullptr;
+    vxKRCache::Manager cache{vxOS::getTempDirectory().fullname()};
+    akTXN::Manager txn;
+    akDMD::TxnManager dmdHandle;
+    akHST::TxnManager hstHandle;
+    akSupport::Broadcaster broadcaster;
+    akDMD::ClassRegistry classes;
+    akImageIO imageIO;
+    akSupport::CallInfo table;
+};
+
+/// A new project with its default materials and the grid.
+struct Project {
+    explicit Project(Application& app) : mesh(grid())
+    {
+        app.txn.startTransaction();
+        document = akDMD::Document::create(app.txn);
+        app.table.add(document);
+        akDMA::createDefaultMaterial();
+        akDMD::Mesh* meshes = akDMD::createMesh();
+        akDMD::TypedMod<akDMD::Mesh> mod(meshes);
+        meshes->addSubMesh(mesh);
+        mod.send();
+        document->addObject(meshes->owner());
+        app.txn.commitTransaction();
+        vx::Reference<vxImage::ImageRGBA> preview = new vxImage::ImageRGBA;
+        preview->resize(64, 64);
+        header.initializeWithMetadata(preview, nullptr, false);
+    }
+
+    vx::Reference<vxGeom::CompactMesh> mesh;
+    akDMD::Document* document;
+    akPF::Header header;
+};
+
+std::string scratch(const char* name)
+{
+    return std::string(vxOS::getTempDirectory().fullname().asUTF8()) + "/akDMDProject_bench_" + name;
+}
+
+vxString::IString text(const std::string& path)
+{
+    return vxString::IString(path.c_str(), vxString::UTF8);
+}
+
+void writeBaseline(const std::string& path, const vxGeom::CompactMesh& mesh)
+{
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    const std::int32_t counts[2] = {mesh.getNumVertices(), mesh.getNumTriangles()};
+    std::fwrite(counts, sizeof counts, 1, file);
+    std::fwrite(mesh.getVerticesRaw(), sizeof(float), 3 * std::size_t(counts[0]), file);
+    std::fwrite(mesh.getTrianglesRaw(), sizeof(int), 3 * std::size_t(counts[1]), file);
+    std::fflush(file);
+    ::fsync(fileno(file));
+    std::fclose(file);
+    std::rename(temporary.c_str(), path.c_str());
+}
+
+std::size_t readBaseline(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::int32_t counts[2] = {0, 0};
+    std::fread(counts, sizeof counts, 1, file);
+    std::vector<float> vertices(3 * std::size_t(counts[0]));
+    std::vector<int> triangles(3 * std::size_t(counts[1]));
+    std::fread(vertices.data(), sizeof(float), vertices.size(), file);
+    std::fread(triangles.data(), sizeof(int), triangles.size(), file);
+    std::fclose(file);
+    return vertices.size() + triangles.size();
+}
+
+Project* gProject = nullptr;
+
+void SaveOurs(benchmark::State& state)
+{
+    const vxString::IString path = text(scratch("ours.kpf"));
+    for (auto _ : state)
+        if (!akDMD::save(gProject->document, gProject->header, path))
+            state.SkipWithError("save failed");
+}
+
+void SaveBaseline(benchmark::State& state)
+{
+    const std::string path = scratch("baseline.bin");
+    for (auto _ : state)
+        writeBaseline(path, *gProject->mesh);
+}
+
+void OpenOurs(benchmark::State& state)
+{
+    const vxString::IString path = text(scratch("ours.kpf"));
+    akDMD::save(gProject->document, gProject->header, path);
+    for (auto _ : state) {
+        akTXN::Manager* manager = nullptr;
+        akDMD::Document* document = nullptr;
+        akPF::Header header;
+        if (!akDMD::restore(manager, document, header, path) || !document) {
+            state.SkipWithError("restore failed");
+            break;
+        }
+        state.PauseTiming();
+        document->destroy();
+        delete manager;
+        state.ResumeTiming();
+    }
+}
+
+void OpenBaseline(benchmark::State& state)
+{
+    const std::string path = scratch("baseline.bin");
+    writeBaseline(path, *gProject->mesh);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readBaseline(path));
+}
+
+BENCHMARK(SaveOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!vxBench::initialize(argc, argv))
+        return 1;
+    Application app;
+    Project project(app);
+    gProject = &project;
+    vxBench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nours / fwrite and fread, %d triangles (real time; below 1 is faster)\n", kTriangles);
+    for (const std::string name : {"Save", "Open"})
+        vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Baseline"));
+    std::remove(scratch("ours.kpf").c_str());
+    std::remove(scratch("baseline.bin").c_str());
+    app.txn.startTransaction();
+    project.document->destroy();
+    app.txn.commitTransaction();
+    akSupport::setCallInfoFunc({});
+    vxKRCache::setCacheManagerFunc(nullptr);
+    return 0;
+}
