@@ -5,6 +5,8 @@
 set(PLASMOR_LAYERS
   # Foundation library
   vxBase
+  # Sparse linear algebra: the foundation library only
+  vxLA
   # Spline and surface kernel: it needs only the foundation library, and the
   # rest of the system merely starts it
   zq
@@ -12,16 +14,26 @@ set(PLASMOR_LAYERS
   ioPacketFile akPLST
   # Framework core
   akSupport akSupportLua akDispatch akTXN
-  # The image type and the image service's interface, which the project
-  # header and undo sizes need (the image operations rank with resources)
+  # Images, their operations, PNG writing and EXR reading, and the image
+  # service's interface, which the project header and undo sizes need
   vxImage
   akProperties vxKRCache akPF akHST
   # Geometry core, mesh algorithms
   vxGeom
   # Images and resources
   akRES
+  # Material models
+  akMAT
   # Document model
   akDMD
+  # The modules' data-model entry points, and the start-up that calls them
+  akZQ akSkeleton akImplicit akSculpt akDMAStartup
+  # Render engine
+  vxGL vxRen
+  # Graphics framework
+  akGR
+  # Platform layer
+  akPlatformImage
 )
 
 # Fails when a library of the project links one at or above its own rank,

@@ -5,12 +5,20 @@
 # GoogleTest. The ctest entry runs all of the executable's cases in one
 # process: a process per case would pay the sanitizers' start-up a thousand
 # times. GoogleTest's headers are precompiled.
+# AGAIN_WITH <suffix> <VAR=value>... registers the executable a second time, as
+# <target><suffix>, with those environment variables set.
 function(plasmor_add_gtest target)
+  cmake_parse_arguments(T "" "" "AGAIN_WITH" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  if(T_AGAIN_WITH)
+    list(POP_FRONT T_AGAIN_WITH suffix)
+    add_test(NAME ${target}${suffix} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target}${suffix} PROPERTIES ENVIRONMENT "${T_AGAIN_WITH}")
+  endif()
 endfunction()
 
 # plasmor_add_fuzzer(<name> SOURCE <file> LIBRARIES <lib>... CORPUS <folder under tests/data>)

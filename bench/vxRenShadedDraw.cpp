@@ -1,0 +1,333 @@
+// Drawing a mesh of about a million triangles through the shaded draw (vertex
+// cache, shading pass, vertex-buffer manager, 16-bit sub-meshes) beside a
+// plain GLES2 loop that draws the same buffers and index runs with the same
+// program, and uploading the mesh's arrays through the vertex-buffer manager
+// beside raw glBufferData. Both sides run on one EGL surfaceless context
+// into the same 256 x 256 framebuffer and end each iteration with glFinish,
+// so the time includes the GPU's work. After the run a table gives ours over
+// theirs, from the medians.
+
+#include "Components/Render/gl/vxRenShadedDraw.h"
+#include "Components/Base/Utility/vxUtilIdleTask.h"
+#include "Components/GL/vxGLExtensions.h"
+#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Render/defn/vxRenDrawObject.h"
+#include "Components/Render/defn/vxRenMeshAttribute.h"
+#include "Components/Render/gl/vxRenDeviceContext.h"
+#include "Components/Render/gl/vxRenMeshVBOMgr.h"
+#include "Components/Render/gl/vxRenStateMachine.h"
+#include "Components/Render/gl/vxRenVBO.h"
+#include "Components/Render/gl/vxRenVertexCache.h"
+#include "vxBenchRatio.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 708;  // 708 x 708 vertices: 999,698 triangles
+
+bool makeContext()
+{
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay)
+        return false;
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) || !eglBindAPI(EGL_OPENGL_ES_API))
+        return false;
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+}
+
+vx::Reference<vxGeom::CompactMesh> wavyGrid()
+{
+    std::vector<vxGeom::MeshVertex> vertices;
+    std::vector<vxGeom::MeshNormal> normals;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float u = 2.0f * x / (kSide - 1) - 1.0f, v = 2.0f * y / (kSide - 1) - 1.0f;
+            vertices.push_back({u, v, 0.1f * std::sin(7.0f * u) * std::cos(5.0f * v)});
+            normals.push_back({0.0f, 0.0f, 1.0f});
+        }
+    }
+    vx::Reference<vxGeom::CompactMesh> mesh(
+        new vxGeom::CompactMesh(kSide * kSide, vertices.data(), normals.data(), nullptr, nullptr));
+    std::vector<int> triangles;
+    for (int y = 0; y + 1 < kSide; ++y) {
+        for (int x = 0; x + 1 < kSide; ++x) {
+            const int i = y * kSide + x;
+            triangles.insert(triangles.end(), {i, i + 1, i + kSide + 1, i, i + kSide + 1, i + kSide});
+        }
+    }
+    mesh->copyTriangles(int(triangles.size() / 3), triangles.data());
+    return mesh;
+}
+
+const char* const kVertex = "#define VX_GLAPI_ES\n"
+                            "attribute vec3 vertices;\n"
+                            "attribute vec3 normals;\n"
+                            "varying float shade;\n"
+                            "void main() { shade = max(normals.z, 0.0); gl_Position = vec4(vertices, 1.0); }\n";
+const char* const kFragment = "#define VX_GLAPI_ES\n"
+                              "precision mediump float;\n"
+                              "varying float shade;\n"
+                              "void main() { gl_FragColor = vec4(vec3(shade), 1.0); }\n";
+
+GLuint program()
+{
+    static const GLuint id = [] {
+        GLuint p = glCreateProgram();
+        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, kVertex}, std::pair{GL_FRAGMENT_SHADER, kFragment}}) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(p, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(p, 0, "vertices");
+        glBindAttribLocation(p, 1, "normals");
+        glLinkProgram(p);
+        return p;
+    }();
+    return id;
+}
+
+class Pass : public vxRen::ShadingPass {
+public:
+    void enable() override { glUseProgram(program()); }
+    void disable() override { glUseProgram(0); }
+    void preChunk(vxRen::DrawChunk&) override {}
+    void preObject(vxRen::DrawChunk*, vxRen::DrawObject*, int) override {}
+    void getAttributes(vxRen::DeviceContext&, vx::list<vxRen::MeshAttribute>& attributes) override
+    {
+        attributes.push_back(vxRen::MeshAttribute("vertices", 0, 0));
+        attributes.push_back(vxRen::MeshAttribute("normals", 1, 0));
+    }
+};
+
+class Alg : public vxRen::ShadingAlg {
+public:
+    bool equivalent(const ShadingAlg&) const override { return true; }
+    bool operator<(const ShadingAlg&) const override { return false; }
+    bool multipass() override { return false; }
+    bool morePasses() override { return !mDone; }
+    void nextPass() override { mDone = true; }
+    vxRen::ShadingPass* getPass() override { return &mPass; }
+    void reset(vxRen::ShadedDrawContext*) override { mDone = false; }
+    bool hasTransparency() override { return false; }
+    bool hasPerObjectShading() override { return false; }
+    bool hasShaderGlow() override { return false; }
+    bool isHiddenGlowSource() override { return false; }
+
+private:
+    Pass mPass;
+    bool mDone = false;
+};
+
+class Object : public vxRen::DrawObject {
+public:
+    Object(Alg& alg, const vxGeom::CompactMesh& mesh) : vxRen::DrawObject(nullptr), mAlg(alg), mMesh(mesh) {}
+    const char* getName() const override { return "grid"; }
+    vxRen::ShadingAlg* shadingAlg() override { return &mAlg; }
+    void getMeshes(vx::vector<const vxGeom::CompactMesh*>& meshes) const override { meshes.push_back(&mMesh); }
+    void getBBox(float box[6]) override { std::fill(box, box + 6, 0.0f); }
+    vxLinear::Point getBBoxCenter() const override { return {}; }
+    bool isFlipped() override { return false; }
+    bool isOpposite() override { return false; }
+    bool isToggleShadeVisible() override { return true; }
+    bool isDiagnosticShadeVisible() override { return false; }
+    bool isWireframeVisible() override { return false; }
+    bool isActive() override { return false; }
+    bool isMesh() const override { return true; }
+    bool isOpaque() override { return true; }
+    bool isShadowCasting() override { return true; }
+    vxRen::PerObjTexture* getPerObjTexture() override { return nullptr; }
+    const vxLinear::AffineMatrixFlt& getModelToWorldMatrix() override { return mFlt; }
+    const vxLinear::AffineMatrix& getModelToWorldMatrixA() override { return mMatrix; }
+    double getModelToWorldDet() override { return 1.0; }
+    bool canPrepareUVs() override { return false; }
+    bool canPrepareChordalUVs() override { return false; }
+    bool canPrepareUVTangents() override { return false; }
+    bool prepareUVs() override { return false; }
+    void prepareChordalUVs() override {}
+    void prepareUVTangents() override {}
+    void prepareDisplacementAttribs() override {}
+    void prepare1DArrayAttribs() override {}
+    void invalidate() override {}
+
+private:
+    Alg& mAlg;
+    const vxGeom::CompactMesh& mMesh;
+    vxLinear::AffineMatrix mMatrix;
+    vxLinear::AffineMatrixFlt mFlt;
+};
+
+class Draw : public vxRen::ShadedDraw {
+public:
+    vxRen::ShadingAlg* getShadingAlg(vxRen::ShadingAlg* key) override { return key; }
+    void resetDrawContext(vxRen::ShadedDrawContext*, vxRen::DrawObject*) override {}
+    void preAlg(vxRen::ShadingAlg&) override {}
+    void postAlg(vxRen::ShadingAlg&) override {}
+};
+
+/// One world drawn both ways, built once with its split settled.
+struct Scene {
+    vx::Reference<vxGeom::CompactMesh> mesh = wavyGrid();
+    vxRen::DeviceContext device;
+    vxRen::ShadedDrawContext context;
+    Draw draw;
+    vxRen::VertexCache cache{nullptr};
+    Alg alg;
+    Object object{alg, *mesh};
+    GLuint framebuffer = 0, colour = 0;
+
+    Scene()
+    {
+        vxGL::initializeExtensions();
+        vxRen::getVBOMgr().setLimits(vxRen::drawSystemVBOLimits());
+        device.initialize();
+        context.setDeviceContext(&device);
+        draw.setDrawContext(&context);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 256, 256);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glViewport(0, 0, 256, 256);
+        cache.populate();
+        cache.newGroup(new vxRen::SimpleCacheGroup);
+        cache.onDrawObjCreated(cache.getGroups().front(), &object);
+        cache.update();
+        // The first draw starts the split; later draws use the sub-meshes.
+        drawOurs();
+        while (vxUtil::getIdleTasks().haveTasks())
+            vxUtil::getIdleTasks().run();
+        drawOurs();
+    }
+    void drawOurs()
+    {
+        draw.drawOpaqueObjects(cache.getGroups(), false);
+        glFinish();
+    }
+};
+
+Scene& scene()
+{
+    static Scene* s = new Scene;
+    return *s;
+}
+
+void drawRuns(const vxGeom::MeshSequenceShort& runs, GLenum mode)
+{
+    const unsigned short* start = runs.mPoints.data();
+    for (int r = 0; r < runs.getNumRuns(); ++r) {
+        glDrawElements(mode, runs.mLengths[r], GL_UNSIGNED_SHORT, start);
+        start += runs.mLengths[r];
+    }
+}
+
+void drawOurs(benchmark::State& state)
+{
+    Scene& s = scene();
+    for (auto _ : state)
+        s.drawOurs();
+    state.counters["triangles"] = s.mesh->getNumTriangles();
+}
+
+void drawTheirs(benchmark::State& state)
+{
+    Scene& s = scene();
+    vx::list<vxRen::MeshAttribute> attributes;
+    attributes.push_back(vxRen::MeshAttribute("vertices", 0, 0));
+    vxRen::VBOData* chain = vxRen::getMeshVBOMgr().getData(*s.mesh, attributes, vxRen::kVBOUseBuffers, "Shaded   ");
+    for (auto _ : state) {
+        glUseProgram(program());
+        for (vxRen::VBOData* data = chain; data; data = data->mNext) {
+            const char* names[] = {"vertices", "normals"};
+            for (GLuint location = 0; location < 2; ++location) {
+                glBindBuffer(GL_ARRAY_BUFFER, data->buffer(names[location])->glName());
+                glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+                glEnableVertexAttribArray(location);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            const vxRen::MeshShortIndices& indices = *data->mShortIndices;
+            drawRuns(indices.mStrips, GL_TRIANGLE_STRIP);
+            drawRuns(indices.mFans, GL_TRIANGLE_FAN);
+            if (indices.mTriangles.size())
+                glDrawElements(GL_TRIANGLES, indices.mTriangles.size(), GL_UNSIGNED_SHORT, indices.mTriangles.data());
+            glDisableVertexAttribArray(0);
+            glDisableVertexAttribArray(1);
+        }
+        glUseProgram(0);
+        glFinish();
+    }
+}
+
+void uploadOurs(benchmark::State& state)
+{
+    Scene& s = scene();
+    vxRen::MeshVBOMgr manager(vxRen::MeshVBOSwitches{});
+    vx::list<vxRen::MeshAttribute> attributes;
+    attributes.push_back(vxRen::MeshAttribute("vertices", 0, 0));
+    attributes.push_back(vxRen::MeshAttribute("normals", 1, 0));
+    for (auto _ : state) {
+        manager.getData(*s.mesh, attributes, vxRen::kVBOUseBuffers | vxRen::kVBONoSplit, "upload");
+        glFinish();
+        manager.meshUncache(s.mesh.get(), false);
+        manager.garbage().releaseAll();
+    }
+}
+
+void uploadTheirs(benchmark::State& state)
+{
+    Scene& s = scene();
+    const int bytes = s.mesh->getNumVertices() * 12;
+    for (auto _ : state) {
+        GLuint buffers[2];
+        glGenBuffers(2, buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, bytes, s.mesh->getVerticesRaw(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ARRAY_BUFFER, bytes, s.mesh->getNormalsRaw(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glFinish();
+        glDeleteBuffers(2, buffers);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!makeContext()) {
+        std::printf("no EGL surfaceless GL ES 2 context\n");
+        return 1;
+    }
+    scene();
+    using Case = std::pair<const char*, void (*)(benchmark::State&)>;
+    for (const Case& c : {Case{"draw/ours", drawOurs}, Case{"draw/theirs", drawTheirs}, Case{"upload/ours", uploadOurs},
+                          Case{"upload/theirs", uploadTheirs}})
+        benchmark::RegisterBenchmark(c.first, c.second)
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(0.2)
+            ->MinTime(0.5);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
+    vxBench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nours / theirs (real time, %d triangles; goal at most 1.2)\n", scene().mesh->getNumTriangles());
+    for (const std::string c : {"draw", "upload"})
+        vxBench::printRatio(c, reporter.time(c + "/ours"), reporter.time(c + "/theirs"));
+    benchmark::Shutdown();
+    return 0;
+}
