@@ -46,18 +46,7 @@ bool flatten(CompactMesh& piece)
 
 TEST(vxGeomChartAndFlatten, EveryChartIsADiscInTheSquareWithoutFoldsOrExcessStretch)
 {
-    struct Named {
-        const char* name;
-        std::function<vx::Reference<CompactMesh>()> make;
-    };
-    const Named meshes[] = {
-        {"sphere", [] { return vxGeomTest::makeSphere(12); }},
-        {"cylinder", [] { return vxGeomTest::makeOpenCylinder(32, 12, 3.0); }},
-        {"torus", [] { return vxGeomTest::makeTorus(48, 16, 2.0, 0.6); }},
-        {"octahedron", vxGeomTest::makeOctahedron},
-        {"welded blob", vxGeomTest::makeLumpyBlob},
-    };
-    for (const Named& m : meshes) {
+    for (const vxGeomTest::NamedMesh& m : vxGeomTest::chartingMeshes()) {
         vxGeomTest::Charting c(m.make());
         ASSERT_TRUE(c.chart()) << m.name;
         vx::list<vx::Reference<vxGeom::MeshSubset>> subsets;

@@ -53,6 +53,25 @@ inline vx::Reference<vxGeom::CompactMesh> makeLumpyBlob()
     });
 }
 
+/// A mesh of the table that charting and flattening are held to.
+struct NamedMesh {
+    const char* name;
+    std::function<vx::Reference<vxGeom::CompactMesh>()> make;
+};
+
+/// Closed and open surfaces of genus 0 and 1, a polyhedron with sharp
+/// corners and a welded blob.
+inline std::vector<NamedMesh> chartingMeshes()
+{
+    return {
+        {"sphere", [] { return makeSphere(12); }},
+        {"cylinder", [] { return makeOpenCylinder(32, 12, 3.0); }},
+        {"torus", [] { return makeTorus(48, 16, 2.0, 0.6); }},
+        {"octahedron", makeOctahedron},
+        {"welded blob", makeLumpyBlob},
+    };
+}
+
 /// Twice the signed area of triangle t in the mesh's texture coordinates.
 inline double uvArea2(const vxGeom::CompactMesh& mesh, int t)
 {

@@ -257,18 +257,7 @@ TEST(vxGeomReparameterizeMesh, ClosedAndHandledSurfacesAreCutOpenFirst)
 
 TEST(vxGeomReparameterizeMesh, ChartsFlattenInsideTheSquareWithoutFoldsOrExcessStretch)
 {
-    struct Named {
-        const char* name;
-        std::function<vx::Reference<CompactMesh>()> make;
-    };
-    const Named meshes[] = {
-        {"sphere", [] { return vxGeomTest::makeSphere(12); }},
-        {"cylinder", [] { return vxGeomTest::makeOpenCylinder(32, 12, 3.0); }},
-        {"torus", [] { return vxGeomTest::makeTorus(48, 16, 2.0, 0.6); }},
-        {"octahedron", vxGeomTest::makeOctahedron},
-        {"lumpy blob", vxGeomTest::makeLumpyBlob},
-    };
-    for (const Named& m : meshes) {
+    for (const vxGeomTest::NamedMesh& m : vxGeomTest::chartingMeshes()) {
         vxGeomTest::Charting charting(m.make());
         ASSERT_TRUE(charting.chart()) << m.name;
         vx::list<vx::Reference<vxGeom::MeshSubset>> subsets;
