@@ -1,6 +1,7 @@
 #include "Components/Base/PacketFile/ioBufferChecksum.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -30,15 +31,23 @@ ioBufferChecksum::ioBufferChecksum(bool input) : ioBuffer(input, kCapacity) {}
 
 ioBufferChecksum::~ioBufferChecksum() = default;
 
+// Since 2^16 = 1 modulo 0xFFFF, a little-endian 32-bit word counts as the
+// sum of its two 16-bit halves: whole words go into a wide accumulator and
+// one fold at the end gives what adding and folding pair by pair gives
+// (folding never turns a non-zero sum into 0).
 void ioBufferChecksum::addToSum(const unsigned char* bytes, int count)
 {
-    uint32_t acc = sum;
+    uint64_t acc = sum;
     int i = 0;
-    for (; i + 1 < count; i += 2) {
-        acc += bytes[i] | (uint32_t)bytes[i + 1] << 8;
-        if (acc & 0x80000000u)
-            acc = (acc & 0xFFFF) + (acc >> 16);
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= count; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            acc += (word & 0xFFFFFFFFu) + (word >> 32);
+        }
     }
+    for (; i + 1 < count; i += 2)
+        acc += bytes[i] | (uint32_t)bytes[i + 1] << 8;
     if (i < count)
         acc += bytes[i];
     while (acc >> 16)

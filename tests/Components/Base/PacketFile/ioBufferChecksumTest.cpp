@@ -48,6 +48,46 @@ TEST(ioBufferChecksum, TheSumCarriesAroundAndContinuesAcrossBlocks)
                                    "00 00 00 01 FF FF FF FE 03 00 01"));
 }
 
+TEST(ioBufferChecksum, SumsEveryBlockAsWordByWordFolding)
+{
+    // The sum as the stream's framing defines it, folded after every word;
+    // the byte pairing starts afresh in each block.
+    auto reference = [](uint32_t sum, const unsigned char* bytes, size_t count) {
+        size_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            sum += bytes[i] | (uint32_t)bytes[i + 1] << 8;
+            sum = (sum & 0xFFFF) + (sum >> 16);
+        }
+        if (i < count)
+            sum += bytes[i];
+        while (sum >> 16)
+            sum = (sum & 0xFFFF) + (sum >> 16);
+        return sum;
+    };
+    std::mt19937 random(7);
+    std::vector<std::string> inputs = {std::string(), std::string(9001, '\0'), std::string(9001, '\xFF'),
+                                       std::string(4097, '\x01')};
+    for (size_t n : {1, 7, 8, 9, 15, 16, 17, 4095, 4096, 12289}) {
+        std::string data(n, '\0');
+        for (char& c : data)
+            c = static_cast<char>(random());
+        inputs.push_back(data);
+    }
+    for (const std::string& data : inputs) {
+        const std::string stream = encode(data, checksum);
+        uint32_t sum = 0;
+        size_t at = 0, from = 0;
+        for (uint32_t length : blockLengths(stream)) {
+            const unsigned char* block = reinterpret_cast<const unsigned char*>(data.data() + from);
+            sum = reference(sum, block, length);
+            const unsigned char* header = reinterpret_cast<const unsigned char*>(stream.data() + at);
+            EXPECT_EQ(header[8] | header[9] << 8, sum) << data.size() << " bytes, block at " << from;
+            at += 10 + length;
+            from += length;
+        }
+    }
+}
+
 TEST(ioBufferChecksum, TenThousandBytesGoDownInThreeBlocks)
 {
     std::string data = packetLikeBytes(10000);
