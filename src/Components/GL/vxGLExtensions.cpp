@@ -114,6 +114,16 @@ ResolveMethod multisampleResolveMethod()
     return functions[kBlitFramebuffer] ? ResolveMethod::Blit : ResolveMethod::None;
 }
 
+bool offersUintIndices(const ContextOffer& offer)
+{
+    return offer.majorVersion >= 3 || offer.hasExtension("GL_OES_element_index_uint");
+}
+
+bool offersFloatTextures(const ContextOffer& offer)
+{
+    return offer.majorVersion >= 3 || offer.hasExtension("GL_OES_texture_float");
+}
+
 }  // namespace vxGL
 
 using namespace vxGL;

@@ -2,6 +2,7 @@
 // under the names the current context offers.
 #pragma once
 
+#include "Components/GL/GLES/vxGLESFunctionLookup.h"
 #include "Components/GL/vxGL.h"
 
 namespace vxGL {
@@ -34,6 +35,12 @@ bool extensionExists(GLExtension extension);
 /// initialised or when the context offers no way.
 enum class ResolveMethod { None, ResolveFunction, Blit };
 ResolveMethod multisampleResolveMethod();
+
+/// Whether elements may be drawn from 32-bit indices (ES 3 or
+/// OES_element_index_uint); without them meshes draw from 16-bit indices only.
+bool offersUintIndices(const ContextOffer& offer);
+/// Whether float texel data may be uploaded (ES 3 or OES_texture_float).
+bool offersFloatTextures(const ContextOffer& offer);
 
 }  // namespace vxGL
 

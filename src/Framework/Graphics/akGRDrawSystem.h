@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Framework/Graphics/akGRDeviceContext.h"
+#include "Framework/Graphics/akGRTextureRenderTarget.h"
 
 namespace akGR {
 
@@ -21,6 +22,12 @@ public:
     /// Needs the GL context current.
     void initialize();
     DeviceContext& getDeviceContext() { return mDeviceContext; }
+    /// A new target drawing into the key's framebuffer with this device
+    /// context; not bound.
+    vx::Reference<TextureRenderTarget> createTextureRenderTarget(FBOKey fbo)
+    {
+        return new TextureRenderTarget(&mDeviceContext, std::move(fbo));
+    }
 
 private:
     DeviceContext mDeviceContext;

@@ -60,6 +60,29 @@ TEST(GLFunctionLookup, ExtensionNamesMatchWhole)
     EXPECT_FALSE(offer.hasExtension("GL_OES_map"));
 }
 
+TEST(GLCapabilities, UintIndicesAndFloatTexturesOnlyWhenOffered)
+{
+    struct Case {
+        int version;
+        const char* extensions;
+        bool uintIndices;
+        bool floatTextures;
+    } cases[] = {
+        {2, "", false, false},
+        {2, "GL_OES_element_index_uint", true, false},
+        {2, "GL_OES_texture_float", false, true},
+        // Near names are not the extension.
+        {2, "GL_OES_element_index_uint8 GL_OES_texture_float_linear GL_OES_texture_half_float", false, false},
+        {3, "", true, true},
+    };
+    for (const Case& c : cases) {
+        const vxGL::ContextOffer offer{c.version, c.extensions};
+        EXPECT_EQ(vxGL::offersUintIndices(offer), c.uintIndices) << "ES " << c.version << " [" << c.extensions << "]";
+        EXPECT_EQ(vxGL::offersFloatTextures(offer), c.floatTextures)
+            << "ES " << c.version << " [" << c.extensions << "]";
+    }
+}
+
 using GLExtensions = vxTest::GLTest;
 
 TEST_F(GLExtensions, CapabilitiesComeFromTheContext)

@@ -101,6 +101,34 @@ TEST_F(Resources, ImageFBOStartsWithTheImage)
     key->unbind();
 }
 
+TEST_F(Resources, TextureRenderTargetWritesTheImageOverItsFramebuffer)
+{
+    FBOKey key =
+        vxKRCache::Key<PoolFBOKeyData>::create(vxRen::FBOInfo(2, 2, false, false, false, vxRen::FBOInfo::kRGBA8));
+    vx::Reference<TextureRenderTarget> target = drawSystem.createTextureRenderTarget(key);
+    EXPECT_EQ(target->deviceContext(), &drawSystem.getDeviceContext());
+    EXPECT_FALSE(target->isBound());
+
+    auto* image = new vxImage::ImageRGBA;
+    image->resize(2, 2);
+    const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
+    std::copy(std::begin(rgba), std::end(rgba), static_cast<unsigned char*>(image->rawData()));
+    target->writePixels(image);
+
+    // An image smaller than the framebuffer would be read past its end.
+    auto* small = new vxImage::ImageRGBA;
+    small->resize(1, 1);
+    target->writePixels(small);
+
+    target->bind();
+    EXPECT_TRUE(target->isBound());
+    EXPECT_EQ(vxTest::glPixel(1, 0), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(vxTest::glPixel(0, 1), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(vxTest::glPixel(1, 1), (std::vector<int>{9, 9, 9, 255}));
+    target->unbind();
+    EXPECT_FALSE(target->isBound());
+}
+
 TEST_F(Resources, TexturesAreSharedByImageAndMipmap)
 {
     auto* rgba = new vxImage::ImageRGBA;

@@ -2,6 +2,7 @@
 
 #include "Components/GL/vxGL.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Render/defn/vxRenDiagnostics.h"
 #include "Components/Render/defn/vxRenMeshShortIndices.h"
 #include "Components/Render/gl/vxRenMeshVBOMgr.h"
 
@@ -47,6 +48,34 @@ void drawRuns(GLenum mode, const vxGeom::MeshSequenceBase<Index>& runs, GLenum t
     }
 }
 
+// Draws every step-th triangle, a remainder of 100ths adding one more now and
+// then, in small batches of indices of the given type.
+template <class Index>
+int drawEvery(const vxGeom::CompactMesh& data, int step, int remainder, GLenum type)
+{
+    constexpr int kBatch = 30;
+    Index batch[kBatch];
+    int filled = 0;
+    int drawn = 0;
+    const int* indices = data.getTrianglesRaw();
+    int accumulator = remainder;
+    for (int t = 0; t < data.getNumTriangles();) {
+        for (int k = 0; k < 3; ++k)
+            batch[filled++] = static_cast<Index>(indices[3 * t + k]);
+        ++drawn;
+        if (filled == kBatch) {
+            vx_glDrawElements(GL_TRIANGLES, filled, type, batch);
+            filled = 0;
+        }
+        accumulator += remainder;
+        t += step + accumulator / 100;
+        accumulator %= 100;
+    }
+    if (filled)
+        vx_glDrawElements(GL_TRIANGLES, filled, type, batch);
+    return drawn;
+}
+
 }  // namespace
 
 int DrawMesh::Impl::drawThinned(const vxGeom::CompactMesh& data)
@@ -57,29 +86,14 @@ int DrawMesh::Impl::drawThinned(const vxGeom::CompactMesh& data)
     if (!(scaled >= 1.0))
         return 0;
     const int c = scaled < 1e9 ? static_cast<int>(scaled) : 1000000000;
-    const int step = c / 100;
-    const int remainder = c % 100;
-    constexpr int kBatch = 30;
-    unsigned int batch[kBatch];
-    int filled = 0;
-    int drawn = 0;
-    const int* indices = data.getTrianglesRaw();
-    int accumulator = remainder;
-    for (int t = 0; t < data.getNumTriangles();) {
-        for (int k = 0; k < 3; ++k)
-            batch[filled++] = static_cast<unsigned int>(indices[3 * t + k]);
-        ++drawn;
-        if (filled == kBatch) {
-            vx_glDrawElements(GL_TRIANGLES, filled, GL_UNSIGNED_INT, batch);
-            filled = 0;
-        }
-        accumulator += remainder;
-        t += step + accumulator / 100;
-        accumulator %= 100;
+    if (data.getNumVertices() <= 65536)
+        return drawEvery<unsigned short>(data, c / 100, c % 100, GL_UNSIGNED_SHORT);
+    if (!manager.switches().uintIndices) {
+        debugChannelDraw().print("32-bit indices are not offered: thinned mesh of %d vertices skipped\n",
+                                 data.getNumVertices());
+        return 0;
     }
-    if (filled)
-        vx_glDrawElements(GL_TRIANGLES, filled, GL_UNSIGNED_INT, batch);
-    return drawn;
+    return drawEvery<unsigned int>(data, c / 100, c % 100, GL_UNSIGNED_INT);
 }
 
 void DrawMesh::Impl::drawData(VBOData& data)
@@ -92,14 +106,17 @@ void DrawMesh::Impl::drawData(VBOData& data)
         if (shortIndices->mTriangles.size())
             vx_glDrawElements(GL_TRIANGLES, shortIndices->mTriangles.size(), GL_UNSIGNED_SHORT,
                               shortIndices->mTriangles.data());
+    } else if (data.mShortTriangles) {
+        vx_glDrawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_SHORT, data.mShortTriangles.get());
+    } else if (!manager.switches().uintIndices) {
+        // Only until the mesh's split into 16-bit sub-meshes is done.
+        debugChannelDraw().print("32-bit indices are not offered: mesh of %d vertices waits for its split\n",
+                                 m.getNumVertices());
     } else if (m.getNumTriStrips() || m.getNumTriFans()) {
         drawRuns(GL_TRIANGLE_STRIP, m.getTriStrips(), GL_UNSIGNED_INT, data.mSequential);
         drawRuns(GL_TRIANGLE_FAN, m.getTriFans(), GL_UNSIGNED_INT, data.mSequential);
     } else if (m.getNumTriangles()) {
-        if (data.mShortTriangles)
-            vx_glDrawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_SHORT, data.mShortTriangles.get());
-        else
-            vx_glDrawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_INT, m.getTrianglesRaw());
+        vx_glDrawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_INT, m.getTrianglesRaw());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "Components/Render/gl/vxRenMeshVBOMgr.h"
 
-#include "Components/GL/vxGL.h"
+#include "Components/GL/vxGLExtensions.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshModification.h"
 #include "Components/Render/defn/vxRenDiagnostics.h"
@@ -235,7 +235,8 @@ void MeshVBOMgr::makeVBOs(const vxGeom::CompactMesh& mesh, VBOMeshData& meshData
         const vxGeom::MeshAttributes* array = first.mSource ? first.mSource : mesh.getAttributes(first.mName);
         elements = array ? array->getNumElements() : 0;
     }
-    if (!mSwitches.split || (flags & kVBONoSplit) || elements < kSplitElements) {
+    const bool mustSplit = !mSwitches.uintIndices && mesh.getNumVertices() > kMaxShortVertices;
+    if (!mustSplit && (!mSwitches.split || (flags & kVBONoSplit) || elements < kSplitElements)) {
         makeContiguousVBOs(meshData.mData, attributes, flags, meshData.mName);
     } else if (meshData.mSubData) {
         for (VBOData* data = meshData.mSubData; data; data = data->mNext)
@@ -262,8 +263,9 @@ void MeshVBOMgr::makeContiguousVBOs(VBOData& data, const vx::list<MeshAttribute>
 void MeshVBOMgr::makeShortIndices(VBOData& data, int flags)
 {
     const vxGeom::CompactMesh& mesh = *data.mMesh;
-    if (!mSwitches.shortIndexing || mesh.getNumVertices() > kMaxShortVertices || (flags & kVBONoShortIndices) ||
-        data.mShortTriangles || data.mShortIndices || mesh.getNumTriangles() == 0)
+    const bool wanted = !mSwitches.uintIndices || (mSwitches.shortIndexing && !(flags & kVBONoShortIndices));
+    if (!wanted || mesh.getNumVertices() > kMaxShortVertices || data.mShortTriangles || data.mShortIndices ||
+        mesh.getNumTriangles() == 0)
         return;
     if (mesh.getNumTriStrips() || mesh.getNumTriFans()) {
         debugChannelVBO().print("VBO: computing short strips for mesh: 0x%p\n", static_cast<const void*>(&mesh));
@@ -350,7 +352,12 @@ void MeshVBOMgr::meshUncache(const vxGeom::Entity* mesh, bool keep)
 
 MeshVBOMgr& getMeshVBOMgr()
 {
-    static MeshVBOMgr* manager = new MeshVBOMgr(MeshVBOSwitches::fromEnvironment());
+    static MeshVBOMgr* manager = [] {
+        MeshVBOSwitches switches = MeshVBOSwitches::fromEnvironment();
+        // First asked for by a draw, with the context current.
+        switches.uintIndices = vxGL::offersUintIndices(vxGL::ContextOffer::current());
+        return new MeshVBOMgr(switches);
+    }();
     return *manager;
 }
 

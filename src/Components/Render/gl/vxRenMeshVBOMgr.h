@@ -136,6 +136,10 @@ struct MeshVBOSwitches {
     bool remapTriStrips = false;
     bool sequentialIndices = false;
     bool lineStrips = true;
+    /// Whether the context draws from 32-bit indices; without them every
+    /// mesh draws from 16-bit ones, split when it has too many vertices,
+    /// whatever the other switches say.
+    bool uintIndices = true;
 
     static MeshVBOSwitches fromEnvironment();
 };

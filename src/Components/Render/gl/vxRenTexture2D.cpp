@@ -2,6 +2,7 @@
 
 #include "Components/GL/vxGLExtensions.h"
 #include "Components/Image/defn/vxImageImage.h"
+#include "Components/Render/defn/vxRenDiagnostics.h"
 
 #include <cstddef>
 
@@ -126,6 +127,10 @@ void Texture2D::loadSubImage(const vxImage::Image* image, int x, int y, int widt
         bytesPerPixel = 16;
         break;
     default:
+        return;
+    }
+    if (type == GL_FLOAT && !vxGL::offersFloatTextures(vxGL::ContextOffer::current())) {
+        debugChannelDraw().print("Float textures are not offered by this context: upload refused\n");
         return;
     }
     // The rows are read tightly packed at the given width: never past the image.

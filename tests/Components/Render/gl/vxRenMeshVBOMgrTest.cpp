@@ -137,6 +137,42 @@ TEST_F(VBOs, ShortIndicesFollowTheVertexCount)
     EXPECT_EQ(getVBOMgr().count(), buffers);
 }
 
+TEST_F(VBOs, Without32BitIndicesEveryMeshDrawsFrom16BitOnes)
+{
+    MeshVBOSwitches switches;
+    switches.uintIndices = false;
+    switches.split = false;
+    switches.shortIndexing = false;
+    MeshVBOMgr manager(switches);
+    const vx::list<MeshAttribute> list = attributes({"vertices"});
+
+    // The switches and flags that would keep 32-bit indices give way.
+    vx::Reference<CompactMesh> small = gridMesh(4, 4);
+    VBOData* data = manager.getData(*small, list, kVBOUseBuffers | kVBONoShortIndices, "test");
+    EXPECT_TRUE(data->mShortTriangles);
+
+    // Too few elements to split by size, too many vertices for 16 bits: split
+    // anyway, and draw nothing from 32-bit indices while the split runs.
+    vx::Reference<CompactMesh> tooMany = gridMesh(5, 13107);
+    data = manager.getData(*tooMany, list, kVBOUseBuffers | kVBONoSplit, "test");
+    EXPECT_FALSE(data->mShortTriangles || data->mShortIndices);
+    ASSERT_TRUE(vxUtil::getIdleTasks().haveTasks());
+    {
+        DrawMesh draw(*tooMany, 1.0f, manager);
+        draw.allFilledSmooth(list);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    runIdleTasks();
+    data = manager.getData(*tooMany, list, kVBOUseBuffers | kVBONoSplit, "test");
+    ASSERT_NE(data->mNext, nullptr);
+    int triangles = 0;
+    for (; data; data = data->mNext) {
+        EXPECT_TRUE(data->mShortTriangles || data->mShortIndices);
+        triangles += data->mMesh->getNumTriangles();
+    }
+    EXPECT_EQ(triangles, tooMany->getNumTriangles());
+}
+
 TEST_F(VBOs, WithoutUseBuffersNothingIsUploaded)
 {
     MeshVBOMgr manager(MeshVBOSwitches{});
