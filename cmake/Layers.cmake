@@ -26,8 +26,11 @@ set(PLASMOR_LAYERS
   akMAT
   # Document model
   akDMD
-  # The modules' data-model entry points, and the start-up that calls them
-  akZQ akSkeleton akImplicit akSculpt akDMAStartup
+  # Skeleton and implicit body: the sampled fields and their mesher, the
+  # skeleton, the body, then the edits that need the body's resolution.
+  # Beside them the other modules' data-model entry points, and the start-up
+  # that calls them all
+  akZQ akImplicitGeom akSkeleton akImplicit akSkeletonEdit akSculpt akDMAStartup
   # Render engine
   vxGL vxRen
   # Graphics framework

@@ -7,6 +7,7 @@
 #include "Framework/PList/akPLSTJSON.h"
 #include "Framework/PacketFile/akPFHeaderMetadataMsg.h"
 #include "Framework/Support/akSupportBroadcaster.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 
 namespace akDMA {
 
@@ -16,6 +17,11 @@ bool s_firstTime = true;
 
 void onHeaderMetadata(akPF::HeaderMetadataMsg& msg)
 {
+    if (const akDMD::Skeleton* skeleton = akDMD::findSkeleton()) {
+        akPLST::ItemRef id;
+        akPLST::convert(id, skeleton->parentAssetID());
+        msg.getMetadata()->insert("parentAssetID", id);
+    }
     akPLST::ItemRef text;
     akPLST::convert(text, akPLST::asJSON(getCameraAsJSON()));
     msg.getMetadata()->insert("cameraInfo", text);

@@ -5,6 +5,7 @@
 #include "Framework/PList/akPLSTConvert.h"
 #include "Framework/PList/akPLSTJSON.h"
 #include "Framework/PacketFile/akPFHeaderMetadataMsg.h"
+#include "Modules/Skeleton/dataModel/akDMDSkeletonTestSupport.h"
 
 #include <string>
 
@@ -36,6 +37,34 @@ TEST_F(DataModelTest, TheMetadataWriterStoresTheCurrentViewAsJSONText)
     }
     const std::string moved = cameraInfo(services.broadcaster);
     EXPECT_NE(moved.find("-10"), std::string::npos) << moved;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace akDMDTest;
+
+TEST_F(SkeletonTest, TheParentAssetIDIsInTheHeaderOnlyWithASkeleton)
+{
+    akDMA::initializeSkeleton();
+    akPF::HeaderMetadataMsg without;
+    services.broadcaster.broadcast(without);
+    EXPECT_EQ(without.getMetadata()->find("parentAssetID").get(), nullptr);
+    EXPECT_NE(without.getMetadata()->find("cameraInfo").get(), nullptr);
+
+    akDMD::Skeleton* skeleton = newSkeleton();
+    akPF::HeaderMetadataMsg unset;
+    services.broadcaster.broadcast(unset);
+    vxString::CString id("-");
+    akPLST::convert(id, unset.getMetadata()->find("parentAssetID"));
+    EXPECT_STREQ(id.asChar(), "");
+
+    edit(skeleton, [&] { skeleton->setParentAssetID("figures/42"); });
+    akPF::HeaderMetadataMsg set;
+    services.broadcaster.broadcast(set);
+    akPLST::convert(id, set.getMetadata()->find("parentAssetID"));
+    EXPECT_STREQ(id.asChar(), "figures/42");
 }
 
 }  // namespace
