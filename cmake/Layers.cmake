@@ -26,11 +26,12 @@ set(PLASMOR_LAYERS
   akMAT
   # Document model
   akDMD
-  # Skeleton and implicit body: the sampled fields and their mesher, the
+  # Skeleton, implicit body and sculpt mesh: the modelling utilities, the zip
+  # writer, the sculpt mesh, the sampled fields and their mesher, the
   # skeleton, the body, then the edits that need the body's resolution.
   # Beside them the other modules' data-model entry points, and the start-up
   # that calls them all
-  akZQ akImplicitGeom akSkeleton akImplicit akSkeletonEdit akSculpt akDMAStartup
+  akZQ vxModeling vxZip akSculptGeom akImplicitGeom akSkeleton akImplicit akSkeletonEdit akSculpt akDMAStartup
   # Render engine
   vxGL vxRen
   # Graphics framework
