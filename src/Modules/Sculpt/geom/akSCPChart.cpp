@@ -1,6 +1,7 @@
 #include "Modules/Sculpt/geom/akSCPChart.h"
 
 #include "Framework/Transaction/IO/akTXNSerializer.h"
+#include "Modules/Sculpt/geom/akSCPTexture.h"
 #include "Modules/Sculpt/geom/alg/akSCPTriStripChart.h"
 
 #include <algorithm>
@@ -101,11 +102,13 @@ void Chart::onTxnModified()
 
 void Chart::onTxnDestroyed()
 {
-    // The arrays go, and come back under undo, with their chart.
+    // The arrays and the texture go, and come back under undo, with their chart.
     if (mVertexObject)
         mVertexObject->txnDestroy();
     if (mNormalObject)
         mNormalObject->txnDestroy();
+    if (mTexture)
+        mTexture->txnDestroy();
     akTXN::Object::onTxnDestroyed();
 }
 

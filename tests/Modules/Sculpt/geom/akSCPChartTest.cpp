@@ -13,24 +13,7 @@ std::array<float, 6> box(const akSCP::Chart& chart)
     return {chart.mBBox[0], chart.mBBox[1], chart.mBBox[2], chart.mBBox[3], chart.mBBox[4], chart.mBBox[5]};
 }
 
-// Charts made and destroyed without undo recording.
-class akSCPChart : public ::testing::Test {
-protected:
-    void SetUp() override { mgr.enable(false); }
-    void TearDown() override
-    {
-        for (akSCP::Chart* chart : charts)
-            chart->txnDestroy();
-    }
-    akSCP::Chart* make(std::initializer_list<int> superEdgeLengths, int interior, bool quads = false)
-    {
-        charts.push_back(scptest::makeChart(mgr, charts.size(), superEdgeLengths, interior, quads));
-        return charts.back();
-    }
-
-    akTXN::Manager mgr;
-    std::vector<akSCP::Chart*> charts;
-};
+using akSCPChart = scptest::LooseCharts;
 
 }  // namespace
 
@@ -87,7 +70,7 @@ TEST_F(akSCPChart, TriangleStripsAreCachedUntilCleared)
 namespace {
 
 // A transacted mesh of one chart, for undo.
-class akSCPChartUndo : public ::testing::Test {
+class akSCPChartUndo : public scptest::TransactedMesh {
 protected:
     void SetUp() override
     {
@@ -96,17 +79,7 @@ protected:
         mesh = scptest::makeMesh(mgr, {chart}, {});
         mgr.commitTransaction();
     }
-    void TearDown() override
-    {
-        mgr.startTransaction();
-        mesh.reset();
-        mgr.commitTransaction();
-        mgr.clear();
-    }
-
-    akTXN::Manager mgr;
     akSCP::Chart* chart = nullptr;
-    vx::Reference<akSCP::Mesh> mesh;
 };
 
 }  // namespace

@@ -52,7 +52,7 @@ namespace {
 //   - the inner vertices of chart 0's super edge 0 (locals 4, 5) are twins of
 //     chart 5's (locals 5, 4: the edge runs the other way there);
 //   - chart 1's inner vertex (local 3) lies on the open border.
-class akSCPMesh : public ::testing::Test {
+class akSCPMesh : public scptest::TransactedMesh {
 protected:
     void SetUp() override
     {
@@ -65,16 +65,6 @@ protected:
             mgr, charts, {{{0, 2}, {2, 1}, {5, 3}}, {{3, 2}, {3, 0}, {4, 1}}, {{0, 4}, {5, 5}}, {{0, 5}, {5, 4}}});
         mgr.commitTransaction();
     }
-    void TearDown() override
-    {
-        mgr.startTransaction();
-        mesh.reset();
-        mgr.commitTransaction();
-        mgr.clear();
-    }
-
-    akTXN::Manager mgr;
-    vx::Reference<akSCP::Mesh> mesh;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -81,5 +83,40 @@ inline vx::Reference<akSCP::Mesh> makeMesh(akTXN::Manager& manager, const std::v
     fillSequence(*mesh->mCloneGroups, lists);
     return mesh;
 }
+
+/// Charts made and destroyed without undo recording.
+class LooseCharts : public ::testing::Test {
+protected:
+    void SetUp() override { mgr.enable(false); }
+    void TearDown() override
+    {
+        for (akSCP::Chart* chart : charts)
+            chart->txnDestroy();
+    }
+    akSCP::Chart* make(std::initializer_list<int> superEdgeLengths, int interior, bool quads = false)
+    {
+        charts.push_back(makeChart(mgr, charts.size(), superEdgeLengths, interior, quads));
+        return charts.back();
+    }
+
+    akTXN::Manager mgr;
+    std::vector<akSCP::Chart*> charts;
+};
+
+/// A mesh made on a recording manager, dropped inside a transaction at the
+/// end so that the manager may delete what it keeps for undo.
+class TransactedMesh : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        mgr.startTransaction();
+        mesh.reset();
+        mgr.commitTransaction();
+        mgr.clear();
+    }
+
+    akTXN::Manager mgr;
+    vx::Reference<akSCP::Mesh> mesh;
+};
 
 }  // namespace scptest

@@ -40,19 +40,8 @@ std::vector<std::vector<int>> lineStripsOf(const vxGeom::CompactMesh& mesh)
     return strips;
 }
 
-class akSCPChartMeshes : public ::testing::Test {
+class akSCPChartMeshes : public scptest::LooseCharts {
 protected:
-    void SetUp() override { mgr.enable(false); }
-    void TearDown() override
-    {
-        for (akSCP::Chart* chart : charts)
-            chart->txnDestroy();
-    }
-    akSCP::Chart* make(std::initializer_list<int> superEdgeLengths, int interior, bool quads = false)
-    {
-        charts.push_back(scptest::makeChart(mgr, charts.size(), superEdgeLengths, interior, quads));
-        return charts.back();
-    }
     // One quad (0, 1, 2, 3) with the given corners and normals.
     akSCP::Chart* quad(const std::array<akSCP::Vertex, 4>& corners, const std::array<akSCP::Normal, 4>& normals)
     {
@@ -65,9 +54,6 @@ protected:
         chart->mNumElements = 1;
         return chart;
     }
-
-    akTXN::Manager mgr;
-    std::vector<akSCP::Chart*> charts;
 };
 
 }  // namespace

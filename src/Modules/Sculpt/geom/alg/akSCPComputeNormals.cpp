@@ -1,0 +1,195 @@
+#include "Modules/Sculpt/geom/alg/akSCPComputeNormals.h"
+
+#include "Components/Base/Utility/vxUtilThreadPool.h"
+#include "Modules/Sculpt/geom/akSCPMesh.h"
+
+#include <cmath>
+
+namespace akSCP {
+
+namespace {
+
+bool isOpenBorder(const Chart& chart, int local)
+{
+    return local < chart.mNumBoundary && chart.mGlobalBoundaryBits.getBit(local);
+}
+
+template <class T>
+void cross(T ax, T ay, T az, T bx, T by, T bz, T out[3])
+{
+    out[0] = ay * bz - az * by;
+    out[1] = az * bx - ax * bz;
+    out[2] = ax * by - ay * bx;
+}
+
+/// Writes `normal` into every clone of boundary vertex v.
+void writeClones(Mesh& mesh, GlobalIndex v, const Normal& normal)
+{
+    const Sequence& clones = *mesh.mCloneGroups;
+    const int list = clones.listOf(v);
+    const GlobalIndex* copy = clones.listStart(list);
+    for (int k = 0; k < clones.listLength(list); ++k)
+        mesh.mCharts[copy[k].mChart]->mNormalData[copy[k].mLocal] = normal;
+}
+
+class ComputeMeshVertexNormalsAlg : public vxUtil::ThreadedAlg {
+public:
+    ComputeMeshVertexNormalsAlg(Mesh& mesh, const vx::vector<GlobalIndex>& vertices) : mMesh(mesh), mVertices(vertices)
+    {
+    }
+
+    void threadFunc(int thread, int numThreads) override
+    {
+        const vxUtil::ThreadRange range = vxUtil::threadRange(mVertices.size(), thread, numThreads);
+        for (int i = range.begin; i < range.end; ++i)
+            computeVertex(mVertices[i]);
+    }
+
+private:
+    void computeVertex(GlobalIndex v)
+    {
+        Chart& chart = *mMesh.mCharts[v.mChart];
+        const Vertex p = chart.mVertexData[v.mLocal];
+        const Sequence& adjacency = *mMesh.mAdjacency;
+        const int list = adjacency.listOf(v);
+        const GlobalIndex* ring = adjacency.listStart(list);
+        const int n = adjacency.listLength(list);
+        const bool openBorder = isOpenBorder(chart, v.mLocal);
+
+        auto edge = [&](int k, float e[3]) {
+            const Vertex& q = mMesh.mCharts[ring[k].mChart]->mVertexData[ring[k].mLocal];
+            e[0] = q.mX - p.mX;
+            e[1] = q.mY - p.mY;
+            e[2] = q.mZ - p.mZ;
+        };
+        float s[3] = {0, 0, 0};
+        auto addCross = [&](int a, int b) {
+            float ea[3], eb[3], c[3];
+            edge(a, ea);
+            edge(b, eb);
+            cross(ea[0], ea[1], ea[2], eb[0], eb[1], eb[2], c);
+            s[0] += c[0];
+            s[1] += c[1];
+            s[2] += c[2];
+        };
+        for (int k = 1; k < n; ++k)
+            addCross(k - 1, k);
+        if (n > 0 && !openBorder)
+            addCross(n - 1, 0);
+
+        const float squared = s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
+        if (squared == 0)
+            return;
+        const float length = std::sqrt(squared);
+        const Normal normal = {s[0] / length, s[1] / length, s[2] / length};
+        chart.mNormalData[v.mLocal] = normal;
+        if (v.mLocal < chart.mNumBoundary && !openBorder)
+            writeClones(mMesh, v, normal);
+    }
+
+    Mesh& mMesh;
+    const vx::vector<GlobalIndex>& mVertices;
+};
+
+void addFaceNormal(Chart& chart, int a, int b, int c, LocalIndex target)
+{
+    const Vertex& pa = chart.mVertexData[a];
+    const Vertex& pb = chart.mVertexData[b];
+    const Vertex& pc = chart.mVertexData[c];
+    double f[3];
+    cross<double>(double(pb.mX) - pa.mX, double(pb.mY) - pa.mY, double(pb.mZ) - pa.mZ, double(pc.mX) - pa.mX,
+                  double(pc.mY) - pa.mY, double(pc.mZ) - pa.mZ, f);
+    Normal& n = chart.mNormalData[target];
+    n.mX += float(f[0]);
+    n.mY += float(f[1]);
+    n.mZ += float(f[2]);
+}
+
+/// Area-weighted, unnormalised sums of the chart's own faces.
+void computeChartNormal(Chart& chart, bool quads)
+{
+    for (int i = 0; i < chart.mNumVertices; ++i)
+        chart.mNormalData[i] = {0, 0, 0};
+    for (int f = 0; f < chart.mNumElements; ++f) {
+        if (quads) {
+            const LocalIndex* c = chart.mQuads[f].mV;
+            for (int k = 0; k < 4; ++k)
+                addFaceNormal(chart, c[k], c[(k + 1) % 4], c[(k + 3) % 4], c[k]);
+        } else {
+            const LocalIndex* c = chart.mTriangles[f].mV;
+            for (int k = 0; k < 3; ++k)
+                addFaceNormal(chart, c[0], c[1], c[2], c[k]);
+        }
+    }
+}
+
+/// Gives every closed seam vertex the sum over all its copies.
+void reconcileVertexNormals(Mesh& mesh)
+{
+    const Sequence& clones = *mesh.mCloneGroups;
+    for (Chart* chart : mesh.mCharts) {
+        for (int i = 0; i < chart->mNumBoundary; ++i) {
+            const GlobalIndex v(chart->mIndex, i);
+            if (isOpenBorder(*chart, i) || !mesh.isCanonical(v))
+                continue;
+            const int list = clones.listOf(v);
+            const int count = clones.listLength(list);
+            if (count == 0)
+                continue;
+            const GlobalIndex* copy = clones.listStart(list);
+            Normal sum = chart->mNormalData[i];
+            for (int k = 0; k < count; ++k) {
+                const Normal& n = mesh.mCharts[copy[k].mChart]->mNormalData[copy[k].mLocal];
+                sum.mX += n.mX;
+                sum.mY += n.mY;
+                sum.mZ += n.mZ;
+            }
+            chart->mNormalData[i] = sum;
+            writeClones(mesh, v, sum);
+        }
+    }
+}
+
+void normalizeChartNormal(Chart& chart)
+{
+    for (int i = 0; i < chart.mNumVertices; ++i) {
+        Normal& n = chart.mNormalData[i];
+        const double length = std::sqrt(double(n.mX) * n.mX + double(n.mY) * n.mY + double(n.mZ) * n.mZ);
+        if (length == 0)
+            n = {0, 0, 1};
+        else
+            n = {float(n.mX / length), float(n.mY / length), float(n.mZ / length)};
+    }
+}
+
+void computeNormalsFromFaces(Mesh& mesh, bool quads)
+{
+    mesh.mCloneGroups->prepareForAccess();
+    for (Chart* chart : mesh.mCharts)
+        computeChartNormal(*chart, quads);
+    reconcileVertexNormals(mesh);
+    for (Chart* chart : mesh.mCharts)
+        normalizeChartNormal(*chart);
+}
+
+}  // namespace
+
+void computeNormals(Mesh& mesh, const vx::vector<GlobalIndex>& vertices)
+{
+    mesh.mAdjacency->prepareForAccess();
+    mesh.mCloneGroups->prepareForAccess();
+    ComputeMeshVertexNormalsAlg alg(mesh, vertices);
+    vxUtil::ThreadPool::get()->execute(alg);
+}
+
+void computeNormalsFromQuads(Mesh& mesh)
+{
+    computeNormalsFromFaces(mesh, true);
+}
+
+void computeNormalsFromTriangles(Mesh& mesh)
+{
+    computeNormalsFromFaces(mesh, false);
+}
+
+}  // namespace akSCP
