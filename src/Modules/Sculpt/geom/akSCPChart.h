@@ -13,7 +13,9 @@
 
 namespace akSCP {
 
+class ReadInterface;
 class Texture;
+class WriteInterface;
 
 /// Local vertex order, which every user relies on:
 ///   0 .. mNumSuperVertices - 1     the super vertices, in boundary loop order;
@@ -31,6 +33,11 @@ public:
 
     /// An empty chart numbered `index`, holding quads or triangles.
     Chart(akTXN::Manager& manager, int index, bool quads);
+    /// An empty chart with no element list, for readPF to fill.
+    explicit Chart(ReadInterface& reader);
+
+    void writePF(WriteInterface& writer) const;
+    void readPF(ReadInterface& reader);
 
     /// Make the object with mNumVertices elements and point the cache at it.
     void createVertices(akTXN::Manager& manager);

@@ -16,6 +16,8 @@
 namespace akSCP {
 
 class Modification;
+class ReadInterface;
+class WriteInterface;
 
 /// The charts and the two sequences that tie them together:
 ///   mAdjacency    one list per vertex of every chart: the canonical one-ring
@@ -32,7 +34,12 @@ class Mesh : public akTXN::RefCountedObject {
 public:
     /// No charts, two empty sequences, no compact index.
     explicit Mesh(akTXN::Manager& manager);
+    /// No charts and no sequences, for readPF to fill.
+    explicit Mesh(ReadInterface& reader);
     ~Mesh() override;
+
+    void writePF(WriteInterface& writer) const;
+    void readPF(ReadInterface& reader);
 
     bool isCanonical(GlobalIndex v) const { return getCanonical(v) == v; }
     GlobalIndex getCanonical(GlobalIndex v) const;

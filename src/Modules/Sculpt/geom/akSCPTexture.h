@@ -14,6 +14,9 @@
 
 namespace akSCP {
 
+class ReadInterface;
+class WriteInterface;
+
 /// One texel of one chart image; texel (x, y) of a W-wide image is y * W + x.
 struct PixelIndex {
     std::uint16_t mChart = 0xFFFF;
@@ -49,6 +52,11 @@ public:
 
     /// `image` may be none.
     Texture(akTXN::Manager& manager, vx::Reference<vxImage::Image> image);
+    /// No image, for readPF to fill.
+    explicit Texture(ReadInterface& reader);
+
+    void writePF(WriteInterface& writer) const;
+    void readPF(ReadInterface& reader);
 
     vx::Reference<vxImage::Image> image() const { return mImage.mImage; }
     const vx::vector<PixelClone>& clones() const { return mClones; }
