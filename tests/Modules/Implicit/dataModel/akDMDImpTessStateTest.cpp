@@ -223,15 +223,18 @@ TEST_F(ImpTessStateTest, AFullTessellationIsWholeOrHalvedAndHasNoCap)
     EXPECT_LT(half->getNumTriangles(), whole->getNumTriangles());
 }
 
-TEST_F(ImpTessStateTest, AFullTessellationFailsWithNullForNoBodyABadSpacingOrACancel)
+TEST_F(ImpTessStateTest, AFullTessellationFailsWithAnEmptyMeshForNoBodyOrABadSpacingAndNullForACancel)
 {
+    const auto failsEmpty = [](const vx::Reference<vxGeom::CompactMesh>& mesh) {
+        return mesh && mesh->getNumVertices() == 0 && mesh->getNumTriangles() == 0;
+    };
     akDMD::ImpTessState state(0.8f, 0.3f);
     state.resetState(skeleton);
     for (float spacing :
          {0.0f, -0.3f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(spacing);
         vxUtil::Progress progress;
-        EXPECT_FALSE(state.computeFullTessellation(skeleton, 0.8f, spacing, false, progress));
+        EXPECT_TRUE(failsEmpty(state.computeFullTessellation(skeleton, 0.8f, spacing, false, progress)));
     }
     vxUtil::Progress cancelled;
     cancelled.cancel();
@@ -239,7 +242,7 @@ TEST_F(ImpTessStateTest, AFullTessellationFailsWithNullForNoBodyABadSpacingOrACa
 
     edit([this] { skeleton->clear(); });
     vxUtil::Progress progress;
-    EXPECT_FALSE(state.computeFullTessellation(skeleton, 0.8f, 0.3f, false, progress));
+    EXPECT_TRUE(failsEmpty(state.computeFullTessellation(skeleton, 0.8f, 0.3f, false, progress)));
     akDMD::ImpTessState empty(0.8f, 0.3f);
     empty.resetState(skeleton);
     EXPECT_FALSE(empty.compute());

@@ -253,7 +253,9 @@ TEST_F(ImpTessellationTest, SuppressionDropsTheBodyAndResumingComputesItAgain)
         mod.send();
     }
     EXPECT_FALSE(tessellation->get());
-    EXPECT_FALSE(tessellation->getFullTessellation(0.0, false));
+    const vx::Reference<vxGeom::CompactMesh> failed = tessellation->getFullTessellation(0.0, false);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->getNumTriangles(), 0);
 
     {
         akDMD::TypedMod<akDMD::ImpTessellation> mod(tessellation);

@@ -2,6 +2,7 @@
 
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
 #include "Components/Base/Linear/vxLinearAffineMatrixFlt.h"
+#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSStopWatch.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshTransform.h"
@@ -19,6 +20,14 @@
 namespace akDMD {
 
 namespace {
+
+// An empty mesh, with the reason on the application's output: callers get a
+// mesh to test, never null, for a body that cannot be tessellated.
+vx::Reference<vxGeom::CompactMesh> failedTessellation(const char* why)
+{
+    (*vxOS::AppOutput::getInstance())[0]("Full tessellation failed: %s\n", why);
+    return new vxGeom::CompactMesh;
+}
 
 using FieldList = vx::vector<vx::Reference<akIMP::Field>>;
 
@@ -232,9 +241,13 @@ vx::Reference<vxGeom::CompactMesh> ImpTessState::computeFullTessellation(const S
     akSupport::DebugPrint trace("ImpTessState::computeFullTessellation", akSupport::kDebugSkeleton);
     vxOS::StopWatch watch;
     watch.start();
-    // A spacing that is not positive would make an endless grid.
-    if (!(spacing > 0.0f) || !std::isfinite(spacing) || !skeleton || progress.cancelled())
+    if (progress.cancelled())
         return {};
+    // A spacing that is not positive would make an endless grid.
+    if (!(spacing > 0.0f) || !std::isfinite(spacing))
+        return failedTessellation("the grid spacing is not a positive number");
+    if (!skeleton)
+        return failedTessellation("there is no skeleton");
 
     vx::vector<akIMP::Segment> segments;
     FieldList fields;
@@ -266,8 +279,10 @@ vx::Reference<vxGeom::CompactMesh> ImpTessState::computeFullTessellation(const S
         vxUtil::Progress phase;
         progress.subPhase(0.05, phase);
         sum = akIMP::addMirrored(fields);
-        if (!sum || progress.cancelled())
+        if (progress.cancelled())
             return {};
+        if (!sum)
+            return failedTessellation("the body has no surface");
         if (bisect)
             sum->bisect();
     }
@@ -286,7 +301,9 @@ vx::Reference<vxGeom::CompactMesh> ImpTessState::computeFullTessellation(const S
         if (progress.cancelled())
             return {};
     }
-    if (mesh) {
+    if (!mesh)
+        return failedTessellation("the body has no surface");
+    {
         vxUtil::Progress phase;
         progress.subPhase(0.05, phase);
         toWorld(*mesh, *sum, spacing);

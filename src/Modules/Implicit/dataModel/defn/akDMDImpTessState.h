@@ -73,9 +73,10 @@ public:
     /// for segments that changed since the copy was made.
     void reconcile(ImpTessState& main);
     /// The whole body (or the half x >= 0 with `bisect`) at `spacing`, in
-    /// world coordinates, with no vertex cap. Null reports failure: a
-    /// spacing that is not finite and positive, a body without surface
-    /// (no segment, or only degenerate ones) or a cancelled progress.
+    /// world coordinates, with no vertex cap. A spacing that is not finite
+    /// and positive, or a body without surface (no segment, or only
+    /// degenerate ones), fails with an empty mesh (no triangles) and a line
+    /// on the application output; a cancelled progress gives null.
     vx::Reference<vxGeom::CompactMesh> computeFullTessellation(const Skeleton* skeleton, float iso, float spacing,
                                                                bool bisect, vxUtil::Progress& progress) const;
 

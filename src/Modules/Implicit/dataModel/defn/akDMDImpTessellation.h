@@ -69,9 +69,9 @@ public:
     /// The spacing at which a body whose interactive half has `triangles`
     /// triangles at resolution `res` meshes whole to about 2^18 triangles.
     static double spacingFor(int triangles, float res);
-    /// The body at `spacing`, whole or (bisect) the half x >= 0. Null reports
-    /// failure: a spacing that is not finite and positive, a body without
-    /// surface or a cancelled progress.
+    /// The body at `spacing`, whole or (bisect) the half x >= 0. A spacing
+    /// that is not finite and positive, or a body without surface, fails
+    /// with an empty mesh (no triangles); a cancelled progress gives null.
     vx::Reference<vxGeom::CompactMesh> getFullTessellation(double spacing, bool bisect) const;
     vx::Reference<vxGeom::CompactMesh> getFullTessellation(double spacing, bool bisect,
                                                            vxUtil::Progress& progress) const;
