@@ -1,6 +1,7 @@
 #include "Components/Base/Utility/vxUtilProgress.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Components/Base/String/vxStringCString.h"
 
@@ -49,7 +50,8 @@ public:
 
 private:
     Progress* mHandle;
-    bool mCancelled = false;
+    // Cancelled from the thread that watches the operation.
+    std::atomic<bool> mCancelled{false};
     vxString::CString mCaption;
     Progress::Signal mSigUpdate;
     Progress::Signal mSigDestroy;

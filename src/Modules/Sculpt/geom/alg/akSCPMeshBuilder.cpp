@@ -360,9 +360,11 @@ void MeshBuilder::computeCloneGroups()
         int s = data.mChart->mNumSuperVertices;
         for (int i = 0; i < data.mChart->mNumBoundary; ++i) {
             int first = points.size();
+            // One by one: a range insert sizes the storage exactly, which
+            // would copy the whole list at every vertex.
             if (i < s)
-                points.insert(points.end(), data.mSuperVertices[i].mClones.begin(),
-                              data.mSuperVertices[i].mClones.end());
+                for (GlobalIndex clone : data.mSuperVertices[i].mClones)
+                    points.push_back(clone);
             else if (!data.mBoundaryClones[i - s].isNone())
                 points.push_back(data.mBoundaryClones[i - s]);
             std::sort(points.begin() + first, points.end());
@@ -445,7 +447,8 @@ void MeshBuilder::mergeAdjVertices()
         adjacency.mChartStarts[c] = lengths.size();
         for (int i = 0; i < mChartData[c]->mChart->mNumVertices; ++i) {
             getAdjVertices(GlobalIndex(c, i), list);
-            points.insert(points.end(), list.begin(), list.end());
+            for (GlobalIndex neighbour : list)  // one by one, as in the clone groups
+                points.push_back(neighbour);
             lengths.push_back(list.size());
         }
     }

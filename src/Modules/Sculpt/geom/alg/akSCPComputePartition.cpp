@@ -1,0 +1,30 @@
+#include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
+
+#include "Components/Base/Utility/vxUtilProgress.h"
+#include "Modules/Sculpt/geom/alg/akSCPPartitionBuilder.h"
+
+#include <cstdio>
+
+namespace akSCP {
+
+vx::Reference<Mesh> computePartition(akTXN::Manager& manager, vx::Reference<vxGeom::CompactMesh> mesh,
+                                     Partitioner& partitioner, vxUtil::Progress& progress)
+{
+    vxUtil::Progress stage;
+    progress.subPhase(0.7, stage);
+    PartitionBuilder builder(*mesh);
+    partitioner(*mesh, builder.charts(), builder.uvs(), stage);
+    if (!partitioner.success || stage.cancelled() || !builder.checkPartition()) {
+        std::printf("Partitioner failed\n");
+        return {};
+    }
+    if (!builder.buildTopology())
+        std::printf("topoBuilder failed\n");
+    if (progress.cancelled())
+        return {};
+    progress.subPhase(0.3, stage);
+    progress.setCaption("Cooling Down");
+    return builder(manager, stage);
+}
+
+}  // namespace akSCP

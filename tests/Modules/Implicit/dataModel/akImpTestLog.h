@@ -1,0 +1,32 @@
+// Stream 0 of the application output caught in a scratch file, for tests of
+// the body's log lines.
+#pragma once
+
+#include "Components/Base/OS/vxOSAppOutput.h"
+#include "Components/Base/OS/vxOSAppOutputStream.h"
+#include "Components/Base/vxBaseTestSupport.h"
+#include "Framework/Support/akSupportDebug.h"
+
+#include <string>
+
+namespace akImpTest {
+
+/// Catches stream 0 while alive, then points it at standard output.
+class LogCapture : private vxTest::ScratchFolder {
+public:
+    LogCapture()
+    {
+        // The debug registry points the stream at standard output when it
+        // is first made: make it before catching.
+        akSupport::Debug::getInstance();
+        stream().open(path("log.txt"), false);
+    }
+    ~LogCapture() { stream().open(vxString::IString("-", vxString::UTF8), false); }
+
+    std::string text() const { return readText("log.txt"); }
+    bool has(const std::string& line) const { return text().find(line) != std::string::npos; }
+
+    static vxOS::AppOutputStream& stream() { return (*vxOS::AppOutput::getInstance())[0]; }
+};
+
+}  // namespace akImpTest
