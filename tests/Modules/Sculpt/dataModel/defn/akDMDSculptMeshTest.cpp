@@ -19,7 +19,9 @@
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -427,3 +429,18 @@ TEST_F(SculptMeshTest, AMeshReferenceThatNamesNoMeshFailsTheRead)
 }
 
 }  // namespace
+
+// Run by hand (--gtest_also_run_disabled_tests) to refresh the fuzz seeds: a
+// project of one textured sculpt object with its settings, in two encodings.
+TEST_F(SculptMeshTest, DISABLED_WriteTheFuzzSeedCorpus)
+{
+    akDMD::Document* document = newProject();
+    apply(newSculpt(document, meshOf(2)), kStudio);
+    for (auto [method, name] : {std::pair{ioWriteAscii, "ascii"}, std::pair{ioWriteTaggedBinary, "tagged-binary"}}) {
+        int status = -1;
+        const std::string bytes = files->write(*document, method, &status);
+        ASSERT_EQ(status, ioContextOk);
+        std::ofstream(std::string(PLASMOR_TEST_DATA) + "/SculptObject/corpus/sculpt." + name, std::ios::binary)
+            << bytes;
+    }
+}
