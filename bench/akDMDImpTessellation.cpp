@@ -20,31 +20,16 @@
 // /usr/bin/python3 and skimage, only ours runs.
 
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
-#include "Components/Base/OS/vxOSTemp.h"
-#include "Components/Base/Thread/vxThreadPool.h"
-#include "Components/KRCache/vxKRCacheManager.h"
-#include "Framework/DataModel/defn/akDMDClassRegistry.h"
-#include "Framework/DataModel/defn/akDMDObject.h"
-#include "Framework/DataModel/defn/akDMDTxnManager.h"
-#include "Framework/DataModel/defn/akDMDTypedMod.h"
-#include "Framework/History/akHSTTxnManager.h"
-#include "Framework/Support/akSupportBroadcaster.h"
-#include "Framework/Support/akSupportCallInfo.h"
-#include "Framework/Transaction/akTXNManager.h"
-#include "Modules/Implicit/dataModel/akDMDImplicitInitialize.h"
-#include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpSkelConvert.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessState.h"
 #include "Modules/Implicit/geom/akIMPFieldConstruct.h"
 #include "Modules/Implicit/geom/akIMPFieldUnion.h"
-#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
-#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
+#include "akBenchFigure.h"
 #include "vxBenchPython.h"
 #include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,46 +51,17 @@ constexpr double Step = 0.2;
 
 using Segments = vx::vector<akIMP::Segment>;
 
-/// The services a skeleton needs, and the starting figure in a loose object
-/// whose own tessellation is suppressed, so that only the states under test
-/// mesh.
-struct Figure {
-    Figure() : dmdHandle(txn), hstHandle(txn)
+/// The starting figure with the body's own tessellation suppressed, so that
+/// only the states under test mesh, and its arm's free joint.
+struct Figure : akBench::Figure {
+    Figure() : akBench::Figure(true)
     {
-        sCache = &cache;
-        vxKRCache::setCacheManagerFunc([] { return sCache; });
-        table.add(&cache);
-        table.add(&dmdHandle);
-        table.add(&hstHandle);
-        table.add(&broadcaster);
-        table.add(&classes);
-        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return table; });
-        akDMD::initializeImplicit();
-        akDMD::RegisterClassesMsg registration(classes);
-        broadcaster.broadcast(registration);
-        txn.startTransaction();
-        skeleton = akDMD::createImpSkeleton();
-        akDMD::ImpTessellation* tessellation = skeleton->owner()->findAttribute<akDMD::ImpTessellation>();
-        akDMD::TypedMod<akDMD::ImpTessellation> quiet(tessellation);
-        tessellation->setSupress(true);
-        quiet.send();
-        akDMD::SkeletonMod mod(skeleton, true);
-        akDMA::skelCreateBlank(skeleton);
-        mod.send();
         vx::vector<akDMD::Skeleton::Vertex*> vertices;
         skeleton->vertices(vertices);
         for (akDMD::Skeleton::Vertex* v : vertices)
             if (!skeleton->isReflection(v) && skeleton->position(v).mX > 9.0)
                 arm = v;
         rest = skeleton->position(arm);
-    }
-
-    ~Figure()
-    {
-        skeleton->owner()->destroy();
-        txn.commitTransaction();
-        akSupport::setCallInfoFunc({});
-        vxKRCache::setCacheManagerFunc(nullptr);
     }
 
     /// Puts the arm's joint at its starting place, or Step above it, as one
@@ -128,15 +84,6 @@ struct Figure {
         return segments;
     }
 
-    static inline vxKRCache::Manager* sCache = nullptr;
-    vxKRCache::Manager cache{vxOS::getTempDirectory().fullname()};
-    akTXN::Manager txn;
-    akDMD::TxnManager dmdHandle;
-    akHST::TxnManager hstHandle;
-    akSupport::Broadcaster broadcaster;
-    akDMD::ClassRegistry classes;
-    akSupport::CallInfo table;
-    akDMD::Skeleton* skeleton = nullptr;
     akDMD::Skeleton::Vertex* arm = nullptr;
     vxLinear::Point rest;
     bool armRaised = false;
@@ -144,35 +91,9 @@ struct Figure {
 
 Figure* gFigure = nullptr;
 
-int usableProcessors()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-}
-
-/// Installs a pool of `threads` workers for its lifetime; none for one.
-class Workers {
-public:
-    explicit Workers(int threads)
-    {
-        if (threads > 1) {
-            mPool = std::make_unique<vxThread::Pool>(threads);
-            vxUtil::ThreadPool::install(mPool.get());
-        }
-    }
-    ~Workers()
-    {
-        if (mPool)
-            vxUtil::ThreadPool::install(nullptr);
-    }
-
-private:
-    std::unique_ptr<vxThread::Pool> mPool;
-};
-
 void oursFull(benchmark::State& state, int threads)
 {
-    Workers workers(threads);
+    akBench::Workers workers(threads);
     if (gFigure->armRaised)
         gFigure->placeArm(false);
     akDMD::ImpTessState tess(Iso, Res);
@@ -190,7 +111,7 @@ void oursFull(benchmark::State& state, int threads)
 
 void oursDrag(benchmark::State& state, int threads)
 {
-    Workers workers(threads);
+    akBench::Workers workers(threads);
     akDMD::ImpTessState tess(Iso, Res);
     tess.resetState(gFigure->skeleton);
     tess.compute();
@@ -499,7 +420,7 @@ std::string name(const std::string& step, const std::string& side)
 
 int main(int argc, char** argv)
 {
-    const int processors = usableProcessors();
+    const int processors = akBench::usableProcessors();
     const std::string pooled = "ours " + std::to_string(processors) + " threads";
     Figure figure;
     gFigure = &figure;

@@ -1,46 +1,22 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshWriteObj.h"
 
-#include <charconv>
-#include <cstdio>
-#include <string>
+#include "Components/Base/OS/vxOSTextFileWriter.h"
 
 namespace vxGeom {
 
 namespace {
 
-// Buffers the text and writes it with stdio. Numbers go through to_chars,
-// which never reads the locale: a comma-decimal locale would otherwise make
-// the file unreadable to other programs.
+// The OBJ lines, through a text writer that never reads the locale.
 class Writer {
 public:
-    explicit Writer(const char* path) : mFile(std::fopen(path, "w")) { mText.reserve(BufferSize); }
-    ~Writer()
-    {
-        if (mFile)
-            std::fclose(mFile);
-    }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
+    explicit Writer(const char* path) : mOut(path) {}
 
-    bool isOpen() const { return mFile != nullptr; }
+    bool isOpen() const { return mOut.isOpen(); }
+    bool close() { return mOut.close(); }
 
-    void text(const char* s)
-    {
-        mText += s;
-        flushIfFull();
-    }
-    void number(float value)
-    {
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-        mText.append(digits, result.ptr);
-    }
-    void number(int value)
-    {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        mText.append(digits, result.ptr);
-    }
+    void text(const char* s) { mOut << s; }
+    void number(float value) { mOut << value; }
+    void number(int value) { mOut << value; }
 
     void writeNormals(const MeshNormal* normals, int count)
     {
@@ -95,36 +71,8 @@ public:
         text("\n");
     }
 
-    /// Writes what is buffered and closes the file; false when any write or
-    /// the close failed.
-    bool close()
-    {
-        flush();
-        const bool closed = std::fclose(mFile) == 0;
-        mFile = nullptr;
-        return closed && !mFailed;
-    }
-
 private:
-    static constexpr std::size_t BufferSize = 1 << 16;
-
-    void flushIfFull()
-    {
-        if (mText.size() >= BufferSize - 256)
-            flush();
-    }
-    void flush()
-    {
-        if (!mText.empty() && std::fwrite(mText.data(), 1, mText.size(), mFile) != mText.size())
-            mFailed = true;
-        mText.clear();
-        if (std::ferror(mFile))
-            mFailed = true;
-    }
-
-    std::FILE* mFile;
-    std::string mText;
-    bool mFailed = false;
+    vxOS::TextFileWriter mOut;
 };
 
 }  // namespace

@@ -36,4 +36,24 @@ void BoundingBox::readPF(akPF::ReadInterface& ri)
     context.endSubPacket();
 }
 
+void BoundingBox::writeWithNoFieldsPF(akPF::WriteInterface& wi) const
+{
+    ioWriteContext& context = wi.getContext();
+    context.startSubPacket();
+    BoundingBox::writePF(wi);
+    context.endSubPacket();
+    context.startSubPacket();
+    context.endSubPacket();
+}
+
+void BoundingBox::readWithNoFieldsPF(akPF::ReadInterface& ri)
+{
+    ioReadContext& context = ri.getContext();
+    context.startSubPacket();
+    BoundingBox::readPF(ri);
+    context.endSubPacket();
+    context.startSubPacket();
+    context.endSubPacket();
+}
+
 }  // namespace akDMD

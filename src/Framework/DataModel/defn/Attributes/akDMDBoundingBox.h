@@ -39,6 +39,12 @@ public:
     {
         return vxGeom::OrientedBox(onGetObjectSpace(subObject));
     }
+
+protected:
+    /// The packet body of a subclass with no fields of its own: sub-packet 1
+    /// this base's output, sub-packet 2 empty.
+    void writeWithNoFieldsPF(akPF::WriteInterface& wi) const;
+    void readWithNoFieldsPF(akPF::ReadInterface& ri);
 };
 
 }  // namespace akDMD

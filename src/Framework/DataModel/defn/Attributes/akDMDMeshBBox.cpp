@@ -1,14 +1,10 @@
 #include "Framework/DataModel/defn/Attributes/akDMDMeshBBox.h"
 
-#include "Components/Base/PacketFile/ioReadContext.h"
-#include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshBoundingBox.h"
 #include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
 #include "Framework/DataModel/defn/akDMDCreator.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
-#include "Framework/PacketFile/akPFReadInterface.h"
-#include "Framework/PacketFile/akPFWriteInterface.h"
 
 namespace akDMD {
 
@@ -81,22 +77,12 @@ void MeshBBox::onTxnModified()
 
 void MeshBBox::writePF(akPF::WriteInterface& wi) const
 {
-    ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    BoundingBox::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    writeWithNoFieldsPF(wi);
 }
 
 void MeshBBox::readPF(akPF::ReadInterface& ri)
 {
-    ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    BoundingBox::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    readWithNoFieldsPF(ri);
 }
 
 }  // namespace akDMD

@@ -1,10 +1,5 @@
 #include "Modules/Implicit/dataModel/defn/akDMDImpBBox.h"
 
-#include "Components/Base/PacketFile/ioReadContext.h"
-#include "Components/Base/PacketFile/ioWriteContext.h"
-#include "Framework/PacketFile/akPFReadInterface.h"
-#include "Framework/PacketFile/akPFWriteInterface.h"
-
 namespace akDMD {
 
 vxLinear::Range3d ImpBBox::onGetObjectSpace() const
@@ -31,22 +26,12 @@ Attribute* ImpBBox::onClone(Creator& creator, CloneInfo& info) const
 
 void ImpBBox::writePF(akPF::WriteInterface& wi) const
 {
-    ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    BoundingBox::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    writeWithNoFieldsPF(wi);
 }
 
 void ImpBBox::readPF(akPF::ReadInterface& ri)
 {
-    ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    BoundingBox::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    readWithNoFieldsPF(ri);
 }
 
 }  // namespace akDMD

@@ -1,10 +1,6 @@
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshBBox.h"
 
-#include "Components/Base/PacketFile/ioReadContext.h"
-#include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
-#include "Framework/PacketFile/akPFReadInterface.h"
-#include "Framework/PacketFile/akPFWriteInterface.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 
 #include <algorithm>
@@ -33,22 +29,12 @@ Attribute* SculptMeshBBox::onClone(Creator& creator, CloneInfo& info) const
 
 void SculptMeshBBox::writePF(akPF::WriteInterface& wi) const
 {
-    ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    BoundingBox::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    writeWithNoFieldsPF(wi);
 }
 
 void SculptMeshBBox::readPF(akPF::ReadInterface& ri)
 {
-    ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    BoundingBox::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    readWithNoFieldsPF(ri);
 }
 
 }  // namespace akDMD

@@ -1,6 +1,7 @@
 #include "Modules/Sculpt/dataModel/alg/export/akDMAZipObjExporter.h"
 
 #include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Base/OS/vxOSTextFileWriter.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshWriteObj.h"
 #include "Components/Image/alg/vxImagePack.h"
@@ -9,8 +10,6 @@
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 
-#include <charconv>
-#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -19,69 +18,6 @@ namespace akDMA {
 namespace {
 
 constexpr const char* kMaterial = "SculptMaterial";
-
-// Buffered text with numbers from to_chars, which as printf's %g gives six
-// significant digits but never reads the locale: a comma-decimal locale
-// would make the file unreadable to other programs.
-class TextFile {
-public:
-    explicit TextFile(const std::string& path) : mFile(std::fopen(path.c_str(), "we")) { mText.reserve(kBufferSize); }
-    ~TextFile()
-    {
-        if (mFile)
-            std::fclose(mFile);
-    }
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
-
-    bool isOpen() const { return mFile != nullptr; }
-
-    TextFile& operator<<(const char* text)
-    {
-        mText += text;
-        if (mText.size() >= kBufferSize - 256)
-            flush();
-        return *this;
-    }
-    TextFile& operator<<(const std::string& text) { return *this << text.c_str(); }
-    TextFile& operator<<(float value)
-    {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
-        mText.append(digits, end);
-        return *this;
-    }
-    TextFile& operator<<(int value)
-    {
-        char digits[16];
-        mText.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-        return *this;
-    }
-
-    /// Writes what is buffered and closes the file; false when any write or
-    /// the close failed (a full device).
-    bool close()
-    {
-        flush();
-        const bool closed = std::fclose(mFile) == 0;
-        mFile = nullptr;
-        return closed && !mFailed;
-    }
-
-private:
-    static constexpr std::size_t kBufferSize = 1 << 16;
-
-    void flush()
-    {
-        if (!mText.empty() && std::fwrite(mText.data(), 1, mText.size(), mFile) != mText.size())
-            mFailed = true;
-        mText.clear();
-    }
-
-    std::FILE* mFile;
-    std::string mText;
-    bool mFailed = false;
-};
 
 // The local time as ctime writes it, newline included. ctime_r: the export
 // runs on its own thread, and ctime's buffer is shared with every other
@@ -115,7 +51,7 @@ int numFaces(const akSCP::Chart& chart)
 // chart order; texture coordinates stay per chart copy.
 class ObjWriter {
 public:
-    ObjWriter(const akSCP::Mesh& mesh, TextFile& obj, vxUtil::Progress& cancel)
+    ObjWriter(const akSCP::Mesh& mesh, vxOS::TextFileWriter& obj, vxUtil::Progress& cancel)
         : mMesh(mesh), mObj(obj), mCancel(cancel), mChartStarts(mesh.mNumCharts + 1, 0)
     {
         for (int c = 0; c < mesh.mNumCharts; ++c)
@@ -198,7 +134,7 @@ public:
 
 private:
     const akSCP::Mesh& mMesh;
-    TextFile& mObj;
+    vxOS::TextFileWriter& mObj;
     const vxUtil::Progress& mCancel;
     /// The number of chart vertices before each chart, and the total.
     std::vector<int> mChartStarts;
@@ -254,8 +190,8 @@ bool ZipObjExporter::writeSculptMesh(const akSCP::Mesh& mesh)
     mOk = mOk && !objPath.empty() && !mtlPath.empty() && !pngPath.empty();
     if (!mOk)
         return false;
-    TextFile obj(objPath);
-    TextFile mtl(mtlPath);
+    vxOS::TextFileWriter obj(objPath.c_str());
+    vxOS::TextFileWriter mtl(mtlPath.c_str());
     mOk = obj.isOpen() && mtl.isOpen();
     if (!mOk)
         return false;
