@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -38,6 +40,20 @@ inline bool inCI()
 {
     const char* ci = std::getenv("CI");
     return ci && *ci;
+}
+
+/// Runs the shell command; its exit status as pclose gives it (-1 when it
+/// could not start) and its standard output.
+inline std::pair<int, std::string> runCommand(const std::string& command)
+{
+    std::string output;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, output};
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    return {::pclose(pipe), output};
 }
 
 }  // namespace vxTest

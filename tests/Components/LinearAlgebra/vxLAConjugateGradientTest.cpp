@@ -306,13 +306,7 @@ std::vector<double> scipySolution(const SparseMatrix& A, const NVector& b)
     folder.writeText("cg.py", kScipyCG);
     const std::string command =
         std::string(kPython) + " '" + folder.at("cg.py") + "' '" + folder.at("system.txt") + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
+    const std::string output = vxTest::runCommand(command).second;
     std::istringstream in(output);
     std::vector<double> values;
     for (double v; in >> v;)

@@ -46,18 +46,6 @@ protected:
         return found;
     }
 
-    // The command's exit status and standard output.
-    std::pair<int, std::string> run(const std::string& command) const
-    {
-        std::string output;
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return {-1, output};
-        char buffer[4096];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, got);
-        return {::pclose(pipe), output};
-    }
     std::string quoted(const std::string& name) const { return "'" + at(name) + "'"; }
 };
 
@@ -129,10 +117,10 @@ TEST_F(ZipWriter, EntriesReadBackWithTheUnzipTool)
             << name;
     ASSERT_TRUE(writer.closeZipFile());
 
-    const auto [status, report] = run("unzip -t " + quoted("model.zip"));
+    const auto [status, report] = vxTest::runCommand("unzip -t " + quoted("model.zip"));
     EXPECT_EQ(status, 0) << report;
     for (const auto& [name, bytes] : files)
-        EXPECT_EQ(run("unzip -p " + quoted("model.zip") + " " + name).second, bytes) << name;
+        EXPECT_EQ(vxTest::runCommand("unzip -p " + quoted("model.zip") + " " + name).second, bytes) << name;
     EXPECT_EQ(names(), (std::vector<std::string>{"model.zip", "src-Shape.mtl"}));
 
     const std::vector<Entry> entries = readEntries(at("model.zip"));
@@ -279,8 +267,8 @@ TEST_F(ZipWriter, MissingSourceLeavesTheArchiveWhole)
     std::filesystem::create_directory(at("folder"));
     EXPECT_FALSE(writer.addFile(L"c", path("folder"), progress, false));
     ASSERT_TRUE(writer.closeZipFile());
-    EXPECT_EQ(run("unzip -t " + quoted("model.zip")).first, 0);
-    EXPECT_EQ(run("unzip -Z1 " + quoted("model.zip")).second, "a\n");
+    EXPECT_EQ(vxTest::runCommand("unzip -t " + quoted("model.zip")).first, 0);
+    EXPECT_EQ(vxTest::runCommand("unzip -Z1 " + quoted("model.zip")).second, "a\n");
 }
 
 // Cancelling stops the copy after the current block and fails the entry; the

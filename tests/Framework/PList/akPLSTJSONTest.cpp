@@ -93,14 +93,7 @@ std::string parsedByPython(const std::string& text)
         " -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1], encoding=\"utf-8\")),"
         " sort_keys=True, ensure_ascii=True))' '" +
         folder.at("value.json") + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
+    return vxTest::runCommand(command).second;
 }
 
 TEST(akPLSTJSON, APythonParserReadsEveryKindOfValue)

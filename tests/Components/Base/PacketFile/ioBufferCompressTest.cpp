@@ -245,14 +245,7 @@ TEST(ioBufferCompress, TheStandardDecompressorReadsItsBytes)
     vxTest::ScratchFolder folder;
     folder.writeText("stream.Z", stream);
     std::string command = "gzip -dc < '" + folder.at("stream.Z") + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char chunk[512];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, n);
-    pclose(pipe);
+    const std::string output = vxTest::runCommand(command).second;
     ASSERT_GE(output.size(), data.size());
     EXPECT_EQ(output.substr(0, data.size()), data);
 }

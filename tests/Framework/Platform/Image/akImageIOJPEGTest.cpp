@@ -36,14 +36,7 @@ std::string decodedByPIL(const std::vector<unsigned char>& bytes)
                                 " -c 'import sys; from PIL import Image; "
                                 "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert(\"RGBA\").tobytes())' '" +
                                 folder.at("picture.jpg") + "'";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
+    return vxTest::runCommand(command).second;
 }
 
 // The start of frame's height and width set to a claim; no checksum guards them.

@@ -118,19 +118,6 @@ std::vector<std::vector<std::string>> linesTagged(const std::string& text, const
     return lines;
 }
 
-// The command's exit status and standard output.
-std::pair<int, std::string> run(const std::string& command)
-{
-    std::string output;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {-1, output};
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    return {::pclose(pipe), output};
-}
-
 // Calls `onUpdate` with the caller's progress on each of its updates.
 struct Watcher {
     explicit Watcher(Progress& progress, std::function<void(Progress&)> f) : onUpdateFunction(std::move(f))
@@ -371,19 +358,19 @@ TEST_F(akDMASculptObjExport, OutsideToolsAcceptTheArchive)
     ASSERT_TRUE(exportMesh());
     const std::string archive = "'" + at("model.zip") + "'";
 
-    const auto [tested, report] = run("unzip -t " + archive);
+    const auto [tested, report] = vxTest::runCommand("unzip -t " + archive);
     EXPECT_EQ(tested, 0) << report;
-    EXPECT_EQ(run("unzip -Z1 " + archive).second, "SculptShape.obj\nSculptShape.mtl\nSculptShape.png\n");
+    EXPECT_EQ(vxTest::runCommand("unzip -Z1 " + archive).second, "SculptShape.obj\nSculptShape.mtl\nSculptShape.png\n");
 
-    ASSERT_EQ(run("unzip -q " + archive + " -d '" + at("out") + "'").first, 0);
-    const auto [loaded, info] = run("assimp info '" + at("out/SculptShape.obj") + "' 2>&1");
+    ASSERT_EQ(vxTest::runCommand("unzip -q " + archive + " -d '" + at("out") + "'").first, 0);
+    const auto [loaded, info] = vxTest::runCommand("assimp info '" + at("out/SculptShape.obj") + "' 2>&1");
     EXPECT_EQ(loaded, 0) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("\nFaces: +8\n"))) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("\nMaterials: +1\n"))) << info;
     EXPECT_NE(info.find("'SculptMaterial'"), std::string::npos) << info;
     EXPECT_NE(info.find("'SculptShape.png'"), std::string::npos) << info;
 
-    const auto [checked, png] = run("pngcheck '" + at("out/SculptShape.png") + "'");
+    const auto [checked, png] = vxTest::runCommand("pngcheck '" + at("out/SculptShape.png") + "'");
     EXPECT_EQ(checked, 0) << png;
 }
 
