@@ -179,7 +179,11 @@ void computeNormals(Mesh& mesh, const vx::vector<GlobalIndex>& vertices)
     mesh.mAdjacency->prepareForAccess();
     mesh.mCloneGroups->prepareForAccess();
     ComputeMeshVertexNormalsAlg alg(mesh, vertices);
-    vxUtil::ThreadPool::get()->execute(alg);
+    // A stamp's few thousand vertices cost less inline than handed out.
+    constexpr int kPooledFrom = 16384;
+    vxUtil::ThreadPool* pool = vertices.size() < kPooledFrom ? vxUtil::ThreadPool::getSingleThreadedPool()
+                                                             : vxUtil::ThreadPool::get();
+    pool->execute(alg);
 }
 
 void computeNormalsFromQuads(Mesh& mesh)

@@ -150,21 +150,19 @@ void GeomStroke::computeResult(Stamp& stamp, StampData& data)
 }
 
 // The stamp's vertices and their one-ring, each once, in compact order (which
-// is chart, then index order).
+// is chart, then index order). Only the marks set here are cleared again: the
+// mesh may hold a hundred times the vertices of a stamp.
 void GeomStroke::collectNormalVertices(Stamp& stamp)
 {
     const CompactIndex& compact = *mMesh.mCompactIndex;
     const Sequence& adjacency = *mMesh.mAdjacency;
-    mVertexMarks.resetAll();
-    int lowest = compact.mTotal;
-    int highest = -1;
+    mMarked.clear();
     auto mark = [&](GlobalIndex v) {
         const int n = compact.of(v);
         if (mVertexMarks.getBit(n))
             return;
         mVertexMarks.setBit(n, true);
-        lowest = std::min(lowest, n);
-        highest = std::max(highest, n);
+        mMarked.push_back(n);
     };
     for (const GlobalIndex& v : stamp.mVertices) {
         mark(v);
@@ -173,10 +171,12 @@ void GeomStroke::collectNormalVertices(Stamp& stamp)
         for (int k = 0; k < adjacency.listLength(list); ++k)
             mark(neighbours[k]);
     }
+    std::sort(mMarked.begin(), mMarked.end());
     stamp.mNormalVertices.clear();
-    for (int n = lowest; n <= highest; ++n)
-        if (mVertexMarks.getBit(n))
-            stamp.mNormalVertices.push_back(compact.mToGlobal[n]);
+    for (int n : mMarked) {
+        stamp.mNormalVertices.push_back(compact.mToGlobal[n]);
+        mVertexMarks.setBit(n, false);
+    }
 }
 
 void GeomStroke::updateNormals(const Stamp& stamp, const StampData& data)

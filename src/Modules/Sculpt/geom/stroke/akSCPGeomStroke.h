@@ -59,6 +59,8 @@ private:
     Brush& mBrush;
     /// One bit per vertex of the compact index.
     vxUtil::BitField mVertexMarks;
+    /// The compact numbers marked by the current stamp.
+    vx::vector<int> mMarked;
     vxUtil::BitField mChartsMovedThisEvent;
     /// Over the whole stroke: whose strips go stale at the end.
     vxUtil::BitField mChartsWithNewNormals;
