@@ -4,14 +4,13 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
 #include "Components/Geometry/vxGeomTestSupport.h"
 #include "Framework/Transaction/akTXNManager.h"
+#include "Modules/Sculpt/geom/akSCPTestGridBoxes.h"
 #include "Modules/Sculpt/geom/alg/akSCPChartTopologyBuilder.h"
 #include "Modules/Sculpt/geom/alg/akSCPPartitionBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,40 +21,11 @@ namespace {
 using G = akSCP::GlobalIndex;
 using Charts = std::vector<std::vector<int>>;  // triangle indices per chart
 
-// The cube [-1, 1]^3 with every face a 2 x 2 grid of squares, each square two
-// outward-facing triangles: 26 vertices, 48 triangles, face f holding
-// triangles 8f to 8f + 7 (faces -x, +x, -y, +y, -z, +z).
+// The cube [-1, 1]^3 with every face a 2 x 2 grid: 26 vertices, 48
+// triangles, face f holding triangles 8f to 8f + 7.
 vx::Reference<vxGeom::CompactMesh> makeGridCube()
 {
-    std::map<std::array<int, 3>, int> index;
-    std::vector<float> xyz;
-    std::vector<int> tris;
-    auto vertex = [&](std::array<int, 3> p) {
-        auto [it, added] = index.insert({p, int(index.size())});
-        if (added)
-            xyz.insert(xyz.end(), {float(p[0]), float(p[1]), float(p[2])});
-        return it->second;
-    };
-    for (int axis = 0; axis < 3; ++axis)
-        for (int sign : {-1, 1})
-            for (int i = -1; i < 1; ++i)
-                for (int j = -1; j < 1; ++j) {
-                    // (b, c, axis) is right-handed, so counter-clockwise in
-                    // (b, c) faces +axis.
-                    const int b = (axis + 1) % 3, c = (axis + 2) % 3;
-                    auto at = [&](int u, int v) {
-                        std::array<int, 3> p{};
-                        p[axis] = sign;
-                        p[b] = u;
-                        p[c] = v;
-                        return vertex(p);
-                    };
-                    int q[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-                    if (sign < 0)
-                        std::swap(q[1], q[3]);
-                    tris.insert(tris.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-                }
-    return vxGeomTest::makeMesh(xyz, tris);
+    return scptest::gridCube(2);
 }
 
 Charts cubeFaces(std::vector<std::vector<int>> faceGroups)

@@ -5,10 +5,10 @@
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
-#include "Components/Geometry/vxGeomTestSupport.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPGeometrySnapshot.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
+#include "Modules/Sculpt/geom/akSCPTestGridBoxes.h"
 #include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
 #include "Modules/Sculpt/geom/brush/akSCPBrush.h"
 
@@ -17,86 +17,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace scpstroke {
 
 using G = akSCP::GlobalIndex;
 
-constexpr int kCubeFaces = 6;
-
-// The cube [-1, 1]^3 with every face an n x n grid of squares, two outward
-// triangles each, triangles of face f numbered from 2n²f (faces -x, +x, -y,
-// +y, -z, +z). Coordinates are (2k - n) / n, so the mesh is exactly
-// symmetric about x = 0.
-inline vx::Reference<vxGeom::CompactMesh> makeGridCube(int n)
-{
-    std::map<std::array<int, 3>, int> index;
-    std::vector<float> xyz;
-    std::vector<int> tris;
-    auto vertex = [&](std::array<int, 3> p) {
-        auto [it, added] = index.insert({p, int(index.size())});
-        if (added)
-            for (int k : p)
-                xyz.push_back(float(2 * k - n) / float(n));
-        return it->second;
-    };
-    for (int axis = 0; axis < 3; ++axis)
-        for (int side : {0, n})
-            for (int i = 0; i < n; ++i)
-                for (int j = 0; j < n; ++j) {
-                    const int b = (axis + 1) % 3, c = (axis + 2) % 3;
-                    auto at = [&](int u, int v) {
-                        std::array<int, 3> p{};
-                        p[axis] = side;
-                        p[b] = u;
-                        p[c] = v;
-                        return vertex(p);
-                    };
-                    int q[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-                    if (side == 0)
-                        std::swap(q[1], q[3]);
-                    tris.insert(tris.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-                }
-    return vxGeomTest::makeMesh(xyz, tris);
-}
-
-/// One chart per cube face, flattened onto the face's own plane.
-class FacePartitioner : public akSCP::Partitioner {
-public:
-    void operator()(vxGeom::CompactMesh& mesh, vx::list<vx::Reference<vxGeom::MeshSubset>>& charts,
-                    vx::vector<vx::vector<vxLinear::Point2>>& uvs, vxUtil::Progress&) override
-    {
-        const int perFace = mesh.getNumTriangles() / kCubeFaces;
-        for (int f = 0; f < kCubeFaces; ++f) {
-            std::vector<int> triangles;
-            std::vector<int> vertices;
-            for (int t = f * perFace; t < (f + 1) * perFace; ++t) {
-                triangles.push_back(t);
-                for (int v : mesh.getTriangles()[t].mV)
-                    vertices.push_back(v);
-            }
-            std::sort(vertices.begin(), vertices.end());
-            vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
-            charts.push_back(
-                new vxGeom::MeshSubset(vertices.size(), vertices.data(), triangles.size(), triangles.data()));
-            const int axis = f / 2, b = (axis + 1) % 3, c = (axis + 2) % 3;
-            uvs.push_back({});
-            for (int v : vertices) {
-                const float* p = &mesh.getVertices()[v].mX;
-                uvs.back().push_back(vxLinear::Point2(p[b], p[c]));
-            }
-        }
-    }
-};
+constexpr int kCubeFaces = scptest::GridBoxes::kFacesPerBox;
 
 inline vx::Reference<akSCP::Mesh> makeCubeMesh(akTXN::Manager& manager, int n)
 {
-    FacePartitioner partitioner;
+    // One chart per face, flattened onto the face's own plane.
+    scptest::FacePartitioner partitioner(2 * n * n, true);
     vxUtil::Progress progress;
     testing::internal::CaptureStdout();
-    vx::Reference<akSCP::Mesh> mesh = akSCP::computePartition(manager, makeGridCube(n), partitioner, progress);
+    vx::Reference<akSCP::Mesh> mesh = akSCP::computePartition(manager, scptest::gridCube(n), partitioner, progress);
     testing::internal::GetCapturedStdout();
     return mesh;
 }
