@@ -13,6 +13,9 @@ function(plasmor_add_gtest target)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The tests' own code does little work: unoptimised it compiles in half the
+  # time, while the libraries under test keep the build's optimisation.
+  target_compile_options(${target} PRIVATE -O0)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)

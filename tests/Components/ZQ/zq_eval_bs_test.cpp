@@ -1,6 +1,7 @@
 #include "zq_test_support.h"
 
 #include "Components/ZQ/src/zq_bs.h"
+#include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_eval_bs.h"
 #include "Components/ZQ/src/zq_o_cp_list.h"
 #include "Components/ZQ/src/zq_sub_str.h"
@@ -547,9 +548,11 @@ TEST_F(ZqEvalBs, Failures)
     EXPECT_EQ(zq_eval1_n(0.5, (zq_ob*)rat, 1, 0, hom.p()), -1);
     zq_db_bs(&rat);
 
-    // A procedural spline whose procedure cannot evaluate.
+    // A procedural spline whose procedure cannot evaluate: a record without
+    // an evaluation callback.
     zq_spline* prc = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
-    zq_sub_str_add(&prc->sub, nullptr, 23, 0, 3);
+    zq_prc* record = zq_prc_bs_bld(prc, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(zq_sub_str_add(&prc->sub, record, 23, sizeof(zq_prc), 2), 1);
     EXPECT_EQ(zq_eval_span_n(1.0, 0, prc, out.p()), -3);
     EXPECT_EQ(zq_eval1_n(1.0, (zq_ob*)prc, 1, 0, out.p()), -1);
     zq_db_bs(&prc);

@@ -33,6 +33,18 @@ inline std::string zq_test_write(zq_ob* obj)
     return r == 0 ? bytes : std::string();
 }
 
+// Writes obj as the fuzz seed tests/data/ZQ/corpus/<name>; run by hand
+// (--gtest_also_run_disabled_tests) from the tests that build such objects.
+inline void zq_test_write_seed(const char* name, zq_ob* obj)
+{
+    const std::string bytes = zq_test_write(obj);
+    ASSERT_FALSE(bytes.empty());
+    FILE* f = fopen((std::string(PLASMOR_TEST_DATA) + "/ZQ/corpus/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
 // zq_read over the given bytes.
 inline zq_ob* zq_test_read(std::string bytes)
 {

@@ -7,10 +7,6 @@ int zq_db_lbs(void**)
 {
     return -1;
 }
-int zq_bs_db_prc(void**)
-{
-    return -1;
-}
 int zq_db_srv_pro(void**)
 {
     return -1;
@@ -20,17 +16,15 @@ int zq_srf_db_prc(void**)
     return -1;
 }
 
-int zq_q_bs_prc(const zq_spline* spline)
+int zq_cls_pt_bs(zq_spline*, const double*, double*, int* status)
 {
-    for (zq_sub_str* entry = spline ? spline->sub : NULL; entry; entry = entry->next)
-        if (entry->id == 23)
-            return 1;
+    *status = 0;
     return 0;
 }
 
-int zq_eval_bs_prc(double, int, zq_spline*, double**)
+int zq_pt_on_bs_Bez(zq_spline*, const double*, double*)
 {
-    return 2;
+    return 0;
 }
 
 zq_surface* zq_bld_srf_Bez(int, int, int, int, int, int, int, int)
@@ -69,9 +63,6 @@ struct pending_class {
 
 pending_class pending[] = {
     {ZQ_SP_ARRAY_ID, ZQ_GOB_ID, 0, "ZQ_SP_ARRAY", {}},
-    {ZQ_CURVE_ID, ZQ_POB1_ID, 1, "ZQ_CURVE", {}},
-    {ZQ_CRVS_LIST_ID, ZQ_GOB_ID, 0, "ZQ_CRVS_LIST", {}},
-    {ZQ_XCC_HEADER_ID, ZQ_OB_ID, 0, "ZQ_XCC_HEADER", {}},
     {ZQ_MESH_ID, ZQ_GOB_ID, 0, "ZQ_MESH", {}},
     {ZQ_MESHVERTEX_ID, ZQ_GOB_ID, 0, "ZQ_MESHVERTEX", {}},
     {ZQ_MESHEDGE_ID, ZQ_POB1_ID, 1, "ZQ_MESHEDGE", {}},
@@ -81,7 +72,6 @@ pending_class pending[] = {
     {ZQ_COMPACT_SURFACE_ID, ZQ_POB2_ID, 2, "ZQ_COMPACT_SURFACE", {}},
     {ZQ_COMPACT_SPLINE_ID, ZQ_POB1_ID, 1, "ZQ_COMPACT_SPLINE", {}},
     {ZQ_SRFS_LIST_ID, ZQ_GOB_ID, 0, "ZQ_SRFS_LIST", {}},
-    {ZQ_XCS_HEADER_ID, ZQ_OB_ID, 0, "ZQ_XCS_HEADER", {}},
     {ZQ_XSS_3D_HEADER_ID, ZQ_OB_ID, 0, "ZQ_XSS_3D_HEADER", {}},
     {ZQ_XSS_HEADER_ID, ZQ_OB_ID, 0, "ZQ_XSS_HEADER", {}},
     {ZQ_TEDGE_ID, ZQ_POB1_ID, 1, "ZQ_TEDGE", {}},
@@ -91,7 +81,6 @@ pending_class pending[] = {
     {ZQ_PART_ID, ZQ_GOB_ID, 0, "ZQ_PART", {}},
     {ZQ_ASSEMBLY_ID, ZQ_GOB_ID, 0, "ZQ_ASSEMBLY", {}},
     {ZQ_XFF_HEADER_ID, ZQ_OB_ID, 0, "ZQ_XFF_HEADER", {}},
-    {ZQ_PLATE_ID, ZQ_GOB_ID, 0, "ZQ_PLATE", {}},
     {ZQ_TSS_MESH_ID, ZQ_GOB_ID, 0, "ZQ_TSS_MESH", {}},
 };
 
@@ -112,18 +101,6 @@ zq_registry register_pending(zq_registry reg, int id)
 zq_registry zq__register_SP_ARRAY_ID(zq_registry reg)
 {
     return register_pending(reg, ZQ_SP_ARRAY_ID);
-}
-zq_registry zq__register_CURVE_ID(zq_registry reg)
-{
-    return register_pending(reg, ZQ_CURVE_ID);
-}
-zq_registry zq__register_CRVS_LIST_ID(zq_registry reg)
-{
-    return register_pending(reg, ZQ_CRVS_LIST_ID);
-}
-zq_registry zq__register_XCC_HEADER_ID(zq_registry reg)
-{
-    return register_pending(reg, ZQ_XCC_HEADER_ID);
 }
 zq_registry zq__register_MESH_ID(zq_registry reg)
 {
@@ -161,10 +138,6 @@ zq_registry zq__register_SRFS_LIST_ID(zq_registry reg)
 {
     return register_pending(reg, ZQ_SRFS_LIST_ID);
 }
-zq_registry zq__register_XCS_HEADER_ID(zq_registry reg)
-{
-    return register_pending(reg, ZQ_XCS_HEADER_ID);
-}
 zq_registry zq__register_XSS_3D_HEADER_ID(zq_registry reg)
 {
     return register_pending(reg, ZQ_XSS_3D_HEADER_ID);
@@ -200,10 +173,6 @@ zq_registry zq__register_ASSEMBLY_ID(zq_registry reg)
 zq_registry zq__register_XFF_HEADER_ID(zq_registry reg)
 {
     return register_pending(reg, ZQ_XFF_HEADER_ID);
-}
-zq_registry zq__register_PLATE_ID(zq_registry reg)
-{
-    return register_pending(reg, ZQ_PLATE_ID);
 }
 zq_registry zq__register_TSS_MESH_ID(zq_registry reg)
 {

@@ -3,20 +3,20 @@
 // replaced by the real routine when its part arrives.
 #pragma once
 
+#include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_records.h"
 
 // Sub-structure data freed by their owning parts; -1 while they cannot be.
 int zq_db_lbs(void** record);      // id 21
-int zq_bs_db_prc(void** record);   // id 23
 int zq_db_srv_pro(void** record);  // id 37
 int zq_srf_db_prc(void** record);  // id 38
 
-// Procedural splines: 1 when the spline carries a procedure record
-// (sub-structure 23). Evaluation through the record's callback answers the
-// callback's result, 2 when there is no record; until procedures arrive it
-// always answers 2.
-int zq_q_bs_prc(const zq_spline* spline);
-int zq_eval_bs_prc(double t, int nd, zq_spline* spline, double** values);
+// Closest point on a spline: 1 with t written when found, status cleared
+// first; until the searches arrive nothing is found.
+int zq_cls_pt_bs(zq_spline* spline, const double* P, double* t, int* status);
+// 1 with t written when P lies on the one-span spline within the distance
+// tolerance, judged on its polynomial span forms; until they arrive 0.
+int zq_pt_on_bs_Bez(zq_spline* bez, const double* P, double* t);
 
 // Surfaces and trim edges.
 zq_surface* zq_bld_srf_Bez(int dim, int stype, int mu, int mv, int ratu, int ratv, int formu, int formv);

@@ -1,0 +1,398 @@
+#include "zq_test_support.h"
+
+#include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_bs.h"
+#include "Components/ZQ/src/zq_bs_join.h"
+#include "Components/ZQ/src/zq_bs_knot.h"
+#include "Components/ZQ/src/zq_o_bs.h"
+#include "vxTestTools.h"
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// A spline with uniform knots 0 .. n and the given control points (with
+// weights when rat is not 0).
+zq_spline* make_bs(int dim, int m, int n, int rat, int form, const std::vector<double>& P)
+{
+    zq_spline* bs = zq_bld_bs_kn(dim, NULL, NULL, 0, m, n, rat, form, 1);
+    int nc = zq_bs_ncoord(bs);
+    int i = 0;
+    for (zq_cnd* p = bs->node0; p; p = p->next, ++i)
+        for (int c = 0; c < nc; ++c)
+            p->Pw[c] = P[i * nc + c];
+    return bs;
+}
+
+std::vector<double> knots_of(const zq_spline* bs)
+{
+    std::vector<double> t;
+    for (zq_cnd* p = zq_cnd_bs_left(bs); p; p = p->next)
+        t.push_back(*p->t);
+    return t;
+}
+
+// One reference case for the other tool: knots with one extra at each end,
+// homogeneous coefficients and the parameters to evaluate at.
+struct ReferenceCase {
+    std::vector<double> knots;
+    std::vector<double> coef;  // ncoord per point, weight last when rational
+    int m, dim, rat, periodic;
+    std::vector<double> params;
+};
+
+const char* reference_script = R"(
+import sys
+import numpy as np
+from math import comb
+from scipy.interpolate import BSpline
+out = []
+lines = sys.stdin.read().split('\n')
+i = 0
+while i + 2 < len(lines) and lines[i]:
+    m, dim, rat, periodic, nder = map(int, lines[i].split())
+    t = np.array(list(map(float, lines[i + 1].split())))
+    c = np.array(list(map(float, lines[i + 2].split())))
+    x = list(map(float, lines[i + 3].split()))
+    i += 4
+    nc = dim + (1 if rat else 0)
+    c = c.reshape(-1, nc)
+    if rat:
+        c = np.hstack([c[:, :dim] * c[:, dim:], c[:, dim:]])
+    ext = 'periodic' if periodic else True
+    b = BSpline(t, c, m, extrapolate=ext)
+    for xv in x:
+        H = [b(xv, nu=k) if k <= m else np.zeros(c.shape[1]) for k in range(nder + 1)]
+        if rat:
+            P = []
+            for k in range(nder + 1):
+                v = H[k][:dim].copy()
+                for j in range(1, k + 1):
+                    v -= comb(k, j) * H[j][dim] * P[k - j]
+                P.append(v / H[0][dim])
+        else:
+            P = H
+        out.append(' '.join(repr(float(v)) for k in range(nder + 1) for v in P[k]))
+print('\n'.join(out))
+)";
+
+// Values of the reference tool, one row of (nder + 1) * dim numbers per
+// parameter and case, in order.
+std::vector<std::vector<double>> reference(const std::vector<ReferenceCase>& cases, int nder)
+{
+    std::string dir = ::testing::TempDir();
+    std::ofstream(dir + "zq_bs_ref.py") << reference_script;
+    std::ofstream in(dir + "zq_bs_ref.txt");
+    in.precision(17);
+    for (const ReferenceCase& c : cases) {
+        in << c.m << ' ' << c.dim << ' ' << c.rat << ' ' << c.periodic << ' ' << nder << '\n';
+        for (double v : c.knots)
+            in << v << ' ';
+        in << '\n';
+        for (double v : c.coef)
+            in << v << ' ';
+        in << '\n';
+        for (double v : c.params)
+            in << v << ' ';
+        in << '\n';
+    }
+    in.close();
+    auto [status, text] =
+        vxTest::runCommand("/usr/bin/python3 " + dir + "zq_bs_ref.py < " + dir + "zq_bs_ref.txt 2>&1");
+    EXPECT_EQ(status, 0) << text;
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream nums(line);
+        std::vector<double> row;
+        for (double v; nums >> v;)
+            row.push_back(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+ReferenceCase reference_case(const zq_spline* bs, const std::vector<double>& params, bool periodic)
+{
+    ReferenceCase c;
+    c.knots = knots_of(bs);
+    double gap = 1.0;
+    c.knots.insert(c.knots.begin(), c.knots.front() - (periodic ? gap : 0.0));
+    c.knots.push_back(c.knots.back() + (periodic ? gap : 0.0));
+    int nc = zq_bs_ncoord(bs);
+    for (zq_cnd* p = bs->node0; p; p = p->next)
+        c.coef.insert(c.coef.end(), p->Pw, p->Pw + nc);
+    c.m = bs->m;
+    c.dim = bs->dim;
+    c.rat = bs->rat != 0;
+    c.periodic = periodic;
+    c.params = params;
+    return c;
+}
+
+// Random splines of degree 1 .. 5: open ones with random interior knots
+// (one with a double knot), periodic ones with wrapped control points,
+// polynomial and rational.
+std::vector<zq_spline*> random_splines(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> coord(-2.0, 2.0), weight(0.5, 2.0);
+    std::vector<zq_spline*> out;
+    for (int m = 1; m <= 5; ++m) {
+        for (int rat = 0; rat <= 1; ++rat) {
+            for (int form : {0, 2}) {
+                int n = m + 3, dim = 3, nc = dim + rat;
+                std::vector<double> P((n + m) * nc);
+                int free_points = form == 2 ? n : n + m;
+                for (int i = 0; i < free_points; ++i)
+                    for (int c = 0; c < nc; ++c)
+                        P[i * nc + c] = c == dim ? weight(rng) : coord(rng);
+                for (int i = free_points; i < n + m; ++i)
+                    for (int c = 0; c < nc; ++c)
+                        P[i * nc + c] = P[(i - n) * nc + c];
+                zq_spline* bs = make_bs(dim, m, n, rat, form, P);
+                if (form == 0) {
+                    double t = 0.0;
+                    for (zq_cnd* p = bs->node0->next; p != bs->noden; p = p->next)
+                        *p->t = (t += 0.3 + std::uniform_real_distribution<double>(0.0, 1.0)(rng));
+                    *bs->noden->t = t + 0.7;
+                    if (m >= 2)
+                        zq_bs_add_knot(*bs->node0->next->next->t, 2, bs, ZQ_tol_knot);
+                }
+                bs->form = form;
+                out.push_back(bs);
+            }
+        }
+    }
+    return out;
+}
+
+void expect_close(const std::vector<double>& got, const std::vector<double>& want, const std::string& what)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    double scale = 1.0;
+    for (double v : want)
+        scale = std::fmax(scale, std::fabs(v));
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12 * scale) << what << " entry " << i;
+}
+
+std::vector<double> eval_all(zq_spline* bs, double t, int nder)
+{
+    std::vector<double> values((nder + 1) * bs->dim);
+    std::vector<double*> out(nder + 1);
+    for (int k = 0; k <= nder; ++k)
+        out[k] = &values[k * bs->dim];
+    EXPECT_GE(zq_eval1_n(t, (zq_ob*)bs, 1, nder, out.data()), 0);
+    return values;
+}
+
+}  // namespace
+
+class ZqSplineClass : public ZqTest {};
+
+TEST_F(ZqSplineClass, EvaluationAndSplittingAgreeWithReferenceTool)
+{
+    VX_REQUIRE_TOOL("python3");
+    std::mt19937 rng(20261213);
+    std::vector<zq_spline*> splines = random_splines(rng);
+    const int nder = 3;
+    std::vector<ReferenceCase> cases;
+    std::vector<std::vector<double>> params;
+    for (zq_spline* bs : splines) {
+        double a = *bs->node0->t, b = *bs->noden->t;
+        std::vector<double> ts;
+        for (int i = 0; i < 7; ++i)
+            ts.push_back(a + (b - a) * std::uniform_real_distribution<double>(0.0, 1.0)(rng));
+        if (bs->form == 2) {
+            ts.push_back(a - 0.37 * (b - a));
+            ts.push_back(b + 1.21 * (b - a));
+        }
+        params.push_back(ts);
+        cases.push_back(reference_case(bs, ts, bs->form == 2));
+    }
+    std::vector<std::vector<double>> want = reference(cases, nder);
+    ASSERT_EQ(want.size(), [&] {
+        size_t n = 0;
+        for (auto& p : params)
+            n += p.size();
+        return n;
+    }());
+
+    size_t row = 0;
+    for (size_t s = 0; s < splines.size(); ++s) {
+        zq_spline* bs = splines[s];
+        std::string what =
+            "degree " + std::to_string(bs->m) + " rat " + std::to_string(bs->rat) + " form " + std::to_string(bs->form);
+        for (double t : params[s])
+            expect_close(eval_all(bs, t, nder), want[row++], what + " eval");
+    }
+
+    // Each spline cut at a random interior parameter: both pieces trace the
+    // original, checked at the same parameters.
+    row = 0;
+    for (size_t s = 0; s < splines.size(); ++s) {
+        zq_spline* after = splines[s];
+        double a = *after->node0->t, b = *after->noden->t;
+        double cut = a + (b - a) * 0.4321;
+        bool periodic = after->form == 2;
+        zq_spline* before = zq_bs_div(after, cut);
+        ASSERT_NE(before, nullptr);
+        ASSERT_NE(before, after);
+        EXPECT_EQ(zq_check((zq_ob*)before), 0);
+        EXPECT_EQ(zq_check((zq_ob*)after), 0);
+        for (double t : params[s]) {
+            const std::vector<double>& w = want[row++];
+            if (periodic && (t < a || t > b))
+                continue;
+            zq_spline* piece = t < cut ? before : after;
+            std::vector<double> got = eval_all(piece, t, 0);
+            expect_close(got, std::vector<double>(w.begin(), w.begin() + after->dim),
+                         "split of case " + std::to_string(s) + " at " + std::to_string(t));
+        }
+        zq_db_bs(&before);
+        zq_db_bs(&after);
+    }
+}
+
+namespace {
+
+// A cubic with knots 0 0 0 [0 1 2] 2 2 2 in the plane.
+zq_spline* plane_cubic()
+{
+    return make_bs(2, 3, 2, 0, 0, {0, 0, 1, 2, 2, 2, 3, 1, 4, 0});
+}
+
+std::string with_int_at(std::string bytes, size_t offset, int value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = (char)((unsigned)value >> (24 - 8 * i));
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(ZqSplineClass, BuiltSplinesCheckAndReadBackEqual)
+{
+    zq_spline* open = plane_cubic();
+    zq_spline* rational = make_bs(2, 2, 1, -1, 0, {1, 0, 1, 1, 1, 1, 0, 2, 2});
+    for (zq_spline* bs : {open, rational}) {
+        EXPECT_EQ(zq_check((zq_ob*)bs), 0);
+        zq_box((zq_ob*)bs);
+        std::string bytes = zq_test_write((zq_ob*)bs);
+        ASSERT_FALSE(bytes.empty());
+        zq_ob* back = zq_test_read(bytes);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(zq_compare((zq_ob*)bs, back), 0);
+        EXPECT_EQ(zq_check(back), 0);
+        EXPECT_EQ(zq_test_write(back), bytes);
+        zq_delete(&back);
+    }
+    zq_db_bs(&open);
+    zq_db_bs(&rational);
+}
+
+TEST_F(ZqSplineClass, ReaderRefusesCountsTheStreamDoesNotHold)
+{
+    zq_spline* bs = plane_cubic();
+    std::string bytes = zq_test_write((zq_ob*)bs);
+    zq_db_bs(&bs);
+    size_t body = std::string("ZQ_SPLINE").size() + 1;
+    // Header ints: dim, form, ctype, m, n, rat; then the first run.
+    struct {
+        size_t offset;
+        int value;
+    } cases[] = {
+        {body + 4 * 4, 1 << 29},  // spans: nodes would be made only as runs arrive
+        {body + 0 * 4, 1 << 28},  // dimension: points grow only as doubles arrive
+        {body + 3 * 4, 1 << 20},  // degree beyond what one run may allocate
+        {body + 3 * 4, 0},        // degree
+        {body + 5 * 4, 2},        // rat
+        {body + 6 * 4, 5},        // first run longer than the degree
+        {body + 6 * 4, 0},        // empty run
+    };
+    for (auto c : cases)
+        EXPECT_EQ(zq_test_read(with_int_at(bytes, c.offset, c.value)), nullptr) << c.offset << " " << c.value;
+    EXPECT_EQ(zq_test_read(bytes.substr(0, bytes.size() - 9)), nullptr);
+    zq_ob* whole = zq_test_read(bytes);
+    EXPECT_NE(whole, nullptr);
+    zq_delete(&whole);
+}
+
+TEST_F(ZqSplineClass, RationalEvaluationFailsWhereTheDenominatorVanishes)
+{
+    // Homogeneous quadratic with weights 1, -1, 1: the denominator
+    // (1 - t)^2 - 2t(1 - t) + t^2 = (2t - 1)^2 vanishes at t = 1/2.
+    zq_spline* bs = make_bs(2, 2, 1, -1, 0, {0, 0, 1, -1, -1, -1, 2, 0, 1});
+    double t = 0.5;
+    double P[2];
+    EXPECT_EQ(zq_eval1_0(t, (zq_ob*)bs, P), -1);
+    EXPECT_EQ(zq_eval1_0(t + 1e-9, (zq_ob*)bs, P), -1);
+    EXPECT_EQ(zq_eval1_0(0.0, (zq_ob*)bs, P), 0);
+    zq_db_bs(&bs);
+}
+
+TEST_F(ZqSplineClass, BoxOfHomogeneousSpanWithNegativeWeight)
+{
+    // Weights 1, -0.25, 1 keep the denominator positive; 1, -2, 1 do not.
+    zq_spline* good = make_bs(2, 2, 1, -1, 0, {0, 0, 1, -0.25, -0.25, -0.25, 2, 0, 1});
+    zq_mmbox* box = zq_box((zq_ob*)good);
+    ASSERT_NE(box, nullptr);
+    // The curve runs from (0, 0) to (2, 0) through the point at t = 1/2.
+    double P[2];
+    ASSERT_EQ(zq_eval1_0(0.5, (zq_ob*)good, P), 0);
+    EXPECT_LE(box->min[0], 0.0);
+    EXPECT_GE(box->max[0], 2.0);
+    EXPECT_LE(box->min[1], P[1]);
+    zq_spline* bad = make_bs(2, 2, 1, -1, 0, {0, 0, 1, -2, -2, -2, 2, 0, 1});
+    EXPECT_EQ(zq_box((zq_ob*)bad), nullptr);
+    zq_spline* opposite = make_bs(2, 2, 1, -1, 0, {0, 0, 1, 1, 1, 1, -2, 0, -1});
+    EXPECT_EQ(zq_box((zq_ob*)opposite), nullptr);
+    zq_db_bs(&good);
+    zq_db_bs(&bad);
+    zq_db_bs(&opposite);
+}
+
+TEST_F(ZqSplineClass, CheckCompareAndEvalEdgeCases)
+{
+    zq_spline* bs = plane_cubic();
+    bs->ctype = ZQ_POWER_STD;
+    EXPECT_EQ(zq_check((zq_ob*)bs), 30);
+    bs->ctype = 0;
+
+    double d[4][2];
+    double* out[4] = {d[0], d[1], d[2], d[3]};
+    EXPECT_EQ(zq_eval1_n(1.0, (zq_ob*)bs, 1, 2, out), 0);
+    EXPECT_EQ(zq_eval1_n(1.0, (zq_ob*)bs, 1, 3, out), 1);
+
+    zq_spline* shifted = (zq_spline*)zq_copy((zq_ob*)bs);
+    for (zq_cnd* p = zq_cnd_bs_left(shifted); p; p = p->next)
+        if (!p->prev || p->prev->t != p->t)
+            *p->t += 1.0;
+    EXPECT_EQ(zq_compare((zq_ob*)bs, (zq_ob*)shifted), 508);
+    zq_db_bs(&shifted);
+    zq_db_bs(&bs);
+
+    zq_spline* line = make_bs(2, 1, 1, 0, 0, {0, 0, 1, 1});
+    PrintCapture capture;
+    zq_print((zq_ob*)line, 2);
+    EXPECT_NE(capture.text().find("Control points: { 0, 0 }, { 1, 1 }\n"), std::string::npos) << capture.text();
+    EXPECT_EQ(capture.text().find("..."), std::string::npos);
+    zq_db_bs(&line);
+}
+
+TEST_F(ZqSplineClass, MirrorKeepsHomogeneousShape)
+{
+    zq_spline* bs = make_bs(2, 2, 1, -1, 0, {0, 0, 1, 2, 2, 2, 4, 0, 1});
+    double before[2], after[2];
+    zq_eval1_0(0.3, (zq_ob*)bs, before);
+    double P[2] = {0, 1}, N[2] = {0, 1};
+    ASSERT_EQ(zq_mirror((zq_ob*)bs, P, N), 0);
+    zq_eval1_0(0.3, (zq_ob*)bs, after);
+    EXPECT_NEAR(after[0], before[0], 1e-15);
+    EXPECT_NEAR(after[1], 2.0 - before[1], 1e-15);
+    zq_db_bs(&bs);
+}
