@@ -54,6 +54,13 @@ TEST_F(ZqBox, JoinsAndDistances)
     EXPECT_EQ(A->min[0], 0.0);
     EXPECT_EQ(zq_tr_box_scl(A, O, 2, 3), 0);
     EXPECT_EQ(A->max[1], 12.0);
+    // A negative factor turns the box over; it stays a box, not an empty one.
+    const double min0 = A->min[0], max0 = A->max[0];
+    EXPECT_EQ(zq_tr_box_scl(A, O, -1, 3), 0);
+    EXPECT_EQ(A->min[0], -max0);
+    EXPECT_EQ(A->max[0], -min0);
+    EXPECT_EQ(zq_box_check(A, 3), 0);
+    EXPECT_EQ(zq_tr_box_scl(A, O, -1, 3), 0);
     EXPECT_EQ(zq_tr_box_trn(nullptr, V, 3), -1);
     EXPECT_EQ(zq_box_size(A, 3), (int)(sizeof(zq_mmbox) + 6 * sizeof(double)));
     zq_db_mmbox(&A, 3);

@@ -2,9 +2,11 @@
 
 #include "Components/ZQ/src/zq_box.h"
 #include "Components/ZQ/src/zq_bs.h"
+#include "Components/ZQ/src/zq_bs_basis.h"
 #include "Components/ZQ/src/zq_bs_join.h"
 #include "Components/ZQ/src/zq_bs_knot.h"
 #include "Components/ZQ/src/zq_o_bs.h"
+#include "Components/ZQ/src/zq_vec.h"
 #include "vxTestTools.h"
 
 #include <cmath>
@@ -395,4 +397,230 @@ TEST_F(ZqSplineClass, MirrorKeepsHomogeneousShape)
     EXPECT_NEAR(after[0], before[0], 1e-15);
     EXPECT_NEAR(after[1], 2.0 - before[1], 1e-15);
     zq_db_bs(&bs);
+}
+
+namespace {
+
+std::vector<double> point_at(zq_spline* bs, double t)
+{
+    std::vector<double> P(bs->dim);
+    EXPECT_EQ(zq_eval1_0(t, (zq_ob*)bs, P.data()), 0) << t;
+    return P;
+}
+
+// The homogeneous quadratic through (0, 0), (2, 2)/2 and (4, 0).
+zq_spline* homogeneous_quadratic()
+{
+    return make_bs(2, 2, 1, -1, 0, {0, 0, 1, 2, 2, 2, 4, 0, 1});
+}
+
+}  // namespace
+
+TEST_F(ZqSplineClass, ScaleAndTranslateMoveShapeAndBox)
+{
+    double C[2] = {1, -1}, V[2] = {0.5, 3};
+    for (bool translate : {false, true}) {
+        for (zq_spline* bs : {plane_cubic(), homogeneous_quadratic()}) {
+            double a = *bs->node0->t, b = *bs->noden->t;
+            std::vector<std::vector<double>> before;
+            for (int i = 0; i <= 8; ++i)
+                before.push_back(point_at(bs, a + (b - a) * i / 8));
+            ASSERT_NE(zq_box((zq_ob*)bs), nullptr);
+            std::vector<double> box(bs->box->min, bs->box->min + 2);
+            box.insert(box.end(), bs->box->max, bs->box->max + 2);
+            ASSERT_EQ(translate ? zq_translate((zq_ob*)bs, V) : zq_scale((zq_ob*)bs, C, -2.0), 0);
+            auto map = [&](double x, int c) { return translate ? x + V[c] : C[c] - 2.0 * (x - C[c]); };
+            for (int i = 0; i <= 8; ++i) {
+                std::vector<double> P = point_at(bs, a + (b - a) * i / 8);
+                for (int c = 0; c < 2; ++c)
+                    EXPECT_NEAR(P[c], map(before[i][c], c), 1e-14) << translate << " rat " << bs->rat << " " << i;
+            }
+            // The box follows the points; a negative factor swaps its corners.
+            double lo[2], hi[2];
+            ASSERT_EQ(zq_box_get((zq_ob*)bs, lo, hi), 0);
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_NEAR(lo[c], std::fmin(map(box[c], c), map(box[c + 2], c)), 1e-14);
+                EXPECT_NEAR(hi[c], std::fmax(map(box[c], c), map(box[c + 2], c)), 1e-14);
+            }
+            zq_db_bs(&bs);
+        }
+    }
+}
+
+TEST_F(ZqSplineClass, TransformMapsEveryPointProjectively)
+{
+    struct {
+        double M[3][3];
+        int rat_in, rat_out;
+    } cases[] = {
+        {{{0, -1, 2}, {1, 0, -1}, {0, 0, 1}}, 0, 0},     // quarter turn and move
+        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 2}}, 0, 0},       // the weight row halves
+        {{{1, 0, 0}, {0, 2, 0}, {0.25, 0, 1}}, 0, 1},    // projective: made rational
+        {{{1, 0, 1}, {0, 1, 0}, {0, 0.25, 1}}, -1, -1},  // stays homogeneous
+        {{{1, 0, 1}, {0, 1, 0}, {0, 0.25, 1}}, 1, 1},    // turned back
+    };
+    for (auto& c : cases) {
+        zq_spline* bs = c.rat_in == 0 ? plane_cubic() : homogeneous_quadratic();
+        if (c.rat_in == 1)
+            zq_bs_to_real(bs);
+        ASSERT_EQ(bs->rat, c.rat_in);
+        double a = *bs->node0->t, b = *bs->noden->t;
+        std::vector<std::vector<double>> before;
+        for (int i = 0; i <= 8; ++i)
+            before.push_back(point_at(bs, a + (b - a) * i / 8));
+        zq_box((zq_ob*)bs);
+        double* rows[3] = {c.M[0], c.M[1], c.M[2]};
+        ASSERT_EQ(zq_transform((zq_ob*)bs, rows), 0);
+        EXPECT_EQ(bs->rat, c.rat_out);
+        EXPECT_EQ(bs->box, nullptr);
+        for (int i = 0; i <= 8; ++i) {
+            double X[3] = {before[i][0], before[i][1], 1}, h[3];
+            for (int r = 0; r < 3; ++r)
+                h[r] = zq_v_dot(c.M[r], X, 3);
+            std::vector<double> P = point_at(bs, a + (b - a) * i / 8);
+            EXPECT_NEAR(P[0], h[0] / h[2], 1e-14) << &c - cases << " " << i;
+            EXPECT_NEAR(P[1], h[1] / h[2], 1e-14) << &c - cases << " " << i;
+        }
+        zq_db_bs(&bs);
+    }
+    // A weight row that reaches a control point's weight of zero keeps the
+    // spline homogeneous.
+    zq_spline* bs = plane_cubic();
+    double M[3][3] = {{1, 0, 0}, {0, 1, 0}, {-0.25, 0, 1}};
+    double* rows[3] = {M[0], M[1], M[2]};
+    ASSERT_EQ(zq_transform((zq_ob*)bs, rows), 0);
+    EXPECT_EQ(bs->rat, -1);
+    zq_db_bs(&bs);
+    bs = plane_cubic();
+    M[2][0] = M[2][2] = 0;
+    EXPECT_EQ(zq_transform((zq_ob*)bs, rows), -1);
+    zq_db_bs(&bs);
+}
+
+TEST_F(ZqSplineClass, ActiveTellsWhereTheParameterLies)
+{
+    zq_spline* open = plane_cubic();  // on [0, 2]
+    int (*active)(zq_ob*, double) = zq_get_class_record(ZQ_SPLINE_ID)->active.c;
+    double e = 2 * ZQ_tol_knot;
+    struct {
+        double t;
+        int want;
+    } cases[] = {
+        {-1.0, 0}, {-2 * e, 0},    {-e / 2, 3},    {0.0, 2},       {e / 2, 2},
+        {1.0, 1},  {2 - e / 2, 2}, {2 + e / 2, 3}, {2 + 2 * e, 0},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(active((zq_ob*)open, c.t), c.want) << c.t;
+    // A Bezier on [0, 1] whatever its knots.
+    open->ctype = ZQ_BEZIER01;
+    EXPECT_EQ(active((zq_ob*)open, 1.5), 0);
+    EXPECT_EQ(active((zq_ob*)open, 0.5), 1);
+    zq_db_bs(&open);
+
+    zq_spline* closed = make_bs(2, 1, 3, 0, -2, {0, 0, 1, 0, 1, 1, 0, 0});
+    EXPECT_EQ(active((zq_ob*)closed, 7.0), 1);
+    zq_db_bs(&closed);
+}
+
+TEST_F(ZqSplineClass, SpanCountsSkipEmptySpans)
+{
+    zq_spline* line = make_bs(2, 1, 1, 0, 0, {0, 0, 1, 1});
+    zq_spline* cubic = make_bs(2, 3, 3, 0, 0, {0, 0, 1, 0, 2, 1, 3, 1, 4, 0, 5, 0});
+    ASSERT_EQ(zq_bs_add_knot(1.0, 2, cubic, ZQ_tol_knot), 1);
+    ASSERT_EQ(cubic->n, 4);
+    struct {
+        zq_spline* bs;
+        int count;
+        std::vector<double> breaks;
+    } cases[] = {
+        {line, 1, {0, 1}},
+        {cubic, 3, {0, 1, 2, 3}},
+        {plane_cubic(), 2, {0, 1, 2}},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(zq_span_count((zq_ob*)c.bs), c.count) << c.bs->m;
+        std::vector<double> out(c.bs->n + 1);
+        int written = zq_span_vector((zq_ob*)c.bs, out.data());
+        out.resize(written < 0 ? 0 : written);
+        EXPECT_EQ(out, c.breaks) << c.bs->m;
+        zq_db_bs(&c.bs);
+    }
+}
+
+namespace {
+
+std::vector<std::vector<double>>& shown()
+{
+    static std::vector<std::vector<double>> calls;
+    return calls;
+}
+
+int show(int count, double* points)
+{
+    shown().emplace_back(points, points + 4 * count);
+    return 0;
+}
+
+int refuse(int, double*)
+{
+    return 1;
+}
+
+// The point of the Bezier given by homogeneous points (x, y, z, w) at u.
+std::vector<double> bezier_at(const std::vector<double>& pts, double u)
+{
+    std::vector<double> h(pts);
+    for (size_t k = h.size() / 4; k > 1; --k)
+        for (size_t i = 0; i + 1 < k; ++i)
+            for (int c = 0; c < 4; ++c)
+                h[4 * i + c] = (1 - u) * h[4 * i + c] + u * h[4 * (i + 1) + c];
+    return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+}
+
+}  // namespace
+
+TEST_F(ZqSplineClass, DisplayHandsEachSpanAsABezier)
+{
+    zq_spline* cubic = plane_cubic();
+    zq_spline* graph = make_bs(1, 1, 2, 0, 0, {5, 6, 7});
+    zq_spline* rational_graph = make_bs(1, 1, 1, 1, 0, {2, 1, 3, 2});  // on [0, 4]
+    *rational_graph->noden->t = 4.0;
+    EXPECT_EQ(zq_display((zq_ob*)cubic), -1);
+
+    zq_display_callback = show;
+    shown().clear();
+    EXPECT_EQ(zq_display((zq_ob*)cubic), 0);
+    ASSERT_EQ(shown().size(), 2u);
+    for (size_t s = 0; s < 2; ++s) {
+        ASSERT_EQ(shown()[s].size(), 16u);
+        for (double u : {0.0, 0.3, 1.0}) {
+            std::vector<double> want = point_at(cubic, s + u), got = bezier_at(shown()[s], u);
+            EXPECT_NEAR(got[0], want[0], 1e-15) << s << " " << u;
+            EXPECT_NEAR(got[1], want[1], 1e-15) << s << " " << u;
+            EXPECT_EQ(got[2], 0.0);
+        }
+    }
+
+    shown().clear();
+    EXPECT_EQ(zq_display((zq_ob*)graph), 0);
+    EXPECT_EQ(shown(), (std::vector<std::vector<double>>{{0, 5, 0, 1, 1, 6, 0, 1}, {1, 6, 0, 1, 2, 7, 0, 1}}));
+
+    // A rational graph comes one degree higher, since t times the weight is.
+    shown().clear();
+    EXPECT_EQ(zq_display((zq_ob*)rational_graph), 0);
+    ASSERT_EQ(shown().size(), 1u);
+    ASSERT_EQ(shown()[0].size(), 12u);
+    for (double u : {0.0, 0.25, 0.5, 1.0}) {
+        double y = (2 * (1 - u) + 6 * u) / ((1 - u) + 2 * u), t = 4 * u;
+        std::vector<double> P = bezier_at(shown()[0], u);
+        EXPECT_NEAR(P[0], t, 1e-15) << u;
+        EXPECT_NEAR(P[1], y, 1e-15) << u;
+    }
+
+    zq_display_callback = refuse;
+    EXPECT_EQ(zq_display((zq_ob*)cubic), -1);
+    zq_display_callback = nullptr;
+    zq_db_bs(&cubic);
+    zq_db_bs(&graph);
+    zq_db_bs(&rational_graph);
 }

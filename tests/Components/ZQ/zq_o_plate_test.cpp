@@ -254,6 +254,43 @@ TEST_F(ZqPlate, MirrorKeepsTheSlabOnTheMirroredSide)
     zq_delete_var(&p);
 }
 
+TEST_F(ZqPlate, TransformKeepsTheSlabOnTheMappedSide)
+{
+    // Rigid maps as 4 x 4 rows; the last two reverse orientation through
+    // a negative fourth coordinate and a swap of x and y.
+    const std::vector<std::vector<double>> maps = {
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1},  // mirror in z = 0
+        {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1},  // quarter turn about x
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1},  // through the origin
+        {0, 1, 0, 5, 1, 0, 0, -1, 0, 0, 1, 2, 0, 0, 0, 1},  // mirror in x = y, moved
+    };
+    for (const std::vector<double>& m : maps) {
+        zq_plate* p = plate_with({outline()});
+        p->shift = 0.125;
+        // The slab was x in [0, 2], y in [0, 3], z in [0.375, 0.875].
+        std::vector<double> want = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+        for (double x : {0.0, 2.0})
+            for (double y : {0.0, 3.0})
+                for (double z : {0.375, 0.875}) {
+                    double X[4] = {x, y, z, 1}, h[4] = {};
+                    for (int r = 0; r < 4; ++r)
+                        for (int c = 0; c < 4; ++c)
+                            h[r] += m[4 * r + c] * X[c];
+                    for (int c = 0; c < 3; ++c) {
+                        want[c] = std::fmin(want[c], h[c] / h[3]);
+                        want[c + 3] = std::fmax(want[c + 3], h[c] / h[3]);
+                    }
+                }
+        double* rows[4] = {(double*)&m[0], (double*)&m[4], (double*)&m[8], (double*)&m[12]};
+        EXPECT_EQ(zq_transform((zq_ob*)p, rows), 0);
+        EXPECT_EQ(zq_check((zq_ob*)p), 0);
+        std::vector<double> got = box_of(p);
+        for (int c = 0; c < 6; ++c)
+            EXPECT_NEAR(got[c], want[c], 1e-15) << "map " << &m - &maps[0] << " entry " << c;
+        zq_delete_var(&p);
+    }
+}
+
 TEST_F(ZqPlate, Print)
 {
     zq_plate* p = plate_with({outline(), boundary({2, 2}, {1, 1, 1, 1.5, 1, 2, 1, 1.5})});

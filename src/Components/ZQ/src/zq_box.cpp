@@ -3,6 +3,8 @@
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
 
+#include <utility>
+
 zq_mmbox* zq_bld_mmbox(int dim)
 {
     if (dim < 1)
@@ -129,6 +131,9 @@ int zq_tr_box_scl(zq_mmbox* box, const double* C, double s, int dim)
     for (int i = 0; i < dim; ++i) {
         box->min[i] = s * box->min[i] + (1.0 - s) * C[i];
         box->max[i] = s * box->max[i] + (1.0 - s) * C[i];
+        // A negative factor turns the box over: its corners trade places.
+        if (s < 0.0)
+            std::swap(box->min[i], box->max[i]);
     }
     return 0;
 }

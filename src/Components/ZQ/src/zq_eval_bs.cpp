@@ -1,5 +1,6 @@
 #include "Components/ZQ/src/zq_eval_bs.h"
 
+#include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
 #include "Components/ZQ/src/zq_pending.h"

@@ -10,6 +10,7 @@
 #include "Components/ZQ/src/zq_bs_edit.h"
 #include "Components/ZQ/src/zq_bs_join.h"
 #include "Components/ZQ/src/zq_bs_knot.h"
+#include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_bs_q.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_eval_bs.h"

@@ -599,16 +599,12 @@ void fold_shift(zq_plate* p)
         zq_shift_plate(-p->shift, p);
 }
 
-int mirror(zq_ob* obj, double* P, double* N)
+// A map that reverses orientation turns the frame left-handed, which would
+// put the slab on the face's other side. Swapping the frame's axes, and
+// with them the coordinates of every boundary point, keeps every point
+// where the map put it and the normal on the mapped slab's side.
+void swap_frame_axes(zq_plate* p)
 {
-    zq_plate* p = as_plate(obj);
-    fold_shift(p);
-    for (double* C : {p->P00, p->P10, p->P01})
-        zq_V_peq(2.0 * zq_v_difdot(P, C, N, 3), N, C, 3);
-    // A reflection turns the frame left-handed, which would put the slab on
-    // the face's other side. Swapping the frame's axes, and with them the
-    // coordinates of every boundary point, keeps every point where the
-    // reflection put it and the normal on the reflected slab's side.
     double T[3];
     zq_V_copy(p->P10, T, 3);
     zq_V_copy(p->P01, p->P10, 3);
@@ -622,6 +618,15 @@ int mirror(zq_ob* obj, double* P, double* N)
             b->pts[2 * k + 1] = x;
         }
     }
+}
+
+int mirror(zq_ob* obj, double* P, double* N)
+{
+    zq_plate* p = as_plate(obj);
+    fold_shift(p);
+    for (double* C : {p->P00, p->P10, p->P01})
+        zq_V_peq(2.0 * zq_v_difdot(P, C, N, 3), N, C, 3);
+    swap_frame_axes(p);
     return p->nurbs_representation ? zq_mirror(p->nurbs_representation, P, N) : 0;
 }
 
@@ -633,6 +638,25 @@ int scale(zq_ob* obj, double* P, double f)
     for (double* C : {p->P00, p->P10, p->P01})
         zq_V_aApbB(f, C, 1.0 - f, P, C, 3);
     return p->nurbs_representation ? zq_scale(p->nurbs_representation, P, f) : 0;
+}
+
+// The determinant of rows r0, r1, r2 taken at columns c[0..2].
+double det3(const double* r0, const double* r1, const double* r2, const int* c)
+{
+    return r0[c[0]] * (r1[c[1]] * r2[c[2]] - r1[c[2]] * r2[c[1]]) -
+           r0[c[1]] * (r1[c[0]] * r2[c[2]] - r1[c[2]] * r2[c[0]]) +
+           r0[c[2]] * (r1[c[0]] * r2[c[1]] - r1[c[1]] * r2[c[0]]);
+}
+
+// The projective map's Jacobian is det M over the fourth coordinate to the
+// fourth power, so the sign of det M alone tells whether it mirrors.
+double det4(double** M)
+{
+    static const int minors[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+    double d = 0.0;
+    for (int j = 0; j < 4; ++j)
+        d += (j % 2 ? -1.0 : 1.0) * M[0][j] * det3(M[1], M[2], M[3], minors[j]);
+    return d;
 }
 
 int transform(zq_ob* obj, double** M)
@@ -651,6 +675,8 @@ int transform(zq_ob* obj, double** M)
     }
     for (int c = 0; c < 3; ++c)
         zq_V_copy(out[c], C[c], 3);
+    if (det4(M) < 0.0)
+        swap_frame_axes(p);
     return p->nurbs_representation ? zq_transform(p->nurbs_representation, M) : 0;
 }
 

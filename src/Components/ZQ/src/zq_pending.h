@@ -3,7 +3,6 @@
 // replaced by the real routine when its part arrives.
 #pragma once
 
-#include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_records.h"
 
 // Sub-structure data freed by their owning parts; -1 while they cannot be.

@@ -1,5 +1,6 @@
 #include "Components/ZQ/src/zq_sub_str.h"
 
+#include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_pending.h"
 
