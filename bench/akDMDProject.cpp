@@ -8,24 +8,18 @@
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
-#include "Components/KRCache/vxKRCacheManager.h"
 #include "Framework/DataModel/alg/akDMADefaultMaterial.h"
 #include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
 #include "Framework/DataModel/defn/Classes/akDMDMeshClass.h"
 #include "Framework/DataModel/defn/Classes/akDMDStandardClasses.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDPacketFile.h"
-#include "Framework/DataModel/defn/akDMDClassRegistry.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
-#include "Framework/DataModel/defn/akDMDTxnManager.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/History/PacketFile/akHSTPacketFile.h"
-#include "Framework/History/akHSTTxnManager.h"
 #include "Framework/PacketFile/akPFHeader.h"
 #include "Framework/Platform/Image/akImageIO.h"
-#include "Framework/Support/akSupportBroadcaster.h"
-#include "Framework/Support/akSupportCallInfo.h"
-#include "Framework/Transaction/akTXNManager.h"
+#include "akBenchServices.h"
 #include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -70,36 +64,19 @@ vx::Reference<vxGeom::CompactMesh> grid()
     return mesh;
 }
 
-/// The application's services for one document: its transaction manager,
-/// broadcaster, standard classes, resource cache and image service.
-struct Application {
-    Application() : dmdHandle(txn), hstHandle(txn)
+/// The application's services for one document: the benchmarks' document
+/// services with the standard classes and the image service.
+struct Application : akBench::Services {
+    Application()
     {
-        sCache = &cache;
-        vxKRCache::setCacheManagerFunc([] { return sCache; });
-        table.add(&cache);
-        table.add(&dmdHandle);
-        table.add(&hstHandle);
-        table.add(&broadcaster);
-        table.add(&classes);
         table.add<akRES::ImageIO>(&imageIO);
-        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return table; });
         akDMD::initializeClasses();
         akDMD::initializePacketFile();
         akHST::initializePacketFile();
-        akDMD::RegisterClassesMsg registration(classes);
-        broadcaster.broadcast(registration);
+        registerClasses();
     }
 
-    static inline vxKRCache::Manager* sCache = nullptr;
-    vxKRCache::Manager cache{vxOS::getTempDirectory().fullname()};
-    akTXN::Manager txn;
-    akDMD::TxnManager dmdHandle;
-    akHST::TxnManager hstHandle;
-    akSupport::Broadcaster broadcaster;
-    akDMD::ClassRegistry classes;
     akImageIO imageIO;
-    akSupport::CallInfo table;
 };
 
 /// A new project with its default materials and the grid.

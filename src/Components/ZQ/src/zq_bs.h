@@ -61,3 +61,13 @@ inline int zq_bs_ncoord(const zq_spline* spline)
 {
     return spline->dim + (spline->rat != 0);
 }
+
+// The ends of the domain; the spline must have its end nodes.
+inline double zq_bs_start(const zq_spline* spline)
+{
+    return *spline->node0->t;
+}
+inline double zq_bs_end(const zq_spline* spline)
+{
+    return *spline->noden->t;
+}

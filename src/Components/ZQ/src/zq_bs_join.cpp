@@ -17,15 +17,6 @@
 
 namespace {
 
-double start_of(const zq_spline* bs)
-{
-    return *bs->node0->t;
-}
-double end_of(const zq_spline* bs)
-{
-    return *bs->noden->t;
-}
-
 // Moves every knot by d, each shared value once.
 void shift_knots(zq_spline* bs, double d)
 {
@@ -49,7 +40,7 @@ double end_weight(zq_spline* bs, int side)
     zq_cpoint pt{NULL, NULL, buf.data()};
     zq_cnd* saved = bs->node;
     bs->node = side ? bs->noden->prev : bs->node0;
-    zq_eval_hspan(side ? end_of(bs) : start_of(bs), 0, bs, &pt);
+    zq_eval_hspan(side ? zq_bs_end(bs) : zq_bs_start(bs), 0, bs, &pt);
     bs->node = saved;
     return buf[bs->dim];
 }
@@ -75,9 +66,9 @@ int zq_find_bs(double t, zq_curve* curve)
         return 0;
     zq_spline* s = curve->bs ? curve->bs : curve->bs0;
     if (s->form == 2)
-        zq_period_shift(start_of(s), end_of(s), &t);
-    if (t <= end_of(s)) {
-        while (t < start_of(s)) {
+        zq_period_shift(zq_bs_start(s), zq_bs_end(s), &t);
+    if (t <= zq_bs_end(s)) {
+        while (t < zq_bs_start(s)) {
             if (s == curve->bs0) {
                 curve->bs = curve->bs0;
                 return 0;
@@ -85,7 +76,7 @@ int zq_find_bs(double t, zq_curve* curve)
             s = s->prev;
         }
     } else {
-        while (end_of(s) < t) {
+        while (zq_bs_end(s) < t) {
             s = s->next;
             if (s == curve->bs0) {
                 curve->bs = curve->bs0->prev;
@@ -151,7 +142,7 @@ zq_spline* zq_crv_app_bs(zq_curve* curve, zq_spline* spline)
     do {
         ++curve->nbs;
         if (s != curve->bs0)
-            shift_knots(s, end_of(s->prev) - start_of(s));
+            shift_knots(s, zq_bs_end(s->prev) - zq_bs_start(s));
         s = s->next;
     } while (s != curve->bs0);
     return curve->bs0;
@@ -162,9 +153,9 @@ void zq_crv_re_par(double t, zq_curve* curve)
     if (!curve || !curve->bs0)
         return;
     zq_spline* s = curve->bs0;
-    shift_knots(s, t - start_of(s));
+    shift_knots(s, t - zq_bs_start(s));
     for (s = s->next; s != curve->bs0; s = s->next)
-        shift_knots(s, end_of(s->prev) - start_of(s));
+        shift_knots(s, zq_bs_end(s->prev) - zq_bs_start(s));
 }
 
 int zq_bs_tmerge(zq_spline* a, zq_spline** b)
@@ -188,7 +179,7 @@ void zq_bs_merge_no_form(zq_spline* a, zq_spline** var)
     // The junction shares one control point, which needs both ends clamped.
     zq_bs_mek(a, 1);
     zq_bs_mek(b, -1);
-    double ea = end_of(a), sb = start_of(b);
+    double ea = zq_bs_end(a), sb = zq_bs_start(b);
     if (std::fabs(ea - sb) > ZQ_tol_knot)
         shift_knots(b, ea - sb);
     else
@@ -278,7 +269,7 @@ zq_spline* zq_bs_crv(const zq_curve* curve)
             zq_bs_make_rat(s);
         s = s->next;
     } while (s != copy->bs0);
-    zq_crv_bs_merge(start_of(curve->bs0), copy);
+    zq_crv_bs_merge(zq_bs_start(curve->bs0), copy);
     zq_spline* answer = copy->bs0;
     copy->bs0 = copy->bs = NULL;
     copy->nbs = 0;
@@ -292,15 +283,15 @@ zq_spline* zq_bs_div(zq_spline* spline, double t)
         return NULL;
     zq_sub_str_clr(&spline->sub);
     if (spline->form == 2)
-        zq_period_shift(start_of(spline), end_of(spline), &t);
-    if (std::fabs(t - start_of(spline)) <= ZQ_tol_knot)
-        t = start_of(spline);
-    else if (std::fabs(t - end_of(spline)) <= ZQ_tol_knot)
-        t = end_of(spline);
+        zq_period_shift(zq_bs_start(spline), zq_bs_end(spline), &t);
+    if (std::fabs(t - zq_bs_start(spline)) <= ZQ_tol_knot)
+        t = zq_bs_start(spline);
+    else if (std::fabs(t - zq_bs_end(spline)) <= ZQ_tol_knot)
+        t = zq_bs_end(spline);
     zq_bs_mek(spline, 0);
-    if (t <= start_of(spline))
+    if (t <= zq_bs_start(spline))
         return NULL;
-    if (t >= end_of(spline))
+    if (t >= zq_bs_end(spline))
         return spline;
     int m = spline->m;
     zq_bs_add_knot(t, m + 1, spline, ZQ_tol_knot);
@@ -350,9 +341,9 @@ zq_curve* zq_crv_div(zq_curve* curve, double t)
         return NULL;
     zq_spline *first = curve->bs0, *last = first->prev;
     if (!zq_find_bs(t, curve)) {
-        if (std::fabs(t - end_of(last)) <= ZQ_tol_knot)
+        if (std::fabs(t - zq_bs_end(last)) <= ZQ_tol_knot)
             curve->bs = last;
-        else if (std::fabs(t - start_of(first)) <= ZQ_tol_knot)
+        else if (std::fabs(t - zq_bs_start(first)) <= ZQ_tol_knot)
             curve->bs = first;
         else
             return NULL;

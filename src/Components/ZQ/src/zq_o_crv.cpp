@@ -2,6 +2,7 @@
 #include "Components/ZQ/src/zq_o_crv.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_bs.h"
 #include "Components/ZQ/src/zq_bs_join.h"
 #include "Components/ZQ/src/zq_bs_q.h"
 #include "Components/ZQ/src/zq_class.h"
@@ -94,20 +95,12 @@ bool has_knots(const zq_spline* s)
 {
     return s && s->node0 && s->noden && s->node0->t && s->noden->t;
 }
-double start_of(const zq_spline* s)
-{
-    return *s->node0->t;
-}
-double end_of(const zq_spline* s)
-{
-    return *s->noden->t;
-}
 
 // The spline's point at its start (end false) or end, in dim coordinates.
 bool end_point(zq_spline* s, bool end, double* P)
 {
     double* values[1] = {P};
-    return zq_eval1_n(end ? end_of(s) : start_of(s), (zq_ob*)s, end ? -1 : 1, 0, values) >= 0;
+    return zq_eval1_n(end ? zq_bs_end(s) : zq_bs_start(s), (zq_ob*)s, end ? -1 : 1, 0, values) >= 0;
 }
 
 // Domain from the first spline's start to the last spline's end.
@@ -115,8 +108,8 @@ bool ring_domain(const zq_curve* crv, double* a, double* b)
 {
     if (!crv->bs0 || !crv->bs0->prev || !has_knots(crv->bs0) || !has_knots(crv->bs0->prev))
         return false;
-    *a = start_of(crv->bs0);
-    *b = end_of(crv->bs0->prev);
+    *a = zq_bs_start(crv->bs0);
+    *b = zq_bs_end(crv->bs0->prev);
     return true;
 }
 
@@ -163,7 +156,7 @@ int zq_set_form_crv(zq_curve* curve)
         }
         if (next == first)
             break;
-        double dk = start_of(next) - end_of(s);
+        double dk = zq_bs_start(next) - zq_bs_end(s);
         if (!has_knots(next) || !end_point(s, true, P) || !end_point(next, false, Q) ||
             zq_v_dist(P, Q, curve->dim) > gap || dk * dk > d) {
             form = -1;
@@ -233,7 +226,7 @@ void run_checks(zq_curve* crv, Report report)
             if (!report(11))
                 return;
         }
-        if (params && i > 0 && has_knots(s) && has_knots(s->prev) && fabs(start_of(s) - end_of(s->prev)) > tol &&
+        if (params && i > 0 && has_knots(s) && has_knots(s->prev) && fabs(zq_bs_start(s) - zq_bs_end(s->prev)) > tol &&
             !report(12))
             return;
     }
@@ -634,9 +627,9 @@ int active(zq_ob* obj, double t)
 zq_spline* find_spline(zq_curve* crv, double t)
 {
     zq_spline *first = crv->bs0, *last = first->prev;
-    if (t < end_of(first))
+    if (t < zq_bs_end(first))
         return first;
-    if (t >= start_of(last))
+    if (t >= zq_bs_start(last))
         return last;
     zq_spline* s = crv->bs;
     if (!s || s == first)
@@ -645,9 +638,9 @@ zq_spline* find_spline(zq_curve* crv, double t)
         s = last->prev;
     // Between the first spline's end and the last spline's start the walk
     // cannot leave the ring's inner splines.
-    while (s != last && has_knots(s) && t >= end_of(s))
+    while (s != last && has_knots(s) && t >= zq_bs_end(s))
         s = s->next;
-    while (s != first && has_knots(s) && t < start_of(s))
+    while (s != first && has_knots(s) && t < zq_bs_start(s))
         s = s->prev;
     return s;
 }
@@ -671,12 +664,12 @@ int eval(double t, zq_ob* obj, int side, int nder, double** out)
     if (!has_knots(s))
         return -1;
     double tol = fabs((b - a) * ZQ_tol_knot);
-    double to_end = fabs(t - end_of(s)), to_start = fabs(t - start_of(s));
+    double to_end = fabs(t - zq_bs_end(s)), to_start = fabs(t - zq_bs_start(s));
     if (to_end <= tol && side >= 0 && to_end < to_start) {
         if (closed && s == last) {
             s = first;
             t = a;
-        } else if (s != last && has_knots(s->next) && fabs(start_of(s->next) - t) <= tol) {
+        } else if (s != last && has_knots(s->next) && fabs(zq_bs_start(s->next) - t) <= tol) {
             s = s->next;
         }
     } else if (to_start <= tol && side < 0 && to_start < to_end) {
@@ -692,10 +685,10 @@ int eval(double t, zq_ob* obj, int side, int nder, double** out)
     if (r != 0)
         return r;
     if (side < 0) {
-        double below = end_of(s) - t;
+        double below = zq_bs_end(s) - t;
         return below >= 0.0 && below <= tol && (closed || s != last) ? 1 : 0;
     }
-    double above = t - start_of(s);
+    double above = t - zq_bs_start(s);
     return above >= 0.0 && above <= tol && (closed || s != first) ? 1 : 0;
 }
 
