@@ -6,10 +6,17 @@
 
 namespace {
 
-// Every test leaves the pools empty, as it found them.
+// Every test starts and ends with empty pools, whatever other suites left.
 class ZqBezPool : public ZqTest {
 protected:
-    void TearDown() override
+    void SetUp() override
+    {
+        ZqTest::SetUp();
+        empty_pools();
+    }
+    void TearDown() override { empty_pools(); }
+
+    static void empty_pools()
     {
         zq_lock = zq_no_locking;
         zq_unlock = zq_no_locking;
@@ -116,13 +123,32 @@ TEST_F(ZqBezPool, BoxesComeBackEmpty)
     zq_Bez_ret(&bs);
 }
 
-TEST_F(ZqBezPool, PatchesNeedTheSurfaceBuilder)
+TEST_F(ZqBezPool, PatchesOnUnitSquareAreReused)
 {
-    // The bi-Bezier builder arrives with the surface record; until then a
-    // request fails cleanly.
-    EXPECT_EQ(zq_get_bi_Bez(3, 3, 0, 0, 3), nullptr);
-    zq_surface* none = nullptr;
-    zq_ret_bi_Bez(&none);
+    zq_surface* patch = zq_get_bi_Bez(3, 2, 1, 0, 3);  // rational in u: 4 doubles a point
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->mu, 3);
+    EXPECT_EQ(patch->mv, 2);
+    EXPECT_EQ(patch->ratu, 1);
+    EXPECT_EQ(*patch->node0->u, 0.0);
+    EXPECT_EQ(*patch->node0->v, 0.0);
+    EXPECT_EQ(*patch->noden->u, 1.0);
+    EXPECT_EQ(*patch->noden->v, 1.0);
+    zq_surface* kept = patch;
+    zq_ret_bi_Bez(&patch);
+    EXPECT_EQ(patch, nullptr);
+    zq_surface* again = zq_get_bi_Bez(3, 2, 0, 1, 3);  // rational in v: 4 doubles too
+    EXPECT_EQ(again, kept);
+    EXPECT_EQ(again->ratu, 0);
+    EXPECT_EQ(again->ratv, 1);
+    ASSERT_NE(again->box, nullptr);
+    zq_ret_bi_Bez(&again);
+
+    zq_surface* wide = zq_get_bi_Bez(33, 1, 0, 0, 3);  // beyond the pooled degrees
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->box, nullptr);
+    zq_ret_bi_Bez(&wide);
+    EXPECT_EQ(wide, nullptr);
 }
 
 }  // namespace

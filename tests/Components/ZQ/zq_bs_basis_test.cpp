@@ -295,6 +295,12 @@ TEST_F(ZqBsBasis, PowerSplineProductsWeightsAndDerivative)
     EXPECT_EQ(*d->node0->t, 2.0);
     EXPECT_EQ(*d->noden->t, 5.0);
     EXPECT_EQ(zq_bs_Pow_der(d, a), nullptr) << "an output of the wrong degree";
+    // A line's derivative is a constant, kept at degree 1.
+    zq_spline* dd = zq_bs_Pow_der(d, nullptr);
+    ASSERT_NE(dd, nullptr);
+    EXPECT_EQ(dd->m, 1);
+    EXPECT_EQ(control_points(dd), (Rows{{0, 6}, {0, 0}}));
+    zq_Bez_ret(&dd);
     zq_Bez_ret(&d);
     zq_db_bs(&a);
     zq_db_bs(&b);

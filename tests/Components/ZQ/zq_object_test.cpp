@@ -89,8 +89,8 @@ TEST_F(ZqObject, GenericCallCodes)
     EXPECT_EQ(zq_check(&blank), -2);
     zq_ob unknown = {40};
     EXPECT_EQ(zq_check(&unknown), -3);
-    zq_ob pending = {ZQ_SURFACE_ID};  // registered, no methods yet
-    EXPECT_EQ(zq_check(&pending), -4);
+    zq_ob bare = test_bare_object();  // registered, no methods
+    EXPECT_EQ(zq_check(&bare), -4);
 
     zq_ob* a = zq_create(ZQ_OB_ID);
     zq_ob* p = (zq_ob*)zq_bld_pt(2, nullptr);
@@ -107,8 +107,8 @@ TEST_F(ZqObject, GenericCallCodes)
     zq_ob* none = nullptr;
     EXPECT_EQ(zq_delete(&none), nullptr);
     EXPECT_EQ(zq_delete(nullptr), nullptr);
-    EXPECT_EQ(zq_create(ZQ_SURFACE_ID), nullptr);
-    EXPECT_EQ(zq_create(60), nullptr);
+    EXPECT_EQ(zq_create(TEST_BARE_ID), nullptr);
+    EXPECT_EQ(zq_create(unknown.id), nullptr);
     EXPECT_EQ(zq_copy(nullptr), nullptr);
     EXPECT_EQ(zq_count(nullptr), 0);
     EXPECT_EQ(zq_size(nullptr), 0);
@@ -135,8 +135,8 @@ TEST_F(ZqObject, Messages)
     EXPECT_STREQ(zq_message(ob, -3), "No ZQ_OB message for number -3.\n");
     EXPECT_STREQ(zq_message(ob, 501), "No ZQ_OB message for number 1.\n");
     EXPECT_STREQ(zq_message(nullptr, 1), "Unknown object ID.\n");
-    zq_ob pending = {ZQ_COMPACT_SPLINE_ID};  // a class without message tables
-    EXPECT_STREQ(zq_message(&pending, 3), "No ZQ_COMPACT_SPLINE message for number 3.\n");
+    zq_ob bare = test_bare_object();  // a class without message tables
+    EXPECT_STREQ(zq_message(&bare, 3), "No TEST_BARE message for number 3.\n");
     zq_delete(&ob);
 
     zq_ob curve = {ZQ_POB1_ID};

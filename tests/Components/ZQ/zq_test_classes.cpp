@@ -231,6 +231,11 @@ zq_class_record cone_class = [] {
     return r;
 }();
 zq_class_record ridge_class = make_surface("TEST_RIDGE", ridge_eval, ridge_nspans, ridge_vspans);
+zq_class_record bare_class = [] {
+    zq_class_record r{};
+    r.name = "TEST_BARE";
+    return r;
+}();
 
 void register_test_classes()
 {
@@ -238,6 +243,7 @@ void register_test_classes()
     zq__register(zq__registry(), TEST_POLYLINE_ID, ZQ_POB1_ID, &polyline_class);
     zq__register(zq__registry(), TEST_CONE_ID, ZQ_POB2_ID, &cone_class);
     zq__register(zq__registry(), TEST_RIDGE_ID, ZQ_POB2_ID, &ridge_class);
+    zq__register(zq__registry(), TEST_BARE_ID, ZQ_POB2_ID, &bare_class);
 }
 
 zq_ob* new_surface(int id, double slope)
@@ -306,6 +312,12 @@ zq_ob* test_cone_new()
 zq_ob* test_ridge_new(double slope)
 {
     return new_surface(TEST_RIDGE_ID, slope);
+}
+
+zq_ob test_bare_object()
+{
+    register_test_classes();
+    return zq_ob{TEST_BARE_ID};
 }
 
 SplineEvalScope::SplineEvalScope()

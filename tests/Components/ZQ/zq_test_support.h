@@ -90,7 +90,9 @@ inline std::string hex(const std::string& bytes)
 }
 
 // Test classes in free slots (see zq_test_classes.cpp).
-enum { TEST_POLYLINE_ID = 60, TEST_CONE_ID = 61, TEST_RIDGE_ID = 62 };
+// TEST_BARE has a name and nothing else: every generic call on it gives its
+// neutral or failing code.
+enum { TEST_POLYLINE_ID = 60, TEST_CONE_ID = 61, TEST_RIDGE_ID = 62, TEST_BARE_ID = 63 };
 
 // A 3-D polyline P0 (t = 0), P1 (t = 0.5), P2 (t = 1) restricted to the
 // domain [a, b]; two spans broken at 0.5. divide and copy work on the
@@ -111,6 +113,9 @@ extern int test_cone_spans_u;
 // S(u, v) = (u, v, slope * max(u - 0.5, 0)): two planes meeting at u = 0.5,
 // two spans in u, one in v.
 zq_ob* test_ridge_new(double slope);
+
+// An object of the bare test class, registered on first use.
+zq_ob test_bare_object();
 
 // Installs a one-span Bezier evaluator into the spline class while alive.
 class SplineEvalScope {

@@ -4,7 +4,7 @@
 #include "Components/ZQ/src/zq_bs.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
-#include "Components/ZQ/src/zq_pending.h"
+#include "Components/ZQ/src/zq_srf.h"
 #include "Components/ZQ/src/zq_sub_str.h"
 
 #include <cstring>

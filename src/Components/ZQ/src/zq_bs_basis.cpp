@@ -257,10 +257,13 @@ zq_spline* zq_bs_Pow_der(const zq_spline* P, zq_spline* out)
     if (!P || P->m < 1 || !has_coefs(P) || !P->node0->t || !P->noden || !P->noden->t)
         return NULL;
     int m = P->m;
+    // Splines have degree 1 at least: a line's constant derivative is kept
+    // as a degree-1 polynomial whose top coefficient is 0.
+    int dm = m > 1 ? m - 1 : 1;
     zq_spline* der = out;
-    if (der && (der->m != m - 1 || der->dim != P->dim || (der->rat != 0) != (P->rat != 0)))
+    if (der && (der->m != dm || der->dim != P->dim || (der->rat != 0) != (P->rat != 0)))
         return NULL;
-    if (!der && !(der = zq_Bez_get(m - 1, P->rat, 0, P->dim)))
+    if (!der && !(der = zq_Bez_get(dm, P->rat, 0, P->dim)))
         return NULL;
     if (!has_coefs(der) || !der->node0->t || !der->noden || !der->noden->t) {
         if (!out)
@@ -272,6 +275,8 @@ zq_spline* zq_bs_Pow_der(const zq_spline* P, zq_spline* out)
     zq_cnd* dst = der->node0;
     for (int k = 0; k < m; ++k, src = src->next, dst = dst->next)
         zq_V_aA(k + 1.0, src->Pw, dst->Pw, c);
+    if (m == 1)
+        zq_V_zero(dst->Pw, c);
     *der->node0->t = *P->node0->t;
     if (m > 1)
         *der->noden->t = *P->noden->t;

@@ -31,7 +31,7 @@ void zq_pow_PQ(const double* P, int p, const double* Q, int q, double* R, int* r
 void zq_pow_PdotP(const zq_spline* P, const zq_spline* Q, double* R, int* r, int ncoord);
 // The weight polynomial of a power spline (1 when polynomial).
 void zq_pow_wts(const zq_spline* P, double* W, int* w);
-// Derivative in s of a power spline as a power spline of one degree less,
-// into out or a pooled piece; NULL for NULL, degree 0 or an out that does
-// not fit.
+// Derivative in s of a power spline as a power spline of one degree less
+// (a line's as degree 1 with a zero top coefficient), into out or a pooled
+// piece; NULL for NULL, degree 0 or an out that does not fit.
 zq_spline* zq_bs_Pow_der(const zq_spline* P, zq_spline* out);

@@ -3,7 +3,6 @@
 #include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
-#include "Components/ZQ/src/zq_pending.h"
 #include "Components/ZQ/src/zq_pob.h"
 #include "Components/ZQ/src/zq_tangent.h"
 

@@ -13,12 +13,13 @@
 #include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_bs_q.h"
 #include "Components/ZQ/src/zq_class.h"
+#include "Components/ZQ/src/zq_cls_pt.h"
 #include "Components/ZQ/src/zq_eval_bs.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
-#include "Components/ZQ/src/zq_pending.h"
+#include "Components/ZQ/src/zq_ply.h"
 #include "Components/ZQ/src/zq_pob.h"
 #include "Components/ZQ/src/zq_sub_str.h"
 #include "Components/ZQ/src/zq_tangent.h"
@@ -959,7 +960,7 @@ int pointon(zq_ob* obj, double* P, double tol, double* t)
         return zq_q_dist2(X.data(), P, tol * tol, dim);
     }
     if (zq_q_Bez(bs))
-        return zq_pt_on_bs_Bez(bs, P, t);
+        return zq_pt_on_bs_Bez(bs, P, tol, t);
     zq_cnd* saved = bs->node;
     zq_spline* bez = NULL;
     int answer = 0;

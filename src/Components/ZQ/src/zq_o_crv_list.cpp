@@ -390,3 +390,8 @@ zq_registry zq__register_CRVS_LIST_ID(zq_registry reg)
 {
     return zq__register(reg, ZQ_CRVS_LIST_ID, ZQ_GOB_ID, &list_class);
 }
+
+int zq_db_lbs(void**)
+{
+    return -1;
+}

@@ -23,3 +23,7 @@ zq_crvs* zq_bld_crvs(zq_crvs* next, zq_crvs* prev, zq_curve* curve);
 // Appends a new entry with the curve; NULL (nothing changed) for a NULL list
 // or curve.
 zq_crvs* zq_crvl_app_crv(zq_crvs_list* list, zq_curve* curve);
+// Frees the data of a node-ring sub-structure (id 21). No part of the
+// system makes one and its record's size is not known here, so there is
+// nothing it could free: -1.
+int zq_db_lbs(void** record);

@@ -176,6 +176,56 @@ struct zq_tedge {
     zq_tedge* twin;
 };
 
+// Closed loop of trim edges in a face's parameter space.
+struct zq_boundary {
+    int id;  // ZQ_BOUNDARY_ID
+    zq_boundary* next;
+    zq_boundary* prev;
+    zq_ob* owner;   // the face
+    int btype;      // 0 outer, 1 inner
+    zq_tedge* te;   // entry of the trim-edge ring
+    zq_mmbox* box;  // 2-D, or NULL
+};
+
+// Trimmed face: a surface and its ring of boundaries, the outer one first.
+struct zq_face {
+    int id;  // ZQ_FACE_ID
+    zq_face* next;
+    zq_face* prev;
+    zq_ob* owner;  // the shell
+    zq_surface* srf;
+    int flipnorm;
+    int ftype;
+    zq_sub_str* sub;
+    zq_boundary* ob;  // entry of the boundary ring
+    zq_mmbox* box;    // 3-D, or NULL
+};
+
+// Faces stitched along twin trim edges.
+struct zq_shell {
+    int id;  // ZQ_SHELL_ID
+    zq_shell* next;
+    zq_shell* prev;
+    zq_ob* owner;   // the part
+    int outer;      // 0 open; 1 or -1 closed
+    zq_face* face;  // entry of the face ring
+    zq_mmbox* box;
+};
+
+struct zq_part {
+    int id;  // ZQ_PART_ID
+    zq_part* next;
+    zq_part* prev;
+    zq_ob* owner;      // the assembly
+    zq_shell* oshell;  // entry of the shell ring
+};
+
+struct zq_assembly {
+    int id;          // ZQ_ASSEMBLY_ID
+    zq_part* part0;  // entry of the part ring
+    zq_mmbox* box;
+};
+
 // One link of a ZQ_LIST ring.
 struct zq_link {
     zq_link* next;

@@ -2,7 +2,9 @@
 
 #include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_hooks.h"
-#include "Components/ZQ/src/zq_pending.h"
+#include "Components/ZQ/src/zq_o_crv_list.h"
+#include "Components/ZQ/src/zq_srf_ana.h"
+#include "Components/ZQ/src/zq_srf_prc.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 #include "Components/ZQ/src/zq_bs.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
+#include "Components/ZQ/src/zq_o_tedge.h"
 #include "Components/ZQ/src/zq_object.h"
-#include "Components/ZQ/src/zq_pending.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_srf_q.h"
 #include "Components/ZQ/src/zq_vec.h"
 
 #include <cmath>
