@@ -1,12 +1,15 @@
 // Evaluating a cubic 3-D spline through the kernel's generic curve call
-// (class look-up, the spline's eval method, the span kernel) beside a bare
-// de Boor loop over plain arrays, for the point alone and for the point with
-// two derivatives. The parameters sweep the domain in order, as sampling a
+// (class look-up, the spline's eval method, the span kernel), and its compact
+// copy through the same call (the compact evaluator with its pooled context),
+// beside a bare de Boor loop over plain arrays, for the point alone and for
+// the point with two derivatives. The parameters sweep the domain in order, as sampling a
 // curve does. After the run the ratios kernel/baseline are printed.
 
+#include "Components/ZQ/compact/zq_o_compact.h"
 #include "Components/ZQ/src/zq_bs.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
+#include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
 #include "vxBenchRatio.h"
 
@@ -29,6 +32,7 @@ constexpr int kSamples = 1000;
 // textbook's knot vector (one extra knot at each end).
 struct Curve {
     zq_spline* spline = nullptr;
+    zq_ob* compact = nullptr;
     std::vector<double> U;
     std::vector<double> P;  // 3 doubles per control point
     std::vector<double> ts;
@@ -71,8 +75,15 @@ struct Curve {
         U.push_back(knots.back());
         for (int i = 0; i < kSamples; ++i)
             ts.push_back(knots.back() * i / (kSamples - 1));
+
+        compact = zq_create(ZQ_COMPACT_SPLINE_ID);
+        ((zq_compact_spline*)compact)->copy = new vxZQ::zqCompactSpline(spline);
     }
-    ~Curve() { zq_db_bs(&spline); }
+    ~Curve()
+    {
+        zq_delete(&compact);
+        zq_db_bs(&spline);
+    }
 };
 
 Curve& curve()
@@ -123,10 +134,17 @@ void deBoor(const std::vector<double>& U, const double* P, double t, double* C, 
     }
 }
 
+// The generic call on the spline itself or on its compact copy.
+zq_ob* evaluated(const benchmark::State& state)
+{
+    Curve& c = curve();
+    return state.range(0) ? c.compact : (zq_ob*)c.spline;
+}
+
 void KernelPoint(benchmark::State& state)
 {
     Curve& c = curve();
-    zq_ob* obj = (zq_ob*)c.spline;
+    zq_ob* obj = evaluated(state);
     double point[3];
     double* values[1] = {point};
     for (auto _ : state)
@@ -152,7 +170,7 @@ void BaselinePoint(benchmark::State& state)
 void KernelPointD2(benchmark::State& state)
 {
     Curve& c = curve();
-    zq_ob* obj = (zq_ob*)c.spline;
+    zq_ob* obj = evaluated(state);
     double out[3][3];
     double* values[3] = {out[0], out[1], out[2]};
     for (auto _ : state)
@@ -179,27 +197,29 @@ void BaselinePointD2(benchmark::State& state)
 bool sameResults()
 {
     Curve& c = curve();
-    for (double t : c.ts) {
-        double k[3][3], b[3][3];
-        double* values[3] = {k[0], k[1], k[2]};
-        if (zq_eval1_n(t, (zq_ob*)c.spline, 1, 2, values) < 0)
-            return false;
-        deBoor(c.U, c.P.data(), t, b[0], b[1], b[2]);
-        for (int i = 0; i < 3; ++i)
-            for (int x = 0; x < 3; ++x)
-                if (std::fabs(k[i][x] - b[i][x]) > 1e-9 * (1 + std::fabs(b[i][x]))) {
-                    std::fprintf(stderr, "mismatch at t=%g, derivative %d: %g against %g\n", t, i, k[i][x], b[i][x]);
-                    return false;
-                }
-    }
+    for (zq_ob* obj : {(zq_ob*)c.spline, c.compact})
+        for (double t : c.ts) {
+            double k[3][3], b[3][3];
+            double* values[3] = {k[0], k[1], k[2]};
+            if (zq_eval1_n(t, obj, 1, 2, values) < 0)
+                return false;
+            deBoor(c.U, c.P.data(), t, b[0], b[1], b[2]);
+            for (int i = 0; i < 3; ++i)
+                for (int x = 0; x < 3; ++x)
+                    if (std::fabs(k[i][x] - b[i][x]) > 1e-9 * (1 + std::fabs(b[i][x]))) {
+                        std::fprintf(stderr, "mismatch at t=%g, derivative %d: %g against %g\n", t, i, k[i][x],
+                                     b[i][x]);
+                        return false;
+                    }
+        }
     return true;
 }
 
 }  // namespace
 
-BENCHMARK(KernelPoint);
+BENCHMARK(KernelPoint)->ArgName("compact")->Arg(0)->Arg(1);
 BENCHMARK(BaselinePoint);
-BENCHMARK(KernelPointD2);
+BENCHMARK(KernelPointD2)->ArgName("compact")->Arg(0)->Arg(1);
 BENCHMARK(BaselinePointD2);
 
 int main(int argc, char** argv)
@@ -212,6 +232,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nkernel / baseline (real time; goal at most 3)\n");
     for (const std::string name : {"Point", "PointD2"})
-        vxBench::printRatio(name, reporter.time("Kernel" + name), reporter.time("Baseline" + name));
+        vxBench::printRatio(name, reporter.time("Kernel" + name + "/compact:0"), reporter.time("Baseline" + name));
+    std::printf("\ncompact copy / baseline (real time; goal at most 1.5)\n");
+    for (const std::string name : {"Point", "PointD2"})
+        vxBench::printRatio(name, reporter.time("Kernel" + name + "/compact:1"), reporter.time("Baseline" + name));
     return 0;
 }

@@ -1,173 +1,63 @@
 // Evaluating a bicubic 3-D surface, point and first partials, through the
 // kernel's generic two-parameter call (class look-up, the surface's eval
-// method: periodic shift, span search, the patch kernel) beside a bare
-// tensor-product de Boor loop over plain arrays. The parameters sweep the domain row by row, as sampling a surface
-// does. After the run the ratio kernel/baseline is printed.
+// method: periodic shift, span search, the patch kernel), and its compact
+// copy through the same call (the compact evaluator with its pooled context),
+// beside a bare tensor-product de Boor loop over plain arrays. The parameters
+// sweep the domain row by row, as sampling a surface does. After the run the
+// ratios to the baseline are printed.
 
-#include "Components/ZQ/src/zq_eval_srf.h"
-#include "Components/ZQ/src/zq_hooks.h"
-#include "Components/ZQ/src/zq_init.h"
+#include "Components/ZQ/compact/zq_o_compact.h"
+#include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
-#include "Components/ZQ/src/zq_srf.h"
 #include "vxBenchRatio.h"
+#include "zqBenchSurface.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kDegree = 3;
-constexpr int kSpans = 16;
+using namespace zqBench;
+
 constexpr int kSide = 40;  // samples per direction
-constexpr int kPoints = kSpans + kDegree;
 
-// Textbook knot vector: kDegree + 1 equal knots at each end.
-std::vector<double> knotVector(double scale, double phase)
-{
-    std::vector<double> U(kDegree + 1, 0.0);
-    double t = 0.0;
-    for (int i = 1; i < kSpans; ++i)
-        U.push_back(t += 0.5 + 0.37 * std::fabs(std::sin(scale * i + phase)));
-    t += 0.8;
-    U.insert(U.end(), kDegree + 1, t);
-    return U;
-}
-
-// The same surface twice: as a kernel surface and as plain arrays.
-struct Surface {
-    zq_surface* srf = nullptr;
-    std::vector<double> U, V;
-    std::vector<double> P;  // 3 doubles per control point, v outer
+// The shared surface with the sweep's parameters, evenly spaced each way.
+struct Swept : Surface {
     std::vector<double> us, vs;
+    zq_ob* compact = nullptr;
 
-    Surface()
+    Swept()
     {
-        zq_init();
-        U = knotVector(1.3, 0.0);
-        V = knotVector(0.9, 0.4);
-        for (int j = 0; j < kPoints; ++j)
-            for (int i = 0; i < kPoints; ++i) {
-                P.push_back(i + 0.3 * std::sin(0.7 * j));
-                P.push_back(j + 0.2 * std::cos(1.1 * i));
-                P.push_back(std::sin(0.5 * i) * std::cos(0.4 * j));
-            }
-        srf = zq_bld_srf(3, 0, kDegree, kDegree, kSpans, kSpans, 0, 0, 0, 0);
-        setKnots(U, 0);
-        setKnots(V, 1);
-        zq_snode* row = srf->node0;
-        for (int j = 0; j < kPoints; ++j, row = row->vnext) {
-            zq_snode* p = row;
-            for (int i = 0; i < kPoints; ++i, p = p->unext)
-                std::copy_n(&P[3 * (j * kPoints + i)], 3, p->Pw);
-        }
         for (int i = 0; i < kSide; ++i) {
             us.push_back(U.back() * i / (kSide - 1));
             vs.push_back(V.back() * i / (kSide - 1));
         }
+        compact = zq_create(ZQ_COMPACT_SURFACE_ID);
+        ((zq_compact_surface*)compact)->copy = new vxZQ::zqCompactSurface(srf);
     }
-    ~Surface() { zq_db_srf(&srf); }
-
-    // The grid keeps the textbook knots without their outermost ones, equal
-    // knots sharing one value.
-    void setKnots(const std::vector<double>& K, int dir)
-    {
-        zq_snode* line = srf->node0;
-        for (int k = 1; k < kDegree; ++k)
-            line = line->uprev->vprev;
-        double* shared = nullptr;
-        for (size_t x = 1; line; line = dir == 0 ? line->unext : line->vnext, ++x) {
-            if (!shared || *shared != K[x]) {
-                shared = zq_al_dbl(1);
-                *shared = K[x];
-            }
-            for (zq_snode* p = line; p; p = dir == 0 ? p->vnext : p->unext)
-                (dir == 0 ? p->u : p->v) = shared;
-        }
-    }
+    ~Swept() { zq_delete(&compact); }
 };
 
-Surface& surface()
+Swept& surface()
 {
-    static Surface s;
+    static Swept s;
     return s;
 }
 
-int findSpan(const std::vector<double>& U, double t)
-{
-    const int last = int(U.size()) - kDegree - 2;
-    if (t >= U[last + 1])
-        return last;
-    return int(std::upper_bound(U.begin() + kDegree, U.begin() + last + 1, t) - U.begin()) - 1;
-}
-
-// Values and first derivatives of the kDegree + 1 basis functions at t.
-void basis(const std::vector<double>& U, int k, double t, double* N, double* dN)
-{
-    const int p = kDegree;
-    double left[p + 1], right[p + 1], ndu[p + 1][p + 1];
-    ndu[0][0] = 1.0;
-    for (int j = 1; j <= p; ++j) {
-        left[j] = t - U[k + 1 - j];
-        right[j] = U[k + j] - t;
-        double saved = 0.0;
-        for (int r = 0; r < j; ++r) {
-            ndu[j][r] = right[r + 1] + left[j - r];
-            double temp = ndu[r][j - 1] / ndu[j][r];
-            ndu[r][j] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        ndu[j][j] = saved;
-    }
-    for (int r = 0; r <= p; ++r) {
-        N[r] = ndu[r][p];
-        double d = 0.0;
-        if (r >= 1)
-            d += ndu[r - 1][p - 1] / ndu[p][r - 1];
-        if (r <= p - 1)
-            d -= ndu[r][p - 1] / ndu[p][r];
-        dN[r] = p * d;
-    }
-}
-
-// Tensor-product sum over the 4 x 4 control points of the span.
-void baseline(const Surface& s, double u, double v, double* S, double* Su, double* Sv)
-{
-    const int p = kDegree;
-    const int ku = findSpan(s.U, u), kv = findSpan(s.V, v);
-    double Nu[p + 1], dNu[p + 1], Nv[p + 1], dNv[p + 1];
-    basis(s.U, ku, u, Nu, dNu);
-    basis(s.V, kv, v, Nv, dNv);
-    for (int x = 0; x < 3; ++x)
-        S[x] = Su[x] = Sv[x] = 0.0;
-    for (int b = 0; b <= p; ++b) {
-        double t[3] = {0, 0, 0}, tu[3] = {0, 0, 0};
-        const double* row = &s.P[3 * ((kv - p + b) * kPoints + ku - p)];
-        for (int a = 0; a <= p; ++a)
-            for (int x = 0; x < 3; ++x) {
-                t[x] += Nu[a] * row[3 * a + x];
-                tu[x] += dNu[a] * row[3 * a + x];
-            }
-        for (int x = 0; x < 3; ++x) {
-            S[x] += Nv[b] * t[x];
-            Su[x] += Nv[b] * tu[x];
-            Sv[x] += dNv[b] * t[x];
-        }
-    }
-}
-
+// The generic call on the surface itself or on its compact copy.
 void KernelPointD1(benchmark::State& state)
 {
-    Surface& s = surface();
+    Swept& s = surface();
+    zq_ob* obj = state.range(0) ? s.compact : (zq_ob*)s.srf;
     double out[3][3];
     double* values[3] = {out[0], out[1], out[2]};
     for (auto _ : state)
         for (double v : s.vs)
             for (double u : s.us) {
-                zq_eval2_n(u, v, (zq_ob*)s.srf, 1, 1, values);
+                zq_eval2_n(u, v, obj, 1, 1, values);
                 benchmark::DoNotOptimize(out);
             }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
@@ -175,12 +65,12 @@ void KernelPointD1(benchmark::State& state)
 
 void BaselinePointD1(benchmark::State& state)
 {
-    Surface& s = surface();
+    Swept& s = surface();
     double out[3][3];
     for (auto _ : state)
         for (double v : s.vs)
             for (double u : s.us) {
-                baseline(s, u, v, out[0], out[1], out[2]);
+                evaluate(s, u, v, out[0], out[1], out[2]);
                 benchmark::DoNotOptimize(out);
             }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
@@ -189,28 +79,29 @@ void BaselinePointD1(benchmark::State& state)
 // Both sides must compute the same thing, or the ratio means nothing.
 bool sameResults()
 {
-    Surface& s = surface();
-    for (double v : s.vs)
-        for (double u : s.us) {
-            double k[3][3], b[3][3];
-            double* values[3] = {k[0], k[1], k[2]};
-            if (zq_eval2_n(u, v, (zq_ob*)s.srf, 1, 1, values) < 0)
-                return false;
-            baseline(s, u, v, b[0], b[1], b[2]);
-            for (int i = 0; i < 3; ++i)
-                for (int x = 0; x < 3; ++x)
-                    if (std::fabs(k[i][x] - b[i][x]) > 1e-9 * (1 + std::fabs(b[i][x]))) {
-                        std::fprintf(stderr, "mismatch at (%g, %g), output %d: %g against %g\n", u, v, i, k[i][x],
-                                     b[i][x]);
-                        return false;
-                    }
-        }
+    Swept& s = surface();
+    for (zq_ob* obj : {(zq_ob*)s.srf, s.compact})
+        for (double v : s.vs)
+            for (double u : s.us) {
+                double k[3][3], b[3][3];
+                double* values[3] = {k[0], k[1], k[2]};
+                if (zq_eval2_n(u, v, obj, 1, 1, values) < 0)
+                    return false;
+                evaluate(s, u, v, b[0], b[1], b[2]);
+                for (int i = 0; i < 3; ++i)
+                    for (int x = 0; x < 3; ++x)
+                        if (std::fabs(k[i][x] - b[i][x]) > 1e-9 * (1 + std::fabs(b[i][x]))) {
+                            std::fprintf(stderr, "mismatch at (%g, %g), output %d: %g against %g\n", u, v, i, k[i][x],
+                                         b[i][x]);
+                            return false;
+                        }
+            }
     return true;
 }
 
 }  // namespace
 
-BENCHMARK(KernelPointD1);
+BENCHMARK(KernelPointD1)->ArgName("compact")->Arg(0)->Arg(1);
 BENCHMARK(BaselinePointD1);
 
 int main(int argc, char** argv)
@@ -221,7 +112,10 @@ int main(int argc, char** argv)
         return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double baseline = reporter.time("BaselinePointD1");
     std::printf("\nkernel / baseline (real time; goal at most 3)\n");
-    vxBench::printRatio("PointD1", reporter.time("KernelPointD1"), reporter.time("BaselinePointD1"));
+    vxBench::printRatio("PointD1", reporter.time("KernelPointD1/compact:0"), baseline);
+    std::printf("\ncompact copy / baseline (real time; goal at most 1.5)\n");
+    vxBench::printRatio("PointD1", reporter.time("KernelPointD1/compact:1"), baseline);
     return 0;
 }

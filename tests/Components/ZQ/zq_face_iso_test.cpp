@@ -2,8 +2,8 @@
 
 #include "Components/ZQ/src/zq_init.h"
 #include "Components/ZQ/src/zq_o_crv.h"
-#include "zq_face_test_support.h"
 #include "zq_test_support.h"
+#include "zq_topo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ void delete_face(zq_face* f)
 
 TEST_F(ZqFaceIso, CurvesStopAtTheOuterBoundary)
 {
-    zq_face* f = face_rect(0.2, 0.1, 0.8, 0.9);
+    zq_face* f = topo_rect_face(0.2, 0.1, 0.8, 0.9);
     int err = 0;
     zq_curve* u = zq_crv_uface(0.5, f->srf, f->ob, &err);
     EXPECT_EQ(err, 0);
@@ -78,7 +78,7 @@ TEST_F(ZqFaceIso, CurvesStopAtTheOuterBoundary)
 
 TEST_F(ZqFaceIso, AHoleSplitsTheCurve)
 {
-    zq_face* f = face_rect(0.2, 0.1, 0.8, 0.9);
+    zq_face* f = topo_rect_face(0.2, 0.1, 0.8, 0.9);
     topo_add_hole(f, 0.4, 0.6);
     int err = 0;
     zq_curve* u = zq_crv_uface(0.5, f->srf, f->ob, &err);
@@ -99,7 +99,7 @@ TEST_F(ZqFaceIso, AHoleSplitsTheCurve)
 
 TEST_F(ZqFaceIso, AlongASideThereIsNothingInside)
 {
-    zq_face* f = face_rect(0.2, 0.1, 0.8, 0.9);
+    zq_face* f = topo_rect_face(0.2, 0.1, 0.8, 0.9);
     int err = 0;
     EXPECT_EQ(zq_crv_uface(0.2, f->srf, f->ob, &err), nullptr);
     delete_face(f);
@@ -107,7 +107,7 @@ TEST_F(ZqFaceIso, AlongASideThereIsNothingInside)
 
 TEST_F(ZqFaceIso, OnAFullKnotTheColumnIsCopied)
 {
-    zq_face* f = face_rect(0, 0, 1, 1);
+    zq_face* f = topo_rect_face(0, 0, 1, 1);
     zq_delete((zq_ob**)&f->srf);
     f->srf = make_srf(3, 1, 1, 0, 0, {0, 0.5, 1}, {0, 1}, {0, 0, 0, 0.5, 0, 1, 1, 0, 0, 0, 1, 0, 0.5, 1, 1, 1, 1, 0});
     int err = 0;

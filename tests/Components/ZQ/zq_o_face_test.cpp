@@ -2,8 +2,8 @@
 
 #include "Components/ZQ/src/zq_box.h"
 #include "Components/ZQ/src/zq_o_crv.h"
-#include "zq_face_test_support.h"
 #include "zq_test_support.h"
+#include "zq_topo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST_F(ZqFace, CheckNamesTheFault)
 
 TEST_F(ZqFace, DomainIsTheOuterBoundarysBox)
 {
-    zq_face* f = face_rect(0.2, 0.1, 0.8, 0.9);
+    zq_face* f = topo_rect_face(0.2, 0.1, 0.8, 0.9);
     double d[4];
     ASSERT_EQ(zq_domain((zq_ob*)f, d), 0);
     EXPECT_NEAR(d[0], 0.2, 1e-12);

@@ -7,6 +7,7 @@
 #include "Components/ZQ/src/zq_object.h"
 #include "zq_bs_fixture.h"
 #include "zq_srf_fixture.h"
+#include "zq_topo_fixture.h"
 
 #include <vector>
 
@@ -19,21 +20,17 @@ inline zq_curve* polyline(int dim, const std::vector<double>& knots, const std::
     return crv;
 }
 
-// A straight 3-D edge of degree 2 (its middle control point halfway).
+// Straight 3-D edges and (u, v) pedges, typed as the trim edge builder takes
+// them.
 inline zq_ob* line3(const double* A, const double* B, double t0 = 0.0, double t1 = 1.0)
 {
-    zq_curve* crv = zq_bld_crv(3);
-    std::vector<double> P = {A[0], A[1], A[2], 0, 0, 0, B[0], B[1], B[2]};
-    for (int i = 0; i < 3; ++i)
-        P[3 + i] = 0.5 * (A[i] + B[i]);
-    crv->bs0 = crv->bs = make_bs(3, 2, 0, 0, {t0, t0, t1, t1}, P);
-    zq_set_nbs(crv);
-    return (zq_ob*)crv;
+    return (zq_ob*)topo_line(A, B, 3, t0, t1);
 }
 
 inline zq_ob* line2(double u0, double v0, double u1, double v1, double t0 = 0.0, double t1 = 1.0)
 {
-    return (zq_ob*)polyline(2, {t0, t1}, {u0, v0, u1, v1});
+    const double a[2] = {u0, v0}, b[2] = {u1, v1};
+    return (zq_ob*)topo_line(a, b, 2, t0, t1);
 }
 
 // The bilinear patch through four corners (u, v) = (0, 0), (1, 0), (0, 1), (1, 1).

@@ -92,27 +92,52 @@ struct TopoSquare {
     zq_tedge* te[4];
 };
 
-// The square face over [x0, x0 + 1] x [0, 1] as a ring of its own.
-inline TopoSquare topo_square(double x0 = 0)
+// Four straight trim edges through the (u, v) corners c in turn, on
+// topo_plane(x0), closed into the ring of a new boundary.
+inline zq_boundary* topo_quad(const double (&c)[4][2], double x0, int btype, zq_tedge** te)
 {
-    TopoSquare sq{};
     for (int i = 0; i < 4; ++i) {
-        double a[2], b[2];
-        topo_corner(i, a);
-        topo_corner(i + 1, b);
+        const double* a = c[i];
+        const double* b = c[(i + 1) % 4];
         double A[3] = {x0 + a[0], a[1], 0}, B[3] = {x0 + b[0], b[1], 0};
-        sq.te[i] = topo_te(topo_line(A, B, 3), topo_line(a, b, 2), 0);
+        te[i] = topo_te(topo_line(A, B, 3), topo_line(a, b, 2), 0);
     }
-    sq.outer = topo_bnd(sq.te, 4, 0);
+    return topo_bnd(te, 4, btype);
+}
+
+// A face on topo_plane(x0) with outer as its only boundary, as a ring of its
+// own.
+inline zq_face* topo_face(zq_boundary* outer, double x0)
+{
     zq_face* f = (zq_face*)zq_al_mem(sizeof(zq_face));
     *f = zq_face{};
     f->id = ZQ_FACE_ID;
     f->next = f->prev = f;
     f->srf = topo_plane(x0);
-    f->ob = sq.outer;
-    sq.outer->owner = (zq_ob*)f;
-    sq.face = f;
+    f->ob = outer;
+    outer->owner = (zq_ob*)f;
+    return f;
+}
+
+// The square face over [x0, x0 + 1] x [0, 1] as a ring of its own.
+inline TopoSquare topo_square(double x0 = 0)
+{
+    TopoSquare sq{};
+    double c[4][2];
+    for (int i = 0; i < 4; ++i)
+        topo_corner(i, c[i]);
+    sq.outer = topo_quad(c, x0, 0, sq.te);
+    sq.face = topo_face(sq.outer, x0);
     return sq;
+}
+
+// A face on topo_plane(0) whose outer boundary is the counter-clockwise
+// rectangle [u0, u1] x [v0, v1], as a ring of its own.
+inline zq_face* topo_rect_face(double u0, double v0, double u1, double v1)
+{
+    const double c[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    zq_tedge* te[4];
+    return topo_face(topo_quad(c, 0, 0, te), 0);
 }
 
 // Adds the clockwise square hole [lo, hi]^2 (in u, v) to the face's
@@ -120,15 +145,8 @@ inline TopoSquare topo_square(double x0 = 0)
 inline zq_boundary* topo_add_hole(zq_face* face, double lo, double hi)
 {
     const double c[4][2] = {{lo, lo}, {lo, hi}, {hi, hi}, {hi, lo}};
-    const double x0 = face->srf->node0->Pw[0];
     zq_tedge* te[4];
-    for (int i = 0; i < 4; ++i) {
-        const double* a = c[i];
-        const double* b = c[(i + 1) % 4];
-        double A[3] = {x0 + a[0], a[1], 0}, B[3] = {x0 + b[0], b[1], 0};
-        te[i] = topo_te(topo_line(A, B, 3), topo_line(a, b, 2), 0);
-    }
-    zq_boundary* hole = topo_bnd(te, 4, 1);
+    zq_boundary* hole = topo_quad(c, face->srf->node0->Pw[0], 1, te);
     zq_boundary* last = face->ob->prev;
     hole->next = face->ob;
     hole->prev = last;

@@ -7,6 +7,7 @@
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_ring.h"
 #include "Components/ZQ/src/zq_vec.h"
 
 #include <algorithm>
@@ -336,14 +337,7 @@ int check_debug(zq_ob* obj, int indent)
 
 int count(zq_ob* obj)
 {
-    zq_boundary* b = as_bnd(obj);
-    int n = 0;
-    for (zq_tedge* te = b->te; te; te = te->next) {
-        ++n;
-        if (te->next == b->te)
-            break;
-    }
-    return n;
+    return zq_ring_count(as_bnd(obj)->te);
 }
 
 int compare(zq_ob* a, zq_ob* b)
@@ -351,15 +345,8 @@ int compare(zq_ob* a, zq_ob* b)
     zq_boundary *p = as_bnd(a), *q = as_bnd(b);
     if (p->btype != q->btype)
         return 1;
-    int n = count(a);
-    if (n != count(b))
-        return 2;
-    zq_tedge *s = p->te, *t = q->te;
-    for (int i = 0; i < n; ++i, s = s->next, t = t->next) {
-        if (zq_compare((zq_ob*)s, (zq_ob*)t) != 0)
-            return 3;
-    }
-    return 0;
+    int r = zq_compare_rings(p->te, q->te);
+    return r ? r + 1 : 0;
 }
 
 zq_ob* create()
@@ -377,15 +364,7 @@ zq_ob* create()
 void append(zq_boundary* b, zq_tedge* te)
 {
     te->owner = (zq_ob*)b;
-    if (!b->te) {
-        b->te = te->next = te->prev = te;
-        return;
-    }
-    zq_tedge* last = b->te->prev;
-    te->next = b->te;
-    te->prev = last;
-    last->next = te;
-    b->te->prev = te;
+    zq_ring_append(&b->te, te);
 }
 
 int del(zq_ob** var);
@@ -433,20 +412,7 @@ int del(zq_ob** var)
     } else if (b->prev && b->prev != b) {
         b->prev->next = NULL;
     }
-    int result = 0;
-    zq_tedge* te = b->te;
-    if (te && te->prev)
-        te->prev->next = NULL;
-    while (te) {
-        zq_tedge* after = te->next;
-        te->next = te->prev = NULL;
-        te->owner = NULL;
-        zq_ob* ob = (zq_ob*)te;
-        zq_delete(&ob);
-        if (ob)
-            result = -1;
-        te = after;
-    }
+    int result = zq_delete_ring(&b->te);
     zq_dal(var, sizeof(zq_boundary));
     return result;
 }
@@ -484,14 +450,8 @@ int read(FILE* file, zq_ob* obj)
     int n;
     if (zq_fread_int(file, &n) != 0 || n <= 0)
         return -1;
-    for (int i = 0; i < n; ++i) {
-        zq_ob* te = zq_read(file);
-        if (!te || te->id != ZQ_TEDGE_ID) {
-            zq_delete(&te);
-            return -1;
-        }
-        append(b, (zq_tedge*)te);
-    }
+    if (zq_read_ring(file, n, ZQ_TEDGE_ID, obj, &b->te) != 0)
+        return -1;
     int btype;
     if (zq_fread_int(file, &btype) != 0)
         return -1;
@@ -502,40 +462,20 @@ int read(FILE* file, zq_ob* obj)
 int write(zq_ob* obj, FILE* file)
 {
     zq_boundary* b = as_bnd(obj);
-    int n = count(obj);
-    if (zq_fwrite_ints(&n, 1, file) != 1)
+    if (zq_write_ring(b->te, file) != 0)
         return -1;
-    zq_tedge* te = b->te;
-    for (int i = 0; i < n; ++i, te = te->next) {
-        if (zq_write((zq_ob*)te, file) != 0)
-            return -1;
-    }
     if (zq_fwrite_ints(&b->btype, 1, file) != 1)
         return -1;
     return zq_box_write(b->box, 2, file);
 }
 
-zq_ob* next(zq_ob* obj)
-{
-    return (zq_ob*)as_bnd(obj)->next;
-}
-zq_ob* prev(zq_ob* obj)
-{
-    return (zq_ob*)as_bnd(obj)->prev;
-}
-zq_ob* owner(zq_ob* obj)
-{
-    return as_bnd(obj)->owner;
-}
+constexpr auto next = zq_ring_next<zq_boundary>;
+constexpr auto prev = zq_ring_prev<zq_boundary>;
+constexpr auto owner = zq_ring_owner<zq_boundary>;
 
 zq_ob* index(zq_ob* obj, int i)
 {
-    zq_tedge* te = as_bnd(obj)->te;
-    for (; te && i > 0; --i)
-        te = te->next;
-    for (; te && i < 0; ++i)
-        te = te->prev;
-    return (zq_ob*)te;
+    return zq_ring_index(as_bnd(obj)->te, i);
 }
 
 zq_mmbox* box(zq_ob* obj);
@@ -543,19 +483,13 @@ zq_mmbox* box(zq_ob* obj);
 int memsize(zq_ob* obj)
 {
     int size = (int)sizeof(zq_boundary);
-    int n = count(obj);
-    zq_tedge* te = as_bnd(obj)->te;
-    for (int i = 0; i < n; ++i, te = te->next)
-        size += zq_size((zq_ob*)te);
+    zq_each_in_ring(as_bnd(obj)->te, [&](zq_tedge* te) { size += zq_size((zq_ob*)te); });
     return size + zq_box_size(box(obj), 2);
 }
 
 int display(zq_ob* obj)
 {
-    int n = count(obj);
-    zq_tedge* te = as_bnd(obj)->te;
-    for (int i = 0; i < n; ++i, te = te->next)
-        zq_display((zq_ob*)te);
+    zq_each_in_ring(as_bnd(obj)->te, [](zq_tedge* te) { zq_display((zq_ob*)te); });
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_cp_list.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
@@ -374,38 +375,19 @@ zq_mmbox* box(zq_ob* obj)
 int boxdel(zq_ob* obj)
 {
     zq_cp_list* list = as_cpl(obj);
-    if (list->box && list->dim > 0) {
-        list->box->min[0] = 1.0;
-        list->box->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(list->box, list->dim);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_cp_list* list = as_cpl(obj);
     zq_mmbox* b = box(obj);
-    if (!b)
-        return -1;
-    if (min)
-        zq_V_copy(b->min, min, list->dim);
-    if (max)
-        zq_V_copy(b->max, max, list->dim);
-    return 0;
+    return zq_box_cache_get(b, as_cpl(obj)->dim, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
     zq_cp_list* list = as_cpl(obj);
-    if (list->dim <= 0)
-        return -1;
-    if (!list->box && !(list->box = zq_bld_mmbox(list->dim)))
-        return -1;
-    if (min)
-        zq_V_copy(min, list->box->min, list->dim);
-    if (max)
-        zq_V_copy(max, list->box->max, list->dim);
-    return 0;
+    return zq_box_cache_set(&list->box, list->dim, min, max);
 }
 
 int dim(zq_ob* obj)

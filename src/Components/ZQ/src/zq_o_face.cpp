@@ -6,9 +6,11 @@
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_ring.h"
 #include "Components/ZQ/src/zq_sub_str.h"
 #include "Components/ZQ/src/zq_tangent.h"
 #include "Components/ZQ/src/zq_topo_bld.h"
+#include "Components/ZQ/src/zq_twin_pos.h"
 
 namespace {
 
@@ -49,25 +51,6 @@ zq_face* as_face(zq_ob* obj)
     return (zq_face*)obj;
 }
 
-// Boundaries of the ring from the outer one; a NULL link ends the walk.
-template <class Visit>
-void each_bnd(zq_face* face, Visit visit)
-{
-    zq_boundary* b = face->ob;
-    do {
-        visit(b);
-        b = b->next;
-    } while (b && b != face->ob);
-}
-
-int bnd_count(zq_face* face)
-{
-    int n = 0;
-    if (face->ob)
-        each_bnd(face, [&](zq_boundary*) { ++n; });
-    return n;
-}
-
 // Trim edges in the order the stream numbers them: boundaries in ring order,
 // each boundary's ring from its entry.
 template <class Visit>
@@ -75,7 +58,7 @@ void each_te(zq_face* face, Visit visit)
 {
     if (!face->ob)
         return;
-    each_bnd(face, [&](zq_boundary* b) {
+    zq_each_in_ring(face->ob, [&](zq_boundary* b) {
         zq_tedge* te = b->te;
         if (!te)
             return;
@@ -189,14 +172,8 @@ int compare(zq_ob* a, zq_ob* b)
     zq_face *p = as_face(a), *q = as_face(b);
     if (zq_compare((zq_ob*)p->srf, (zq_ob*)q->srf) != 0)
         return 1;
-    int n = bnd_count(p);
-    if (n != bnd_count(q))
-        return 2;
-    zq_boundary *x = p->ob, *y = q->ob;
-    for (int i = 0; i < n; ++i, x = x->next, y = y->next) {
-        if (zq_compare((zq_ob*)x, (zq_ob*)y) != 0)
-            return 3;
-    }
+    if (int r = zq_compare_rings(p->ob, q->ob))
+        return r + 1;
     if (p->flipnorm != q->flipnorm)
         return 4;
     return p->ftype != q->ftype ? 5 : 0;
@@ -241,30 +218,16 @@ int del_member(zq_ob** var)
 int del(zq_ob** var)
 {
     zq_face* face = as_face(*var);
-    zq_face *next = face->next, *prev = face->prev;
-    bool alone = !next || next == face;
-    if (next && next != face)
-        next->prev = prev != face ? prev : NULL;
-    if (prev && prev != face)
-        prev->next = next != face ? next : NULL;
+    zq_face* next = face->next;
+    bool alone = zq_ring_unlink(face);
     zq_shell* shell = (zq_shell*)face->owner;
     if (shell && shell->id == ZQ_SHELL_ID && shell->face == face)
         shell->face = alone ? NULL : next;
     zq_db_mmbox(&face->box, BOX_DIM);
     zq_sub_str_clr(&face->sub);
     int result = del_member((zq_ob**)&face->srf);
-    zq_boundary* b = face->ob;
-    if (b && b->prev)
-        b->prev->next = NULL;  // open the ring
-    while (b) {
-        zq_boundary* after = b->next != b ? b->next : NULL;
-        b->next = b->prev = NULL;
-        b->owner = NULL;
-        if (del_member((zq_ob**)&b) != 0)
-            result = -1;
-        b = after;
-    }
-    face->ob = NULL;
+    if (zq_delete_ring(&face->ob) != 0)
+        result = -1;
     zq_dal(var, sizeof(zq_face));
     return result;
 }
@@ -274,7 +237,7 @@ int print(zq_ob* obj, int level)
     if (level == 0)
         return 0;
     zq_face* face = as_face(obj);
-    int n = bnd_count(face);
+    int n = zq_ring_count(face->ob);
     zq_prf("->owner %p  ->prev %p  ->next %p\n", (void*)face->owner, (void*)face->prev, (void*)face->next);
     zq_prf("->flipnorm %d\n", face->flipnorm);
     zq_prf("->ftype %d\n", face->ftype);
@@ -296,8 +259,7 @@ int print(zq_ob* obj, int level)
     return result;
 }
 
-// Reads the twin positions: each non-zero one names a partner that names it
-// back, so that pairing can never leave a trim edge with a one-sided twin.
+// Pairs the face's trim edges from the stream's twin positions.
 int read_twins(FILE* file, zq_face* face)
 {
     int n;
@@ -311,14 +273,7 @@ int read_twins(FILE* file, zq_face* face)
         free_te_table(&tab, count);
         return -1;
     }
-    int* pos = (int*)zq_al_mem(n * (int)sizeof(int));
-    bool ok = pos && zq_fread_ints(pos, n, file) == n;
-    for (int i = 0; ok && i < n; ++i)
-        ok = pos[i] >= 0 && pos[i] <= n && pos[i] != i + 1 && (pos[i] == 0 || pos[pos[i] - 1] == i + 1);
-    for (int i = 0; ok && i < n; ++i)
-        tab[i]->twin = pos[i] ? tab[pos[i] - 1] : NULL;
-    if (pos)
-        zq_dal(&pos, n * (int)sizeof(int));
+    bool ok = zq_read_twin_positions(file, n, [&](int i, int j) { tab[i]->twin = j >= 0 ? tab[j] : NULL; });
     free_te_table(&tab, count);
     return ok ? 0 : -1;
 }
@@ -338,29 +293,7 @@ int read(FILE* file, zq_ob* obj)
         }
         face->srf = (zq_surface*)srf;
     }
-    for (;;) {
-        int marker;
-        if (zq_fread_int(file, &marker) != 0 || (marker != 0 && marker != 1))
-            return -1;
-        if (marker == 0)
-            break;
-        zq_ob* obj = zq_read(file);
-        if (!obj || obj->id != ZQ_BOUNDARY_ID) {
-            zq_delete(&obj);
-            return -1;
-        }
-        zq_boundary* b = (zq_boundary*)obj;
-        b->owner = (zq_ob*)face;
-        if (!face->ob) {
-            face->ob = b->next = b->prev = b;
-        } else {
-            b->next = face->ob;
-            b->prev = face->ob->prev;
-            b->prev->next = b;
-            face->ob->prev = b;
-        }
-    }
-    if (!face->ob || read_twins(file, face) != 0)
+    if (zq_read_marked_ring(file, ZQ_BOUNDARY_ID, obj, &face->ob) != 0 || !face->ob || read_twins(file, face) != 0)
         return -1;
     int ints[2];
     if (zq_fread_ints(ints, 2, file) != 2)
@@ -407,7 +340,7 @@ int write(zq_ob* obj, FILE* file)
         return -1;
     bool ok = true;
     const int one = 1, zero = 0;
-    each_bnd(face, [&](zq_boundary* b) {
+    zq_each_in_ring(face->ob, [&](zq_boundary* b) {
         ok = ok && b->te && zq_fwrite_ints(&one, 1, file) == 1 && zq_write((zq_ob*)b, file) == 0;
     });
     if (!ok || zq_fwrite_ints(&zero, 1, file) != 1 || write_twins(face, file) != 0)
@@ -418,32 +351,18 @@ int write(zq_ob* obj, FILE* file)
     return zq_box_write(face->box, BOX_DIM, file) == 0 ? 0 : -1;
 }
 
-zq_ob* next(zq_ob* obj)
-{
-    return (zq_ob*)as_face(obj)->next;
-}
-zq_ob* prev(zq_ob* obj)
-{
-    return (zq_ob*)as_face(obj)->prev;
-}
-zq_ob* owner(zq_ob* obj)
-{
-    return as_face(obj)->owner;
-}
+constexpr auto next = zq_ring_next<zq_face>;
+constexpr auto prev = zq_ring_prev<zq_face>;
+constexpr auto owner = zq_ring_owner<zq_face>;
 
 zq_ob* index(zq_ob* obj, int i)
 {
-    zq_boundary* b = as_face(obj)->ob;
-    for (; b && i > 0; --i)
-        b = b->next;
-    for (; b && i < 0; ++i)
-        b = b->prev;
-    return (zq_ob*)b;
+    return zq_ring_index(as_face(obj)->ob, i);
 }
 
 int count(zq_ob* obj)
 {
-    return bnd_count(as_face(obj));
+    return zq_ring_count(as_face(obj)->ob);
 }
 
 int dim(zq_ob* obj)
@@ -457,7 +376,7 @@ int memsize(zq_ob* obj)
     zq_face* face = as_face(obj);
     int size = (int)sizeof(zq_face) + zq_size((zq_ob*)face->srf);
     if (face->ob)
-        each_bnd(face, [&](zq_boundary* b) { size += zq_size((zq_ob*)b); });
+        zq_each_in_ring(face->ob, [&](zq_boundary* b) { size += zq_size((zq_ob*)b); });
     return size + zq_box_size(face->box, BOX_DIM);
 }
 
@@ -466,7 +385,7 @@ int display(zq_ob* obj)
     zq_face* face = as_face(obj);
     int result = 0;
     if (face->ob)
-        each_bnd(face, [&](zq_boundary* b) {
+        zq_each_in_ring(face->ob, [&](zq_boundary* b) {
             if (zq_display((zq_ob*)b) != 0)
                 result = -1;
         });

@@ -4,9 +4,11 @@
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
 #include "Components/ZQ/src/zq_io.h"
+#include "Components/ZQ/src/zq_mesh_element.h"
 #include "Components/ZQ/src/zq_o_bs.h"
 #include "Components/ZQ/src/zq_o_meshvertex.h"
 #include "Components/ZQ/src/zq_object.h"
+#include "Components/ZQ/src/zq_unmovable.h"
 #include "Components/ZQ/src/zq_vec.h"
 
 namespace {
@@ -22,6 +24,18 @@ zq_meshedge* as_edge(zq_ob* obj)
 {
     return (zq_meshedge*)obj;
 }
+
+using zq_mesh_element::box;
+using zq_mesh_element::boxdel;
+using zq_mesh_element::boxset;
+using zq_mesh_element::dim;
+using zq_mesh_element::owner;
+
+// An edge lies where its vertices are; only the mesh can move it.
+using zq_unmovable::mirror;
+using zq_unmovable::scale;
+using zq_unmovable::transform;
+using zq_unmovable::translate;
 
 const char* const check_messages[] = {
     "0: 18 (number of valid ZQ_MESHEDGE zq_check() messages)",
@@ -198,14 +212,10 @@ zq_ob* copy(zq_ob* obj)
     zq_V_copy(src->tangent[1], e->tangent[1], 3);
     int n = src->facecnt;
     if (n > 0) {
-        int capacity = face_capacity(n);
-        e->face = (zq_meshface**)zq_al_mem(capacity * (int)sizeof(zq_meshface*));
-        if (!e->face) {
+        if (!(e->face = zq_mesh_element::null_array<zq_meshface>(face_capacity(n)))) {
             zq_dal(&e, sizeof(zq_meshedge));
             return NULL;
         }
-        for (int i = 0; i < capacity; ++i)
-            e->face[i] = NULL;
         e->facecnt = n;
     }
     return (zq_ob*)e;
@@ -214,31 +224,10 @@ zq_ob* copy(zq_ob* obj)
 int del(zq_ob** var)
 {
     zq_meshedge* e = as_edge(*var);
-    int result = 0;
     int n = e->facecnt;
-    if (n > 0 && e->face) {
-        for (int i = n - 1; i >= 0; --i) {
-            zq_meshface* f = e->face[i];
-            if (!f) {
-                result = -1;
-                continue;
-            }
-            bool deleted = false;
-            for (int j = i + 1; j < n && !deleted; ++j)
-                deleted = e->face[j] == f;
-            if (deleted)
-                continue;
-            for (int k = 0; k < 3; ++k)
-                if (f->edge[k] == e)
-                    f->edge[k] = NULL;
-            zq_delete_var(&f);
-        }
-    }
+    int result = zq_mesh_element::delete_listed(e->face, n, e, &zq_meshface::edge);
     zq_dal(&e->face, face_capacity(n) * (int)sizeof(zq_meshface*));
-    if (e->prev)
-        e->prev->next = e->next;
-    if (e->next)
-        e->next->prev = e->prev;
+    zq_mesh_element::unlink(e);
     for (int k = 0; k < 2; ++k)
         if (e->vertex[k] && e->vertex[k]->edgecnt > 0)
             zq_meshvertex_remove_edge(e->vertex[k], e);
@@ -371,21 +360,10 @@ zq_ob* prev(zq_ob* obj)
     return (zq_ob*)as_edge(obj)->prev;
 }
 
-zq_ob* owner(zq_ob*)
-{
-    return NULL;
-}
-
 zq_ob* index(zq_ob* obj, int i)
 {
     zq_meshedge* e = as_edge(obj);
-    int n = e->facecnt;
-    if (n == 0 || !e->face)
-        return NULL;
-    int k = i % n;
-    if (k < 0)
-        k += n;
-    return (zq_ob*)e->face[k];
+    return zq_mesh_element::wrapped(e->face, e->facecnt, i);
 }
 
 int count(zq_ob* obj)
@@ -429,16 +407,6 @@ int display(zq_ob* obj)
     return 0;
 }
 
-zq_mmbox* box(zq_ob*)
-{
-    return NULL;
-}
-
-int boxdel(zq_ob*)
-{
-    return 0;
-}
-
 int boxget(zq_ob* obj, double* min, double* max)
 {
     zq_meshedge* e = as_edge(obj);
@@ -452,38 +420,6 @@ int boxget(zq_ob* obj, double* min, double* max)
             max[i] = a < b ? b : a;
     }
     return 0;
-}
-
-int boxset(zq_ob*, double*, double*)
-{
-    return -1;
-}
-
-int dim(zq_ob*)
-{
-    return 3;
-}
-
-// An edge lies where its vertices are; only the mesh can move it, so the
-// transforms of a lone edge refuse.
-int mirror(zq_ob*, double*, double*)
-{
-    return -1;
-}
-
-int scale(zq_ob*, double*, double)
-{
-    return -1;
-}
-
-int transform(zq_ob*, double**)
-{
-    return -1;
-}
-
-int translate(zq_ob*, double*)
-{
-    return -1;
 }
 
 // The parameter of the point of the segment nearest P; 0 for a degenerate

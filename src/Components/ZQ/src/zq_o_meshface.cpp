@@ -8,11 +8,14 @@
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
 #include "Components/ZQ/src/zq_io.h"
+#include "Components/ZQ/src/zq_mesh_element.h"
 #include "Components/ZQ/src/zq_o_bs.h"
 #include "Components/ZQ/src/zq_o_meshedge.h"
 #include "Components/ZQ/src/zq_o_meshvertex.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_unit_triangle.h"
+#include "Components/ZQ/src/zq_unmovable.h"
 #include "Components/ZQ/src/zq_vec.h"
 
 namespace {
@@ -23,6 +26,23 @@ zq_meshface* as_face(zq_ob* obj)
 {
     return (zq_meshface*)obj;
 }
+
+using zq_mesh_element::box;
+using zq_mesh_element::boxdel;
+using zq_mesh_element::boxset;
+using zq_mesh_element::dim;
+using zq_mesh_element::owner;
+
+using zq_unit_triangle::active;
+using zq_unit_triangle::domain;
+using zq_unit_triangle::nspans;
+using zq_unit_triangle::vspans;
+
+// A face lies where its vertices are; only the mesh can move it.
+using zq_unmovable::mirror;
+using zq_unmovable::scale;
+using zq_unmovable::transform;
+using zq_unmovable::translate;
 
 const char* const check_messages[] = {
     "0: 16 (number of valid ZQ_MESHFACE zq_check() messages)",
@@ -201,10 +221,7 @@ void remove_face_at(zq_meshedge* e, int i)
 int del(zq_ob** var)
 {
     zq_meshface* f = as_face(*var);
-    if (f->prev)
-        f->prev->next = f->next;
-    if (f->next)
-        f->next->prev = f->prev;
+    zq_mesh_element::unlink(f);
     for (int k = 0; k < 3; ++k) {
         zq_meshedge* e = f->edge[k];
         if (!e || !e->face)
@@ -258,11 +275,6 @@ zq_ob* prev(zq_ob* obj)
     return (zq_ob*)as_face(obj)->prev;
 }
 
-zq_ob* owner(zq_ob*)
-{
-    return NULL;
-}
-
 zq_ob* index(zq_ob*, int)
 {
     return NULL;
@@ -303,16 +315,6 @@ int display(zq_ob* obj)
     return 0;
 }
 
-zq_mmbox* box(zq_ob*)
-{
-    return NULL;
-}
-
-int boxdel(zq_ob*)
-{
-    return 0;
-}
-
 int boxget(zq_ob* obj, double* min, double* max)
 {
     const double *A, *B, *C;
@@ -332,60 +334,14 @@ int boxget(zq_ob* obj, double* min, double* max)
     return 0;
 }
 
-int boxset(zq_ob*, double*, double*)
-{
-    return -1;
-}
-
-int dim(zq_ob*)
-{
-    return 3;
-}
-
-// A face lies where its vertices are; only the mesh can move it, so the
-// transforms of a lone face refuse.
-int mirror(zq_ob*, double*, double*)
-{
-    return -1;
-}
-
-int scale(zq_ob*, double*, double)
-{
-    return -1;
-}
-
-int transform(zq_ob*, double**)
-{
-    return -1;
-}
-
-int translate(zq_ob*, double*)
-{
-    return -1;
-}
-
 int closept(zq_ob*, double*, double*)
 {
     return -1;
 }
 
-int domain(zq_ob*, double* out)
-{
-    out[0] = 0.0;
-    out[1] = 0.0;
-    out[2] = 1.0;
-    out[3] = 1.0;
-    return 0;
-}
-
 int pointon(zq_ob*, double*, double, double*)
 {
     return -1;
-}
-
-int active(zq_ob*, double u, double v)
-{
-    return zq_triangle_active(u, v);
 }
 
 int eval(double u, double v, zq_ob* obj, int, int n, double** P)
@@ -402,25 +358,6 @@ int eval(double u, double v, zq_ob* obj, int, int n, double** P)
     for (int i = 3; i < (n + 1) * (n + 2) / 2; ++i)
         if (P[i])
             zq_V_zero(P[i], 3);
-    return 0;
-}
-
-int nspans(zq_ob*, int* nu, int* nv)
-{
-    if (nu)
-        *nu = 1;
-    if (nv)
-        *nv = 1;
-    return 0;
-}
-
-int vspans(zq_ob*, double* ubreaks, double* vbreaks)
-{
-    for (double* breaks : {ubreaks, vbreaks})
-        if (breaks) {
-            breaks[0] = 0.0;
-            breaks[1] = 1.0;
-        }
     return 0;
 }
 

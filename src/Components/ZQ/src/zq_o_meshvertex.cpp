@@ -6,6 +6,7 @@
 #include "Components/ZQ/src/zq_clspt.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
+#include "Components/ZQ/src/zq_mesh_element.h"
 #include "Components/ZQ/src/zq_o_meshedge.h"
 #include "Components/ZQ/src/zq_o_point.h"
 #include "Components/ZQ/src/zq_object.h"
@@ -50,18 +51,19 @@ zq_meshvertex* new_vertex(int size)
 // An edge array of the count's capacity with every slot NULL.
 zq_meshedge** new_edge_array(int count)
 {
-    int capacity = edge_capacity(count);
-    zq_meshedge** edges = (zq_meshedge**)zq_al_mem(capacity * (int)sizeof(zq_meshedge*));
-    if (edges)
-        for (int i = 0; i < capacity; ++i)
-            edges[i] = NULL;
-    return edges;
+    return zq_mesh_element::null_array<zq_meshedge>(edge_capacity(count));
 }
 
 zq_meshvertex* as_vertex(zq_ob* obj)
 {
     return (zq_meshvertex*)obj;
 }
+
+using zq_mesh_element::box;
+using zq_mesh_element::boxdel;
+using zq_mesh_element::boxset;
+using zq_mesh_element::dim;
+using zq_mesh_element::owner;
 
 const char* const check_messages[] = {
     "0: 23 (number of valid ZQ_MESHVERTEX zq_check() messages)",
@@ -225,32 +227,10 @@ zq_ob* create()
 int del(zq_ob** var)
 {
     zq_meshvertex* v = as_vertex(*var);
-    int result = 0;
     int n = v->edgecnt;
-    if (n > 0 && v->edge) {
-        for (int i = n - 1; i >= 0; --i) {
-            zq_meshedge* e = v->edge[i];
-            if (!e) {
-                result = -1;
-                continue;
-            }
-            // A loop edge is listed twice; the later slot already deleted it.
-            bool deleted = false;
-            for (int j = i + 1; j < n && !deleted; ++j)
-                deleted = v->edge[j] == e;
-            if (deleted)
-                continue;
-            for (int k = 0; k < 2; ++k)
-                if (e->vertex[k] == v)
-                    e->vertex[k] = NULL;
-            zq_delete_var(&e);
-        }
-    }
+    int result = zq_mesh_element::delete_listed(v->edge, n, v, &zq_meshedge::vertex);
     zq_dal(&v->edge, edge_capacity(n) * (int)sizeof(zq_meshedge*));
-    if (v->prev)
-        v->prev->next = v->next;
-    if (v->next)
-        v->next->prev = v->prev;
+    zq_mesh_element::unlink(v);
     zq_dal(var, record_size(v));
     return result;
 }
@@ -390,21 +370,10 @@ zq_ob* prev(zq_ob* obj)
     return (zq_ob*)as_vertex(obj)->prev;
 }
 
-zq_ob* owner(zq_ob*)
-{
-    return NULL;
-}
-
 zq_ob* index(zq_ob* obj, int i)
 {
     zq_meshvertex* v = as_vertex(obj);
-    int n = v->edgecnt;
-    if (n == 0 || !v->edge)
-        return NULL;
-    int k = i % n;
-    if (k < 0)
-        k += n;
-    return (zq_ob*)v->edge[k];
+    return zq_mesh_element::wrapped(v->edge, v->edgecnt, i);
 }
 
 int count(zq_ob* obj)
@@ -431,16 +400,6 @@ int display(zq_ob* obj)
     return zq_display((zq_ob*)shown);
 }
 
-zq_mmbox* box(zq_ob*)
-{
-    return NULL;
-}
-
-int boxdel(zq_ob*)
-{
-    return 0;
-}
-
 int boxget(zq_ob* obj, double* min, double* max)
 {
     zq_meshvertex* v = as_vertex(obj);
@@ -449,16 +408,6 @@ int boxget(zq_ob* obj, double* min, double* max)
     if (max)
         zq_V_copy(v->coord, max, 3);
     return 0;
-}
-
-int boxset(zq_ob*, double*, double*)
-{
-    return -1;
-}
-
-int dim(zq_ob*)
-{
-    return 3;
 }
 
 // Coordinates no longer evaluated from the object.

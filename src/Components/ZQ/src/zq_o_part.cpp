@@ -5,6 +5,7 @@
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_ring.h"
 
 namespace {
 
@@ -47,75 +48,6 @@ zq_assembly* as_assy(zq_ob* obj)
     return (zq_assembly*)obj;
 }
 
-// Walks a ring from first; false when a NULL link breaks it.
-template <class T, class Visit>
-bool each_in_ring(T* first, Visit visit)
-{
-    T* x = first;
-    while (x) {
-        visit(x);
-        x = x->next;
-        if (x == first)
-            return true;
-    }
-    return first == NULL;
-}
-
-template <class T>
-int ring_count(T* first)
-{
-    int n = 0;
-    each_in_ring(first, [&](T*) { ++n; });
-    return n;
-}
-
-template <class T>
-zq_ob* ring_index(T* x, int i)
-{
-    for (; x && i > 0; --i)
-        x = x->next;
-    for (; x && i < 0; ++i)
-        x = x->prev;
-    return (zq_ob*)x;
-}
-
-// Appends x to the ring whose entry is *first.
-template <class T>
-void ring_append(T** first, T* x)
-{
-    if (!*first) {
-        *first = x->next = x->prev = x;
-        return;
-    }
-    x->next = *first;
-    x->prev = (*first)->prev;
-    x->prev->next = x;
-    (*first)->prev = x;
-}
-
-// Opens the ring and deletes every member after clearing its links and
-// owner; -1 when a delete failed.
-template <class T>
-int delete_ring(T** first)
-{
-    int result = 0;
-    T* x = *first;
-    if (x && x->prev)
-        x->prev->next = NULL;
-    while (x) {
-        T* after = x->next != x ? x->next : NULL;
-        x->next = x->prev = NULL;
-        x->owner = NULL;
-        zq_class_record* rec = zq_get_class_record(x->id);
-        zq_ob* member = (zq_ob*)x;
-        if (!rec || !rec->del || rec->del(&member) < 0)
-            result = -1;
-        x = after;
-    }
-    *first = NULL;
-    return result;
-}
-
 // Copies each member in ring order for owner into the ring at *out; on a
 // failed copy the copies made so far are deleted.
 template <class T>
@@ -123,7 +55,7 @@ bool copy_ring(T* first, zq_ob* owner, T** out)
 {
     *out = NULL;
     bool ok = true;
-    bool closed = each_in_ring(first, [&](T* x) {
+    bool closed = zq_each_in_ring(first, [&](T* x) {
         T* c = ok ? (T*)zq_copy((zq_ob*)x) : NULL;
         if (!c || c->id != x->id) {
             zq_delete_var(&c);
@@ -131,54 +63,12 @@ bool copy_ring(T* first, zq_ob* owner, T** out)
             return;
         }
         c->owner = owner;
-        ring_append(out, c);
+        zq_ring_append(out, c);
     });
     if (ok && closed)
         return true;
-    delete_ring(out);
+    zq_delete_ring(out);
     return false;
-}
-
-// Reads n members of class id, each appended to the ring at *first for
-// owner; a member of another class fails the read.
-template <class T>
-int read_ring(FILE* file, int n, int id, zq_ob* owner, T** first)
-{
-    for (int i = 0; i < n; ++i) {
-        zq_ob* member = zq_read(file);
-        if (!member || member->id != id) {
-            zq_delete(&member);
-            return -1;
-        }
-        T* x = (T*)member;
-        x->owner = owner;
-        ring_append(first, x);
-    }
-    return 0;
-}
-
-template <class T>
-int write_ring(T* first, FILE* file)
-{
-    int n = ring_count(first);
-    if (zq_fwrite_ints(&n, 1, file) != 1)
-        return -1;
-    bool ok = true;
-    each_in_ring(first, [&](T* x) { ok = ok && zq_write((zq_ob*)x, file) == 0; });
-    return ok ? 0 : -1;
-}
-
-template <class T>
-int compare_rings(T* p, T* q)
-{
-    int n = ring_count(p);
-    if (n != ring_count(q))
-        return 1;
-    for (int i = 0; i < n; ++i, p = p->next, q = q->next) {
-        if (zq_compare((zq_ob*)p, (zq_ob*)q) != 0)
-            return 2;
-    }
-    return 0;
 }
 
 // Applies op to every member; -1 without members, on a broken ring or when
@@ -189,7 +79,7 @@ int apply(T* first, Op op)
     if (!first)
         return -1;
     int result = 0;
-    bool closed = each_in_ring(first, [&](T* x) {
+    bool closed = zq_each_in_ring(first, [&](T* x) {
         if (op((zq_ob*)x) != 0)
             result = -1;
     });
@@ -206,7 +96,7 @@ template <class T>
 int memsize_ring(T* first)
 {
     int size = 0;
-    each_in_ring(first, [&](T* x) { size += zq_size((zq_ob*)x); });
+    zq_each_in_ring(first, [&](T* x) { size += zq_size((zq_ob*)x); });
     return size;
 }
 
@@ -218,7 +108,7 @@ void part_checks(zq_part* part, Report report)
     if (zq_check_class_rec(ZQ_PART_ID, ZQ_GOB_ID, "ZQ_PART", sizeof(zq_part)) && !report(1))
         return;
     bool stop = false;
-    each_in_ring(part->oshell, [&](zq_shell* sh) {
+    zq_each_in_ring(part->oshell, [&](zq_shell* sh) {
         if (stop)
             return;
         if (zq_check((zq_ob*)sh) != 0 && !report(2))
@@ -240,7 +130,7 @@ int part_check_debug(zq_ob* obj, int indent)
 
 int part_compare(zq_ob* a, zq_ob* b)
 {
-    return compare_rings(as_part(a)->oshell, as_part(b)->oshell);
+    return zq_compare_rings(as_part(a)->oshell, as_part(b)->oshell);
 }
 
 zq_ob* part_create()
@@ -279,7 +169,7 @@ int part_del(zq_ob** var)
             part->prev->next = part->next;
     }
     part->next = part->prev = NULL;
-    int result = delete_ring(&part->oshell);
+    int result = zq_delete_ring(&part->oshell);
     zq_dal(var, sizeof(zq_part));
     return result;
 }
@@ -289,7 +179,7 @@ int part_print(zq_ob* obj, int level)
     if (level == 0)
         return 0;
     zq_part* part = as_part(obj);
-    int n = ring_count(part->oshell);
+    int n = zq_ring_count(part->oshell);
     zq_prf("part pointer: %p\n", (void*)part);
     zq_prf("->next        %p\n", (void*)part->next);
     zq_prf("->prev        %p\n", (void*)part->prev);
@@ -314,33 +204,24 @@ int part_read(FILE* file, zq_ob* obj)
     int n;
     if (zq_fread_int(file, &n) != 0)
         return -1;
-    return read_ring(file, n, ZQ_SHELL_ID, obj, &part->oshell);
+    return zq_read_ring(file, n, ZQ_SHELL_ID, obj, &part->oshell);
 }
 
 int part_write(zq_ob* obj, FILE* file)
 {
-    return write_ring(as_part(obj)->oshell, file);
+    return zq_write_ring(as_part(obj)->oshell, file);
 }
 
-zq_ob* part_next(zq_ob* obj)
-{
-    return (zq_ob*)as_part(obj)->next;
-}
-zq_ob* part_prev(zq_ob* obj)
-{
-    return (zq_ob*)as_part(obj)->prev;
-}
-zq_ob* part_owner(zq_ob* obj)
-{
-    return as_part(obj)->owner;
-}
+constexpr auto part_next = zq_ring_next<zq_part>;
+constexpr auto part_prev = zq_ring_prev<zq_part>;
+constexpr auto part_owner = zq_ring_owner<zq_part>;
 zq_ob* part_index(zq_ob* obj, int i)
 {
-    return ring_index(as_part(obj)->oshell, i);
+    return zq_ring_index(as_part(obj)->oshell, i);
 }
 int part_count(zq_ob* obj)
 {
-    return ring_count(as_part(obj)->oshell);
+    return zq_ring_count(as_part(obj)->oshell);
 }
 int part_memsize(zq_ob* obj)
 {
@@ -454,7 +335,7 @@ void assy_checks(zq_assembly* assy, Report report)
 {
     if (zq_check_class_rec(ZQ_ASSEMBLY_ID, ZQ_GOB_ID, "ZQ_ASSEMBLY", sizeof(zq_assembly)) && !report(1))
         return;
-    int n = ring_count(assy->part0);
+    int n = zq_ring_count(assy->part0);
     zq_part* part = assy->part0;
     for (int i = 0; i < n; ++i, part = part->next) {
         if (zq_check((zq_ob*)part) != 0 && !report(2))
@@ -476,7 +357,7 @@ int assy_check_debug(zq_ob* obj, int indent)
 
 int assy_compare(zq_ob* a, zq_ob* b)
 {
-    return compare_rings(as_assy(a)->part0, as_assy(b)->part0);
+    return zq_compare_rings(as_assy(a)->part0, as_assy(b)->part0);
 }
 
 zq_ob* assy_create()
@@ -492,7 +373,7 @@ zq_ob* assy_create()
 int assy_del(zq_ob** var)
 {
     zq_assembly* assy = as_assy(*var);
-    int result = delete_ring(&assy->part0);
+    int result = zq_delete_ring(&assy->part0);
     zq_db_mmbox(&assy->box, BOX_DIM);
     zq_dal(var, sizeof(zq_assembly));
     return result;
@@ -532,7 +413,7 @@ int assy_print(zq_ob* obj, int level)
     int result = 0;
     if (assy->box && zq_box_print(assy->box, BOX_DIM) != 0)
         result = -1;
-    int n = ring_count(assy->part0);
+    int n = zq_ring_count(assy->part0);
     zq_prf("Assembly has %d parts.\n", n);
     zq_part* part = assy->part0;
     for (int i = 0; i < n; ++i, part = part->next) {
@@ -548,7 +429,7 @@ int assy_read(FILE* file, zq_ob* obj)
     int n;
     if (zq_fread_int(file, &n) != 0 || n < 0)
         return -1;
-    if (read_ring(file, n, ZQ_PART_ID, obj, &assy->part0) != 0)
+    if (zq_read_ring(file, n, ZQ_PART_ID, obj, &assy->part0) != 0)
         return -1;
     return zq_box_read_dim(file, BOX_DIM, &assy->box) == 0 ? 0 : -1;
 }
@@ -556,7 +437,7 @@ int assy_read(FILE* file, zq_ob* obj)
 int assy_write(zq_ob* obj, FILE* file)
 {
     zq_assembly* assy = as_assy(obj);
-    if (write_ring(assy->part0, file) != 0)
+    if (zq_write_ring(assy->part0, file) != 0)
         return -1;
     return zq_box_write(assy->box, BOX_DIM, file) == 0 ? 0 : -1;
 }
@@ -567,11 +448,11 @@ zq_ob* assy_none(zq_ob*)
 }
 zq_ob* assy_index(zq_ob* obj, int i)
 {
-    return ring_index(as_assy(obj)->part0, i);
+    return zq_ring_index(as_assy(obj)->part0, i);
 }
 int assy_count(zq_ob* obj)
 {
-    return ring_count(as_assy(obj)->part0);
+    return zq_ring_count(as_assy(obj)->part0);
 }
 int assy_memsize(zq_ob* obj)
 {
@@ -700,7 +581,7 @@ void zq_set_box_assy(zq_assembly* assy)
     if (!assy || !assy->part0 || (!assy->box && !(assy->box = zq_bld_mmbox(BOX_DIM))))
         return;
     bool found = false;
-    each_in_ring(assy->part0, [&](zq_part* part) {
+    zq_each_in_ring(assy->part0, [&](zq_part* part) {
         zq_mmbox* b = part->oshell ? zq_box((zq_ob*)part->oshell) : NULL;
         if (!b)
             return;

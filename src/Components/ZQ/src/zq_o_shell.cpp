@@ -5,7 +5,9 @@
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_ring.h"
 #include "Components/ZQ/src/zq_topo_bld.h"
+#include "Components/ZQ/src/zq_twin_pos.h"
 
 #include <algorithm>
 
@@ -50,38 +52,18 @@ zq_shell* as_shell(zq_ob* obj)
     return (zq_shell*)obj;
 }
 
-// Walks a ring from first; a NULL link ends the walk.
-template <class T, class Visit>
-void each_in_ring(T* first, Visit visit)
-{
-    T* x = first;
-    while (x) {
-        visit(x);
-        x = x->next;
-        if (x == first)
-            break;
-    }
-}
-
-int face_count(zq_shell* sh)
-{
-    int n = 0;
-    each_in_ring(sh->face, [&](zq_face*) { ++n; });
-    return n;
-}
-
 // Trim edges in stream order: faces, their boundaries, the boundaries'
 // trim edges, each ring from its entry.
 template <class Visit>
 void each_te_of_face(zq_face* face, Visit visit)
 {
-    each_in_ring(face->ob, [&](zq_boundary* b) { each_in_ring(b->te, visit); });
+    zq_each_in_ring(face->ob, [&](zq_boundary* b) { zq_each_in_ring(b->te, visit); });
 }
 
 template <class Visit>
 void each_te(zq_shell* sh, Visit visit)
 {
-    each_in_ring(sh->face, [&](zq_face* f) { each_te_of_face(f, visit); });
+    zq_each_in_ring(sh->face, [&](zq_face* f) { each_te_of_face(f, visit); });
 }
 
 bool unpaired(const zq_tedge* te)
@@ -157,7 +139,7 @@ void run_checks(zq_shell* sh, Report report)
     if (zq_check_class_rec(ZQ_SHELL_ID, ZQ_GOB_ID, "ZQ_SHELL", sizeof(zq_shell)) && !report(1))
         return;
     bool open = false;
-    int n = face_count(sh);
+    int n = zq_ring_count(sh->face);
     zq_face* f = sh->face;
     for (int i = 0; i < n && f; ++i) {
         int r = zq_check((zq_ob*)f);
@@ -210,15 +192,8 @@ int compare(zq_ob* a, zq_ob* b)
     zq_shell *p = as_shell(a), *q = as_shell(b);
     if (p->outer != q->outer)
         return 1;
-    int n = face_count(p);
-    if (n != face_count(q))
-        return 2;
-    zq_face *x = p->face, *y = q->face;
-    for (int i = 0; i < n; ++i, x = x->next, y = y->next) {
-        if (zq_compare((zq_ob*)x, (zq_ob*)y) != 0)
-            return 3;
-    }
-    return 0;
+    int r = zq_compare_rings(p->face, q->face);
+    return r ? r + 1 : 0;
 }
 
 zq_ob* create()
@@ -250,21 +225,7 @@ int del(zq_ob** var)
             sh->prev->next = sh->next;
     }
     sh->next = sh->prev = NULL;
-    int result = 0;
-    zq_face* f = sh->face;
-    if (f && f->prev)
-        f->prev->next = NULL;  // open the ring
-    while (f) {
-        zq_face* after = f->next != f ? f->next : NULL;
-        f->next = f->prev = NULL;
-        f->owner = NULL;
-        zq_class_record* rec = zq_get_class_record(f->id);
-        zq_ob* member = (zq_ob*)f;
-        if (!rec || !rec->del || rec->del(&member) < 0)
-            result = -1;
-        f = after;
-    }
-    sh->face = NULL;
+    int result = zq_delete_ring(&sh->face);
     zq_dal(var, sizeof(zq_shell));
     return result;
 }
@@ -274,7 +235,7 @@ int print(zq_ob* obj, int level)
     if (level == 0)
         return 0;
     zq_shell* sh = as_shell(obj);
-    int n = face_count(sh);
+    int n = zq_ring_count(sh->face);
     zq_prf("->owner %p  ->prev %p  ->next %p\n", (void*)sh->owner, (void*)sh->prev, (void*)sh->next);
     zq_prf("->outer %d\n", sh->outer);
     zq_prf("Shell has %d face%s", n, n == 1 ? ".\n" : "s.\n");
@@ -292,10 +253,9 @@ int print(zq_ob* obj, int level)
     return result;
 }
 
-// Reads the twin positions over every trim edge of the shell and pairs them
-// only when the whole list is consistent: each position in range, never
-// its own, and named back by its partner. Otherwise the faces keep the
-// pairing their own reads gave them.
+// Pairs the shell's trim edges from the stream's twin positions when the
+// whole list holds; otherwise the faces keep the pairing their own reads
+// gave them.
 int read_twins(FILE* file, zq_shell* sh)
 {
     int n;
@@ -307,49 +267,16 @@ int read_twins(FILE* file, zq_shell* sh)
         free_te_table(&tab, count);
         return -1;
     }
-    int* pos = (int*)zq_al_mem(n * (int)sizeof(int));
-    bool ok = pos && zq_fread_ints(pos, n, file) == n;
-    for (int i = 0; ok && i < n; ++i)
-        ok = pos[i] >= 0 && pos[i] <= n && pos[i] != i + 1 && (pos[i] == 0 || pos[pos[i] - 1] == i + 1);
-    for (int i = 0; ok && i < n; ++i)
-        tab[i].te->twin = pos[i] ? tab[pos[i] - 1].te : NULL;
-    if (pos)
-        zq_dal(&pos, n * (int)sizeof(int));
+    bool ok = zq_read_twin_positions(file, n, [&](int i, int j) { tab[i].te->twin = j >= 0 ? tab[j].te : NULL; });
     free_te_table(&tab, count);
     return ok ? 0 : -1;
-}
-
-void append_face(zq_shell* sh, zq_face* f)
-{
-    f->owner = (zq_ob*)sh;
-    if (!sh->face) {
-        sh->face = f->next = f->prev = f;
-        return;
-    }
-    f->next = sh->face;
-    f->prev = sh->face->prev;
-    f->prev->next = f;
-    sh->face->prev = f;
 }
 
 int read(FILE* file, zq_ob* obj)
 {
     zq_shell* sh = as_shell(obj);
     sh->next = sh->prev = sh;
-    for (;;) {
-        int marker;
-        if (zq_fread_int(file, &marker) != 0 || (marker != 0 && marker != 1))
-            return -1;
-        if (marker == 0)
-            break;
-        zq_ob* member = zq_read(file);
-        if (!member || member->id != ZQ_FACE_ID) {
-            zq_delete(&member);
-            return -1;
-        }
-        append_face(sh, (zq_face*)member);
-    }
-    if (!sh->face || read_twins(file, sh) != 0)
+    if (zq_read_marked_ring(file, ZQ_FACE_ID, obj, &sh->face) != 0 || !sh->face || read_twins(file, sh) != 0)
         return -1;
     int outer;
     if (zq_fread_int(file, &outer) != 0 || outer < -1 || outer > 1)
@@ -391,8 +318,8 @@ int write(zq_ob* obj, FILE* file)
         return -1;
     bool ok = true;
     const int one = 1, zero = 0;
-    each_in_ring(sh->face,
-                 [&](zq_face* f) { ok = ok && zq_fwrite_ints(&one, 1, file) == 1 && zq_write((zq_ob*)f, file) == 0; });
+    zq_each_in_ring(
+        sh->face, [&](zq_face* f) { ok = ok && zq_fwrite_ints(&one, 1, file) == 1 && zq_write((zq_ob*)f, file) == 0; });
     if (!ok || zq_fwrite_ints(&zero, 1, file) != 1)
         return -1;
     int n = 0;
@@ -407,39 +334,25 @@ int write(zq_ob* obj, FILE* file)
     return zq_box_write(sh->box, BOX_DIM, file) == 0 ? 0 : -1;
 }
 
-zq_ob* next(zq_ob* obj)
-{
-    return (zq_ob*)as_shell(obj)->next;
-}
-zq_ob* prev(zq_ob* obj)
-{
-    return (zq_ob*)as_shell(obj)->prev;
-}
-zq_ob* owner(zq_ob* obj)
-{
-    return as_shell(obj)->owner;
-}
+constexpr auto next = zq_ring_next<zq_shell>;
+constexpr auto prev = zq_ring_prev<zq_shell>;
+constexpr auto owner = zq_ring_owner<zq_shell>;
 
 zq_ob* index(zq_ob* obj, int i)
 {
-    zq_face* f = as_shell(obj)->face;
-    for (; f && i > 0; --i)
-        f = f->next;
-    for (; f && i < 0; ++i)
-        f = f->prev;
-    return (zq_ob*)f;
+    return zq_ring_index(as_shell(obj)->face, i);
 }
 
 int count(zq_ob* obj)
 {
-    return face_count(as_shell(obj));
+    return zq_ring_count(as_shell(obj)->face);
 }
 
 int memsize(zq_ob* obj)
 {
     zq_shell* sh = as_shell(obj);
     int size = (int)sizeof(zq_shell);
-    each_in_ring(sh->face, [&](zq_face* f) { size += zq_size((zq_ob*)f); });
+    zq_each_in_ring(sh->face, [&](zq_face* f) { size += zq_size((zq_ob*)f); });
     return size + zq_box_size(sh->box, BOX_DIM);
 }
 
@@ -464,7 +377,7 @@ zq_mmbox* box(zq_ob* obj)
     if (zq_q_box_valid(sh->box))
         return sh->box;
     bool found = false;
-    each_in_ring(sh->face, [&](zq_face* f) {
+    zq_each_in_ring(sh->face, [&](zq_face* f) {
         zq_mmbox* fb = zq_box((zq_ob*)f);
         if (!fb)
             return;
@@ -537,7 +450,7 @@ template <class Op>
 int apply(zq_shell* sh, Op op)
 {
     int result = 0;
-    each_in_ring(sh->face, [&](zq_face* f) {
+    zq_each_in_ring(sh->face, [&](zq_face* f) {
         if (op((zq_ob*)f) != 0)
             result = -1;
     });

@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_sp_ary.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
@@ -498,38 +499,19 @@ zq_mmbox* box(zq_ob* obj)
 int boxdel(zq_ob* obj)
 {
     zq_sp_ary* ary = as_ary(obj);
-    if (ary->box && ary->dim > 0) {
-        ary->box->min[0] = 1.0;
-        ary->box->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(ary->box, ary->dim);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_sp_ary* ary = as_ary(obj);
     zq_mmbox* b = box(obj);
-    if (!b)
-        return -1;
-    if (min)
-        zq_V_copy(b->min, min, ary->dim);
-    if (max)
-        zq_V_copy(b->max, max, ary->dim);
-    return 0;
+    return zq_box_cache_get(b, as_ary(obj)->dim, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
     zq_sp_ary* ary = as_ary(obj);
-    if (ary->dim <= 0)
-        return -1;
-    if (!ary->box && !(ary->box = zq_bld_mmbox(ary->dim)))
-        return -1;
-    if (min)
-        zq_V_copy(min, ary->box->min, ary->dim);
-    if (max)
-        zq_V_copy(max, ary->box->max, ary->dim);
-    return 0;
+    return zq_box_cache_set(&ary->box, ary->dim, min, max);
 }
 
 int dim(zq_ob* obj)

@@ -1,12 +1,7 @@
 // The ZQ_SRFS_LIST class: a chain of surfaces.
 #include "Components/ZQ/src/zq_o_srfs_list.h"
 
-#include "Components/ZQ/src/zq_box.h"
-#include "Components/ZQ/src/zq_class.h"
-#include "Components/ZQ/src/zq_hooks.h"
-#include "Components/ZQ/src/zq_io.h"
-#include "Components/ZQ/src/zq_object.h"
-#include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_chain_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,238 +49,20 @@ const char* const compare_messages[] = {
 };
 const zq_messages messages = {check_messages, compare_messages};
 
-zq_srfs_list* as_list(zq_ob* obj)
-{
-    return (zq_srfs_list*)obj;
-}
-
-// Calls fn on each of the first n entries' surfaces; false when the chain
-// ends early. A closed chain stops after n entries too.
-template <class Fn>
-bool each_surface(zq_srfs_list* l, Fn fn)
-{
-    zq_srfs* e = l->srfs0;
-    for (int i = 0; i < l->n; ++i, e = e->next) {
-        if (!e)
-            return false;
-        fn((zq_ob*)e->srf);
-    }
-    return true;
-}
-
-template <class Report>
-void run_checks(zq_srfs_list* l, Report report)
-{
-    if (zq_check_class_rec(ZQ_SRFS_LIST_ID, ZQ_GOB_ID, "ZQ_SRFS_LIST", sizeof(zq_srfs_list)) && !report(1))
-        return;
-    if (l->n < 0) {
-        report(2);
-        return;
-    }
-    if (l->n == 0) {
-        if (l->srfs0 && !report(3))
-            return;
-        if (l->srfs)
-            report(4);
-        return;
-    }
-    if (l->srfs0 && l->srfs0->prev && !report(7))
-        return;
-    zq_srfs* e = l->srfs0;
-    zq_srfs* last = NULL;
-    bool srfs_found = !l->srfs;
-    for (int i = 0; i < l->n; ++i, last = e, e = e->next) {
-        if (!e) {
-            report(5);
-            return;
-        }
-        srfs_found = srfs_found || e == l->srfs;
-        if (zq_check((zq_ob*)e->srf) != 0 && !report(6))
-            return;
-    }
-    if (last->next && !report(8))
-        return;
-    if (!srfs_found)
-        report(9);
-}
-
-int check(zq_ob* obj)
-{
-    return zq_first_failed_check([&](auto report) { run_checks(as_list(obj), report); });
-}
-
-int check_debug(zq_ob* obj, int indent)
-{
-    return zq_print_failed_checks(obj, indent, [&](auto report) { run_checks(as_list(obj), report); });
-}
-
-int compare(zq_ob* oa, zq_ob* ob)
-{
-    zq_srfs_list *A = as_list(oa), *B = as_list(ob);
-    if (A->n != B->n)
-        return 1;
-    zq_srfs *a = A->srfs0, *b = B->srfs0;
-    for (int i = 0; i < A->n; ++i, a = a->next, b = b->next) {
-        if (!a)
-            return 3;
-        if (!b)
-            return 4;
-        if (zq_compare((zq_ob*)a->srf, (zq_ob*)b->srf) != 0)
-            return 2;
-    }
-    return 0;
-}
-
-zq_ob* copy(zq_ob* obj)
-{
-    zq_srfs_list* l = (zq_srfs_list*)zq_create(ZQ_SRFS_LIST_ID);
-    if (!l)
-        return NULL;
-    each_surface(as_list(obj), [&](zq_ob* c) {
-        zq_ob* dup = zq_copy(c);
-        if (dup && !zq_srfl_app_srf(l, (zq_surface*)dup))
-            zq_delete(&dup);
-    });
-    return (zq_ob*)l;
-}
-
-zq_ob* create()
-{
-    zq_srfs_list* l = (zq_srfs_list*)zq_al_mem(sizeof(zq_srfs_list));
-    if (l)
-        *l = zq_srfs_list{ZQ_SRFS_LIST_ID, 0, NULL, NULL};
-    return (zq_ob*)l;
-}
-
-int del(zq_ob** var)
-{
-    zq_srfs_list* l = as_list(*var);
-    zq_srfs* e = l->srfs0;
-    if (e && e->prev)
-        e->prev->next = NULL;  // open a closed chain
-    while (e) {
-        zq_srfs* next = e->next;
-        zq_ob* c = (zq_ob*)e->srf;
-        zq_delete(&c);
-        zq_dal(&e, sizeof(zq_srfs));
-        e = next;
-    }
-    zq_dal(var, sizeof(zq_srfs_list));
-    return 0;
-}
-
-int print(zq_ob* obj, int level)
-{
-    if (level == 0)
-        return 0;
-    zq_srfs_list* l = as_list(obj);
-    zq_prf("surface list pointer: %p\n", (void*)l);
-    zq_prf("->n                   %d\n", l->n);
-    zq_prf("->srfs0               %p\n", (void*)l->srfs0);
-    zq_prf("->srfs                %p\n", (void*)l->srfs);
-    if (level == 1)
-        return 0;
-    int result = 0;
-    if (!each_surface(l, [&](zq_ob* c) {
-            if (zq_print(c, level - 2) != 0)
-                result = -1;
-        }))
-        result = -1;
-    return result;
-}
-
-int read(FILE* file, zq_ob* obj)
-{
-    zq_srfs_list* l = as_list(obj);
-    for (;;) {
-        int flag;
-        if (zq_fread_int(file, &flag) != 0 || (flag != 0 && flag != 1))
-            return -1;
-        if (flag == 0)
-            return 0;
-        zq_ob* c = zq_read(file);
-        if (!c || c->id != ZQ_SURFACE_ID || !zq_srfl_app_srf(l, (zq_surface*)c)) {
-            zq_delete(&c);
-            return -1;
-        }
-    }
-}
-
-int write(zq_ob* obj, FILE* file)
-{
-    zq_srfs_list* l = as_list(obj);
-    const int one = 1, zero = 0;
-    int result = 0;
-    if (!each_surface(l, [&](zq_ob* c) {
-            if (result == 0 && (zq_fwrite_ints(&one, 1, file) != 1 || zq_write(c, file) != 0))
-                result = -1;
-        }))
-        return -1;
-    if (result != 0 || zq_fwrite_ints(&zero, 1, file) != 1)
-        return -1;
-    return 0;
-}
-
-zq_ob* none(zq_ob*)
-{
-    return NULL;
-}
-
-zq_ob* index(zq_ob* obj, int i)
-{
-    zq_srfs_list* l = as_list(obj);
-    if (l->n <= 0)
-        return NULL;
-    i %= l->n;
-    if (i < 0)
-        i += l->n;
-    zq_srfs* e = l->srfs0;
-    for (; e && i > 0; --i)
-        e = e->next;
-    return e ? (zq_ob*)e->srf : NULL;
-}
-
-int count(zq_ob* obj)
-{
-    return as_list(obj)->n;
-}
-
-int memsize(zq_ob* obj)
-{
-    int size = sizeof(zq_srfs_list);
-    each_surface(as_list(obj), [&](zq_ob* c) { size += (int)sizeof(zq_srfs) + zq_size(c); });
-    return size;
-}
-
-int display(zq_ob* obj)
-{
-    int result = 0;
-    each_surface(as_list(obj), [&](zq_ob* c) {
-        if (zq_display(c) != 0)
-            result = -1;
-    });
-    return result;
-}
-
-zq_mmbox* box(zq_ob*)
-{
-    return NULL;
-}
-int boxdel(zq_ob*)
-{
-    return -1;
-}
-int boxset(zq_ob*, double*, double*)
-{
-    return -1;
-}
-
-int dim(zq_ob* obj)
-{
-    int d = 0;
-    each_surface(as_list(obj), [&](zq_ob* c) { d = std::max(d, zq_dim(c)); });
-    return d;
-}
+struct srf_chain {
+    using list = zq_srfs_list;
+    using entry = zq_srfs;
+    static constexpr int id = ZQ_SRFS_LIST_ID;
+    static constexpr int member_id = ZQ_SURFACE_ID;
+    static constexpr const char* name = "ZQ_SRFS_LIST";
+    static constexpr const char* label = "surface list";
+    static constexpr const char* field = "srfs";
+    static zq_srfs* first(zq_srfs_list* l) { return l->srfs0; }
+    static zq_srfs* current(zq_srfs_list* l) { return l->srfs; }
+    static zq_ob* member(zq_srfs* e) { return (zq_ob*)e->srf; }
+    static bool append(zq_srfs_list* l, zq_ob* m) { return zq_srfl_app_srf(l, (zq_surface*)m) != NULL; }
+};
+using chain = zq_chain_list<srf_chain>;
 
 // Member boxes of at most this many coordinates are gathered.
 constexpr int BOX_DIM_MAX = 16;
@@ -315,65 +92,37 @@ int boxget(zq_ob* obj, double* min, double* max)
     return have > 0 ? 0 : -1;
 }
 
-template <class Fn>
-int every(zq_ob* obj, Fn fn)
-{
-    int result = 0;
-    each_surface(as_list(obj), [&](zq_ob* c) {
-        if (fn(c) != 0)
-            result = -1;
-    });
-    return result;
-}
-
-int mirror(zq_ob* obj, double* P, double* N)
-{
-    return every(obj, [&](zq_ob* c) { return zq_mirror(c, P, N); });
-}
-int scale(zq_ob* obj, double* C, double f)
-{
-    return every(obj, [&](zq_ob* c) { return zq_scale(c, C, f); });
-}
-int transform(zq_ob* obj, double** M)
-{
-    return every(obj, [&](zq_ob* c) { return zq_transform(c, M); });
-}
-int translate(zq_ob* obj, double* V)
-{
-    return every(obj, [&](zq_ob* c) { return zq_translate(c, V); });
-}
-
 zq_class_record list_class = [] {
     zq_class_record r{};
     r.parent = ZQ_GOB_ID;
     r.name = "ZQ_SRFS_LIST";
     r.size = sizeof(zq_srfs_list);
     r.messages = &messages;
-    r.check = check;
-    r.check_debug = check_debug;
-    r.compare = compare;
-    r.copy = copy;
-    r.create = create;
-    r.del = del;
-    r.print = print;
-    r.read = read;
-    r.write = write;
-    r.next = none;
-    r.prev = none;
-    r.owner = none;
-    r.index = index;
-    r.count = count;
-    r.memsize = memsize;
-    r.display = display;
-    r.box = box;
-    r.boxdel = boxdel;
+    r.check = chain::check;
+    r.check_debug = chain::check_debug;
+    r.compare = chain::compare;
+    r.copy = chain::copy;
+    r.create = chain::create;
+    r.del = chain::del;
+    r.print = chain::print;
+    r.read = chain::read;
+    r.write = chain::write;
+    r.next = chain::none;
+    r.prev = chain::none;
+    r.owner = chain::none;
+    r.index = chain::index;
+    r.count = chain::count;
+    r.memsize = chain::memsize;
+    r.display = chain::display;
+    r.box = chain::box;
+    r.boxdel = chain::boxdel;
     r.boxget = boxget;
-    r.boxset = boxset;
-    r.dim = dim;
-    r.mirror = mirror;
-    r.scale = scale;
-    r.transform = transform;
-    r.translate = translate;
+    r.boxset = chain::boxset;
+    r.dim = chain::dim;
+    r.mirror = chain::mirror;
+    r.scale = chain::scale;
+    r.transform = chain::transform;
+    r.translate = chain::translate;
     return r;
 }();
 

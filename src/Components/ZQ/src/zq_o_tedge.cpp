@@ -13,6 +13,7 @@
 #include "Components/ZQ/src/zq_o_point.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_ring.h"
 #include "Components/ZQ/src/zq_solve.h"
 #include "Components/ZQ/src/zq_srf.h"
 #include "Components/ZQ/src/zq_srf_ana.h"
@@ -186,14 +187,7 @@ zq_tedge* zq_bld_te(zq_tedge* next, zq_tedge* prev, zq_boundary* boundary, zq_ob
     zq_tedge* te = (zq_tedge*)zq_create(ZQ_TEDGE_ID);
     if (!te)
         return NULL;
-    if (prev && !next)
-        next = prev->next;
-    if (next && !prev)
-        prev = next->prev;
-    te->next = next ? next : te;
-    te->prev = prev ? prev : te;
-    te->next->prev = te;
-    te->prev->next = te;
+    zq_ring_link_between(te, next, prev);
     te->owner = (zq_ob*)boundary;
     te->edge = edge;
     te->e_tol = e_tol;
@@ -641,12 +635,8 @@ int del(zq_ob** var)
     zq_delete(&te->edge);
     zq_delete(&te->pedge);
     // The ring closes over the gap, and its boundary keeps an entry in it.
-    zq_tedge *next = te->next, *prev = te->prev;
-    bool alone = !next || next == te;
-    if (next && next != te)
-        next->prev = prev != te ? prev : NULL;
-    if (prev && prev != te)
-        prev->next = next != te ? next : NULL;
+    zq_tedge* next = te->next;
+    bool alone = zq_ring_unlink(te);
     zq_boundary* bnd = (zq_boundary*)te->owner;
     if (bnd && bnd->id == ZQ_BOUNDARY_ID && bnd->te == te)
         bnd->te = alone ? NULL : next;
@@ -743,18 +733,9 @@ int write(zq_ob* obj, FILE* file)
     return zq_fwrite_doubles(tols, 2, file) == 2 ? 0 : -1;
 }
 
-zq_ob* next(zq_ob* obj)
-{
-    return (zq_ob*)as_te(obj)->next;
-}
-zq_ob* prev(zq_ob* obj)
-{
-    return (zq_ob*)as_te(obj)->prev;
-}
-zq_ob* owner(zq_ob* obj)
-{
-    return as_te(obj)->owner;
-}
+constexpr auto next = zq_ring_next<zq_tedge>;
+constexpr auto prev = zq_ring_prev<zq_tedge>;
+constexpr auto owner = zq_ring_owner<zq_tedge>;
 
 zq_ob* index(zq_ob* obj, int i)
 {

@@ -8,9 +8,10 @@
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
 #include "Components/ZQ/src/zq_io.h"
-#include "Components/ZQ/src/zq_o_meshface.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_unit_triangle.h"
+#include "Components/ZQ/src/zq_unmovable.h"
 #include "Components/ZQ/src/zq_vec.h"
 
 namespace {
@@ -24,6 +25,17 @@ zq_tribez* as_tribez(zq_ob* obj)
 {
     return (zq_tribez*)obj;
 }
+
+using zq_unit_triangle::active;
+using zq_unit_triangle::domain;
+using zq_unit_triangle::nspans;
+using zq_unit_triangle::vspans;
+
+// The patch is not moved by these.
+using zq_unmovable::mirror;
+using zq_unmovable::scale;
+using zq_unmovable::transform;
+using zq_unmovable::translate;
 
 int width(const zq_tribez* b)
 {
@@ -320,49 +332,14 @@ int dim(zq_ob* obj)
     return as_tribez(obj)->dim;
 }
 
-// The patch is not moved by these; they say so rather than pretend.
-int mirror(zq_ob*, double*, double*)
-{
-    return -1;
-}
-
-int scale(zq_ob*, double*, double)
-{
-    return -1;
-}
-
-int transform(zq_ob*, double**)
-{
-    return -1;
-}
-
-int translate(zq_ob*, double*)
-{
-    return -1;
-}
-
 int closept(zq_ob*, double*, double*)
 {
     return -1;
 }
 
-int domain(zq_ob*, double* out)
-{
-    out[0] = 0.0;
-    out[1] = 0.0;
-    out[2] = 1.0;
-    out[3] = 1.0;
-    return 0;
-}
-
 int pointon(zq_ob*, double*, double, double*)
 {
     return -1;
-}
-
-int active(zq_ob*, double u, double v)
-{
-    return zq_triangle_active(u, v);
 }
 
 int eval(double u, double v, zq_ob* obj, int, int n, double** P)
@@ -386,25 +363,6 @@ int eval(double u, double v, zq_ob* obj, int, int n, double** P)
     int r = zq_conv_2par_rat_der(b->dim, out[0], out[1], out[2], out[3], out[4], out[5], Q[0], Q[1], Q[2], Q[3], Q[4],
                                  Q[5]);
     return r < n ? -1 : 0;
-}
-
-int nspans(zq_ob*, int* nu, int* nv)
-{
-    if (nu)
-        *nu = 1;
-    if (nv)
-        *nv = 1;
-    return 0;
-}
-
-int vspans(zq_ob*, double* ubreaks, double* vbreaks)
-{
-    for (double* breaks : {ubreaks, vbreaks})
-        if (breaks) {
-            breaks[0] = 0.0;
-            breaks[1] = 1.0;
-        }
-    return 0;
 }
 
 zq_ob* onetwo(zq_ob* obj, double t, int direction)

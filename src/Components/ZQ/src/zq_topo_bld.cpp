@@ -4,42 +4,17 @@
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_o_tedge.h"
 #include "Components/ZQ/src/zq_object.h"
+#include "Components/ZQ/src/zq_ring.h"
 #include "Components/ZQ/src/zq_srf_q.h"
 
 #include <unordered_map>
 
 namespace {
 
-// Links rec between prev and next the way every ring builder does.
-template <class T>
-void link_between(T* rec, T* next, T* prev)
-{
-    if (prev && !next)
-        next = prev->next;
-    if (next && !prev)
-        prev = next->prev;
-    rec->next = next ? next : rec;
-    rec->prev = prev ? prev : rec;
-    rec->next->prev = rec;
-    rec->prev->next = rec;
-}
-
-// Calls fn on every member of the ring from first, stopping at a gap.
-template <class T, class Fn>
-void each_in_ring(T* first, Fn fn)
-{
-    T* x = first;
-    while (x) {
-        T* next = x->next;
-        fn(x);
-        x = next == first ? NULL : next;
-    }
-}
-
 // Frees copies that never got twins or outside links, member by member.
 void drop_te_ring(zq_tedge* first)
 {
-    each_in_ring(first, [](zq_tedge* te) {
+    zq_each_in_ring(first, [](zq_tedge* te) {
         te->next = te->prev = te;
         te->owner = NULL;
         te->twin = NULL;
@@ -49,7 +24,7 @@ void drop_te_ring(zq_tedge* first)
 
 void drop_bnd_ring(zq_boundary* first)
 {
-    each_in_ring(first, [](zq_boundary* b) {
+    zq_each_in_ring(first, [](zq_boundary* b) {
         drop_te_ring(b->te);
         zq_db_mmbox(&b->box, 2);
         zq_dal(&b, sizeof(zq_boundary));
@@ -58,7 +33,7 @@ void drop_bnd_ring(zq_boundary* first)
 
 void drop_face_ring(zq_face* first)
 {
-    each_in_ring(first, [](zq_face* f) {
+    zq_each_in_ring(first, [](zq_face* f) {
         drop_bnd_ring(f->ob);
         zq_delete((zq_ob**)&f->srf);
         zq_db_mmbox(&f->box, 3);
@@ -103,7 +78,7 @@ zq_ob* edge_for_copy(zq_tedge* te, int self_contained)
 zq_tedge* copy_te_ring(zq_tedge* first, int self_contained, bool* ok)
 {
     zq_tedge* out = NULL;
-    each_in_ring(first, [&](zq_tedge* te) {
+    zq_each_in_ring(first, [&](zq_tedge* te) {
         if (!*ok)
             return;
         zq_ob *edge = NULL, *pedge = NULL;
@@ -154,9 +129,9 @@ zq_face* copy_face_after(zq_face* src, zq_face* prev, int self_contained)
 void map_face(zq_face* src, zq_face* dst, std::unordered_map<zq_tedge*, zq_tedge*>* map)
 {
     zq_boundary* c = dst->ob;
-    each_in_ring(src->ob, [&](zq_boundary* b) {
+    zq_each_in_ring(src->ob, [&](zq_boundary* b) {
         zq_tedge* u = c->te;
-        each_in_ring(b->te, [&](zq_tedge* t) {
+        zq_each_in_ring(b->te, [&](zq_tedge* t) {
             (*map)[t] = u;
             u = u->next;
         });
@@ -185,11 +160,11 @@ zq_shell* zq_bld_sh(zq_shell* next, zq_shell* prev, zq_part* part, int outer, zq
     zq_shell* sh = (zq_shell*)zq_create(ZQ_SHELL_ID);
     if (!sh)
         return NULL;
-    link_between(sh, next, prev);
+    zq_ring_link_between(sh, next, prev);
     sh->owner = (zq_ob*)part;
     sh->outer = outer;
     sh->face = face;
-    each_in_ring(face, [&](zq_face* f) { f->owner = (zq_ob*)sh; });
+    zq_each_in_ring(face, [&](zq_face* f) { f->owner = (zq_ob*)sh; });
     return sh;
 }
 
@@ -199,13 +174,13 @@ zq_face* zq_bld_face(zq_face* next, zq_face* prev, zq_shell* shell, zq_surface* 
     zq_face* f = (zq_face*)zq_create(ZQ_FACE_ID);
     if (!f)
         return NULL;
-    link_between(f, next, prev);
+    zq_ring_link_between(f, next, prev);
     f->owner = (zq_ob*)shell;
     f->srf = srf;
     f->flipnorm = flipnorm;
     f->ftype = ftype;
     f->ob = ob;
-    each_in_ring(ob, [&](zq_boundary* b) { b->owner = (zq_ob*)f; });
+    zq_each_in_ring(ob, [&](zq_boundary* b) { b->owner = (zq_ob*)f; });
     return f;
 }
 
@@ -214,11 +189,11 @@ zq_boundary* zq_bld_bnd(zq_boundary* next, zq_boundary* prev, zq_face* face, int
     zq_boundary* b = (zq_boundary*)zq_create(ZQ_BOUNDARY_ID);
     if (!b)
         return NULL;
-    link_between(b, next, prev);
+    zq_ring_link_between(b, next, prev);
     b->owner = (zq_ob*)face;
     b->btype = btype;
     b->te = te;
-    each_in_ring(te, [&](zq_tedge* t) { t->owner = (zq_ob*)b; });
+    zq_each_in_ring(te, [&](zq_tedge* t) { t->owner = (zq_ob*)b; });
     return b;
 }
 
@@ -226,7 +201,7 @@ zq_boundary* zq_bndl_copy(zq_boundary* first, zq_face* face, int self_contained)
 {
     zq_boundary* out = NULL;
     bool ok = true;
-    each_in_ring(first, [&](zq_boundary* src) {
+    zq_each_in_ring(first, [&](zq_boundary* src) {
         if (!ok)
             return;
         zq_tedge* ring = copy_te_ring(src->te, self_contained, &ok);
@@ -267,7 +242,7 @@ zq_shell* zq_sh_copy(zq_shell* shell)
         return NULL;
     zq_face* faces = NULL;
     bool ok = true;
-    each_in_ring(shell->face, [&](zq_face* src) {
+    zq_each_in_ring(shell->face, [&](zq_face* src) {
         if (!ok)
             return;
         zq_face* f = copy_face_after(src, faces ? faces->prev : NULL, 0);
@@ -287,7 +262,7 @@ zq_shell* zq_sh_copy(zq_shell* shell)
     }
     std::unordered_map<zq_tedge*, zq_tedge*> map;
     zq_face* copy = faces;
-    each_in_ring(shell->face, [&](zq_face* src) {
+    zq_each_in_ring(shell->face, [&](zq_face* src) {
         map_face(src, copy, &map);
         copy = copy->next;
     });

@@ -1,5 +1,6 @@
 #include "../zq_bs_fixture.h"
 #include "../zq_test_support.h"
+#include "zq_compact_fixture.h"
 
 #include "Components/ZQ/compact/zqCompactSpline.h"
 #include "Components/ZQ/src/zq_pob.h"
@@ -331,14 +332,7 @@ TEST_F(CompactSpline, ConversionBackJoinsAndSeparatesKnots)
 TEST_F(CompactSpline, Print)
 {
     BsPtr quad(make_bs(2, 2, 0, 0, {0, 0, 1, 1}, {0, 0, 1, 1, 2, 0}));
-    zqCompactSpline c(quad.get());
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    c.print(f);
-    fclose(f);
-    std::string text(buf, len);
-    free(buf);
+    const std::string text = printed(zqCompactSpline(quad.get()));
     EXPECT_NE(text.find("zqCompactSpline: degree: 2\n                 span: 1\n"), std::string::npos);
     EXPECT_NE(text.find("                 dim dimh: 2 2\n"), std::string::npos);
     EXPECT_NE(text.find("  cv: 2.000000 0.000000 \n"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "../zq_test_support.h"
 #include "Components/ZQ/src/zq_srf.h"
 #include "Components/ZQ/src/zq_srf_knot.h"
+#include "zq_compact_fixture.h"
 
 #include <cmath>
 #include <random>
@@ -16,26 +17,6 @@ using Vec = std::vector<double>;
 using vxZQ::zqCompactSurface;
 
 enum Kind { kOpen, kPeriodic };
-
-// Stored knots of one direction: clamped on [0, n] with one doubled
-// interior knot when there is room, or uniform for a periodic direction.
-Vec knots(std::mt19937& rng, Kind kind, int m, int n)
-{
-    Vec K;
-    if (kind == kPeriodic) {
-        for (int k = 1 - m; k <= n + m - 1; ++k)
-            K.push_back(k);
-        return K;
-    }
-    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
-    K.assign(m, 0.0);
-    for (int k = 1; k < n; ++k)
-        K.push_back(k + jitter(rng));
-    if (n >= 3 && m >= 2)  // a double knot: one span is empty
-        K[m + 1] = K[m];
-    K.insert(K.end(), m, double(n));
-    return K;
-}
 
 struct Shape {
     int dim, mu, mv, nu, nv, rat;
@@ -65,8 +46,8 @@ zq_surface* random_srf(std::mt19937& rng, const Shape& s)
             if (s.rat)
                 p[s.dim] = weight(rng);
         }
-    zq_surface* srf =
-        make_srf(s.dim, s.mu, s.mv, s.rat, s.rat, knots(rng, s.ku, s.mu, s.nu), knots(rng, s.kv, s.mv, s.nv), P);
+    zq_surface* srf = make_srf(s.dim, s.mu, s.mv, s.rat, s.rat, random_knots(rng, s.ku == kPeriodic, s.mu, s.nu, true),
+                               random_knots(rng, s.kv == kPeriodic, s.mv, s.nv, true), P);
     srf->formu = s.ku == kPeriodic ? 2 : 0;
     srf->formv = s.kv == kPeriodic ? 2 : 0;
     srf->polev = s.pole && s.kv == kOpen ? 1 : 0;
@@ -407,14 +388,7 @@ TEST_F(CompactSurfaceTest, CopiesAreDeep)
 TEST_F(CompactSurfaceTest, PrintLayout)
 {
     zq_surface* srf = make_srf(3, 1, 1, 0, 0, {0, 1}, {0, 1}, Vec(12, 0.5));
-    zqCompactSurface compact(srf);
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    compact.print(f);
-    fclose(f);
-    std::string out(buf, len);
-    free(buf);
+    const std::string out = printed(zqCompactSurface(srf));
     EXPECT_EQ(out.substr(0, out.find("U-knots")), "--------------------\n"
                                                   "zqCompactSurface: mu mv: 1 1\n"
                                                   "                  nu nv: 1 1\n"

@@ -6,6 +6,7 @@
 #include "Components/ZQ/src/zq_box.h"
 #include "Components/ZQ/src/zq_o_point.h"
 #include "Components/ZQ/src/zq_srf.h"
+#include "zq_compact_fixture.h"
 
 #include <cmath>
 #include <random>
@@ -30,23 +31,6 @@ zq_ob* compact_of(const zq_spline* bs)
     zq_ob* obj = zq_create(ZQ_COMPACT_SPLINE_ID);
     ((zq_compact_spline*)obj)->copy = new vxZQ::zqCompactSpline(bs);
     return obj;
-}
-
-// Clamped on [0, n] with jittered interior knots, or uniform when periodic.
-Vec random_knots(std::mt19937& rng, bool periodic, int m, int n)
-{
-    Vec K;
-    if (periodic) {
-        for (int k = 1 - m; k <= n + m - 1; ++k)
-            K.push_back(k);
-        return K;
-    }
-    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
-    K.assign(m, 0.0);
-    for (int k = 1; k < n; ++k)
-        K.push_back(k + jitter(rng));
-    K.insert(K.end(), m, double(n));
-    return K;
 }
 
 struct SrfShape {
