@@ -268,4 +268,41 @@ struct zq_chain_list {
     {
         return every(obj, [&](zq_ob* m) { return zq_translate(m, V); });
     }
+
+    // The class record: every method shared, the messages and the box get
+    // the list's own.
+    static zq_class_record record(const zq_messages* messages, int (*boxget)(zq_ob*, double*, double*))
+    {
+        zq_class_record r{};
+        r.parent = ZQ_GOB_ID;
+        r.name = T::name;
+        r.size = sizeof(list);
+        r.messages = messages;
+        r.check = check;
+        r.check_debug = check_debug;
+        r.compare = compare;
+        r.copy = copy;
+        r.create = create;
+        r.del = del;
+        r.print = print;
+        r.read = read;
+        r.write = write;
+        r.next = none;
+        r.prev = none;
+        r.owner = none;
+        r.index = index;
+        r.count = count;
+        r.memsize = memsize;
+        r.display = display;
+        r.box = box;
+        r.boxdel = boxdel;
+        r.boxget = boxget;
+        r.boxset = boxset;
+        r.dim = dim;
+        r.mirror = mirror;
+        r.scale = scale;
+        r.transform = transform;
+        r.translate = translate;
+        return r;
+    }
 };

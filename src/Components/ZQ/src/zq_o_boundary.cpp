@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_boundary.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_bs.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
@@ -533,36 +534,17 @@ zq_mmbox* box(zq_ob* obj)
 
 int boxdel(zq_ob* obj)
 {
-    zq_boundary* b = as_bnd(obj);
-    if (b->box) {
-        b->box->min[0] = 1;
-        b->box->max[0] = -1;
-    }
-    return 0;
+    return zq_box_cache_del(as_bnd(obj)->box, 2);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_mmbox* bx = box(obj);
-    if (!bx)
-        return -1;
-    if (min)
-        zq_V_copy(bx->min, min, 2);
-    if (max)
-        zq_V_copy(bx->max, max, 2);
-    return 0;
+    return zq_box_cache_get(zq_box(obj), 2, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
-    zq_boundary* b = as_bnd(obj);
-    if (!b->box && !(b->box = zq_bld_mmbox(2)))
-        return -1;
-    if (min)
-        zq_V_copy(min, b->box->min, 2);
-    if (max)
-        zq_V_copy(max, b->box->max, 2);
-    return 0;
+    return zq_box_cache_set(&as_bnd(obj)->box, 2, min, max);
 }
 
 int dim(zq_ob* obj)

@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_face.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_face_iso.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
@@ -427,30 +428,12 @@ int boxdel(zq_ob* obj)
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_mmbox* b = zq_box(obj);
-    if (!b)
-        return -1;
-    for (int i = 0; i < BOX_DIM; ++i) {
-        if (min)
-            min[i] = b->min[i];
-        if (max)
-            max[i] = b->max[i];
-    }
-    return 0;
+    return zq_box_cache_get(zq_box(obj), BOX_DIM, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
-    zq_face* face = as_face(obj);
-    if (!face->box && !(face->box = zq_bld_mmbox(BOX_DIM)))
-        return -1;
-    for (int i = 0; i < BOX_DIM; ++i) {
-        if (min)
-            face->box->min[i] = min[i];
-        if (max)
-            face->box->max[i] = max[i];
-    }
-    return 0;
+    return zq_box_cache_set(&as_face(obj)->box, BOX_DIM, min, max);
 }
 
 // Applies op to the surface and then to the boundaries, the outer one last,

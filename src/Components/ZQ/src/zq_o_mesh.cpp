@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
@@ -546,36 +547,17 @@ zq_mmbox* box(zq_ob* obj)
 
 int boxdel(zq_ob* obj)
 {
-    zq_mesh* mesh = as_mesh(obj);
-    if (mesh->box) {
-        mesh->box->min[0] = 1.0;
-        mesh->box->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(as_mesh(obj)->box, 3);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_mmbox* b = box(obj);
-    if (!b)
-        return -1;
-    if (min)
-        zq_V_copy(b->min, min, 3);
-    if (max)
-        zq_V_copy(b->max, max, 3);
-    return 0;
+    return zq_box_cache_get(zq_box(obj), 3, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
-    zq_mesh* mesh = as_mesh(obj);
-    if (!mesh->box && !(mesh->box = zq_bld_mmbox(3)))
-        return -1;
-    if (min)
-        zq_V_copy(min, mesh->box->min, 3);
-    if (max)
-        zq_V_copy(max, mesh->box->max, 3);
-    return 0;
+    return zq_box_cache_set(&as_mesh(obj)->box, 3, min, max);
 }
 
 int dim(zq_ob*)

@@ -92,39 +92,7 @@ int boxget(zq_ob* obj, double* min, double* max)
     return have > 0 ? 0 : -1;
 }
 
-zq_class_record list_class = [] {
-    zq_class_record r{};
-    r.parent = ZQ_GOB_ID;
-    r.name = "ZQ_SRFS_LIST";
-    r.size = sizeof(zq_srfs_list);
-    r.messages = &messages;
-    r.check = chain::check;
-    r.check_debug = chain::check_debug;
-    r.compare = chain::compare;
-    r.copy = chain::copy;
-    r.create = chain::create;
-    r.del = chain::del;
-    r.print = chain::print;
-    r.read = chain::read;
-    r.write = chain::write;
-    r.next = chain::none;
-    r.prev = chain::none;
-    r.owner = chain::none;
-    r.index = chain::index;
-    r.count = chain::count;
-    r.memsize = chain::memsize;
-    r.display = chain::display;
-    r.box = chain::box;
-    r.boxdel = chain::boxdel;
-    r.boxget = boxget;
-    r.boxset = chain::boxset;
-    r.dim = chain::dim;
-    r.mirror = chain::mirror;
-    r.scale = chain::scale;
-    r.transform = chain::transform;
-    r.translate = chain::translate;
-    return r;
-}();
+zq_class_record list_class = chain::record(&messages, boxget);
 
 }  // namespace
 

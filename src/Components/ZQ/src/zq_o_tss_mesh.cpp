@@ -2,6 +2,7 @@
 #include "Components/ZQ/src/zq_o_tss_mesh.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_init.h"
@@ -617,36 +618,17 @@ zq_mmbox* box(zq_ob* obj)
 
 int boxdel(zq_ob* obj)
 {
-    zq_tss_mesh* m = as_mesh(obj);
-    if (m->box) {
-        m->box->min[0] = 1.0;
-        m->box->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(as_mesh(obj)->box, 3);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_mmbox* b = zq_box(obj);
-    if (!b)
-        return -1;
-    if (min)
-        memcpy(min, b->min, 3 * sizeof(double));
-    if (max)
-        memcpy(max, b->max, 3 * sizeof(double));
-    return 0;
+    return zq_box_cache_get(zq_box(obj), 3, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
-    zq_tss_mesh* m = as_mesh(obj);
-    if (!m->box && !(m->box = zq_bld_mmbox(3)))
-        return -1;
-    if (min)
-        memcpy(m->box->min, min, 3 * sizeof(double));
-    if (max)
-        memcpy(m->box->max, max, 3 * sizeof(double));
-    return 0;
+    return zq_box_cache_set(&as_mesh(obj)->box, 3, min, max);
 }
 
 int dim(zq_ob*)
