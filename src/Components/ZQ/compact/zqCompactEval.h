@@ -14,6 +14,11 @@ namespace vxZQ {
 // Moves t into [a, b] by whole periods; b itself stays b.
 void periodicWrap(double& t, double a, double b);
 
+// Fills the pads K[-m] and K[n + m] of a knot array K[1 - m] .. K[n + m - 1]
+// (the stored knots of n spans of degree m): each repeats its outermost
+// interval.
+void padKnots(double* K, int n, int m);
+
 // The pool's last context, removed from it, or a new empty one.
 template <class Context>
 Context* takePooledContext(vx::vector<Context*>& pool)

@@ -87,19 +87,6 @@ bool sanitisePass(zq_spline* sp, zq_cnd* first)
     return false;
 }
 
-// The pads repeat the outermost interval; degree 1 has nothing to repeat
-// beyond the end knots themselves.
-void padKnots(double* K, int n, int m)
-{
-    if (m == 1) {
-        K[-1] = K[0];
-        K[n + 1] = K[n];
-        return;
-    }
-    K[-m] = K[1 - m] - (K[2 - m] - K[1 - m]);
-    K[n + m] = K[n + m - 1] + (K[n + m - 1] - K[n + m - 2]);
-}
-
 long long arraySize(int n, int m, int dim, int dimh)
 {
     return (long long)(n + 2LL * m + 1) + (long long)(n + (long long)m) * dimh + 2LL * dim;

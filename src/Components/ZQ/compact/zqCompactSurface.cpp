@@ -14,19 +14,6 @@ namespace vxZQ {
 
 namespace {
 
-// The pads repeat the outermost interval; degree 1 has nothing to repeat
-// beyond the end knots themselves.
-void padKnots(double* K, int n, int m)
-{
-    if (m == 1) {
-        K[-1] = K[0];
-        K[n + 1] = K[n];
-        return;
-    }
-    K[-m] = K[1 - m] - (K[2 - m] - K[1 - m]);
-    K[n + m] = K[n + m - 1] + (K[n + m - 1] - K[n + m - 2]);
-}
-
 // The knot walks of the two directions, told once: along is the direction
 // of the knots, across the other one; a line is a column for u and a row
 // for v, and all its nodes share one knot pointer.
@@ -212,6 +199,19 @@ void myPrintf(const char* line)
 }
 
 }  // namespace
+
+// The pads repeat the outermost interval; degree 1 has nothing to repeat
+// beyond the end knots themselves.
+void padKnots(double* K, int n, int m)
+{
+    if (m == 1) {
+        K[-1] = K[0];
+        K[n + 1] = K[n];
+        return;
+    }
+    K[-m] = K[1 - m] - (K[2 - m] - K[1 - m]);
+    K[n + m] = K[n + m - 1] + (K[n + m - 1] - K[n + m - 2]);
+}
 
 void periodicWrap(double& t, double a, double b)
 {

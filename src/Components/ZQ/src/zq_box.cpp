@@ -261,3 +261,23 @@ zq_mmbox* zq_box_read(FILE* file)
         return NULL;
     return read_corners(file, dim);
 }
+
+void zq_box_widen(zq_mmbox* box, double by, int dim)
+{
+    for (int j = 0; j < dim; ++j) {
+        box->min[j] -= by;
+        box->max[j] += by;
+    }
+}
+
+bool zq_box_beyond(const zq_mmbox* box, const int* lowf, const int* highf, const double* low, const double* high,
+                   int dim)
+{
+    for (int j = 0; j < dim; ++j) {
+        if (lowf && lowf[j] && box->min[j] < low[j])
+            return true;
+        if (highf && highf[j] && box->max[j] > high[j])
+            return true;
+    }
+    return false;
+}

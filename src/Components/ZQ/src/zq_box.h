@@ -21,6 +21,13 @@ void zq_box_V_join(const zq_mmbox* A, const double* P, zq_mmbox* C, int dim);
 double zq_box_Vld2(const zq_mmbox* box, const double* P, int dim);
 int zq_box_pt_eps2(const zq_mmbox* box, const double* P, double eps2, int dim);
 int zq_tr_box_trn(zq_mmbox* box, const double* V, int dim);
+// Grows the box by the given amount each way in every coordinate.
+void zq_box_widen(zq_mmbox* box, double by, int dim);
+// True when the box passes a limit that is switched on: below low[j] where
+// lowf[j] is set, above high[j] where highf[j] is set (either flag array may
+// be NULL).
+bool zq_box_beyond(const zq_mmbox* box, const int* lowf, const int* highf, const double* low, const double* high,
+                   int dim);
 // Each corner becomes s corner + (1 - s) C.
 int zq_tr_box_scl(zq_mmbox* box, const double* C, double s, int dim);
 // 0 fine (or NULL), 1 dim < 0, 2/3 arrays with dim 0, 4/5 a missing array,

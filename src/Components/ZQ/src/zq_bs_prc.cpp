@@ -38,25 +38,6 @@ int sample(zq_spline* spline, double t, zq_bs_sample_fn f, void* arg, double* ou
     return f ? f(spline, t, arg, out) : curve_at(spline, t, out, NULL);
 }
 
-bool beyond_limits(const zq_mmbox* box, int n, const int* lowf, const int* highf, const double* low, const double* high)
-{
-    for (int j = 0; j < n; ++j) {
-        if (lowf && lowf[j] && box->min[j] < low[j])
-            return true;
-        if (highf && highf[j] && box->max[j] > high[j])
-            return true;
-    }
-    return false;
-}
-
-void widen(zq_mmbox* box, int n, double by)
-{
-    for (int j = 0; j < n; ++j) {
-        box->min[j] -= by;
-        box->max[j] += by;
-    }
-}
-
 bool same_knot(const zq_cnd* a, const zq_cnd* b)
 {
     return a->t == b->t;
@@ -155,7 +136,7 @@ int zq_bs_box_pwr_2(zq_spline* spline, double t0, double t1, int k, int n, zq_bs
         for (int i = 0; i < 2 && !crossed; ++i) {
             sample(spline, ends[i], f, arg, P);
             zq_box_V_join(i == 0 ? NULL : box, P, box, n);
-            crossed = limit && beyond_limits(box, n, lowf, highf, low, high);
+            crossed = limit && zq_box_beyond(box, lowf, highf, low, high, n);
         }
     } else {
         zq_V_copy(box->min, old_min, n);
@@ -163,7 +144,7 @@ int zq_bs_box_pwr_2(zq_spline* spline, double t0, double t1, int k, int n, zq_bs
         for (int i = 1; i < k && !crossed; i += 2) {
             sample(spline, (i * t1 + (k - i) * t0) / k, f, arg, P);
             zq_box_V_join(box, P, box, n);
-            crossed = limit && beyond_limits(box, n, lowf, highf, low, high);
+            crossed = limit && zq_box_beyond(box, lowf, highf, low, high, n);
         }
         if (growth) {
             *growth = 0.0;
@@ -183,11 +164,11 @@ int zq_bs_node_box_f(zq_spline* spline, double t0, double t1, int n, zq_bs_sampl
         if (zq_bs_box_pwr_2(spline, t0, t1, k, n, f, arg, box, &g[p], limit, lowf, highf, low, high))
             return 1;
         if (p >= 3 && g[p - 1] <= tol && g[p] <= 0.5 * tol) {
-            widen(box, n, fmax(fmax(g[p - 1], g[p]), 0.1 * tol));
+            zq_box_widen(box, fmax(fmax(g[p - 1], g[p]), 0.1 * tol), n);
             return 0;
         }
     }
-    widen(box, n, 10.0 * fmax(fmax(g[2], g[3]), fmax(g[4], tol)));
+    zq_box_widen(box, 10.0 * fmax(fmax(g[2], g[3]), fmax(g[4], tol)), n);
     return 0;
 }
 

@@ -56,25 +56,6 @@ bool sample(zq_surface* s, double u, double v, zq_srf_sample_fn f, void* arg, do
     return true;
 }
 
-bool beyond_limits(const zq_mmbox* box, int n, const int* lowf, const int* highf, const double* low, const double* high)
-{
-    for (int j = 0; j < n; ++j) {
-        if (lowf && lowf[j] && box->min[j] < low[j])
-            return true;
-        if (highf && highf[j] && box->max[j] > high[j])
-            return true;
-    }
-    return false;
-}
-
-void widen(zq_mmbox* box, int n, double by)
-{
-    for (int j = 0; j < n; ++j) {
-        box->min[j] -= by;
-        box->max[j] += by;
-    }
-}
-
 double largest_extent(const zq_mmbox* box, int dim)
 {
     double e = 0.0;
@@ -236,7 +217,7 @@ int zq_srf_box_ini_e(zq_surface* s, int edge, double ua, double va, double ub, d
         if (!sample(s, along_u ? t : fixed, along_u ? fixed : t, f, arg, P))
             continue;
         zq_box_V_join(box, P, box, n);
-        crossed = limit && beyond_limits(box, n, lowf, highf, low, high);
+        crossed = limit && zq_box_beyond(box, lowf, highf, low, high, n);
     }
     zq_dal_dbl(&P, n);
     return crossed;
@@ -262,7 +243,7 @@ int zq_srf_box_pwr_2(zq_surface* s, double ua, double va, double ub, double vb, 
             if (!sample(s, ua + (ub - ua) * e / k, va + (vb - va) * i / k, f, arg, P))
                 continue;
             zq_box_V_join(box, P, box, n);
-            crossed = limit && beyond_limits(box, n, lowf, highf, low, high);
+            crossed = limit && zq_box_beyond(box, lowf, highf, low, high, n);
         }
     if (growth) {
         *growth = 0.0;
@@ -288,7 +269,7 @@ int zq_srf_sub_boxf(zq_surface* s, double ua, double va, double ub, double vb, i
     zq_dal_dbl(&P, n);
     if (!started)
         return 0;
-    if (limit && beyond_limits(box, n, lowf, highf, low, high))
+    if (limit && zq_box_beyond(box, lowf, highf, low, high, n))
         return 1;
     static const int edge_ends[4] = {2, 3, 2, 3};
     for (int edge = 0; edge < 4; ++edge)
@@ -300,11 +281,11 @@ int zq_srf_sub_boxf(zq_surface* s, double ua, double va, double ub, double vb, i
         if (zq_srf_box_pwr_2(s, ua, va, ub, vb, k, n, f, arg, box, &growth, limit, lowf, highf, low, high))
             return 1;
         if (growth <= 0.5 * tol) {
-            widen(box, n, fmax(growth, 0.1 * tol));
+            zq_box_widen(box, fmax(growth, 0.1 * tol), n);
             return 0;
         }
     }
-    widen(box, n, 2.0 * growth);
+    zq_box_widen(box, 2.0 * growth, n);
     return 0;
 }
 
