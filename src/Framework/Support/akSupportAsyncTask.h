@@ -68,7 +68,10 @@ private:
     class CompletionTask;
     enum class State { Registered, Running, Finished };
 
-    void checkThread() const { assert(mMainThread.isOwner() && "akSupport::AsyncTask: main side used off the main thread"); }
+    void checkThread() const
+    {
+        assert(mMainThread.isOwner() && "akSupport::AsyncTask: main side used off the main thread");
+    }
     void threadFunc();
     // Marks the task finished and sends finished.
     void endCourse();

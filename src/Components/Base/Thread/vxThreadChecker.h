@@ -31,12 +31,18 @@ public:
     }
     /// The owner lets go: the next thread to ask owns the object. Whatever
     /// hands the object over (a join, a queue) orders the two threads' uses.
-    void detach() { mOwner.store(std::thread::id()); }
+    void detach()
+    {
+        mOwner.store(std::thread::id());
+    }
 
 private:
     mutable std::atomic<std::thread::id> mOwner;
 #else
-    bool isOwner() const { return true; }
+    bool isOwner() const
+    {
+        return true;
+    }
     void detach() {}
 #endif
 };

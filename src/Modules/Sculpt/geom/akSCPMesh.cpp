@@ -56,9 +56,9 @@ void adoptMesh(akTXN::Manager& manager, Mesh& mesh)
     manager.adopt(mesh);
     for (Chart* chart : mesh.mCharts) {
         manager.adopt(*chart);
-        for (akTXN::Object* part : {static_cast<akTXN::Object*>(chart->mVertexObject),
-                                    static_cast<akTXN::Object*>(chart->mNormalObject),
-                                    static_cast<akTXN::Object*>(chart->mTexture)})
+        for (akTXN::Object* part :
+             {static_cast<akTXN::Object*>(chart->mVertexObject), static_cast<akTXN::Object*>(chart->mNormalObject),
+              static_cast<akTXN::Object*>(chart->mTexture)})
             if (part)
                 manager.adopt(*part);
     }

@@ -158,10 +158,10 @@ TEST_F(BakeTest, TheStartingFigureBecomesAWholeMirroredChartedMeshInTheUnitBox)
     // records what is done to them.
     EXPECT_EQ(mesh->txnManager(), &services.txn);
     for (const akSCP::Chart* chart : mesh->mCharts)
-        for (const akTXN::Object* part : {static_cast<const akTXN::Object*>(chart),
-                                          static_cast<const akTXN::Object*>(chart->mVertexObject),
-                                          static_cast<const akTXN::Object*>(chart->mNormalObject),
-                                          static_cast<const akTXN::Object*>(chart->mTexture)})
+        for (const akTXN::Object* part :
+             {static_cast<const akTXN::Object*>(chart), static_cast<const akTXN::Object*>(chart->mVertexObject),
+              static_cast<const akTXN::Object*>(chart->mNormalObject),
+              static_cast<const akTXN::Object*>(chart->mTexture)})
             ASSERT_EQ(part->txnManager(), &services.txn);
     commit();
     akSCP::Chart& chart = *mesh->mCharts[0];
