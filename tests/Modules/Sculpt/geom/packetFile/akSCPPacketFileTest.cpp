@@ -97,6 +97,8 @@ protected:
         sculpt = &reader;
         ctx->readFile(reader);
         meshes = reader.meshes;
+        for (const vx::Reference<akSCP::Mesh>& mesh : meshes)
+            EXPECT_TRUE(scptest::holdsInvariants(*mesh));
         return ctx->getStatus();
     }
 
@@ -136,13 +138,7 @@ vx::Reference<akSCP::Mesh> twoCharts(akTXN::Manager& mgr)
     quads->mTexture->mClones.push_back({0, {0, 0}});
     quads->mTexture->setCloneSeeds({{4, {0, 9}}});
 
-    vx::Reference<akSCP::Mesh> mesh = scptest::makeMesh(mgr, {triangles, quads}, {{{0, 0}, {1, 0}}});
-    std::vector<std::vector<std::vector<GlobalIndex>>> rings(2);
-    for (akSCP::Chart* chart : mesh->mCharts)
-        for (int i = 0; i < chart->mNumVertices; ++i)
-            rings[chart->mIndex].push_back({GlobalIndex(chart->mIndex, (i + 1) % chart->mNumVertices)});
-    scptest::fillSequence(*mesh->mAdjacency, rings);
-    return mesh;
+    return scptest::makeMesh(mgr, {triangles, quads}, {{{0, 0}, {1, 0}}});
 }
 
 void expectSameSequence(akSCP::Sequence& read, const akSCP::Sequence& written)
