@@ -225,6 +225,8 @@ TEST_F(SculptFiles, BadFilesFailWithADiagnostic)
          "do not fit"},
         {"sequence point beyond its chart", [](akSCP::Mesh& m) { m.mCloneGroups->mPoints[0] = GlobalIndex(1, 10); },
          "do not fit"},
+        {"no lists for the charts' vertices",
+         [](akSCP::Mesh& m) { m.mCloneGroups = std::make_unique<akSCP::Sequence>(); }, "do not fit"},
         {"clone into no texel", [](akSCP::Mesh& m) { m.mCharts[0]->mTexture->mClones[0].mTarget.mPixel = 6; },
          "into no texel"},
         {"seed beyond its image", [](akSCP::Mesh& m) { m.mCharts[1]->mTexture->mSeeds[0].mPixel = 6; },
