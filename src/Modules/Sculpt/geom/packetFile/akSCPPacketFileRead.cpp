@@ -378,7 +378,9 @@ std::unique_ptr<Sequence> ReadInterface::takeSequence(const void* object, const 
         total += length;
     const int numLists = load.lengths.expected;
     const int numStarts = sequence.mChartStarts.size();
-    bool valid = total == load.points.expected && (numStarts == int(charts.size()) || numLists == 0);
+    // Every chart needs its start, also when its lists are empty: look-ups
+    // index the starts by chart.
+    bool valid = total == load.points.expected && numStarts == int(charts.size());
     for (int c = 0; valid && c < numStarts; ++c) {
         const int lists = cloneGroups ? charts[c]->mNumBoundary : charts[c]->mNumVertices;
         const long long start = sequence.mChartStarts[c];

@@ -5,6 +5,7 @@
 #include "Components/Geometry/vxGeomTestSupport.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPTestGridBoxes.h"
+#include "Modules/Sculpt/geom/akSCPTestMeshes.h"
 #include "Modules/Sculpt/geom/alg/akSCPChartTopologyBuilder.h"
 #include "Modules/Sculpt/geom/alg/akSCPPartitionBuilder.h"
 
@@ -300,6 +301,9 @@ protected:
     void SetUp() override { mManager.startTransaction(); }
     void TearDown() override
     {
+        if (mMesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
+        }
         mMesh.reset();
         mManager.commitTransaction();
     }

@@ -161,6 +161,9 @@ protected:
     void TearDown() override
     {
         vxOS::setTempDirectory(vxString::IString());
+        if (mesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mesh));
+        }
         mesh.reset();
         mgr.commitTransaction();
         mgr.clear();
