@@ -446,6 +446,7 @@ TEST_F(akSCPComputePartition, FailuresGiveNoMesh)
          false,
          {"Partitioner failed\n"},
          false},
+        {"triangles in no chart", {{0}, {1}, {2}, {3}, {4}, {5}}, false, false, false, {"Partitioner failed\n"}, false},
         {"no corner", {{0, 1, 2, 3}, {4, 5, 6, 7}}, false, false, false, {"topoBuilder failed\n", "null topo"}, true},
     };
     for (const Case& c : cases) {
