@@ -35,7 +35,9 @@ protected:
     BakeTest() { services.classes.add(new akDMD::SculptMeshClass); }
 
     /// The background half on a thread of its own, which the main thread
-    /// waits for, then the hand-over on the main thread.
+    /// waits for, then the hand-over on the main thread. Should the worker
+    /// touch the document's transaction manager, its thread check stops the
+    /// test.
     vx::Reference<akSCP::Mesh> bake(const akDMD::Skeleton& skeleton, vxUtil::Progress& progress)
     {
         akDMA::ImpToSculptMesh background;
