@@ -36,6 +36,8 @@ set(PLASMOR_LAYERS
   vxGL vxRen
   # Graphics framework
   akGR
+  # Events, gestures and dispatch
+  akEV
   # Platform layer
   akPlatformImage
 )
