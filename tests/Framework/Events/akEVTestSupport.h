@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "Framework/Events/akEVMouseEvent.h"
 #include "Framework/Events/akEVPenEvent.h"
@@ -50,6 +51,21 @@ inline vx::Reference<akEV::MouseEvent> mouse(EventType type, int x, int y, int b
 inline vx::Reference<akEV::PenEvent> pen(EventType type, int x, int y)
 {
     return new akEV::PenEvent(type, {x, y}, 0.0, 0.5f, false);
+}
+
+/// A short name of an event for logs of what was handed out: the mouse and
+/// pen types by name, a touch event as "T" and one letter per touch phase in
+/// id order (Began, Moved, Stationary, Ended, Cancelled), with "*" when it
+/// is marked as a logical start.
+inline std::string describe(const akEV::Event& event)
+{
+    if (event.getType() != EventType::ScreenTouch)
+        return akEV::asString(event.getType()).asChar();
+    const auto& touchEvent = static_cast<const akEV::TouchEvent&>(event);
+    std::string text = "T";
+    for (const auto& entry : touchEvent.getTouches())
+        text += "BMSEC"[int(entry.second->getPhase())];
+    return touchEvent.isLogicalInteractionStart() ? text + "*" : text;
 }
 
 /// Sets a display density of 160 pixels per inch, whose moving threshold is
