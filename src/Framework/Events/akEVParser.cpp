@@ -1,6 +1,5 @@
 #include "Framework/Events/akEVParser.h"
 
-#include <stdexcept>
 #include <typeinfo>
 
 #include "Framework/Events/akEVKeyEvent.h"
@@ -10,7 +9,6 @@
 #include "Framework/Events/akEVTimers.h"
 #include "Framework/Events/akEVTouchEvent.h"
 #include "Framework/Events/akEVTouchGestures.h"
-#include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 
 namespace akEV {
@@ -18,14 +16,6 @@ namespace akEV {
 namespace {
 
 constexpr double kTick = 0.05;  // seconds between evaluations while undecided
-
-Timers& timerService()
-{
-    Timers* timers = akSupport::ci().get<Timers>();
-    if (!timers)
-        throw std::logic_error("akEV::Parser: no timer service in the call information");
-    return *timers;
-}
 
 }  // namespace
 
@@ -111,7 +101,7 @@ bool Parser::add(const Event& event)
             for (const vx::Reference<Gesture>& recogniser : mRecognisers)
                 if (recogniser->getRecognitionInterval() > mWait)
                     mWait = recogniser->getRecognitionInterval();
-            mStopWatch = vxOS::StopWatch(timerService().clock());
+            mStopWatch = vxOS::StopWatch(Timers::current("akEV::Parser").clock());
             mStopWatch.start();
             startTimer();
             trace("EventParser: waiting %.02f", mWait);
@@ -130,7 +120,7 @@ bool Parser::add(const Event& event)
 
 void Parser::startTimer()
 {
-    mTimer = timerService().create(kTick);
+    mTimer = Timers::current("akEV::Parser").create(kTick);
     mTimer->sigFired.addCallback(new vxRTB::FunctionArgMember<Timer*, Parser>(this, &Parser::onTimer), *this);
 }
 

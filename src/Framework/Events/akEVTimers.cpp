@@ -1,5 +1,10 @@
 #include "Framework/Events/akEVTimers.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "Framework/Support/akSupportCallInfo.h"
+
 namespace akEV {
 
 IdleFunction::~IdleFunction()
@@ -10,6 +15,14 @@ IdleFunction::~IdleFunction()
 Timers::Timers(const vxOS::Clock& clock) : mClock(&clock) {}
 
 Timers::~Timers() = default;
+
+Timers& Timers::current(const char* user)
+{
+    Timers* timers = akSupport::ci().get<Timers>();
+    if (!timers)
+        throw std::logic_error(std::string(user) + ": no timer service in the call information");
+    return *timers;
+}
 
 std::unique_ptr<Timer> Timers::create(double interval)
 {

@@ -74,6 +74,10 @@ public:
     Timers(const Timers&) = delete;
     Timers& operator=(const Timers&) = delete;
 
+    /// The service registered in the current call information; throws
+    /// std::logic_error, naming `user`, when there is none.
+    static Timers& current(const char* user);
+
     /// A new repeating timer of `interval` seconds, already running.
     std::unique_ptr<Timer> create(double interval);
     /// A new idle function, active from the next pass when made during one.
