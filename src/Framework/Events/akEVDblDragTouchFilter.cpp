@@ -1,6 +1,7 @@
 #include "Framework/Events/akEVDblDragTouchFilter.h"
 
 #include "Framework/Events/akEVTouchEvent.h"
+#include "Framework/Events/akEVTouchFilterSteps.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 
 namespace akEV {
@@ -16,31 +17,20 @@ void DblDragTouchFilter::reset()
 void DblDragTouchFilter::event(const Event& event)
 {
     akSupport::DebugPrint trace("event", akSupport::kDebugEvents);
-    if (mState == 3) {
+    const FilterStep step = beginFilterStep(mState, mFinished, event);
+    if (step == FilterStep::Finishing)
         trace("DblDragTouchFilter Done");
-        mState = 0;
-        mFinished = true;
-        return;
-    }
-    if (mFinished)
-        return;
-    mState = 0;
-    if (event.getType() != EventType::ScreenTouch)
+    if (step != FilterStep::Touches)
         return;
     const TouchEvent& touches = static_cast<const TouchEvent&>(event);
     if (mTouch1) {
-        // A tracked finger missing from the event is taken as ended.
-        Touch* now1 = touches.find(mTouch1->getID());
-        Touch* now2 = touches.find(mTouch2->getID());
-        if (now1)
-            mTouch1 = now1;
-        if (now2)
-            mTouch2 = now2;
-        if (!now1 || !now2 || now1->isDone() || now2->isDone()) {
+        const bool down1 = followTouch(mTouch1, touches);
+        const bool down2 = followTouch(mTouch2, touches);
+        if (down1 && down2) {
+            mState = 2;
+        } else {
             mState = 3;
             trace("DblDragTouchFilter Ended");
-        } else {
-            mState = 2;
         }
         return;
     }

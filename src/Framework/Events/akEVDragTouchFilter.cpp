@@ -1,6 +1,7 @@
 #include "Framework/Events/akEVDragTouchFilter.h"
 
 #include "Framework/Events/akEVTouchEvent.h"
+#include "Framework/Events/akEVTouchFilterSteps.h"
 
 namespace akEV {
 
@@ -13,26 +14,11 @@ void DragTouchFilter::reset()
 
 void DragTouchFilter::event(const Event& event)
 {
-    if (mState == 3) {
-        mState = 0;
-        mFinished = true;
-        return;
-    }
-    if (mFinished)
-        return;
-    mState = 0;
-    if (event.getType() != EventType::ScreenTouch)
+    if (beginFilterStep(mState, mFinished, event) != FilterStep::Touches)
         return;
     const TouchEvent& touches = static_cast<const TouchEvent&>(event);
     if (mTouch) {
-        // A tracked finger missing from the event is taken as ended.
-        Touch* now = touches.find(mTouch->getID());
-        if (!now) {
-            mState = 3;
-            return;
-        }
-        mTouch = now;
-        mState = now->isDone() ? 3 : 2;
+        mState = followTouch(mTouch, touches) ? 2 : 3;
         return;
     }
     if (touches.getTouches().size() != 1)

@@ -4,8 +4,7 @@
 
 #include "Framework/Events/akEVKeyEvent.h"
 #include "Framework/Events/akEVMouseEvent.h"
-#include "Framework/Events/akEVMouseGestures.h"
-#include "Framework/Events/akEVPenGestures.h"
+#include "Framework/Events/akEVPointerGestures.h"
 #include "Framework/Events/akEVTimers.h"
 #include "Framework/Events/akEVTouchEvent.h"
 #include "Framework/Events/akEVTouchGestures.h"

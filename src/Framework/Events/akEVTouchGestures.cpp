@@ -7,16 +7,23 @@
 
 namespace akEV {
 
+namespace {
+
 // The one-finger and several-finger recognisers feed the events one at a
-// time, oldest first, into a fresh tracker and test after each.
+// time, oldest first, into a fresh tracker and test after each. False when
+// event i is no touch event, or is the first and starts nothing: they fail.
+bool feed(TouchState& tracker, const Events& events, int i)
+{
+    return tracker.event(*events[i]) && (i > 0 || tracker.isInteractionStart());
+}
+
+}  // namespace
 
 Gesture::State TapTouch::onGetState(const Events& events, double elapsed)
 {
     TouchState tracker;
     for (int i = 0; i < events.size(); ++i) {
-        if (!tracker.event(*events[i]))
-            return failed;
-        if (i == 0 && !tracker.isInteractionStart())
+        if (!feed(tracker, events, i))
             return failed;
         if (tracker.fingers() != 1 || tracker.anyMoved())
             return failed;
@@ -30,9 +37,7 @@ Gesture::State DragTouch::onGetState(const Events& events, double elapsed)
 {
     TouchState tracker;
     for (int i = 0; i < events.size(); ++i) {
-        if (!tracker.event(*events[i]))
-            return failed;
-        if (i == 0 && !tracker.isInteractionStart())
+        if (!feed(tracker, events, i))
             return failed;
         if (tracker.fingers() > 1 || tracker.isInteractionEnd())
             return failed;
@@ -47,9 +52,7 @@ Gesture::State MultiTapTouch::onGetState(const Events& events, double elapsed)
     TouchState tracker;
     bool countReached = false;
     for (int i = 0; i < events.size(); ++i) {
-        if (!tracker.event(*events[i]))
-            return failed;
-        if (i == 0 && !tracker.isInteractionStart())
+        if (!feed(tracker, events, i))
             return failed;
         if (tracker.anyMoved() || tracker.fingers() > mFingerCount)
             return failed;

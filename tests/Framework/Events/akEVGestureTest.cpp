@@ -1,5 +1,4 @@
-#include "Framework/Events/akEVMouseGestures.h"
-#include "Framework/Events/akEVPenGestures.h"
+#include "Framework/Events/akEVPointerGestures.h"
 #include "Framework/Events/akEVTouchGestures.h"
 
 #include <string>

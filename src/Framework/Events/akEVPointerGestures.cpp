@@ -1,4 +1,4 @@
-#include "Framework/Events/akEVPointerGesture.h"
+#include "Framework/Events/akEVPointerGestures.h"
 
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Framework/Events/akEVMouseEvent.h"
@@ -8,6 +8,16 @@
 namespace akEV {
 
 namespace {
+
+// The event types that play press, move and release for one kind of pointer.
+struct PointerKinds {
+    EventType press;
+    EventType move;
+    EventType release;
+};
+
+const PointerKinds kMouse = {EventType::MouseButtonPress, EventType::MouseMove, EventType::MouseButtonRelease};
+const PointerKinds kPen = {EventType::PenDown, EventType::PenMove, EventType::PenUp};
 
 // Only called for the press, move and release types of a mouse or a pen.
 Point pointerPosition(const Event& event)
@@ -29,9 +39,10 @@ bool withinThreshold(const Event& event, Point press)
                                 akSupport::getMovingGestureThreshold());
 }
 
-}  // namespace
-
-Gesture::State pointerTapState(const Events& events, double elapsed, double interval, const PointerKinds& kinds)
+// A tap: failed past the interval or when the first event is no press;
+// failed on a move out of the threshold square of the press, recognized on a
+// release of the pressed button inside it; else possible.
+Gesture::State tapState(const Events& events, double elapsed, double interval, const PointerKinds& kinds)
 {
     if (elapsed > interval)
         return Gesture::failed;
@@ -49,7 +60,10 @@ Gesture::State pointerTapState(const Events& events, double elapsed, double inte
     return Gesture::possible;
 }
 
-Gesture::State pointerDragState(const Events& events, double elapsed, double interval, const PointerKinds& kinds)
+// A drag: failed when the first event is no press; recognized past the
+// interval, or on a press, move or release outside the threshold square of
+// the press; failed on a release inside it; else possible.
+Gesture::State dragState(const Events& events, double elapsed, double interval, const PointerKinds& kinds)
 {
     if (events.empty() || events[0]->getType() != kinds.press)
         return Gesture::failed;
@@ -66,6 +80,28 @@ Gesture::State pointerDragState(const Events& events, double elapsed, double int
         }
     }
     return Gesture::possible;
+}
+
+}  // namespace
+
+Gesture::State ClickMouse::onGetState(const Events& events, double elapsed)
+{
+    return tapState(events, elapsed, getRecognitionInterval(), kMouse);
+}
+
+Gesture::State DragMouse::onGetState(const Events& events, double elapsed)
+{
+    return dragState(events, elapsed, getRecognitionInterval(), kMouse);
+}
+
+Gesture::State DragPen::onGetState(const Events& events, double elapsed)
+{
+    return dragState(events, elapsed, getRecognitionInterval(), kPen);
+}
+
+Gesture::State TapPen::onGetState(const Events& events, double elapsed)
+{
+    return tapState(events, elapsed, getRecognitionInterval(), kPen);
 }
 
 }  // namespace akEV
