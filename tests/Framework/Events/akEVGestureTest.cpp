@@ -105,6 +105,21 @@ TEST(Gestures, VerdictsAtTheTimeAndDistanceThresholds)
         EXPECT_EQ(verdicts(c.events, c.elapsed), c.expected) << c.what;
 }
 
+// At the default 132 pixels per inch the threshold is 9.9 pixels, not a whole number.
+TEST(Gestures, AtTheDefaultDensityNinePixelsStayStillAndTenMove)
+{
+    const auto press = mouse(EventType::MouseButtonPress, 100, 100);
+    const auto began = touches({{0, 100, 100, kBegan}});
+    const Case cases[] = {
+        {"release 9 px away", {press, mouse(EventType::MouseButtonRelease, 109, 100)}, 0.1, "rffffffff"},
+        {"release 10 px away", {press, mouse(EventType::MouseButtonRelease, 100, 90)}, 0.1, "prfffffff"},
+        {"finger moved 9 px", {began, touches({{0, 109, 100, kMoved}})}, 0.1, "ffpppppff"},
+        {"finger moved 10 px", {began, touches({{0, 100, 110, kMoved}})}, 0.1, "fffrfffff"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(verdicts(c.events, c.elapsed), c.expected) << c.what;
+}
+
 TEST(Gestures, TwoFingerDragStartsAtTheFirstEventWithBothFingers)
 {
     Threshold12 threshold;
