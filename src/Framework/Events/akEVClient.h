@@ -41,7 +41,6 @@ public:
 
     bool isMultiTouchEnabled() const { return mMultiTouchEnabled; }
     bool isEavesdropping() const { return eavesdropping(); }
-    Dispatcher& dispatcher() const { return mDispatcher; }
 
 private:
     Dispatcher& mDispatcher;
