@@ -1,7 +1,6 @@
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Components/GL/vxGLTestSupport.h"
 #include "Components/Render/gl/vxRenVBO.h"
-#include "Framework/Graphics/akGRProgramInputs.h"
 #include "Framework/Support/akSupportCallInfo.h"
 
 #include <gtest/gtest.h>
@@ -39,17 +38,6 @@ TEST(DrawSystem, IsFoundInTheCurrentCallInfo)
     akSupport::setCallInfoFunc([&empty]() -> akSupport::CallInfo& { return empty; });
     EXPECT_EQ(akGR::currentDrawSystem(), nullptr);
     akSupport::setCallInfoFunc(nullptr);
-}
-
-TEST(ProgramInputs, UnknownNamesAnswerMinusOne)
-{
-    akGR::ProgramInputs inputs;
-    inputs.setAttribute("vertices", 0);
-    inputs.setUniform("modelView", 3);
-    EXPECT_EQ(inputs.attribute("vertices"), 0);
-    EXPECT_EQ(inputs.uniform("modelView"), 3);
-    EXPECT_EQ(inputs.attribute("modelView"), -1);
-    EXPECT_EQ(inputs.uniform("normals"), -1);
 }
 
 }  // namespace

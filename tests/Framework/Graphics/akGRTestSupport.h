@@ -1,0 +1,170 @@
+// What the graphics framework's tests share: a resource cache and a draw
+// system among the current services, with GL ready; a framebuffer to draw
+// into and read back; cameras and small meshes; the capture of the
+// application output.
+#pragma once
+
+#include "Components/GL/vxGLTestSupport.h"
+#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
+#include "Components/Render/gl/vxRenStateMachine.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Resources/akRESTestCache.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace grtest {
+
+/// A cache and a draw system in the current services, the device context
+/// initialised.
+class GraphicsTest : public vxTest::GLTest {
+protected:
+    void SetUp() override
+    {
+        vxTest::GLTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        cache = std::make_unique<restest::TestCache>();
+        drawSystem = std::make_unique<akGR::DrawSystem>();
+        cache->services.add(drawSystem.get());
+        drawSystem->initialize();
+    }
+    void TearDown() override
+    {
+        drawSystem.reset();
+        cache.reset();
+    }
+
+    akGR::DeviceContext& device() { return drawSystem->getDeviceContext(); }
+    vxRen::StateMachine& machine() { return *device().stateMachine(); }
+
+    std::unique_ptr<restest::TestCache> cache;
+    std::unique_ptr<akGR::DrawSystem> drawSystem;
+};
+
+/// An RGBA byte texture with a depth buffer, bound as the render destination
+/// while it lives; the previous binding comes back after.
+class Framebuffer {
+public:
+    Framebuffer(int width, int height) : mWidth(width), mHeight(height)
+    {
+        mPrevious = vxTest::glInteger(GL_FRAMEBUFFER_BINDING);
+        glGenTextures(1, &mColor);
+        glBindTexture(GL_TEXTURE_2D, mColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glGenRenderbuffers(1, &mDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glGenFramebuffers(1, &mFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+        glViewport(0, 0, width, height);
+    }
+    ~Framebuffer()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, mPrevious);
+        glDeleteFramebuffers(1, &mFramebuffer);
+        glDeleteRenderbuffers(1, &mDepth);
+        glDeleteTextures(1, &mColor);
+    }
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
+
+    bool complete() const { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+    std::vector<int> pixel(int x, int y) const { return vxTest::glPixel(x, y); }
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+
+private:
+    int mWidth, mHeight;
+    GLint mPrevious = 0;
+    GLuint mColor = 0, mDepth = 0, mFramebuffer = 0;
+};
+
+/// Each channel within `tolerance` of the expected one.
+inline testing::AssertionResult near(const std::vector<int>& actual, const std::vector<int>& expected,
+                                     int tolerance = 1)
+{
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (i >= actual.size() || std::abs(actual[i] - expected[i]) > tolerance) {
+            std::string text;
+            for (int v : actual)
+                text += std::to_string(v) + " ";
+            text += "instead of ";
+            for (int v : expected)
+                text += std::to_string(v) + " ";
+            return testing::AssertionFailure() << text;
+        }
+    return testing::AssertionSuccess();
+}
+
+/// A byte of a value in [0, 1] as GL rounds it.
+inline int byteOf(double value)
+{
+    return int(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+/// An orthographic camera over a width × height pixel viewport looking down
+/// -z from z = 10, showing x and y from `lo` to `hi`, depths 1 to 100.
+inline vxGeom::Camera orthoCamera(int width, int height, double lo = -1, double hi = 1)
+{
+    vxGeom::Camera camera;
+    vxGeom::Viewport viewport;
+    viewport.setOrigin(0, 0);
+    viewport.setSize(width, height);
+    camera.setViewport(viewport);
+    vxGeom::EyeSpaceFrustum frustum;
+    frustum.setOrthographic(true);
+    frustum.setFrame(vxLinear::Tuple2(lo, lo), vxLinear::Tuple2(hi, hi));
+    frustum.setDepthRange(1, 100, false);
+    camera.setFrustum(frustum);
+    vxLinear::AffineMatrix worldToEye;
+    worldToEye.translate(0, 0, -10);
+    camera.setWorldToEye(worldToEye);
+    return camera;
+}
+
+/// The square from (x0, y0) to (x1, y1) at height z facing +z, with normals
+/// and texture coordinates 0 to 1.
+inline vx::Reference<vxGeom::CompactMesh> square(float x0, float y0, float x1, float y1, float z = 0)
+{
+    const vxGeom::MeshVertex vertices[] = {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}};
+    const vxGeom::MeshNormal normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const vxGeom::MeshUV uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    vx::Reference<vxGeom::CompactMesh> mesh(new vxGeom::CompactMesh(4, vertices, normals, uvs, nullptr));
+    const int triangles[] = {0, 1, 2, 3, 2, 1};
+    mesh->copyTriangles(2, triangles);
+    return mesh;
+}
+
+/// Collects what the application output prints while it lives.
+class OutputCapture {
+public:
+    OutputCapture()
+    {
+        (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("-", vxString::UTF8), false);
+        testing::internal::CaptureStdout();
+    }
+    ~OutputCapture()
+    {
+        if (mCapturing)
+            text();
+    }
+    const std::string& text()
+    {
+        if (mCapturing)
+            mText = testing::internal::GetCapturedStdout();
+        mCapturing = false;
+        return mText;
+    }
+
+private:
+    bool mCapturing = true;
+    std::string mText;
+};
+
+}  // namespace grtest
