@@ -7,6 +7,8 @@
 #include "Framework/Graphics/Resources/akGRShaderKeyData.h"
 #include "Framework/Graphics/Resources/akGRTextureKeyData.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Graphics/akGRTextureRenderTarget.h"
+#include "Framework/Resources/akRESLoader.h"
 #include "Framework/Resources/akRESTestCache.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,8 @@ protected:
     }
     void TearDown() override { cache.reset(); }
 
+    akRES::Loader loader{nullptr};
+
     akRES::ImageKey imageKey(vxImage::Image* image)
     {
         akRES::ImageKey key = vxKRCache::Key<akRES::UniqueImageKeyData>::create(image);
@@ -47,7 +51,7 @@ protected:
         return key;
     }
 
-    DrawSystem drawSystem;
+    DrawSystem drawSystem{loader};
     std::unique_ptr<restest::TestCache> cache;
 };
 
@@ -106,7 +110,7 @@ TEST_F(Resources, TextureRenderTargetWritesTheImageOverItsFramebuffer)
     FBOKey key =
         vxKRCache::Key<PoolFBOKeyData>::create(vxRen::FBOInfo(2, 2, false, false, false, vxRen::FBOInfo::kRGBA8));
     vx::Reference<TextureRenderTarget> target = drawSystem.createTextureRenderTarget(key);
-    EXPECT_EQ(target->deviceContext(), &drawSystem.getDeviceContext());
+    EXPECT_EQ(target->deviceContext(), drawSystem.getRenDeviceContext());
     EXPECT_FALSE(target->isBound());
 
     auto* image = new vxImage::ImageRGBA;

@@ -6,11 +6,20 @@
 
 #include "Components/GL/vxGLTestSupport.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Render/gl/vxRenStateMachine.h"
+#include "Framework/Graphics/Materials/Shaders/base/akGRShader.h"
+#include "Framework/Graphics/Utility/akGRDrawUtils.h"
+#include "Framework/Graphics/akGRDeviceContext.h"
+#include "Framework/Graphics/akGRDraw.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Resources/akRESLoader.h"
 #include "Framework/Resources/akRESTestCache.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +36,14 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         cache = std::make_unique<restest::TestCache>();
-        drawSystem = std::make_unique<akGR::DrawSystem>();
+        drawSystem = std::make_unique<akGR::DrawSystem>(loader);
         cache->services.add(drawSystem.get());
         drawSystem->initialize();
+        // GL keeps what earlier tests left; the new state machine assumes
+        // GL's defaults.
+        machine().applyAll(vxRen::BlendState());
+        machine().applyAll(vxRen::DepthStencilState());
+        machine().applyAll(vxRen::RasterizerState());
     }
     void TearDown() override
     {
@@ -37,15 +51,17 @@ protected:
         cache.reset();
     }
 
-    akGR::DeviceContext& device() { return drawSystem->getDeviceContext(); }
+    akGR::DeviceContext& device() { return *drawSystem->getDeviceContext(); }
     vxRen::StateMachine& machine() { return *device().stateMachine(); }
 
+    akRES::Loader loader{nullptr};
     std::unique_ptr<restest::TestCache> cache;
     std::unique_ptr<akGR::DrawSystem> drawSystem;
 };
 
-/// An RGBA byte texture with a depth buffer, bound as the render destination
-/// while it lives; the previous binding comes back after.
+/// An RGBA byte texture with a depth buffer, cleared to transparent black
+/// and depth 1, bound as the render destination while it lives; the previous
+/// binding comes back after.
 class Framebuffer {
 public:
     Framebuffer(int width, int height) : mWidth(width), mHeight(height)
@@ -63,6 +79,10 @@ public:
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
         glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClearDepthf(1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     ~Framebuffer()
     {
@@ -128,17 +148,59 @@ inline vxGeom::Camera orthoCamera(int width, int height, double lo = -1, double 
     return camera;
 }
 
-/// The square from (x0, y0) to (x1, y1) at height z facing +z, with normals
-/// and texture coordinates 0 to 1.
-inline vx::Reference<vxGeom::CompactMesh> square(float x0, float y0, float x1, float y1, float z = 0)
+/// The square from (x0, y0) to (x1, y1) in the plane z = 0 facing +z,
+/// with texture coordinates 0 to 1.
+inline vx::Reference<vxGeom::CompactMesh> square(double x0, double y0, double x1, double y1)
 {
-    const vxGeom::MeshVertex vertices[] = {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}};
-    const vxGeom::MeshNormal normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    const vxGeom::MeshUV uvs[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    vx::Reference<vxGeom::CompactMesh> mesh(new vxGeom::CompactMesh(4, vertices, normals, uvs, nullptr));
-    const int triangles[] = {0, 1, 2, 3, 2, 1};
-    mesh->copyTriangles(2, triangles);
-    return mesh;
+    return akGR::quadMesh(vxLinear::Range2d(x0, y0, x1, y1), akGR::kCoordinatesUp);
+}
+
+/// An RGBA byte image whose pixel (x, y) is `pixel(x, y)`.
+inline vx::Reference<vxImage::ImageRGBA> rgbaImage(int width, int height,
+                                                  const std::function<vxImage::Byte4(int, int)>& pixel)
+{
+    vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);
+    image->resize(width, height);
+    auto* bytes = static_cast<vxImage::Byte4*>(image->rawData());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes[y * width + x] = pixel(x, y);
+    return image;
+}
+
+/// A key of the image in the installed cache, held resident.
+inline akRES::ImageKey imageKey(vx::Reference<vxImage::Image> image)
+{
+    akRES::ImageKey key = vxKRCache::Key<akRES::UniqueImageKeyData>::create(image);
+    key.lockResource();
+    return key;
+}
+
+/// Loads the camera's matrices and the identity texture matrix, and draws
+/// the mesh (surface) with the shader as the list worlds do.
+inline void drawWith(akGR::Shader& shader, const vxGeom::CompactMesh& mesh, const vxGeom::Camera& camera,
+                     akGR::DeviceContext& device, bool surface = true)
+{
+    vxRen::StateMachine& machine = *device.stateMachine();
+    vxLinear::ProjMatrix projection;
+    camera.getEyeToClip(projection);
+    vxLinear::AffineMatrix worldToEye;
+    camera.getWorldToEye(worldToEye);
+    machine.matrixMode(vxRen::kProjection);
+    machine.loadMatrix(projection);
+    machine.matrixMode(vxRen::kTexture);
+    machine.loadMatrix(vxLinear::AffineMatrix(1.0));
+    machine.matrixMode(vxRen::kModelView);
+    machine.loadMatrix(worldToEye);
+    akGR::setViewport(device, camera);
+    ASSERT_TRUE(shader.enable(device));
+    const vx::list<vxRen::MeshAttribute>& attributes = shader.getAttributes(device);
+    akGR::enableCompactMeshAttribs(mesh, attributes);
+    shader.setupUniforms(camera, device);
+    akGR::drawMesh(camera, mesh, surface);
+    shader.clearUniforms(device);
+    akGR::disableCompactMeshAttribs(attributes);
+    shader.disable(device);
 }
 
 /// Collects what the application output prints while it lives.

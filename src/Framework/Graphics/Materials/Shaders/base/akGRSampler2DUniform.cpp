@@ -6,7 +6,7 @@ namespace akGR {
 
 void Sampler2DUniform::setImageKey(const akRES::ImageKey& image, bool mipmap)
 {
-    mKey = vxKRCache::Key<TextureKeyData>::create(image, mipmap);
+    mKey = image.hasData() ? vxKRCache::Key<TextureKeyData>::create(image, mipmap) : Sampler2DKey();
 }
 
 void Sampler2DUniform::setFilterMethod(vxRen::MinificationFilter minification,
@@ -36,6 +36,9 @@ void Sampler2DUniform::setInProgram(const ShaderProgramKey& key) const
         sampler->setUnit(mUnit);
         sampler->setRepeat(false, false);
     }
+    // Bound again before a clear: the previous binding's lock goes first.
+    if (mBound.hasData())
+        mBound->disable();
     mKey->enable();
     mBound = mKey;
 }

@@ -17,7 +17,8 @@ class Sampler2DUniform : public Uniform {
 public:
     Sampler2DUniform(const vxString::CString& name, int unit) : Uniform(name), mUnit(unit) {}
 
-    /// The image as a texture, made with or without mipmaps.
+    /// The image as a texture, made with or without mipmaps; no texture for
+    /// a key without data.
     void setImageKey(const akRES::ImageKey& image, bool mipmap);
     /// A texture, framebuffer texture or image framebuffer.
     void setSampler2DKey(const Sampler2DKey& key) { mKey = key; }

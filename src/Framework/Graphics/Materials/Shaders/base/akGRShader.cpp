@@ -113,7 +113,7 @@ const vx::list<vxRen::MeshAttribute>& Shader::getAttributes(vxRen::DeviceContext
     return resource.program()->linked() ? resource.inputs()->mAttributes : kNoAttributes;
 }
 
-void Shader::setupUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& context)
+void Shader::uploadUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& context)
 {
     onSetupUniforms(camera, context);
     const ShaderProgramKey& key = programKey();
@@ -121,6 +121,11 @@ void Shader::setupUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& c
         uniform->update(camera, context);
         uniform->setInProgram(key);
     }
+}
+
+void Shader::setupUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& context)
+{
+    uploadUniforms(camera, context);
     vxRen::StateMachine& machine = *context.stateMachine();
     machine.pushState(vxRen::kBlendState);
     machine.applySet(mBlendState);

@@ -44,6 +44,10 @@ public:
     const vx::list<vxRen::MeshAttribute>& getAttributes(vxRen::DeviceContext& context);
     /// Uploads the uniforms that changed and applies the render states.
     void setupUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& context);
+    /// Only the uploads of setupUniforms, for drawing code that sets the
+    /// uniforms up again between one setupUniforms and its clearUniforms (per
+    /// object or mesh) and so must not push the states again.
+    void uploadUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& context);
     /// Unbinds the samplers and pops the render states.
     void clearUniforms(vxRen::DeviceContext& context);
 

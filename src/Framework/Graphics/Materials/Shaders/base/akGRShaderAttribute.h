@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Base/String/vxStringCString.h"
+#include "Components/Geometry/defn/mesh/vxGeomPointMesh.h"
 #include "Framework/Graphics/Geometry/akGRVertexAttribute.h"
 
 namespace akGR {
