@@ -152,7 +152,11 @@ void Draw::emit()
     auto* scene = dynamic_cast<DrawItemScene*>(mSystem->getActiveScene().get());
     if (!scene || !mGeometry)
         return;
-    vx::Reference<DrawItem> item = scene->createDrawItem(mDrawID, mOwner);
+    // An item not kept by the last emit (reused or dropped, never filed) is
+    // filled again: re-emitting unchanged items makes none.
+    if (!mItem || mItem->refCount() > 1 || mItem->isInScene() || &mItem->getScene() != scene)
+        mItem = scene->createDrawItem(mDrawID, mOwner);
+    DrawItem* item = mItem.get();
     item->setGeometry(mGeometry);
     item->mType = mType;
     item->mSpace = mSpace;
@@ -171,7 +175,7 @@ void Draw::emit()
     item->mActive = mActive;
     item->mSubItem = mSubItem;
     item->mDebugString = mDebugString;
-    mData->emit(std::move(item));
+    mData->emit(mItem);
 }
 
 }  // namespace akGR

@@ -116,6 +116,8 @@ private:
     vxKRCache::Key<Sampler2DKeyData> mSamplerKey;
     vx::Reference<Geometry> mGeometry;
     vxString::CString mDebugString;
+    // The item emit fills; made anew only when the last one was kept.
+    vx::Reference<DrawItem> mItem;
 };
 
 /// The quad of setQuad: four vertices over the range in the plane z = 0

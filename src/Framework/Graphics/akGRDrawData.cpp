@@ -17,40 +17,49 @@ void DrawData::preEmit(bool replace)
 {
     mReplace = replace;
     mEmitting = true;
+    ++mEmission;
     if (replace)
-        mPrevious.clear();
+        mItems.clear();
 }
 
 void DrawData::emit(vx::Reference<DrawItem> item)
 {
-    if (mReplace) {
-        item->addToDrawSystem();
-        mPrevious.insert(item);
-        return;
-    }
-    auto found = mPrevious.find(item);
-    if (found != mPrevious.end()) {
-        mCurrent.insert(*found);
-        mPrevious.erase(found);
-        ++mReused;
-        return;
-    }
-    // One equal to an item already emitted is filed but not kept: it leaves
-    // the scene with the caller's reference.
-    item->addToDrawSystem();
-    if (mCurrent.insert(item).second)
+    if (!mReplace) {
+        auto found = mItems.find(item);
+        if (found != mItems.end() && (*found)->mEmission != mEmission) {
+            (*found)->mEmission = mEmission;
+            ++mReused;
+            return;
+        }
+        // One equal to an item already emitted is filed but not kept: it
+        // leaves the scene with the caller's reference.
+        if (found != mItems.end()) {
+            item->addToDrawSystem();
+            return;
+        }
         ++mAdded;
+    }
+    item->addToDrawSystem();
+    item->mEmission = mEmission;
+    mItems.insert(item);
+}
+
+void DrawData::clear()
+{
+    for (auto it = mItems.begin(); it != mItems.end();)
+        it = mEmitting && (*it)->mEmission == mEmission ? ++it : mItems.erase(it);
 }
 
 void DrawData::postEmit()
 {
     if (!mReplace && mEmitting) {
+        int deleted = 0;
+        for (const vx::Reference<DrawItem>& item : mItems)
+            deleted += item->mEmission != mEmission;
         akSupport::DebugPrint trace("postEmit", akSupport::kDebugGraphicsDraw);
-        trace("DrawData: %p reused %d items, added %d items, deleted %d items.\n", mOwner, mReused, mAdded,
-              mPrevious.size());
+        trace("DrawData: %p reused %d items, added %d items, deleted %d items.\n", mOwner, mReused, mAdded, deleted);
         mReused = mAdded = 0;
-        mPrevious.swap(mCurrent);
-        mCurrent.clear();
+        clear();
     }
     mEmitting = false;
 }

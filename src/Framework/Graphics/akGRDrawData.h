@@ -10,8 +10,11 @@ namespace akGR {
 class DrawSystem;
 
 /// One per owner key, registered in its draw system (DrawSystem::getDrawData).
-/// Its sets hold the only strong references to the items, so an item is in
-/// the scene exactly while a set holds it.
+/// Its set holds the only strong references to the items, so an item is in
+/// the scene exactly while the set holds it. Each item carries the number of
+/// the emission that last emitted it: during an emission the set holds the
+/// previous emission's items and the current one's, told apart by it, so a
+/// reused item stays where it is in the set.
 ///
 /// An emission runs from preEmit to postEmit. Without replace, an emitted
 /// item equal to one of the previous emission keeps the old item, a new one
@@ -31,21 +34,21 @@ public:
     /// Says on "Graphics Draw" how many items were reused, added and deleted.
     void postEmit();
     /// Drops the previous emission's items at once.
-    void clear() { mPrevious.clear(); }
+    void clear();
 
     DrawSystem* getDrawSystem() const { return mSystem; }
     void clearDrawSystem() { mSystem = nullptr; }
     const void* getOwner() const { return mOwner; }
     /// The items of the last finished emission.
-    int numItems() const { return mPrevious.size(); }
+    int numItems() const { return mItems.size(); }
 
 private:
     using Items = vx::set<vx::Reference<DrawItem>, DrawItemCompare>;
 
     DrawSystem* mSystem;
     const void* mOwner;
-    Items mPrevious;
-    Items mCurrent;
+    Items mItems;
+    int mEmission = 0;
     bool mReplace = false;
     bool mEmitting = false;
     int mAdded = 0;

@@ -80,6 +80,8 @@ public:
     vxString::CString mDebugString;
 
 private:
+    friend class DrawData;
+
     vx::Reference<DrawItemScene> mScene;
     int mDrawID;
     void* mOwner;
@@ -90,6 +92,8 @@ private:
     vx::Reference<Transformer> mTransformer;
     bool mFlipWinding = false;
     bool mInScene = false;
+    // The number of its owner's emission that last emitted it.
+    int mEmission = 0;
 };
 
 /// The order of the draw data's sets: the first item's compare is negative.

@@ -15,7 +15,7 @@ CompactMeshGeometry::RenderGeometryType chooseType(const vxGeom::CompactMesh& me
 }  // namespace
 
 CompactMeshGeometry::CompactMeshGeometry(vx::Reference<vxGeom::CompactMesh> mesh)
-    : mMesh(std::move(mesh)), mType(chooseType(*mMesh))
+    : Geometry(0), mMesh(std::move(mesh)), mType(chooseType(*mMesh))
 {
 }
 

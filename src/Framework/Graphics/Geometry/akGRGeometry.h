@@ -17,11 +17,23 @@ public:
     virtual bool hasUVs() const = 0;
 
     /// -1, 0 or 1; never 0 between geometries of two classes.
-    int compare(const Geometry& other) const;
+    int compare(const Geometry& other) const
+    {
+        if (mClassOrder != other.mClassOrder)
+            return mClassOrder < other.mClassOrder ? -1 : 1;
+        return this == &other ? 0 : doCompare(&other);
+    }
 
 protected:
-    /// Only called with a geometry of this class.
+    /// `classOrder` is a number of the concrete class's own, its place in the
+    /// fixed order of the classes.
+    explicit Geometry(int classOrder) : mClassOrder(classOrder) {}
+
+    /// Only called with another geometry of this class.
     virtual int doCompare(const Geometry* other) const = 0;
+
+private:
+    const int mClassOrder;
 };
 
 /// -1, 0 or 1 by address.

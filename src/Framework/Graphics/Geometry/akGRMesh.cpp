@@ -6,7 +6,7 @@
 
 namespace akGR {
 
-Mesh::Mesh()
+Mesh::Mesh() : Geometry(1)
 {
     mBox.setInvalid();
 }
