@@ -27,10 +27,9 @@
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
+#include "vxBenchGL.h"
 #include "vxBenchRatio.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -45,20 +44,6 @@ constexpr int kEmitted = 10000;
 constexpr int kDrawn = 1000;
 constexpr int kSide = 256;
 constexpr int kGrid = 10;  // vertices per side of each item's mesh
-
-bool makeContext()
-{
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getDisplay)
-        return false;
-    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) || !eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-}
 
 /// A small grid in the unit square, facing +z.
 vx::Reference<vxGeom::CompactMesh> grid()
@@ -308,7 +293,7 @@ void drawTheirs(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (!makeContext()) {
+    if (!vxBench::makeGLContext()) {
         std::printf("no EGL surfaceless GL ES 2 context\n");
         return 1;
     }

@@ -18,10 +18,9 @@
 #include "Components/Render/gl/vxRenStateMachine.h"
 #include "Components/Render/gl/vxRenVBO.h"
 #include "Components/Render/gl/vxRenVertexCache.h"
+#include "vxBenchGL.h"
 #include "vxBenchRatio.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -33,20 +32,6 @@
 namespace {
 
 constexpr int kSide = 708;  // 708 x 708 vertices: 999,698 triangles
-
-bool makeContext()
-{
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getDisplay)
-        return false;
-    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) || !eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-}
 
 vx::Reference<vxGeom::CompactMesh> wavyGrid()
 {
@@ -309,7 +294,7 @@ void uploadTheirs(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (!makeContext()) {
+    if (!vxBench::makeGLContext()) {
         std::printf("no EGL surfaceless GL ES 2 context\n");
         return 1;
     }

@@ -88,26 +88,10 @@ void Viewport::drawBackingStore()
     computeCamera2D(mCamera, camera2D, false);
     setViewport(context, camera2D);
 
-    machine.pushState(vxRen::kDepthStencilState);
-    vxRen::DepthStencilState noDepth;
-    noDepth.depthTest(false);
-    noDepth.depthWrite(false);
-    machine.applySet(noDepth);
-    machine.pushState(vxRen::kBlendState);
-    vxRen::BlendState noBlending;
-    noBlending.blendEnable(false);
-    machine.applySet(noBlending);
-
-    vxLinear::ProjMatrix projection;
-    camera2D.getEyeToClip(projection);
-    vxLinear::AffineMatrix worldToEye;
-    camera2D.getWorldToEye(worldToEye);
-    machine.matrixMode(vxRen::kProjection);
-    machine.loadMatrix(projection);
+    pushFlatStates(context);
     machine.matrixMode(vxRen::kTexture);
     machine.loadMatrix(vxLinear::AffineMatrix(1.0));
-    machine.matrixMode(vxRen::kModelView);
-    machine.loadMatrix(worldToEye);
+    loadCameraMatrices(context, camera2D);
 
     vx::Reference<UVTextureShader> shader(new UVTextureShader);
     if (shader->enable(context)) {
@@ -121,8 +105,7 @@ void Viewport::drawBackingStore()
         shader->disable(context);
     }
 
-    machine.popState(vxRen::kDepthStencilState);
-    machine.popState(vxRen::kBlendState);
+    popFlatStates(context);
 }
 
 }  // namespace akGR

@@ -24,32 +24,15 @@ using grtest::near;
 
 class DrawObjects : public grtest::GraphicsTest {
 protected:
-    void SetUp() override
-    {
-        grtest::GraphicsTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        scene = new SimpleScene(&device(), true);
-    }
-    void TearDown() override
-    {
-        scene = nullptr;
-        grtest::GraphicsTest::TearDown();
-    }
-
     /// An unfiled item over a square from -s to s at height z.
     vx::Reference<DrawItem> item(const vxUtil::Color& color, float z = 0, double s = 1)
     {
-        vx::Reference<DrawItem> made = scene->createDrawItem(1, this);
-        made->setGeometry(new CompactMeshGeometry(grtest::square(-s, -s, s, s)));
-        made->mColor = color;
+        vx::Reference<DrawItem> made = unfiledItem(grtest::square(-s, -s, s, s), color);
         vxLinear::AffineMatrix at(1.0);
         at.translate(0, 0, z);
         made->setTransform(at);
         return made;
     }
-
-    vx::Reference<SimpleScene> scene;
 };
 
 TEST_F(DrawObjects, PresentTheirItemToTheRenderEngine)

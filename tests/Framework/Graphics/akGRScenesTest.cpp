@@ -183,7 +183,7 @@ TEST_F(Scenes, AnItemWhoseShaderDoesNotBuildIsLeftOut)
         draw.emit();
     }
     grtest::Framebuffer target(4, 4);
-    grtest::OutputCapture output;
+    vxTest::OutputCapture output;
     while (glGetError() != GL_NO_ERROR) {
     }
     scene->draw(grtest::orthoCamera(4, 4));

@@ -22,23 +22,13 @@ protected:
         grtest::GraphicsTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        scene = new SimpleScene(&device(), true);
         image = grtest::imageKey(grtest::rgbaImage(2, 2, [](int, int) { return vxImage::Byte4{1, 2, 3, 4}; }));
         otherImage = grtest::imageKey(grtest::rgbaImage(2, 2, [](int, int) { return vxImage::Byte4{5, 6, 7, 8}; }));
     }
-    void TearDown() override
-    {
-        scene = nullptr;
-        grtest::GraphicsTest::TearDown();
-    }
-
     /// An item of colour (0.2, 0.4, 0.6, 0.5) over a textured square, not filed.
     vx::Reference<DrawItem> item()
     {
-        vx::Reference<DrawItem> made = scene->createDrawItem(1, this);
-        made->setGeometry(new CompactMeshGeometry(grtest::square(0, 0, 1, 1)));
-        made->mColor = vxUtil::Color{0.2f, 0.4f, 0.6f, 0.5f};
-        return made;
+        return unfiledItem(grtest::square(0, 0, 1, 1), vxUtil::Color{0.2f, 0.4f, 0.6f, 0.5f});
     }
 
     static bool sameKey(const vxKRCache::Key<Sampler2DKeyData>& key, const akRES::ImageKey& image)
@@ -46,7 +36,6 @@ protected:
         return key.compare(vxKRCache::Key<TextureKeyData>::create(image, false)) == 0;
     }
 
-    vx::Reference<SimpleScene> scene;
     akRES::ImageKey image, otherImage;
 };
 

@@ -179,7 +179,7 @@ TEST_F(ShaderTest, ClearUniformsRestoresTheStatesItChanged)
 TEST_F(ShaderTest, AProgramThatDoesNotBuildNamesItselfOnceAndIsNotEnabled)
 {
     vx::Reference<BrokenShader> broken(new BrokenShader), again(new BrokenShader);
-    grtest::OutputCapture output;
+    vxTest::OutputCapture output;
     EXPECT_FALSE(broken->enable(device()));
     EXPECT_TRUE(broken->getAttributes(device()).empty());
     EXPECT_FALSE(again->enable(device()));

@@ -9,7 +9,9 @@
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Render/gl/vxRenStateMachine.h"
+#include "Framework/Graphics/Geometry/akGRCompactMeshGeometry.h"
 #include "Framework/Graphics/Materials/Shaders/base/akGRShader.h"
+#include "Framework/Graphics/Scene/akGRSimpleScene.h"
 #include "Framework/Graphics/Utility/akGRDrawUtils.h"
 #include "Framework/Graphics/akGRDeviceContext.h"
 #include "Framework/Graphics/akGRDraw.h"
@@ -47,16 +49,31 @@ protected:
     }
     void TearDown() override
     {
+        mItemScene = nullptr;
         drawSystem.reset();
         cache.reset();
     }
 
     akGR::DeviceContext& device() { return *drawSystem->getDeviceContext(); }
+    /// A new item over the mesh, made by a simple scene of the test's and
+    /// not filed.
+    vx::Reference<akGR::DrawItem> unfiledItem(vx::Reference<vxGeom::CompactMesh> mesh, const vxUtil::Color& color)
+    {
+        if (!mItemScene)
+            mItemScene = new akGR::SimpleScene(&device(), true);
+        vx::Reference<akGR::DrawItem> item = mItemScene->createDrawItem(1, this);
+        item->setGeometry(new akGR::CompactMeshGeometry(std::move(mesh)));
+        item->mColor = color;
+        return item;
+    }
     vxRen::StateMachine& machine() { return *device().stateMachine(); }
 
     akRES::Loader loader{nullptr};
     std::unique_ptr<restest::TestCache> cache;
     std::unique_ptr<akGR::DrawSystem> drawSystem;
+
+private:
+    vx::Reference<akGR::SimpleScene> mItemScene;
 };
 
 /// An RGBA byte texture with a depth buffer, cleared to transparent black
@@ -182,16 +199,9 @@ inline void drawWith(akGR::Shader& shader, const vxGeom::CompactMesh& mesh, cons
                      akGR::DeviceContext& device, bool surface = true)
 {
     vxRen::StateMachine& machine = *device.stateMachine();
-    vxLinear::ProjMatrix projection;
-    camera.getEyeToClip(projection);
-    vxLinear::AffineMatrix worldToEye;
-    camera.getWorldToEye(worldToEye);
-    machine.matrixMode(vxRen::kProjection);
-    machine.loadMatrix(projection);
     machine.matrixMode(vxRen::kTexture);
     machine.loadMatrix(vxLinear::AffineMatrix(1.0));
-    machine.matrixMode(vxRen::kModelView);
-    machine.loadMatrix(worldToEye);
+    akGR::loadCameraMatrices(device, camera);
     akGR::setViewport(device, camera);
     ASSERT_TRUE(shader.enable(device));
     const vx::list<vxRen::MeshAttribute>& attributes = shader.getAttributes(device);
@@ -202,31 +212,5 @@ inline void drawWith(akGR::Shader& shader, const vxGeom::CompactMesh& mesh, cons
     akGR::disableCompactMeshAttribs(attributes);
     shader.disable(device);
 }
-
-/// Collects what the application output prints while it lives.
-class OutputCapture {
-public:
-    OutputCapture()
-    {
-        (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("-", vxString::UTF8), false);
-        testing::internal::CaptureStdout();
-    }
-    ~OutputCapture()
-    {
-        if (mCapturing)
-            text();
-    }
-    const std::string& text()
-    {
-        if (mCapturing)
-            mText = testing::internal::GetCapturedStdout();
-        mCapturing = false;
-        return mText;
-    }
-
-private:
-    bool mCapturing = true;
-    std::string mText;
-};
 
 }  // namespace grtest

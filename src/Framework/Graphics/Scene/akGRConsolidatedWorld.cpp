@@ -1,8 +1,8 @@
 #include "Framework/Graphics/Scene/akGRConsolidatedWorld.h"
 
-#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Render/defn/vxRenRenderStates.h"
 #include "Components/Render/gl/vxRenStateMachine.h"
+#include "Framework/Graphics/Utility/akGRDrawUtils.h"
 #include "Framework/Graphics/akGRDeviceContext.h"
 #include "Framework/Graphics/akGRDrawObject.h"
 
@@ -64,15 +64,8 @@ void ConsolidatedWorld::render(const vxGeom::Camera& camera, DeviceContext* cont
     mDrawContext.setDeviceContext(context);
     mShadedDraw.setDrawContext(&mDrawContext);
 
+    loadCameraMatrices(*context, camera);
     vxRen::StateMachine& machine = *context->stateMachine();
-    vxLinear::ProjMatrix projection;
-    camera.getEyeToClip(projection);
-    vxLinear::AffineMatrix worldToEye;
-    camera.getWorldToEye(worldToEye);
-    machine.matrixMode(vxRen::kProjection);
-    machine.loadMatrix(projection);
-    machine.matrixMode(vxRen::kModelView);
-    machine.loadMatrix(worldToEye);
 
     vx::list<vxRen::CacheGroup*>& groups = mCache.getGroups();
     machine.pushState(vxRen::kBlendState);

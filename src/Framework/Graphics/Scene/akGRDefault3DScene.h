@@ -17,7 +17,8 @@ struct Default3DSceneImpl;
 /// other-geometry world (depth-tested ones, all of which also cast
 /// shadows), the selection world (active ones), the x-ray world (inactive,
 /// depth interaction 1) and the on-top world (inactive, depth interaction 2).
-/// Its draw, the passes over those worlds, is a subclass's.
+/// The passes that draw those worlds are not written yet: the class has no
+/// draw of its own.
 class Default3DScene : public DrawItemScene {
 public:
     /// Whether the main surface world draws items one by one (the document

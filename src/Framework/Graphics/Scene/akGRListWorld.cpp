@@ -159,15 +159,10 @@ void ListWorld::render(const vxGeom::Camera& camera, DeviceContext* context, Sha
     Impl& d = *mImpl;
     if (d.items.empty())
         return;
+    loadCameraMatrices(*context, camera);
     vxRen::StateMachine& machine = *context->stateMachine();
-    vxLinear::ProjMatrix projection;
-    camera.getEyeToClip(projection);
     vxLinear::AffineMatrix worldToEye;
     camera.getWorldToEye(worldToEye);
-    machine.matrixMode(vxRen::kProjection);
-    machine.loadMatrix(projection);
-    machine.matrixMode(vxRen::kModelView);
-    machine.loadMatrix(worldToEye);
 
     std::vector<TransparentNode> deferred;
     for (DrawItem* item : d.items) {

@@ -86,6 +86,42 @@ void setViewport(vxRen::DeviceContext& context, const vxGeom::Camera& camera)
     context.stateMachine()->setViewport(int(x), int(y), int(width), int(height));
 }
 
+void loadCameraMatrices(vxRen::DeviceContext& context, const vxGeom::Camera& camera)
+{
+    vxRen::StateMachine& machine = *context.stateMachine();
+    vxLinear::ProjMatrix projection;
+    camera.getEyeToClip(projection);
+    vxLinear::AffineMatrix worldToEye;
+    camera.getWorldToEye(worldToEye);
+    machine.matrixMode(vxRen::kProjection);
+    machine.loadMatrix(projection);
+    machine.matrixMode(vxRen::kModelView);
+    machine.loadMatrix(worldToEye);
+}
+
+void pushFlatStates(vxRen::DeviceContext& context)
+{
+    vxRen::StateMachine& machine = *context.stateMachine();
+    machine.pushState(vxRen::kDepthStencilState);
+    vxRen::DepthStencilState noDepth;
+    noDepth.depthTest(false);
+    noDepth.depthWrite(false);
+    machine.applySet(noDepth);
+    machine.pushState(vxRen::kBlendState);
+    vxRen::BlendState replace;
+    replace.blendEnable(false);
+    replace.blendOperation(vxRen::kAdd);
+    replace.blendFactors(vxRen::kOne, vxRen::kZero);
+    machine.applySet(replace);
+}
+
+void popFlatStates(vxRen::DeviceContext& context)
+{
+    vxRen::StateMachine& machine = *context.stateMachine();
+    machine.popState(vxRen::kDepthStencilState);
+    machine.popState(vxRen::kBlendState);
+}
+
 vxLinear::AffineMatrix unitSquareTextureMatrix(const vxLinear::Range2d& range)
 {
     vxLinear::AffineMatrix m(1.0);

@@ -34,6 +34,14 @@ void computeCamera2D(const vxGeom::Viewport& viewport, vxGeom::Camera& camera);
 void computeCamera2D(const vxGeom::Camera& source, vxGeom::Camera& camera, bool keepDepth);
 /// The device viewport from the camera's, each value truncated.
 void setViewport(vxRen::DeviceContext& context, const vxGeom::Camera& camera);
+/// Loads the camera's eye-to-clip matrix as the projection matrix and its
+/// world-to-eye matrix as the model-view matrix, leaving model-view current.
+void loadCameraMatrices(vxRen::DeviceContext& context, const vxGeom::Camera& camera);
+/// Pushes the depth-stencil and blend states and turns depth testing,
+/// depth writes and blending off (replacing with factors one, zero), as for
+/// copying an image; popFlatStates takes them back.
+void pushFlatStates(vxRen::DeviceContext& context);
+void popFlatStates(vxRen::DeviceContext& context);
 
 /// The texture matrix that maps a texture-coordinate range onto the unit
 /// square; the identity for the unit square itself.

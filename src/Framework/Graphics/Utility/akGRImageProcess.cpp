@@ -21,17 +21,7 @@ void imageProcess(vxRen::DeviceContext& context, vx::Reference<Shader> shader, c
     setViewport(context, camera);
 
     vxRen::StateMachine& machine = *context.stateMachine();
-    machine.pushState(vxRen::kDepthStencilState);
-    vxRen::DepthStencilState noDepth;
-    noDepth.depthTest(false);
-    noDepth.depthWrite(false);
-    machine.applySet(noDepth);
-    machine.pushState(vxRen::kBlendState);
-    vxRen::BlendState replace;
-    replace.blendEnable(false);
-    replace.blendOperation(vxRen::kAdd);
-    replace.blendFactors(vxRen::kOne, vxRen::kZero);
-    machine.applySet(replace);
+    pushFlatStates(context);
 
     vxLinear::ProjMatrix projection;
     camera.getEyeToClip(projection);
@@ -60,8 +50,7 @@ void imageProcess(vxRen::DeviceContext& context, vx::Reference<Shader> shader, c
     }
     fbo->unbind();
 
-    machine.popState(vxRen::kDepthStencilState);
-    machine.popState(vxRen::kBlendState);
+    popFlatStates(context);
     machine.matrixMode(vxRen::kProjection);
     machine.popMatrix();
     machine.matrixMode(vxRen::kTexture);
