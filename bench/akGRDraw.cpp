@@ -293,19 +293,14 @@ void drawTheirs(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (!vxBench::makeGLContext()) {
-        std::printf("no EGL surfaceless GL ES 2 context\n");
+    if (!vxBench::makeGLContext())
         return 1;
-    }
     vxGL::initializeExtensions();
     world();
-    using Case = std::pair<const char*, void (*)(benchmark::State&)>;
-    for (const Case& c : {Case{"emit/ours", emitOurs}, Case{"emit/theirs", emitTheirs}, Case{"frame/ours", drawOurs},
-                          Case{"frame/theirs", drawTheirs}})
-        benchmark::RegisterBenchmark(c.first, c.second)
-            ->Unit(benchmark::kMillisecond)
-            ->MinWarmUpTime(0.2)
-            ->MinTime(0.5);
+    vxBench::registerTimed("emit/ours", emitOurs);
+    vxBench::registerTimed("emit/theirs", emitTheirs);
+    vxBench::registerTimed("frame/ours", drawOurs);
+    vxBench::registerTimed("frame/theirs", drawTheirs);
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;

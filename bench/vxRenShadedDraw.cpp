@@ -294,18 +294,13 @@ void uploadTheirs(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (!vxBench::makeGLContext()) {
-        std::printf("no EGL surfaceless GL ES 2 context\n");
+    if (!vxBench::makeGLContext())
         return 1;
-    }
     scene();
-    using Case = std::pair<const char*, void (*)(benchmark::State&)>;
-    for (const Case& c : {Case{"draw/ours", drawOurs}, Case{"draw/theirs", drawTheirs}, Case{"upload/ours", uploadOurs},
-                          Case{"upload/theirs", uploadTheirs}})
-        benchmark::RegisterBenchmark(c.first, c.second)
-            ->Unit(benchmark::kMillisecond)
-            ->MinWarmUpTime(0.2)
-            ->MinTime(0.5);
+    vxBench::registerTimed("draw/ours", drawOurs);
+    vxBench::registerTimed("draw/theirs", drawTheirs);
+    vxBench::registerTimed("upload/ours", uploadOurs);
+    vxBench::registerTimed("upload/theirs", uploadTheirs);
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;
