@@ -5,6 +5,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 
 namespace vxBench {
@@ -12,6 +14,12 @@ namespace vxBench {
 /// False, after saying so, when no such context can be made.
 inline bool makeGLContext()
 {
+    // The software rasteriser allocates its binning memory afresh every
+    // frame. Kept by the heap instead of going back to the kernel, it is not
+    // faulted in again each frame: otherwise both sides of a comparison time
+    // page faults, which on a loaded machine cost several times the draws.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay display =
         getDisplay ? getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr) : EGL_NO_DISPLAY;
