@@ -153,22 +153,6 @@ TEST_F(Scenes, TranslucentItemsWriteDepthOnlyWhenAsked)
     EXPECT_NE(onlyAndThen(true), (std::vector<int>{0, 0, 255, 255}));
 }
 
-const char* const kBrokenVertex = "attribute vec4 vertices;\nvoid main() { gl_Position = vertices; }\n";
-const char* const kBrokenFragment = "void main() { gl_FragColor = undeclared; }\n";
-
-class BrokenShader : public Shader {
-protected:
-    void onGenerateKey() const override
-    {
-        addShaderObject(ShaderObjectKeyData::kVertex, kBrokenVertex);
-        addShaderObject(ShaderObjectKeyData::kFragment, kBrokenFragment);
-    }
-    void onSetupProgramInputs() override { addAttribute(&mVertices); }
-
-private:
-    ShaderAttribute mVertices{vxGeom::PointMesh::VerticesName, "vertices"};
-};
-
 TEST_F(Scenes, AnItemWhoseShaderDoesNotBuildIsLeftOut)
 {
     vx::Reference<SimpleScene> scene(new SimpleScene(&device(), true));
@@ -178,7 +162,7 @@ TEST_F(Scenes, AnItemWhoseShaderDoesNotBuildIsLeftOut)
         draw.setColor(0, 1, 0, 1);
         draw.setMesh(grtest::square(-1, -1, 0, 1));
         draw.emit();
-        draw.setShader(new BrokenShader);
+        draw.setShader(new grtest::BrokenShader);
         draw.setMesh(grtest::square(0, -1, 1, 1));
         draw.emit();
     }

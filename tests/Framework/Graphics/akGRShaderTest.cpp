@@ -54,21 +54,6 @@ private:
 /// The same sources as another class: never shares.
 class OtherFlatShader : public FlatShader {};
 
-const char* const kBroken = "void main() { gl_FragColor = undeclared; }\n";
-
-class BrokenShader : public Shader {
-protected:
-    void onGenerateKey() const override
-    {
-        addShaderObject(ShaderObjectKeyData::kVertex, kVertex);
-        addShaderObject(ShaderObjectKeyData::kFragment, kBroken);
-    }
-    void onSetupProgramInputs() override { addAttribute(&mVertices); }
-
-private:
-    ShaderAttribute mVertices{vxGeom::PointMesh::VerticesName, "vertices"};
-};
-
 std::vector<float> uniformValue(GLuint program, const char* name)
 {
     std::vector<float> value(4);
@@ -178,7 +163,7 @@ TEST_F(ShaderTest, ClearUniformsRestoresTheStatesItChanged)
 
 TEST_F(ShaderTest, AProgramThatDoesNotBuildNamesItselfOnceAndIsNotEnabled)
 {
-    vx::Reference<BrokenShader> broken(new BrokenShader), again(new BrokenShader);
+    vx::Reference<grtest::BrokenShader> broken(new grtest::BrokenShader), again(new grtest::BrokenShader);
     vxTest::OutputCapture output;
     EXPECT_FALSE(broken->enable(device()));
     EXPECT_TRUE(broken->getAttributes(device()).empty());

@@ -213,4 +213,19 @@ inline void drawWith(akGR::Shader& shader, const vxGeom::CompactMesh& mesh, cons
     shader.disable(device);
 }
 
+/// A shader whose fragment stage does not compile.
+class BrokenShader : public akGR::Shader {
+protected:
+    void onGenerateKey() const override
+    {
+        addShaderObject(akGR::ShaderObjectKeyData::kVertex,
+                        "attribute vec4 vertices;\nvoid main() { gl_Position = vertices; }\n");
+        addShaderObject(akGR::ShaderObjectKeyData::kFragment, "void main() { gl_FragColor = undeclared; }\n");
+    }
+    void onSetupProgramInputs() override { addAttribute(&mVertices); }
+
+private:
+    akGR::ShaderAttribute mVertices{vxGeom::PointMesh::VerticesName, "vertices"};
+};
+
 }  // namespace grtest
