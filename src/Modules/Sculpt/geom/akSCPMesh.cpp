@@ -1,5 +1,7 @@
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
+#include "Modules/Sculpt/geom/akSCPModification.h"
+
 namespace akSCP {
 
 Mesh::Mesh(akTXN::Manager& manager)
@@ -25,6 +27,9 @@ GlobalIndex Mesh::getCanonical(GlobalIndex v) const
 
 void Mesh::modified(const Modification& modification) const
 {
+    for (const vxUtil::BitField* charts : {&modification.modifiedVertices(), &modification.modifiedConnectivity()})
+        for (vxUtil::BitIterator it(*charts); it.valid(); it.next())
+            ++mCharts[it.index()]->mGeometryVersion;
     mSigModified.send(modification);
 }
 
