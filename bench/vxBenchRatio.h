@@ -4,6 +4,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <map>
@@ -61,6 +62,14 @@ public:
 private:
     std::map<std::string, double> mTimes;
 };
+
+// The processors this process may run on (taskset narrows them), for pools
+// sized as the application sizes its own.
+inline int usableProcessors()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+}
 
 // Says nothing when either side did not run, rather than print a meaningless ratio.
 inline void printRatio(const std::string& label, double ours, double theirs)
