@@ -2,10 +2,13 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: deps test run bench
+.PHONY: deps fuzz-deps test run bench
 
 deps:
 	@scripts/install-deps
+
+fuzz-deps:
+	@scripts/install-deps fuzz
 
 test: deps
 	@start=$$(date +%s); \

@@ -27,7 +27,8 @@ endfunction()
 # plasmor_add_fuzzer(<name> SOURCE <file> LIBRARIES <lib>... CORPUS <folder under tests/data>)
 # The source defines LLVMFuzzerTestOneInput. With PLASMOR_FUZZ it becomes a
 # libFuzzer executable <name>; in the test build, a ctest entry <name>Corpus
-# replays every file of the corpus through the same function.
+# replays every file of the corpus through the same function. Both know the
+# source tree as PLASMOR_SOURCE_DIR (__FILE__ may be relative under ccache).
 function(plasmor_add_fuzzer name)
   cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBRARIES" ${ARGN})
   set(corpus "${PROJECT_SOURCE_DIR}/tests/data/${F_CORPUS}")
@@ -35,12 +36,14 @@ function(plasmor_add_fuzzer name)
     add_executable(${name} ${F_SOURCE})
     target_link_libraries(${name} PRIVATE ${F_LIBRARIES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE PLASMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   elseif(PLASMOR_TESTS)
     add_executable(${name}Replay ${F_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzCorpusReplay.cpp)
     target_link_libraries(${name}Replay PRIVATE ${F_LIBRARIES})
     target_include_directories(${name}Replay PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name}Replay PRIVATE PLASMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_test(NAME ${name}Corpus COMMAND ${name}Replay "${corpus}")
   endif()
 endfunction()

@@ -45,6 +45,15 @@ public:
     /// Decodes a complete PNG file held in memory into a new RGBA image, or
     /// null when the bytes do not decode.
     virtual vx::Reference<vxImage::Image> readPNGData(const unsigned char* data, unsigned int size) = 0;
+
+    /// The largest width and height of a thumbnail that is decoded. The
+    /// screens save 600 by 600 previews; a few kilobytes of PNG can claim a
+    /// picture of gigabytes, which a browser of projects must not decode.
+    static constexpr int MaxThumbnailDimension = 2048;
+    /// Decodes a thumbnail, such as a project's preview, as readPNGData does;
+    /// null also for a picture wider or taller than MaxThumbnailDimension,
+    /// refused before anything is allocated for it.
+    virtual vx::Reference<vxImage::Image> readThumbnailPNGData(const unsigned char* data, unsigned int size) = 0;
 };
 
 }  // namespace akRES

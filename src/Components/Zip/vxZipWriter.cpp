@@ -1,15 +1,13 @@
 #include "Components/Zip/vxZipWriter.h"
 
+#include "Components/Base/OS/vxOSFileReplacement.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 
 #include <zip.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,56 +16,22 @@ namespace vxZip {
 
 namespace {
 
-constexpr int kAttempts = 8;
 constexpr size_t kBlockSize = 1024;
 constexpr std::uint64_t kProgressStep = 2048;
 
-std::string directoryOf(const std::string& path)
+// minizip reaches the archive's file through these: the open hands over the
+// stream made beforehand, and the close only flushes it, as the file
+// replacement makes it durable when it puts it in place.
+voidpf openGiven(voidpf stream, const void*, int)
 {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "" : path.substr(0, slash);
+    return stream;
 }
 
-// A new file in the folder, made with O_EXCL under a random name so that it
-// is never a file or link someone else put there. 0666 lets the umask give it
-// the rights of any new file of the user's.
-std::FILE* createTemporary(const std::string& directory, std::string& path)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/.zip%08x.tmp", static_cast<unsigned>(random()));
-        path = directory + name;
-        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0) {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        if (std::FILE* file = ::fdopen(descriptor, "w+b"))
-            return file;
-        ::close(descriptor);
-        ::unlink(path.c_str());
-        break;
-    }
-    path.clear();
-    return nullptr;
-}
-
-// minizip reaches the file through these: the open hands over the file made
-// beforehand, the close makes it durable before it is renamed into place.
-voidpf openGiven(voidpf file, const void*, int)
-{
-    return file;
-}
-
-int closeDurably(voidpf, voidpf stream)
+int closeFlushed(voidpf, voidpf stream)
 {
     std::FILE* file = static_cast<std::FILE*>(stream);
-    const bool written = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    return std::fclose(file) == 0 && written ? 0 : -1;
+    const bool flushed = std::fflush(file) == 0;
+    return std::fclose(file) == 0 && flushed ? 0 : -1;
 }
 
 // localtime_r: the export runs on its own thread, and localtime's buffer is
@@ -95,12 +59,14 @@ tm_zip localTimeNow()
 
 struct Writer::Impl {
     zipFile archive = nullptr;
-    std::string destination;
-    std::string temporary;
+    std::unique_ptr<vxOS::FileReplacement> file;
     bool broken = false;
+    vxUtil::Error failure;
 
     bool copy(std::FILE* source, std::uint64_t size, vxUtil::Progress& progress);
     void discard();
+    bool fail(vxUtil::Error error);
+    bool failWriting() { return fail(vxUtil::Error(4, "Cannot write the archive %s", file->target().c_str())); }
 };
 
 bool Writer::Impl::copy(std::FILE* source, std::uint64_t size, vxUtil::Progress& progress)
@@ -124,9 +90,14 @@ void Writer::Impl::discard()
     if (archive)
         zipClose(archive, nullptr);
     archive = nullptr;
-    if (!temporary.empty())
-        ::unlink(temporary.c_str());
-    temporary.clear();
+    file.reset();
+}
+
+bool Writer::Impl::fail(vxUtil::Error error)
+{
+    failure = std::move(error);
+    discard();
+    return false;
 }
 
 Writer::Writer() : mImpl(new Impl) {}
@@ -140,22 +111,30 @@ bool Writer::openZipFile(const vxString::IString& path)
 {
     mImpl->discard();
     mImpl->broken = false;
-    mImpl->destination = path.asUTF8();
-    std::FILE* file = createTemporary(directoryOf(mImpl->destination), mImpl->temporary);
-    if (!file)
-        return false;
+    mImpl->failure = vxUtil::Error();
+    mImpl->file = std::make_unique<vxOS::FileReplacement>(path);
+    vxUtil::Error opened = mImpl->file->open();
+    if (opened.code() != 0)
+        return mImpl->fail(std::move(opened));
+    // minizip seeks back to complete each entry's header, so it writes
+    // through a stream of its own on the temporary file.
+    const int descriptor = ::dup(mImpl->file->descriptor());
+    std::FILE* stream = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
+    if (!stream) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return mImpl->failWriting();
+    }
 
     zlib_filefunc64_def io;
     fill_fopen64_filefunc(&io);
     io.zopen64_file = openGiven;
-    io.zclose_file = closeDurably;
-    io.opaque = file;
-    mImpl->archive = zipOpen2_64(mImpl->temporary.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
-    if (!mImpl->archive) {
-        // minizip has closed the file by then.
-        mImpl->discard();
-        return false;
-    }
+    io.zclose_file = closeFlushed;
+    io.opaque = stream;
+    mImpl->archive = zipOpen2_64(mImpl->file->target().c_str(), APPEND_STATUS_CREATE, nullptr, &io);
+    // minizip has closed the stream by then.
+    if (!mImpl->archive)
+        return mImpl->failWriting();
     return true;
 }
 
@@ -201,12 +180,18 @@ bool Writer::closeZipFile()
         return false;
     const int closed = zipClose(mImpl->archive, nullptr);
     mImpl->archive = nullptr;
-    if (closed != ZIP_OK || mImpl->broken || ::rename(mImpl->temporary.c_str(), mImpl->destination.c_str()) != 0) {
-        mImpl->discard();
-        return false;
-    }
-    mImpl->temporary.clear();
+    if (closed != ZIP_OK || mImpl->broken)
+        return mImpl->failWriting();
+    vxUtil::Error committed = mImpl->file->commit();
+    if (committed.code() != 0)
+        return mImpl->fail(std::move(committed));
+    mImpl->file.reset();
     return true;
+}
+
+const vxUtil::Error& Writer::failure() const
+{
+    return mImpl->failure;
 }
 
 }  // namespace vxZip

@@ -30,9 +30,9 @@
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/Root/vxSTL/vxVector.h"
+#include "Components/Image/akRESImageIO.h"
 #include "Framework/PList/akPLSTBlob.h"
 #include "Framework/PList/akPLSTView.h"
-#include "Components/Image/akRESImageIO.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportVersion.h"
 
@@ -290,7 +290,7 @@ vx::Reference<vxImage::Image> Header::getPreview() const
     HeaderImpl& h = *mImpl;
     if (!h.preview && !h.previewPNG.empty())
         if (akRES::ImageIO* io = imageIO())
-            h.preview = io->readPNGData(h.previewPNG.data(), h.previewPNG.size());
+            h.preview = io->readThumbnailPNGData(h.previewPNG.data(), h.previewPNG.size());
     return h.preview;
 }
 

@@ -64,7 +64,8 @@ public:
     /// The dictionary set for saving, or the file's metadata decoded on first
     /// use; null when there is none or it does not decode.
     vx::Reference<const akPLST::Dictionary> getMetadata() const;
-    /// The image set for saving, or the file's PNG bytes decoded on first use.
+    /// The image set for saving, or the file's PNG bytes decoded on first use
+    /// as a thumbnail: null beyond akRES::ImageIO::MaxThumbnailDimension.
     vx::Reference<vxImage::Image> getPreview() const;
 
     /// Where the preview's PNG bytes start in the file (28) for a header read

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Components/Base/Root/vxSTL/vxTypeInfo.h"
@@ -162,9 +163,10 @@ void PacketRegistry::TypedWrapper<T>::doReadObject(void*& object, vx::TypeInfo& 
     if constexpr (kHasPrepare)
         prepares().push_back(new TypedInvokePrepare<T, true>(read));
     ioReadContext& context = ri()->getContext();
-    context.startSubPacket();
-    (read->*mReader)(*ri());
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        (read->*mReader)(*ri());
+    }
     context.definePacketReference(read);
 }
 
@@ -174,9 +176,10 @@ void PacketRegistry::TypedWrapper<T>::doWriteObject(const void* object, WriteInt
     const T* written = static_cast<const T*>(object);
     ioWriteContext& context = wi.getContext();
     context.startPacket(name(), written);
-    context.startSubPacket();
-    (written->*mWriter)(wi);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        (written->*mWriter)(wi);
+    }
     context.endPacket();
 }
 

@@ -18,39 +18,8 @@
 
 namespace {
 
-// Stands in for the surface class's evaluation (total order: S; Su, Sv;
-// Suu, Suv, Svv) while the class has none, for the Newton projection.
-int eval_for_test(double u, double v, zq_ob* obj, int, int n, double** values)
-{
-    if (n > 2)
-        return -1;
-    double S[6][3];
-    zq_snode grid[6];
-    zq_set_sp2(&grid[0], &grid[1], &grid[2], &grid[3], &grid[4], &grid[5], S[0], S[1], S[2], S[3], S[4], S[5]);
-    if (zq_eval_srf(u, v, n, n, (zq_surface*)obj, grid) < 0)
-        return -1;
-    int count = (n + 1) * (n + 2) / 2;
-    for (int k = 0; k < count; ++k)
-        if (values[k])
-            zq_V_copy(S[k], values[k], 3);
-    return 0;
-}
-
 class ZqClsPt : public ZqTest {
 protected:
-    void SetUp() override
-    {
-        ZqTest::SetUp();
-        rec_ = zq_get_class_record(ZQ_SURFACE_ID);
-        ASSERT_NE(rec_, nullptr);
-        saved_ = rec_->eval.s;
-        if (!saved_)
-            rec_->eval.s = eval_for_test;
-    }
-    void TearDown() override { rec_->eval.s = saved_; }
-
-    zq_class_record* rec_ = nullptr;
-    zq_eval2_fn saved_ = nullptr;
     std::mt19937 rng_{20261213};
 
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }

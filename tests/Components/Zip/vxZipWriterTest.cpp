@@ -16,7 +16,10 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,6 +50,18 @@ protected:
     }
 
     std::string quoted(const std::string& name) const { return "'" + at(name) + "'"; }
+
+    // Every file but the archive and the sources is the owner's alone.
+    void expectTemporariesPrivate() const
+    {
+        for (const std::string& name : names()) {
+            if (name != "model.zip" && name != "source") {
+                EXPECT_EQ(std::filesystem::status(at(name)).permissions(),
+                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                    << name;
+            }
+        }
+    }
 };
 
 // What minizip reads back from the central directory of each entry.
@@ -165,7 +180,8 @@ TEST_F(ZipWriter, ProgressAtEveryTwoKilobytes)
 }
 
 // The destination keeps its old file until the archive is complete; the
-// archive grows in a file of the same folder, which every failure removes.
+// archive grows in a private file of the same folder, which every failure
+// removes.
 TEST_F(ZipWriter, DestinationReplacedOnlyWhenComplete)
 {
     writeText("model.zip", "old");
@@ -176,7 +192,7 @@ TEST_F(ZipWriter, DestinationReplacedOnlyWhenComplete)
         ASSERT_TRUE(writer.openZipFile(archive()));
         ASSERT_TRUE(writer.addFile(L"entry", path("source"), progress, false));
         EXPECT_EQ(readText("model.zip"), "old");
-        EXPECT_EQ(names().size(), 3u) << "no archive in the making beside the destination";
+        expectTemporariesPrivate();
     }
     EXPECT_EQ(readText("model.zip"), "old") << "a writer destroyed before closing must leave the old file";
     EXPECT_EQ(names(), (std::vector<std::string>{"model.zip", "source"}));
@@ -189,20 +205,73 @@ TEST_F(ZipWriter, DestinationReplacedOnlyWhenComplete)
     EXPECT_EQ(names(), (std::vector<std::string>{"model.zip", "source"}));
 }
 
-// A link planted at the destination is replaced, not written through.
-TEST_F(ZipWriter, LinkAtTheDestinationIsNotFollowed)
+// A link at the destination is saved through to its target, as a project
+// is, also when the target does not exist yet.
+TEST_F(ZipWriter, LinksAreSavedThroughToTheirTarget)
 {
-    writeText("victim", "precious");
-    std::filesystem::create_symlink(at("victim"), at("model.zip"));
     writeText("source", "bytes");
+    writeText("old", "old archive");
+    std::filesystem::create_symlink(at("old"), at("model.zip"));
+    std::filesystem::create_symlink("new", at("dangling.zip"));
+    for (const char* link : {"model.zip", "dangling.zip"}) {
+        SCOPED_TRACE(link);
+        Progress progress;
+        vxZip::Writer writer;
+        ASSERT_TRUE(writer.openZipFile(path(link)));
+        ASSERT_TRUE(writer.addFile(L"entry", path("source"), progress, false));
+        ASSERT_TRUE(writer.closeZipFile());
+        EXPECT_TRUE(std::filesystem::is_symlink(at(link)));
+    }
+    EXPECT_EQ(readEntries(at("old")).size(), 1u);
+    EXPECT_EQ(readEntries(at("new")).size(), 1u);
+}
+
+// Anything at the destination but a regular file is refused with the reason,
+// and left as it was.
+TEST_F(ZipWriter, WhatIsNoRegularFileIsRefused)
+{
+    ASSERT_EQ(::mkfifo(at("fifo.zip").c_str(), 0600), 0);
+    std::filesystem::create_directory(at("folder.zip"));
+    std::filesystem::create_symlink("/dev/null", at("device.zip"));
+    for (const char* name : {"fifo.zip", "folder.zip", "device.zip"}) {
+        SCOPED_TRACE(name);
+        const auto before = std::filesystem::status(at(name)).type();
+        vxZip::Writer writer;
+        EXPECT_FALSE(writer.openZipFile(path(name)));
+        EXPECT_EQ(writer.failure().code(), 11);
+        EXPECT_NE(std::string(writer.failure().message()).find("not a regular file"), std::string::npos)
+            << writer.failure().message();
+        EXPECT_FALSE(writer.closeZipFile());
+        EXPECT_EQ(std::filesystem::status(at(name)).type(), before);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"device.zip", "fifo.zip", "folder.zip"}));
+    EXPECT_TRUE(std::filesystem::is_empty(at("folder.zip")));
+}
+
+// A writer killed half way leaves no archive anyone else can read, and the
+// next archive for the same destination removes whatever it left.
+TEST_F(ZipWriter, AKilledWriterLeavesNothingBehindTheNextArchive)
+{
+    writeText("source", randomBytes(3000));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Progress progress;
+        vxZip::Writer writer;
+        const bool started = writer.openZipFile(archive()) && writer.addFile(L"entry", path("source"), progress, false);
+        ::_exit(started ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    expectTemporariesPrivate();
+
     Progress progress;
     vxZip::Writer writer;
     ASSERT_TRUE(writer.openZipFile(archive()));
     ASSERT_TRUE(writer.addFile(L"entry", path("source"), progress, false));
     ASSERT_TRUE(writer.closeZipFile());
-    EXPECT_EQ(readText("victim"), "precious");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at("model.zip"))));
-    EXPECT_EQ(readEntries(at("model.zip")).size(), 1u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"model.zip", "source"}));
 }
 
 // Every step that fails is reported, and a failed archive never reaches its
@@ -221,16 +290,7 @@ TEST_F(ZipWriter, FailureOfAnyStepIsReported)
         SCOPED_TRACE("destination folder missing");
         vxZip::Writer writer;
         EXPECT_FALSE(writer.openZipFile(path("missing/model.zip")));
-    }
-    {
-        SCOPED_TRACE("destination is a folder");
-        std::filesystem::create_directory(at("folder.zip"));
-        vxZip::Writer writer;
-        ASSERT_TRUE(writer.openZipFile(path("folder.zip")));
-        EXPECT_TRUE(writer.addFile(L"entry", path("source"), progress, false));
-        EXPECT_FALSE(writer.closeZipFile());
-        EXPECT_TRUE(std::filesystem::is_empty(at("folder.zip")));
-        std::filesystem::remove(at("folder.zip"));
+        EXPECT_EQ(writer.failure().code(), 4);
     }
     EXPECT_EQ(names(), (std::vector<std::string>{"source"}));
 
@@ -248,6 +308,7 @@ TEST_F(ZipWriter, FailureOfAnyStepIsReported)
         }
         EXPECT_TRUE(exists("big")) << "a source that did not make it into the archive is kept";
         EXPECT_FALSE(writer.closeZipFile());
+        EXPECT_NE(std::string(writer.failure().message()).find("Cannot write the archive"), std::string::npos);
         EXPECT_EQ(readText("model.zip"), "old");
         EXPECT_EQ(names(), (std::vector<std::string>{"big", "model.zip", "source"}));
     }

@@ -88,14 +88,16 @@ public:
             sub([&] {
                 ref(manager);
                 c.writeInt(rows.keyToObject.size());
-                for (const auto& [k, object] : rows.keyToObject) {
-                    c.writeInt(k);
-                    sub([&] { ref(object); });
+                // Pairs, not structured bindings: clang before 16 cannot
+                // capture a binding in a lambda.
+                for (const auto& row : rows.keyToObject) {
+                    c.writeInt(row.first);
+                    sub([&] { ref(row.second); });
                 }
                 c.writeInt(rows.objectToKey.size());
-                for (const auto& [object, k] : rows.objectToKey) {
-                    sub([&] { ref(object); });
-                    c.writeInt(k);
+                for (const auto& row : rows.objectToKey) {
+                    sub([&] { ref(row.first); });
+                    c.writeInt(row.second);
                 }
                 c.writeInt(rows.values.size() + rows.numRawValues);
                 for (const auto& [k, item] : rows.values) {

@@ -198,6 +198,30 @@ TEST_F(akPFHeaderTest, UndecodableMetadataLeavesAValidHeaderWithoutMetadata)
     EXPECT_FALSE(header.getPreview());  // "x" is no PNG
 }
 
+// A preview is a thumbnail: a picture larger than any thumbnail, though PNG
+// packs it in a few bytes and it is within what other pictures may be, is not
+// decoded.
+TEST_F(akPFHeaderTest, PreviewsAreDecodedOnlyUpToTheThumbnailLimit)
+{
+    const int limit = akRES::ImageIO::MaxThumbnailDimension;
+    ASSERT_LT(limit, akImageIO::MaxDimension);
+    for (const auto& [width, height, decodes] :
+         {std::tuple{limit, 2, true}, {limit + 1, 2, false}, {2, limit + 1, false}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        unsigned char* png = nullptr;
+        unsigned int size = 0;
+        imageIO.createPNGData(testImage(width, height), png, size);
+        ASSERT_TRUE(png);
+        const std::string preview(reinterpret_cast<const char*>(png), size);
+        delete[] png;
+        ASSERT_TRUE(imageIO.readPNGData(reinterpret_cast<const unsigned char*>(preview.data()), size));
+
+        akPF::Header header;
+        ASSERT_TRUE(initialize(header, craft(std::int32_t(size), preview, 3, "abc", 0, "")));
+        EXPECT_EQ(bool(header.getPreview()), decodes);
+    }
+}
+
 TEST_F(akPFHeaderTest, NoMetadataStillWritesAMetadataFieldThatReadsAsNone)
 {
     akPF::Header header;

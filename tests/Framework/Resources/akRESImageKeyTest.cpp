@@ -55,6 +55,7 @@ public:
         size = 0;
     }
     vx::Reference<vxImage::Image> readPNGData(const unsigned char*, unsigned int) override { return nullptr; }
+    vx::Reference<vxImage::Image> readThumbnailPNGData(const unsigned char*, unsigned int) override { return nullptr; }
 
     int loads = 0;
 };

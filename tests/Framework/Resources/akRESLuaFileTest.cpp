@@ -30,15 +30,17 @@ std::vector<std::string> lines(const std::string& text)
 class LuaFileTest : public testing::Test {
 protected:
     // Runs `text` as a resource file; `output` gets what it printed.
-    vx::Reference<Library> parse(const std::string& text, std::string* output = nullptr)
+    vx::Reference<Library> parse(const std::string& text, std::string* output = nullptr,
+                                 const akRES::LuaLimits& limits = {})
     {
         scratch.writeText("file.lua", text);
-        return parseFile(scratch.at("file.lua"), output);
+        return parseFile(scratch.at("file.lua"), output, limits);
     }
-    vx::Reference<Library> parseFile(const std::string& path, std::string* output = nullptr)
+    vx::Reference<Library> parseFile(const std::string& path, std::string* output = nullptr,
+                                     const akRES::LuaLimits& limits = {})
     {
         testing::internal::CaptureStdout();
-        vx::Reference<Library> library = akRES::parseLuaFile(vxOS::Filename(restest::wide(path)));
+        vx::Reference<Library> library = akRES::parseLuaFile(vxOS::Filename(restest::wide(path)), limits);
         const std::string printed = testing::internal::GetCapturedStdout();
         if (output)
             *output = printed;
@@ -405,6 +407,60 @@ TEST_F(LuaFileTest, StopsFilesThatMakeNativeFunctionsWorkWithoutEnd)
         ResourceLibrary{ name = "x", ImageSet(items) })",
                        &printed));
     EXPECT_NE(printed.find("stopped after"), std::string::npos) << printed;
+}
+
+// Texts that cost far more than their size: the steps alone would let each
+// run for minutes or hours.
+std::string andChain(int operands)
+{
+    std::string text = "local a = true\nreturn a";
+    for (int i = 1; i < operands; ++i)
+        text += " and a";
+    return text;
+}
+const char* const kMegabyte = "local s = 'x' for i = 1, 20 do s = s .. s end\n";
+
+// Each cap stops the file with a message naming it.
+TEST_F(LuaFileTest, LimitsStopHostileFilesAndNameThem)
+{
+    auto limits = [](auto set) {
+        akRES::LuaLimits limits;
+        set(limits);
+        return limits;
+    };
+    const auto fewSteps = limits([](auto& l) { l.steps = 1000; });
+    const auto littleMemory = limits([](auto& l) { l.memoryBytes = 2u << 20; });
+    // The prelude is held to the caps too.
+    const auto preludeBytes = std::filesystem::file_size(restest::packagedPrelude());
+    const auto smallFiles = limits([&](auto& l) { l.fileBytes = preludeBytes; });
+    // A short deadline, and enough steps that they would not stop the file first.
+    const auto briefly = limits([](auto& l) {
+        l.seconds = 0.05;
+        l.steps = 1'000'000;
+    });
+    struct Case {
+        const char* name;
+        akRES::LuaLimits limits;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"steps", fewSteps, "while true do end", "file.lua: stopped after 1000 steps;"},
+        {"memory", littleMemory, "local s = 'x' for i = 1, 40 do s = s .. s end",
+         "file.lua: not enough memory; a resource file may use no more than 2097152 bytes"},
+        {"size", smallFiles, std::string(preludeBytes + 1, ' '),
+         "file.lua is larger than the " + std::to_string(preludeBytes) + " bytes a resource file may have"},
+        {"compiling", briefly, andChain(50'000), "file.lua: stopped after 0.05 seconds;"},
+        {"comparing", briefly, std::string(kMegabyte) + "local t = s .. 'y' while true do local _ = s < t end",
+         "file.lua: stopped after 0.05 seconds;"},
+        {"joining", briefly, std::string(kMegabyte) + "while true do local _ = s .. 'y' end",
+         "file.lua: stopped after 0.05 seconds;"},
+    };
+    for (const Case& c : cases) {
+        std::string printed;
+        EXPECT_FALSE(parse(c.text, &printed, c.limits)) << c.name;
+        EXPECT_EQ(printed.rfind("Lua parse failed: ", 0), 0u) << printed;
+        EXPECT_NE(printed.find(c.message), std::string::npos) << c.name << "\n" << printed;
+    }
 }
 
 TEST(LuaParser, NeedsTheLoaderForThePrelude)

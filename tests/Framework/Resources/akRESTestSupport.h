@@ -62,6 +62,7 @@ public:
         size = 0;
     }
     vx::Reference<vxImage::Image> readPNGData(const unsigned char*, unsigned int) override { return {}; }
+    vx::Reference<vxImage::Image> readThumbnailPNGData(const unsigned char*, unsigned int) override { return {}; }
 
     std::vector<std::string> loaded;
 

@@ -7,6 +7,7 @@
 #include "Components/Base/Linear/vxLinearPointFlt.h"
 #include "Components/Base/Linear/vxLinearTuple2.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 
 namespace vxLinear {
@@ -15,34 +16,30 @@ namespace {
 
 void writeValues(ioWriteContext& ctx, const double* values, int count)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     ctx.writeDoubleArray(values, count);
     ctx.writeBool(true);
-    ctx.endSubPacket();
 }
 
 void writeValues(ioWriteContext& ctx, const float* values, int count)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     ctx.writeFloatArray(values, count);
     ctx.writeBool(true);
-    ctx.endSubPacket();
 }
 
 void readValues(ioReadContext& ctx, double* values, int count)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     ctx.readDoubleArray(values, count);
     ctx.readBool();
-    ctx.endSubPacket();
 }
 
 void readValues(ioReadContext& ctx, float* values, int count)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     ctx.readFloatArray(values, count);
     ctx.readBool();
-    ctx.endSubPacket();
 }
 
 // As stored: a normal from a file is neither normalised nor checked.
@@ -124,34 +121,30 @@ void readNormal(ioReadContext& ctx, Normal& value)
 
 void writeLine(ioWriteContext& ctx, const Line& value)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     writePoint(ctx, value.mOrigin);
     writeNormal(ctx, value.mDirection);
-    ctx.endSubPacket();
 }
 
 void readLine(ioReadContext& ctx, Line& value)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     readPoint(ctx, value.mOrigin);
     readStoredNormal(ctx, value.mDirection);
-    ctx.endSubPacket();
 }
 
 void writePlane(ioWriteContext& ctx, const Plane& value)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     writePoint(ctx, value.mOrigin);
     writeNormal(ctx, value.mNormal);
-    ctx.endSubPacket();
 }
 
 void readPlane(ioReadContext& ctx, Plane& value)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     readPoint(ctx, value.mOrigin);
     readStoredNormal(ctx, value.mNormal);
-    ctx.endSubPacket();
 }
 
 void writeAffineMatrix(ioWriteContext& ctx, const AffineMatrix& value)

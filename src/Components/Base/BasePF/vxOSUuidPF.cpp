@@ -2,23 +2,24 @@
 
 #include "Components/Base/OS/vxOSUuid.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 
 namespace vxOS {
 
 void writeUuid(ioWriteContext& ctx, const Uuid& value)
 {
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     ctx.writeUIntArray(value.words(), 4);
-    ctx.endSubPacket();
 }
 
 void readUuid(ioReadContext& ctx, Uuid& value)
 {
     unsigned int words[4] = {};
-    ctx.startSubPacket();
-    ctx.readUIntArray(words, 4);
-    ctx.endSubPacket();
+    {
+        ioSubPacketScope sub(ctx);
+        ctx.readUIntArray(words, 4);
+    }
     value.set(words);
 }
 

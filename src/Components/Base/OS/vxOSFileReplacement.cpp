@@ -2,14 +2,11 @@
 
 #include "Components/Base/OS/vxOSFile.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,68 +86,6 @@ mode_t currentUmask()
     return mask;
 }
 
-// ".", 16 hex digits of the name's FNV-1a hash, ".": the start of every
-// temporary name of one target.
-std::string temporaryPrefix(const std::string& name)
-{
-    unsigned long long hash = 14695981039346656037ull;
-    for (unsigned char c : name)
-        hash = (hash ^ c) * 1099511628211ull;
-    char text[32];
-    std::snprintf(text, sizeof text, ".%016llx.", hash);
-    return text;
-}
-
-constexpr size_t kRandomDigits = 8;
-const char kTemporarySuffix[] = ".tmp";
-
-std::string temporaryName(const std::string& prefix)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(std::random_device()()));
-    return prefix + digits + kTemporarySuffix;
-}
-
-bool isTemporaryName(const std::string& name, const std::string& prefix)
-{
-    const size_t suffix = sizeof kTemporarySuffix - 1;
-    if (name.size() != prefix.size() + kRandomDigits + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
-        return false;
-    for (size_t i = prefix.size(); i < prefix.size() + kRandomDigits; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
-// Removes the temporary files that replacements of the same target left
-// when their process died: named as ours, this user's, and locked by no one
-// (a live writer holds a lock on its own). Another user's are left alone.
-void removeStaleTemporaries(const std::string& directory, const std::string& prefix)
-{
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir)
-        return;
-    const int folder = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(entry->d_name, prefix))
-            continue;
-        const int descriptor = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat held;
-        struct stat named;
-        // The name must still be the file locked, not one made since.
-        if (::fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
-            ::unlinkat(folder, entry->d_name, 0);
-        ::close(descriptor);
-    }
-    ::closedir(dir);
-}
-
 // Whether the unnamed file can be given a name later: that goes through
 // /proc, which a sandbox may lack.
 bool canBeNamed(int descriptor)
@@ -210,18 +145,17 @@ vxUtil::Error FileReplacement::open()
         return systemError("Cannot save", mTarget, errno);
     }
 
-    mDirectory = directoryOf(mTarget);
-    const std::string prefix = temporaryPrefix(nameOf(mTarget));
-    mTemporaryPrefix = mDirectory + "/" + prefix;
-    removeStaleTemporaries(mDirectory, prefix);
+    mNames.emplace(directoryOf(mTarget), nameOf(mTarget));
+    mNames->removeStale();
     return createTemporary();
 }
 
 vxUtil::Error FileReplacement::createTemporary()
 {
     mUnnamed = false;
+    const std::string& directory = mNames->directory();
     if (mKind == Temporary::PreferUnnamed) {
-        mDescriptor = ::open(mDirectory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        mDescriptor = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (mDescriptor >= 0 && canBeNamed(mDescriptor)) {
             // Locked before it has a name: no cleaner can take it for stale.
             ::flock(mDescriptor, LOCK_EX);
@@ -230,32 +164,19 @@ vxUtil::Error FileReplacement::createTemporary()
         }
         // Only a file system without unnamed files falls back to a name.
         if (mDescriptor < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return systemError("Cannot make a temporary file in", mDirectory, errno);
+            return systemError("Cannot make a temporary file in", directory, errno);
         if (mDescriptor >= 0)
             ::close(mDescriptor);
         mDescriptor = -1;
     }
 
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string path = temporaryName(mTemporaryPrefix);
-        mDescriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (mDescriptor < 0) {
-            if (errno == EEXIST)
-                continue;
-            return systemError("Cannot make a temporary file in", mDirectory, errno);
-        }
-        // A cleaner may have taken the file for stale between its creation
-        // and the lock; then it is gone and another is made.
-        struct stat info;
-        if (::flock(mDescriptor, LOCK_EX) == 0 && ::fstat(mDescriptor, &info) == 0 && info.st_nlink == 0) {
-            ::close(mDescriptor);
-            mDescriptor = -1;
-            continue;
-        }
-        mTemporaryPath = path;
-        return vxUtil::Error();
+    mDescriptor = mNames->create(O_WRONLY | O_CLOEXEC, mTemporaryPath);
+    if (mDescriptor < 0) {
+        const int error = errno;
+        mTemporaryPath.clear();
+        return systemError("Cannot make a temporary file in", directory, error);
     }
-    return systemError("Cannot make a temporary file in", mDirectory, EEXIST);
+    return vxUtil::Error();
 }
 
 vxUtil::Error FileReplacement::read(void*, unsigned long, unsigned long* got)
@@ -338,7 +259,7 @@ vxUtil::Error FileReplacement::commit()
         const std::string link = "/proc/self/fd/" + std::to_string(mDescriptor);
         int error = EEXIST;
         for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
-            const std::string path = temporaryName(mTemporaryPrefix);
+            const std::string path = mNames->next();
             if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 mTemporaryPath = path;
                 error = 0;
@@ -360,7 +281,7 @@ vxUtil::Error FileReplacement::commit()
     discard();
     // Makes the rename durable. Best effort: the new file is in place,
     // whatever the folder's flush answers.
-    syncDirectory(mDirectory);
+    syncDirectory(mNames->directory());
     return vxUtil::Error();
 }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "Components/Base/OS/vxOSIOStream.h"
+#include "Components/Base/OS/vxOSTemporaryNames.h"
 #include "Components/Base/String/vxStringIString.h"
 #include "Components/Base/Utility/vxUtilError.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vxOS {
@@ -23,10 +25,9 @@ namespace vxOS {
 ///
 /// The temporary file is private (0600) while it is written. Where the file
 /// system allows, it has no name until commit, so a process that dies leaves
-/// nothing. Elsewhere it is named "." + 16 hex digits of a hash of the
-/// target's name + "." + 8 random hex digits + ".tmp": 30 bytes whatever the
-/// target's length. Its writer holds a lock on it; such files that no one
-/// holds any more are removed when the same target is next replaced.
+/// nothing. Elsewhere it is one of the target's TemporaryNames, keyed by the
+/// target's file name; such files that no one holds any more are removed
+/// when the same target is next replaced.
 ///
 /// The new file takes the old one's permission bits without the set-user-id,
 /// set-group-id and sticky bits; a new file gets 0666 less the umask.
@@ -51,6 +52,10 @@ public:
     bool isUnnamed() const { return mUnnamed; }
     /// The file that commit replaces (after open).
     const std::string& target() const { return mTarget; }
+    /// The temporary file's descriptor (after open), for a writer that must
+    /// seek, as an archive's does; failure() sees nothing written through it,
+    /// and it does not see the bytes write() holds: use one or the other.
+    int descriptor() const { return mDescriptor; }
 
     /// Not supported: code 1.
     vxUtil::Error read(void* buffer, unsigned long count, unsigned long* got) override;
@@ -77,9 +82,7 @@ private:
     std::string mPath;
     Temporary mKind;
     std::string mTarget;
-    std::string mDirectory;
-    // The folder and the start of every temporary name of the target.
-    std::string mTemporaryPrefix;
+    std::optional<TemporaryNames> mNames;
     // Empty while the temporary file has no name.
     std::string mTemporaryPath;
     unsigned mFinalMode = 0;

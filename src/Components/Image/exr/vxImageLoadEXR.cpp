@@ -1,26 +1,34 @@
 #include "Components/Image/exr/vxImageLoadEXR.h"
 
 #include "Components/Image/defn/vxImageTypedImage.h"
+#include "Components/Image/exr/vxImageCheckEXRHeaders.h"
 
 #include <OpenEXR/Iex.h>
+#include <OpenEXR/IexThrowErrnoExc.h>
 #include <OpenEXR/ImfHeader.h>
 #include <OpenEXR/ImfRgbaFile.h>
+#include <OpenEXR/ImfStdIO.h>
 #include <OpenEXR/ImfThreading.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace vxImage {
 
 namespace {
 
-using Half4 = FloatPixel4<half>;
 using Float3 = FloatPixel3<float>;
 
-static_assert(sizeof(Imf::Rgba) == sizeof(Half4), "OpenEXR writes its RGBA pixels straight into a half image");
+// Rows are decoded a band at a time, so that the half pixels never take more
+// than a band beside the result. 256 rows hold whole chunks of every
+// scanline compression, whose chunks start at the window's first row.
+constexpr int kBandRows = 256;
 
-Float3* dropAlpha(const Half4* from, const Half4* end, Float3* to)
+Float3* dropAlpha(const Imf::Rgba* from, const Imf::Rgba* end, Float3* to)
 {
     for (; from != end; ++from, ++to)
         *to = Float3{from->r, from->g, from->b};
@@ -39,12 +47,32 @@ void limitOpenEXR()
     (void)limited;
 }
 
+std::uint64_t sizeOf(std::ifstream& in, const std::string& path)
+{
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || !in)
+        throw Iex::InputExc("Cannot read image file \"" + path + "\".");
+    return static_cast<std::uint64_t>(size);
+}
+
 }  // namespace
 
 vx::Reference<Image> loadEXR(const char* path)
 {
     limitOpenEXR();
-    Imf::RgbaInputFile file(path, Imf::globalThreadCount());
+    // One open file for the check and the decoding: the bytes checked are
+    // the bytes read.
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        Iex::throwErrnoExc("Cannot open image file \"" + std::string(path) + "\". %T.");
+    checkEXRHeaders(in, sizeOf(in, path), path);
+    in.clear();
+    in.seekg(0);
+    Imf::StdIFStream stream(in, path);
+    Imf::RgbaInputFile file(stream, Imf::globalThreadCount());
+
     const Imath::Box2i& window = file.dataWindow();
     const long long width = static_cast<long long>(window.max.x) - window.min.x + 1;
     const long long height = static_cast<long long>(window.max.y) - window.min.y + 1;
@@ -55,26 +83,30 @@ vx::Reference<Image> loadEXR(const char* path)
                             std::to_string(EXRMaxDimension) + ".");
     const int w = static_cast<int>(width), h = static_cast<int>(height);
 
-    vx::Reference<TypedImage<Half4>> halves = new TypedImage<Half4>;
-    halves->resize(w, h);
-    // The window's pixel (x, y) goes to column x - min x of row max y - y,
-    // at base + x - y * w. For a window off the origin that base lies
-    // outside the array, where pointer arithmetic is undefined, so it is
-    // reached by address arithmetic, which wraps.
-    const std::ptrdiff_t baseOffset =
-        (static_cast<std::ptrdiff_t>(window.max.y) * w - window.min.x) * std::ptrdiff_t(sizeof(Imf::Rgba));
-    auto* base = reinterpret_cast<Imf::Rgba*>(reinterpret_cast<std::uintptr_t>(halves->pixels()) +
-                                              static_cast<std::uintptr_t>(baseOffset));
-    file.setFrameBuffer(base, 1, static_cast<std::size_t>(-static_cast<std::ptrdiff_t>(w)));
-    file.readPixels(window.min.y, window.max.y);
-
     vx::Reference<TypedImage<Float3>> result = new TypedImage<Float3>;
     result->resize(w, h);
+    const int bandRows = std::min(h, kBandRows);
+    std::vector<Imf::Rgba> band(static_cast<std::size_t>(w) * bandRows);
     const int shift = 3 * w / 4;
-    for (int row = 0; row < h; ++row) {
-        const Half4* from = &halves->at(0, row);
-        Float3* to = dropAlpha(from + shift, from + w, &result->at(0, row));
-        dropAlpha(from, from + shift, to);
+    for (long long top = window.min.y; top <= window.max.y; top += bandRows) {
+        const int first = static_cast<int>(top);
+        const int last = static_cast<int>(std::min<long long>(window.max.y, top + bandRows - 1));
+        // The window's pixel (x, y) goes to band row y - top, column x - min
+        // x, at base + x + y * w. For a band off the origin that base lies
+        // outside the array, where pointer arithmetic is undefined, so it is
+        // reached by address arithmetic, which wraps.
+        const std::ptrdiff_t baseOffset =
+            -(static_cast<std::ptrdiff_t>(first) * w + window.min.x) * std::ptrdiff_t(sizeof(Imf::Rgba));
+        auto* base = reinterpret_cast<Imf::Rgba*>(reinterpret_cast<std::uintptr_t>(band.data()) +
+                                                  static_cast<std::uintptr_t>(baseOffset));
+        file.setFrameBuffer(base, 1, static_cast<std::size_t>(w));
+        file.readPixels(first, last);
+        // Rows turn over: the window's row y lands in row max y - y.
+        for (int y = first; y <= last; ++y) {
+            const Imf::Rgba* from = &band[static_cast<std::size_t>(y - first) * w];
+            Float3* to = dropAlpha(from + shift, from + w, &result->at(0, window.max.y - y));
+            dropAlpha(from, from + shift, to);
+        }
     }
     return result;
 }

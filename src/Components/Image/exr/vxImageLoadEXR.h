@@ -17,10 +17,14 @@ constexpr int EXRMaxDimension = 16384;
 /// width, floor(3W / 4), becomes column 0, and column x - min x moves to
 /// (x - min x - floor(3W / 4)) mod W.
 ///
-/// Decodes with OpenEXR's global thread count. A missing, unreadable or
-/// malformed file makes OpenEXR throw, and the exception passes through; a
-/// data window wider or taller than EXRMaxDimension throws Iex::InputExc
-/// before any pixel memory is allocated.
+/// Decodes with OpenEXR's global thread count, a band of rows at a time, so
+/// that beside the result only a band of half pixels is held. Before OpenEXR
+/// reads the file, checkEXRHeaders refuses headers that would make it
+/// allocate more than the file's bytes justify. A missing, unreadable or
+/// malformed file throws an exception of OpenEXR's (Iex::BaseExc), passed
+/// through; so do the refusals, and a data window wider or taller than
+/// EXRMaxDimension, each as Iex::InputExc before any pixel memory is
+/// allocated.
 vx::Reference<Image> loadEXR(const char* path);
 
 }  // namespace vxImage

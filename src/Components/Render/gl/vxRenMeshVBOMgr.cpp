@@ -44,22 +44,24 @@ VBO* VBOData::buffer(const vxString::CString& name) const
 void VBOData::bindArrays(const vx::list<MeshAttribute>& attributes, bool useBuffers)
 {
     mUseBuffers = useBuffers;
-    for (const MeshAttribute& attribute : attributes) {
-        const vxGeom::MeshAttributes* source =
-            mSubMesh || !attribute.mSource ? array(attribute.mName) : attribute.mSource;
-        if (!source)
-            continue;
-        VBO* vbo = mUseBuffers ? buffer(attribute.mName) : nullptr;
-        if (vbo) {
-            vbo->bindArray();
-            vx_glVertexAttribPointer(attribute.mLocation, source->getDimension(), GL_FLOAT, GL_FALSE, 0, nullptr);
-            vbo->unbindArray();
-        } else {
-            vx_glVertexAttribPointer(attribute.mLocation, source->getDimension(), GL_FLOAT, GL_FALSE, 0,
-                                     source->getData());
-        }
-        vx_glEnableVertexAttribArray(attribute.mLocation);
+    for (const MeshAttribute& attribute : attributes)
+        bindAttributes(attribute.mLocation, attribute.mName);
+}
+
+void VBOData::bindAttributes(int location, const vxString::CString& name)
+{
+    const vxGeom::MeshAttributes* source = array(name);
+    if (!source)
+        return;
+    VBO* vbo = mUseBuffers ? buffer(name) : nullptr;
+    if (vbo) {
+        vbo->bindArray();
+        vx_glVertexAttribPointer(location, source->getDimension(), GL_FLOAT, GL_FALSE, 0, nullptr);
+        vbo->unbindArray();
+    } else {
+        vx_glVertexAttribPointer(location, source->getDimension(), GL_FLOAT, GL_FALSE, 0, source->getData());
     }
+    vx_glEnableVertexAttribArray(location);
 }
 
 void VBOData::unbindArrays(const vx::list<MeshAttribute>& attributes)

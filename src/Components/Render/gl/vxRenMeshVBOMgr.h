@@ -51,9 +51,14 @@ public:
     VBOData(const VBOData&) = delete;
     VBOData& operator=(const VBOData&) = delete;
 
-    /// Points every attribute at its buffer when there is one and
-    /// `useBuffers`, else at the mesh's array in client memory.
+    /// Binds every attribute of the list, in order (bindAttributes), with
+    /// mUseBuffers set to `useBuffers` for this draw.
     void bindArrays(const vx::list<MeshAttribute>& attributes, bool useBuffers);
+    /// Points the vertex input at `location` at the buffer of the data mesh's
+    /// array `name` when the data uses buffers and has one, else at the array
+    /// in client memory, and enables the input; nothing when the mesh has no
+    /// such array.
+    void bindAttributes(int location, const vxString::CString& name);
     void unbindArrays(const vx::list<MeshAttribute>& attributes);
     /// Gives up every buffer and index array.
     void stealVBOs(VBOGarbageCollector& collector);

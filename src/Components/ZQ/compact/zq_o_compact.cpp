@@ -3,6 +3,7 @@
 #include "Components/ZQ/compact/zq_o_compact.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
@@ -10,6 +11,7 @@
 #include "Components/ZQ/src/zq_o_srf.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_unmovable.h"
 
 #include <climits>
 #include <new>
@@ -213,20 +215,10 @@ int boxdel(zq_ob* obj)
     return 0;
 }
 
-template <class T>
 int boxget(zq_ob* obj, double* min, double* max)
 {
     const int d = zq_dim(obj);
-    zq_mmbox* b = zq_box(obj);
-    if (!b)
-        return -1;
-    for (int k = 0; k < d; ++k) {
-        if (min)
-            min[k] = b->min[k];
-        if (max)
-            max[k] = b->max[k];
-    }
-    return 0;
+    return zq_box_cache_get(zq_box(obj), d, min, max);
 }
 
 int boxset(zq_ob*, double*, double*)
@@ -242,22 +234,10 @@ int dim(zq_ob* obj)
 }
 
 // Transformations change nothing.
-int mirror(zq_ob*, double*, double*)
-{
-    return 0;
-}
-int scale(zq_ob*, double*, double)
-{
-    return 0;
-}
-int transform(zq_ob*, double**)
-{
-    return 0;
-}
-int translate(zq_ob*, double*)
-{
-    return 0;
-}
+using zq_unmoved::mirror;
+using zq_unmoved::scale;
+using zq_unmoved::transform;
+using zq_unmoved::translate;
 
 template <class T>
 int closept(zq_ob* obj, double* point, double* params)
@@ -377,7 +357,7 @@ zq_class_record common_record(int parent, const char* name, int nparams)
     r.display = display<T>;
     r.box = box<T>;
     r.boxdel = boxdel<T>;
-    r.boxget = boxget<T>;
+    r.boxget = boxget;
     r.boxset = boxset;
     r.dim = dim<T>;
     r.mirror = mirror;

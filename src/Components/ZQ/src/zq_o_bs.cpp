@@ -5,6 +5,7 @@
 
 #include "Components/ZQ/src/zq_bez_pool.h"
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_bs.h"
 #include "Components/ZQ/src/zq_bs_basis.h"
 #include "Components/ZQ/src/zq_bs_edit.h"
@@ -705,12 +706,6 @@ zq_mmbox* box(zq_ob* obj)
     return any ? bs->box : NULL;
 }
 
-void mark_empty(zq_mmbox* box)
-{
-    box->min[0] = 1.0;
-    box->max[0] = -1.0;
-}
-
 zq_mmbox* box_with_bad_weight(zq_spline* bs, zq_cnd* bad)
 {
     int dim = bs->dim;
@@ -732,7 +727,7 @@ zq_mmbox* box_with_bad_weight(zq_spline* bs, zq_cnd* bad)
             zq_box_box_join(A, B, bs->box, dim);
             result = bs->box;
         } else {
-            mark_empty(bs->box);
+            zq_box_cache_del(bs->box, bs->dim);
         }
         if (before != after)
             zq_db_bs(&before);
@@ -760,7 +755,7 @@ zq_mmbox* box_with_bad_weight(zq_spline* bs, zq_cnd* bad)
     }
     zq_db_bs(&work);
     if (!ok || zq_get_box_bezier(dim, bs->m, P.data(), bs->box->min, bs->box->max) != 0) {
-        mark_empty(bs->box);
+        zq_box_cache_del(bs->box, bs->dim);
         return NULL;
     }
     return bs->box;
@@ -769,34 +764,19 @@ zq_mmbox* box_with_bad_weight(zq_spline* bs, zq_cnd* bad)
 int boxdel(zq_ob* obj)
 {
     zq_spline* bs = as_bs(obj);
-    if (bs->box)
-        mark_empty(bs->box);
-    return 0;
+    return zq_box_cache_del(bs->box, bs->dim);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_spline* bs = as_bs(obj);
     zq_mmbox* b = box(obj);
-    if (!b)
-        return -1;
-    if (min)
-        zq_V_copy(b->min, min, bs->dim);
-    if (max)
-        zq_V_copy(b->max, max, bs->dim);
-    return 0;
+    return zq_box_cache_get(b, as_bs(obj)->dim, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
     zq_spline* bs = as_bs(obj);
-    if (!bs->box && !(bs->box = zq_bld_mmbox(bs->dim)))
-        return -1;
-    if (min)
-        zq_V_copy(min, bs->box->min, bs->dim);
-    if (max)
-        zq_V_copy(max, bs->box->max, bs->dim);
-    return 0;
+    return zq_box_cache_set(&bs->box, bs->dim, min, max);
 }
 
 int dim(zq_ob* obj)

@@ -1,4 +1,5 @@
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
@@ -295,40 +296,17 @@ zq_mmbox* box(zq_ob* obj)
 
 int boxdel(zq_ob* obj)
 {
-    zq_cpl_list* lists = as_cpll(obj);
-    if (lists->box) {
-        lists->box->min[0] = 1.0;
-        lists->box->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(as_cpll(obj)->box, CPLL_BOX_DIM);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_mmbox* b = box(obj);
-    if (!b)
-        return -1;
-    for (int i = 0; i < CPLL_BOX_DIM; ++i) {
-        if (min)
-            min[i] = b->min[i];
-        if (max)
-            max[i] = b->max[i];
-    }
-    return 0;
+    return zq_box_cache_get(box(obj), CPLL_BOX_DIM, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
-    zq_cpl_list* lists = as_cpll(obj);
-    if (!lists->box && !(lists->box = zq_bld_mmbox(CPLL_BOX_DIM)))
-        return -1;
-    for (int i = 0; i < CPLL_BOX_DIM; ++i) {
-        if (min)
-            lists->box->min[i] = min[i];
-        if (max)
-            lists->box->max[i] = max[i];
-    }
-    return 0;
+    return zq_box_cache_set(&as_cpll(obj)->box, CPLL_BOX_DIM, min, max);
 }
 
 int dim(zq_ob* obj)

@@ -2,6 +2,7 @@
 #include "Components/ZQ/src/zq_o_crv.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_bs.h"
 #include "Components/ZQ/src/zq_bs_join.h"
 #include "Components/ZQ/src/zq_bs_q.h"
@@ -496,36 +497,19 @@ zq_mmbox* box(zq_ob* obj)
 int boxdel(zq_ob* obj)
 {
     zq_curve* crv = as_crv(obj);
-    if (crv->box && crv->box->min && crv->box->max) {
-        crv->box->min[0] = 1.0;
-        crv->box->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(crv->box, crv->dim);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_curve* crv = as_crv(obj);
     zq_mmbox* b = box(obj);
-    if (!b)
-        return -1;
-    if (min)
-        zq_V_copy(b->min, min, crv->dim);
-    if (max)
-        zq_V_copy(b->max, max, crv->dim);
-    return 0;
+    return zq_box_cache_get(b, as_crv(obj)->dim, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
     zq_curve* crv = as_crv(obj);
-    if (!crv->box && !(crv->box = zq_bld_mmbox(crv->dim)))
-        return -1;
-    if (min)
-        zq_V_copy(min, crv->box->min, crv->dim);
-    if (max)
-        zq_V_copy(max, crv->box->max, crv->dim);
-    return 0;
+    return zq_box_cache_set(&crv->box, crv->dim, min, max);
 }
 
 int dim(zq_ob* obj)

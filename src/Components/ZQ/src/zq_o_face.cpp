@@ -405,22 +405,14 @@ zq_mmbox* box(zq_ob* obj)
     return zq_box_get((zq_ob*)face->srf, face->box->min, face->box->max) == 0 ? face->box : NULL;
 }
 
-void mark_empty(zq_mmbox* box)
-{
-    if (box && box->min && box->max) {
-        box->min[0] = 1.0;
-        box->max[0] = -1.0;
-    }
-}
-
 int boxdel(zq_ob* obj)
 {
     zq_face* face = as_face(obj);
     zq_face* f = face;
     do {
-        mark_empty(f->box);
+        zq_box_cache_del(f->box, BOX_DIM);
         if (f->srf)
-            mark_empty(f->srf->box);
+            zq_box_cache_del(f->srf->box, f->srf->dim);
         f = f->next;
     } while (f && f != face);
     return 0;

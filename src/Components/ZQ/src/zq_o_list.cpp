@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_list.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_class.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
@@ -347,51 +348,30 @@ zq_mmbox* box(zq_ob* obj)
     return any ? list->box : NULL;
 }
 
+// A list keeps a box only once it has a dimension, so list->dim is then
+// positive.
 int boxdel(zq_ob* obj)
 {
     zq_list* list = as_list(obj);
-    if (list->box) {
-        list->box->min[0] = 1.0;
-        list->box->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(list->box, list->dim);
 }
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
     int d = dim(obj);
-    zq_mmbox* b = box(obj);
-    if (!b)
-        return -1;
-    for (int i = 0; i < d; ++i) {
-        if (min)
-            min[i] = b->min[i];
-        if (max)
-            max[i] = b->max[i];
-    }
-    return 0;
+    return zq_box_cache_get(box(obj), d, min, max);
 }
 
+// An empty list has no dimension to build a box with.
 int boxset(zq_ob* obj, double* min, double* max)
 {
     zq_list* list = as_list(obj);
     int d = dim(obj);
-    // An empty list has no dimension to build a box with.
-    if (d <= 0)
+    bool fresh = !list->box;
+    if (zq_box_cache_set(&list->box, d, min, max) != 0)
         return -1;
-    if (!list->box) {
-        list->box = zq_bld_mmbox(d);
-        if (!list->box)
-            return -1;
-        if (d > list->dim)
-            list->dim = d;
-    }
-    for (int i = 0; i < d; ++i) {
-        if (min)
-            list->box->min[i] = min[i];
-        if (max)
-            list->box->max[i] = max[i];
-    }
+    if (fresh && d > list->dim)
+        list->dim = d;
     return 0;
 }
 

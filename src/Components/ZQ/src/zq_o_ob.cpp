@@ -4,6 +4,7 @@
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_unmovable.h"
 
 #include <cstring>
 
@@ -129,22 +130,6 @@ int zero_corners(zq_ob*, double*, double*)
 {
     return 0;
 }
-int zero_mirror(zq_ob*, double*, double*)
-{
-    return 0;
-}
-int zero_scale(zq_ob*, double*, double)
-{
-    return 0;
-}
-int zero_transform(zq_ob*, double**)
-{
-    return 0;
-}
-int zero_translate(zq_ob*, double*)
-{
-    return 0;
-}
 
 int no_closept(zq_ob*, double*, double*)
 {
@@ -235,10 +220,10 @@ zq_class_record* fill()
     r.boxget = zero_corners;
     r.boxset = zero_corners;
     r.dim = zero;
-    r.mirror = zero_mirror;
-    r.scale = zero_scale;
-    r.transform = zero_transform;
-    r.translate = zero_translate;
+    r.mirror = zq_unmoved::mirror;
+    r.scale = zq_unmoved::scale;
+    r.transform = zq_unmoved::transform;
+    r.translate = zq_unmoved::translate;
     if (ID == ZQ_GOB_ID)
         return &r;
 

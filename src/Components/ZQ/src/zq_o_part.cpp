@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_part.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
@@ -466,40 +467,17 @@ int assy_display(zq_ob* obj)
 
 int assy_boxdel(zq_ob* obj)
 {
-    zq_mmbox* b = as_assy(obj)->box;
-    if (b && b->min && b->max) {
-        b->min[0] = 1.0;
-        b->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(as_assy(obj)->box, BOX_DIM);
 }
 
 int assy_boxget(zq_ob* obj, double* min, double* max)
 {
-    zq_mmbox* b = assy_box(obj);
-    if (!b)
-        return -1;
-    for (int i = 0; i < BOX_DIM; ++i) {
-        if (min)
-            min[i] = b->min[i];
-        if (max)
-            max[i] = b->max[i];
-    }
-    return 0;
+    return zq_box_cache_get(assy_box(obj), BOX_DIM, min, max);
 }
 
 int assy_boxset(zq_ob* obj, double* min, double* max)
 {
-    zq_assembly* assy = as_assy(obj);
-    if (!assy->box && !(assy->box = zq_bld_mmbox(BOX_DIM)))
-        return -1;
-    for (int i = 0; i < BOX_DIM; ++i) {
-        if (min)
-            assy->box->min[i] = min[i];
-        if (max)
-            assy->box->max[i] = max[i];
-    }
-    return 0;
+    return zq_box_cache_set(&as_assy(obj)->box, BOX_DIM, min, max);
 }
 
 int assy_dim(zq_ob*)

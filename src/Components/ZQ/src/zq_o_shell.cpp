@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_shell.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
@@ -394,12 +395,7 @@ zq_mmbox* box(zq_ob* obj)
 
 int boxdel(zq_ob* obj)
 {
-    zq_mmbox* b = as_shell(obj)->box;
-    if (b && b->min && b->max) {
-        b->min[0] = 1.0;
-        b->max[0] = -1.0;
-    }
-    return 0;
+    return zq_box_cache_del(as_shell(obj)->box, BOX_DIM);
 }
 
 int dim(zq_ob* obj)
@@ -418,16 +414,7 @@ int box_dim(zq_ob* obj)
 int boxget(zq_ob* obj, double* min, double* max)
 {
     int d = box_dim(obj);
-    zq_mmbox* b = d > 0 ? box(obj) : NULL;
-    if (!b)
-        return -1;
-    for (int i = 0; i < d; ++i) {
-        if (min)
-            min[i] = b->min[i];
-        if (max)
-            max[i] = b->max[i];
-    }
-    return 0;
+    return zq_box_cache_get(d > 0 ? box(obj) : NULL, d, min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)

@@ -1,6 +1,7 @@
 // The ZQ_SURFACE class: geometric and two-parameter methods.
 #include "Components/ZQ/src/zq_bez_pool.h"
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_cake.h"
 #include "Components/ZQ/src/zq_cls_pt.h"
 #include "Components/ZQ/src/zq_eval_srf.h"
@@ -266,37 +267,20 @@ zq_mmbox* zq__srf_box(zq_ob* obj)
 
 int zq__srf_boxdel(zq_ob* obj)
 {
-    zq_mmbox* box = as_srf(obj)->box;
-    if (box) {
-        box->min[0] = 1.0;
-        box->max[0] = -1.0;
-    }
-    return 0;
+    zq_surface* s = as_srf(obj);
+    return zq_box_cache_del(s->box, s->dim);
 }
 
 int zq__srf_boxget(zq_ob* obj, double* min, double* max)
 {
     zq_mmbox* box = zq_box(obj);
-    if (!box)
-        return -1;
-    const int dim = zq_dim(obj);
-    if (min)
-        zq_V_copy(box->min, min, dim);
-    if (max)
-        zq_V_copy(box->max, max, dim);
-    return 0;
+    return zq_box_cache_get(box, zq_dim(obj), min, max);
 }
 
 int zq__srf_boxset(zq_ob* obj, double* min, double* max)
 {
     zq_surface* s = as_srf(obj);
-    if (!s->box && !(s->box = zq_bld_mmbox(s->dim)))
-        return -1;
-    if (min)
-        zq_V_copy(min, s->box->min, s->dim);
-    if (max)
-        zq_V_copy(max, s->box->max, s->dim);
-    return 0;
+    return zq_box_cache_set(&s->box, s->dim, min, max);
 }
 
 int zq__srf_dim(zq_ob* obj)

@@ -9,6 +9,7 @@
 #include "Components/ZQ/src/zq_io.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
+#include "Components/ZQ/src/zq_unmovable.h"
 
 #include <climits>
 #include <cstdio>
@@ -637,22 +638,10 @@ int dim(zq_ob*)
 }
 
 // Positions are not moved: the mesh's parameters would no longer match.
-int mirror(zq_ob*, double*, double*)
-{
-    return -1;
-}
-int scale(zq_ob*, double*, double)
-{
-    return -1;
-}
-int transform(zq_ob*, double**)
-{
-    return -1;
-}
-int translate(zq_ob*, double*)
-{
-    return -1;
-}
+using zq_unmovable::mirror;
+using zq_unmovable::scale;
+using zq_unmovable::transform;
+using zq_unmovable::translate;
 
 zq_class_record tss_mesh_class = [] {
     zq_class_record r{};

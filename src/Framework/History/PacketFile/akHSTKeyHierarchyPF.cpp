@@ -2,6 +2,7 @@
 //   int numParents
 //   numParents x { int parent, int numChildren, numChildren x int child }
 // Only parent to children is stored; the mirror is rebuilt on reading.
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/History/PacketFile/akHSTReadChecks.h"
 #include "Framework/History/akHSTKeyHierarchy.h"
@@ -13,7 +14,7 @@ namespace akHST {
 void KeyHierarchy::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeInt(mParentChildMap.size());
     for (const auto& [parent, children] : mParentChildMap) {
         context.writeInt(parent);
@@ -21,14 +22,13 @@ void KeyHierarchy::writePF(akPF::WriteInterface& wi) const
         for (int child : children)
             context.writeInt(child);
     }
-    context.endSubPacket();
 }
 
 void KeyHierarchy::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
     transact();
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     const int numParents = readCount(context);
     for (int i = 0; i < numParents && readOK(context); ++i) {
         int parent;
@@ -45,7 +45,6 @@ void KeyHierarchy::readPF(akPF::ReadInterface& ri)
         if (mParentChildMap[parent].empty())
             mParentChildMap.erase(parent);
     }
-    context.endSubPacket();
 }
 
 }  // namespace akHST

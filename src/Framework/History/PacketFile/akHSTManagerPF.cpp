@@ -4,6 +4,7 @@
 //   participants: sub-packet { int n, n x sub-packet { int key, participant } }
 //   the key hierarchy
 //   keys:         sub-packet { int nextKey, int numFree, numFree x int key }
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/History/PacketFile/akHSTReadChecks.h"
 #include "Framework/History/PacketFile/akHSTReadInterface.h"
@@ -56,32 +57,32 @@ void Manager::writePF(akPF::WriteInterface& wi) const
         return;
     }
 
-    context.startSubPacket();
-    context.writeInt(mRelations.size());
-    for (const vx::Reference<Relation>& relation : mRelations) {
-        history->writeRelation(relation.get());
-        context.writeReference(relation.get(), false);
+    {
+        ioSubPacketScope sub(context);
+        context.writeInt(mRelations.size());
+        for (const vx::Reference<Relation>& relation : mRelations) {
+            history->writeRelation(relation.get());
+            context.writeReference(relation.get(), false);
+        }
     }
-    context.endSubPacket();
 
-    context.startSubPacket();
-    context.writeInt(mParticipants.size());
-    for (const auto& [key, p] : mParticipants) {
-        context.startSubPacket();
-        context.writeInt(key);
-        p->writePF(wi);
-        context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        context.writeInt(mParticipants.size());
+        for (const auto& [key, p] : mParticipants) {
+            ioSubPacketScope inner(context);
+            context.writeInt(key);
+            p->writePF(wi);
+        }
     }
-    context.endSubPacket();
 
     mKeyHierarchy->writePF(wi);
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeInt(mNextKey);
     context.writeInt(mFreeKeys.size());
     for (int key : mFreeKeys)
         context.writeInt(key);
-    context.endSubPacket();
 }
 
 void Manager::readPF(akPF::ReadInterface& ri)
@@ -90,57 +91,59 @@ void Manager::readPF(akPF::ReadInterface& ri)
     ReadInterface* history = ri.findModuleInterface<ReadInterface>();
     transact();
 
-    context.startSubPacket();
-    const int numRelations = readCount(context);
-    for (int i = 0; i < numRelations && readOK(context); ++i) {
-        void* object = context.readReferenceUsage();
-        Relation* relation = history ? history->findRelation(object) : nullptr;
-        // Not a relation of this file, or one that another manager of the
-        // file adopted: a relation has one manager.
-        if (!relation || (relation->mManager && relation->mManager != this))
-            continue;
-        relation->mManager = this;
-        mRelations.insert(relation);
-    }
-    context.endSubPacket();
-
-    context.startSubPacket();
-    const int numParticipants = readCount(context);
-    for (int i = 0; i < numParticipants && readOK(context); ++i) {
-        context.startSubPacket();
-        int key;
-        if (readKey(context, key)) {
-            vx::Reference<Participant> p = new Participant(ri.txnMgr());
-            p->readPF(ri);
-            // Only this manager's relations; a reference to anything else is dropped.
-            // Addresses are compared only: a dropped one may not be a relation at all.
-            const vx::set<Relation*> listed = p->relations();
-            for (Relation* relation : listed) {
-                const bool ours =
-                    std::any_of(mRelations.begin(), mRelations.end(),
-                                [relation](const vx::Reference<Relation>& r) { return r.get() == relation; });
-                if (!ours)
-                    p->removeRelation(relation);
-            }
-            mParticipants[key] = p;
+    {
+        ioSubPacketScope sub(context);
+        const int numRelations = readCount(context);
+        for (int i = 0; i < numRelations && readOK(context); ++i) {
+            void* object = context.readReferenceUsage();
+            Relation* relation = history ? history->findRelation(object) : nullptr;
+            // Not a relation of this file, or one that another manager of the
+            // file adopted: a relation has one manager.
+            if (!relation || (relation->mManager && relation->mManager != this))
+                continue;
+            relation->mManager = this;
+            mRelations.insert(relation);
         }
-        context.endSubPacket();
     }
-    context.endSubPacket();
+
+    {
+        ioSubPacketScope sub(context);
+        const int numParticipants = readCount(context);
+        for (int i = 0; i < numParticipants && readOK(context); ++i) {
+            ioSubPacketScope inner(context);
+            int key;
+            if (readKey(context, key)) {
+                vx::Reference<Participant> p = new Participant(ri.txnMgr());
+                p->readPF(ri);
+                // Only this manager's relations; a reference to anything else is dropped.
+                // Addresses are compared only: a dropped one may not be a relation at all.
+                const vx::set<Relation*> listed = p->relations();
+                for (Relation* relation : listed) {
+                    const bool ours =
+                        std::any_of(mRelations.begin(), mRelations.end(),
+                                    [relation](const vx::Reference<Relation>& r) { return r.get() == relation; });
+                    if (!ours)
+                        p->removeRelation(relation);
+                }
+                mParticipants[key] = p;
+            }
+        }
+    }
 
     mKeyHierarchy->readPF(ri);
 
-    context.startSubPacket();
-    mNextKey = context.readInt();
-    const int numFree = readCount(context);
-    mFreeKeys.clear();
-    for (int i = 0; i < numFree && readOK(context); ++i) {
-        int key;
-        if (readKey(context, key))
-            mFreeKeys.push_back(key);
+    {
+        ioSubPacketScope sub(context);
+        mNextKey = context.readInt();
+        const int numFree = readCount(context);
+        mFreeKeys.clear();
+        for (int i = 0; i < numFree && readOK(context); ++i) {
+            int key;
+            if (readKey(context, key))
+                mFreeKeys.push_back(key);
+        }
+        std::sort(mFreeKeys.begin(), mFreeKeys.end());
     }
-    std::sort(mFreeKeys.begin(), mFreeKeys.end());
-    context.endSubPacket();
 
     if (readOK(context))
         keysConsistent(context, *this);

@@ -1,6 +1,7 @@
 // Participant contents, one sub-packet:
 //   int state (0 free, 1 locked, 2 modified)
 //   sub-packet { int numRelations, numRelations x reference usage }
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/History/PacketFile/akHSTReadChecks.h"
 #include "Framework/History/akHSTParticipant.h"
@@ -13,14 +14,14 @@ namespace akHST {
 void Participant::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeInt(mState);
-    context.startSubPacket();
-    context.writeInt(mRelations.size());
-    for (Relation* relation : mRelations)
-        context.writeReference(relation, false);
-    context.endSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope inner(context);
+        context.writeInt(mRelations.size());
+        for (Relation* relation : mRelations)
+            context.writeReference(relation, false);
+    }
 }
 
 void Participant::readPF(akPF::ReadInterface& ri)
@@ -28,20 +29,20 @@ void Participant::readPF(akPF::ReadInterface& ri)
     ioReadContext& context = ri.getContext();
     transact();
     mRelations.clear();
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     const int state = context.readInt();
     if (state < kFree || state > kModified)
         context.setError(ioContextBadInput);
     else
         mState = state;
-    context.startSubPacket();
-    const int count = readCount(context);
-    // Kept as read; the manager drops any that is not one of its relations.
-    for (int i = 0; i < count && readOK(context); ++i)
-        if (void* object = context.readReferenceUsage())
-            mRelations.insert(static_cast<Relation*>(object));
-    context.endSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope inner(context);
+        const int count = readCount(context);
+        // Kept as read; the manager drops any that is not one of its relations.
+        for (int i = 0; i < count && readOK(context); ++i)
+            if (void* object = context.readReferenceUsage())
+                mRelations.insert(static_cast<Relation*>(object));
+    }
 }
 
 }  // namespace akHST

@@ -2,6 +2,7 @@
 //   string name
 //   sub-packet { int numKeys, numKeys x int key }
 //   reference usage of the owning manager
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/History/PacketFile/akHSTReadChecks.h"
 #include "Framework/History/akHSTRelation.h"
@@ -16,11 +17,12 @@ void Relation::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
     context.writeCString(mName.asChar());
-    context.startSubPacket();
-    context.writeInt(mKeys.size());
-    for (int key : mKeys)
-        context.writeInt(key);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        context.writeInt(mKeys.size());
+        for (int key : mKeys)
+            context.writeInt(key);
+    }
     context.writeReference(mManager, false);
 }
 
@@ -29,15 +31,16 @@ void Relation::readPF(akPF::ReadInterface& ri)
     ioReadContext& context = ri.getContext();
     transact();
     mName = context.readCString();
-    context.startSubPacket();
-    const int count = readCount(context);
-    mKeys.clear();
-    for (int i = 0; i < count && readOK(context); ++i) {
-        int key;
-        if (readKey(context, key))
-            mKeys.push_back(key);
+    {
+        ioSubPacketScope sub(context);
+        const int count = readCount(context);
+        mKeys.clear();
+        for (int i = 0; i < count && readOK(context); ++i) {
+            int key;
+            if (readKey(context, key))
+                mKeys.push_back(key);
+        }
     }
-    context.endSubPacket();
     // The id could name an object of any class: the manager that lists this
     // relation sets itself as its owner instead (Manager::readPF).
     context.useReference(context.readReference());

@@ -38,6 +38,7 @@ public:
     /// Null also for a picture wider or taller than MaxDimension, refused
     /// before anything is allocated for it.
     vx::Reference<vxImage::Image> readPNGData(const unsigned char* data, unsigned int size) override;
+    vx::Reference<vxImage::Image> readThumbnailPNGData(const unsigned char* data, unsigned int size) override;
 
     /// Decodes PNG bytes as readPNGData does, refusing a picture wider or
     /// taller than maxDimension (at most MaxDimension): for a caller that

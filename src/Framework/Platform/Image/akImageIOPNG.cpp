@@ -140,6 +140,11 @@ vx::Reference<vxImage::Image> akImageIO::readPNGData(const unsigned char* data, 
     return readPNG(data, size);
 }
 
+vx::Reference<vxImage::Image> akImageIO::readThumbnailPNGData(const unsigned char* data, unsigned int size)
+{
+    return readPNG(data, size, MaxThumbnailDimension);
+}
+
 vx::Reference<vxImage::Image> akImageIO::readPNG(const unsigned char* data, unsigned int size, int maxDimension)
 {
     static_assert(MaxDimension <= INT_MAX / 4 / MaxDimension, "an image keeps 32-bit byte counts");

@@ -4,6 +4,7 @@
 
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/Root/vxReference.h"
+#include "Framework/Resources/Lua/akRESLuaLimits.h"
 #include "Framework/Resources/akRESLibrary.h"
 
 namespace akRES {
@@ -12,8 +13,8 @@ namespace akRES {
 /// loader among the current services) and returns the library its last
 /// ResourceLibrary made; null, with "Lua parse failed: <message>" on
 /// standard output, when the file is missing, does not compile, fails while
-/// it runs or makes no library.
-vx::Reference<Library> parseLuaFile(const vxOS::Filename& file);
+/// it runs, runs past one of the limits or makes no library.
+vx::Reference<Library> parseLuaFile(const vxOS::Filename& file, const LuaLimits& limits = LuaLimits());
 
 /// Writes a library's name, type and image libraries with their images as a
 /// resource file that parseLuaFile reads back as an equal library (cursor

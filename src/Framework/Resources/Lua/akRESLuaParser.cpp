@@ -4,12 +4,15 @@
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace akRES {
@@ -18,15 +21,16 @@ using vxString::CString;
 
 namespace {
 
-// What one parse may use. Resource files are small: the application's
-// largest runs well under a hundredth of these.
-constexpr size_t kMaxMemory = 64u << 20;     // bytes Lua may hold
-constexpr long kMaxSteps = 10'000'000;       // Lua instructions plus native work
-constexpr int kHookInterval = 1000;          // instructions between counts
-constexpr size_t kMaxFileBytes = 16u << 20;  // of one file's text
-constexpr long kObjectCost = 64;             // steps per native call
-constexpr long kElementCost = 64;            // steps per array element read
-constexpr int kMaxWarnings = 20;             // diagnostics printed per parse
+// Instructions between two looks at the budget. One instruction may join
+// or compare strings of megabytes, so the interval is short enough that
+// such a run still stops soon after its deadline.
+constexpr int kHookInterval = 100;
+// Bytes of text compiled between two looks at the clock.
+constexpr size_t kLoadSlice = 1024;
+constexpr long kObjectCost = 64;   // steps per native call
+constexpr long kElementCost = 64;  // steps per array element read
+constexpr int kMaxWarnings = 20;   // diagnostics printed per parse
+constexpr size_t kMessageBytes = 512;
 
 // The registry field holding the prelude's environment.
 constexpr const char* kPreludeKey = "ak.prelude";
@@ -40,11 +44,13 @@ constexpr const char* kSafeGlobals[] = {"assert", "error",  "ipairs",   "next", 
 /// The caps of one parse, reached from its state through the allocator's
 /// user data.
 struct LuaBudget {
+    LuaLimits limits;
     size_t memory = 0;
     // Off while our own code and native functions call Lua, whose
     // allocations must not fail outside a protected call.
     bool limitMemory = false;
     long steps = 0;
+    double deadline = 0;  // processor seconds at which the current file stops
     bool failed = false;
     std::string message;  // a native's failure, raised when it returns
     std::string chunk;    // the file being run, for diagnostics
@@ -52,13 +58,6 @@ struct LuaBudget {
 };
 
 namespace {
-
-LuaBudget& budgetOf(lua_State* L)
-{
-    void* budget = nullptr;
-    lua_getallocf(L, &budget);
-    return *static_cast<LuaBudget*>(budget);
-}
 
 void* allocate(void* ud, void* block, size_t oldSize, size_t newSize)
 {
@@ -69,7 +68,7 @@ void* allocate(void* ud, void* block, size_t oldSize, size_t newSize)
         return nullptr;
     }
     // Lua counts on shrinking never failing.
-    if (budget.limitMemory && newSize > oldSize && budget.memory - oldSize + newSize > kMaxMemory)
+    if (budget.limitMemory && newSize > oldSize && budget.memory - oldSize + newSize > budget.limits.memoryBytes)
         return nullptr;
     void* grown = std::realloc(block, newSize);
     if (grown)
@@ -77,12 +76,97 @@ void* allocate(void* ud, void* block, size_t oldSize, size_t newSize)
     return grown;
 }
 
+// The parse's budget; null for a state that no LuaParser opened.
+LuaBudget* budgetOf(lua_State* L)
+{
+    void* budget = nullptr;
+    return lua_getallocf(L, &budget) == &allocate ? static_cast<LuaBudget*>(budget) : nullptr;
+}
+
+LuaBudget& parserBudget(lua_State* L)
+{
+    LuaBudget* budget = budgetOf(L);
+    assert(budget && "native functions run in a LuaParser's state");
+    return *budget;
+}
+
+// This thread's processor time: what a file costs, however busy the machine.
+double cpuSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+enum class Limit { kSteps, kTime, kMemory };
+
+// Why the current file was stopped. Into a buffer of the caller's, as raising
+// the text as a Lua error skips the destructors of the frames it leaves.
+void describeLimit(const LuaBudget& budget, Limit limit, char (&text)[kMessageBytes])
+{
+    const char* file = budget.chunk.c_str();
+    switch (limit) {
+    case Limit::kSteps:
+        std::snprintf(text, sizeof text, "%s: stopped after %ld steps; a resource file may take no more", file,
+                      budget.limits.steps);
+        break;
+    case Limit::kTime:
+        std::snprintf(text, sizeof text, "%s: stopped after %g seconds; a resource file may take no more", file,
+                      budget.limits.seconds);
+        break;
+    case Limit::kMemory:
+        std::snprintf(text, sizeof text, "%s: not enough memory; a resource file may use no more than %zu bytes", file,
+                      budget.limits.memoryBytes);
+        break;
+    }
+}
+
+int raiseLimit(lua_State* L, LuaBudget& budget, Limit limit)
+{
+    char text[kMessageBytes];
+    describeLimit(budget, limit, text);
+    // The message must not fail for want of memory; the protected call
+    // that catches it turns the cap on again for what runs next.
+    budget.limitMemory = false;
+    lua_pushstring(L, text);
+    return lua_error(L);
+}
+
 void countSteps(lua_State* L, lua_Debug*)
 {
-    LuaBudget& budget = budgetOf(L);
+    LuaBudget& budget = parserBudget(L);
     budget.steps += kHookInterval;
-    if (budget.steps > kMaxSteps)
-        luaL_error(L, "stopped after %ld steps; a resource file may take no more", kMaxSteps);
+    if (budget.steps > budget.limits.steps)
+        raiseLimit(L, budget, Limit::kSteps);
+    else if (cpuSeconds() > budget.deadline)
+        raiseLimit(L, budget, Limit::kTime);
+}
+
+// Hands lua_load the text a slice at a time. Compiling runs no instructions,
+// so no hook stops it, and some texts compile in time quadratic in their
+// length: between slices the clock is read, and past the deadline the text
+// ends early and whatever compiled is discarded.
+struct SliceReader {
+    const std::string& text;
+    const LuaBudget& budget;
+    size_t offset = 0;
+    bool late = false;
+};
+
+const char* readSlice(lua_State*, void* data, size_t* size)
+{
+    SliceReader& reader = *static_cast<SliceReader*>(data);
+    *size = 0;
+    if (reader.offset >= reader.text.size())
+        return nullptr;
+    if (cpuSeconds() > reader.budget.deadline) {
+        reader.late = true;
+        return nullptr;
+    }
+    *size = std::min(kLoadSlice, reader.text.size() - reader.offset);
+    const char* slice = reader.text.data() + reader.offset;
+    reader.offset += *size;
+    return slice;
 }
 
 std::string vformat(const char* format, va_list args)
@@ -93,7 +177,7 @@ std::string vformat(const char* format, va_list args)
 }
 
 // The whole file, or false with a message.
-bool readFile(const std::string& path, std::string& bytes, std::string& message)
+bool readFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& message)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -102,14 +186,14 @@ bool readFile(const std::string& path, std::string& bytes, std::string& message)
     }
     char block[65536];
     size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0 && bytes.size() <= kMaxFileBytes)
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0 && bytes.size() <= maxBytes)
         bytes.append(block, got);
     const bool failed = std::ferror(file);
     std::fclose(file);
     if (failed)
         message = "cannot read " + path;
-    else if (bytes.size() > kMaxFileBytes)
-        message = path + " is larger than a resource file may be";
+    else if (bytes.size() > maxBytes)
+        message = path + " is larger than the " + std::to_string(maxBytes) + " bytes a resource file may have";
     else if (!bytes.empty() && bytes[0] == LUA_SIGNATURE[0])
         message = path + " is a precompiled chunk; only Lua text is read";
     return message.empty();
@@ -165,7 +249,7 @@ void pushFileEnvironment(lua_State* L)
 
 }  // namespace
 
-LuaParser::LuaParser() = default;
+LuaParser::LuaParser(const LuaLimits& limits) : mLimits(limits) {}
 
 LuaParser::~LuaParser()
 {
@@ -176,6 +260,7 @@ void LuaParser::pre()
 {
     post();
     mBudget = std::make_unique<LuaBudget>();
+    mBudget->limits = mLimits;
     mState = lua_newstate(&allocate, mBudget.get());
     lua_pushcfunction(mState, luaopen_base);
     lua_pushstring(mState, "");
@@ -203,15 +288,25 @@ bool LuaParser::runChunk(const vxOS::Filename& file, bool prelude)
 {
     const std::string path = file.fullname().asUTF8();
     std::string bytes, message;
-    if (!readFile(path, bytes, message)) {
+    if (!readFile(path, mLimits.fileBytes, bytes, message)) {
         fail(message.c_str());
         return false;
     }
     mBudget->chunk = path;
+    mBudget->deadline = cpuSeconds() + mLimits.seconds;
     const std::string chunkName = "@" + path;
+    SliceReader reader{bytes, *mBudget};
     mBudget->limitMemory = true;
-    int status = luaL_loadbuffer(mState, bytes.data(), bytes.size(), chunkName.c_str());
+    int status = lua_load(mState, &readSlice, &reader, chunkName.c_str());
     mBudget->limitMemory = false;
+    char limitText[kMessageBytes];
+    if (reader.late) {
+        // What compiled of the text cut short, or the error it gave.
+        lua_pop(mState, 1);
+        describeLimit(*mBudget, Limit::kTime, limitText);
+        fail(limitText);
+        return false;
+    }
     if (status == 0) {
         if (prelude)
             pushPreludeEnvironment(mState);
@@ -223,7 +318,12 @@ bool LuaParser::runChunk(const vxOS::Filename& file, bool prelude)
         mBudget->limitMemory = false;
     }
     if (status != 0) {
+        // Lua's own message for a refused allocation names neither the file nor the cap.
         const char* text = lua_tostring(mState, -1);
+        if (status == LUA_ERRMEM) {
+            describeLimit(*mBudget, Limit::kMemory, limitText);
+            text = limitText;
+        }
         fail(text ? text : "a Lua error without a message");
         lua_pop(mState, 1);
         return false;
@@ -261,33 +361,40 @@ void* LuaParser::run(const vxOS::Filename& file, const char* resultName, const c
 
 int luaFail(lua_State* L, const char* format, ...)
 {
-    LuaBudget& budget = budgetOf(L);
     va_list args;
     va_start(args, format);
-    budget.message = vformat(format, args);
+    std::string message = vformat(format, args);
     va_end(args);
-    budget.failed = true;
+    if (LuaBudget* budget = budgetOf(L)) {
+        budget->message = std::move(message);
+        budget->failed = true;
+    } else {
+        luaWarn(L, "%s", message.c_str());
+    }
     return -1;
 }
 
 bool luaCharge(lua_State* L, long steps)
 {
-    LuaBudget& budget = budgetOf(L);
-    budget.steps += steps;
-    return budget.steps <= kMaxSteps;
+    LuaBudget* budget = budgetOf(L);
+    if (!budget)
+        return true;
+    budget->steps += steps;
+    return budget->steps <= budget->limits.steps;
 }
 
 void luaWarn(lua_State* L, const char* format, ...)
 {
-    LuaBudget& budget = budgetOf(L);
-    if (++budget.warnings > kMaxWarnings + 1)
+    LuaBudget* budget = budgetOf(L);
+    const std::string where = budget ? budget->chunk + ": " : std::string();
+    if (budget && ++budget->warnings > kMaxWarnings + 1)
         return;
-    if (budget.warnings > kMaxWarnings) {
-        std::printf("Lua resource: %s: further diagnostics left out\n", budget.chunk.c_str());
+    if (budget && budget->warnings > kMaxWarnings) {
+        std::printf("Lua resource: %sfurther diagnostics left out\n", where.c_str());
     } else {
         va_list args;
         va_start(args, format);
-        std::printf("Lua resource: %s: %s\n", budget.chunk.c_str(), vformat(format, args).c_str());
+        std::printf("Lua resource: %s%s\n", where.c_str(), vformat(format, args).c_str());
         va_end(args);
     }
     std::fflush(stdout);
@@ -318,8 +425,7 @@ CString getContext(lua_State* L, const char* key)
 
 void getTuple(lua_State* L, int index, vx::vector<double>& out)
 {
-    if (index < 0)
-        index = lua_gettop(L) + 1 + index;
+    index = luaImpl::absoluteIndex(L, index);
     if (!lua_istable(L, index))
         return;
     for (int i = 1; luaCharge(L, kElementCost); ++i) {
@@ -332,6 +438,8 @@ void getTuple(lua_State* L, int index, vx::vector<double>& out)
             break;
     }
 }
+
+Table::Table(lua_State* L, int index) : L(L), mIndex(luaImpl::absoluteIndex(L, index)) {}
 
 bool Table::push(const char* key) const
 {
@@ -418,41 +526,43 @@ namespace luaImpl {
 
 void enterNative(lua_State* L)
 {
-    LuaBudget& budget = budgetOf(L);
+    LuaBudget& budget = parserBudget(L);
     budget.limitMemory = false;
     budget.steps += kObjectCost;
 }
 
 int leaveNative(lua_State* L, int results)
 {
-    LuaBudget& budget = budgetOf(L);
+    LuaBudget& budget = parserBudget(L);
     budget.limitMemory = true;
     if (budget.failed) {
         budget.failed = false;
         return luaL_error(L, "%s", budget.message.c_str());
     }
-    if (budget.steps > kMaxSteps)
-        return luaL_error(L, "stopped after %ld steps; a resource file may take no more", kMaxSteps);
-    if (budget.memory > kMaxMemory)
-        return luaL_error(L, "not enough memory");
+    if (budget.steps > budget.limits.steps)
+        return raiseLimit(L, budget, Limit::kSteps);
+    if (budget.memory > budget.limits.memoryBytes)
+        return raiseLimit(L, budget, Limit::kMemory);
     return results;
 }
 
-void forEachElement(lua_State* L, int index, const char* what, bool (*take)(lua_State*, void*), void* context)
+int absoluteIndex(lua_State* L, int index)
+{
+    // Pseudo-indices (the registry, the globals) stay as they are.
+    return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + 1 + index : index;
+}
+
+int arrayLength(lua_State* L, int index)
 {
     if (lua_isnoneornil(L, index))
-        return;
+        return -1;
     if (!lua_istable(L, index)) {
-        luaFail(L, "%s: not an array", what);
-        return;
+        luaFail(L, "argument %d is not an array", index);
+        return -1;
     }
-    const size_t count = lua_objlen(L, index);
-    for (size_t i = 1; i <= count && luaCharge(L, kElementCost); ++i) {
-        lua_rawgeti(L, index, static_cast<int>(i));
-        if (!take(L, context))
-            luaWarn(L, "%s: element %zu is a %s of the wrong kind; skipped", what, i, luaL_typename(L, -1));
-        lua_pop(L, 1);
-    }
+    // Charged before any slot is made, so no array outgrows the budget.
+    const int length = static_cast<int>(lua_objlen(L, index));
+    return luaCharge(L, long(length) * kElementCost) ? length : -1;
 }
 
 }  // namespace luaImpl

@@ -7,6 +7,7 @@
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Components/Base/String/vxStringCString.h"
+#include "Framework/Resources/Lua/akRESLuaLimits.h"
 
 #include <lua.hpp>
 
@@ -28,8 +29,9 @@ struct LuaBudget;
 ///     table of its own holding copies of what the prelude defined;
 ///   - files are read as text only (precompiled chunks are refused) under
 ///     their own names, so messages say "file:line:";
-///   - Lua's memory, its instruction count and the native functions' work
-///     are capped per parse; running past a cap is a Lua error.
+///   - the text's size, Lua's memory, its instruction count with the native
+///     functions' work, and the processor time of compiling and running are
+///     capped (LuaLimits); running past a cap is a Lua error naming the file.
 /// A failure of the prelude or the file is reported as "Lua parse failed:
 /// <message>" on standard output and makes the result null, even when the
 /// file registered an object before the error.
@@ -38,7 +40,7 @@ struct LuaBudget;
 /// function; parse<T>(file, result name); post().
 class LuaParser {
 public:
-    LuaParser();
+    explicit LuaParser(const LuaLimits& limits = LuaLimits());
     /// Closes a state that post() did not.
     ~LuaParser();
     LuaParser(const LuaParser&) = delete;
@@ -65,6 +67,7 @@ private:
     bool runChunk(const vxOS::Filename& file, bool prelude);
     void fail(const vxString::CString& message);
 
+    LuaLimits mLimits;
     lua_State* mState = nullptr;
     std::unique_ptr<LuaBudget> mBudget;
     vxString::CString mError;
@@ -100,10 +103,11 @@ public:
             object->ref();
     }
 
-    /// The object when the value at `index` is a userdata of this type, else null.
+    /// The object when the value at `index` is a userdata of this type, else
+    /// null (always null before the type's first initialize).
     static T* get(lua_State* L, int index)
     {
-        if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+        if (!s_tableName || lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
             return nullptr;
         luaL_getmetatable(L, s_tableName);
         const bool mine = lua_rawequal(L, -1, -2);
@@ -136,7 +140,10 @@ private:
 // memory cap is checked when it returns) and only raw table reads are used,
 // so no Lua API call inside it raises.
 
-/// Registers Body with Lua as a native function.
+// The helpers below also work on a Lua state that no LuaParser opened: there
+// no work is capped, and a failure, with no native to raise it, is printed.
+
+/// Registers Body with Lua as a native function of a LuaParser's state.
 template <int (*Body)(lua_State*)>
 int luaNative(lua_State* L);
 
@@ -164,7 +171,7 @@ void getTuple(lua_State* L, int index, vx::vector<double>& out);
 class Table {
 public:
     /// `index` must hold a table.
-    Table(lua_State* L, int index) : L(L), mIndex(index < 0 ? lua_gettop(L) + 1 + index : index) {}
+    Table(lua_State* L, int index);
 
     /// A boolean only.
     bool get(const char* key, bool& value) const;
@@ -186,14 +193,19 @@ private:
     int mIndex;
 };
 
-/// Appends the elements of the array at `index` (nil or absent: nothing) that
-/// are userdata of one of the types Ts to `out`, in order: a counted
-/// reference for a reference-counted type, the pointer for a value type
-/// (valid while the array is on the stack). Any other element is skipped with
-/// a diagnostic naming `what`, so `out` never holds a null. A value that is
-/// no table fails the native.
-template <class Out, class... Ts>
-void getUserDataArray(lua_State* L, int index, const char* what, Out& out);
+/// Reads the array argument at `index` slot by slot. Nil or an absent
+/// argument reads nothing; otherwise `out` takes the array's length (new
+/// slots empty, existing slots kept) and slot i - 1 takes element i when that
+/// is a userdata of T: a counted reference in a vector of references, the
+/// pointer in a vector of pointers (valid while the array is on the stack).
+/// Other elements leave their slot as it was, so reading one array for two
+/// types into one vector fills each slot with whichever of them is there.
+/// A value that is no table fails the native.
+template <class T>
+struct GetUserDataArray {
+    template <class Slot>
+    void operator()(vx::vector<Slot>& out, lua_State* L, int index) const;
+};
 
 // ---- implementation of the templates
 
@@ -201,22 +213,11 @@ namespace luaImpl {
 
 void enterNative(lua_State* L);
 int leaveNative(lua_State* L, int results);
-// Calls take with elements 1..n of the array at `index` on top of the stack,
-// charging each; a false answer reports the element as skipped.
-void forEachElement(lua_State* L, int index, const char* what, bool (*take)(lua_State*, void*), void* context);
-
-template <class T, class Out>
-bool takeElement(lua_State* L, Out& out)
-{
-    T* object = UserData<T>::get(L, -1);
-    if (!object)
-        return false;
-    if constexpr (std::is_base_of_v<vx::ReferenceCount, T>)
-        out.push_back(vx::Reference<T>(object));
-    else
-        out.push_back(object);
-    return true;
-}
+// A stack index that stays valid as values are pushed.
+int absoluteIndex(lua_State* L, int index);
+// The length of the array argument at the absolute `index`, charged to the
+// parse; -1 when there is nothing to read.
+int arrayLength(lua_State* L, int index);
 
 }  // namespace luaImpl
 
@@ -227,13 +228,21 @@ int luaNative(lua_State* L)
     return luaImpl::leaveNative(L, Body(L));
 }
 
-template <class Out, class... Ts>
-void getUserDataArray(lua_State* L, int index, const char* what, Out& out)
+template <class T>
+template <class Slot>
+void GetUserDataArray<T>::operator()(vx::vector<Slot>& out, lua_State* L, int index) const
 {
-    auto take = [](lua_State* L, void* context) {
-        return (luaImpl::takeElement<Ts>(L, *static_cast<Out*>(context)) || ...);
-    };
-    luaImpl::forEachElement(L, index, what, take, &out);
+    index = luaImpl::absoluteIndex(L, index);
+    const int length = luaImpl::arrayLength(L, index);
+    if (length < 0)
+        return;
+    out.resize(length);
+    for (int i = 1; i <= length; ++i) {
+        lua_rawgeti(L, index, i);
+        if (T* object = UserData<T>::get(L, -1))
+            out[i - 1] = object;
+        lua_pop(L, 1);
+    }
 }
 
 template <class T>

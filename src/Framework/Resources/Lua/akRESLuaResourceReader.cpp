@@ -31,12 +31,23 @@ int pushObject(lua_State* L, const vx::Reference<T>& object)
     return 1;
 }
 
-// For diagnostics: what an array holds, and whose it is.
-CString arrayName(const char* what, const char* kind, const CString& name)
+// Reads the array argument at `index` for each of the types Ts in turn into
+// `out`, then leaves out, with a diagnostic, the slots that no element of
+// those types filled: maps, image sets and tool bars need an object in each.
+// `what` and `kind` name the array and `name` its owner for diagnostics.
+template <class... Ts, class Slot>
+void readArray(lua_State* L, int index, const char* what, const char* kind, const CString& name, vx::vector<Slot>& out)
 {
-    CString text;
-    text.format("the %s of %s \"%.64s\"", what, kind, name.asChar());
-    return text;
+    (GetUserDataArray<Ts>()(out, L, index), ...);
+    int kept = 0;
+    for (int i = 0; i < out.size(); ++i) {
+        if (out[i])
+            out[kept++] = out[i];
+        else
+            luaWarn(L, "the %s of %s \"%.64s\": element %d is of the wrong kind; skipped", what, kind, name.asChar(),
+                    i + 1);
+    }
+    out.resize(kept);
 }
 
 int createResourceLibrary(lua_State* L)
@@ -49,14 +60,10 @@ int createResourceLibrary(lua_State* L)
     vx::vector<vx::Reference<ImageLibrary>> imageLibraries;
     vx::vector<vx::Reference<ImageSet>> imageSets;
     vx::vector<vx::Reference<ToolBar>> toolBars;
-    getUserDataArray<decltype(cursorLibraries), CursorLibrary>(
-        L, 3, arrayName("cursor libraries", "resource library", name).asChar(), cursorLibraries);
-    getUserDataArray<decltype(imageLibraries), ImageLibrary>(
-        L, 4, arrayName("image libraries", "resource library", name).asChar(), imageLibraries);
-    getUserDataArray<decltype(imageSets), ImageSet>(L, 5, arrayName("image sets", "resource library", name).asChar(),
-                                                    imageSets);
-    getUserDataArray<decltype(toolBars), ToolBar>(L, 6, arrayName("tool bars", "resource library", name).asChar(),
-                                                  toolBars);
+    readArray<CursorLibrary>(L, 3, "cursor libraries", "resource library", name, cursorLibraries);
+    readArray<ImageLibrary>(L, 4, "image libraries", "resource library", name, imageLibraries);
+    readArray<ImageSet>(L, 5, "image sets", "resource library", name, imageSets);
+    readArray<ToolBar>(L, 6, "tool bars", "resource library", name, toolBars);
     vx::Reference<Library> library(new Library(name, type, mergeImpl::asMap<Library::CursorLibraryMap>(cursorLibraries),
                                                mergeImpl::asMap<Library::ImageLibraryMap>(imageLibraries),
                                                mergeImpl::asMap<Library::ImageSetMap>(imageSets),
@@ -73,7 +80,7 @@ int createImageLibrary(lua_State* L)
         return luaFail(L, "createImageLibrary: the context is not a table");
     const CString name = getContext(L, "ImageLibrary");
     vx::vector<vx::Reference<Image>> images;
-    getUserDataArray<decltype(images), Image>(L, 2, arrayName("images", "image library", name).asChar(), images);
+    readArray<Image>(L, 2, "images", "image library", name, images);
     return pushObject(L, vx::Reference<ImageLibrary>(new ImageLibrary(name, images)));
 }
 
@@ -91,7 +98,7 @@ int createImageSet(lua_State* L)
         return luaFail(L, "createImageSet: the context is not a table");
     const CString name = getContext(L, "ImageSet");
     vx::vector<ImageItem*> found;
-    getUserDataArray<decltype(found), ImageItem>(L, 2, arrayName("image items", "image set", name).asChar(), found);
+    readArray<ImageItem>(L, 2, "image items", "image set", name, found);
     vx::vector<ImageItem> items;
     for (const ImageItem* item : found) {
         // Items are copied: an array may name one item many times.
@@ -116,7 +123,7 @@ int createCursorLibrary(lua_State* L)
         return luaFail(L, "createCursorLibrary: the context is not a table");
     const CString name = getContext(L, "CursorLibrary");
     vx::vector<vx::Reference<Cursor>> cursors;
-    getUserDataArray<decltype(cursors), Cursor>(L, 3, arrayName("cursors", "cursor library", name).asChar(), cursors);
+    readArray<Cursor>(L, 3, "cursors", "cursor library", name, cursors);
     return pushObject(L, vx::Reference<CursorLibrary>(new CursorLibrary(name, getString(L, 2), cursors)));
 }
 
@@ -139,10 +146,9 @@ int createToolBar(lua_State* L)
         return luaFail(L, "createToolBar: the context or the properties are not a table");
     const CString name = getContext(L, "ToolBar");
     const Table properties(L, 2);
-    // One pass over the items keeps plain and pull-out items in file order.
+    // Plain items, then pull-out items, into the same slots: file order.
     ToolBarItems items;
-    getUserDataArray<ToolBarItems, ToolBarItem, ToolBarPulloutItem>(L, 3, arrayName("items", "tool bar", name).asChar(),
-                                                                    items);
+    readArray<ToolBarItem, ToolBarPulloutItem>(L, 3, "items", "tool bar", name, items);
     CString imageLib;
     properties.get("imageLib", imageLib);
     vx::Reference<ToolBar> bar(new ToolBar(name, imageLib, items));
@@ -195,7 +201,7 @@ int createToolBarPulloutItem(lua_State* L)
     vx::Reference<ImageSet> imageSet;
     properties.get("imageSet", imageSet);
     ToolBarItems items;
-    getUserDataArray<ToolBarItems, ToolBarItem>(L, 3, arrayName("items", "pull-out item", name).asChar(), items);
+    readArray<ToolBarItem>(L, 3, "items", "pull-out item", name, items);
     vx::Reference<ToolBarPulloutItem> item(new ToolBarPulloutItem(name, imageSet, items));
 
     CString text;
@@ -236,9 +242,9 @@ void addResourceNatives(lua_State* L)
 
 }  // namespace
 
-vx::Reference<Library> parseLuaFile(const vxOS::Filename& file)
+vx::Reference<Library> parseLuaFile(const vxOS::Filename& file, const LuaLimits& limits)
 {
-    LuaParser parser;
+    LuaParser parser(limits);
     parser.pre();
     addResourceNatives(parser.state());
     vx::Reference<Library> library = parser.parse<Library>(file, kResultName);

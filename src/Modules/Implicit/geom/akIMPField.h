@@ -2,14 +2,21 @@
 // the world origin: grid point (x, y, z) is the world point (x h, y h, z h),
 // and samples are stored as rails, runs of consecutive samples along z.
 //
-// Invariants: rails are sorted by (x, y, zStart); the rails of one column are
-// disjoint; a rail's offset is the sum of the counts of the rails before it
-// and `values` holds at least that total; a grid point on no rail has no
-// sample. A field built from segments stores only positive samples; after
-// offsetField a sample holds field - iso and a missing one stands for -iso.
-// A field is read-only once built, except that the owner of a fresh sum may
-// bisect and offset it before sharing it. Fields are shared between threads
-// for reading, so their count is the thread-safe one.
+// Invariants, which validateRails and Field::checkInvariants check:
+//   - rails are sorted by (x, y, zStart), each holds at least one sample, and
+//     the rails of one column are disjoint;
+//   - each rail's samples follow the previous rail's in `values`, from
+//     offset 0 (bisect leaves the dropped rails' samples in front), and
+//     `values` holds them all; while a list is being built every offset is
+//     still unset;
+//   - every rail lies inside the three index ranges;
+//   - the x groups name each distinct x's first rail and rail count.
+// A grid point on no rail has no sample. A field built from segments stores
+// only positive samples; after offsetField a sample holds field - iso and a
+// missing one stands for -iso. A field is read-only once built, except that
+// the owner of a fresh sum may bisect and offset it before sharing it. Fields
+// are shared between threads for reading, so their count is the thread-safe
+// one.
 #pragma once
 
 #include "Components/Base/Linear/vxLinearRange.h"
@@ -18,6 +25,10 @@
 #include "Components/Base/Thread/vxThreadReferenceCount.h"
 
 #include <cstdint>
+
+namespace vxString {
+class CString;
+}
 
 namespace akIMP {
 
@@ -67,6 +78,9 @@ public:
     void swap(vx::vector<Rail>& rails, vx::vector<float>& values);
     /// An independent copy.
     vx::Reference<Field> clone() const;
+    /// The first invariant above that does not hold, in words; empty when
+    /// all hold. For tests: it walks every rail.
+    vxString::CString checkInvariants() const;
     /// Drops the rails with x < -2 and moves xRange.lo to -2, for sums that
     /// straddle the symmetry plane; the values stay where they are.
     void bisect();
@@ -85,8 +99,11 @@ private:
     void rebuildGroups();
 };
 
-/// The hook every rail list passes before a field takes it; it checks nothing.
-void validateRails(const vx::vector<Rail>& rails);
+/// The first invariant of a rail list that does not hold (order, counts,
+/// disjoint columns, offsets all unset or consecutive), in words; empty when
+/// all hold. Every rail list passes it, in debug builds, before a field takes
+/// it.
+vxString::CString validateRails(const vx::vector<Rail>& rails);
 
 /// Adds offset (as a float) to every stored sample; a result within 2^-23 of
 /// zero becomes +2^-23, so no sample of a shifted field is zero. Callers pass

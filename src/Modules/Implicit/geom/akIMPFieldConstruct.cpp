@@ -2,10 +2,12 @@
 
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
 #include "Components/Base/Linear/vxLinearIntersect.h"
+#include "Components/Base/String/vxStringCString.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Base/Utility/vxUtilThreadPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -69,7 +71,7 @@ public:
             rails.insert(rails.end(), mRails[t].begin(), mRails[t].end());
             values.insert(values.end(), mValues[t].begin(), mValues[t].end());
         }
-        validateRails(rails);
+        assert(validateRails(rails).length() == 0);
         mField.swap(rails, values);
     }
 

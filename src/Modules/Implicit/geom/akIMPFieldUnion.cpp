@@ -1,5 +1,7 @@
 #include "Modules/Implicit/geom/akIMPFieldUnion.h"
 
+#include "Components/Base/String/vxStringCString.h"
+
 #include <algorithm>
 #include <cassert>
 #include <tuple>
@@ -78,7 +80,7 @@ void fieldUnion(Field& result, const vx::vector<vx::Reference<Field>>& fields, b
             rails.push_back({cur.x, cur.y, cur.zStart, cur.count, RailOffsetUnset});
         }
     }
-    validateRails(rails);
+    assert(validateRails(rails).length() == 0);
     result.swap(rails);
 
     int u = 0;

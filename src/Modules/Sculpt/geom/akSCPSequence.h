@@ -22,6 +22,13 @@ public:
     int listOf(GlobalIndex v) const { return mChartStartsData[v.mChart] + v.mLocal; }
     const GlobalIndex* listStart(int list) const { return mListStarts[list]; }
     int listLength(int list) const { return mListLengths[list]; }
+    /// Whether the cached pointers are those of the current arrays, as
+    /// prepareForAccess() leaves them.
+    bool isPrepared() const
+    {
+        return mStarts.size() == getNumRuns() && mListStarts == mStarts.data() && mListLengths == mLengths.data() &&
+               mChartStartsData == mChartStarts.data();
+    }
 
     vxGeom::Array<std::int32_t> mChartStarts;
 

@@ -2,6 +2,7 @@
 // sub-packets, and packets whose content does not fit its bounds.
 
 #include "Components/Base/PacketFile/ioPacketFileBinaryBuffer.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContextBinary.h"
 #include "ioPacketFileTestSupport.h"
 
@@ -308,6 +309,56 @@ TEST(ioPacketFileBinary, ChunksAndSubPacketsSkipWhatTheReaderLeaves)
                            }
                        }),
               ioContextOk);
+}
+
+TEST(ioPacketFileBinary, SubPacketScopesBracketAsStartAndEnd)
+{
+    // A sub-packet holding an empty one and a nested one, then a value after it.
+    const auto byHand = [](ioWriteContext& w) {
+        w.startPacket("ex", nullptr);
+        w.startSubPacket();
+        w.writeInt(1);
+        w.startSubPacket();
+        w.endSubPacket();
+        w.startSubPacket();
+        w.writeInt(2);
+        w.endSubPacket();
+        w.writeInt(3);
+        w.endSubPacket();
+        w.writeInt(4);
+        w.endPacket();
+    };
+    const auto scoped = [](ioWriteContext& w) {
+        w.startPacket("ex", nullptr);
+        {
+            ioSubPacketScope sub(w);
+            w.writeInt(1);
+            ioSubPacketScope{w};
+            {
+                ioSubPacketScope inner(w);
+                w.writeInt(2);
+            }
+            w.writeInt(3);
+        }
+        w.writeInt(4);
+        w.endPacket();
+    };
+    Written file = writeFile(kNames, scoped);
+    ASSERT_EQ(file.status, ioContextOk);
+    EXPECT_EQ(file.bytes, writeFile(kNames, byHand).bytes);
+
+    // On reading, leaving the scope passes over what the reader left in it.
+    std::vector<int> seen;
+    EXPECT_EQ(readWith(file.bytes,
+                       [&](ioReadContext& r) {
+                           {
+                               ioSubPacketScope sub(r);
+                               seen.push_back(r.readInt());
+                           }
+                           seen.push_back(r.readInt());
+                       }),
+              ioContextOk);
+    EXPECT_EQ(seen, (std::vector<int>{1, 4}));
 }
 
 TEST(ioPacketFileBinary, ValuesWrittenOneByOneAcrossTheBlocksEndArriveWhole)

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -108,7 +110,66 @@ bool near(float a, float b)
     return std::fabs(a - b) <= 1e-3f * std::fmax(1.0f, std::fabs(b));
 }
 
-class vxImageLoadEXR : public vxTest::ScratchDirectory {};
+// The little-endian pieces of an EXR file written byte by byte.
+std::string int32(std::int64_t value)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+    return bytes;
+}
+
+std::string exrStart(std::int64_t version = 2)
+{
+    return std::string("\x76\x2f\x31\x01", 4) + int32(version);
+}
+
+std::string attribute(const std::string& name, const std::string& type, std::int64_t size, const std::string& value)
+{
+    return name + '\0' + type + '\0' + int32(size) + value;
+}
+
+// An attribute OpenEXR would read into 2 GB.
+const std::string kHuge = attribute("a", "b", 0x7fffffff, "");
+
+// Replaces the value of an attribute in a file OpenEXR wrote.
+void claim(std::string& bytes, const std::string& name, const std::string& type, const std::string& value)
+{
+    const std::string key = attribute(name, type, std::int64_t(value.size()), "");
+    const size_t at = bytes.find(key);
+    ASSERT_NE(at, std::string::npos) << name;
+    bytes.replace(at + key.size(), value.size(), value);
+}
+
+std::string box(const Imath::Box2i& window)
+{
+    return int32(window.min.x) + int32(window.min.y) + int32(window.max.x) + int32(window.max.y);
+}
+
+class vxImageLoadEXR : public vxTest::ScratchDirectory {
+protected:
+    // Loading the bytes throws a refusal whose message holds `reason`, and
+    // nothing large is allocated on the way.
+    void expectRefused(const std::string& bytes, const std::string& reason)
+    {
+        const std::string path = at("hostile.exr");
+        writeText("hostile.exr", bytes);
+        const bool watching = vxTest::AllocationWatch::start();
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            vxImage::loadEXR(path.c_str());
+            ADD_FAILURE() << "loaded";
+        } catch (const Iex::InputExc& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "refused otherwise: " << e.what();
+        }
+        if (watching) {
+            EXPECT_LT(vxTest::AllocationWatch::largest(), size_t(1) << 20);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+};
 
 }  // namespace
 
@@ -165,6 +226,8 @@ TEST_F(vxImageLoadEXR, EveryWriterAndWindowPlacesThePixels)
         {"float R, G and B channels", Imath::Box2i({2, -4}, {8, 0}), {Writer::FloatChannels}},
         {"tiles", Imath::Box2i({-5, -5}, {12, 3}), {Writer::RgbaTiles}},
         {"luminance only", Imath::Box2i({-2, 1}, {5, 6}), {Writer::Luminance, Imf::RLE_COMPRESSION}},
+        {"half RGBA, rows in two bands", Imath::Box2i({-1, -150}, {2, 149}), {}},
+        {"tiles, rows in two bands", Imath::Box2i({3, 7}, {5, 306}), {Writer::RgbaTiles}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,4 +334,86 @@ TEST_F(vxImageLoadEXR, WindowsBeyondTheLimitAreRefusedBeforeAllocating)
     auto image = asFloat3(vxImage::loadEXR(widest.c_str()));
     ASSERT_EQ(image->width(), limit);
     EXPECT_EQ(image->at(0, 0).r, float(3 * limit / 4));
+}
+
+// Every size a header gives is checked against the bytes left before
+// OpenEXR reads it; a value that does not fill its attribute would make
+// OpenEXR read the bytes after it differently, here into a 2 GB attribute.
+TEST_F(vxImageLoadEXR, AttributeSizesBeyondTheFileAreRefused)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"24 bytes claiming 2 GB", exrStart() + kHuge + "abcdefgh", "claims 2147483647 bytes"},
+        {"a negative size", exrStart() + attribute("a", "b", -1, "abcd"), "claims -1 bytes"},
+        {"a size one beyond the end", exrStart() + attribute("owner", "string", 6, "12345"), "claims 6 bytes"},
+        {"an int hiding an attribute", exrStart() + attribute("x", "int", 12, int32(1) + kHuge), "not 4"},
+        {"a float list hiding an attribute", exrStart() + attribute("f", "floatvector", 5, int32(0) + kHuge),
+         "has a size of 5"},
+        {"a channel list hiding an attribute",
+         exrStart() + attribute("channels", "chlist", 19 + 8,
+                                std::string("R\0", 2) + int32(1) + int32(0) + int32(1) + int32(1) + '\0' + kHuge),
+         "does not fill"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefused(c.bytes, c.reason);
+    }
+}
+
+// The pixels a file claims, and the chunks OpenEXR decodes them in, are
+// bounded by its size before anything is allocated for them; a flat picture
+// that deflate packs as tightly as it can still loads.
+TEST_F(vxImageLoadEXR, PixelsBeyondWhatTheFileHoldsAreRefused)
+{
+    const std::string path = at("claim.exr");
+    {
+        // A window written without its pixels: 2 KB claiming 128 MB.
+        Imf::RgbaOutputFile out(path.c_str(), Imf::Header(4096, 4096), Imf::WRITE_RGBA);
+    }
+    expectRefused(vxTest::fileBytes(path), "pixels are more than 1032");
+
+    {
+        Imf::Header header(1, 1, 1, {0, 0}, 1, Imf::INCREASING_Y, Imf::DWAB_COMPRESSION);
+        for (int c = 0; c < 64; ++c)
+            header.channels().insert("C" + std::to_string(c), Imf::Channel(Imf::FLOAT));
+        Imf::OutputFile out(path.c_str(), header);
+    }
+    // One row of 16,384 pixels in 64 float channels, decoded in chunks of 256
+    // rows: a chunk of 1 GB.
+    std::string wide = vxTest::fileBytes(path);
+    claim(wide, "dataWindow", "box2i", box(Imath::Box2i({0, 0}, {16383, 0})));
+    expectRefused(wide, "channels unpack to more than 2064");
+
+    {
+        Imf::TiledRgbaOutputFile out(path.c_str(), Imf::Header(1, 1), Imf::WRITE_RGBA, 1, 1, Imf::ONE_LEVEL);
+    }
+    // One pixel in a tile of 4,096 x 4,096: a tile of 128 MB.
+    std::string tile = vxTest::fileBytes(path);
+    claim(tile, "tiles", "tiledesc", int32(4096) + int32(4096) + '\0');
+    expectRefused(tile, "channels unpack to more than 2064");
+
+    const Imath::Box2i flat({0, 0}, {1023, 1023});
+    writeEXR(path, flat, [](int, int) { return Imf::Rgba(half(0.5f), half(0.25f), half(2.0f), half(1.0f)); });
+    ASSERT_GT(1024.0 * 1024 * 8 / double(vxTest::fileBytes(path).size()), 400.0) << "packed less than 400 to 1";
+    auto image = asFloat3(vxImage::loadEXR(path.c_str()));
+    ASSERT_EQ(image->width(), 1024);
+    EXPECT_EQ(image->at(1023, 1023).b, 2.0f);
+}
+
+// The half pixels are decoded a band of rows at a time: beside the result
+// the loader never holds a whole copy of the picture.
+TEST_F(vxImageLoadEXR, DecodesABandAtATime)
+{
+    const std::string path = at("tall.exr");
+    writeEXR(path, Imath::Box2i({0, 0}, {63, 4095}), marked);
+    const long long result = 64LL * 4096 * sizeof(FloatPixel3<float>);
+    const long long halfCopy = 64LL * 4096 * sizeof(Imf::Rgba);
+    if (!vxTest::AllocationWatch::start())
+        GTEST_SKIP() << "no sanitizer to watch the allocations";
+    auto image = asFloat3(vxImage::loadEXR(path.c_str()));
+    EXPECT_LT(vxTest::AllocationWatch::peak(), result + halfCopy / 2);
+    EXPECT_EQ(image->at(0, 4095 - 1000).g, 1000.0f);
 }

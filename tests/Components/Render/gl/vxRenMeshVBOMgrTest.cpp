@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -314,6 +315,65 @@ TEST(MeshVBOSwitches, SetMeansSetWhateverTheValue)
     vx::Reference<CompactMesh> mesh = gridMesh(2, 2);
     EXPECT_FALSE(MeshSplitTask(*mesh, true, false, true).sequential());
     EXPECT_TRUE(MeshSplitTask(*mesh, true, true, true).sequential());
+}
+
+TEST_F(VBOs, AttributesPointAtTheirBufferOrAtClientMemory)
+{
+    MeshVBOMgr manager(MeshVBOSwitches{});
+    vx::Reference<CompactMesh> mesh = gridMesh(3, 3);
+    // Only the positions go into a buffer.
+    VBOData* data = manager.getData(*mesh, attributes({"vertices"}), kVBOUseBuffers, "test");
+    const unsigned int vertexBuffer = data->buffer("vertices")->glName();
+    struct Case {
+        const char* name;
+        bool useBuffers;
+        unsigned int buffer;  // 0: client memory
+        int components;
+    };
+    const Case cases[] = {
+        {"vertices", true, vertexBuffer, 3},
+        {"vertices", false, 0, 3},
+        {"uvs", true, 0, 2},
+    };
+    const int location = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.useBuffers ? " from buffers" : " from memory"));
+        data->mUseBuffers = c.useBuffers;
+        data->bindAttributes(location, c.name);
+        GLint binding = -1, enabled = 0, size = 0, arrayBuffer = -1;
+        void* pointer = nullptr;
+        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &binding);
+        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+        glGetVertexAttribPointerv(location, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        EXPECT_EQ(binding, GLint(c.buffer));
+        EXPECT_EQ(pointer, c.buffer ? nullptr : mesh->getAttributes(c.name)->getData());
+        EXPECT_EQ(size, c.components);
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(arrayBuffer, 0);
+        glDisableVertexAttribArray(location);
+    }
+
+    // An array the mesh lacks leaves the input alone.
+    data->bindAttributes(location, "colors");
+    GLint enabled = 1;
+    glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_FALSE(enabled);
+
+    // bindArrays binds each attribute at its location; unbindArrays undoes it.
+    const vx::list<MeshAttribute> list = attributes({"uvs", "vertices"});
+    data->bindArrays(list, true);
+    GLint binding = -1;
+    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &binding);
+    EXPECT_EQ(binding, GLint(vertexBuffer));
+    data->unbindArrays(list);
+    for (int l : {0, 1}) {
+        glGetVertexAttribiv(l, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_FALSE(enabled) << l;
+    }
+    EXPECT_TRUE(data->mUseBuffers);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 /// A 16 by 16 colour target, bound while it lives.

@@ -18,15 +18,6 @@
 
 namespace {
 
-// This file lies in tests/Framework/Resources/fuzz of the source tree.
-std::string resourceRoot()
-{
-    std::filesystem::path root = std::filesystem::path(__FILE__).parent_path();
-    for (int up = 0; up < 4; ++up)
-        root = root.parent_path();
-    return (root / "resources").string();
-}
-
 std::string inputPath()
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -37,7 +28,7 @@ std::string inputPath()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const std::string root = resourceRoot();
+    static const std::string root = PLASMOR_SOURCE_DIR "/resources";
     static const std::string path = inputPath();
     if (!std::filesystem::exists(root + "/Resources/Resources.lua")) {
         std::fprintf(stderr, "no prelude in %s\n", root.c_str());
@@ -49,10 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
+    // Tighter than the application's, so that an input which runs until a
+    // cap stops it costs the fuzzer and the corpus replay little.
+    akRES::LuaLimits limits;
+    limits.seconds = 0.25;
+    limits.steps = 1'000'000;
+
     restest::FakeImageIO io(root);
     akRES::Loader loader(&io);
     restest::InstalledLoader installed(loader);
-    loader.parseLuaFile(vxOS::Filename(restest::wide(path)));
+    loader.mergeLibrary(akRES::parseLuaFile(vxOS::Filename(restest::wide(path)), limits));
     std::remove(path.c_str());
     return 0;
 }

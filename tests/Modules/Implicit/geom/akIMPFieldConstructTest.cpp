@@ -26,6 +26,7 @@ TEST(akIMPFieldConstruct, StoresExactlyThePositiveSamplesOfTheBox)
 {
     vx::Reference<Field> f = akIMP::constructField(slanted, 0.15);
     ASSERT_TRUE(f);
+    EXPECT_TRUE(akIMPTest::holdsInvariants(*f));
     ASSERT_FALSE(f->rails.empty());
     for (int r = 1; r < f->rails.size(); ++r) {
         const akIMP::Rail& a = f->rails[r - 1];
@@ -63,6 +64,7 @@ TEST(akIMPFieldConstruct, PoolGivesTheSingleThreadedField)
         vx::Reference<Field> shared = akIMP::constructField(s, 0.07);
         vxUtil::ThreadPool::install(nullptr);
         ASSERT_TRUE(shared);
+        EXPECT_TRUE(akIMPTest::holdsInvariants(*shared));
         EXPECT_EQ(shared->rails, alone->rails) << threads;
         EXPECT_EQ(shared->values, alone->values) << threads;
         EXPECT_EQ(shared->xGroupStart, alone->xGroupStart) << threads;
@@ -75,6 +77,7 @@ TEST(akIMPFieldConstruct, CancelledBeforeStartHasNoRails)
     progress.cancel();
     vx::Reference<Field> f = akIMP::constructField(slanted, 0.15, progress);
     ASSERT_TRUE(f);
+    EXPECT_TRUE(akIMPTest::holdsInvariants(*f));
     EXPECT_TRUE(f->rails.empty());
     EXPECT_FALSE(f->xRange.empty());
 }

@@ -49,6 +49,7 @@ TEST(akIMPFieldUnion, RailsOfOneColumnMergeWhenTheyOverlapOrTouch)
         vx::Reference<Field> a = column(c.a, 100);
         vx::Reference<Field> b = column(c.b, 1000);
         vx::Reference<Field> sum = akIMP::add(Fields{a, b});
+        EXPECT_TRUE(akIMPTest::holdsInvariants(*sum)) << c.what;
         ASSERT_EQ(sum->rails.size(), c.expected.size()) << c.what;
         for (int r = 0; r < sum->rails.size(); ++r) {
             EXPECT_EQ(sum->rails[r].zStart, c.expected[r].zStart) << c.what;
@@ -64,9 +65,10 @@ TEST(akIMPFieldUnion, RailsOfOneColumnMergeWhenTheyOverlapOrTouch)
 TEST(akIMPFieldUnion, SumCoversEveryColumnAndUnitesTheRanges)
 {
     vx::Reference<Field> a = makeField({0, 4}, {0, 3}, {0, 6}, {{0, 0, 1, {1, 2}}, {2, 1, 0, {3}}, {3, 2, 4, {4, 5}}});
-    vx::Reference<Field> b = makeField({2, 6}, {-1, 2}, {2, 8}, {{2, 1, 0, {10, 20}}, {5, -1, 6, {30}}});
+    vx::Reference<Field> b = makeField({2, 6}, {-1, 2}, {1, 8}, {{2, 1, 1, {10, 20}}, {5, -1, 6, {30}}});
     vx::Reference<Field> c = makeField({1, 3}, {0, 1}, {0, 1}, {});
     vx::Reference<Field> sum = akIMP::add(Fields{a, b, c});
+    EXPECT_TRUE(akIMPTest::holdsInvariants(*sum));
     EXPECT_EQ(sum->xRange, (FieldRange{0, 6}));
     EXPECT_EQ(sum->yRange, (FieldRange{-1, 3}));
     EXPECT_EQ(sum->zRange, (FieldRange{0, 8}));
@@ -87,6 +89,7 @@ TEST(akIMPFieldUnion, SingleFieldGivesAnIndependentCopy)
 {
     vx::Reference<Field> a = makeField({0, 2}, {0, 2}, {0, 4}, {{1, 0, 2, {0.5f, 0.25f}}});
     vx::Reference<Field> sum = akIMP::add(Fields{a});
+    EXPECT_TRUE(akIMPTest::holdsInvariants(*sum));
     EXPECT_NE(sum.get(), a.get());
     EXPECT_EQ(sum->rails, a->rails);
     EXPECT_EQ(sum->values, a->values);
@@ -99,6 +102,7 @@ TEST(akIMPFieldUnion, MirroredSumAddsTheImageAcrossXZero)
     vx::Reference<Field> a = makeField({0, 4}, {0, 2}, {0, 4}, {{0, 1, 0, {1, 2}}, {3, 0, 1, {5, 6, 7}}});
     vx::Reference<Field> sum = akIMP::addMirrored(Fields{vx::Reference<Field>(), a});
     ASSERT_TRUE(sum);
+    EXPECT_TRUE(akIMPTest::holdsInvariants(*sum));
     EXPECT_EQ(sum->xRange, (FieldRange{-3, 4}));
     for (int z = 1; z < 4; ++z) {
         EXPECT_EQ(sampleAt(*sum, 3, 0, z), sampleAt(*a, 3, 0, z));
@@ -110,7 +114,9 @@ TEST(akIMPFieldUnion, MirroredSumAddsTheImageAcrossXZero)
     EXPECT_EQ(sum->rails.size(), 3);
 
     vx::Reference<Field> far = makeField({2, 6}, {0, 1}, {0, 1}, {{4, 0, 0, {1}}});
-    EXPECT_EQ(akIMP::addMirrored(Fields{far})->xRange, (FieldRange{-5, 6}));
+    vx::Reference<Field> farSum = akIMP::addMirrored(Fields{far});
+    EXPECT_TRUE(akIMPTest::holdsInvariants(*farSum));
+    EXPECT_EQ(farSum->xRange, (FieldRange{-5, 6}));
     EXPECT_FALSE(akIMP::addMirrored(Fields{vx::Reference<Field>()}));
 }
 

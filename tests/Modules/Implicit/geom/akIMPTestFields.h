@@ -2,12 +2,24 @@
 // their samples.
 #pragma once
 
+#include "Components/Base/String/vxStringCString.h"
 #include "Modules/Implicit/geom/akIMPField.h"
+
+#include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <optional>
 
 namespace akIMPTest {
+
+/// Success, or the first broken invariant of the field.
+inline testing::AssertionResult holdsInvariants(const akIMP::Field& field)
+{
+    const vxString::CString broken = field.checkInvariants();
+    if (broken.length() == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << broken.asChar();
+}
 
 /// A rail given by its column, first z and samples.
 struct RailSpec {
@@ -16,7 +28,7 @@ struct RailSpec {
 };
 
 /// A field of spacing 1 over the given box holding the rails, in the order
-/// given (callers list them sorted).
+/// given (callers list them sorted); the field is checked.
 inline vx::Reference<akIMP::Field> makeField(akIMP::FieldRange x, akIMP::FieldRange y, akIMP::FieldRange z,
                                              std::initializer_list<RailSpec> specs)
 {
@@ -29,6 +41,7 @@ inline vx::Reference<akIMP::Field> makeField(akIMP::FieldRange x, akIMP::FieldRa
             values.push_back(v);
     }
     field->swap(rails, values);
+    EXPECT_TRUE(holdsInvariants(*field));
     return field;
 }
 

@@ -12,6 +12,7 @@
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
+#include "Modules/Sculpt/geom/akSCPTestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,7 @@ TEST_F(BakeTest, TheStartingFigureBecomesAWholeMirroredChartedMeshInTheUnitBox)
     vxUtil::Progress progress;
     vx::Reference<akSCP::Mesh> mesh = bake(*skeleton, progress);
     ASSERT_TRUE(mesh);
+    EXPECT_TRUE(scptest::holdsInvariants(*mesh));
     EXPECT_NEAR(progress.get(), 1.0, 1e-9);
     EXPECT_TRUE(snapshot(document, skeleton) == before) << "the bake thread changed the document";
 

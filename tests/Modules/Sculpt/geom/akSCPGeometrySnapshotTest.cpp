@@ -19,6 +19,9 @@ protected:
     }
     void TearDown() override
     {
+        if (mesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mesh));
+        }
         mesh.reset();
         mgr.commitTransaction();
         mgr.clear();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using akSCP::GlobalIndex;
 
 TEST(akSCPGlobalIndex, DefaultIsTheNoneMarkerAndPackingPutsTheChartLow)
@@ -57,13 +61,18 @@ protected:
     void SetUp() override
     {
         mgr.startTransaction();
+        mesh = build();
+        mgr.commitTransaction();
+    }
+
+    vx::Reference<akSCP::Mesh> build()
+    {
         std::vector<akSCP::Chart*> charts;
         for (int c = 0; c < 6; ++c)
             charts.push_back(c == 1 ? scptest::makeChart(mgr, c, {1, 0, 0}, 2)
                                     : scptest::makeChart(mgr, c, {2, 0, 0, 0}, 2));
-        mesh = scptest::makeMesh(
+        return scptest::makeMesh(
             mgr, charts, {{{0, 2}, {2, 1}, {5, 3}}, {{3, 2}, {3, 0}, {4, 1}}, {{0, 4}, {5, 5}}, {{0, 5}, {5, 4}}});
-        mgr.commitTransaction();
     }
 };
 
@@ -102,9 +111,11 @@ TEST_F(akSCPMesh, AnInteriorVertexNeedsNoCloneList)
 {
     // Interior vertices must not look at the clone groups: these have no
     // lists at all here.
+    std::unique_ptr<akSCP::Sequence> groups = std::move(mesh->mCloneGroups);
     mesh->mCloneGroups = std::make_unique<akSCP::Sequence>();
     EXPECT_TRUE(mesh->isCanonical({2, 6}));
     EXPECT_EQ(mesh->getCanonical({1, 4}), GlobalIndex(1, 4));
+    mesh->mCloneGroups = std::move(groups);
 }
 
 TEST_F(akSCPMesh, CloneListsAreReachedPerChart)
@@ -163,6 +174,103 @@ TEST_F(akSCPMesh, DestroyingTheMeshTakesItsChartsAlongAndUndoBringsThemBack)
     EXPECT_EQ(chart->mVertexData[5].mX, 5.0f);
 }
 
+namespace {
+
+/// The entries of v's list in `sequence`, to spoil.
+GlobalIndex* entries(akSCP::Sequence& sequence, GlobalIndex v)
+{
+    return sequence.mPoints.data() + (sequence.listStart(sequence.listOf(v)) - sequence.mPoints.data());
+}
+
+/// Gives the mesh an adjacency in which only `v` has neighbours.
+void onlyNeighbours(akSCP::Mesh& m, GlobalIndex v, const std::vector<GlobalIndex>& neighbours)
+{
+    std::vector<std::vector<std::vector<GlobalIndex>>> lists;
+    for (const akSCP::Chart* chart : m.mCharts)
+        lists.emplace_back(chart->mNumVertices);
+    lists[v.mChart][v.mLocal] = neighbours;
+    scptest::fillSequence(*m.mAdjacency, lists);
+}
+
+}  // namespace
+
+TEST_F(akSCPMesh, BrokenInvariantsAreReported)
+{
+    using Mesh = akSCP::Mesh;
+    struct Case {
+        const char* what;
+        void (*spoil)(Mesh&);
+        const char* report;
+    };
+    const Case cases[] = {
+        {"chart count", [](Mesh& m) { m.mNumCharts = 5; }, "5 charts counted, 6 held"},
+        {"chart number", [](Mesh& m) { m.mCharts[2]->mIndex = 3; }, "chart 2 numbered 3"},
+        {"boundary count", [](Mesh& m) { m.mCharts[1]->mNumBoundary = 3; }, "chart 1: 3 boundary vertices"},
+        {"stale positions", [](Mesh& m) { m.mCharts[0]->mVertexData = m.mCharts[1]->mVertexData; },
+         "chart 0: the positions"},
+        {"texture coordinates", [](Mesh& m) { m.mCharts[3]->mUVs.pop_back(); }, "chart 3: 7 texture coordinates"},
+        {"faces of the other kind", [](Mesh& m) { m.mCharts[4]->mNumElements = 1; }, "chart 4: 0 triangles"},
+        {"face beyond the chart",
+         [](Mesh& m) {
+             m.mCharts[4]->mTriangles.push_back({{0, 1, 8}});
+             m.mCharts[4]->mNumElements = 1;
+         },
+         "chart 4: a face names no vertex"},
+        {"clone groups not prepared", [](Mesh& m) { m.mCloneGroups->clearCaches(); }, "clone groups: not prepared"},
+        {"one-sided clone",
+         [](Mesh& m) {
+             entries(*m.mCloneGroups, {2, 1})[1] = {5, 2};
+         },
+         "list different groups"},
+        {"clone inside a chart",
+         [](Mesh& m) {
+             entries(*m.mCloneGroups, {0, 2})[0] = {2, 6};
+         },
+         "(0, 2) lists (2, 6) as a clone, not a boundary vertex"},
+        {"clones out of order",
+         [](Mesh& m) {
+             std::swap(entries(*m.mCloneGroups, {2, 1})[0], entries(*m.mCloneGroups, {2, 1})[1]);
+         },
+         "clones of (2, 1) are out of order"},
+        {"clone elsewhere", [](Mesh& m) { m.mCharts[5]->mVertexData[3].mX += 1; }, "different positions"},
+        {"clone normal", [](Mesh& m) { m.mCharts[2]->mNormalData[1].mZ = 0; }, "different normals"},
+        {"twin on the open border", [](Mesh& m) { m.mCharts[0]->mGlobalBoundaryBits.setBit(4, true); },
+         "(0, 4) has a twin, yet is marked"},
+        {"face edge without neighbours",
+         [](Mesh& m) {
+             m.mCharts[2]->mTriangles.push_back({{6, 7, 0}});
+             m.mCharts[2]->mNumElements = 1;
+         },
+         "chart 2: a face edge is missing"},
+        {"one-sided neighbour",
+         [](Mesh& m) {
+             onlyNeighbours(m, {1, 4}, {{1, 5}});
+         },
+         "(1, 4) lists (1, 5) as a neighbour, but not the other way round"},
+        {"copy as a neighbour",
+         [](Mesh& m) {
+             onlyNeighbours(m, {1, 4}, {{2, 1}});
+         },
+         "not a canonical copy"},
+        {"compact index",
+         [](Mesh& m) {
+             m.mCompactIndex = std::make_unique<akSCP::CompactIndex>(m);
+             m.mCompactIndex->mToGlobal[3] = {0, 4};
+         },
+         "compact index: number 3 names (0, 4)"},
+    };
+    for (const Case& c : cases) {
+        mgr.startTransaction();
+        mesh = build();
+        EXPECT_TRUE(scptest::holdsInvariants(*mesh)) << c.what;
+        c.spoil(*mesh);
+        const std::string report = mesh->checkInvariants().asChar();
+        EXPECT_NE(report.find(c.report), std::string::npos) << c.what << ": " << report;
+        mesh = build();
+        mgr.commitTransaction();
+    }
+}
+
 TEST(akSCPEmptyMesh, HasNoChartsEmptySequencesAndAnEmptyCompactIndex)
 {
     akTXN::Manager mgr;
@@ -177,6 +285,7 @@ TEST(akSCPEmptyMesh, HasNoChartsEmptySequencesAndAnEmptyCompactIndex)
     const akSCP::CompactIndex index(*mesh);
     EXPECT_EQ(index.mTotal, 0);
     EXPECT_TRUE(index.mToGlobal.empty());
+    EXPECT_TRUE(scptest::holdsInvariants(*mesh));
     mesh.reset();
     mgr.commitTransaction();
 }

@@ -27,6 +27,9 @@ protected:
     void SetUp() override { mgr.startTransaction(); }
     void TearDown() override
     {
+        if (mesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mesh));
+        }
         mesh.reset();
         mgr.commitTransaction();
         mgr.clear();

@@ -1,6 +1,7 @@
 // Hand-made charts and sculpt meshes for the sculpt mesh tests.
 #pragma once
 
+#include "Components/Base/String/vxStringCString.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 namespace scptest {
@@ -61,7 +63,10 @@ inline void fillSequence(akSCP::Sequence& sequence,
 
 /// The mesh of `charts` (numbered by position) whose clone groups tie the
 /// copies of each entry of `points` together: every copy lists the others,
-/// sorted; boundary vertices outside any group list nothing.
+/// sorted, and takes the position and normal of the first copy; boundary
+/// vertices outside any group list nothing, and those inside super edges are
+/// marked as lying on the open border. Each vertex's adjacency lists the
+/// canonical copies of its point's face neighbours, in order.
 inline vx::Reference<akSCP::Mesh> makeMesh(akTXN::Manager& manager, const std::vector<akSCP::Chart*>& charts,
                                            const std::vector<std::vector<akSCP::GlobalIndex>>& points)
 {
@@ -74,14 +79,65 @@ inline vx::Reference<akSCP::Mesh> makeMesh(akTXN::Manager& manager, const std::v
     }
     for (const auto& copies : points)
         for (akSCP::GlobalIndex v : copies) {
+            akSCP::Chart& chart = *charts[v.mChart];
+            const akSCP::Chart& first = *charts[copies[0].mChart];
+            chart.mVertexData[v.mLocal] = first.mVertexData[copies[0].mLocal];
+            chart.mNormalData[v.mLocal] = first.mNormalData[copies[0].mLocal];
             auto& list = lists[v.mChart][v.mLocal];
             for (akSCP::GlobalIndex other : copies)
                 if (other != v)
                     list.push_back(other);
             std::sort(list.begin(), list.end());
         }
+    for (akSCP::Chart* chart : charts) {
+        for (int i = chart->mNumSuperVertices; i < chart->mNumBoundary; ++i)
+            if (lists[chart->mIndex][i].empty())
+                chart->mGlobalBoundaryBits.setBit(i, true);
+        chart->computeBBox();
+    }
     fillSequence(*mesh->mCloneGroups, lists);
+
+    std::vector<std::vector<std::set<akSCP::GlobalIndex>>> rings;
+    for (akSCP::Chart* chart : charts)
+        rings.emplace_back(chart->mNumVertices);
+    auto join = [&](akSCP::GlobalIndex a, akSCP::GlobalIndex b) {
+        a = mesh->getCanonical(a);
+        b = mesh->getCanonical(b);
+        if (a != b) {
+            rings[a.mChart][a.mLocal].insert(b);
+            rings[b.mChart][b.mLocal].insert(a);
+        }
+    };
+    auto joinCorners = [&](int c, const akSCP::LocalIndex* corners, int count) {
+        for (int k = 0; k < count; ++k)
+            join(akSCP::GlobalIndex(c, corners[k]), akSCP::GlobalIndex(c, corners[(k + 1) % count]));
+    };
+    for (akSCP::Chart* chart : charts) {
+        for (const akSCP::Triangle& t : chart->mTriangles)
+            joinCorners(chart->mIndex, t.mV, 3);
+        for (const akSCP::Quad& q : chart->mQuads)
+            joinCorners(chart->mIndex, q.mV, 4);
+    }
+    lists.clear();
+    for (akSCP::Chart* chart : charts) {
+        lists.emplace_back();
+        for (int i = 0; i < chart->mNumVertices; ++i) {
+            const akSCP::GlobalIndex point = mesh->getCanonical(akSCP::GlobalIndex(chart->mIndex, i));
+            const auto& ring = rings[point.mChart][point.mLocal];
+            lists.back().emplace_back(ring.begin(), ring.end());
+        }
+    }
+    fillSequence(*mesh->mAdjacency, lists);
     return mesh;
+}
+
+/// Success, or the first broken invariant of the mesh.
+inline testing::AssertionResult holdsInvariants(const akSCP::Mesh& mesh)
+{
+    const vxString::CString broken = mesh.checkInvariants();
+    if (broken.length() == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << broken.asChar();
 }
 
 /// Charts made and destroyed without undo recording.
@@ -103,12 +159,16 @@ protected:
     std::vector<akSCP::Chart*> charts;
 };
 
-/// A mesh made on a recording manager, dropped inside a transaction at the
-/// end so that the manager may delete what it keeps for undo.
+/// A mesh made on a recording manager, checked at the end and then dropped
+/// inside a transaction, so that the manager may delete what it keeps for
+/// undo.
 class TransactedMesh : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        if (mesh) {
+            EXPECT_TRUE(holdsInvariants(*mesh));
+        }
         mgr.startTransaction();
         mesh.reset();
         mgr.commitTransaction();

@@ -150,7 +150,7 @@ bool MeshCharting::initialize(vxUtil::Progress& progress, bool parameterize, int
     const int numFaces = mMesh.getNumTriangles();
     const int n = numSeeds ? numSeeds : static_cast<int>(numFaces * 0.00025);
     addCluster(numFaces / 2);
-    seedParts();
+    seedUnreachedParts();
 
     vxUtil::BitField everyFace(numFaces);
     everyFace.setAll();
@@ -178,70 +178,43 @@ bool MeshCharting::initializeWithSeeds(vxUtil::Progress&, bool parameterize, int
     for (int f = 0; f < n; ++f)
         if (selected.test(f) && mUnassignedFaces.getBit(f))
             addCluster(f);
-    seedParts();
-    mAverageChartSize = (numFaces - mUnassignedFaces.numBitsSet()) / mClusters.size();
+    mAverageChartSize = (numFaces - mUnassignedFaces.numBitsSet()) / std::max(1, mClusters.size());
     updateDualGraph();
     return true;
 }
 
-void MeshCharting::seedParts()
+void MeshCharting::seedUnreachedParts()
 {
-    // The connected parts of the mesh, over the neighbour table: a part no
-    // seed reached would keep its faces out of every chart, and a closed part
-    // with a single chart would end as one chart without a boundary, which no
-    // flattening can take. The first gets a seed at its lowest face, the
-    // second one at its free face farthest from the chart.
+    // Seeds spread from the first chart over its connected part only: every
+    // other part of the mesh gets a seed at its lowest face, or its faces
+    // would end in no chart. Parts are found over the neighbour table.
     const int numFaces = mMesh.getNumTriangles();
-    std::vector<int> partOf(numFaces, -1);
-    std::vector<int> lowest;
-    std::vector<bool> closed;
+    std::vector<char> reached(numFaces, 0);
     std::vector<int> stack;
-    for (int f = 0; f < numFaces; ++f) {
-        if (partOf[f] >= 0)
-            continue;
-        const int part = static_cast<int>(lowest.size());
-        lowest.push_back(f);
-        closed.push_back(true);
-        partOf[f] = part;
-        stack.push_back(f);
+    auto flood = [&](int from) {
+        reached[from] = 1;
+        stack.push_back(from);
         while (!stack.empty()) {
             const int t = stack.back();
             stack.pop_back();
             for (int e = 0; e < 3; ++e) {
                 const int g = mTriAdjTris->neighbour(t, e);
-                if (g < 0) {
-                    closed[part] = false;
-                } else if (partOf[g] < 0) {
-                    partOf[g] = part;
+                if (g >= 0 && !reached[g]) {
+                    reached[g] = 1;
                     stack.push_back(g);
                 }
             }
         }
-    }
-
-    std::vector<int> charts(lowest.size(), 0);
+    };
     for (const vx::Reference<FaceCluster>& cluster : mClusters)
-        ++charts[partOf[cluster->mSeedFace]];
-    for (int part = 0; part < static_cast<int>(lowest.size()); ++part) {
-        if (charts[part] == 0) {
-            debugChannel().print("MeshCharting: seeding unreached part at face %d\n", lowest[part]);
-            addCluster(lowest[part]);
-            ++charts[part];
+        if (!reached[cluster->mSeedFace])
+            flood(cluster->mSeedFace);
+    for (int f = 0; f < numFaces; ++f)
+        if (!reached[f]) {
+            debugChannel().print("MeshCharting: seeding unreached part at face %d\n", f);
+            addCluster(f);
+            flood(f);
         }
-        if (!closed[part] || charts[part] != 1)
-            continue;
-        vxUtil::BitField region(numFaces);
-        for (int f = lowest[part]; f < numFaces; ++f)
-            if (partOf[f] == part && mUnassignedFaces.getBit(f))
-                region.setBit(f, true);
-        if (region.numBitsSet() == 0)
-            continue;
-        int layers;
-        int seed = findNewSeed(region, layers);
-        if (seed < 0 || !region.getBit(seed))
-            seed = vxUtil::BitIterator(region).index();
-        addCluster(seed);
-    }
 }
 
 int MeshCharting::findNewSeed(const vxUtil::BitField& region, int& layers) const

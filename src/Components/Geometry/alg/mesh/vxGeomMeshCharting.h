@@ -12,18 +12,22 @@
 // chart() seeds charts at faces spread over the mesh, grows them ring by ring
 // while it unfolds each new face into its chart's plane (FaceCluster), hands
 // out the faces growth left over, mends charts that touch themselves at a
-// single vertex, cuts every chart that is no topological disc into discs and
-// smooths chart borders. Output, from getCharts: one subset per chart in
-// creation order (faces and vertices ascending), each chart vertex's 2-D
-// point in the vertex order, and a verdict bit per chart saying whether the
-// points are usable texture coordinates (a cut-up chart's are not).
+// single vertex, cuts every chart of two or three boundary loops into
+// pieces meant to be discs and smooths chart borders. Output, from
+// getCharts: one subset per chart in creation order (faces and vertices
+// ascending), each chart vertex's 2-D point in the vertex order, and a
+// verdict bit per chart saying whether the points are usable texture
+// coordinates (a cut-up chart's are not).
 //
-// Every face ends in exactly one chart, and every chart is a disc: one
-// boundary loop and V - E + F = 1. A part of the mesh that the seeds do not
-// reach gets a seed of its own, and a closed part at least two, so that no
-// chart closes up. The same input gives the same charts: faces are handed out
-// in ascending index and charts taken in creation order, never in the order
-// of a hash table or of addresses.
+// Every face ends in exactly one chart: without a selection, a part of the
+// mesh that the seeds do not reach gets a seed of its own. The run fails,
+// saying why on stream 0, when a chart it cannot make a disc is left: a
+// chart with a bowtie vertex, no boundary loop (a closed part charted
+// whole), one loop around a handle (V - E + F other than 1), four or more
+// loops, or a cut that fails. The pieces of a cut are not examined again.
+// The same input gives the same charts: faces are handed out in ascending
+// index and charts taken in creation order, never in the order of a hash
+// table or of addresses.
 //
 // Every step polls the progress's cancellation. Summary lines go to the
 // application output's stream 0.
@@ -85,12 +89,11 @@ public:
                    vxUtil::BitField& verdicts);
     bool getCharts(vx::list<vx::Reference<MeshSubset>>& subsets);
 
-    /// The most growth iterations, finishing rounds and post-correction cuts
-    /// a run may make; by default the face count plus 8, more than any needs,
-    /// since each round hands out a face or refuses one and each cut adds a
-    /// chart. Growth that reaches the limit stops and leaves its faces to
-    /// finishing; finishing or post-correction that reaches it fails the run.
-    /// Each says so on stream 0.
+    /// The most growth iterations and finishing rounds a run may make; by
+    /// default the face count plus 8, more than any needs, since each round
+    /// hands out a face or refuses one. Growth that reaches the limit stops
+    /// and leaves its faces to finishing; finishing that reaches it fails the
+    /// run. Each says so on stream 0.
     void setIterationLimit(int limit) { mIterationLimit = limit; }
 
     /// Optional: one face set (sized to the face count) per body segment, and
@@ -103,15 +106,14 @@ public:
     // The steps of chart(), callable one by one by the charting's stages and
     // their tests.
 
-    /// Stores the settings and seeds: face count / 2; then each part of the
-    /// mesh no chart reaches, and each closed part with a single chart once
-    /// more; then the extra seeds, each the free face farthest from every
-    /// chart. False when cancelled.
+    /// Stores the settings and seeds: face count / 2; then the lowest face of
+    /// each part of the mesh no chart reaches; then the extra seeds, each the
+    /// free face farthest from every chart. False when cancelled.
     bool initialize(vxUtil::Progress& progress, bool parameterize, int numSeeds, double spareFactor,
                     double growthStopFactor, double stableSeedPercent, double maxStretch);
-    /// The same with the selected triangles as seeds, in ascending index (a
-    /// selected face that an earlier chart took seeds nothing), then the
-    /// parts as above. Always true.
+    /// The same with the selected triangles as the only seeds, in ascending
+    /// index (a selected face that an earlier chart took seeds nothing).
+    /// Always true.
     bool initializeWithSeeds(vxUtil::Progress& progress, bool parameterize, int numSeeds, double spareFactor,
                              double growthStopFactor, double stableSeedPercent, double maxStretch);
     /// Grows every chart a ring per iteration; false when cancelled.
@@ -122,16 +124,15 @@ public:
     /// Cuts the charts into discs, smooths their borders, clears the verdict
     /// of a chart whose points fold or overstretch a face, and returns the
     /// number of charts with good points (0 without flattening); -1 when
-    /// cancelled or when cutting fails.
+    /// cancelled or when a chart cannot be made a disc.
     int postProcessing(vxUtil::Progress& progress);
-    /// Drops charts left without faces and replaces every chart that is no
-    /// disc by pieces that are: a tube by two halves, a chart of two or three
-    /// loops by the pieces between paths up a harmonic field; any other, or
-    /// one those cuts leave whole, by its connected parts or by halves grown
-    /// from two faces far apart (a polygon's triangles kept together). The
-    /// first piece keeps the chart's place, the others become charts at the
-    /// end, and each is examined in turn. Pieces report bad points. False
-    /// when cancelled or when the cuts reach the iteration limit.
+    /// Drops charts left without faces and, once for each chart there is,
+    /// replaces a chart of two loops by two halves of a tube (with polygons
+    /// kept, or of three or no loops, by the pieces between paths up a
+    /// harmonic field). The first piece keeps the chart's place, the others
+    /// become charts at the end; pieces report bad points. False, saying why,
+    /// when cancelled or when a chart has a bowtie vertex, one loop around a
+    /// handle, four or more loops, or a cut that fails.
     bool postCorrection();
     /// Moves into a neighbouring chart each face that borders it on two
     /// edges, unless the face would fold or stretch beyond the limit there
@@ -177,7 +178,7 @@ private:
 
     void storeSettings(bool parameterize, int numSeeds, double spareFactor, double growthStopFactor,
                        double stableSeedPercent, double maxStretch);
-    void seedParts();
+    void seedUnreachedParts();
     void initCluster(FaceCluster& cluster);
     /// The chart holding the face, or null.
     FaceCluster* ownerOf(int face) const;
@@ -185,11 +186,10 @@ private:
     int firstBowtieVertex(const FaceCluster& cluster) const;
     bool repairBowtie(FaceCluster& cluster, int vertex);
     void checkPoints(FaceCluster& cluster) const;
-    /// One loop, V - E + F = 1 (in `euler`), one part and no bowtie vertex.
-    bool isDisc(const std::vector<int>& faces, int& euler) const;
-    bool cutIfNotDisc(const FaceCluster& cluster, int index, std::unique_ptr<MeshTriAdjTris>& triangleNeighbours,
-                      std::vector<std::vector<int>>& pieces) const;
-    void halve(const std::vector<int>& faces, std::vector<std::vector<int>>& pieces) const;
+    /// The pieces of the chart when it is no disc, none when it is one;
+    /// false, saying why, when it cannot be made one.
+    bool splitIfNotDisc(const FaceCluster& cluster, int index, std::unique_ptr<MeshTriAdjTris>& triangleNeighbours,
+                        std::vector<std::vector<int>>& pieces) const;
     void replaceByPieces(FaceCluster& cluster, const std::vector<std::vector<int>>& pieces);
     /// The chart among the cluster's graph neighbours that holds the face.
     FaceCluster* neighbourHolding(const FaceCluster& cluster, int face) const;

@@ -2,6 +2,7 @@
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
 #include "Components/Base/Linear/vxLinearTuple2.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
@@ -29,55 +30,59 @@ void writeCamera(ioWriteContext& ctx, const Camera& camera)
     vxLinear::AffineMatrix worldToEye;
     camera.getWorldToEye(worldToEye);
 
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
 
     double view[6];
     viewport.getOrigin(view[0], view[1]);
     viewport.getSize(view[2], view[3]);
     viewport.getDepthRange(view[4], view[5]);
-    ctx.startSubPacket();
-    ctx.writeDoubleArray(view, 6);
-    ctx.endSubPacket();
+    {
+        ioSubPacketScope inner(ctx);
+        ctx.writeDoubleArray(view, 6);
+    }
 
     vxLinear::Tuple2 leftBottom, rightTop;
     frustum.getFrame(leftBottom, rightTop);
-    ctx.startSubPacket();
-    vxLinear::writeTuple2(ctx, leftBottom);
-    vxLinear::writeTuple2(ctx, rightTop);
-    ctx.writeDouble(frustum.getNearDist());
-    ctx.writeDouble(frustum.getFarDist());
-    ctx.writeBool(frustum.getOrthographic());
-    ctx.endSubPacket();
+    {
+        ioSubPacketScope inner(ctx);
+        vxLinear::writeTuple2(ctx, leftBottom);
+        vxLinear::writeTuple2(ctx, rightTop);
+        ctx.writeDouble(frustum.getNearDist());
+        ctx.writeDouble(frustum.getFarDist());
+        ctx.writeBool(frustum.getOrthographic());
+    }
 
     vxLinear::writeAffineMatrix(ctx, worldToEye);
     ctx.writeBool(camera.getOpenFrustum());
-
-    ctx.endSubPacket();
 }
 
 void ReadInterface::readCamera(Camera& camera)
 {
     ioReadContext& ctx = getContext();
-    ctx.startSubPacket();
-
     double view[6];
-    ctx.startSubPacket();
-    ctx.readDoubleArray(view, 6);
-    ctx.endSubPacket();
-
     vxLinear::Tuple2 leftBottom, rightTop;
-    ctx.startSubPacket();
-    vxLinear::readTuple2(ctx, leftBottom);
-    vxLinear::readTuple2(ctx, rightTop);
-    const double nearDist = ctx.readDouble();
-    const double farDist = ctx.readDouble();
-    const bool orthographic = ctx.readBool();
-    ctx.endSubPacket();
-
+    double nearDist = 0.0, farDist = 0.0;
+    bool orthographic = false, open = false;
     vxLinear::AffineMatrix worldToEye;
-    vxLinear::readAffineMatrix(ctx, worldToEye);
-    const bool open = ctx.readBool();
-    ctx.endSubPacket();
+    {
+        ioSubPacketScope sub(ctx);
+        {
+            ioSubPacketScope inner(ctx);
+            ctx.readDoubleArray(view, 6);
+        }
+
+        {
+            ioSubPacketScope inner(ctx);
+            vxLinear::readTuple2(ctx, leftBottom);
+            vxLinear::readTuple2(ctx, rightTop);
+            nearDist = ctx.readDouble();
+            farDist = ctx.readDouble();
+            orthographic = ctx.readBool();
+        }
+
+        vxLinear::readAffineMatrix(ctx, worldToEye);
+        open = ctx.readBool();
+    }
     if (ctx.getStatus() != ioContextOk)
         return;
 

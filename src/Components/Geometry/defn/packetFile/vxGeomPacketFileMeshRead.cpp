@@ -1,5 +1,6 @@
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 
@@ -199,14 +200,13 @@ void ReadInterface::readMesh()
         flatShaded = ctx.readBool();
     ctx.nextChunk();
     if (ctx.isValidChunk()) {
-        ctx.startSubPacket();
+        ioSubPacketScope sub(ctx);
         colours = ctx.readBool();
         triNormals = ctx.readBool();
         ctx.readIntArray(sequenceCounts, 8);
         ctx.nextChunk();
         if (ctx.isValidChunk())
             sts = ctx.readBool();
-        ctx.endSubPacket();
     }
     if (ctx.getStatus() != ioContextOk)
         return;

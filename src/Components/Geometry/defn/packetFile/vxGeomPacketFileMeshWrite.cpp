@@ -1,3 +1,4 @@
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
@@ -103,16 +104,17 @@ void writeHeader(ioWriteContext& ctx, const CompactMesh& mesh, bool defineRefere
     ctx.writeBool(mesh.getFlatShaded());
 
     ctx.startChunk();
-    ctx.startSubPacket();
-    ctx.writeBool(mesh.getColours() != nullptr);
-    ctx.writeBool(triNormalsWritten);
-    const int counts[8] = {mesh.getNumTriStrips(),    mesh.getNumTriStripPoints(), mesh.getNumTriFans(),
-                           mesh.getNumTriFanPoints(), mesh.getNumLineStrips(),     mesh.getNumLineStripPoints(),
-                           mesh.getNumPolys(),        mesh.getNumPolyPoints()};
-    ctx.writeIntArray(counts, 8);
-    ctx.startChunk();
-    ctx.writeBool(mesh.getSTs() != nullptr);
-    ctx.endSubPacket();
+    {
+        ioSubPacketScope sub(ctx);
+        ctx.writeBool(mesh.getColours() != nullptr);
+        ctx.writeBool(triNormalsWritten);
+        const int counts[8] = {mesh.getNumTriStrips(),    mesh.getNumTriStripPoints(), mesh.getNumTriFans(),
+                               mesh.getNumTriFanPoints(), mesh.getNumLineStrips(),     mesh.getNumLineStripPoints(),
+                               mesh.getNumPolys(),        mesh.getNumPolyPoints()};
+        ctx.writeIntArray(counts, 8);
+        ctx.startChunk();
+        ctx.writeBool(mesh.getSTs() != nullptr);
+    }
 
     ctx.endPacket();
 }

@@ -2,6 +2,7 @@
 
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/akDMDTransform.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
@@ -19,41 +20,41 @@ vxLinear::Range3d BoundingBox::toWorldSpace(const vxLinear::Range3d& range) cons
 void BoundingBox::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
+    ioSubPacketScope{context};
 }
 
 void BoundingBox::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
+    ioSubPacketScope{context};
 }
 
 void BoundingBox::writeWithNoFieldsPF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    BoundingBox::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        BoundingBox::writePF(wi);
+    }
+    ioSubPacketScope{context};
 }
 
 void BoundingBox::readWithNoFieldsPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    BoundingBox::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        BoundingBox::readPF(ri);
+    }
+    ioSubPacketScope{context};
 }
 
 }  // namespace akDMD

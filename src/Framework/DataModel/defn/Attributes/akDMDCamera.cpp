@@ -2,6 +2,7 @@
 
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
@@ -53,24 +54,24 @@ Attribute* Camera::onClone(Creator& creator, CloneInfo& info) const
 void Camera::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
+    ioSubPacketScope sub(context);
     vxGeom::packetFile::writeCamera(context, mCamera);
-    context.endSubPacket();
 }
 
 void Camera::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
+    ioSubPacketScope sub(context);
     if (ReadInterface* dri = ReadInterface::find(ri))
         dri->geometry().readCamera(mCamera);
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

@@ -9,6 +9,7 @@
 #include "Framework/DataModel/defn/Attributes/akDMDHistory.h"
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
@@ -86,11 +87,12 @@ void History::writePF(akPF::WriteInterface& wi) const
         return;
     }
 
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     managers->writeManager(mManager);
     context.writeReference(mManager, false);
     context.writeInt(mKeyToSubObject.size());
@@ -108,7 +110,6 @@ void History::writePF(akPF::WriteInterface& wi) const
         context.writeInt(key);
         item.writePF(context);
     }
-    context.endSubPacket();
 }
 
 void History::readPF(akPF::ReadInterface& ri)
@@ -118,11 +119,12 @@ void History::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     // The manager's packet was written before this one, so its reference
     // resolves at once.
     mManager = dri->adoptManager(context.readReferenceUsage());
@@ -148,7 +150,6 @@ void History::readPF(akPF::ReadInterface& ri)
                 mKeyToValue[key] = item;
         }
     }
-    context.endSubPacket();
 }
 
 bool History::readKey(ReadInterface& dri, int& key) const

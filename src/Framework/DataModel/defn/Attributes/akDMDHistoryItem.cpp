@@ -2,6 +2,7 @@
 
 #include "Components/Base/BasePF/vxLinearPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/Transaction/IO/akTXNIOTypes.h"
 
@@ -72,19 +73,17 @@ struct PacketReader {
 
 void HistoryItem::writePF(ioWriteContext& context) const
 {
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeInt(type());
     std::visit(PacketWriter{context}, mValue);
-    context.endSubPacket();
 }
 
 void HistoryItem::readPF(ioReadContext& context)
 {
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     const int code = context.readInt();
     if (code >= 1 && code <= 8)
         mValue = readValue(code, PacketReader{context});
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

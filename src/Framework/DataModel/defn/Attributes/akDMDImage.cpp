@@ -8,6 +8,7 @@
 #include "Components/Base/BasePF/vxOSUuidPF.h"
 #include "Components/Base/BasePF/vxStringPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/Root/vxHashFunction.h"
 #include "Components/Image/defn/packetFile/vxImagePacketFile.h"
@@ -97,11 +98,12 @@ void Image::onTxnModified()
 void Image::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeBool(mEmbedded);
     if (mEmbedded) {
         vxImage::packetFile::writeImage(context, pixels());
@@ -109,7 +111,6 @@ void Image::writePF(akPF::WriteInterface& wi) const
     }
     vxOS::writeUuid(context, mUuid);
     vxString::writeIString(context, mName);
-    context.endSubPacket();
 }
 
 void Image::readPF(akPF::ReadInterface& ri)
@@ -119,25 +120,27 @@ void Image::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-
-    context.startSubPacket();
-    mEmbedded = context.readBool();
-    vxImage::Image* image = nullptr;
-    if (mEmbedded && dri->readOK()) {
-        // The pixels' packets come before their reference.
-        void* reference = context.readReferenceUsage();
-        image = dri->images().findImage(reference);
-        if (image)
-            mImage = new akTXN::ImmutableReference<vxImage::Image>(&dri->txnManager(), image);
-        else if (reference)
-            dri->fail("an image attribute names pixels that are no image read before it");
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
     }
-    vxOS::readUuid(context, mUuid);
-    vxString::readIString(context, mName);
-    context.endSubPacket();
+
+    vxImage::Image* image = nullptr;
+    {
+        ioSubPacketScope sub(context);
+        mEmbedded = context.readBool();
+        if (mEmbedded && dri->readOK()) {
+            // The pixels' packets come before their reference.
+            void* reference = context.readReferenceUsage();
+            image = dri->images().findImage(reference);
+            if (image)
+                mImage = new akTXN::ImmutableReference<vxImage::Image>(&dri->txnManager(), image);
+            else if (reference)
+                dri->fail("an image attribute names pixels that are no image read before it");
+        }
+        vxOS::readUuid(context, mUuid);
+        vxString::readIString(context, mName);
+    }
     if (dri->readOK())
         mImageKey = vxKRCache::Key<DMDImageKeyData>::create(this, image);
 }

@@ -1,6 +1,7 @@
 #include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
@@ -55,21 +56,22 @@ void Mesh::onTransact(akTXN::Serializer& s)
 void Mesh::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-
-    context.startSubPacket();
-    context.startSubPacket();
-    context.writeInt(mSubMeshes.size());
-    for (const SubMesh& subMesh : mSubMeshes) {
-        vxGeom::packetFile::writeMesh(context, subMesh->get().get(), 1.0, true);
-        context.writeReference(subMesh->get().get(), false);
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
     }
-    context.endSubPacket();
+
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        context.writeInt(mSubMeshes.size());
+        for (const SubMesh& subMesh : mSubMeshes) {
+            vxGeom::packetFile::writeMesh(context, subMesh->get().get(), 1.0, true);
+            context.writeReference(subMesh->get().get(), false);
+        }
+    }
     context.startChunk();
     context.writeBool(mVisible);
-    context.endSubPacket();
 }
 
 void Mesh::readPF(akPF::ReadInterface& ri)
@@ -79,27 +81,28 @@ void Mesh::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-
-    context.startSubPacket();
-    context.startSubPacket();
-    const int numSubMeshes = dri->readCount();
-    for (int i = 0; i < numSubMeshes && dri->readOK(); ++i) {
-        // Each mesh's packets come before its reference.
-        vxGeom::CompactMesh* mesh = dri->geometry().findMesh(context.readReferenceUsage());
-        if (!mesh) {
-            dri->fail("a mesh attribute names a sub-mesh that is no mesh read before it");
-            break;
-        }
-        mSubMeshes.push_back(new akTXN::ImmutableReference<vxGeom::CompactMesh>(&dri->txnManager(), mesh));
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
     }
-    context.endSubPacket();
+
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        const int numSubMeshes = dri->readCount();
+        for (int i = 0; i < numSubMeshes && dri->readOK(); ++i) {
+            // Each mesh's packets come before its reference.
+            vxGeom::CompactMesh* mesh = dri->geometry().findMesh(context.readReferenceUsage());
+            if (!mesh) {
+                dri->fail("a mesh attribute names a sub-mesh that is no mesh read before it");
+                break;
+            }
+            mSubMeshes.push_back(new akTXN::ImmutableReference<vxGeom::CompactMesh>(&dri->txnManager(), mesh));
+        }
+    }
     context.nextChunk();
     if (context.isValidChunk())
         mVisible = context.readBool();
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

@@ -5,6 +5,7 @@
 #include "Framework/DataModel/defn/Attributes/akDMDMeshShadingData.h"
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDMaterialData.h"
 #include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
@@ -123,18 +124,18 @@ void MeshShadingData::writePF(akPF::WriteInterface& wi) const
         context.setError(ioContextError);
         return;
     }
-    context.startSubPacket();
-    ShadingData::writePF(wi);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        ShadingData::writePF(wi);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeInt(mDataByIndex.size());
     for (const auto& [i, data] : mDataByIndex) {
         context.writeInt(i);
         dmd->writeMaterialData(data);
         context.writeReference(WriteInterface::identity(data), false);
     }
-    context.endSubPacket();
 }
 
 void MeshShadingData::readPF(akPF::ReadInterface& ri)
@@ -144,11 +145,12 @@ void MeshShadingData::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    ShadingData::readPF(ri);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        ShadingData::readPF(ri);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     const int numRecords = dri->readCount();
     for (int i = 0; i < numRecords && dri->readOK(); ++i) {
         const int part = context.readInt();
@@ -161,7 +163,6 @@ void MeshShadingData::readPF(akPF::ReadInterface& ri)
             dri->releaseRecord(slot);
         slot = data;
     }
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

@@ -4,6 +4,7 @@
 #include "Framework/DataModel/defn/Attributes/akDMDShadingData.h"
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDMaterialData.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
@@ -62,13 +63,13 @@ void ShadingData::writePF(akPF::WriteInterface& wi) const
         context.setError(ioContextError);
         return;
     }
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
+    ioSubPacketScope sub(context);
     dmd->writeMaterialData(mDefaultData);
     context.writeReference(WriteInterface::identity(mDefaultData), false);
-    context.endSubPacket();
 }
 
 void ShadingData::readPF(akPF::ReadInterface& ri)
@@ -77,12 +78,12 @@ void ShadingData::readPF(akPF::ReadInterface& ri)
     ReadInterface* dri = ReadInterface::require(ri);
     if (!dri)
         return;
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
+    ioSubPacketScope sub(context);
     dri->readRecordLater(mDefaultData);
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

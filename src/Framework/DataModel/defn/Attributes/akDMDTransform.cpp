@@ -2,6 +2,7 @@
 
 #include "Components/Base/BasePF/vxLinearPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/akDMDCreator.h"
 #include "Framework/PacketFile/akPFReadInterface.h"
@@ -33,43 +34,43 @@ void Transform::onTransact(akTXN::Serializer& s)
 void Transform::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
+    ioSubPacketScope sub(context);
     vxLinear::writeAffineMatrix(context, mObjToWorld);
-    context.endSubPacket();
 }
 
 void Transform::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
+    ioSubPacketScope sub(context);
     vxLinear::readAffineMatrix(context, mObjToWorld);
-    context.endSubPacket();
 }
 
 void MeshTransform::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Transform::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Transform::writePF(wi);
+    }
+    ioSubPacketScope{context};
 }
 
 void MeshTransform::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    Transform::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Transform::readPF(ri);
+    }
+    ioSubPacketScope{context};
 }
 
 }  // namespace akDMD

@@ -4,6 +4,7 @@
 //                instance reference }
 // A ring of one names the attribute itself twice.
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
@@ -17,22 +18,22 @@ namespace akDMD {
 void Attribute::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeReference(WriteInterface::identity(mOwner), false);
     context.writeReference(WriteInterface::identity(mNext), false);
     context.writeReference(WriteInterface::identity(mPrevious), false);
-    context.endSubPacket();
 }
 
 void Attribute::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    if (ReadInterface* dri = ReadInterface::find(ri))
-        dri->readAttributeLinks();
-    else
-        context.setError(ioContextError);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        if (ReadInterface* dri = ReadInterface::find(ri))
+            dri->readAttributeLinks();
+        else
+            context.setError(ioContextError);
+    }
     mModCount = 0;
 }
 

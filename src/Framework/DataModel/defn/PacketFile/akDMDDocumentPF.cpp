@@ -9,6 +9,7 @@
 // The document's packet is written last, so that every reference it reads
 // at once names a packet read before it.
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDLayeredMaterial.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
@@ -32,24 +33,25 @@ void Document::writePF(akPF::WriteInterface& wi) const
         dmd->writeObject(object);
         context.writeReference(WriteInterface::identity(object), false);
     };
-    context.startSubPacket();
-    context.startSubPacket();
-    context.writeInt(mObjects.size());
-    for (const akDMD::Object* object : mObjects)
-        if (object != mHistoryObject)
-            writeObject(object);
-    if (mHistoryObject)
-        writeObject(mHistoryObject);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.writeDouble(mTolerances.g0Tol());
-    context.writeDouble(mTolerances.g1Tol());
-    context.endSubPacket();
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        context.writeInt(mObjects.size());
+        for (const akDMD::Object* object : mObjects)
+            if (object != mHistoryObject)
+                writeObject(object);
+        if (mHistoryObject)
+            writeObject(mHistoryObject);
+    }
+    {
+        ioSubPacketScope inner(context);
+        context.writeDouble(mTolerances.g0Tol());
+        context.writeDouble(mTolerances.g1Tol());
+    }
     context.writeReference(WriteInterface::identity(mCameraObject), false);
     context.writeReference(WriteInterface::identity(mHistoryObject), false);
     context.writeReference(WriteInterface::identity(mStamps), false);
     context.writeReference(WriteInterface::identity(mActiveMaterial), false);
-    context.endSubPacket();
 }
 
 void Document::readPF(akPF::ReadInterface& ri)
@@ -58,24 +60,25 @@ void Document::readPF(akPF::ReadInterface& ri)
     ReadInterface* dri = ReadInterface::require(ri);
     if (!dri)
         return;
-    context.startSubPacket();
-    context.startSubPacket();
-    const int numObjects = dri->readCount();
-    for (int i = 0; i < numObjects && dri->readOK(); ++i)
-        if (akDMD::Object* object = dri->adoptObject(context.readReferenceUsage())) {
-            object->setDocument(this);
-            mObjects.push_back(object);
-        }
-    context.endSubPacket();
-    context.startSubPacket();
-    mTolerances.setG0Tol(context.readDouble());
-    mTolerances.setG1Tol(context.readDouble());
-    context.endSubPacket();
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        const int numObjects = dri->readCount();
+        for (int i = 0; i < numObjects && dri->readOK(); ++i)
+            if (akDMD::Object* object = dri->adoptObject(context.readReferenceUsage())) {
+                object->setDocument(this);
+                mObjects.push_back(object);
+            }
+    }
+    {
+        ioSubPacketScope inner(context);
+        mTolerances.setG0Tol(context.readDouble());
+        mTolerances.setG1Tol(context.readDouble());
+    }
     mCameraObject = dri->findObject(context.readReferenceUsage());
     mHistoryObject = dri->findObject(context.readReferenceUsage());
     dri->readAttributeLater(mStamps, "a document's stamps are not a layered material of its own");
     dri->readAttributeLater(mActiveMaterial, "a document's active material is not a material of its own");
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

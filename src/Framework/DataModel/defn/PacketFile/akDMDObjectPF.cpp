@@ -7,6 +7,7 @@
 //   }
 #include "Components/Base/BasePF/vxStringPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
@@ -29,17 +30,17 @@ void Object::writePF(akPF::WriteInterface& wi) const
         context.setError(ioContextError);
         return;
     }
-    context.startSubPacket();
-    context.startSubPacket();
-    context.writeInt(mAttributes.size());
-    for (const Attribute* attribute : mAttributes) {
-        dmd->writeAttribute(attribute);
-        context.writeReference(WriteInterface::identity(attribute), false);
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        context.writeInt(mAttributes.size());
+        for (const Attribute* attribute : mAttributes) {
+            dmd->writeAttribute(attribute);
+            context.writeReference(WriteInterface::identity(attribute), false);
+        }
     }
-    context.endSubPacket();
     vxString::writeCString(context, mClass ? mClass->name() : vxString::CString());
     context.writeReference(WriteInterface::identity(mDocument), false);
-    context.endSubPacket();
 }
 
 void Object::readPF(akPF::ReadInterface& ri)
@@ -48,28 +49,30 @@ void Object::readPF(akPF::ReadInterface& ri)
     ReadInterface* dri = ReadInterface::require(ri);
     if (!dri)
         return;
-    context.startSubPacket();
-    context.startSubPacket();
-    const int numAttributes = dri->readCount();
-    for (int i = 0; i < numAttributes && dri->readOK(); ++i)
-        if (Attribute* attribute = dri->adoptAttribute(context.readReferenceUsage())) {
-            attribute->mOwner = this;
-            mAttributes.push_back(attribute);
-        }
-    context.endSubPacket();
-
     vxString::CString name;
-    vxString::readCString(context, name);
-    if (dri->readOK()) {
-        const ClassRegistry* registry = akSupport::ci().get<ClassRegistry>();
-        mClass = registry ? registry->find(name) : nullptr;
-        if (!mClass)
-            dri->fail("object class \"%s\" is not registered", name.asChar());
-        else if (!mAttributes.empty() && !mClass->accepts(mAttributes))
-            dri->fail("an object of class \"%s\" holds other attributes than its class makes", name.asChar());
+    {
+        ioSubPacketScope sub(context);
+        {
+            ioSubPacketScope inner(context);
+            const int numAttributes = dri->readCount();
+            for (int i = 0; i < numAttributes && dri->readOK(); ++i)
+                if (Attribute* attribute = dri->adoptAttribute(context.readReferenceUsage())) {
+                    attribute->mOwner = this;
+                    mAttributes.push_back(attribute);
+                }
+        }
+
+        vxString::readCString(context, name);
+        if (dri->readOK()) {
+            const ClassRegistry* registry = akSupport::ci().get<ClassRegistry>();
+            mClass = registry ? registry->find(name) : nullptr;
+            if (!mClass)
+                dri->fail("object class \"%s\" is not registered", name.asChar());
+            else if (!mAttributes.empty() && !mClass->accepts(mAttributes))
+                dri->fail("an object of class \"%s\" holds other attributes than its class makes", name.asChar());
+        }
+        dri->readObjectLink();
     }
-    dri->readObjectLink();
-    context.endSubPacket();
     if (dri->readOK() && mAttributes.empty())
         dri->fail("an object of class \"%s\" has no attributes", name.asChar());
 }

@@ -2,6 +2,7 @@
 
 #include "Components/Base/PacketFile/ioPacketFileError.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDMaterialData.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
@@ -329,13 +330,14 @@ SubObject ReadInterface::readSubObject()
 {
     ioReadContext& context = getContext();
     SubObject subObject;
-    context.startSubPacket();
-    if (Object* object = findObject(context.readReferenceUsage())) {
-        subObject = object->getPrimaryAttribute()->readSubObject(ri());
-        if (subObject.mObject && mReading)
-            mReading->subObjectObjects.push_back(subObject.mObject);
+    {
+        ioSubPacketScope sub(context);
+        if (Object* object = findObject(context.readReferenceUsage())) {
+            subObject = object->getPrimaryAttribute()->readSubObject(ri());
+            if (subObject.mObject && mReading)
+                mReading->subObjectObjects.push_back(subObject.mObject);
+        }
     }
-    context.endSubPacket();
     return subObject;
 }
 

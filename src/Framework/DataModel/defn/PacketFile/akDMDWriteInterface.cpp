@@ -1,5 +1,6 @@
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
 
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDMaterialData.h"
 #include "Framework/DataModel/defn/akDMDAttribute.h"
@@ -48,11 +49,10 @@ void WriteInterface::writeSubObject(SubObject subObject)
 {
     ioWriteContext& context = wi().getContext();
     writeObject(subObject.mObject);
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeReference(subObject.mObject, false);
     if (subObject.mObject)
         subObject.mObject->getPrimaryAttribute()->writeSubObject(wi(), subObject);
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

@@ -1,6 +1,7 @@
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
@@ -252,31 +253,37 @@ vx::Reference<vxGeom::CompactMesh> ImpTessellation::getFullTessellation(double s
 void ImpTessellation::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
+    ioSubPacketScope sub(context);
     context.writeBool(mSupressed);
-    context.startSubPacket();
-    context.writeFloat(mFieldIso);
-    context.writeFloat(mFieldRes);
-    context.endSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope inner(context);
+        context.writeFloat(mFieldIso);
+        context.writeFloat(mFieldRes);
+    }
 }
 
 void ImpTessellation::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    const bool suppressed = context.readBool();
-    context.startSubPacket();
-    const float iso = context.readFloat();
-    const float res = context.readFloat();
-    context.endSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
+    bool suppressed = false;
+    float iso = 0.0f, res = 0.0f;
+    {
+        ioSubPacketScope sub(context);
+        suppressed = context.readBool();
+        {
+            ioSubPacketScope inner(context);
+            iso = context.readFloat();
+            res = context.readFloat();
+        }
+    }
     if (!std::isfinite(iso) || !(iso > 0.0f) || !std::isfinite(res) || !(res > 0.0f)) {
         if (ReadInterface* dri = ReadInterface::require(ri))
             dri->fail("a body tessellation has iso %g and resolution %g: both must be finite and positive",

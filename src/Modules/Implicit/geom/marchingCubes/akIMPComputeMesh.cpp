@@ -1,11 +1,13 @@
 #include "Modules/Implicit/geom/marchingCubes/akIMPComputeMesh.h"
 
+#include "Components/Base/String/vxStringCString.h"
 #include "Components/Base/Utility/vxUtilThreadPool.h"
 #include "Modules/Implicit/geom/akIMPCubeIterator.h"
 #include "Modules/Implicit/geom/akIMPField.h"
 #include "Modules/Implicit/geom/marchingCubes/akIMPMarchingCubes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -117,7 +119,7 @@ vx::Reference<Field> slabField(const Field& field, int lo, int hi)
         std::copy_n(field.values.data() + rail.offset, rail.count, to);
         to += rail.count;
     }
-    validateRails(rails);
+    assert(validateRails(rails).length() == 0);
     vx::Reference<Field> slab = new Field(field.spacing, field.xRange, field.yRange, field.zRange);
     slab->swap(rails, values);
     return slab;

@@ -9,6 +9,7 @@
 
 #include "Components/Base/BasePF/vxStringPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
 #include "Framework/PacketFile/akPFReadInterface.h"
@@ -99,31 +100,34 @@ void SculptMesh::writePF(akPF::WriteInterface& wi) const
         return;
     }
 
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     if (mMesh)
         sculpt->writeMesh(mMesh.get());
     context.writeReference(mMesh.get(), false);
     context.startChunk();
-    context.startSubPacket();
-    vxString::writeCString(context, mLightRig);
-    context.writeDouble(mLightRigRotation);
-    context.endSubPacket();
+    {
+        ioSubPacketScope inner(context);
+        vxString::writeCString(context, mLightRig);
+        context.writeDouble(mLightRigRotation);
+    }
     context.startChunk();
-    context.startSubPacket();
-    vxString::writeCString(context, mBackground);
-    vxString::writeCString(context, mEffect);
-    context.writeBool(mFrameIsPortrait);
-    context.writeBool(mFrameHasBorder);
-    context.endSubPacket();
+    {
+        ioSubPacketScope inner(context);
+        vxString::writeCString(context, mBackground);
+        vxString::writeCString(context, mEffect);
+        context.writeBool(mFrameIsPortrait);
+        context.writeBool(mFrameHasBorder);
+    }
     context.startChunk();
-    context.startSubPacket();
-    context.writeDouble(mLightRigTilt);
-    context.endSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope inner(context);
+        context.writeDouble(mLightRigTilt);
+    }
 }
 
 void SculptMesh::readPF(akPF::ReadInterface& ri)
@@ -138,11 +142,12 @@ void SculptMesh::readPF(akPF::ReadInterface& ri)
         return;
     }
 
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     // The mesh's packets precede this one, so its reference resolves at once;
     // it must name a mesh, not any other thing of the file.
     if (const void* named = context.readReferenceUsage()) {
@@ -154,27 +159,23 @@ void SculptMesh::readPF(akPF::ReadInterface& ri)
     }
     context.nextChunk();
     if (context.isValidChunk()) {
-        context.startSubPacket();
+        ioSubPacketScope inner(context);
         vxString::readCString(context, mLightRig);
         mLightRigRotation = context.readDouble();
-        context.endSubPacket();
     }
     context.nextChunk();
     if (context.isValidChunk()) {
-        context.startSubPacket();
+        ioSubPacketScope inner(context);
         vxString::readCString(context, mBackground);
         vxString::readCString(context, mEffect);
         mFrameIsPortrait = context.readBool();
         mFrameHasBorder = context.readBool();
-        context.endSubPacket();
     }
     context.nextChunk();
     if (context.isValidChunk()) {
-        context.startSubPacket();
+        ioSubPacketScope inner(context);
         mLightRigTilt = context.readDouble();
-        context.endSubPacket();
     }
-    context.endSubPacket();
 }
 
 void SculptMesh::onTransact(akTXN::Serializer& s)

@@ -44,7 +44,8 @@ bool PartitionBuilder::checkPartition() const
         }
         ++c;
     }
-    return true;
+    // A triangle in no chart would leave a hole in the sculpt mesh.
+    return std::find(taken.begin(), taken.end(), 0) == taken.end();
 }
 
 bool PartitionBuilder::buildTopology()

@@ -29,9 +29,10 @@ public:
     ChartList& charts() { return mCharts; }
     vx::vector<vx::vector<vxLinear::Point2>>& uvs() { return mUVs; }
 
-    /// False unless every chart keeps to the partitioner's contract: at most
-    /// 65,536 vertices in strictly ascending order, triangles whose corners
-    /// the chart lists, and an empty list or one coordinate per vertex.
+    /// False unless the charts keep to the partitioner's contract: every
+    /// triangle of the mesh in exactly one chart, and each chart with at most
+    /// 65,536 vertices in strictly ascending order, triangles whose corners it
+    /// lists, and an empty list or one coordinate per vertex.
     bool checkPartition() const;
     /// Builds the adjacency tables and the chart topology; false, with no
     /// topology, when the charts cannot be laid out. Charts that had to be

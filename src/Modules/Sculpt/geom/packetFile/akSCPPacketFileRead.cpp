@@ -1,6 +1,7 @@
 #include "Components/Base/PacketFile/ioPacketFileError.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioReaderPacketType.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/Utility/vxUtilBitField.h"
 #include "Components/Image/defn/packetFile/vxImagePacketFile.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
@@ -238,13 +239,12 @@ void ReadInterface::readSeqPointsParcel()
     const int count = startParcel(*this, points);
     if (count == 0)
         return;
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     for (int i = 0; i < count && ctx.getStatus() == ioContextOk; ++i) {
         const int chart = ctx.readUShort();
         const int local = ctx.readUShort();
         points.values.emplace_back(chart, local);
     }
-    ctx.endSubPacket();
 }
 
 void ReadInterface::readChartFloats(int array)
@@ -300,7 +300,7 @@ void ReadInterface::readTriangleParcel()
 void ReadInterface::readBitField(vxUtil::BitField& bits)
 {
     ioReadContext& ctx = getContext();
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     const int n = ctx.readInt();
     if (ctx.getStatus() == ioContextOk && (n < 0 || n > kMaxChartVertices)) {
         fail("bit field longer than a chart");
@@ -314,15 +314,13 @@ void ReadInterface::readBitField(vxUtil::BitField& bits)
             if (on[i])
                 bits.setBit(i, true);
     }
-    ctx.endSubPacket();
 }
 
 void ReadInterface::readBoundingBox(float box[6])
 {
     ioReadContext& ctx = getContext();
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     ctx.readFloatArray(box, 6);
-    ctx.endSubPacket();
 }
 
 bool ReadInterface::completeChart(Chart& chart)
@@ -380,7 +378,9 @@ std::unique_ptr<Sequence> ReadInterface::takeSequence(const void* object, const 
         total += length;
     const int numLists = load.lengths.expected;
     const int numStarts = sequence.mChartStarts.size();
-    bool valid = total == load.points.expected && (numStarts == int(charts.size()) || numLists == 0);
+    // Every chart needs its start, also when its lists are empty: look-ups
+    // index the starts by chart.
+    bool valid = total == load.points.expected && numStarts == int(charts.size());
     for (int c = 0; valid && c < numStarts; ++c) {
         const int lists = cloneGroups ? charts[c]->mNumBoundary : charts[c]->mNumVertices;
         const long long start = sequence.mChartStarts[c];
@@ -404,21 +404,25 @@ std::unique_ptr<Sequence> ReadInterface::takeSequence(const void* object, const 
 void Mesh::readPF(ReadInterface& reader)
 {
     ioReadContext& ctx = reader.getContext();
-    ctx.startSubPacket();
-    const int numCharts = ctx.readInt();
-    if (ctx.getStatus() == ioContextOk && (numCharts < 0 || numCharts > kMaxCharts))
-        reader.fail("mesh with an impossible chart count");
+    int numCharts = 0;
     vx::vector<Chart*> charts;
-    for (int c = 0; c < numCharts && ctx.getStatus() == ioContextOk; ++c) {
-        Chart* chart = reader.findChart(ctx.readReferenceUsage());
-        if (!chart || chart->mIndex != c || std::find(charts.begin(), charts.end(), chart) != charts.end())
-            reader.fail("mesh names a chart not read, or out of order");
-        else if (reader.completeChart(*chart))
-            charts.push_back(chart);
+    const void* adjacency = nullptr;
+    const void* cloneGroups = nullptr;
+    {
+        ioSubPacketScope sub(ctx);
+        numCharts = ctx.readInt();
+        if (ctx.getStatus() == ioContextOk && (numCharts < 0 || numCharts > kMaxCharts))
+            reader.fail("mesh with an impossible chart count");
+        for (int c = 0; c < numCharts && ctx.getStatus() == ioContextOk; ++c) {
+            Chart* chart = reader.findChart(ctx.readReferenceUsage());
+            if (!chart || chart->mIndex != c || std::find(charts.begin(), charts.end(), chart) != charts.end())
+                reader.fail("mesh names a chart not read, or out of order");
+            else if (reader.completeChart(*chart))
+                charts.push_back(chart);
+        }
+        adjacency = ctx.readReferenceUsage();
+        cloneGroups = ctx.readReferenceUsage();
     }
-    const void* adjacency = ctx.readReferenceUsage();
-    const void* cloneGroups = ctx.readReferenceUsage();
-    ctx.endSubPacket();
     if (ctx.getStatus() != ioContextOk)
         return;
     for (const Chart* chart : charts) {
@@ -449,28 +453,32 @@ void Mesh::readPF(ReadInterface& reader)
 void Chart::readPF(ReadInterface& reader)
 {
     ioReadContext& ctx = reader.getContext();
-    ctx.startSubPacket();
-    mIndex = ctx.readInt();
-    mNumVertices = ctx.readInt();
-    mNumSuperVertices = ctx.readUShort();
-    mNumBoundary = ctx.readUShort();
-    ctx.startSubPacket();
-    const int numSuperEdges = ctx.readInt();
-    if (ctx.getStatus() == ioContextOk && numSuperEdges != mNumSuperVertices)
-        reader.fail("chart with a super edge count unlike its super vertex count");
-    for (int e = 0; e < numSuperEdges && ctx.getStatus() == ioContextOk; ++e)
-        mSuperEdgeLengths.push_back(ctx.readInt());
-    ctx.endSubPacket();
-    reader.readBitField(mGlobalBoundaryBits);
-    void* textureObject = ctx.readReferenceUsage();
-    int elementType = kQuads;
-    ctx.nextChunk();
-    if (ctx.isValidChunk())
-        elementType = ctx.readInt();
-    mElementType = elementType == kTriangles ? kTriangles : kQuads;
-    const int numElements = ctx.readInt();
-    reader.readBoundingBox(mBBox);
-    ctx.endSubPacket();
+    void* textureObject = nullptr;
+    int numElements = 0;
+    {
+        ioSubPacketScope sub(ctx);
+        mIndex = ctx.readInt();
+        mNumVertices = ctx.readInt();
+        mNumSuperVertices = ctx.readUShort();
+        mNumBoundary = ctx.readUShort();
+        {
+            ioSubPacketScope inner(ctx);
+            const int numSuperEdges = ctx.readInt();
+            if (ctx.getStatus() == ioContextOk && numSuperEdges != mNumSuperVertices)
+                reader.fail("chart with a super edge count unlike its super vertex count");
+            for (int e = 0; e < numSuperEdges && ctx.getStatus() == ioContextOk; ++e)
+                mSuperEdgeLengths.push_back(ctx.readInt());
+        }
+        reader.readBitField(mGlobalBoundaryBits);
+        textureObject = ctx.readReferenceUsage();
+        int elementType = kQuads;
+        ctx.nextChunk();
+        if (ctx.isValidChunk())
+            elementType = ctx.readInt();
+        mElementType = elementType == kTriangles ? kTriangles : kQuads;
+        numElements = ctx.readInt();
+        reader.readBoundingBox(mBBox);
+    }
     if (ctx.getStatus() != ioContextOk)
         return;
 
@@ -499,7 +507,7 @@ Mesh::Mesh(ReadInterface& reader) : akTXN::RefCountedObject(&reader.getTxnMgr())
 void Texture::readPF(ReadInterface& reader)
 {
     ioReadContext& ctx = reader.getContext();
-    ctx.startSubPacket();
+    ioSubPacketScope sub(ctx);
     void* imageObject = ctx.readReferenceUsage();
     if (imageObject) {
         mImage.mImage = reader.getImageReader().findImage(imageObject);
@@ -507,27 +515,27 @@ void Texture::readPF(ReadInterface& reader)
             reader.fail("texture names no image");
     }
     for (float* pair : {&mUVScale.mX, &mUVOffset.mX}) {
-        ctx.startSubPacket();
+        ioSubPacketScope inner(ctx);
         ctx.readFloatArray(pair, 2);
         ctx.readBool();
-        ctx.endSubPacket();
     }
     const long long texels = texelCount(this);
-    ctx.startSubPacket();
-    const int numClones = ctx.readInt();
-    for (int i = 0; i < numClones && ctx.getStatus() == ioContextOk; ++i) {
-        PixelClone clone;
-        clone.mPixel = ctx.readInt();
-        clone.mTarget.mChart = ctx.readUShort();
-        clone.mTarget.mPixel = ctx.readInt();
-        if (clone.mPixel >= texels)
-            reader.fail("texel copy from beyond its image");
-        mClones.push_back(clone);
+    {
+        ioSubPacketScope inner(ctx);
+        const int numClones = ctx.readInt();
+        for (int i = 0; i < numClones && ctx.getStatus() == ioContextOk; ++i) {
+            PixelClone clone;
+            clone.mPixel = ctx.readInt();
+            clone.mTarget.mChart = ctx.readUShort();
+            clone.mTarget.mPixel = ctx.readInt();
+            if (clone.mPixel >= texels)
+                reader.fail("texel copy from beyond its image");
+            mClones.push_back(clone);
+        }
     }
-    ctx.endSubPacket();
     ctx.nextChunk();
     if (ctx.isValidChunk()) {
-        ctx.startSubPacket();
+        ioSubPacketScope inner(ctx);
         const int numSeeds = ctx.readInt();
         if (numSeeds > 0)
             mClones.clear();
@@ -541,9 +549,7 @@ void Texture::readPF(ReadInterface& reader)
                 reader.fail("texel seeds out of order or beyond the image");
             mSeeds.push_back(seed);
         }
-        ctx.endSubPacket();
     }
-    ctx.endSubPacket();
 }
 
 void ReadInterface::registerTypes(ioPacketRegistry& registry, ReadInterface* reader)

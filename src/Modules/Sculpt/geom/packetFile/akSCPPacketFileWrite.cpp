@@ -1,3 +1,4 @@
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/Utility/vxUtilBitField.h"
 #include "Components/Image/defn/packetFile/vxImagePacketFile.h"
@@ -88,47 +89,47 @@ void WriteInterface::writeSequence(const Sequence* sequence)
         mCtx.writeReference(sequence, false);
         mCtx.writeInt(offset);
         mCtx.writeInt(n);
-        mCtx.startSubPacket();
-        for (int i = offset; i < offset + n; ++i) {
-            mCtx.writeUShort(points[i].mChart);
-            mCtx.writeUShort(points[i].mLocal);
+        {
+            ioSubPacketScope sub(mCtx);
+            for (int i = offset; i < offset + n; ++i) {
+                mCtx.writeUShort(points[i].mChart);
+                mCtx.writeUShort(points[i].mLocal);
+            }
         }
-        mCtx.endSubPacket();
         mCtx.endPacket();
     }
 }
 
 void WriteInterface::writeBitField(const vxUtil::BitField& bits)
 {
-    mCtx.startSubPacket();
+    ioSubPacketScope sub(mCtx);
     mCtx.writeInt(bits.size());
     for (int i = 0; i < bits.size(); ++i)
         mCtx.writeBool(bits.getBit(i));
-    mCtx.endSubPacket();
 }
 
 void WriteInterface::writeBoundingBox(const float box[6])
 {
-    mCtx.startSubPacket();
+    ioSubPacketScope sub(mCtx);
     mCtx.writeFloatArray(box, 6);
-    mCtx.endSubPacket();
 }
 
 void Mesh::writePF(WriteInterface& writer) const
 {
     ioWriteContext& ctx = writer.getContext();
     ctx.startPacket("vx.sculpt.mesh", this);
-    ctx.startSubPacket();
-    ctx.writeInt(mNumCharts);
-    for (const Chart* chart : mCharts) {
-        ctx.writeReference(chart, false);
-        writer.writeChart(chart);
+    {
+        ioSubPacketScope sub(ctx);
+        ctx.writeInt(mNumCharts);
+        for (const Chart* chart : mCharts) {
+            ctx.writeReference(chart, false);
+            writer.writeChart(chart);
+        }
+        writer.writeSequence(mAdjacency.get());
+        writer.writeSequence(mCloneGroups.get());
+        ctx.writeReference(mAdjacency.get(), false);
+        ctx.writeReference(mCloneGroups.get(), false);
     }
-    writer.writeSequence(mAdjacency.get());
-    writer.writeSequence(mCloneGroups.get());
-    ctx.writeReference(mAdjacency.get(), false);
-    ctx.writeReference(mCloneGroups.get(), false);
-    ctx.endSubPacket();
     ctx.endPacket();
 }
 
@@ -136,25 +137,27 @@ void Chart::writePF(WriteInterface& writer) const
 {
     ioWriteContext& ctx = writer.getContext();
     ctx.startPacket("vx.sculpt.chart", this);
-    ctx.startSubPacket();
-    ctx.writeInt(mIndex);
-    ctx.writeInt(mNumVertices);
-    ctx.writeUShort(mNumSuperVertices);
-    ctx.writeUShort(mNumBoundary);
-    ctx.startSubPacket();
-    ctx.writeInt(mSuperEdgeLengths.size());
-    for (std::int32_t length : mSuperEdgeLengths)
-        ctx.writeInt(length);
-    ctx.endSubPacket();
-    writer.writeBitField(mGlobalBoundaryBits);
-    if (mTexture)
-        writer.writeTexture(mTexture);
-    ctx.writeReference(mTexture, false);
-    ctx.startChunk();
-    ctx.writeInt(mElementType);
-    ctx.writeInt(mNumElements);
-    writer.writeBoundingBox(mBBox);
-    ctx.endSubPacket();
+    {
+        ioSubPacketScope sub(ctx);
+        ctx.writeInt(mIndex);
+        ctx.writeInt(mNumVertices);
+        ctx.writeUShort(mNumSuperVertices);
+        ctx.writeUShort(mNumBoundary);
+        {
+            ioSubPacketScope inner(ctx);
+            ctx.writeInt(mSuperEdgeLengths.size());
+            for (std::int32_t length : mSuperEdgeLengths)
+                ctx.writeInt(length);
+        }
+        writer.writeBitField(mGlobalBoundaryBits);
+        if (mTexture)
+            writer.writeTexture(mTexture);
+        ctx.writeReference(mTexture, false);
+        ctx.startChunk();
+        ctx.writeInt(mElementType);
+        ctx.writeInt(mNumElements);
+        writer.writeBoundingBox(mBBox);
+    }
     ctx.endPacket();
 }
 
@@ -162,33 +165,35 @@ void Texture::writePF(WriteInterface& writer) const
 {
     ioWriteContext& ctx = writer.getContext();
     ctx.startPacket("vx.sculpt.texture", this);
-    ctx.startSubPacket();
-    vxImage::packetFile::writeImage(ctx, mImage.mImage.get());
-    ctx.writeReference(mImage.mImage.get(), false);
-    for (const float* pair : {&mUVScale.mX, &mUVOffset.mX}) {
-        ctx.startSubPacket();
-        ctx.writeFloatArray(pair, 2);
-        ctx.writeBool(true);
-        ctx.endSubPacket();
+    {
+        ioSubPacketScope sub(ctx);
+        vxImage::packetFile::writeImage(ctx, mImage.mImage.get());
+        ctx.writeReference(mImage.mImage.get(), false);
+        for (const float* pair : {&mUVScale.mX, &mUVOffset.mX}) {
+            ioSubPacketScope inner(ctx);
+            ctx.writeFloatArray(pair, 2);
+            ctx.writeBool(true);
+        }
+        {
+            ioSubPacketScope inner(ctx);
+            ctx.writeInt(mClones.size());
+            for (const PixelClone& clone : mClones) {
+                ctx.writeInt(clone.mPixel);
+                ctx.writeUShort(clone.mTarget.mChart);
+                ctx.writeInt(clone.mTarget.mPixel);
+            }
+        }
+        ctx.startChunk();
+        {
+            ioSubPacketScope inner(ctx);
+            ctx.writeInt(mSeeds.size());
+            for (const texImpl::PixelCloneSeed& seed : mSeeds) {
+                ctx.writeInt(seed.mPixel);
+                ctx.writeUShort(seed.mSource.mChart);
+                ctx.writeInt(seed.mSource.mPixel);
+            }
+        }
     }
-    ctx.startSubPacket();
-    ctx.writeInt(mClones.size());
-    for (const PixelClone& clone : mClones) {
-        ctx.writeInt(clone.mPixel);
-        ctx.writeUShort(clone.mTarget.mChart);
-        ctx.writeInt(clone.mTarget.mPixel);
-    }
-    ctx.endSubPacket();
-    ctx.startChunk();
-    ctx.startSubPacket();
-    ctx.writeInt(mSeeds.size());
-    for (const texImpl::PixelCloneSeed& seed : mSeeds) {
-        ctx.writeInt(seed.mPixel);
-        ctx.writeUShort(seed.mSource.mChart);
-        ctx.writeInt(seed.mSource.mPixel);
-    }
-    ctx.endSubPacket();
-    ctx.endSubPacket();
     ctx.endPacket();
 }
 

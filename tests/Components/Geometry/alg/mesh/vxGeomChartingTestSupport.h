@@ -41,8 +41,7 @@ struct Charting {
         return charting->initialize(progress, true, numSeeds, 3.0, growthStopFactor, stableSeedPercent, 1.4);
     }
 
-    /// Stores the settings `chart` would and seeds exactly these faces (and
-    /// any part of the mesh none of them reaches).
+    /// Stores the settings `chart` would and seeds exactly these faces.
     bool seed(std::vector<int> faces, double stableSeedPercent = 1.0)
     {
         mesh->getSelectedTriangles().resize(mesh->getNumTriangles());

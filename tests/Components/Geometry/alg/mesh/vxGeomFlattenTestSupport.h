@@ -59,15 +59,14 @@ struct NamedMesh {
     std::function<vx::Reference<vxGeom::CompactMesh>()> make;
 };
 
-/// Closed and open surfaces of genus 0 and 1, a polyhedron with sharp
-/// corners and a welded blob.
+/// Closed and open surfaces of genus 0 and 1 and a welded blob, each of which
+/// the charting cuts into discs.
 inline std::vector<NamedMesh> chartingMeshes()
 {
     return {
         {"sphere", [] { return makeSphere(12); }},
         {"cylinder", [] { return makeOpenCylinder(32, 12, 3.0); }},
         {"torus", [] { return makeTorus(48, 16, 2.0, 0.6); }},
-        {"octahedron", makeOctahedron},
         {"welded blob", makeLumpyBlob},
     };
 }

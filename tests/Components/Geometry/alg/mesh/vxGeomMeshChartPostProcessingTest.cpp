@@ -91,45 +91,28 @@ struct Output {
     static vxOS::AppOutputStream& stream() { return (*vxOS::AppOutput::getInstance())[0]; }
 };
 
-TEST(vxGeomMeshChartPostProcessing, EveryChartThatIsNoDiscIsCutIntoDiscs)
+TEST(vxGeomMeshChartPostProcessing, ChartsOfTwoOrThreeLoopsAreCutIntoDiscs)
 {
     struct Case {
         const char* name;
         vx::Reference<CompactMesh> mesh;
-        std::vector<int> seeds;
-        int charts;        // -1: any number
+        int charts;
         const char* said;  // on stream 0
     };
-    // The closed octahedron needs a second seed, whose chart is then left
-    // without faces and dropped.
     const Case cases[] = {
-        {"tube", vxGeomTest::makeOpenCylinder(16, 6, 2.0), {0}, 2, ""},
-        {"three loops", makeHoledGrid(10, 8, {{1, 1, 2, 5}, {3, 1, 9, 5}}), {0}, 5, "three-boundary"},
-        {"three loops, seven pieces", makeHoledGrid(6, 6, {{2, 2, 3, 5}, {4, 1, 5, 5}}), {0}, -1, "three-boundary"},
-        {"four loops",
-         makeHoledGrid(9, 5, {{1, 1, 2, 4}, {3, 1, 5, 4}, {6, 1, 8, 4}}),
-         {0},
-         -1,
-         "*** Failed to split chart 0 with 4 boundaries!"},
-        {"closed", vxGeomTest::makeOctahedron(), {0, 2}, -1, "*** Failed to split chart 0 with 0 boundaries!"},
-        {"one loop around a handle",
-         withoutFace(*vxGeomTest::makeTorus(12, 6, 2.0, 0.7), 0),
-         {0},
-         -1,
-         "*** chart 0 has one boundary but V - E + F = -1"},
+        {"tube", vxGeomTest::makeOpenCylinder(16, 6, 2.0), 2, ""},
+        {"three loops", makeHoledGrid(10, 8, {{1, 1, 2, 5}, {3, 1, 9, 5}}), 5, "three-boundary"},
+        // The paths enclose more pieces than five, and no face is left out.
+        {"three loops, seven pieces", makeHoledGrid(6, 6, {{2, 2, 3, 5}, {4, 1, 5, 5}}), 7, "three-boundary"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Charting c(k.mesh);
-        paint(c, k.seeds, std::vector<int>(k.mesh->getNumTriangles(), 0));
+        paint(c, {0}, std::vector<int>(k.mesh->getNumTriangles(), 0));
         Output out;
         EXPECT_EQ(c.charting->postProcessing(c.progress), 0);
         EXPECT_NE(out.text().find(k.said), std::string::npos);
-        if (k.charts >= 0) {
-            EXPECT_EQ(c.numCharts(), k.charts);
-        } else {
-            EXPECT_GT(c.numCharts(), 1);
-        }
+        EXPECT_EQ(c.numCharts(), k.charts);
         expectDiscs(c);
         for (int i = 0; i < c.numCharts(); ++i) {
             EXPECT_FALSE(c.cluster(i).mGoodUVs) << i;
@@ -138,32 +121,44 @@ TEST(vxGeomMeshChartPostProcessing, EveryChartThatIsNoDiscIsCutIntoDiscs)
     }
 }
 
-TEST(vxGeomMeshChartPostProcessing, HalvesKeepEachPolygonWhole)
+TEST(vxGeomMeshChartPostProcessing, AChartThatCannotBeMadeADiscFailsTheRunAndSaysWhy)
 {
-    // The grid with three holes as quads only; the charting makes quad q
-    // triangles 2q and 2q + 1 and keeps them together.
-    vx::Reference<CompactMesh> holed = makeHoledGrid(9, 5, {{1, 1, 2, 4}, {3, 1, 5, 4}, {6, 1, 8, 4}});
-    const std::vector<int> tris = vxGeomTest::trianglesOf(*holed);
-    const int numQuads = holed->getNumTriangles() / 2;
-    vx::Reference<CompactMesh> quads = vxGeomTest::makeMesh(vxGeomTest::positionsOf(*holed), {});
-    quads->resizePolyArrays(4 * numQuads, numQuads);
-    for (int q = 0; q < numQuads; ++q) {
-        const int* t = &tris[6 * q];
-        const int corners[4] = {t[0], t[1], t[2], t[5]};
-        std::copy(corners, corners + 4, quads->getPolyPoints() + 4 * q);
-        quads->getPolyLengths()[q] = 4;
+    // A 3 × 3 grid (quad q holds faces 2q and 2q + 1) whose chart 0 is the
+    // quads 0 and 4, which touch at one vertex only.
+    std::vector<int> bowtie(18, 1);
+    for (int f : {0, 1, 8, 9})
+        bowtie[f] = 0;
+    struct Case {
+        const char* name;
+        vx::Reference<CompactMesh> mesh;
+        std::vector<int> seeds, owner;  // owner empty: every face in chart 0
+        const char* said;
+    };
+    // The closed octahedron needs a second seed, whose chart is then left
+    // without faces and dropped.
+    const Case cases[] = {
+        {"bowtie vertex", vxGeomTest::makeGrid(3, 3), {0, 16}, bowtie, "*** chart 0 has bowtie vertex!"},
+        {"four loops",
+         makeHoledGrid(9, 5, {{1, 1, 2, 4}, {3, 1, 5, 4}, {6, 1, 8, 4}}),
+         {0},
+         {},
+         "*** Failed to split chart 0 with 4 boundaries!"},
+        {"closed", vxGeomTest::makeOctahedron(), {0, 2}, {}, "*** Failed to split chart 0 with 0 boundaries!"},
+        {"one loop around a handle",
+         withoutFace(*vxGeomTest::makeTorus(12, 6, 2.0, 0.7), 0),
+         {0},
+         {},
+         "*** chart 0 has one boundary but V - E + F = -1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Charting c(k.mesh);
+        paint(c, k.seeds, k.owner.empty() ? std::vector<int>(k.mesh->getNumTriangles(), 0) : k.owner);
+        Output out;
+        EXPECT_EQ(c.charting->postProcessing(c.progress), -1);
+        const std::string said = out.text();
+        EXPECT_NE(said.find(k.said), std::string::npos) << said;
     }
-    Charting c(quads);
-    ASSERT_EQ(c.mesh->getNumTriangles(), 2 * numQuads);
-    paint(c, {0}, std::vector<int>(2 * numQuads, 0));
-    Output out;
-    EXPECT_EQ(c.charting->postProcessing(c.progress), 0);
-    EXPECT_NE(out.text().find("*** Failed to split chart 0 with 4 boundaries!"), std::string::npos);
-    EXPECT_GT(c.numCharts(), 1);
-    expectDiscs(c);
-    for (const std::vector<int>& faces : c.chartFaces())
-        for (int t : faces)
-            EXPECT_TRUE(std::binary_search(faces.begin(), faces.end(), t ^ 1)) << t;
 }
 
 TEST(vxGeomMeshChartPostProcessing, PiecesTakeOverTheGraphEdgesOfTheChartTheyCameFrom)
@@ -298,29 +293,6 @@ TEST(vxGeomMeshChartPostProcessing, CountsGoodChartsOnlyWhenFlatteningAndStopsWh
     cancelled.progress.cancel();
     EXPECT_EQ(cancelled.charting->postProcessing(cancelled.progress), -1);
     EXPECT_EQ(cancelled.numCharts(), 1);
-}
-
-TEST(vxGeomMeshChartPostProcessing, CutsStopAtTheIterationLimitAndSaySo)
-{
-    // Three loops take one cut; four loops need one halving after another.
-    struct Case {
-        const char* name;
-        vx::Reference<CompactMesh> mesh;
-        bool done;
-    };
-    const Case cases[] = {
-        {"three loops", makeHoledGrid(10, 8, {{1, 1, 2, 5}, {3, 1, 9, 5}}), true},
-        {"four loops", makeHoledGrid(9, 5, {{1, 1, 2, 4}, {3, 1, 5, 4}, {6, 1, 8, 4}}), false},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        Charting c(k.mesh);
-        paint(c, {0}, std::vector<int>(k.mesh->getNumTriangles(), 0));
-        c.charting->setIterationLimit(1);
-        Output out;
-        EXPECT_EQ(c.charting->postCorrection(), k.done);
-        EXPECT_EQ(out.text().find("is still no disc after the cut limit (1)") != std::string::npos, !k.done);
-    }
 }
 
 }  // namespace

@@ -59,15 +59,15 @@ struct Named {
     std::function<vx::Reference<CompactMesh>()> make;
 };
 
-// On the thin torus of the two parts growth leaves a chart around the
-// handle (one loop, but V - E + F = -1), which post-processing cuts up.
+// Meshes whose charts all come out discs. A run fails instead where growth
+// leaves a chart no cut makes a disc: a closed mesh as one chart (the
+// octahedron, below), or a chart around a handle.
 const Named kMeshes[] = {
     {"sphere", [] { return vxGeomTest::makeSphere(12); }},
     {"cylinder", [] { return vxGeomTest::makeOpenCylinder(32, 12, 3.0); }},
     {"torus", [] { return vxGeomTest::makeTorus(48, 16, 2.0, 0.6); }},
-    {"octahedron", [] { return vxGeomTest::makeOctahedron(); }},
     {"welded blob", makeWeldedBlob},
-    {"two parts", [] { return makeTwoParts(*vxGeomTest::makeSphere(6), *vxGeomTest::makeTorus(24, 8, 1.0, 0.3)); }},
+    {"two parts", [] { return makeTwoParts(*vxGeomTest::makeSphere(6), *vxGeomTest::makeOpenCylinder(32, 12, 3.0)); }},
 };
 
 TEST(vxGeomMeshCharting, EveryFaceEndsInExactlyOneChartAndEveryChartIsADisc)
@@ -121,7 +121,7 @@ TEST(vxGeomMeshCharting, ChartsArePinnedForAFixedMesh)
     std::vector<int> sizes;
     for (const std::vector<int>& faces : c.chartFaces())
         sizes.push_back(static_cast<int>(faces.size()));
-    EXPECT_EQ(sizes, (std::vector<int>{974, 1160, 777, 959, 850, 825, 912, 599, 576, 578, 496, 407, 398, 289}));
+    EXPECT_EQ(sizes, (std::vector<int>{1237, 1035, 879, 1130, 833, 827, 886, 685, 605, 529, 473, 421, 260}));
 }
 
 TEST(vxGeomMeshCharting, FlatChartsKeepTheShapeOfTheirFaces)
@@ -211,6 +211,40 @@ TEST(vxGeomMeshCharting, SelectedTrianglesAreTheOnlySeeds)
     ASSERT_EQ(c.numCharts(), 2);
     EXPECT_EQ(c.cluster(0).mSeedFace, 50);
     EXPECT_EQ(c.cluster(1).mSeedFace, 170);
+
+    // Nor does a part without a selected face get a seed: its faces stay
+    // in no chart.
+    Charting parts(makeTwoParts(*vxGeomTest::makeGrid(4, 4), *vxGeomTest::makeGrid(4, 4)));
+    ASSERT_TRUE(parts.seed({5}));
+    EXPECT_EQ(parts.numCharts(), 1);
+    ASSERT_TRUE(parts.chart());
+    EXPECT_EQ(parts.numCharts(), 1);
+    EXPECT_EQ(parts.charting->getUnassignedFaces().numBitsSet(), 32);
+}
+
+TEST(vxGeomMeshCharting, WithoutASelectionOnlyAPartNoSeedReachesGetsASeedOfItsOwn)
+{
+    // The first seed, face 64 / 2, is the second grid's lowest face; the
+    // first grid gets one at its lowest face.
+    Charting parts(makeTwoParts(*vxGeomTest::makeGrid(4, 4), *vxGeomTest::makeGrid(4, 4)));
+    ASSERT_TRUE(parts.initialize());
+    ASSERT_EQ(parts.numCharts(), 2);
+    EXPECT_EQ(parts.cluster(0).mSeedFace, 32);
+    EXPECT_EQ(parts.cluster(1).mSeedFace, 0);
+
+    // A closed mesh gets no second seed: growth leaves the octahedron one
+    // chart without a boundary, which no cut makes a disc.
+    Charting closed(vxGeomTest::makeOctahedron());
+    ASSERT_TRUE(closed.initialize());
+    EXPECT_EQ(closed.numCharts(), 1);
+    vxOS::AppOutputStream& out = (*vxOS::AppOutput::getInstance())[0];
+    out.open(vxString::IString("-", vxString::UTF8), false);
+    Charting run(vxGeomTest::makeOctahedron());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(run.chart());
+    const std::string said = testing::internal::GetCapturedStdout();
+    out.open(vxString::IString("/dev/null", vxString::UTF8), false);
+    EXPECT_NE(said.find("*** Failed to split chart 0 with 0 boundaries!"), std::string::npos) << said;
 }
 
 TEST(vxGeomMeshCharting, RunsOnceAndNotWhenCancelled)

@@ -20,7 +20,7 @@ protected:
     {
         return readBack(forge([&](Forge& f) {
             Forge::Names n{};
-            char object, image;
+            char object = 0, image = 0;
             f.image(&image, &object, pixels, id, "Bild ü");
             f.object(&object, "qolm.ak.dmd.imageClass", {&image}, &n.document);
             f.soundDocument(n, manager, {}, {&object});

@@ -74,6 +74,7 @@ void apply(akDMD::SculptMesh* sculpt, const Settings& s)
 
 void expectSameMesh(const akSCP::Mesh& read, const akSCP::Mesh& written)
 {
+    EXPECT_TRUE(scptest::holdsInvariants(read));
     ASSERT_EQ(read.mNumCharts, written.mNumCharts);
     for (int c = 0; c < written.mNumCharts; ++c) {
         SCOPED_TRACE(c);
@@ -128,13 +129,7 @@ protected:
         std::vector<std::vector<akSCP::GlobalIndex>> shared;
         if (charts > 1)
             shared.push_back({{0, 0}, {1, 0}});
-        vx::Reference<akSCP::Mesh> mesh = scptest::makeMesh(services.txn, list, shared);
-        std::vector<std::vector<std::vector<akSCP::GlobalIndex>>> rings(charts);
-        for (akSCP::Chart* chart : list)
-            for (int i = 0; i < chart->mNumVertices; ++i)
-                rings[chart->mIndex].push_back({akSCP::GlobalIndex(chart->mIndex, (i + 1) % chart->mNumVertices)});
-        scptest::fillSequence(*mesh->mAdjacency, rings);
-        return mesh;
+        return scptest::makeMesh(services.txn, list, shared);
     }
 
     /// A sculpt object of `document` (none: loose) holding `mesh`.

@@ -5,6 +5,7 @@
 #include "Components/Geometry/vxGeomTestSupport.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPTestGridBoxes.h"
+#include "Modules/Sculpt/geom/akSCPTestMeshes.h"
 #include "Modules/Sculpt/geom/alg/akSCPChartTopologyBuilder.h"
 #include "Modules/Sculpt/geom/alg/akSCPPartitionBuilder.h"
 
@@ -300,6 +301,9 @@ protected:
     void SetUp() override { mManager.startTransaction(); }
     void TearDown() override
     {
+        if (mMesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
+        }
         mMesh.reset();
         mManager.commitTransaction();
     }
@@ -442,6 +446,7 @@ TEST_F(akSCPComputePartition, FailuresGiveNoMesh)
          false,
          {"Partitioner failed\n"},
          false},
+        {"triangles in no chart", {{0}, {1}, {2}, {3}, {4}, {5}}, false, false, false, {"Partitioner failed\n"}, false},
         {"no corner", {{0, 1, 2, 3}, {4, 5, 6, 7}}, false, false, false, {"topoBuilder failed\n", "null topo"}, true},
     };
     for (const Case& c : cases) {

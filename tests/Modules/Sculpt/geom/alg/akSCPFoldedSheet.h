@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace scptest {
@@ -48,7 +49,8 @@ protected:
         }
         mesh = makeMesh(mgr, charts, {{G(0, 1), G(1, 0)}, {G(0, 2), G(1, 3)}, {G(0, 4), G(1, 5)}});
         // Rings of the canonical copies, counter-clockwise from above; an
-        // open-border ring starts after its gap.
+        // open-border ring starts after its gap. The other copies list the
+        // same neighbours in order.
         const std::vector<G> ring00{G(0, 1), G(0, 4), G(0, 5)};
         const std::vector<G> ring10{G(1, 1), G(1, 4), G(0, 4), G(0, 0)};
         const std::vector<G> ring12{G(0, 3), G(0, 5), G(0, 4), G(1, 2)};
@@ -58,8 +60,12 @@ protected:
         const std::vector<G> ring20{G(1, 4), G(0, 1)};
         const std::vector<G> ring22{G(0, 2), G(0, 4), G(1, 4)};
         const std::vector<G> ring21{G(1, 2), G(0, 4), G(0, 1), G(1, 1)};
+        const auto sorted = [](std::vector<G> ring) {
+            std::sort(ring.begin(), ring.end());
+            return ring;
+        };
         fillSequence(*mesh->mAdjacency, {{ring00, ring10, ring12, ring02, ring11, ring01},
-                                         {ring10, ring20, ring22, ring12, ring21, ring11}});
+                                         {sorted(ring10), ring20, ring22, sorted(ring12), ring21, sorted(ring11)}});
         mgr.commitTransaction();
     }
 

@@ -5,6 +5,7 @@
 #include "Components/Geometry/alg/mesh/vxGeomMeshTwin.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Framework/Transaction/akTXNManager.h"
+#include "Modules/Sculpt/geom/akSCPTestMeshes.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,9 @@ protected:
     void SetUp() override { mManager.startTransaction(); }
     void TearDown() override
     {
+        if (mMesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
+        }
         mMesh.reset();
         mManager.commitTransaction();
     }

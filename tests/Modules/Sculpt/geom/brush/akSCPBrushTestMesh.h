@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(holdsInvariants(*mesh));
         mesh.reset();
         mgr.commitTransaction();
         mgr.clear();

@@ -97,6 +97,8 @@ protected:
         sculpt = &reader;
         ctx->readFile(reader);
         meshes = reader.meshes;
+        for (const vx::Reference<akSCP::Mesh>& mesh : meshes)
+            EXPECT_TRUE(scptest::holdsInvariants(*mesh));
         return ctx->getStatus();
     }
 
@@ -136,13 +138,7 @@ vx::Reference<akSCP::Mesh> twoCharts(akTXN::Manager& mgr)
     quads->mTexture->mClones.push_back({0, {0, 0}});
     quads->mTexture->setCloneSeeds({{4, {0, 9}}});
 
-    vx::Reference<akSCP::Mesh> mesh = scptest::makeMesh(mgr, {triangles, quads}, {{{0, 0}, {1, 0}}});
-    std::vector<std::vector<std::vector<GlobalIndex>>> rings(2);
-    for (akSCP::Chart* chart : mesh->mCharts)
-        for (int i = 0; i < chart->mNumVertices; ++i)
-            rings[chart->mIndex].push_back({GlobalIndex(chart->mIndex, (i + 1) % chart->mNumVertices)});
-    scptest::fillSequence(*mesh->mAdjacency, rings);
-    return mesh;
+    return scptest::makeMesh(mgr, {triangles, quads}, {{{0, 0}, {1, 0}}});
 }
 
 void expectSameSequence(akSCP::Sequence& read, const akSCP::Sequence& written)
@@ -229,6 +225,8 @@ TEST_F(SculptFiles, BadFilesFailWithADiagnostic)
          "do not fit"},
         {"sequence point beyond its chart", [](akSCP::Mesh& m) { m.mCloneGroups->mPoints[0] = GlobalIndex(1, 10); },
          "do not fit"},
+        {"no lists for the charts' vertices",
+         [](akSCP::Mesh& m) { m.mCloneGroups = std::make_unique<akSCP::Sequence>(); }, "do not fit"},
         {"clone into no texel", [](akSCP::Mesh& m) { m.mCharts[0]->mTexture->mClones[0].mTarget.mPixel = 6; },
          "into no texel"},
         {"seed beyond its image", [](akSCP::Mesh& m) { m.mCharts[1]->mTexture->mSeeds[0].mPixel = 6; },

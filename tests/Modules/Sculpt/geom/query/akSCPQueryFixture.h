@@ -8,6 +8,7 @@
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "Modules/Sculpt/geom/akSCPTestGridBoxes.h"
+#include "Modules/Sculpt/geom/akSCPTestMeshes.h"
 #include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ protected:
     void SetUp() override { mManager.startTransaction(); }
     void TearDown() override
     {
+        if (mMesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
+        }
         mMesh.reset();
         mManager.commitTransaction();
     }

@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
         mManager.startTransaction();
         mMesh.reset();
         mManager.commitTransaction();
@@ -60,7 +61,16 @@ protected:
                 geomStroke.addEvent(mCamera, pixelOf(mCamera, p));
             geomStroke.finish();
         }
-        return mManager.commitTransaction();
+        vx::Reference<akTXN::State> state = mManager.commitTransaction();
+        EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
+        return state;
+    }
+
+    /// Undoes or redoes to `state`.
+    void rollTo(const vx::Reference<akTXN::State>& state)
+    {
+        mManager.rollToState(state.get());
+        EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
     }
 
     /// The largest distance between a vertex and the mirror image of its
@@ -182,7 +192,7 @@ TEST_F(akSCPGeomStroke, SymmetricStrokeKeepsTheMeshSymmetric)
         EXPECT_LE(mirrorDeviation(byStart), 1e-6);
         expectSeamCopiesEqual();
         // Each case starts from the undone cube.
-        mManager.rollToState(start.get());
+        rollTo(start);
         EXPECT_EQ(geometryBytes(), before);
     }
 }
@@ -222,9 +232,9 @@ TEST_F(akSCPGeomStroke, UndoRestoresEveryPositionBitwiseAndRedoRepeatsTheStroke)
     const std::vector<unsigned char> after = geometryBytes();
     ASSERT_NE(after, before);
 
-    mManager.rollToState(start.get());
+    rollTo(start);
     EXPECT_EQ(geometryBytes(), before);
-    mManager.rollToState(done.get());
+    rollTo(done);
     EXPECT_EQ(geometryBytes(), after);
 }
 

@@ -9,6 +9,7 @@
 #include "Modules/Sculpt/geom/akSCPGeometrySnapshot.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "Modules/Sculpt/geom/akSCPTestGridBoxes.h"
+#include "Modules/Sculpt/geom/akSCPTestMeshes.h"
 #include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
 #include "Modules/Sculpt/geom/brush/akSCPBrush.h"
 

@@ -55,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_TRUE(scptest::holdsInvariants(*mMesh));
         mManager.startTransaction();
         mMesh.reset();
         mManager.commitTransaction();

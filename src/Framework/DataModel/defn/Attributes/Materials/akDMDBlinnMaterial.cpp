@@ -10,6 +10,7 @@
 #include "Components/Base/BasePF/vxLinearPF.h"
 #include "Components/Base/BasePF/vxUtilColorPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/akDMDImage.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
@@ -161,20 +162,21 @@ void BlinnMaterial::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
     const akMAT::Blinn& blinn = *mValue.blinn;
-    context.startSubPacket();
-    Material::writePF(wi);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Material::writePF(wi);
+    }
 
-    context.startSubPacket();
-    context.startSubPacket();
-    vxUtil::writeColor(context, blinn.getColor());
-    vxLinear::writePoint2(context, blinn.getColorUV());
-    vxLinear::writePoint2(context, blinn.getTextureUV());
-    context.writeBool(blinn.getTextureFlag());
-    context.endSubPacket();
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        vxUtil::writeColor(context, blinn.getColor());
+        vxLinear::writePoint2(context, blinn.getColorUV());
+        vxLinear::writePoint2(context, blinn.getTextureUV());
+        context.writeBool(blinn.getTextureFlag());
+    }
     context.writeReference(WriteInterface::identity(mTexture), false);
     context.writeReference(WriteInterface::identity(mReflection), false);
-    context.endSubPacket();
 }
 
 void BlinnMaterial::readPF(akPF::ReadInterface& ri)
@@ -184,19 +186,22 @@ void BlinnMaterial::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    Material::readPF(ri);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Material::readPF(ri);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     vxUtil::Color color;
     vxLinear::Point2 colorUV, textureUV;
-    context.startSubPacket();
-    vxUtil::readColor(context, color);
-    vxLinear::readPoint2(context, colorUV);
-    vxLinear::readPoint2(context, textureUV);
-    const bool textureFlag = context.readBool();
-    context.endSubPacket();
+    bool textureFlag = false;
+    {
+        ioSubPacketScope inner(context);
+        vxUtil::readColor(context, color);
+        vxLinear::readPoint2(context, colorUV);
+        vxLinear::readPoint2(context, textureUV);
+        textureFlag = context.readBool();
+    }
     akMAT::Blinn& blinn = *mValue.blinn;
     blinn.setColor(color);
     blinn.setColorUV(colorUV);
@@ -204,7 +209,6 @@ void BlinnMaterial::readPF(akPF::ReadInterface& ri)
     blinn.setTextureFlag(textureFlag);
     dri->readAttributeLater(mTexture, "a Blinn material's texture is not an image of its document");
     dri->readAttributeLater(mReflection, "a Blinn material's reflection is not an image of its document");
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

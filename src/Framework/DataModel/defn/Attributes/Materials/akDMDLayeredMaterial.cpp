@@ -5,6 +5,7 @@
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDLayeredMaterial.h"
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDWriteInterface.h"
@@ -96,19 +97,20 @@ void LayeredMaterial::writePF(akPF::WriteInterface& wi) const
         context.setError(ioContextError);
         return;
     }
-    context.startSubPacket();
-    Material::writePF(wi);
-    context.endSubPacket();
-
-    context.startSubPacket();
-    context.startSubPacket();
-    context.writeInt(mLayers.size());
-    for (const Material* layer : mLayers) {
-        dmd->writeObject(layer->owner());
-        context.writeReference(WriteInterface::identity(layer), false);
+    {
+        ioSubPacketScope sub(context);
+        Material::writePF(wi);
     }
-    context.endSubPacket();
-    context.endSubPacket();
+
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        context.writeInt(mLayers.size());
+        for (const Material* layer : mLayers) {
+            dmd->writeObject(layer->owner());
+            context.writeReference(WriteInterface::identity(layer), false);
+        }
+    }
 }
 
 void LayeredMaterial::readPF(akPF::ReadInterface& ri)
@@ -118,24 +120,25 @@ void LayeredMaterial::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    Material::readPF(ri);
-    context.endSubPacket();
-
-    context.startSubPacket();
-    context.startSubPacket();
-    const int numLayers = dri->readCount();
-    for (int i = 0; i < numLayers && dri->readOK(); ++i) {
-        // Each layer's object was written before the reference.
-        Material* layer =
-            dri->readAttributeNow<Material>("a layered material's layer is not a material of its document");
-        if (dynamic_cast<LayeredMaterial*>(layer))
-            dri->fail("a layered material lists a layered material as a layer");
-        else if (layer)
-            mLayers.push_back(layer);
+    {
+        ioSubPacketScope sub(context);
+        Material::readPF(ri);
     }
-    context.endSubPacket();
-    context.endSubPacket();
+
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        const int numLayers = dri->readCount();
+        for (int i = 0; i < numLayers && dri->readOK(); ++i) {
+            // Each layer's object was written before the reference.
+            Material* layer =
+                dri->readAttributeNow<Material>("a layered material's layer is not a material of its document");
+            if (dynamic_cast<LayeredMaterial*>(layer))
+                dri->fail("a layered material lists a layered material as a layer");
+            else if (layer)
+                mLayers.push_back(layer);
+        }
+    }
 }
 
 }  // namespace akDMD

@@ -5,6 +5,7 @@
 
 #include "Components/Base/BasePF/vxStringPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/PacketFile/akPFReadInterface.h"
 #include "Framework/PacketFile/akPFWriteInterface.h"
@@ -50,23 +51,23 @@ void Material::onTxnModified()
 void Material::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
+    }
+    ioSubPacketScope sub(context);
     vxString::writeIString(context, mName);
-    context.endSubPacket();
 }
 
 void Material::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
+    ioSubPacketScope sub(context);
     vxString::readIString(context, mName);
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

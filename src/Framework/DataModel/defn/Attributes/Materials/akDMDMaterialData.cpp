@@ -3,6 +3,7 @@
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDMaterialData.h"
 
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDBlinnMaterial.h"
 #include "Framework/DataModel/defn/Attributes/Materials/akDMDLayeredMaterial.h"
@@ -92,11 +93,10 @@ void MaterialData::onTxnModified()
 void MaterialData::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeReference(WriteInterface::identity(mOwner), false);
     context.writeReference(WriteInterface::identity(mBase), false);
     context.writeReference(WriteInterface::identity(mStamps), false);
-    context.endSubPacket();
 }
 
 void MaterialData::readPF(akPF::ReadInterface& ri)
@@ -105,11 +105,10 @@ void MaterialData::readPF(akPF::ReadInterface& ri)
     ReadInterface* dri = ReadInterface::require(ri);
     if (!dri)
         return;
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     dri->readRecordOwnerLater(mOwner);
     dri->readAttributeLater(mBase, "a material record's base is not a Blinn material of its document");
     dri->readAttributeLater(mStamps, "a material record's stamps are not a layered material of its document");
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

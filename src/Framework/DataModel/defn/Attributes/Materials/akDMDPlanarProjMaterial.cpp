@@ -6,6 +6,7 @@
 
 #include "Components/Base/BasePF/vxLinearPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/DataModel/defn/Attributes/akDMDImage.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDReadInterface.h"
@@ -101,17 +102,17 @@ void PlanarProjMaterial::onTxnModified()
 void PlanarProjMaterial::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Material::writePF(wi);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Material::writePF(wi);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     context.writeReference(WriteInterface::identity(mImage), false);
     vxLinear::writeAffineMatrix(context, mView);
     vxLinear::writeVector(context, mScale);
     context.writeDouble(mRotate);
     context.writeDouble(mTranslateZ);
-    context.endSubPacket();
 }
 
 void PlanarProjMaterial::readPF(akPF::ReadInterface& ri)
@@ -121,17 +122,17 @@ void PlanarProjMaterial::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    Material::readPF(ri);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Material::readPF(ri);
+    }
 
-    context.startSubPacket();
+    ioSubPacketScope sub(context);
     dri->readAttributeLater(mImage, "a planar projection's image is not an image of its document");
     vxLinear::readAffineMatrix(context, mView);
     vxLinear::readVector(context, mScale);
     mRotate = context.readDouble();
     mTranslateZ = context.readDouble();
-    context.endSubPacket();
 }
 
 }  // namespace akDMD

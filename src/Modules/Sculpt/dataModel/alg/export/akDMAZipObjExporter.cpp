@@ -11,6 +11,7 @@
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 
 #include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace akDMA {
@@ -146,15 +147,18 @@ private:
 
 ZipObjExporter::ZipObjExporter(const vxString::IString& name, const vxString::IString& zipPath,
                                vxUtil::Progress& progress)
-    : mName(name), mProgress(progress)
+    : mName(name), mProgress(progress), mTemporaryNames(vxOS::getTempDirectory().fullname().asUTF8(), zipPath.asUTF8())
 {
+    mTemporaryNames.removeStale();
     mOk = mWriter.openZipFile(zipPath);
 }
 
 ZipObjExporter::~ZipObjExporter()
 {
-    for (const std::string& path : mTemporaries)
+    for (const auto& [descriptor, path] : mTemporaries) {
         ::unlink(path.c_str());
+        ::close(descriptor);
+    }
 }
 
 bool ZipObjExporter::proceed() const
@@ -164,12 +168,13 @@ bool ZipObjExporter::proceed() const
 
 std::string ZipObjExporter::temporary()
 {
-    const vxOS::Filename file = vxOS::createTmpFilename(vxString::IString(), L"");
-    const vxString::IString path(file.fullname());
-    if (path.isEmpty())
+    std::string path;
+    // Opened only to hold it: the writers open it by its path.
+    const int descriptor = mTemporaryNames.create(O_RDONLY | O_CLOEXEC, path);
+    if (descriptor < 0)
         return std::string();
-    mTemporaries.push_back(path.asUTF8());
-    return mTemporaries.back();
+    mTemporaries.emplace_back(descriptor, path);
+    return path;
 }
 
 void ZipObjExporter::written(const char* suffix, const std::string& path)

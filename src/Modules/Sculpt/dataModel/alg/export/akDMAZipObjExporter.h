@@ -2,6 +2,7 @@
 // collects them.
 #pragma once
 
+#include "Components/Base/OS/vxOSTemporaryNames.h"
 #include "Components/Base/String/vxStringIString.h"
 #include "Components/Zip/vxZipWriter.h"
 
@@ -30,6 +31,9 @@ namespace akDMA {
 ///
 /// The archive is put in place only by a successful finish(); destroying the
 /// exporter discards an unfinished one and removes the temporary files.
+/// Those are private files in the temporary folder, named for the archive
+/// (vxOS::TemporaryNames) and held while the exporter lives, so the next
+/// export to the same archive removes what a killed one left.
 class ZipObjExporter {
 public:
     /// Starts the archive at `zipPath`.
@@ -44,6 +48,8 @@ public:
     bool writeMesh(const vxGeom::CompactMesh& mesh);
     /// Adds the written files and completes the archive.
     bool finish();
+    /// Why the archive could not be made, when that was the failure.
+    const vxUtil::Error& failure() const { return mWriter.failure(); }
 
 private:
     /// A new, empty temporary file, removed with the exporter; empty when none
@@ -56,7 +62,9 @@ private:
     vxUtil::Progress& mProgress;
     vxZip::Writer mWriter;
     bool mOk;
-    std::vector<std::string> mTemporaries;
+    vxOS::TemporaryNames mTemporaryNames;
+    /// The descriptor that holds each temporary file, and its path.
+    std::vector<std::pair<int, std::string>> mTemporaries;
     /// Entry name and source file, in archive order.
     std::vector<std::pair<vxString::IString, std::string>> mEntries;
 };

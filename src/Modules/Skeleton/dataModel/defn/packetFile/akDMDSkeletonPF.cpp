@@ -2,6 +2,7 @@
 #include "Components/Base/BasePF/vxStringPF.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioReferenceMap.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Components/Base/Root/vxSTL/vxSet.h"
@@ -166,39 +167,42 @@ void SkeletonReader::linkTwins(const vx::map<T*, int>& wanted, const vx::map<int
 void Skeleton::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Attribute::writePF(wi);
-    context.endSubPacket();
-
-    context.startSubPacket();
-    context.startSubPacket();
-    context.writeInt(mImpl->vertices.size());
-    for (const Vertex* v : mImpl->vertices) {
-        vxLinear::writePoint(context, v->mPosition);
-        context.writeReference(v->mTwin, false);
-        context.writeBool(v->mReflection);
-        context.writeBool(v->mFixedOnPlane);
-        context.writeReference(v, true);
+    {
+        ioSubPacketScope sub(context);
+        Attribute::writePF(wi);
     }
-    context.endSubPacket();
 
-    context.startSubPacket();
-    context.writeInt(mImpl->segments.size());
-    for (const Segment* s : mImpl->segments) {
-        context.writeFloat(s->mStrength1);
-        context.writeFloat(s->mStrength2);
-        context.writeReference(s->mVertex1, false);
-        context.writeReference(s->mVertex2, false);
-        context.writeReference(s->mTwin, false);
-        context.writeBool(s->mReflection);
-        context.writeReference(s, true);
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        context.writeInt(mImpl->vertices.size());
+        for (const Vertex* v : mImpl->vertices) {
+            vxLinear::writePoint(context, v->mPosition);
+            context.writeReference(v->mTwin, false);
+            context.writeBool(v->mReflection);
+            context.writeBool(v->mFixedOnPlane);
+            context.writeReference(v, true);
+        }
     }
-    context.endSubPacket();
 
-    context.startSubPacket();
-    vxString::writeCString(context, mImpl->parentAssetID);
-    context.endSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope inner(context);
+        context.writeInt(mImpl->segments.size());
+        for (const Segment* s : mImpl->segments) {
+            context.writeFloat(s->mStrength1);
+            context.writeFloat(s->mStrength2);
+            context.writeReference(s->mVertex1, false);
+            context.writeReference(s->mVertex2, false);
+            context.writeReference(s->mTwin, false);
+            context.writeBool(s->mReflection);
+            context.writeReference(s, true);
+        }
+    }
+
+    {
+        ioSubPacketScope inner(context);
+        vxString::writeCString(context, mImpl->parentAssetID);
+    }
 }
 
 void Skeleton::readPF(akPF::ReadInterface& ri)
@@ -208,22 +212,25 @@ void Skeleton::readPF(akPF::ReadInterface& ri)
     if (!dri)
         return;
 
-    context.startSubPacket();
-    Attribute::readPF(ri);
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Attribute::readPF(ri);
+    }
 
     SkeletonReader reader(*this, ri, *dri);
-    context.startSubPacket();
-    context.startSubPacket();
-    reader.readVertices();
-    context.endSubPacket();
-    context.startSubPacket();
-    reader.readSegments();
-    context.endSubPacket();
-    context.startSubPacket();
-    vxString::readCString(context, mImpl->parentAssetID);
-    context.endSubPacket();
-    context.endSubPacket();
+    ioSubPacketScope sub(context);
+    {
+        ioSubPacketScope inner(context);
+        reader.readVertices();
+    }
+    {
+        ioSubPacketScope inner(context);
+        reader.readSegments();
+    }
+    {
+        ioSubPacketScope inner(context);
+        vxString::readCString(context, mImpl->parentAssetID);
+    }
 }
 
 }  // namespace akDMD

@@ -1,4 +1,5 @@
 #include "Components/Base/PacketFile/ioReadContext.h"
+#include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Framework/PacketFile/akPFReadInterface.h"
 #include "Framework/PacketFile/akPFWriteInterface.h"
@@ -9,21 +10,21 @@ namespace akDMD {
 void SkeletonTransform::writePF(akPF::WriteInterface& wi) const
 {
     ioWriteContext& context = wi.getContext();
-    context.startSubPacket();
-    Transform::writePF(wi);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Transform::writePF(wi);
+    }
+    ioSubPacketScope{context};
 }
 
 void SkeletonTransform::readPF(akPF::ReadInterface& ri)
 {
     ioReadContext& context = ri.getContext();
-    context.startSubPacket();
-    Transform::readPF(ri);
-    context.endSubPacket();
-    context.startSubPacket();
-    context.endSubPacket();
+    {
+        ioSubPacketScope sub(context);
+        Transform::readPF(ri);
+    }
+    ioSubPacketScope{context};
 }
 
 }  // namespace akDMD

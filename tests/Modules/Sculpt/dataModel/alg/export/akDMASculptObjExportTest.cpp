@@ -26,6 +26,8 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +163,9 @@ protected:
     void TearDown() override
     {
         vxOS::setTempDirectory(vxString::IString());
+        if (mesh) {
+            EXPECT_TRUE(scptest::holdsInvariants(*mesh));
+        }
         mesh.reset();
         mgr.commitTransaction();
         mgr.clear();
@@ -487,6 +492,74 @@ TEST_F(akDMASculptObjExport, TemporaryFilesAreTheOwnersOnly)
     for (const auto& [name, mode] : modes)
         EXPECT_EQ(mode, 0600u) << name;
     expectOnlyArchive();
+}
+
+// An export killed while it adds its files leaves only private temporary
+// files, and the next export to the same archive removes them; those of
+// another archive's export are its own to remove.
+TEST_F(akDMASculptObjExport, AKilledExportLeavesNothingBehindTheNextExport)
+{
+    // An OBJ file long enough to report progress while it is added.
+    buildStrip(40);
+    const auto killMidway = [&](const char* archive) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Progress progress;
+            Watcher watcher(progress, [](Progress& p) {
+                if (p.get() > 0.5)
+                    ::_exit(0);
+            });
+            akDMA::sculptObjExportZip(*mesh, L"SculptShape", path(archive), progress);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not killed while adding its files";
+    };
+    killMidway("model.zip");
+    killMidway("other.zip");
+    const std::vector<std::string> left = filesIn(at("tmp"));
+    EXPECT_EQ(left.size(), 6u);
+    for (const std::string& folder : {root, at("tmp")}) {
+        for (const std::string& name : filesIn(folder)) {
+            struct stat info;
+            ASSERT_EQ(::stat((folder + "/" + name).c_str(), &info), 0);
+            if (name != "tmp") {
+                EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+            }
+        }
+    }
+
+    ASSERT_TRUE(exportMesh());
+    EXPECT_EQ(filesIn(root), (std::vector<std::string>{"model.zip", "tmp"}));
+    EXPECT_EQ(filesIn(at("tmp")).size(), 3u) << "the other archive's";
+    Progress progress;
+    ASSERT_TRUE(akDMA::sculptObjExportZip(*mesh, L"SculptShape", path("other.zip"), progress));
+    EXPECT_TRUE(filesIn(at("tmp")).empty());
+}
+
+// The archive is saved as a project is: through a link, and never over what
+// is not a regular file, which is refused with the reason.
+TEST_F(akDMASculptObjExport, ArchivesAreSavedAsProjectsAre)
+{
+    buildFan();
+    writeText("target.zip", "old");
+    std::filesystem::create_symlink("target.zip", at("model.zip"));
+    ASSERT_TRUE(exportMesh());
+    EXPECT_TRUE(std::filesystem::is_symlink(at("model.zip")));
+    EXPECT_EQ(readArchive(at("target.zip")).size(), 3u);
+    std::filesystem::remove(at("model.zip"));
+    std::filesystem::remove(at("target.zip"));
+
+    ASSERT_EQ(::mkfifo(at("model.zip").c_str(), 0600), 0);
+    Progress progress;
+    vxUtil::Error failure;
+    EXPECT_FALSE(akDMA::sculptObjExportZip(*mesh, L"SculptShape", path("model.zip"), progress, &failure));
+    EXPECT_EQ(failure.code(), 11);
+    EXPECT_NE(std::string(failure.message()).find("not a regular file"), std::string::npos) << failure.message();
+    EXPECT_TRUE(std::filesystem::is_fifo(at("model.zip")));
+    EXPECT_TRUE(filesIn(at("tmp")).empty());
 }
 
 // The time stamps come from calls of the thread's own: an export on its
