@@ -294,7 +294,10 @@ int main(int argc, char** argv)
     for (const std::string name : {"Save", "Open"})
         vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Baseline"));
 
-    // One more open each, for the memory it takes.
+    // One more open each, for the memory it takes, of files saved afresh
+    // whichever timings ran.
+    akDMD::save(project.document, project.header, text(scratch("ours.kpf")));
+    writeBaseline(scratch("baseline.bin"), *project.mesh);
     const double ours = peakBytesPerTriangle([] { Opened(text(scratch("ours.kpf"))).close(); });
     const double theirs = peakBytesPerTriangle([] { benchmark::DoNotOptimize(readBaseline(scratch("baseline.bin"))); });
     std::printf("\npeak resident memory an open adds, bytes per triangle (the arrays: 18; goal: ours at most 27)\n");
