@@ -250,8 +250,8 @@ ElementChunk elementChunk(vxRen::VBOData& data)
         chunk.runs.push_back({mode, count, all.size() * sizeof(unsigned short)});
         all.insert(all.end(), start, start + count);
     };
-    for (auto [runs, mode] : {std::pair{&indices.mStrips, GLenum(GL_TRIANGLE_STRIP)},
-                              std::pair{&indices.mFans, GLenum(GL_TRIANGLE_FAN)}}) {
+    for (auto [runs, mode] :
+         {std::pair{&indices.mStrips, GLenum(GL_TRIANGLE_STRIP)}, std::pair{&indices.mFans, GLenum(GL_TRIANGLE_FAN)}}) {
         const unsigned short* start = runs->mPoints.data();
         for (int r = 0; r < runs->getNumRuns(); ++r) {
             add(start, runs->mLengths[r], mode);

@@ -42,8 +42,8 @@ public:
         // A corner that could not be placed is infinite: the rectangle opens wide.
         if (a[0] == kOpen || b[0] == kOpen || c[0] == kOpen)
             return true;
-        const float rect[4] = {std::min({a[0], b[0], c[0]}), std::max({a[0], b[0], c[0]}),
-                               std::min({a[1], b[1], c[1]}), std::max({a[1], b[1], c[1]})};
+        const float rect[4] = {std::min({a[0], b[0], c[0]}), std::max({a[0], b[0], c[0]}), std::min({a[1], b[1], c[1]}),
+                               std::max({a[1], b[1], c[1]})};
         return overlaps(rect, xmin, xmax, ymin, ymax);
     }
 
@@ -56,8 +56,7 @@ private:
     static bool overlaps(const float rect[4], float xmin, float xmax, float ymin, float ymax)
     {
         constexpr float kRoom = 1.0f;
-        return rect[1] >= xmin - kRoom && rect[0] <= xmax + kRoom && rect[3] >= ymin - kRoom &&
-               rect[2] <= ymax + kRoom;
+        return rect[1] >= xmin - kRoom && rect[0] <= xmax + kRoom && rect[3] >= ymin - kRoom && rect[2] <= ymax + kRoom;
     }
 
     vx::vector<float> mScreen;  // per vertex: x, y, or kOpen twice
