@@ -134,12 +134,23 @@ TEST(ioBufferedStreamInput, ASourceThatMisbehavesEndsTheInput)
             return vxUtil::Error();
         }
         vxUtil::Error write(const void*, unsigned long, unsigned long*) override { return vxUtil::Error(); }
-    } source;
-    ioBufferedStreamInput in;
-    in.openIOStream(&source);
-    std::vector<char> out(10000);
-    EXPECT_EQ(in.readData(out.data(), (int)out.size()), ioBufferIOStream::kCapacity);
-    EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    };
+    // A small read goes through the buffer, which takes no more than its
+    // capacity; a read of a buffer's worth or more goes straight to the
+    // caller's area, which takes no more than asked.
+    constexpr int kLarge = 10000;
+    static_assert(kLarge > ioBufferIOStream::kCapacity);
+    for (const int first : {100, kLarge}) {
+        SCOPED_TRACE(first);
+        Liar source;
+        ioBufferedStreamInput in;
+        in.openIOStream(&source);
+        std::vector<char> out(kLarge);
+        const int buffered = first < ioBufferIOStream::kCapacity ? ioBufferIOStream::kCapacity : first;
+        EXPECT_EQ(in.readData(out.data(), first), first);
+        EXPECT_EQ(in.readData(out.data(), kLarge), buffered - first);
+        EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    }
 }
 
 TEST(ioBufferedStreamOutput, PrintfCutsTextAt1023Characters)
