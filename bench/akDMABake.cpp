@@ -312,7 +312,7 @@ int main(int argc, char** argv)
     (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
     akBench::Figure figure(false);
     gFigure = &figure;
-    const int processors = akBench::usableProcessors();
+    const int processors = vxBench::usableProcessors();
     akBench::Workers workers(processors);
     vxUtil::Progress progress;
     const vx::Reference<akSCP::Mesh> painted = bakeOnce(progress);

@@ -1,6 +1,7 @@
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
 #include "Framework/Transaction/akTXNManager.h"
+#include "Modules/Sculpt/geom/akSCPModification.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 
 namespace akSCP {
@@ -28,6 +29,9 @@ GlobalIndex Mesh::getCanonical(GlobalIndex v) const
 
 void Mesh::modified(const Modification& modification) const
 {
+    for (const vxUtil::BitField* charts : {&modification.modifiedVertices(), &modification.modifiedConnectivity()})
+        for (vxUtil::BitIterator it(*charts); it.valid(); it.next())
+            ++mCharts[it.index()]->mGeometryVersion;
     mSigModified.send(modification);
 }
 

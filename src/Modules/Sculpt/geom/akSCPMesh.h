@@ -69,7 +69,8 @@ public:
     bool isCanonical(GlobalIndex v) const { return getCanonical(v) == v; }
     GlobalIndex getCanonical(GlobalIndex v) const;
 
-    /// Announces a change of positions, normals or textures.
+    /// Announces a change of positions, normals or textures, and counts it in
+    /// the geometry version of every chart whose positions or strips changed.
     void modified(const Modification& modification) const;
 
     /// The first invariant above that does not hold, in words; empty when
