@@ -74,10 +74,12 @@ void sortByChartAndIndex(vx::vector<GlobalIndex>& vertices)
 }
 
 /// breadthFirstSearch for a client of a known class, whose test the
-/// compiler can then inline into the loop.
+/// compiler can then inline into the loop. With `rim`, pruned vertices are
+/// marked and go there: only for a client whose answer depends on the vertex
+/// alone, which prunes it from every side and need not be asked again.
 template <class Client>
 void search(const Mesh& mesh, const Sequence& adjacency, GlobalIndex start, vx::vector<GlobalIndex>& vertices,
-            vxUtil::ProgressiveElimination& marks, Client* client)
+            vxUtil::ProgressiveElimination& marks, Client* client, vx::vector<GlobalIndex>* rim)
 {
     const std::int32_t* chartStarts = mesh.mCompactIndex->mChartStarts.data();
     std::uint32_t* mark = marks.mMarks.data();
@@ -87,6 +89,8 @@ void search(const Mesh& mesh, const Sequence& adjacency, GlobalIndex start, vx::
     // vertices taken and nothing else, so ordering them touches no vertex the
     // search did not take.
     vertices.clear();
+    if (rim)
+        rim->clear();
     mark[chartStarts[start.mChart] + start.mLocal] = generation;
     vertices.push_back(start);
     for (int front = 0; front < vertices.size(); ++front) {
@@ -96,15 +100,24 @@ void search(const Mesh& mesh, const Sequence& adjacency, GlobalIndex start, vx::
         for (int k = 0; k < count; ++k) {
             const GlobalIndex u = neighbours[k];
             std::uint32_t& uMark = mark[chartStarts[u.mChart] + u.mLocal];
-            // A pruned vertex stays unmarked: another path may reach it and
-            // ask again.
-            if (uMark == generation || (client && client->prune(u)))
+            if (uMark == generation)
                 continue;
+            if (client && client->prune(u)) {
+                // Without a rim a pruned vertex stays unmarked: another path
+                // may reach it and ask again.
+                if (rim) {
+                    uMark = generation;
+                    rim->push_back(u);
+                }
+                continue;
+            }
             uMark = generation;
             vertices.push_back(u);
         }
     }
     sortByChartAndIndex(vertices);
+    if (rim)
+        sortByChartAndIndex(*rim);
 
     if (generation + 1 == 0xFFFFFFFFu) {
         std::fill(marks.mMarks.begin(), marks.mMarks.end(), 0u);
@@ -118,9 +131,8 @@ void search(const Mesh& mesh, const Sequence& adjacency, GlobalIndex start, vx::
 
 void computeNeighborhood(const GeometrySnapshot& snapshot, const vxGeom::Camera& camera, float size, bool facing,
                          const GlobalIndex& hit, const vxLinear::Point& centre, vx::vector<GlobalIndex>& vertices,
-                         vxUtil::ProgressiveElimination& marks)
+                         vx::vector<GlobalIndex>& rim, vxUtil::ProgressiveElimination& marks)
 {
-    vertices.clear();
     const Mesh& mesh = snapshot.mMesh;
     const GlobalIndex start = mesh.getCanonical(hit);
 
@@ -129,13 +141,13 @@ void computeNeighborhood(const GeometrySnapshot& snapshot, const vxGeom::Camera&
     const float sign = n.mX * view.mX + n.mY * view.mY + n.mZ * view.mZ < 0.0f ? 1.0f : -1.0f;
 
     SnapshotNeighborhoodTest test(snapshot, vxLinear::PointFlt(centre), size * size, facing, view, sign);
-    search(mesh, *mesh.mAdjacency, start, vertices, marks, &test);
+    search(mesh, *mesh.mAdjacency, start, vertices, marks, &test, &rim);
 }
 
 void breadthFirstSearch(const Mesh& mesh, const Sequence& adjacency, const GlobalIndex& start,
                         vx::vector<GlobalIndex>& vertices, vxUtil::ProgressiveElimination& marks, BFSClient* client)
 {
-    search(mesh, adjacency, start, vertices, marks, client);
+    search(mesh, adjacency, start, vertices, marks, client, nullptr);
 }
 
 void asBitField(const Mesh& mesh, const vx::vector<GlobalIndex>& vertices, vxUtil::BitField& charts)

@@ -29,10 +29,12 @@ public:
 /// The canonical vertices within `size` of `centre` (stroke-start positions)
 /// connected to the hit vertex through such vertices; with `facing`, only
 /// those facing the camera the way the hit vertex does. Sorted by chart, then
-/// index.
+/// index. `rim` gets, sorted the same way, the vertices adjacent to them that
+/// the test kept out: with the neighbourhood, the vertices whose normals its
+/// moves change.
 void computeNeighborhood(const GeometrySnapshot& snapshot, const vxGeom::Camera& camera, float size, bool facing,
                          const GlobalIndex& hit, const vxLinear::Point& centre, vx::vector<GlobalIndex>& vertices,
-                         vxUtil::ProgressiveElimination& marks);
+                         vx::vector<GlobalIndex>& rim, vxUtil::ProgressiveElimination& marks);
 
 /// Every vertex reachable from `start` over `adjacency` through vertices the
 /// client keeps (all when `client` is null), sorted by chart, then index.

@@ -74,8 +74,7 @@ float squaredDistance(const vxLinear::PointFlt& a, const Vertex& b)
 }  // namespace
 
 GeomStroke::GeomStroke(Mesh& mesh, Brush& brush)
-    : Stroke(mesh, brush.params()), mBrush(brush), mVertexMarks(mesh.mCompactIndex->mTotal),
-      mChartsWithNewNormals(mesh.mNumCharts)
+    : Stroke(mesh, brush.params()), mBrush(brush), mChartsWithNewNormals(mesh.mNumCharts)
 {
 }
 
@@ -180,34 +179,13 @@ void GeomStroke::computeResult(Stamp& stamp, StampData& data)
 }
 
 // The stamp's vertices and their one-ring, each once, in compact order (which
-// is chart, then index order). The stamp's vertices come sorted already; only
-// the ring around them, a rim far smaller than the stamp, is sorted before the
-// two are merged. Only the marks set here are cleared again: the mesh may hold
-// a hundred times the vertices of a stamp.
+// is chart, then index order): the gather left the ring outside the stamp in
+// its rim.
 void GeomStroke::collectNormalVertices(Stamp& stamp)
 {
-    const CompactIndex& compact = *mMesh.mCompactIndex;
-    const Sequence& adjacency = *mMesh.mAdjacency;
-    for (const GlobalIndex& v : stamp.mVertices)
-        mVertexMarks.setBit(compact.of(v), true);
-    mRing.clear();
-    for (const GlobalIndex& v : stamp.mVertices) {
-        const int list = adjacency.listOf(v);
-        const GlobalIndex* neighbours = adjacency.listStart(list);
-        for (int k = 0; k < adjacency.listLength(list); ++k) {
-            const int n = compact.of(neighbours[k]);
-            if (!mVertexMarks.getBit(n)) {
-                mVertexMarks.setBit(n, true);
-                mRing.push_back(neighbours[k]);
-            }
-        }
-    }
-    std::sort(mRing.begin(), mRing.end());
-    stamp.mNormalVertices.resize(stamp.mVertices.size() + mRing.size());
-    std::merge(stamp.mVertices.begin(), stamp.mVertices.end(), mRing.begin(), mRing.end(),
+    stamp.mNormalVertices.resize(stamp.mVertices.size() + stamp.mRim.size());
+    std::merge(stamp.mVertices.begin(), stamp.mVertices.end(), stamp.mRim.begin(), stamp.mRim.end(),
                stamp.mNormalVertices.begin());
-    for (const GlobalIndex& v : stamp.mNormalVertices)
-        mVertexMarks.setBit(compact.of(v), false);
 }
 
 void GeomStroke::updateNormals(const Stamp& stamp, const StampData& data)

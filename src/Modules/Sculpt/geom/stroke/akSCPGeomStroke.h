@@ -57,10 +57,6 @@ private:
     void computeStampOverlapBlend(const Stamp& primary, const Stamp& mirrored, StampOverlap& overlap) const;
 
     Brush& mBrush;
-    /// One bit per vertex of the compact index.
-    vxUtil::BitField mVertexMarks;
-    /// The one-ring around the current stamp.
-    vx::vector<GlobalIndex> mRing;
     vxUtil::BitField mChartsMovedThisEvent;
     /// Charts whose box lost a bound this event: scanned at its end.
     vxUtil::BitField mStaleBoxes;

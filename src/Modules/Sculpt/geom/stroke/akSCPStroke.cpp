@@ -237,7 +237,7 @@ void Stroke::onApplyBrushSymmetric(Stamp& primary, Stamp& mirrored)
 void Stroke::gatherVertices(Stamp& stamp) const
 {
     computeNeighborhood(mSnapshot, stamp.mCamera, mParams.mSize, mParams.mViewType == BrushParams::SameFacing,
-                        stamp.mIndex, stamp.mPosition, stamp.mVertices, mMarks);
+                        stamp.mIndex, stamp.mPosition, stamp.mVertices, stamp.mRim, mMarks);
 }
 
 }  // namespace akSCP

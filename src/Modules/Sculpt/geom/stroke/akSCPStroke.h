@@ -46,6 +46,8 @@ public:
         GlobalIndex mIndex;
         /// The neighbourhood, sorted by chart, then index.
         vx::vector<GlobalIndex> mVertices;
+        /// The vertices next to the neighbourhood and outside it, sorted so.
+        vx::vector<GlobalIndex> mRim;
         /// For the subclass.
         vx::vector<GlobalIndex> mNormalVertices;
     };

@@ -36,12 +36,32 @@ protected:
         return out;
     }
 
+    /// Also checks that the rim is the one-ring of the result outside it.
     std::vector<G> neighborhood(G hit, const vxLinear::Point& centre, float size, bool facing)
     {
         akSCP::GeometrySnapshot snapshot(*mMesh);
-        vx::vector<G> out = {G(9, 9)};
-        akSCP::computeNeighborhood(snapshot, mCamera, size, facing, hit, centre, out, mMarks);
-        return std::vector<G>(out.begin(), out.end());
+        vx::vector<G> out = {G(9, 9)}, rim = {G(9, 9)};
+        akSCP::computeNeighborhood(snapshot, mCamera, size, facing, hit, centre, out, rim, mMarks);
+        const std::vector<G> result(out.begin(), out.end());
+        EXPECT_EQ(std::vector<G>(rim.begin(), rim.end()), ringOutside(result));
+        return result;
+    }
+
+    std::vector<G> ringOutside(const std::vector<G>& sorted) const
+    {
+        const akSCP::Sequence& adjacency = *mMesh->mAdjacency;
+        std::vector<G> ring;
+        for (G v : sorted) {
+            const int list = adjacency.listOf(v);
+            for (int k = 0; k < adjacency.listLength(list); ++k) {
+                const G u = adjacency.listStart(list)[k];
+                if (!std::binary_search(sorted.begin(), sorted.end(), u))
+                    ring.push_back(u);
+            }
+        }
+        std::sort(ring.begin(), ring.end());
+        ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+        return ring;
     }
 
     std::vector<G> search(G start)
