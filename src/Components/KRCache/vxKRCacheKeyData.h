@@ -46,7 +46,12 @@ public:
     /// the run; the same class orders by onCompare.
     int compare(const KeyData* other) const;
     /// Whether compare would answer 0; inline, as every cache lookup asks.
-    bool equals(const KeyData* other) const { return typeid(*this) == typeid(*other) && onCompare(other) == 0; }
+    bool equals(const KeyData* other) const
+    {
+        const std::type_info& mine = type();
+        const std::type_info& theirs = other->type();
+        return (&mine == &theirs || mine == theirs) && onCompare(other) == 0;
+    }
     /// onHash, computed once and kept (0 means not computed yet).
     std::uint32_t hash() const
     {
@@ -64,7 +69,18 @@ public:
     void keyRemoved() { onKeyRemoved(); }
 
 private:
+    // The class, looked up once and kept beside the hash: a lookup then
+    // compares classes with a load from each key instead of a walk through
+    // each key's vtable to its type.
+    const std::type_info& type() const
+    {
+        if (!mType)
+            mType = &typeid(*this);
+        return *mType;
+    }
+
     mutable std::uint32_t mHash = 0;
+    mutable const std::type_info* mType = nullptr;
 };
 
 }  // namespace vxKRCache

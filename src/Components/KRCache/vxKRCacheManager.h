@@ -111,9 +111,12 @@ private:
         std::uint32_t operator()(const vx::Reference<KeyData>& data) const { return data->hash(); }
     };
     struct KeyDataEqual {
-        bool operator()(const vx::Reference<KeyData>& a, const vx::Reference<KeyData>& b) const
+        // The table passes its stored key first and the key looked up
+        // second, whose class the lookup has at hand: the compare is
+        // dispatched through it.
+        bool operator()(const vx::Reference<KeyData>& stored, const vx::Reference<KeyData>& key) const
         {
-            return a->equals(b.get());
+            return key->equals(stored.get());
         }
     };
     class SubKeyLinker;

@@ -29,6 +29,16 @@ TEST(KeyTest, KeysCompareAndCastByTheirData)
     EXPECT_EQ(base.dynamicCast<UniqueBlobKey>().shim(), unique.shim());
     EXPECT_FALSE(one.dynamicCast<UniqueBlobKey>());
     EXPECT_NE(base.compare(one), 0);
+
+    // Equal data of another class is another key, also once each key knows
+    // its class.
+    const vx::Reference<vxKRCache::KeyData> blob = new BlobKeyData(1, 1), same = new BlobKeyData(1, 1),
+                                            other = new UniqueBlobKeyData(1, 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(blob->equals(same.get()));
+        EXPECT_FALSE(blob->equals(other.get()));
+        EXPECT_FALSE(other->equals(blob.get()));
+    }
 }
 
 TEST(KeyTest, CreateUsesTheInstalledCache)
