@@ -38,6 +38,8 @@ set(PLASMOR_LAYERS
   akGR
   # Events, gestures and dispatch; the animation clock
   akEV akANM
+  # The HUD
+  akHUD
   # Platform layer
   akPlatformImage
 )
