@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Support/akSupportCursorSlot.h"
 #include "Framework/Support/akSupportDebug.h"
 
@@ -19,15 +20,36 @@ void print(const char* format, const void* pointer = nullptr)
 
 }  // namespace
 
-Manager::Manager(const vxGeom::Viewport& viewport) : mViewport(viewport)
+Manager::Manager(const vxGeom::Viewport& viewport)
+    : mDrawAlg(std::make_unique<DrawAlg>(akGR::currentDrawSystem())), mViewport(viewport),
+      mDrawID(mDrawAlg->drawSystem()->allocateID())
 {
     updateViewport();
 }
 
 Manager::~Manager()
 {
-    // The items' destructors still call remove on this manager.
+    // The draw algorithm forgets the views while they live; the items'
+    // destructors still call remove on this manager.
+    mDrawAlg.reset();
     mRoot = nullptr;
+}
+
+void Manager::destroy()
+{
+    mDrawAlg->drawSystem()->freeID(mDrawID);
+    mDrawID = -1;
+    delete this;
+}
+
+void Manager::draw()
+{
+    if (!mShown || !mModified)
+        return;
+    mModified = false;
+    updateViewport();
+    if (mRoot)
+        mDrawAlg->draw();
 }
 
 void Manager::addView(vx::Reference<View2d> view)
@@ -36,6 +58,7 @@ void Manager::addView(vx::Reference<View2d> view)
         mRoot = new View2d();
         mRoot->mName = "root";
         updateViewport();
+        mDrawAlg->setRoot(mRoot.get());
     }
     mRoot->addSubView(std::move(view));
 }

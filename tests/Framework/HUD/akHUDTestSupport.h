@@ -3,6 +3,7 @@
 // views with a fixed intrinsic size or a log of their handlers.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
@@ -21,21 +22,30 @@ namespace hudtest {
 /// only register their draw data.
 class HUDTest : public ::testing::Test {
 protected:
-    HUDTest()
+    ~HUDTest() override
     {
-        viewport.setSize(1024, 768);
-        services.add(&drawSystem);
-        services.add(&manager);
-        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });
+        owned.reset();
+        akSupport::setCallInfoFunc({});
     }
-    ~HUDTest() override { akSupport::setCallInfoFunc({}); }
 
     akRES::Loader loader{nullptr};
     akGR::DrawSystem drawSystem{loader};
     vxGeom::Viewport viewport;
     akSupport::CallInfo services;
     // Before the draw system goes: items delete their draw data.
-    akHUD::Manager manager{viewport};
+    std::unique_ptr<akHUD::Manager> owned = makeManager();
+    akHUD::Manager& manager = *owned;
+
+private:
+    std::unique_ptr<akHUD::Manager> makeManager()
+    {
+        viewport.setSize(1024, 768);
+        services.add(&drawSystem);
+        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });
+        auto made = std::make_unique<akHUD::Manager>(viewport);
+        services.add(made.get());
+        return made;
+    }
 };
 
 /// A view with an intrinsic size that can change.
