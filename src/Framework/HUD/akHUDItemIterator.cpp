@@ -124,47 +124,33 @@ Item* ItemIterator::firstChild(Item* item) const
     Item* embedded = embeddedChild(item);
     if (embedded && passes(embedded))
         return embedded;
-    for (int i = 0, n = regularCount(item); i < n; ++i) {
-        Item* child = regularChild(item, i);
-        if (child && passes(child))
-            return child;
-    }
-    return nullptr;
+    return findRegular(item, 0, 1);
 }
 
 Item* ItemIterator::lastChild(Item* item) const
 {
-    for (int i = regularCount(item) - 1; i >= 0; --i) {
-        Item* child = regularChild(item, i);
-        if (child && passes(child))
-            return child;
-    }
-    return nullptr;
+    return findRegular(item, regularCount(item) - 1, -1);
 }
 
 Item* ItemIterator::nextSibling(Item* item) const
 {
     Item* parent = parentOf(item);
-    if (!parent)
-        return nullptr;
     // After the embedded content (index -1) come the regular children.
-    for (int i = indexIn(parent, item) + 1, n = regularCount(parent); i < n; ++i) {
-        Item* sibling = regularChild(parent, i);
-        if (sibling && passes(sibling))
-            return sibling;
-    }
-    return nullptr;
+    return parent ? findRegular(parent, indexIn(parent, item) + 1, 1) : nullptr;
 }
 
 Item* ItemIterator::previousSibling(Item* item) const
 {
     Item* parent = parentOf(item);
-    if (!parent)
-        return nullptr;
-    for (int i = indexIn(parent, item) - 1; i >= 0; --i) {
-        Item* sibling = regularChild(parent, i);
-        if (sibling && passes(sibling))
-            return sibling;
+    return parent ? findRegular(parent, indexIn(parent, item) - 1, -1) : nullptr;
+}
+
+Item* ItemIterator::findRegular(Item* parent, int index, int step) const
+{
+    for (int n = regularCount(parent); index >= 0 && index < n; index += step) {
+        Item* child = regularChild(parent, index);
+        if (child && passes(child))
+            return child;
     }
     return nullptr;
 }

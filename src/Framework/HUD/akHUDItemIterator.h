@@ -67,6 +67,9 @@ private:
     Item* lastChild(Item* item) const;
     Item* nextSibling(Item* item) const;
     Item* previousSibling(Item* item) const;
+    /// The first regular child of `parent` from `index` on, stepping by
+    /// `step`, that passes the filter.
+    Item* findRegular(Item* parent, int index, int step) const;
     Item* deepestLastDescendant(Item* item) const;
 
     Item* mStart;
