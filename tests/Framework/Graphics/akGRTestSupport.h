@@ -76,12 +76,12 @@ private:
     vx::Reference<akGR::SimpleScene> mItemScene;
 };
 
-/// An RGBA byte texture with a depth buffer, cleared to transparent black
-/// and depth 1, bound as the render destination while it lives; the previous
-/// binding comes back after.
+/// An RGBA byte texture with a depth buffer (and a stencil buffer when
+/// asked), cleared to transparent black, depth 1 and stencil 0, bound as the
+/// render destination while it lives; the previous binding comes back after.
 class Framebuffer {
 public:
-    Framebuffer(int width, int height) : mWidth(width), mHeight(height)
+    Framebuffer(int width, int height, bool stencil = false) : mWidth(width), mHeight(height)
     {
         mPrevious = vxTest::glInteger(GL_FRAMEBUFFER_BINDING);
         glGenTextures(1, &mColor);
@@ -90,16 +90,19 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glGenRenderbuffers(1, &mDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16, width, height);
         glGenFramebuffers(1, &mFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+        if (stencil)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepth);
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 0);
         glClearDepthf(1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     ~Framebuffer()
     {
