@@ -39,7 +39,7 @@ set(PLASMOR_LAYERS
   # Events, gestures and dispatch; the animation clock
   akEV akANM
   # Platform layer
-  akPlatformImage
+  akPlatformImage akPlatformText
 )
 
 # Fails when a library of the project links one at or above its own rank,
