@@ -36,6 +36,8 @@ set(PLASMOR_LAYERS
   vxGL vxRen
   # Graphics framework
   akGR
+  # Document view
+  akDMG
   # Events, gestures and dispatch; the animation clock
   akEV akANM
   # Platform layer
