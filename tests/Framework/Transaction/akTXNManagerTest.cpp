@@ -36,8 +36,6 @@ protected:
     akTXN::Manager mgr;
 };
 
-}  // namespace
-
 TEST_F(akTXNManager, CreatedAndDestroyedInOneSetLeavesNoTrace)
 {
     mgr.startTransaction();
@@ -282,3 +280,5 @@ TEST_F(akTXNManager, ChecksumSwitchRunsTheCheckerThroughTransactions)
     unsetenv("AK_TXN_CHECKSUM");
     EXPECT_TRUE(Thing::all.empty());
 }
+
+}  // namespace

@@ -22,8 +22,6 @@ vxString::IString path(const std::string& text)
 
 class ioBufferedStreamFiles : public vxTest::ScratchDirectory {};
 
-}  // namespace
-
 TEST(ioBuffer, WritingExactlyTheCapacityHoldsTheBytesUntilTheNextWrite)
 {
     StringStream sink;
@@ -292,3 +290,5 @@ TEST_F(ioBufferedStreamFiles, DescriptorSeekAndTell)
     EXPECT_EQ(fd.read(c, 1), -1);
     EXPECT_EQ(fd.getStatus(), ioBuffer::bufferIOError);
 }
+
+}  // namespace
