@@ -26,7 +26,7 @@ Window windowAround(int x, int y, int r)
     return {float(x - r), float(x + r), float(y - r), float(y + r)};
 }
 
-vxUtil::ThreadPool* poolFor(int count)
+vxUtil::ThreadPool* screenPoolFor(int count)
 {
     return count > kPoolThreshold ? vxUtil::ThreadPool::get() : vxUtil::ThreadPool::getSingleThreadedPool();
 }
@@ -103,7 +103,7 @@ bool projectToScreen(const vxLinear::ProjMatrix& m, const float* vertices, int c
 {
     outcodes.resize(std::max(0, count));
     MeshProjectToScreen alg(m, vertices, count, stride, window, outcodes.data());
-    poolFor(count)->execute(alg);
+    screenPoolFor(count)->execute(alg);
     return alg.allOutside();
 }
 
@@ -227,7 +227,7 @@ void pickHits(const float* vertices, int numVertices, int stride, const Iterator
     if (projectToScreen(m, vertices, numVertices, stride, window, outcodes))
         return;
     MeshClickIntersect<Iterator> alg(vertices, stride, iterator, outcodes.data(), ray);
-    poolFor(iterator.numTri())->execute(alg);
+    screenPoolFor(iterator.numTri())->execute(alg);
     hits.swap(alg.hits());
 }
 
