@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vxGeom {
 
@@ -120,7 +121,11 @@ MemberNeighbours FaceCluster::adjacentTri(int f) const
         if (g >= 0 && mFaces.getBit(g) && std::find(out.mFaces, out.mFaces + out.mCount, g) == out.mFaces + out.mCount)
             out.mFaces[out.mCount++] = g;
     }
-    std::sort(out.mFaces, out.mFaces + out.mCount);
+    // At most three faces, ordered in place: std::sort's small-range path
+    // makes GCC warn of bounds it never reaches.
+    for (int i = 1; i < out.mCount; ++i)
+        for (int j = i; j > 0 && out.mFaces[j] < out.mFaces[j - 1]; --j)
+            std::swap(out.mFaces[j], out.mFaces[j - 1]);
     return out;
 }
 
