@@ -211,7 +211,7 @@ void theirs(benchmark::State& state)
 
 // Setup -----------------------------------------------------------------------
 
-/// The bake's steps (akDMA::impToSculptMesh) with the half body tessellated
+/// The bake's steps (akDMA::ImpToSculptMesh) with the half body tessellated
 /// finer than the bake's own spacing, so that the mirrored whole has about
 /// kVertices vertices. The body is a single piece: no component is dropped.
 vx::Reference<akSCP::Mesh> bakeDense(const akDMD::Skeleton& skeleton, akTXN::Manager& manager)

@@ -62,6 +62,16 @@ private:
     std::map<std::string, double> mTimes;
 };
 
+// Registers a case with the timing the programs share: milliseconds, a short
+// warm-up, and at least half a second of runs.
+inline benchmark::internal::Benchmark* registerTimed(const char* name, void (*run)(benchmark::State&))
+{
+    return benchmark::RegisterBenchmark(name, run)
+        ->Unit(benchmark::kMillisecond)
+        ->MinWarmUpTime(0.2)
+        ->MinTime(0.5);
+}
+
 // Says nothing when either side did not run, rather than print a meaningless ratio.
 inline void printRatio(const std::string& label, double ours, double theirs)
 {

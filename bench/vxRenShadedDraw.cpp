@@ -18,10 +18,9 @@
 #include "Components/Render/gl/vxRenStateMachine.h"
 #include "Components/Render/gl/vxRenVBO.h"
 #include "Components/Render/gl/vxRenVertexCache.h"
+#include "vxBenchGL.h"
 #include "vxBenchRatio.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -33,20 +32,6 @@
 namespace {
 
 constexpr int kSide = 708;  // 708 x 708 vertices: 999,698 triangles
-
-bool makeContext()
-{
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getDisplay)
-        return false;
-    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor) || !eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-}
 
 vx::Reference<vxGeom::CompactMesh> wavyGrid()
 {
@@ -309,18 +294,13 @@ void uploadTheirs(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (!makeContext()) {
-        std::printf("no EGL surfaceless GL ES 2 context\n");
+    if (!vxBench::makeGLContext())
         return 1;
-    }
     scene();
-    using Case = std::pair<const char*, void (*)(benchmark::State&)>;
-    for (const Case& c : {Case{"draw/ours", drawOurs}, Case{"draw/theirs", drawTheirs}, Case{"upload/ours", uploadOurs},
-                          Case{"upload/theirs", uploadTheirs}})
-        benchmark::RegisterBenchmark(c.first, c.second)
-            ->Unit(benchmark::kMillisecond)
-            ->MinWarmUpTime(0.2)
-            ->MinTime(0.5);
+    vxBench::registerTimed("draw/ours", drawOurs);
+    vxBench::registerTimed("draw/theirs", drawTheirs);
+    vxBench::registerTimed("upload/ours", uploadOurs);
+    vxBench::registerTimed("upload/theirs", uploadTheirs);
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;

@@ -36,6 +36,8 @@ set(PLASMOR_LAYERS
   vxGL vxRen
   # Graphics framework
   akGR
+  # Events, gestures and dispatch; the animation clock
+  akEV akANM
   # Platform layer
   akPlatformImage
 )

@@ -125,6 +125,8 @@ public:
     }
 
     explicit operator bool() const { return mShim.get() != nullptr; }
+    /// Set, and its entry not removed from the cache.
+    bool hasData() const { return mShim && mShim->keyData(); }
     Shim* shim() const { return mShim.get(); }
 
 private:

@@ -1,36 +1,91 @@
-// akGR::DrawSystem, the draw service of a document: it owns the device
-// context and readies GL before anything is drawn.
+// akGR::DrawSystem, the rendering service of one open document.
 #pragma once
 
-#include "Framework/Graphics/akGRDeviceContext.h"
-#include "Framework/Graphics/akGRTextureRenderTarget.h"
+#include "Components/Base/Root/vxReference.h"
+#include "Components/Base/RuntimeBinding/vxRTBSignal.h"
+#include "Framework/Graphics/Resources/akGRFBOKeyData.h"
+
+#include <memory>
+
+namespace akRES {
+class Loader;
+}
+namespace vxRen {
+class DeviceContext;
+}
 
 namespace akGR {
 
-/// Found in the current call information (akSupport::ci()) under its own type.
+class DeviceContext;
+class DrawData;
+class FBOPool;
+class RenderTarget;
+class Scene;
+class TextureRenderTarget;
+
+/// Owns what outlives a frame: the GL device context and its FBO pool, the
+/// render targets that make up a frame, the active scene into which emitted
+/// items are filed, the retained draw data of every owner key and the draw
+/// identifiers of the drawing clients. There is no frame loop: draw runs
+/// when the document redraws and renders whatever the scene holds.
+///
+/// Found in the current call information (akSupport::ci()) under its type.
+/// Main thread only, with the document's GL context current.
 class DrawSystem {
 public:
-    DrawSystem() = default;
-    /// Releases the device context; needs the GL context current when it
-    /// was initialised.
+    /// The loader is not used.
+    explicit DrawSystem(akRES::Loader& loader);
+    /// Deletes the draw data still registered and releases the device
+    /// context; needs the GL context current when it was initialised.
     ~DrawSystem();
     DrawSystem(const DrawSystem&) = delete;
     DrawSystem& operator=(const DrawSystem&) = delete;
 
-    /// Resolves the GL extensions once per process and, on the first call,
+    /// One frame: sigPreDraw, every attached render target in order,
+    /// sigPostDraw; the first frame initialises the device first.
+    void draw();
+    /// Resolves the GL extensions when needed and, the first time,
     /// initialises the device context and sets the vertex-buffer limits.
-    /// Needs the GL context current.
     void initialize();
-    DeviceContext& getDeviceContext() { return mDeviceContext; }
-    /// A new target drawing into the key's framebuffer with this device
-    /// context; not bound.
-    vx::Reference<TextureRenderTarget> createTextureRenderTarget(FBOKey fbo)
-    {
-        return new TextureRenderTarget(&mDeviceContext, std::move(fbo));
-    }
+    /// Blocks until GL has executed every command.
+    void finish();
+
+    vx::Reference<Scene> getActiveScene() const;
+    /// Answers the previous scene; null is allowed.
+    vx::Reference<Scene> setActiveScene(vx::Reference<Scene> scene);
+
+    /// A target drawing into whatever framebuffer is bound; not attached.
+    vx::Reference<RenderTarget> createRenderTarget();
+    /// A target drawing into the key's framebuffer; not attached.
+    vx::Reference<TextureRenderTarget> createTextureRenderTarget(FBOKey fbo);
+    /// First or last in the frame; a target attached twice draws twice.
+    void attachRenderTarget(vx::Reference<RenderTarget> target, bool front);
+    /// Removes every occurrence.
+    void detachRenderTarget(vx::Reference<RenderTarget> target);
+
+    /// The smallest positive identifier not in use.
+    int allocateID();
+    /// Nothing for an identifier not in use.
+    void freeID(int id);
+
+    /// The owner key's draw data, made and registered when there is none and
+    /// `create`; else null.
+    DrawData* getDrawData(const void* key, bool create);
+    /// Removes the key's entry; a draw data still attached is deleted.
+    void deleteDrawData(const void* key);
+
+    DeviceContext* getDeviceContext() const;
+    vxRen::DeviceContext* getRenDeviceContext() const;
+    FBOPool& getFBOPool();
+    /// A key of the FBO pool for the description.
+    FBOKey createFBOKey(const vxRen::FBOInfo& info);
+
+    vxRTB::SignalVoid sigPreDraw;
+    vxRTB::SignalVoid sigPostDraw;
 
 private:
-    DeviceContext mDeviceContext;
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
 };
 
 /// The draw system of the current call information, or null.

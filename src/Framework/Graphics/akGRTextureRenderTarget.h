@@ -1,28 +1,35 @@
-// akGR::TextureRenderTarget, drawing into a keyed off-screen framebuffer.
+// akGR::TextureRenderTarget, a render target drawing into a keyed off-screen
+// framebuffer.
 #pragma once
 
-#include "Components/Base/Root/vxReference.h"
 #include "Components/Image/defn/vxImageImage.h"
 #include "Framework/Graphics/Resources/akGRFBOKeyData.h"
-
-namespace vxRen {
-class DeviceContext;
-}
+#include "Framework/Graphics/akGRRenderTarget.h"
 
 namespace akGR {
 
-class TextureRenderTarget : public vx::ReferenceCount {
+/// The framebuffer is locked in the cache between bind and unbind and
+/// between lockResource and unlockResource.
+class TextureRenderTarget : public RenderTarget {
 public:
+    /// Made by the draw system with its device context.
     TextureRenderTarget(vxRen::DeviceContext* context, FBOKey fbo) : mContext(context), mFBO(std::move(fbo)) {}
 
-    /// Draws into the framebuffer, locked in the cache until unbind().
-    void bind();
-    void unbind();
+    void log() const override;
+    /// Draws into the framebuffer, remembering what was bound.
+    void bind() override;
+    /// Binds again what was bound before.
+    void unbind() override;
     bool isBound() const { return mBound; }
 
+    void lockResource() { mFBO.lockResource(); }
+    void unlockResource() { mFBO.unlockResource(); }
     /// Writes the image's RGBA bytes over the whole colour texture. Refused
     /// for another pixel type or an image smaller than the framebuffer.
     void writePixels(vx::Reference<vxImage::Image> image);
+    /// Reads the colour texture as RGBA bytes, lowest row first, resizing
+    /// the image to the framebuffer first when its size differs.
+    void readPixels(vx::Reference<vxImage::Image> image);
 
     vxRen::DeviceContext* deviceContext() const { return mContext; }
     const FBOKey& fbo() const { return mFBO; }

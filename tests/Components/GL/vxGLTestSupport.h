@@ -101,21 +101,22 @@ inline std::vector<unsigned char> glTextureBytes(GLuint texture, int width, int 
     return bytes;
 }
 
-/// Enables a channel and collects what it prints while the capture lives.
-class ChannelCapture {
+/// Collects what the application output prints while the capture lives.
+class OutputCapture {
 public:
-    explicit ChannelCapture(vxOS::DebugChannel& channel) : mChannel(channel)
+    OutputCapture()
     {
         (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("-", vxString::UTF8), false);
-        mChannel.enable(true);
         testing::internal::CaptureStdout();
     }
-    ~ChannelCapture()
+    ~OutputCapture()
     {
         if (mCapturing)
             text();
-        mChannel.enable(false);
     }
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
     /// What was printed; ends the capture.
     const std::string& text()
     {
@@ -126,9 +127,25 @@ public:
     }
 
 private:
-    vxOS::DebugChannel& mChannel;
     bool mCapturing = true;
     std::string mText;
+};
+
+/// Enables a channel and collects what it prints while the capture lives.
+class ChannelCapture {
+public:
+    explicit ChannelCapture(vxOS::DebugChannel& channel) : mChannel(channel) { mChannel.enable(true); }
+    ~ChannelCapture()
+    {
+        mOutput.text();
+        mChannel.enable(false);
+    }
+    /// What was printed; ends the capture.
+    const std::string& text() { return mOutput.text(); }
+
+private:
+    vxOS::DebugChannel& mChannel;
+    OutputCapture mOutput;
 };
 
 }  // namespace vxTest

@@ -1,4 +1,3 @@
-#include "Components/GL/vxGLTestSupport.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshSequence.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Components/Render/gl/vxRenVBO.h"
@@ -7,7 +6,8 @@
 #include "Framework/Graphics/Resources/akGRShaderKeyData.h"
 #include "Framework/Graphics/Resources/akGRTextureKeyData.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
-#include "Framework/Resources/akRESTestCache.h"
+#include "Framework/Graphics/akGRTextureRenderTarget.h"
+#include "akGRTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,30 +26,9 @@ public:
     std::uint32_t onHash() const override { return vxRen::hashValue(info()); }
 };
 
-/// A cache and a draw system in the current services, with GL ready.
-class Resources : public vxTest::GLTest {
-protected:
-    void SetUp() override
-    {
-        vxTest::GLTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        cache = std::make_unique<restest::TestCache>();
-        cache->services.add(&drawSystem);
-        drawSystem.initialize();
-    }
-    void TearDown() override { cache.reset(); }
+class Resources : public grtest::GraphicsTest {};
 
-    akRES::ImageKey imageKey(vxImage::Image* image)
-    {
-        akRES::ImageKey key = vxKRCache::Key<akRES::UniqueImageKeyData>::create(image);
-        key.lockResource();
-        return key;
-    }
-
-    DrawSystem drawSystem;
-    std::unique_ptr<restest::TestCache> cache;
-};
+using grtest::imageKey;
 
 TEST(FBOKeyData, PredeterminedSizeFollowsTheWorkedExamples)
 {
@@ -105,8 +84,8 @@ TEST_F(Resources, TextureRenderTargetWritesTheImageOverItsFramebuffer)
 {
     FBOKey key =
         vxKRCache::Key<PoolFBOKeyData>::create(vxRen::FBOInfo(2, 2, false, false, false, vxRen::FBOInfo::kRGBA8));
-    vx::Reference<TextureRenderTarget> target = drawSystem.createTextureRenderTarget(key);
-    EXPECT_EQ(target->deviceContext(), &drawSystem.getDeviceContext());
+    vx::Reference<TextureRenderTarget> target = drawSystem->createTextureRenderTarget(key);
+    EXPECT_EQ(target->deviceContext(), drawSystem->getRenDeviceContext());
     EXPECT_FALSE(target->isBound());
 
     auto* image = new vxImage::ImageRGBA;

@@ -1,4 +1,4 @@
-#include "Framework/Graphics/akGRShadingAlg.h"
+#include "Framework/Graphics/Materials/ShadingAlgs/akGRShadingAlg.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +29,13 @@ public:
     void reset(vxRen::ShadedDrawContext*) override {}
     bool hasTransparency() override { return false; }
     bool hasPerObjectShading() override { return false; }
-    bool hasShaderGlow() override { return false; }
-    bool isHiddenGlowSource() override { return false; }
 };
 
 TEST(ShadingAlg, EquivalentForTheSameClassOverEqualMaterials)
 {
     vx::Reference<Valued> one(new Valued(1)), alsoOne(new Valued(1)), two(new Valued(2));
-    Alg<0> a(one.get()), b(alsoOne.get()), c(two.get()), none(nullptr), alsoNone(nullptr);
-    Alg<1> other(one.get());
+    Alg<0> a(one), b(alsoOne), c(two), none(nullptr), alsoNone(nullptr);
+    Alg<1> other(one);
 
     EXPECT_TRUE(a.equivalent(b));
     EXPECT_TRUE(none.equivalent(alsoNone));
@@ -60,8 +58,8 @@ TEST(ShadingAlg, EquivalentForTheSameClassOverEqualMaterials)
 TEST(ShadingAlg, ClassDecidesBeforeMaterial)
 {
     vx::Reference<Valued> low(new Valued(1)), high(new Valued(2));
-    Alg<0> zeroLow(low.get()), zeroHigh(high.get());
-    Alg<1> oneLow(low.get()), oneHigh(high.get());
+    Alg<0> zeroLow(low), zeroHigh(high);
+    Alg<1> oneLow(low), oneHigh(high);
     // Whichever class comes first, all of it comes before the other.
     const bool zeroFirst = zeroLow < oneLow;
     EXPECT_EQ(zeroHigh < oneLow, zeroFirst);

@@ -1,25 +1,16 @@
 #include "Components/Base/OS/vxOSStopWatch.h"
 
+#include "Components/Base/OS/vxOSClock.h"
+
 namespace vxOS {
 
-namespace {
+StopWatch::StopWatch() : StopWatch(Clock::monotonic()) {}
 
-// A steady clock: a wall-clock step (NTP, the user changing the time) would
-// make an interval negative or huge.
-timespec now()
-{
-    timespec time;
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    return time;
-}
-
-}  // namespace
-
-StopWatch::StopWatch() : total(0.0), isRunning(false), started{} {}
+StopWatch::StopWatch(const Clock& clock) : clock(&clock), total(0.0), isRunning(false), started{} {}
 
 void StopWatch::start()
 {
-    started = now();
+    started = clock->now();
     isRunning = true;
 }
 
@@ -46,8 +37,12 @@ double StopWatch::clear()
 
 double StopWatch::running() const
 {
-    timespec end = now();
-    return double(end.tv_sec - started.tv_sec) + double(end.tv_nsec - started.tv_nsec) / 1e9;
+    // Whole nanoseconds first: summing seconds and a negative fraction would
+    // round, so equal intervals would read differently at different times.
+    const timespec end = clock->now();
+    const long long nanoseconds =
+        (long long)(end.tv_sec - started.tv_sec) * 1000000000LL + (end.tv_nsec - started.tv_nsec);
+    return double(nanoseconds) / 1e9;
 }
 
 }  // namespace vxOS

@@ -6,10 +6,15 @@
 
 namespace vxOS {
 
+class Clock;
+
 /// Accumulates the seconds between each start and the stop that follows.
 class StopWatch {
 public:
+    /// Reads the monotonic clock.
     StopWatch();
+    /// Reads `clock`, which must outlive the stopwatch.
+    explicit StopWatch(const Clock& clock);
 
     /// Starts an interval; an interval already running is discarded.
     void start();
@@ -23,6 +28,7 @@ public:
 private:
     double running() const;
 
+    const Clock* clock;
     double total;
     bool isRunning;
     timespec started;

@@ -42,6 +42,14 @@ public:
     virtual void readPixels(int x, int y, int width, int height, char* out) = 0;
 
     void setUnit(int unit) { mUnit = unit; }
+    /// GL repeat where on, clamp to edge where off; applied when bound.
+    void setRepeat(bool s, bool t)
+    {
+        mWrapS = s;
+        mWrapT = t;
+    }
+    bool repeatS() const { return mWrapS; }
+    bool repeatT() const { return mWrapT; }
     int unit() const { return mUnit; }
     int width() const { return mWidth; }
     int height() const { return mHeight; }

@@ -58,6 +58,8 @@ public:
     std::uint32_t onHash() const override;
     vx::Reference<vxKRCache::Resource> onCreateResource() const override;
 
+    const vxGeom::MeshSequenceShort* sequence() const { return mSequence; }
+
 private:
     const vxGeom::MeshSequenceShort* mSequence;
 };
@@ -104,6 +106,8 @@ public:
     int onCompare(const KeyData* other) const override;
     std::uint32_t onHash() const override;
     vx::Reference<vxKRCache::Resource> onCreateResource() const override;
+
+    const float* data() const { return mData; }
 
 private:
     const float* mData;

@@ -34,6 +34,8 @@ class FBOKeyAccessor : public Sampler2DKeyAccessor {
 public:
     using Sampler2DKeyAccessor::Sampler2DKeyAccessor;
     const FBOKeyAccessor* operator->() const { return this; }
+    /// The key's buffer description.
+    const vxRen::FBOInfo& info() const;
     /// Renders into the framebuffer, locked until unbind().
     void bind() const { lock<FBOResource>().getFBO()->bind(); }
     void unbind() const
@@ -61,6 +63,11 @@ private:
 };
 
 using FBOKey = vxKRCache::Key<FBOKeyData>;
+
+inline const vxRen::FBOInfo& FBOKeyAccessor::info() const
+{
+    return static_cast<const FBOKeyData*>(keyData())->info();
+}
 
 /// A framebuffer of a keyed image's size whose colour texture starts as the
 /// image's pixels.

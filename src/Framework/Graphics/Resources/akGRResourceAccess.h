@@ -26,6 +26,7 @@ protected:
         return *static_cast<R*>(vxKRCache::managerOfKey(mShim.get()).access(mShim.get()));
     }
     void unlock() const { vxKRCache::managerOfKey(mShim.get()).unlockResource(mShim); }
+    vxKRCache::KeyData* keyData() const { return mShim->keyData(); }
 
 private:
     vx::Reference<vxKRCache::Shim> mShim;

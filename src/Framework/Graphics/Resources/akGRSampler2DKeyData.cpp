@@ -2,6 +2,7 @@
 
 #include "Components/Base/Utility/vxUtilError.h"
 #include "Components/Render/defn/vxRenSampler2D.h"
+#include "Framework/Graphics/akGRDeviceContext.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 
 namespace akGR {
@@ -21,9 +22,9 @@ void Sampler2DResource::disable()
 vxRen::StateMachine& currentStateMachine()
 {
     DrawSystem* system = currentDrawSystem();
-    if (!system || !system->getDeviceContext().initialized())
+    if (!system || !system->getDeviceContext()->initialized())
         throw vxUtil::Error(1, "no initialised draw system among the services for a GPU resource");
-    return *system->getDeviceContext().stateMachine();
+    return *system->getDeviceContext()->stateMachine();
 }
 
 }  // namespace akGR

@@ -5,12 +5,27 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace akGR {
 
 namespace {
 
-constexpr const char* kESDefine = "#define VX_GLAPI_ES\n";
+// GL's message text for a shader or a program, without its final newline.
+template <class GetLength, class GetLog>
+vxString::CString infoLog(GLuint name, GetLength getLength, GetLog getLog)
+{
+    GLint length = 0;
+    getLength(name, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1)
+        return vxString::CString();
+    vx::vector<char> text(length);
+    getLog(name, length, nullptr, text.data());
+    std::string log(text.data());
+    while (!log.empty() && log.back() == '\n')
+        log.pop_back();
+    return vxString::CString(log.c_str());
+}
 
 }  // namespace
 
@@ -20,6 +35,10 @@ ShaderObjectResource::ShaderObjectResource(vxGL::ShaderObject::Type type, const 
 {
     const char* sources[] = {prefix.asChar(), source};
     mShader->compile(2, sources, "shader resource");
+    GLint compiled = 0;
+    vx_glGetShaderiv(mShader->name(), GL_COMPILE_STATUS, &compiled);
+    mCompiled = compiled;
+    mLog = infoLog(mShader->name(), vx_glGetShaderiv, vx_glGetShaderInfoLog);
 }
 
 ShaderObjectKeyData::ShaderObjectKeyData(Type type, const char* source, const vxString::CString* prefix)
@@ -59,12 +78,19 @@ ShaderProgramResource::ShaderProgramResource(const vx::list<ShaderObjectKey>& sh
     : mProgram(new vxGL::ShaderProgram)
 {
     // Held until the link: the cache may clear a shader resource any time.
-    vx::vector<vx::Reference<vxGL::ShaderObject>> attached;
+    vx::vector<vx::Reference<ShaderObjectResource>> attached;
     for (const ShaderObjectKey& key : shaders) {
-        attached.push_back(key.access()->shader());
-        mProgram->attach(*attached.back());
+        attached.push_back(key.access());
+        mProgram->attach(*attached.back()->shader());
     }
-    mProgram->link("program resource");
+    if (mProgram->link("program resource"))
+        return;
+    std::string log;
+    for (const vx::Reference<ShaderObjectResource>& shader : attached)
+        if (!shader->compiled())
+            log += std::string(shader->log().asChar()) + "\n";
+    log += infoLog(mProgram->name(), vx_glGetProgramiv, vx_glGetProgramInfoLog).asChar();
+    mLog = vxString::CString(log.c_str());
 }
 
 void ShaderProgramKeyData::onVisitSubKeys(vxKRCache::KeyVisitor& visitor) const

@@ -7,9 +7,12 @@
 #include "Components/GL/vxGLShaderObject.h"
 #include "Components/GL/vxGLShaderProgram.h"
 #include "Components/KRCache/vxKRCacheKey.h"
-#include "Framework/Graphics/akGRProgramInputs.h"
+#include "Framework/Graphics/Materials/Shaders/base/akGRProgramInputs.h"
 
 namespace akGR {
+
+/// Put before every source compiled here: the sources choose GL ES code by it.
+inline constexpr const char* kESDefine = "#define VX_GLAPI_ES\n";
 
 class ShaderObjectResource : public vxKRCache::Resource {
 public:
@@ -18,9 +21,14 @@ public:
 
     unsigned long onGetSize() const override { return 0; }
     const vx::Reference<vxGL::ShaderObject>& shader() const { return mShader; }
+    bool compiled() const { return mCompiled; }
+    /// The compiler's messages; empty when it had none.
+    const vxString::CString& log() const { return mLog; }
 
 private:
     vx::Reference<vxGL::ShaderObject> mShader;
+    bool mCompiled;
+    vxString::CString mLog;
 };
 
 class ShaderObjectKeyData : public vxKRCache::KeyData {
@@ -58,10 +66,16 @@ public:
     const vx::Reference<vxGL::ShaderProgram>& program() const { return mProgram; }
     const vx::Reference<ProgramInputs>& inputs() const { return mInputs; }
     void setInputs(vx::Reference<ProgramInputs> inputs) { mInputs = std::move(inputs); }
+    /// When the link failed: the messages of the shaders that did not
+    /// compile, then the linker's.
+    const vxString::CString& log() const { return mLog; }
+    /// Whether a failure has been told, so that it is told once.
+    bool mFailureReported = false;
 
 private:
     vx::Reference<vxGL::ShaderProgram> mProgram;
     vx::Reference<ProgramInputs> mInputs;
+    vxString::CString mLog;
 };
 
 class ShaderProgramKeyData : public vxKRCache::KeyData {
@@ -79,5 +93,7 @@ public:
 private:
     vx::list<ShaderObjectKey> mShaders;
 };
+
+using ShaderProgramKey = vxKRCache::Key<ShaderProgramKeyData>;
 
 }  // namespace akGR

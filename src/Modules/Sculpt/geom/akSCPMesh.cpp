@@ -1,5 +1,8 @@
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
+#include "Framework/Transaction/akTXNManager.h"
+#include "Modules/Sculpt/geom/akSCPTexture.h"
+
 namespace akSCP {
 
 Mesh::Mesh(akTXN::Manager& manager)
@@ -46,6 +49,19 @@ void Mesh::onTxnGetSize(akTXN::ObjectSize& size) const
     if (mCompactIndex)
         size.add(mCompactIndex->mChartStarts.size() * sizeof(std::int32_t) +
                  mCompactIndex->mToGlobal.size() * sizeof(GlobalIndex));
+}
+
+void adoptMesh(akTXN::Manager& manager, Mesh& mesh)
+{
+    manager.adopt(mesh);
+    for (Chart* chart : mesh.mCharts) {
+        manager.adopt(*chart);
+        for (akTXN::Object* part :
+             {static_cast<akTXN::Object*>(chart->mVertexObject), static_cast<akTXN::Object*>(chart->mNormalObject),
+              static_cast<akTXN::Object*>(chart->mTexture)})
+            if (part)
+                manager.adopt(*part);
+    }
 }
 
 void meshVertexPosition(const Mesh& mesh, const GlobalIndex& v, vxLinear::PointFlt& position)

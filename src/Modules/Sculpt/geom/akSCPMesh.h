@@ -89,6 +89,11 @@ public:
     std::unique_ptr<CompactIndex> mCompactIndex;
 };
 
+/// Makes `mesh`, its charts and their vertex, normal and texture objects
+/// `manager`'s (akTXN::Manager::adopt): how a mesh built on a background
+/// job's own manager, which records nothing, joins a document.
+void adoptMesh(akTXN::Manager& manager, Mesh& mesh);
+
 // No checks: the caller passes a vertex of the mesh, never the none marker.
 void meshVertexPosition(const Mesh& mesh, const GlobalIndex& v, vxLinear::PointFlt& position);
 void meshVertexPositionAndNormal(const Mesh& mesh, const GlobalIndex& v, vxLinear::PointFlt& position,

@@ -1,4 +1,5 @@
 #include "Components/Base/OS/vxOSStopWatch.h"
+#include "Components/Base/OS/vxOSClock.h"
 #include "Components/Base/OS/vxOSSleep.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,24 @@ TEST(StopWatch, RestartDiscardsTheRunningInterval)
     watch.start();
     const double second = watch.stop();
     EXPECT_LT(second, outer.stop() - 0.029);
+}
+
+struct ManualClock : vxOS::Clock {
+    timespec time{};
+    timespec now() const override { return time; }
+};
+
+TEST(StopWatch, ReadsTheClockItIsGivenToTheNanosecond)
+{
+    ManualClock clock;
+    clock.time = {0, 900000000};
+    StopWatch watch(clock);
+    watch.start();
+    clock.time = {1, 100000000};
+    // Across a second's boundary the interval is still exactly 0.2 s.
+    EXPECT_EQ(watch.check(), 0.2);
+    clock.time = {3, 0};
+    EXPECT_EQ(watch.stop(), 2.1);
 }
 
 TEST(Sleep, SuspendsForTheMillisecondsAndNotForLessThanNone)
