@@ -12,8 +12,6 @@
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 #include "akBenchServices.h"
 
-#include <sched.h>
-
 #include <memory>
 
 namespace akBench {
@@ -47,12 +45,6 @@ public:
 
     akDMD::Skeleton* skeleton = nullptr;
 };
-
-inline int usableProcessors()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-}
 
 /// Installs a pool of `threads` workers for its lifetime; none for one.
 class Workers {

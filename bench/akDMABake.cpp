@@ -7,8 +7,8 @@
 // times at which the progress captions change split it into tessellation,
 // conversion (largest component, remesh, chart seeds), charting, flattening
 // and the sculpt mesh build with its textures, reported as counters in
-// milliseconds. The result is made on a transaction manager that records
-// nothing, as it belongs to no document yet. No other program bakes such a
+// milliseconds. The result is handed to a transaction manager that records
+// nothing, as it belongs to no document. No other program bakes such a
 // body into charts, so the bake has no baseline. The body's timing lines on
 // stream 0 go to /dev/null.
 //
@@ -117,7 +117,9 @@ akTXN::Manager& resultManager()
 
 vx::Reference<akSCP::Mesh> bakeOnce(vxUtil::Progress& progress)
 {
-    return akDMA::impToSculptMesh(*vxOS::AppOutput::getInstance(), *gFigure->skeleton, resultManager(), progress);
+    akDMA::ImpToSculptMesh bake;
+    bake.run(*vxOS::AppOutput::getInstance(), *gFigure->skeleton, progress);
+    return bake.takeMesh(resultManager());
 }
 
 void bake(benchmark::State& state)
@@ -310,7 +312,7 @@ int main(int argc, char** argv)
     (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
     akBench::Figure figure(false);
     gFigure = &figure;
-    const int processors = akBench::usableProcessors();
+    const int processors = vxBench::usableProcessors();
     akBench::Workers workers(processors);
     vxUtil::Progress progress;
     const vx::Reference<akSCP::Mesh> painted = bakeOnce(progress);

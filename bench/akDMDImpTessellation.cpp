@@ -420,7 +420,7 @@ std::string name(const std::string& step, const std::string& side)
 
 int main(int argc, char** argv)
 {
-    const int processors = akBench::usableProcessors();
+    const int processors = vxBench::usableProcessors();
     const std::string pooled = "ours " + std::to_string(processors) + " threads";
     Figure figure;
     gFigure = &figure;

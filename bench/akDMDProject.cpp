@@ -2,7 +2,11 @@
 // against writing and reading the same arrays with fwrite and fread. Both
 // sides save durably as a user's program would: into a temporary file in
 // the same folder, flushed to disk, then renamed over the project. Prints
-// our time over the baseline's.
+// our time over the baseline's, and what an open touches: its page faults,
+// and, measured once after the timings, the peak of the resident memory it
+// adds per triangle beside the arrays' own 18 bytes a triangle (freed memory
+// is handed back to the system first, so that it counts when the open takes
+// it again).
 
 #include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
 #include "Components/Base/OS/vxOSTemp.h"
@@ -24,11 +28,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +151,55 @@ std::size_t readBaseline(const std::string& path)
 
 Project* gProject = nullptr;
 
+long pageFaults()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+/// Counts the page faults of the timed calls, with the timing paused.
+class FaultCount {
+public:
+    void start() { mStart = pageFaults(); }
+    void stop() { mTotal += pageFaults() - mStart; }
+    void report(benchmark::State& state) const
+    {
+        state.counters["page faults"] = benchmark::Counter(double(mTotal), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    long mStart = 0;
+    long mTotal = 0;
+};
+
+long statusKB(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = 0;
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            kb = std::atol(line + std::strlen(field));
+    if (status)
+        std::fclose(status);
+    return kb;
+}
+
+/// The peak of the resident memory `call` adds, in bytes per triangle.
+template <class Call>
+double peakBytesPerTriangle(Call call)
+{
+    malloc_trim(0);
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);  // the peak starts again from the current size
+        std::fclose(clear);
+    }
+    const long before = statusKB("VmRSS:");
+    call();
+    return 1024.0 * double(statusKB("VmHWM:") - before) / kTriangles;
+}
+
 void SaveOurs(benchmark::State& state)
 {
     const vxString::IString path = text(scratch("ours.kpf"));
@@ -157,31 +215,62 @@ void SaveBaseline(benchmark::State& state)
         writeBaseline(path, *gProject->mesh);
 }
 
+/// A project opened from a path; no document when it cannot be read.
+struct Opened {
+    explicit Opened(const vxString::IString& path)
+    {
+        akPF::Header header;
+        if (!akDMD::restore(manager, document, header, path))
+            document = nullptr;
+    }
+    void close()
+    {
+        if (document)
+            document->destroy();
+        delete manager;
+    }
+
+    akTXN::Manager* manager = nullptr;
+    akDMD::Document* document = nullptr;
+};
+
 void OpenOurs(benchmark::State& state)
 {
     const vxString::IString path = text(scratch("ours.kpf"));
     akDMD::save(gProject->document, gProject->header, path);
+    FaultCount faults;
     for (auto _ : state) {
-        akTXN::Manager* manager = nullptr;
-        akDMD::Document* document = nullptr;
-        akPF::Header header;
-        if (!akDMD::restore(manager, document, header, path) || !document) {
+        state.PauseTiming();
+        faults.start();
+        state.ResumeTiming();
+        Opened opened(path);
+        state.PauseTiming();
+        faults.stop();
+        opened.close();
+        state.ResumeTiming();
+        if (!opened.document) {
             state.SkipWithError("restore failed");
             break;
         }
-        state.PauseTiming();
-        document->destroy();
-        delete manager;
-        state.ResumeTiming();
     }
+    faults.report(state);
 }
 
 void OpenBaseline(benchmark::State& state)
 {
     const std::string path = scratch("baseline.bin");
     writeBaseline(path, *gProject->mesh);
-    for (auto _ : state)
+    FaultCount faults;
+    for (auto _ : state) {
+        state.PauseTiming();
+        faults.start();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(readBaseline(path));
+        state.PauseTiming();
+        faults.stop();
+        state.ResumeTiming();
+    }
+    faults.report(state);
 }
 
 BENCHMARK(SaveOurs)->Unit(benchmark::kMillisecond);
@@ -200,9 +289,19 @@ int main(int argc, char** argv)
     gProject = &project;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nours / fwrite and fread, %d triangles (real time; below 1 is faster)\n", kTriangles);
+    std::printf("\nours / fwrite and fread, %d triangles (real time; below 1 is faster; goal: at most 2)\n",
+                kTriangles);
     for (const std::string name : {"Save", "Open"})
         vxBench::printRatio(name, reporter.time(name + "Ours"), reporter.time(name + "Baseline"));
+
+    // One more open each, for the memory it takes, of files saved afresh
+    // whichever timings ran.
+    akDMD::save(project.document, project.header, text(scratch("ours.kpf")));
+    writeBaseline(scratch("baseline.bin"), *project.mesh);
+    const double ours = peakBytesPerTriangle([] { Opened(text(scratch("ours.kpf"))).close(); });
+    const double theirs = peakBytesPerTriangle([] { benchmark::DoNotOptimize(readBaseline(scratch("baseline.bin"))); });
+    std::printf("\npeak resident memory an open adds, bytes per triangle (the arrays: 18; goal: ours at most 27)\n");
+    std::printf("%-40s %7.1f\n%-40s %7.1f\n", "ours", ours, "fread", theirs);
     std::remove(scratch("ours.kpf").c_str());
     std::remove(scratch("baseline.bin").c_str());
     app.txn.startTransaction();

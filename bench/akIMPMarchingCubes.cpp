@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,12 +117,6 @@ const Input& input(double samples)
     }
     in.field->swap(rails, values);
     return in;
-}
-
-int usableProcessors()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 void ours(benchmark::State& state, double samples, int threads)
@@ -229,7 +222,7 @@ std::string name(const std::string& side, double samples)
 
 int main(int argc, char** argv)
 {
-    const int processors = usableProcessors();
+    const int processors = vxBench::usableProcessors();
     const std::string pooled = std::to_string(processors) + " threads";
     const bool baseline = Baseline::available();
     if (!baseline)

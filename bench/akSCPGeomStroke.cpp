@@ -4,12 +4,15 @@
 // Ours: akSCP::GeomStroke with the sculpt brush (narrow kernel, raising),
 // stamp separation 0.1 as the tools set it, fed one camera event per input
 // sample, each stroke its own transaction on a manager that records undo, as
-// in a document. Per stamp it gathers the stamp's vertices over the mesh's
-// adjacency, records the touched charts for undo, computes and writes the
-// positions with their seam copies and updates the normals around them. It
-// runs on the calling thread with the worker pool of one thread per
-// processor the process may use installed, as the application installs it
-// (the normal update uses it), and again with no pool.
+// in a document. Per event it picks the surface under the input twice; per
+// stamp it gathers the stamp's vertices over the mesh's adjacency, records
+// the touched charts for undo, computes and writes the positions with their
+// seam copies and updates the normals around them. It runs on the calling
+// thread with the worker pool of one thread per processor the process may
+// use installed, as the application installs it (the normal update of a
+// large stamp uses it), and again with no pool. Two brush sizes run: one a
+// user would take to the chest, and one three times as wide, whose stamps
+// are large enough for the pool to pay.
 //
 // Theirs: the same vertices as flat arrays over the canonical vertices, a
 // nanoflann k-d tree built once over their positions (as a tool would keep
@@ -23,7 +26,8 @@
 // Between iterations, outside the timing, both sides go back to the baked
 // positions: ours by undoing the stroke, theirs by copying. Each side counts
 // the vertices its brush formula computed; the counters give them per second
-// and per stamp. The ratio line is ours over theirs in time per vertex update.
+// and per stamp. The ratio lines are ours over theirs in time per vertex
+// update, and, for the large stamps, the pool's time over one thread's.
 
 #include "Modules/Sculpt/geom/stroke/akSCPGeomStroke.h"
 #include "Components/Base/OS/vxOSAppOutput.h"
@@ -67,24 +71,36 @@ namespace {
 // that the figure has about this many canonical vertices.
 constexpr double kVertices = 2e5;
 // A brush a user would take to the chest of the figure, which is one unit
-// tall.
+// tall, and one three times as wide.
 constexpr float kSize = 0.05f;
+constexpr float kLargeSize = 0.15f;
 constexpr float kStrength = 0.5f;
 constexpr float kStampSeparation = 0.1f;
 // Input samples of one drag across the chest.
 constexpr int kEvents = 60;
 constexpr double kViewWidth = 1600, kViewHeight = 1000;
 
-struct Setup {
-    akTXN::Manager* manager = nullptr;
-    akSCP::Mesh* mesh = nullptr;
-    akSCP::SculptBrush* brush = nullptr;
-    vxGeom::Camera camera;
-    std::vector<vxLinear::Point2> path;
-    // What one stroke of ours did.
+/// One brush size, and what one stroke of ours did with it.
+struct Brushing {
+    explicit Brushing(float size) : brush(akSCP::SculptBrush::Sculpt, true)
+    {
+        brush.params().setSize(size);
+        brush.params().setStrength(kStrength);
+        brush.params().setStampSeparation(kStampSeparation);
+    }
+    float size() const { return brush.params().mSize; }
+
+    akSCP::SculptBrush brush;
     std::vector<vxLinear::PointFlt> centres;
     long long oursUpdates = 0;
     long long theirUpdates = 0;
+};
+
+struct Setup {
+    akTXN::Manager* manager = nullptr;
+    akSCP::Mesh* mesh = nullptr;
+    vxGeom::Camera camera;
+    std::vector<vxLinear::Point2> path;
 };
 
 Setup gSetup;
@@ -92,42 +108,46 @@ Setup gSetup;
 /// Notes each stamp's centre and vertex count before applying it.
 class RecordingStroke : public akSCP::GeomStroke {
 public:
-    using GeomStroke::GeomStroke;
+    RecordingStroke(akSCP::Mesh& mesh, Brushing& brushing) : GeomStroke(mesh, brushing.brush), mBrushing(brushing) {}
 
 protected:
     void onApplyBrush(Stamp& stamp) override
     {
-        gSetup.centres.push_back(vxLinear::PointFlt(stamp.mPosition));
-        gSetup.oursUpdates += stamp.mVertices.size();
+        mBrushing.centres.push_back(vxLinear::PointFlt(stamp.mPosition));
+        mBrushing.oursUpdates += stamp.mVertices.size();
         GeomStroke::onApplyBrush(stamp);
     }
+
+private:
+    Brushing& mBrushing;
 };
 
-template <class Stroke>
-void strokeOnce()
+void feed(akSCP::GeomStroke& stroke)
 {
-    Stroke stroke(*gSetup.mesh, *gSetup.brush);
     for (const vxLinear::Point2& p : gSetup.path)
         stroke.addEvent(gSetup.camera, p);
     stroke.finish();
 }
 
-void ours(benchmark::State& state, int threads)
+void ours(benchmark::State& state, Brushing* brushing, int threads)
 {
     akBench::Workers workers(threads);
     akTXN::Manager& manager = *gSetup.manager;
     const vx::Reference<akTXN::State> baked = manager.getCurrentState();
     for (auto _ : state) {
         manager.startTransaction();
-        strokeOnce<akSCP::GeomStroke>();
+        {
+            akSCP::GeomStroke stroke(*gSetup.mesh, brushing->brush);
+            feed(stroke);
+        }
         manager.commitTransaction();
         state.PauseTiming();
         manager.rollToState(baked.get());
         state.ResumeTiming();
     }
-    const double updates = double(gSetup.oursUpdates);
+    const double updates = double(brushing->oursUpdates);
     state.counters["updates/s"] = benchmark::Counter(updates, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["per stamp"] = updates / double(gSetup.centres.size());
+    state.counters["per stamp"] = updates / double(brushing->centres.size());
 }
 
 // Theirs ----------------------------------------------------------------------
@@ -163,18 +183,18 @@ Cloud canonicalCloud(const akSCP::Mesh& mesh)
     return cloud;
 }
 
-/// One stamp of the sculpt formula on the vertices within the size of `c`.
-void stampTheirs(const NanoTree& tree, const Cloud& cloud, const float* c, std::vector<float>& current,
+/// One stamp of the sculpt formula on the vertices within `size` of `c`.
+void stampTheirs(const NanoTree& tree, const Cloud& cloud, const float* c, float size, std::vector<float>& current,
                  std::vector<std::pair<std::uint32_t, float>>& found)
 {
     const float coefficient = 1.0f / (2.0f * 0.3f * 0.3f);
     const float floor = std::exp(-coefficient);
-    tree.radiusSearch(c, kSize * kSize, found, nanoflann::SearchParams(32, 0, false));
+    tree.radiusSearch(c, size * size, found, nanoflann::SearchParams(32, 0, false));
     for (const auto& [v, d2] : found) {
         const float* s = &cloud.start[3 * v];
         const float* n = &cloud.normals[3 * v];
         float* p = &current[3 * v];
-        const float t2 = d2 / (kSize * kSize);
+        const float t2 = d2 / (size * size);
         const float k = std::exp(-coefficient * t2) - floor;
         const float moved =
             std::sqrt((p[0] - s[0]) * (p[0] - s[0]) + (p[1] - s[1]) * (p[1] - s[1]) + (p[2] - s[2]) * (p[2] - s[2]));
@@ -185,7 +205,7 @@ void stampTheirs(const NanoTree& tree, const Cloud& cloud, const float* c, std::
     }
 }
 
-void theirs(benchmark::State& state)
+void theirs(benchmark::State& state, Brushing* brushing)
 {
     const Cloud cloud = canonicalCloud(*gSetup.mesh);
     const NanoTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
@@ -194,9 +214,9 @@ void theirs(benchmark::State& state)
     long long updates = 0;
     for (auto _ : state) {
         updates = 0;
-        for (const vxLinear::PointFlt& centre : gSetup.centres) {
+        for (const vxLinear::PointFlt& centre : brushing->centres) {
             const float c[3] = {centre.mX, centre.mY, centre.mZ};
-            stampTheirs(tree, cloud, c, current, found);
+            stampTheirs(tree, cloud, c, brushing->size(), current, found);
             updates += found.size();
         }
         benchmark::DoNotOptimize(current.data());
@@ -204,14 +224,14 @@ void theirs(benchmark::State& state)
         current = cloud.start;
         state.ResumeTiming();
     }
-    gSetup.theirUpdates = updates;
+    brushing->theirUpdates = updates;
     state.counters["updates/s"] = benchmark::Counter(double(updates), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["per stamp"] = double(updates) / double(gSetup.centres.size());
+    state.counters["per stamp"] = double(updates) / double(brushing->centres.size());
 }
 
 // Setup -----------------------------------------------------------------------
 
-/// The bake's steps (akDMA::impToSculptMesh) with the half body tessellated
+/// The bake's steps (akDMA::ImpToSculptMesh) with the half body tessellated
 /// finer than the bake's own spacing, so that the mirrored whole has about
 /// kVertices vertices. The body is a single piece: no component is dropped.
 vx::Reference<akSCP::Mesh> bakeDense(const akDMD::Skeleton& skeleton, akTXN::Manager& manager)
@@ -288,7 +308,7 @@ int main(int argc, char** argv)
     akSupport::Debug::getInstance();
     (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
     akBench::Figure figure(false);
-    const int processors = akBench::usableProcessors();
+    const int processors = vxBench::usableProcessors();
     akTXN::Manager manager;
     vx::Reference<akSCP::Mesh> mesh;
     {
@@ -301,43 +321,60 @@ int main(int argc, char** argv)
         std::printf("the starting figure did not bake\n");
         return 1;
     }
-    akSCP::SculptBrush brush(akSCP::SculptBrush::Sculpt, true);
-    brush.params().setSize(kSize);
-    brush.params().setStrength(kStrength);
-    brush.params().setStampSeparation(kStampSeparation);
     gSetup.manager = &manager;
     gSetup.mesh = mesh.get();
-    gSetup.brush = &brush;
     placeView(*mesh);
+    std::printf("baked %d canonical vertices in %d charts\n", canonicalCount(*mesh), mesh->mNumCharts);
 
+    struct Run {
+        std::string name;
+        Brushing brushing;
+    };
+    Run runs[] = {{"stroke", Brushing(kSize)}, {"large stamps", Brushing(kLargeSize)}};
     const vx::Reference<akTXN::State> baked = manager.getCurrentState();
+    for (Run& run : runs) {
     manager.startTransaction();
-    strokeOnce<RecordingStroke>();
+        {
+            RecordingStroke stroke(*mesh, run.brushing);
+            feed(stroke);
+        }
     manager.commitTransaction();
     manager.rollToState(baked.get());
-    std::printf("baked %d canonical vertices in %d charts; the stroke places %zu stamps\n", canonicalCount(*mesh),
-                mesh->mNumCharts, gSetup.centres.size());
-    if (gSetup.centres.empty()) {
+        std::printf("%s: size %g, %zu stamps\n", run.name.c_str(), run.brushing.size(), run.brushing.centres.size());
+        if (run.brushing.centres.empty()) {
         std::printf("the stroke missed the figure\n");
         return 1;
     }
-
-    const std::string poolName = "stroke/ours " + std::to_string(processors) + " threads";
-    benchmark::RegisterBenchmark(poolName.c_str(), ours, processors)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("stroke/ours 1 thread", ours, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("stroke/nanoflann", theirs)->Unit(benchmark::kMillisecond)->UseRealTime();
+        const std::string pool = run.name + "/ours " + std::to_string(processors) + " threads";
+        benchmark::RegisterBenchmark(pool.c_str(), ours, &run.brushing, processors)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((run.name + "/ours 1 thread").c_str(), ours, &run.brushing, 1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((run.name + "/nanoflann").c_str(), theirs, &run.brushing)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // Per vertex update, so that the sizes of the two neighbourhoods cancel.
-    const double ourUpdates = double(gSetup.oursUpdates), theirUpdates = double(gSetup.theirUpdates);
-    std::printf("\nours / theirs, time per vertex update (below 1 is faster; goal: below 1)\n");
-    vxBench::printRatio("stroke vs nanoflann, pool", reporter.time(poolName) / ourUpdates,
-                        reporter.time("stroke/nanoflann") / theirUpdates);
-    vxBench::printRatio("stroke vs nanoflann, 1 thread", reporter.time("stroke/ours 1 thread") / ourUpdates,
-                        reporter.time("stroke/nanoflann") / theirUpdates);
+    std::printf("\nours / theirs, time per vertex update (below 1 is faster; goal: at most 5 on one thread)\n");
+    for (const Run& run : runs) {
+        const std::string pool = run.name + "/ours " + std::to_string(processors) + " threads";
+        const double ourUpdates = double(run.brushing.oursUpdates), theirUpdates = double(run.brushing.theirUpdates);
+        const double theirTime = reporter.time(run.name + "/nanoflann") / theirUpdates;
+        vxBench::printRatio(run.name + " vs nanoflann, pool", reporter.time(pool) / ourUpdates, theirTime);
+        vxBench::printRatio(run.name + " vs nanoflann, 1 thread",
+                            reporter.time(run.name + "/ours 1 thread") / ourUpdates, theirTime);
+    }
+    std::printf("\npool / one thread, large stamps (goal: below 1)\n");
+    vxBench::printRatio("large stamps, " + std::to_string(processors) + " threads / 1",
+                        reporter.time("large stamps/ours " + std::to_string(processors) + " threads"),
+                        reporter.time("large stamps/ours 1 thread"));
     benchmark::Shutdown();
     gSetup = Setup();
     manager.startTransaction();

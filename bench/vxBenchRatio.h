@@ -4,6 +4,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <map>
@@ -70,6 +71,14 @@ inline benchmark::internal::Benchmark* registerTimed(const char* name, void (*ru
         ->Unit(benchmark::kMillisecond)
         ->MinWarmUpTime(0.2)
         ->MinTime(0.5);
+}
+
+// The processors this process may run on (taskset narrows them), for pools
+// sized as the application sizes its own.
+inline int usableProcessors()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 // Says nothing when either side did not run, rather than print a meaningless ratio.

@@ -3,11 +3,12 @@
 // Möller–Trumbore test of the pick ray against every triangle, keeping the
 // nearest hit. Each case picks the same pixels through a perspective camera,
 // some on the sphere, some beside it. The pick runs as the application runs
-// it, on a worker pool of one thread per processor, and also inline on the
-// calling thread; the loop runs on one thread, as written. The ratios printed
-// at the end are the pick's time over the loop's, from the medians.
+// it, on a worker pool of one thread per processor the process may use, and
+// inline on the calling thread; the loop runs on one thread as written, and
+// cut into one range of triangles per thread of the same pool, so that each
+// ratio printed at the end compares like with like: the pick's time over the
+// loop's, from the medians.
 
-#include "Components/Base/OS/vxOSSysInfo.h"
 #include "Components/Base/Thread/vxThreadPool.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshBoundingBox.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
@@ -93,26 +94,6 @@ bool mollerTrumbore(const float* o, const float* d, const float* p0, const float
     return t > 1e-6f;
 }
 
-// The nearest triangle the ray hits, or -1.
-int bruteForce(const vxGeom::CompactMesh& mesh, const vxLinear::Line& ray)
-{
-    const float o[3] = {float(ray.mOrigin.mX), float(ray.mOrigin.mY), float(ray.mOrigin.mZ)};
-    const float d[3] = {float(ray.mDirection.mX), float(ray.mDirection.mY), float(ray.mDirection.mZ)};
-    const float* v = mesh.getVerticesRaw();
-    const int* tris = mesh.getTrianglesRaw();
-    float nearest = FLT_MAX;
-    int found = -1;
-    for (int i = 0; i < mesh.getNumTriangles(); ++i) {
-        const int* t = tris + 3 * i;
-        float hit;
-        if (mollerTrumbore(o, d, v + 3 * t[0], v + 3 * t[1], v + 3 * t[2], hit) && hit < nearest) {
-            nearest = hit;
-            found = i;
-        }
-    }
-    return found;
-}
-
 int pick(const Scene& s, int i)
 {
     const vxLinear::Point2& p = s.pixels[i];
@@ -135,12 +116,62 @@ void PickInline(benchmark::State& state)
     vxUtil::ThreadPool::install(pool);
 }
 
-void BruteForce(benchmark::State& state)
+/// The loop over the triangles, cut into one range per thread of the pool
+/// it runs on; the nearest of the threads' hits wins, the lowest triangle
+/// on a tie, as in one plain loop.
+class BruteForceLoop : public vxUtil::ThreadedAlg {
+public:
+    BruteForceLoop(const vxGeom::CompactMesh& mesh, const vxLinear::Line& ray) : mMesh(mesh), mRay(ray) {}
+
+    void initialize(int numThreads) override { mHits.assign(numThreads, {FLT_MAX, -1}); }
+    void threadFunc(int thread, int numThreads) override
+    {
+        const vxUtil::ThreadRange range = vxUtil::threadRange(mMesh.getNumTriangles(), thread, numThreads);
+        const float o[3] = {float(mRay.mOrigin.mX), float(mRay.mOrigin.mY), float(mRay.mOrigin.mZ)};
+        const float d[3] = {float(mRay.mDirection.mX), float(mRay.mDirection.mY), float(mRay.mDirection.mZ)};
+        const float* v = mMesh.getVerticesRaw();
+        const int* tris = mMesh.getTrianglesRaw();
+        Hit& nearest = mHits[thread];
+        for (int i = range.begin; i < range.end; ++i) {
+            const int* t = tris + 3 * i;
+            float hit;
+            if (mollerTrumbore(o, d, v + 3 * t[0], v + 3 * t[1], v + 3 * t[2], hit) && hit < nearest.t)
+                nearest = {hit, i};
+        }
+    }
+    /// The nearest triangle the ray hits, or -1.
+    int nearest() const
+    {
+        Hit best{FLT_MAX, -1};
+        for (const Hit& hit : mHits)
+            if (hit.t < best.t)
+                best = hit;
+        return best.triangle;
+    }
+
+private:
+    struct Hit {
+        float t;
+        int triangle;
+    };
+    const vxGeom::CompactMesh& mMesh;
+    const vxLinear::Line& mRay;
+    std::vector<Hit> mHits;
+};
+
+int bruteForce(const vxGeom::CompactMesh& mesh, const vxLinear::Line& ray, vxUtil::ThreadPool& pool)
+{
+    BruteForceLoop loop(mesh, ray);
+    pool.execute(loop);
+    return loop.nearest();
+}
+
+void BruteForce(benchmark::State& state, vxUtil::ThreadPool* pool)
 {
     const Scene& s = scene();
     for (auto _ : state)
         for (const vxLinear::Line& ray : s.rays)
-            benchmark::DoNotOptimize(bruteForce(*s.mesh, ray));
+            benchmark::DoNotOptimize(bruteForce(*s.mesh, ray, *pool));
 }
 
 // The timings mean something only if both find the same triangles.
@@ -149,9 +180,12 @@ bool bothFindTheSameTriangles()
     const Scene& s = scene();
     int hits = 0;
     for (int i = 0; i < int(s.rays.size()); ++i) {
-        const int ours = pick(s, i), theirs = bruteForce(*s.mesh, s.rays[i]);
-        if (ours != theirs) {
-            std::fprintf(stderr, "pixel %g, %g: pick %d, loop %d\n", s.pixels[i].mX, s.pixels[i].mY, ours, theirs);
+        const int ours = pick(s, i);
+        const int theirs = bruteForce(*s.mesh, s.rays[i], *vxUtil::ThreadPool::getSingleThreadedPool());
+        const int pooled = bruteForce(*s.mesh, s.rays[i], *vxUtil::ThreadPool::get());
+        if (ours != theirs || pooled != theirs) {
+            std::fprintf(stderr, "pixel %g, %g: pick %d, loop %d, pooled loop %d\n", s.pixels[i].mX, s.pixels[i].mY,
+                         ours, theirs, pooled);
             return false;
         }
         hits += ours >= 0;
@@ -162,7 +196,6 @@ bool bothFindTheSameTriangles()
 
 BENCHMARK(Pick)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PickInline)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BruteForce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -170,16 +203,22 @@ int main(int argc, char** argv)
 {
     if (!vxBench::initialize(argc, argv))
         return 1;
-    const int threads = vxOS::sysInfo().numCPUs();
+    const int threads = vxBench::usableProcessors();
     vxThread::Pool pool(threads);
     vxUtil::ThreadPool::install(&pool);
     if (!bothFindTheSameTriangles())
         return 1;
+    benchmark::RegisterBenchmark("BruteForce", BruteForce, vxUtil::ThreadPool::getSingleThreadedPool())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BruteForcePool", BruteForce, &pool)->Unit(benchmark::kMillisecond)->UseRealTime();
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\npick / brute force (real time; below 1 is faster; pool of %d threads)\n", threads);
-    vxBench::printRatio("Pick / BruteForce", reporter.time("Pick"), reporter.time("BruteForce"));
-    vxBench::printRatio("PickInline / BruteForce", reporter.time("PickInline"), reporter.time("BruteForce"));
+    std::printf("\npick / brute force (real time; below 1 is faster)\n");
+    const std::string pooled = "Pick / BruteForcePool, " + std::to_string(threads) + " threads each";
+    vxBench::printRatio(pooled, reporter.time("Pick"), reporter.time("BruteForcePool"));
+    vxBench::printRatio("PickInline / BruteForce, 1 thread each", reporter.time("PickInline"),
+                        reporter.time("BruteForce"));
     benchmark::Shutdown();
     vxUtil::ThreadPool::install(nullptr);
     return 0;

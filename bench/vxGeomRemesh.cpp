@@ -21,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -113,12 +112,6 @@ private:
     int mSaved;
 };
 
-int usableProcessors()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
-}
-
 void remesh(benchmark::State& state, int threads)
 {
     std::unique_ptr<vxThread::Pool> pool;
@@ -151,7 +144,7 @@ void remesh(benchmark::State& state, int threads)
 
 int main(int argc, char** argv)
 {
-    const int processors = usableProcessors();
+    const int processors = vxBench::usableProcessors();
     std::printf("One untimed run, with the statistics remesh prints (%d threads):\n", processors);
     {
         vxThread::Pool pool(processors);

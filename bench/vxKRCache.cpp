@@ -4,10 +4,13 @@
 // a file of the same size. Prints each case's time as a ratio, ours over
 // theirs.
 //
-// A hit is a key's access to its resident resource, which hands back a
-// counted reference. The lookup finds the entry for new key data, compared
-// with the stored key data through the key class's own compare; the
-// baseline's int keys compare inline, in one node.
+// A hit is the lookup of new key data, hashed beforehand as a key hashes its
+// data once: the cache hashes into its table, compares with the stored key
+// data through the key class's own compare and hands back a counted
+// reference to the entry; the baseline finds its int key in its table,
+// compares it inline and hands back a counted reference to its resource,
+// the same kind of reference. Key::access, which finds its entry through the pointer the
+// key keeps, hashes and compares nothing: its time is shown, not compared.
 
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/KRCache/vxKRCacheKey.h"
@@ -17,7 +20,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <memory>
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
@@ -96,12 +98,13 @@ void cacheAccess(benchmark::State& state)
 
 void hashMapFind(benchmark::State& state)
 {
-    std::unordered_map<int, std::shared_ptr<Chunk>> map;
+    std::unordered_map<int, vx::Reference<Chunk>> map;
     for (int i = 0; i < kKeys; ++i)
-        map.emplace(i, std::make_shared<Chunk>(16));
+        map.emplace(i, new Chunk(16));
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(map.find(i)->second.get());
+        const vx::Reference<Chunk> found = map.find(i)->second;
+        benchmark::DoNotOptimize(found.get());
         i = i + 1 == kKeys ? 0 : i + 1;
     }
 }
@@ -159,9 +162,9 @@ int main(int argc, char** argv)
         return 1;
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nours / baseline (real time; below 1 is faster)\n");
-    vxBench::printRatio("lookup (hit)", reporter.time("Manager::findShim"), reporter.time("unordered_map::find"));
-    vxBench::printRatio("access (hit)", reporter.time("Key::access"), reporter.time("unordered_map::find"));
+    std::printf("\nours / baseline (real time; below 1 is faster; goal: hit at most 2)\n");
+    vxBench::printRatio("hit: findShim / unordered_map::find", reporter.time("Manager::findShim"),
+                        reporter.time("unordered_map::find"));
     vxBench::printRatio("page 100 MB", reporter.time("Manager page out+in"), reporter.time("write+read"));
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,9 @@
 // Drawing a mesh of about a million triangles through the shaded draw (vertex
 // cache, shading pass, vertex-buffer manager, 16-bit sub-meshes) beside a
-// plain GLES2 loop that draws the same buffers and index runs with the same
-// program, and uploading the mesh's arrays through the vertex-buffer manager
-// beside raw glBufferData. Both sides run on one EGL surfaceless context
+// plain GLES2 loop that draws the same vertex buffers and index runs with the
+// same program, its indices in element buffers uploaded once as a user's
+// loop keeps them, and uploading the mesh's arrays through the vertex-buffer
+// manager beside raw glBufferData. Both sides run on one EGL surfaceless context
 // into the same 256 x 256 framebuffer and end each iteration with glFinish,
 // so the time includes the GPU's work. After the run a table gives ours over
 // theirs, from the medians.
@@ -212,13 +213,43 @@ Scene& scene()
     return *s;
 }
 
-void drawRuns(const vxGeom::MeshSequenceShort& runs, GLenum mode)
+/// One sub-mesh's vertex buffers and its index runs in one element buffer.
+struct ElementChunk {
+    struct Run {
+        GLenum mode;
+        GLsizei count;
+        std::size_t offset;  // bytes into the element buffer
+    };
+    GLuint vertices = 0, normals = 0, elements = 0;
+    std::vector<Run> runs;
+};
+
+ElementChunk elementChunk(vxRen::VBOData& data)
 {
-    const unsigned short* start = runs.mPoints.data();
-    for (int r = 0; r < runs.getNumRuns(); ++r) {
-        glDrawElements(mode, runs.mLengths[r], GL_UNSIGNED_SHORT, start);
-        start += runs.mLengths[r];
+    ElementChunk chunk;
+    chunk.vertices = data.buffer("vertices")->glName();
+    chunk.normals = data.buffer("normals")->glName();
+    const vxRen::MeshShortIndices& indices = *data.mShortIndices;
+    std::vector<unsigned short> all;
+    auto add = [&](const unsigned short* start, int count, GLenum mode) {
+        chunk.runs.push_back({mode, count, all.size() * sizeof(unsigned short)});
+        all.insert(all.end(), start, start + count);
+    };
+    for (auto [runs, mode] :
+         {std::pair{&indices.mStrips, GLenum(GL_TRIANGLE_STRIP)}, std::pair{&indices.mFans, GLenum(GL_TRIANGLE_FAN)}}) {
+        const unsigned short* start = runs->mPoints.data();
+        for (int r = 0; r < runs->getNumRuns(); ++r) {
+            add(start, runs->mLengths[r], mode);
+            start += runs->mLengths[r];
     }
+    }
+    if (indices.mTriangles.size())
+        add(indices.mTriangles.data(), indices.mTriangles.size(), GL_TRIANGLES);
+    glGenBuffers(1, &chunk.elements);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk.elements);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, all.size() * sizeof(unsigned short), all.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return chunk;
 }
 
 void drawOurs(benchmark::State& state)
@@ -234,28 +265,32 @@ void drawTheirs(benchmark::State& state)
     Scene& s = scene();
     vx::list<vxRen::MeshAttribute> attributes;
     attributes.push_back(vxRen::MeshAttribute("vertices", 0, 0));
-    vxRen::VBOData* chain = vxRen::getMeshVBOMgr().getData(*s.mesh, attributes, vxRen::kVBOUseBuffers, "Shaded   ");
+    std::vector<ElementChunk> chunks;
+    for (vxRen::VBOData* data = vxRen::getMeshVBOMgr().getData(*s.mesh, attributes, vxRen::kVBOUseBuffers, "Shaded   ");
+         data; data = data->mNext)
+        chunks.push_back(elementChunk(*data));
     for (auto _ : state) {
         glUseProgram(program());
-        for (vxRen::VBOData* data = chain; data; data = data->mNext) {
-            const char* names[] = {"vertices", "normals"};
+        for (const ElementChunk& chunk : chunks) {
+            const GLuint buffers[] = {chunk.vertices, chunk.normals};
             for (GLuint location = 0; location < 2; ++location) {
-                glBindBuffer(GL_ARRAY_BUFFER, data->buffer(names[location])->glName());
+                glBindBuffer(GL_ARRAY_BUFFER, buffers[location]);
                 glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
                 glEnableVertexAttribArray(location);
             }
             glBindBuffer(GL_ARRAY_BUFFER, 0);
-            const vxRen::MeshShortIndices& indices = *data->mShortIndices;
-            drawRuns(indices.mStrips, GL_TRIANGLE_STRIP);
-            drawRuns(indices.mFans, GL_TRIANGLE_FAN);
-            if (indices.mTriangles.size())
-                glDrawElements(GL_TRIANGLES, indices.mTriangles.size(), GL_UNSIGNED_SHORT, indices.mTriangles.data());
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk.elements);
+            for (const ElementChunk::Run& run : chunk.runs)
+                glDrawElements(run.mode, run.count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(run.offset));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
             glDisableVertexAttribArray(0);
             glDisableVertexAttribArray(1);
         }
         glUseProgram(0);
         glFinish();
     }
+    for (const ElementChunk& chunk : chunks)
+        glDeleteBuffers(1, &chunk.elements);
 }
 
 void uploadOurs(benchmark::State& state)

@@ -51,6 +51,7 @@ Manager::Manager(const vxString::IString& directory) : mPageFile(std::make_uniqu
 
 Manager::~Manager()
 {
+    checkThread();
     while (!mTable.empty()) {
         vx::vector<vx::Reference<Shim>> leaves;
         for (const auto& entry : mTable)
@@ -68,6 +69,7 @@ Manager::~Manager()
 
 vx::Reference<Shim> Manager::getShim(const vx::Reference<KeyData>& data, Shim::KeyType type)
 {
+    checkThread();
     auto found = mTable.find(data);
     if (found != mTable.end())
         return (*found).second;
@@ -230,6 +232,7 @@ void Manager::releaseResource(Shim* shim)
 
 void Manager::lockResource(const vx::Reference<Shim>& ref)
 {
+    checkThread();
     Shim* shim = ref.get();
     assert(shim && shim->mManager == this);
     if (shim->mLockCount++ > 0 || !shim->isResident())
@@ -245,6 +248,7 @@ void Manager::lockResource(const vx::Reference<Shim>& ref)
 
 void Manager::unlockResource(const vx::Reference<Shim>& ref)
 {
+    checkThread();
     Shim* shim = ref.get();
     assert(shim && shim->mManager == this && shim->mLockCount > 0);
     if (shim->mLockCount == 0 || --shim->mLockCount > 0 || !shim->isResident())
@@ -256,6 +260,7 @@ void Manager::unlockResource(const vx::Reference<Shim>& ref)
 
 void Manager::clearResource(const vx::Reference<Shim>& ref)
 {
+    checkThread();
     Shim* shim = ref.get();
     if (shim && shim->mManager == this && shim->isResident() && !shim->isLocked())
         evict(shim);
@@ -263,17 +268,20 @@ void Manager::clearResource(const vx::Reference<Shim>& ref)
 
 void Manager::removeResource(const vx::Reference<Shim>& ref)
 {
+    checkThread();
     if (ref && ref->mManager == this)
         removeEntry(ref.get());
 }
 
 void Manager::setSerializable(const vx::Reference<Shim>& ref)
 {
+    checkThread();
     ref->mSerializable = true;
 }
 
 void Manager::removeEntry(Shim* shim)
 {
+    checkThread();
     vx::Reference<Shim> hold(shim);
     if (shim->mPageEntry) {
         mPageFile->freeEntry(shim->mPageEntry);
@@ -316,6 +324,7 @@ void Manager::disconnectRelatives(Shim* shim)
 
 void Manager::setMemoryLimit(unsigned long bytes)
 {
+    checkThread();
     mMemoryLimit = bytes;
     reportLimit();
     enforceLimit();
@@ -323,6 +332,7 @@ void Manager::setMemoryLimit(unsigned long bytes)
 
 unsigned long Manager::getMemoryLimit() const
 {
+    checkThread();
     if (mMemoryLimit == 0)
         return 0;
     const unsigned long external = mAccountant.externalBytes();
@@ -331,6 +341,7 @@ unsigned long Manager::getMemoryLimit() const
 
 void Manager::allocatingExternalResource(unsigned long bytes)
 {
+    checkThread();
     mAccountant.externalAllocated(bytes);
     reportLimit();
     enforceLimit();
@@ -338,6 +349,7 @@ void Manager::allocatingExternalResource(unsigned long bytes)
 
 void Manager::deletedExternalResource(unsigned long bytes)
 {
+    checkThread();
     mAccountant.externalDeleted(bytes);
     reportLimit();
     enforceLimit();
@@ -350,11 +362,13 @@ void Manager::reportLimit() const
 
 void Manager::startInteraction()
 {
+    checkThread();
     mAccountant.startInteraction();
 }
 
 void Manager::endInteraction()
 {
+    checkThread();
     mAccountant.endInteraction();
     const unsigned long limit = getMemoryLimit();
     if (limit != 0 && mAccountant.maxWorkingSetOverall() + kMebibyte > limit) {
@@ -365,6 +379,7 @@ void Manager::endInteraction()
 
 void Manager::clear()
 {
+    checkThread();
     // Evicting can remove entries from the table, so walk a held copy.
     vx::vector<vx::Reference<Shim>> shims;
     for (const auto& entry : mTable)
@@ -377,6 +392,7 @@ void Manager::clear()
 
 void Manager::logUsageByType() const
 {
+    checkThread();
     vxOS::DebugChannel& channel = debugChannel();
     if (!channel.enabled())
         return;

@@ -4,6 +4,7 @@
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Base/Root/vxSTL/vxUnorderedMap.h"
 #include "Components/Base/String/vxStringIString.h"
+#include "Components/Base/Thread/vxThreadChecker.h"
 #include "Components/KRCache/vxKRCacheAccountant.h"
 #include "Components/KRCache/vxKRCacheKeyData.h"
 #include "Components/KRCache/vxKRCacheListNode.h"
@@ -23,7 +24,9 @@ namespace vxKRCache {
 /// resources are never evicted. Removing an entry removes the entries whose
 /// keys hold its key.
 ///
-/// Main thread only: no locks, plain counts. Reports go to debugChannel().
+/// Main thread only: no locks, plain counts. Every call, keys' calls
+/// included, comes from the thread that made the cache, which builds with
+/// assertions check. Reports go to debugChannel().
 class Manager {
 public:
     /// An empty cache without a limit, paging to a private file made in
@@ -41,6 +44,7 @@ public:
     /// The entry of an equal key, or null.
     vx::Reference<Shim> findShim(const vx::Reference<KeyData>& data) const
     {
+        checkThread();
         const auto found = mTable.find(data);
         return found == mTable.end() ? nullptr : (*found).second;
     }
@@ -53,6 +57,7 @@ public:
     /// the entry holds the resource only until the next call into the cache.
     Resource* access(Shim* shim)
     {
+        checkThread();
         assert(shim && shim->mManager == this);
         // A hit on a resident, unlocked resource (one on the eviction list)
         // outside a measured interaction, the common case, changes nothing
@@ -113,6 +118,8 @@ private:
     };
     class SubKeyLinker;
 
+    void checkThread() const { assert(mThread.isOwner() && "vxKRCache::Manager used off the thread that owns it"); }
+
     Resource* accessInFull(Shim* shim);
     void createResource(Shim* shim);
     bool pageIn(Shim* shim);
@@ -129,6 +136,7 @@ private:
     void disconnectRelatives(Shim* shim);
     void reportLimit() const;
 
+    [[no_unique_address]] vxThread::ThreadChecker mThread;
     // Front: least recently used.
     ListHead<Shim> mEvictionList;
     Accountant mAccountant;

@@ -63,6 +63,7 @@ AsyncTask::AsyncTask(Access& access) : mAccess(&access), mCompletion(new Complet
 
 AsyncTask::~AsyncTask()
 {
+    checkThread();
     DebugPrint trace("AsyncTask::~AsyncTask", kDebugAsyncTask);
     trace("AsyncTask::~AsyncTask");
     // A task let go without being started must not stay the controller's
@@ -78,6 +79,7 @@ AsyncTask::~AsyncTask()
 
 vxUtil::Error AsyncTask::startThread()
 {
+    checkThread();
     DebugPrint trace("AsyncTask::startThread", kDebugAsyncTask);
     trace("AsyncTask::startThread");
     if (mState != State::Registered)
@@ -106,6 +108,7 @@ void AsyncTask::threadFunc()
 
 void AsyncTask::complete()
 {
+    checkThread();
     DebugPrint trace("AsyncTask::complete", kDebugAsyncTask);
     trace("AsyncTask::complete");
     // The worker may still be unwinding through its thread's entry signal,
@@ -121,6 +124,7 @@ void AsyncTask::complete()
 
 void AsyncTask::preemptCompletionAndWait()
 {
+    checkThread();
     if (mState == State::Finished)
         return;
     DebugPrint trace("AsyncTask::preemptCompletionAndWait", kDebugAsyncTask);

@@ -2,10 +2,12 @@
 // main thread.
 #pragma once
 
+#include <cassert>
 #include <exception>
 
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Base/RuntimeBinding/vxRTBSignal.h"
+#include "Components/Base/Thread/vxThreadChecker.h"
 #include "Components/Base/Thread/vxThreadThread.h"
 #include "Components/Base/Utility/vxUtilError.h"
 
@@ -23,8 +25,9 @@ class MainThreadTask;
 /// Held through vx::Reference. While the worker runs the task keeps a
 /// reference of its own, whatever the owner does with its reference; it is
 /// released, after the thread has ended, by the completion or the preemption.
-/// Everything but the work runs on the main thread. The work touches engine
-/// state only inside a context opened through the access object.
+/// Everything but the work runs on the main thread, the thread that made the
+/// task, which builds with assertions check. The work touches engine state
+/// only inside a context opened through the access object.
 class AsyncTask : public vx::ReferenceCount {
 public:
     /// Main thread. Registers the task with the access object's controller.
@@ -65,10 +68,15 @@ private:
     class CompletionTask;
     enum class State { Registered, Running, Finished };
 
+    void checkThread() const
+    {
+        assert(mMainThread.isOwner() && "akSupport::AsyncTask: main side used off the main thread");
+    }
     void threadFunc();
     // Marks the task finished and sends finished.
     void endCourse();
 
+    [[no_unique_address]] vxThread::ThreadChecker mMainThread;
     vxRTB::SignalClient mThreadConnections;
     Access* mAccess;
     vxThread::Thread mThread;

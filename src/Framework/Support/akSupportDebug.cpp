@@ -87,6 +87,8 @@ const char* nameOf(const CodeName (&table)[N], int code)
 
 }  // namespace
 
+thread_local int Debug::s_indent = 0;
+
 Debug& Debug::getInstance()
 {
     static Debug debug;
@@ -163,7 +165,7 @@ void Debug::vprint(DebugCode code, bool lineEnd, const char* format, va_list arg
         return;
     vxString::CString text;
     text.vformat(format, args);
-    vxString::CString line(mIndent > 0 ? mIndent : 0, ' ');
+    vxString::CString line(s_indent > 0 ? s_indent : 0, ' ');
     line.append(text);
     if (lineEnd)
         line.append('\n');

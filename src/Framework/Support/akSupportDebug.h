@@ -12,8 +12,10 @@
 namespace akSupport {
 
 /// One channel per debug code, all off at start. A code's channel is its own
-/// until another library's channel is provided for it. Main thread, no locks;
-/// codes must lie in 0 to 48.
+/// until another library's channel is provided for it. Codes must lie in 0
+/// to 48. Providing and linking channels and switching codes belong to the
+/// main thread; printing and tracing are safe from any thread, and each
+/// thread indents its own traces.
 class Debug {
 public:
     /// Created on first use; it opens the application output on standard output.
@@ -55,7 +57,7 @@ private:
     vx::vector<vxOS::DebugChannel*> mChannels;
     vx::vector<vxOS::DebugChannel> mOwnChannels;
     vx::vector<vxOS::DebugChannel*> mLinkedChannels;
-    int mIndent = 0;
+    static thread_local int s_indent;
 };
 
 }  // namespace akSupport

@@ -7,7 +7,7 @@
 
 namespace akSupport {
 
-vx::vector<const char*> DebugPrint::s_functions;
+thread_local vx::vector<const char*> DebugPrint::s_functions;
 
 namespace {
 
@@ -33,7 +33,7 @@ DebugPrint::~DebugPrint()
     if (!mOpened)
         return;
     if (!topTwoEqual())
-        mDebug->mIndent -= 2;
+        Debug::s_indent -= 2;
     s_functions.pop_back();
 }
 
@@ -50,7 +50,7 @@ void DebugPrint::operator()(const char* format, ...)
     mOpened = true;
     s_functions.push_back(mFunction);
     if (!topTwoEqual())
-        mDebug->mIndent += 2;
+        Debug::s_indent += 2;
 }
 
 }  // namespace akSupport

@@ -15,6 +15,7 @@ class Debug;
 /// Everything printed by the callees is indented two more spaces; a function
 /// tracing itself again (recursion) stays at the level of its first nested
 /// line. A trace whose code is off at construction does nothing at all.
+/// Traces on different threads indent independently.
 class DebugPrint {
 public:
     /// `function` is not copied: pass a literal.
@@ -26,8 +27,9 @@ public:
     /// Prints one line; the first print opens the trace's indent level.
     void operator()(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    /// The names of the traces whose lines are open, innermost last.
-    static vx::vector<const char*> s_functions;
+    /// The names of the calling thread's traces whose lines are open,
+    /// innermost last.
+    static thread_local vx::vector<const char*> s_functions;
 
 private:
     Debug* mDebug;

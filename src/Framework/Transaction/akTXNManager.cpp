@@ -21,6 +21,7 @@ Manager::Manager()
 
 Manager::~Manager()
 {
+    checkThread();
     deleteAllStates();
     delete mData;
 }
@@ -38,6 +39,7 @@ void Manager::deleteAllStates()
 
 void Manager::clear()
 {
+    checkThread();
     deleteAllStates();
     delete mData;
     initialize();
@@ -59,6 +61,7 @@ Transaction* Manager::openTransaction() const
 
 void Manager::startTransaction()
 {
+    checkThread();
     if (!mEnabled)
         return;
     checkObjects();
@@ -70,6 +73,7 @@ void Manager::startTransaction()
 
 vx::Reference<State> Manager::commitTransaction()
 {
+    checkThread();
     if (!mEnabled)
         return {};
     Transaction* t = openTransaction();
@@ -95,6 +99,7 @@ vx::Reference<State> Manager::commitTransaction()
 
 void Manager::rollbackTransaction()
 {
+    checkThread();
     if (!mEnabled)
         return;
     Transaction* t = openTransaction();
@@ -110,6 +115,7 @@ void Manager::rollbackTransaction()
 
 void Manager::abortTransaction()
 {
+    checkThread();
     if (!mEnabled)
         return;
     Transaction* t = openTransaction();
@@ -128,6 +134,7 @@ void Manager::abortTransaction()
 
 void Manager::rollToState(State* state)
 {
+    checkThread();
     StateImpl* target = static_cast<StateImpl*>(state);
     assert(target && target->manager() == this && "rolling to a state of another tree");
     if (!target || target->manager() != this || target == mCurrent)
@@ -141,8 +148,22 @@ void Manager::rollToState(State* state)
     mRolling = false;
 }
 
+void Manager::adopt(Object& object)
+{
+    checkThread();
+    Manager* from = object.mManager;
+    assert(from != this && !from->mEnabled && object.isTxnExtant() && !object.isTxnLocked() &&
+           "only a live object of a manager that records nothing changes manager");
+    // Recording nothing, the old manager holds no bulletin or state naming
+    // the object; its checker alone still knows it.
+    from->onDeleted(&object);
+    object.mManager = this;
+    onCreated(&object);
+}
+
 void Manager::enable(bool on)
 {
+    checkThread();
     mEnabled = on;
     if (!on)
         if (ObjectChecksum* checksum = mData->checksum())
@@ -151,11 +172,13 @@ void Manager::enable(bool on)
 
 bool Manager::isTransacting() const
 {
+    checkThread();
     return mEnabled && !mRolling && openTransaction();
 }
 
 bool Manager::isTransactionOpenAndEmpty() const
 {
+    checkThread();
     if (!mEnabled)
         return false;
     Transaction* t = openTransaction();
@@ -164,33 +187,39 @@ bool Manager::isTransactionOpenAndEmpty() const
 
 vx::Reference<State> Manager::getCurrentState() const
 {
+    checkThread();
     return vx::Reference<State>(mCurrent);
 }
 
 vx::Reference<State> Manager::getPreviousState(State* state) const
 {
+    checkThread();
     Transaction* incoming = static_cast<StateImpl*>(state)->incoming();
     return incoming ? vx::Reference<State>(incoming->from()) : vx::Reference<State>();
 }
 
 bool Manager::isPreviousTransactionEmpty(State* state) const
 {
+    checkThread();
     Transaction* incoming = static_cast<StateImpl*>(state)->incoming();
     return incoming && incoming->getBulletinSet().empty();
 }
 
 std::uint32_t Manager::getMemoryOverhead() const
 {
+    checkThread();
     return static_cast<std::uint32_t>(mData->memoryOverhead() + mData->ss().getSizeInBytes());
 }
 
 void Manager::setSerializationFactory(const vx::Reference<SerializationFactory>& factory)
 {
+    checkThread();
     mData->replaceSerializationFty(factory);
 }
 
 void Manager::onCreated(Object* object)
 {
+    checkThread();
     if (ObjectChecksum* checksum = mData->checksum())
         checksum->onObjectCreated(object);
     if (!mEnabled)
@@ -203,6 +232,7 @@ void Manager::onCreated(Object* object)
 
 void Manager::onTransact(Object* object)
 {
+    checkThread();
     if (!mEnabled)
         return;
     Transaction* t = openTransaction();
@@ -220,6 +250,7 @@ void Manager::onTransact(Object* object)
 
 void Manager::onDestroyed(Object* object)
 {
+    checkThread();
     Algorithm alg(*mData);
     if (!mEnabled) {
         alg.destroy(object);
@@ -249,6 +280,7 @@ void Manager::onDestroyed(Object* object)
 
 void Manager::onFinalUnref(RefCountedObject* object)
 {
+    checkThread();
     // While rolling, the bulletins being rolled account for the object. A
     // locked object is being deleted by a bulletin deletion, which deletes it
     // in its turn: recording it now would leave a bulletin naming a deleted
@@ -267,12 +299,14 @@ void Manager::onFinalUnref(RefCountedObject* object)
 
 void Manager::onDeleted(Object* object)
 {
+    checkThread();
     if (ObjectChecksum* checksum = mData->checksum())
         checksum->onObjectDeleted(object);
 }
 
 void Manager::onStateReleased(StateImpl* state)
 {
+    checkThread();
     DeleteStates(*mData, mRoot, mCurrent).deleteState(state);
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
+#include "Components/Base/Thread/vxThreadChecker.h"
 #include "Framework/Transaction/akTXNState.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace akTXN {
@@ -18,10 +20,16 @@ class Transaction;
 /// Records changes of its transacted objects in transactions and links the
 /// committed ones into a tree of undo states; rollToState undoes and redoes
 /// along it. With recording off (enable(false)) nothing is recorded and
-/// destroyed objects are deleted at once. Main thread only.
+/// destroyed objects are deleted at once.
 ///
 /// With recording on, creating, changing or destroying a transacted object
 /// and commit, abort and rollback need an open transaction.
+///
+/// Main thread only, without locks: every call, its objects' calls included,
+/// comes from the thread that made the manager (the document's: the main
+/// thread), which builds with assertions check. A background job builds on a
+/// manager of its own that records nothing and hands what it made over with
+/// handOverThread() and adopt().
 class Manager {
 public:
     Manager();
@@ -43,6 +51,15 @@ public:
     /// Undoes and redoes to `state`, a state of this manager since its last
     /// clear(). Works whether recording is on or off.
     void rollToState(State* state);
+
+    /// Takes over `object`, live and made on a manager that records nothing
+    /// (a background job's): the object is this manager's from now on, and
+    /// its creation is recorded here as if it were made now.
+    void adopt(Object& object);
+    /// The calling thread lets go of the manager: the next thread to use it
+    /// owns it. A background job calls it as it hands its own manager, with
+    /// what it made on it, back to the main thread.
+    void handOverThread() { mThread.detach(); }
 
     void enable(bool on);
     bool isEnabled() const { return mEnabled; }
@@ -78,7 +95,9 @@ private:
     void checkObjects();
     // The open transaction, null when none.
     Transaction* openTransaction() const;
+    void checkThread() const { assert(mThread.isOwner() && "akTXN::Manager used off the thread that owns it"); }
 
+    [[no_unique_address]] vxThread::ThreadChecker mThread;
     bool mEnabled = true;
     bool mRolling = false;
     StateImpl* mRoot = nullptr;

@@ -12,7 +12,8 @@ namespace akTXN {
 class Algorithm;
 class Manager;
 
-/// Bound for life to one manager. A setter calls transact() inside a
+/// Bound to one manager, which may hand it to another only while it records
+/// nothing (Manager::adopt). A setter calls transact() inside a
 /// transaction before it changes a member that onTransact lists; undo puts
 /// back exactly those members. A destroyed object (txnDestroy) is kept,
 /// emptied and non-extant, while undo may bring it back; the manager deletes
@@ -55,6 +56,7 @@ public:
 
 private:
     friend class Algorithm;
+    friend class Manager;  // adopt() moves an object to another manager
 
     vxRTB::SignalClient mConnections;
     bool mExtant = true;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -364,6 +366,12 @@ TEST_F(ManagerTest, ReportsGoToTheResourcesChannel)
 
     EXPECT_EQ(out.find("Unanticipated 0.57MB resource!\n"), out.rfind("Unanticipated"));
     EXPECT_NE(out.find("Unanticipated 0.57MB resource!\n"), std::string::npos);
+}
+
+TEST_F(ManagerTest, OnlyTheThreadThatMadeTheCacheMayUseIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(std::thread([this] { blob(1).access(); }).join(), "used off the thread");
 }
 
 }  // namespace

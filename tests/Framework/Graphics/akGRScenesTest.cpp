@@ -234,14 +234,14 @@ std::string worldsHolding(const Default3DSceneImpl& d, int items)
     return names;
 }
 
-class Mover : public Transformer {
+class StillTransformer : public Transformer {
 public:
     vxLinear::AffineMatrix evaluate() const override { return vxLinear::AffineMatrix(1.0); }
 };
 
 TEST_F(Scenes, The3DSceneFilesItemsByPlacement)
 {
-    vx::Reference<Mover> mover(new Mover);
+    vx::Reference<StillTransformer> mover(new StillTransformer);
     vx::Reference<vxGeom::CompactMesh> lines = grtest::square(0, 0, 1, 1);
     lines->deleteTriangles();
     lines->resizeLineArray(1);

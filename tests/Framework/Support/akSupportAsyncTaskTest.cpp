@@ -182,4 +182,11 @@ TEST_F(AsyncTaskTest, OlderTaskFinishingKeepsTheNewerOneCurrent)
     EXPECT_EQ(newerRecord.finishedSignals, 1);
 }
 
+TEST_F(AsyncTaskTest, OnlyTheMainThreadMayCompleteOrPreempt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    vx::Reference<TestTask> task(new TestTask(controller.access(), record));
+    EXPECT_DEBUG_DEATH(std::thread([&task] { task->preemptCompletionAndWait(); }).join(), "off the main thread");
+}
+
 }  // namespace

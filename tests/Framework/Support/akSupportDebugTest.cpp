@@ -2,6 +2,7 @@
 #include "Framework/Support/akSupportDebugPrint.h"
 
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,23 @@ TEST_F(DebugTest, TracePrintedTwiceOrNeverKeepsTheIndentBalanced)
     debug.print_(akSupport::kDebugUndo, "back\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "one\n  two\nback\n");
     EXPECT_EQ(DebugPrint::s_functions.size(), 0);
+}
+
+TEST_F(DebugTest, ATraceOnAnotherThreadIndentsOnItsOwn)
+{
+    debug.enable(akSupport::kDebugUndo);
+    testing::internal::CaptureStdout();
+    {
+        DebugPrint outer("Outer", akSupport::kDebugUndo);
+        outer("outer");
+        std::thread([] {
+            DebugPrint inner("Inner", akSupport::kDebugUndo);
+            inner("inner");
+            EXPECT_EQ(DebugPrint::s_functions.size(), 1);
+        }).join();
+        debug.print_(akSupport::kDebugUndo, "nested\n");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "outer\ninner\n  nested\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 using txntest::Leaf;
 using txntest::Thing;
@@ -35,8 +36,6 @@ protected:
 
     akTXN::Manager mgr;
 };
-
-}  // namespace
 
 TEST_F(akTXNManager, CreatedAndDestroyedInOneSetLeavesNoTrace)
 {
@@ -282,3 +281,46 @@ TEST_F(akTXNManager, ChecksumSwitchRunsTheCheckerThroughTransactions)
     unsetenv("AK_TXN_CHECKSUM");
     EXPECT_TRUE(Thing::all.empty());
 }
+
+TEST_F(akTXNManager, AnAdoptedObjectArrivesAndChangesUndoablyHere)
+{
+    // A background job's manager, which records nothing.
+    akTXN::Manager own;
+    own.enable(false);
+    Thing* kept = new Thing(&own, 1);
+    kept->value = 5;
+    Thing* dropped = new Thing(&own, 2);
+
+    mgr.startTransaction();
+    mgr.adopt(*kept);
+    mgr.commitTransaction();
+    EXPECT_EQ(kept->txnManager(), &mgr);
+    mgr.startTransaction();
+    kept->transact();
+    kept->value = 6;
+    mgr.abortTransaction();
+    EXPECT_EQ(kept->value, 5);
+
+    // Undoing the adoption deletes the object, as for one made here.
+    mgr.startTransaction();
+    mgr.adopt(*dropped);
+    mgr.abortTransaction();
+    EXPECT_EQ(Thing::all.count(dropped), 0u);
+    EXPECT_EQ(Thing::all.count(kept), 1u);
+}
+
+TEST_F(akTXNManager, OnlyTheThreadThatOwnsTheManagerMayUseIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(std::thread([this] { mgr.startTransaction(); }).join(), "used off the thread");
+
+    // Handed over, it is the next thread's, which hands it back.
+    mgr.handOverThread();
+    std::thread([this] {
+        made(1);
+        mgr.handOverThread();
+    }).join();
+    EXPECT_EQ(Thing::all.size(), 1u);
+}
+
+}  // namespace

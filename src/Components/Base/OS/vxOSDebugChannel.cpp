@@ -8,7 +8,7 @@ namespace vxOS {
 
 void DebugChannel::print(const char* format, ...)
 {
-    if (!isEnabled)
+    if (!enabled())
         return;
     va_list arguments;
     va_start(arguments, format);

@@ -114,6 +114,7 @@ FileReplacement::~FileReplacement()
 
 void FileReplacement::discard()
 {
+    mHeld = 0;
     if (!mTemporaryPath.empty())
         ::unlink(mTemporaryPath.c_str());
     mTemporaryPath.clear();
@@ -187,12 +188,37 @@ vxUtil::Error FileReplacement::read(void*, unsigned long, unsigned long* got)
 
 vxUtil::Error FileReplacement::write(const void* data, unsigned long count, unsigned long* put)
 {
-    if (mDescriptor < 0) {
-        if (put)
-            *put = 0;
+    if (put)
+        *put = 0;
+    if (mDescriptor < 0)
         return File::getError(8);
-    }
+    if (mFailure.code() != 0)
+        return mFailure;
     const char* bytes = static_cast<const char*>(data);
+    if (mHeld + count > kBlock) {
+        vxUtil::Error passed = pass(mBuffer.get(), mHeld);
+        mHeld = 0;
+        if (passed.code() != 0)
+            return passed;
+    }
+    // What would fill a block on its own goes down at once.
+    if (count >= kBlock) {
+        vxUtil::Error passed = pass(bytes, count);
+        if (passed.code() == 0 && put)
+            *put = count;
+        return passed;
+    }
+    if (!mBuffer)
+        mBuffer = std::make_unique<char[]>(kBlock);
+    std::memcpy(mBuffer.get() + mHeld, bytes, count);
+    mHeld += count;
+    if (put)
+        *put = count;
+    return vxUtil::Error();
+}
+
+vxUtil::Error FileReplacement::pass(const char* bytes, unsigned long count)
+{
     unsigned long done = 0;
     int error = 0;
     while (done < count && error == 0) {
@@ -204,20 +230,19 @@ vxUtil::Error FileReplacement::write(const void* data, unsigned long count, unsi
         else if (errno != EINTR)
             error = errno;
     }
-    if (put)
-        *put = done;
     if (error == 0)
         return vxUtil::Error();
-    vxUtil::Error failed = systemError("Cannot write", mTarget, error);
-    if (mFailure.code() == 0)
-        mFailure = failed;
-    return failed;
+    mFailure = systemError("Cannot write", mTarget, error);
+    return mFailure;
 }
 
 vxUtil::Error FileReplacement::commit()
 {
     if (mDescriptor < 0)
         return File::getError(8);
+    if (mFailure.code() == 0 && mHeld > 0)
+        pass(mBuffer.get(), mHeld);
+    mHeld = 0;
     if (mFailure.code() != 0) {
         discard();
         return mFailure;

@@ -7,6 +7,7 @@
 #include "Components/Base/String/vxStringIString.h"
 #include "Components/Base/Utility/vxUtilError.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,23 +53,31 @@ public:
     /// The file that commit replaces (after open).
     const std::string& target() const { return mTarget; }
     /// The temporary file's descriptor (after open), for a writer that must
-    /// seek, as an archive's does; failure() sees nothing written through it.
+    /// seek, as an archive's does; failure() sees nothing written through it,
+    /// and it does not see the bytes write() holds: use one or the other.
     int descriptor() const { return mDescriptor; }
 
     /// Not supported: code 1.
     vxUtil::Error read(void* buffer, unsigned long count, unsigned long* got) override;
-    /// Appends to the temporary file. Code 8 when it is not open.
+    /// Appends to the temporary file. Code 8 when it is not open. The bytes
+    /// reach the system in blocks of kBlock, so that small writes cost few
+    /// system calls; a block's failure is answered by the write that passes
+    /// it down, or by commit for the last one.
     vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) override;
-    /// The first write that failed, or success.
+    /// The first write to the system that failed, or success.
     const vxUtil::Error& failure() const { return mFailure; }
 
-    /// Gives the file its final mode, makes it durable and renames it over
-    /// the target. Refused after a failed write.
+    /// Writes what is held, gives the file its final mode, makes it durable
+    /// and renames it over the target. Refused after a failed write.
     vxUtil::Error commit();
+
+    static constexpr unsigned long kBlock = 256 * 1024;
 
 private:
     vxUtil::Error createTemporary();
     void discard();
+    /// Writes all `count` bytes; a failure becomes failure().
+    vxUtil::Error pass(const char* bytes, unsigned long count);
 
     std::string mPath;
     Temporary mKind;
@@ -80,6 +89,9 @@ private:
     int mDescriptor = -1;
     bool mUnnamed = false;
     vxUtil::Error mFailure;
+    // The bytes written since the last block went down.
+    std::unique_ptr<char[]> mBuffer;
+    unsigned long mHeld = 0;
 };
 
 }  // namespace vxOS

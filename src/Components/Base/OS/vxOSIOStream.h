@@ -21,6 +21,9 @@ public:
     // Stores up to `count` bytes; the number taken goes to `put` when it is
     // not null.
     virtual vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) = 0;
+    // At most how many bytes reading may still deliver, or -1 when the
+    // stream cannot tell.
+    virtual long long bytesLeft() const { return -1; }
 };
 
 }  // namespace vxOS

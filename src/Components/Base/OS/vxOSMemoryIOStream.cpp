@@ -122,6 +122,17 @@ vxUtil::Error MemoryIOStream::write(const void* data, unsigned long count, unsig
     return vxUtil::Error();
 }
 
+long long MemoryIOStream::bytesLeft() const
+{
+    if (!mReading)
+        return -1;
+    // The cursor block's bytes before mPosition are read already.
+    long long left = -static_cast<long long>(mPosition);
+    for (BlockList::const_iterator block = mCursor; block != mBlocks.end(); ++block)
+        left += (*block)->mSize;
+    return std::max(0LL, left);
+}
+
 vxUtil::Error MemoryIOStream::read(void* buffer, unsigned long count, unsigned long* got)
 {
     if (!mReading)

@@ -73,6 +73,8 @@ public:
     // Fails with code 1 "Stream not open for write"; otherwise takes every
     // byte.
     vxUtil::Error write(const void* data, unsigned long count, unsigned long* put) override;
+    // Reading: the bytes after the cursor. Otherwise -1.
+    long long bytesLeft() const override;
 
     // Close the stream before walking the blocks, so the last one is trimmed.
     const BlockList& getBlocks() const { return mBlocks; }

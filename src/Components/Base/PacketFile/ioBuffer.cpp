@@ -18,6 +18,12 @@ int64_t ioBuffer::tell()
 
 void ioBuffer::unchainHook() {}
 
+int64_t ioBuffer::bytesLeft()
+{
+    const int64_t below = next ? next->bytesLeft() : -1;
+    return below < 0 ? -1 : below + (valid - position);
+}
+
 void ioBuffer::close()
 {
     if (next) {
@@ -41,6 +47,16 @@ int ioBuffer::readData(char* destination, int count)
         delivered += unread;
         position = 0;
         valid = 0;
+        // What would fill the whole buffer goes straight to the caller's
+        // area, a copy fewer; the level below delivers the same bytes.
+        if (count - delivered >= capacity) {
+            const int got = read(destination + delivered, count - delivered);
+            if (got > 0)
+                delivered += got;
+            else if (status == bufferOk)
+                status = bufferEndOfInput;
+            continue;
+        }
         fillBuffer();
     }
     return delivered;

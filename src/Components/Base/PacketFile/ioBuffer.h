@@ -42,6 +42,11 @@ public:
     virtual int read(char* destination, int count) = 0;
     /// Passes `count` bytes down.
     virtual void write(const char* source, int count) = 0;
+    /// Reading: at most how many bytes this level may still hand out, or -1
+    /// when it cannot tell. The base answers for a level that hands out no
+    /// more than it gets: the bytes it holds and what the level below may
+    /// still give; an end without a level below cannot tell.
+    virtual int64_t bytesLeft();
 
     bufferStatus getStatus() const { return status; }
     bool good() const { return status == bufferOk; }

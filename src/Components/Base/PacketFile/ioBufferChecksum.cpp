@@ -40,11 +40,21 @@ void ioBufferChecksum::addToSum(const unsigned char* bytes, int count)
     uint64_t acc = sum;
     int i = 0;
     if constexpr (std::endian::native == std::endian::little) {
+        // Four accumulators, so that the additions do not wait on each other;
+        // none can overflow before 2^30 rounds.
+        uint64_t lanes[4] = {};
+        for (; i + 32 <= count; i += 32)
+            for (int lane = 0; lane < 4; ++lane) {
+                uint64_t word;
+                std::memcpy(&word, bytes + i + 8 * lane, sizeof word);
+                lanes[lane] += (word & 0xFFFFFFFFu) + (word >> 32);
+            }
         for (; i + 8 <= count; i += 8) {
             uint64_t word;
             std::memcpy(&word, bytes + i, sizeof word);
             acc += (word & 0xFFFFFFFFu) + (word >> 32);
         }
+        acc += lanes[0] + lanes[1] + lanes[2] + lanes[3];
     }
     for (; i + 1 < count; i += 2)
         acc += bytes[i] | (uint32_t)bytes[i + 1] << 8;
@@ -99,6 +109,12 @@ int ioBufferChecksum::readBlock(int length)
             break;
     }
     return have;
+}
+
+int64_t ioBufferChecksum::bytesLeft()
+{
+    const int64_t here = ioBuffer::bytesLeft();
+    return here < 0 ? -1 : here + (blockHeld - blockNext);
 }
 
 int ioBufferChecksum::read(char* destination, int count)

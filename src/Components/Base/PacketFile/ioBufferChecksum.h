@@ -35,6 +35,8 @@ public:
     /// block boundary is a clean end (status 2).
     int read(char* destination, int count) override;
     void write(const char* source, int count) override;
+    /// The framing only adds bytes: the level below bounds the data.
+    int64_t bytesLeft() override;
 
 private:
     void addToSum(const unsigned char* bytes, int count);

@@ -36,6 +36,8 @@ public:
     /// magic, an input that ends before END, or codes that no encoder makes.
     int read(char* destination, int count) override;
     void write(const char* source, int count) override;
+    /// Decoding expands without a useful bound: -1.
+    int64_t bytesLeft() override { return -1; }
 
 private:
     // Writing.

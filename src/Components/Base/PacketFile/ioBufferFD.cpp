@@ -2,8 +2,10 @@
 
 #include "Components/Base/String/vxStringIString.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 ioBufferFD::ioBufferFD(bool input) : ioBuffer(input, kCapacity) {}
@@ -33,6 +35,17 @@ bool ioBufferFD::seek(int64_t offset)
 int64_t ioBufferFD::tell()
 {
     return lseek(descriptor, 0, SEEK_CUR);
+}
+
+int64_t ioBufferFD::bytesLeft()
+{
+    struct stat info;
+    if (!input || descriptor < 0 || ::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    const off_t at = lseek(descriptor, 0, SEEK_CUR);
+    if (at == (off_t)-1)
+        return -1;
+    return std::max<int64_t>(0, info.st_size - at) + (valid - position);
 }
 
 void ioBufferFD::close()

@@ -26,6 +26,9 @@ public:
     /// buffer are not touched.
     bool seek(int64_t offset) override;
     int64_t tell() override;
+    /// What the file holds past the descriptor's offset, and what is held
+    /// here; -1 for anything but a regular file read.
+    int64_t bytesLeft() override;
     int getType() override { return 0; }
     void close() override;
     int read(char* destination, int count) override;

@@ -41,3 +41,9 @@ void ioBufferIOStream::write(const char* source, int count)
     if (lastError.code() != 0)
         status = bufferIOError;
 }
+
+int64_t ioBufferIOStream::bytesLeft()
+{
+    const long long below = input && stream ? stream->bytesLeft() : -1;
+    return below < 0 ? -1 : below + (valid - position);
+}

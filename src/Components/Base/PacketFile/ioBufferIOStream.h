@@ -24,6 +24,8 @@ public:
     /// An error with nothing read is the end of input.
     int read(char* destination, int count) override;
     void write(const char* source, int count) override;
+    /// What the stream says it may still deliver, and what is held here.
+    int64_t bytesLeft() override;
 
     /// The outcome of the stream's last read or write.
     const vxUtil::Error& getError() const { return lastError; }

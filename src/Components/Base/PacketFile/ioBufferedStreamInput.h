@@ -44,6 +44,11 @@ public:
     /// holds them all; else null, with nothing read. They stay valid until
     /// the stream is next read.
     const char* readInPlace(int count) { return top ? top->takeInPlace(count) : nullptr; }
+    /// At most how many bytes the stream may still deliver, or -1 when it
+    /// cannot tell (a compressed stream, a socket, a stream that does not
+    /// know its end): what a reader may allocate for a count it was given
+    /// before the bytes arrive.
+    int64_t bytesLeft() { return top ? top->bytesLeft() : -1; }
 
 private:
     char refillAndReadChar();

@@ -96,6 +96,7 @@ void Chart::onTransact(akTXN::Serializer& s)
 
 void Chart::onTxnModified()
 {
+    ++mGeometryVersion;
     mVertexData = mVertexObject ? mVertexObject->data() : nullptr;
     mNormalData = mNormalObject ? mNormalObject->data() : nullptr;
 }

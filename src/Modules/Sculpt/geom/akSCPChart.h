@@ -8,6 +8,7 @@
 #include "Framework/Transaction/akTXNObject.h"
 #include "Modules/Sculpt/geom/akSCPChartObject.h"
 #include "Modules/Sculpt/geom/akSCPTypes.h"
+#include "Modules/Sculpt/geom/query/akSCPPickCache.h"
 
 #include <cstdint>
 
@@ -89,6 +90,11 @@ public:
     vx::vector<Triangle> mTriangles;
     /// Minimum x, y, z, then maximum x, y, z of the positions.
     float mBBox[6] = {};
+    /// Counts the changes of positions and strips (Mesh::modified, undo and
+    /// redo), so that what is derived from them can tell when it is stale.
+    std::uint32_t mGeometryVersion = 0;
+    /// What picks keep between calls.
+    PickCache mPickCache;
 };
 
 }  // namespace akSCP

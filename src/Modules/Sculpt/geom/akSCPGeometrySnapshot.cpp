@@ -22,6 +22,7 @@ GeometrySnapshot::GeometrySnapshot(const Mesh& mesh)
     : mMesh(mesh), mVerticesCached(mesh.mNumCharts), mNormalsCached(mesh.mNumCharts)
 {
     mBBoxes.resize(mesh.mNumCharts);
+    mGeometryVersions.resize(mesh.mNumCharts);
     mVertices.resize(mesh.mNumCharts);
     mNormals.resize(mesh.mNumCharts);
     mVertexCopies.resize(mesh.mNumCharts);
@@ -29,6 +30,7 @@ GeometrySnapshot::GeometrySnapshot(const Mesh& mesh)
     for (int c = 0; c < mesh.mNumCharts; ++c) {
         const Chart& chart = *mesh.mCharts[c];
         std::copy(chart.mBBox, chart.mBBox + 6, mBBoxes[c].begin());
+        mGeometryVersions[c] = chart.mGeometryVersion;
         mVertices[c] = chart.mVertexData;
         mNormals[c] = chart.mNormalData;
     }

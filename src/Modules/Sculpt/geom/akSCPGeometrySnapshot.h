@@ -7,6 +7,7 @@
 #include "Modules/Sculpt/geom/akSCPTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     const Mesh& mMesh;
     /// Each chart's box when the snapshot was taken.
     vx::vector<std::array<float, 6>> mBBoxes;
+    /// Each chart's geometry version then: the version of the positions below.
+    vx::vector<std::uint32_t> mGeometryVersions;
     vx::vector<const Vertex*> mVertices;
     vx::vector<const Normal*> mNormals;
     vxUtil::BitField mVerticesCached;

@@ -1,5 +1,9 @@
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
+#include "Framework/Transaction/akTXNManager.h"
+#include "Modules/Sculpt/geom/akSCPModification.h"
+#include "Modules/Sculpt/geom/akSCPTexture.h"
+
 namespace akSCP {
 
 Mesh::Mesh(akTXN::Manager& manager)
@@ -25,6 +29,9 @@ GlobalIndex Mesh::getCanonical(GlobalIndex v) const
 
 void Mesh::modified(const Modification& modification) const
 {
+    for (const vxUtil::BitField* charts : {&modification.modifiedVertices(), &modification.modifiedConnectivity()})
+        for (vxUtil::BitIterator it(*charts); it.valid(); it.next())
+            ++mCharts[it.index()]->mGeometryVersion;
     mSigModified.send(modification);
 }
 
@@ -46,6 +53,19 @@ void Mesh::onTxnGetSize(akTXN::ObjectSize& size) const
     if (mCompactIndex)
         size.add(mCompactIndex->mChartStarts.size() * sizeof(std::int32_t) +
                  mCompactIndex->mToGlobal.size() * sizeof(GlobalIndex));
+}
+
+void adoptMesh(akTXN::Manager& manager, Mesh& mesh)
+{
+    manager.adopt(mesh);
+    for (Chart* chart : mesh.mCharts) {
+        manager.adopt(*chart);
+        for (akTXN::Object* part :
+             {static_cast<akTXN::Object*>(chart->mVertexObject), static_cast<akTXN::Object*>(chart->mNormalObject),
+              static_cast<akTXN::Object*>(chart->mTexture)})
+            if (part)
+                manager.adopt(*part);
+    }
 }
 
 void meshVertexPosition(const Mesh& mesh, const GlobalIndex& v, vxLinear::PointFlt& position)

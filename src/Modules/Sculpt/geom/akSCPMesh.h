@@ -69,7 +69,8 @@ public:
     bool isCanonical(GlobalIndex v) const { return getCanonical(v) == v; }
     GlobalIndex getCanonical(GlobalIndex v) const;
 
-    /// Announces a change of positions, normals or textures.
+    /// Announces a change of positions, normals or textures, and counts it in
+    /// the geometry version of every chart whose positions or strips changed.
     void modified(const Modification& modification) const;
 
     /// The first invariant above that does not hold, in words; empty when
@@ -88,6 +89,11 @@ public:
     std::unique_ptr<Sequence> mCloneGroups;
     std::unique_ptr<CompactIndex> mCompactIndex;
 };
+
+/// Makes `mesh`, its charts and their vertex, normal and texture objects
+/// `manager`'s (akTXN::Manager::adopt): how a mesh built on a background
+/// job's own manager, which records nothing, joins a document.
+void adoptMesh(akTXN::Manager& manager, Mesh& mesh);
 
 // No checks: the caller passes a vertex of the mesh, never the none marker.
 void meshVertexPosition(const Mesh& mesh, const GlobalIndex& v, vxLinear::PointFlt& position);

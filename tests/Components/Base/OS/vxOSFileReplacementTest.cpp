@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +193,73 @@ TEST_P(FileReplacement, AFileTheUserMayNotWriteIsRefused)
     EXPECT_EQ(save("locked", "new").code(), 7);
     EXPECT_EQ(readText("locked"), "keep");
     EXPECT_THAT(entries(), ElementsAre("locked"));
+}
+
+TEST_P(FileReplacement, WritesOfEverySizeReachTheFileInOrder)
+{
+    // Pieces below a block, one a block long, one longer, and short ones again.
+    const unsigned long block = vxOS::FileReplacement::kBlock;
+    std::string expected;
+    vxOS::FileReplacement file(path("figure"), GetParam());
+    ASSERT_EQ(file.open().code(), 0);
+    for (unsigned long size : {1000ul, 4096ul, block, 3 * block + 7, 5ul, block - 1, 2ul}) {
+        const std::string piece(size, char('a' + expected.size() % 26));
+        unsigned long put = 0;
+        ASSERT_EQ(file.write(piece.data(), size, &put).code(), 0);
+        EXPECT_EQ(put, size);
+        expected += piece;
+    }
+    ASSERT_EQ(file.commit().code(), 0);
+    EXPECT_EQ(readText("figure"), expected);
+}
+
+TEST_P(FileReplacement, AWriteTheSystemRefusesFailsTheSaveAndKeepsTheOldFile)
+{
+    // Files may grow to 4 KiB only; the system then refuses the rest.
+    struct FileSizeLimit {
+        FileSizeLimit()
+        {
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            const struct rlimit limit = {4096, saved.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            signal = std::signal(SIGXFSZ, SIG_IGN);
+        }
+        ~FileSizeLimit()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, signal);
+        }
+        struct rlimit saved;
+        void (*signal)(int);
+    };
+    struct Case {
+        const char* what;
+        std::vector<unsigned long> writes;
+        bool lastWriteFails;  // else the commit finds out
+    } cases[] = {
+        {"bytes held until the commit", {3000, 3000, 3000}, false},
+        {"a block passed on at once", {vxOS::FileReplacement::kBlock + 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText("figure", "old");
+        vxOS::FileReplacement file(path("figure"), GetParam());
+        ASSERT_EQ(file.open().code(), 0);
+        {
+            const FileSizeLimit limit;
+            vxUtil::Error written;
+            for (unsigned long size : c.writes) {
+                const std::string piece(size, 'n');
+                written = file.write(piece.data(), size, nullptr);
+            }
+            EXPECT_EQ(written.code() != 0, c.lastWriteFails);
+            const vxUtil::Error committed = file.commit();
+            EXPECT_EQ(committed.code(), 4);
+            EXPECT_THAT(committed.message(), HasSubstr("Cannot write"));
+        }
+        EXPECT_EQ(readText("figure"), "old");
+        EXPECT_THAT(entries(), ElementsAre("figure"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, FileReplacement, ::testing::Values(Temporary::PreferUnnamed, Temporary::Named),

@@ -22,8 +22,6 @@ vxString::IString path(const std::string& text)
 
 class ioBufferedStreamFiles : public vxTest::ScratchDirectory {};
 
-}  // namespace
-
 TEST(ioBuffer, WritingExactlyTheCapacityHoldsTheBytesUntilTheNextWrite)
 {
     StringStream sink;
@@ -134,12 +132,23 @@ TEST(ioBufferedStreamInput, ASourceThatMisbehavesEndsTheInput)
             return vxUtil::Error();
         }
         vxUtil::Error write(const void*, unsigned long, unsigned long*) override { return vxUtil::Error(); }
-    } source;
-    ioBufferedStreamInput in;
-    in.openIOStream(&source);
-    std::vector<char> out(10000);
-    EXPECT_EQ(in.readData(out.data(), (int)out.size()), ioBufferIOStream::kCapacity);
-    EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    };
+    // A small read goes through the buffer, which takes no more than its
+    // capacity; a read of a buffer's worth or more goes straight to the
+    // caller's area, which takes no more than asked.
+    constexpr int kLarge = 10000;
+    static_assert(kLarge > ioBufferIOStream::kCapacity);
+    for (const int first : {100, kLarge}) {
+        SCOPED_TRACE(first);
+        Liar source;
+        ioBufferedStreamInput in;
+        in.openIOStream(&source);
+        std::vector<char> out(kLarge);
+        const int buffered = first < ioBufferIOStream::kCapacity ? ioBufferIOStream::kCapacity : first;
+        EXPECT_EQ(in.readData(out.data(), first), first);
+        EXPECT_EQ(in.readData(out.data(), kLarge), buffered - first);
+        EXPECT_EQ(in.getStatus(), S::streamEndOfInput);
+    }
 }
 
 TEST(ioBufferedStreamOutput, PrintfCutsTextAt1023Characters)
@@ -292,3 +301,69 @@ TEST_F(ioBufferedStreamFiles, DescriptorSeekAndTell)
     EXPECT_EQ(fd.read(c, 1), -1);
     EXPECT_EQ(fd.getStatus(), ioBuffer::bufferIOError);
 }
+
+TEST_F(ioBufferedStreamFiles, BytesLeftBoundWhatAStreamMayStillDeliver)
+{
+    const std::string data = ioTest::packetLikeBytes(2 * ioBufferFD::kCapacity + 5000);
+    const int size = int(data.size());
+    // Plain, framed and compressed copies of the same bytes.
+    for (const char* name : {"plain", "framed", "compressed"}) {
+        ioBufferedStreamOutput out;
+        out.openFile(path(name));
+        if (name != std::string("plain"))
+            out.checksum(true);
+        if (name == std::string("compressed"))
+            out.compress(true);
+        out.writeData(data.data(), size);
+        out.close();
+    }
+    std::string back(size, '\0');
+    struct Case {
+        const char* name;
+        std::vector<int> reads;  // bytes read before each look
+    } cases[] = {{"plain", {0, 1000, 300000, size - 301000}}, {"framed", {0, 1000, 300000, size - 301000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t fileSize = int64_t(readText(c.name).size());
+        ioBufferedStreamInput in;
+        in.openFile(path(c.name));
+        if (c.name != std::string("plain"))
+            in.checksum(true);
+        int consumed = 0;
+        for (int read : c.reads) {
+            ASSERT_EQ(in.readData(back.data(), read), read);
+            consumed += read;
+            // Never less than the bytes still to come, never more than the file holds.
+            const int64_t left = in.bytesLeft();
+            EXPECT_GE(left, size - consumed);
+            EXPECT_LE(left, fileSize - consumed);
+            if (c.name == std::string("plain")) {
+                EXPECT_EQ(left, size - consumed);
+            }
+        }
+        in.close();
+    }
+
+    // A memory stream tells as a file does.
+    vxTest::MemoryInput memory(data);
+    ioBufferedStreamInput fromMemory;
+    fromMemory.openIOStream(&memory);
+    EXPECT_EQ(fromMemory.bytesLeft(), size);
+    ASSERT_EQ(fromMemory.readData(back.data(), 5000), 5000);
+    EXPECT_EQ(fromMemory.bytesLeft(), size - 5000);
+
+    // Decompressing, a stream that does not know its end and no chain cannot tell.
+    ioBufferedStreamInput compressed;
+    compressed.openFile(path("compressed"));
+    compressed.checksum(true);
+    compressed.compress(true);
+    EXPECT_EQ(compressed.bytesLeft(), -1);
+    compressed.close();
+    StringStream plain(data);
+    ioBufferedStreamInput fromPlain;
+    fromPlain.openIOStream(&plain);
+    EXPECT_EQ(fromPlain.bytesLeft(), -1);
+    EXPECT_EQ(ioBufferedStreamInput().bytesLeft(), -1);
+}
+
+}  // namespace

@@ -235,6 +235,21 @@ TEST_F(ImpTessellationTest, SuggestedSpacingAimsTheWholeBodyAt2To18Triangles)
               akDMD::ImpTessellation::spacingFor(tessellation->get()->getNumTriangles(), 0.3f));
 }
 
+TEST_F(ImpTessellationTest, ASuppressedBodySuggestsTheSpacingOfItsLastMesh)
+{
+    akDMD::Skeleton* skeleton = newFigure(document);
+    akDMD::ImpTessellation* tessellation = tessellationOf(skeleton);
+    const double spacing = tessellation->suggestedGridSpacing();
+    ASSERT_LT(spacing, 0.5 * tessellation->getFieldRes());
+    {
+        akDMD::TypedMod<akDMD::ImpTessellation> mod(tessellation);
+        tessellation->setSupress(true);
+        mod.send();
+    }
+    // A baked figure baked again comes out as fine as the first time.
+    EXPECT_EQ(tessellation->suggestedGridSpacing(), spacing);
+}
+
 TEST_F(ImpTessellationTest, SuppressionDropsTheBodyAndResumingComputesItAgain)
 {
     akDMD::Skeleton* skeleton = newFigure(document);
@@ -276,6 +291,20 @@ TEST_F(ImpTessellationTest, UndoBringsBackTheBodyOfTheRestoredSkeleton)
     rollTo(figure);
     ASSERT_TRUE(tessellationOf(skeleton)->get());
     expectSameBody(*tessellationOf(skeleton)->get(), *before);
+}
+
+TEST_F(ImpTessellationTest, ACancelledDragEndsWithTheBodyOfTheRestoredSkeleton)
+{
+    akDMD::Skeleton* skeleton = figureWatched();
+    commit();
+    // The task meshes the moved arm while the drag's transaction is undone.
+    dragArm(skeleton, 4.0, false);
+    services.txn.rollbackTransaction();
+    const vx::Reference<vxGeom::CompactMesh> restored = freshMesh(skeleton, 0.3f);
+    expectSameBody(*tessellationOf(skeleton)->get(), *restored);
+    // The moved pose's mesh, arriving late, must not replace it.
+    ASSERT_TRUE(runOneCompletion());
+    expectSameBody(*tessellationOf(skeleton)->get(), *restored);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The whole bake of the starting figure as the application runs it: the body
-// charted into a sculpt mesh on a thread of its own while the main thread
-// waits and may cancel, then the sculpt object added on the main thread.
+// charted into a sculpt mesh on a thread of its own, then the mesh handed to
+// the document and the sculpt object added on the main thread.
 
 #include "Components/Base/OS/vxOSAppOutput.h"
+#include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
@@ -13,13 +14,13 @@
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/akSCPTestMeshes.h"
+#include "Modules/Sculpt/geom/akSCPTexture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <utility>
@@ -33,25 +34,16 @@ class BakeTest : public ImpTest {
 protected:
     BakeTest() { services.classes.add(new akDMD::SculptMeshClass); }
 
-    /// The bake on its own thread; the main thread keeps turning until it
-    /// ends, cancelling once `cancelAfter` has passed.
-    vx::Reference<akSCP::Mesh> bake(const akDMD::Skeleton& skeleton, vxUtil::Progress& progress,
-                                    std::chrono::milliseconds cancelAfter = std::chrono::hours(1))
+    /// The background half on a thread of its own, which the main thread
+    /// waits for, then the hand-over on the main thread. Should the worker
+    /// touch the document's transaction manager, its thread check stops the
+    /// test.
+    vx::Reference<akSCP::Mesh> bake(const akDMD::Skeleton& skeleton, vxUtil::Progress& progress)
     {
-        vx::Reference<akSCP::Mesh> result;
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            result = akDMA::impToSculptMesh(*vxOS::AppOutput::getInstance(), skeleton, services.txn, progress);
-            done = true;
-        });
-        auto start = std::chrono::steady_clock::now();
-        while (!done) {
-            if (std::chrono::steady_clock::now() - start > cancelAfter)
-                progress.cancel();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        akDMA::ImpToSculptMesh background;
+        std::thread worker([&] { background.run(*vxOS::AppOutput::getInstance(), skeleton, progress); });
         worker.join();
-        return result;
+        return background.takeMesh(services.txn);
     }
 
     /// What the document holds that a bake could change.
@@ -166,6 +158,23 @@ TEST_F(BakeTest, TheStartingFigureBecomesAWholeMirroredChartedMeshInTheUnitBox)
     }
     EXPECT_NEAR(largest, 1, 1e-4);
 
+    // Handed over, the mesh and its parts are the document manager's, which
+    // records what is done to them.
+    EXPECT_EQ(mesh->txnManager(), &services.txn);
+    for (const akSCP::Chart* chart : mesh->mCharts)
+        for (const akTXN::Object* part :
+             {static_cast<const akTXN::Object*>(chart), static_cast<const akTXN::Object*>(chart->mVertexObject),
+              static_cast<const akTXN::Object*>(chart->mNormalObject),
+              static_cast<const akTXN::Object*>(chart->mTexture)})
+            ASSERT_EQ(part->txnManager(), &services.txn);
+    commit();
+    akSCP::Chart& chart = *mesh->mCharts[0];
+    const akSCP::Vertex first = chart.mVertexData[0];
+    chart.transactVerticesAndNormals();
+    chart.mVertexData[0].mX += 1.0f;
+    services.txn.rollbackTransaction();
+    EXPECT_EQ(chart.mVertexData[0].mX, first.mX);
+
     // Back on the main thread the mesh becomes the document's sculpt object.
     akDMD::SculptMesh* sculpt = akDMD::createSculptMesh(mesh);
     document->addObject(sculpt->owner());
@@ -179,7 +188,20 @@ TEST_F(BakeTest, ACancelledBakeLeavesTheDocumentAsItWas)
     akDMD::Skeleton* skeleton = newFigure(document);
     Snapshot before = snapshot(document, skeleton);
     vxUtil::Progress progress;
-    EXPECT_FALSE(bake(*skeleton, progress, std::chrono::milliseconds(300)));
+    // Cancelled as the charting begins, on the bake's thread, where the
+    // application's cancel check runs.
+    struct CancelAtCharting {
+        void onCaption(vxUtil::Progress& p)
+        {
+            if (std::strcmp(p.getCaption(), "Baking Vexling") == 0)
+                p.cancel();
+        }
+    } canceller;
+    vxRTB::SignalClient client;
+    progress.getSigCaption().addCallback(
+        new vxRTB::FunctionArgMember<vxUtil::Progress&, CancelAtCharting>(&canceller, &CancelAtCharting::onCaption),
+        client);
+    EXPECT_FALSE(bake(*skeleton, progress));
     EXPECT_TRUE(progress.cancelled());
     EXPECT_TRUE(snapshot(document, skeleton) == before);
     EXPECT_EQ(akDMA::findSculptMesh(), nullptr);

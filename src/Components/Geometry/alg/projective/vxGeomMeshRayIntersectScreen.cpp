@@ -5,6 +5,8 @@
 #include "Components/Geometry/alg/spatial/vxGeomRayTriangle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vxGeom {
 
@@ -26,7 +28,19 @@ Window windowAround(int x, int y, int r)
     return {float(x - r), float(x + r), float(y - r), float(y + r)};
 }
 
-vxUtil::ThreadPool* poolFor(int count)
+// A point in homogeneous screen coordinates.
+struct Projected {
+    double sx, sy, w;
+};
+
+Projected project(const double (*m)[4], const float* p)
+{
+    const double x = p[0], y = p[1], z = p[2];
+    return {x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0], x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
+            x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3]};
+}
+
+vxUtil::ThreadPool* screenPoolFor(int count)
 {
     return count > kPoolThreshold ? vxUtil::ThreadPool::get() : vxUtil::ThreadPool::getSingleThreadedPool();
 }
@@ -40,6 +54,20 @@ vxUtil::ThreadPool* poolFor(int count)
 // instead would mirror a corner behind the eye to the wrong side and reject
 // triangles that reach across the eye plane into the window. W ≤ 0 is behind
 // the eye: a triangle wholly there cannot be seen.
+unsigned char outcode(const Projected& s, const Window& window)
+{
+    unsigned char code = s.w <= 0.0 ? kBehind : 0;
+    if (s.sx < window.xmin * s.w)
+        code |= kLeft;
+    else if (s.sx > window.xmax * s.w)
+        code |= kRight;
+    if (s.sy < window.ymin * s.w)
+        code |= kBelow;
+    else if (s.sy > window.ymax * s.w)
+        code |= kAbove;
+    return code;
+}
+
 class MeshProjectToScreen : public vxUtil::ThreadedAlg {
 public:
     MeshProjectToScreen(const vxLinear::ProjMatrix& m, const float* vertices, int count, int stride,
@@ -56,20 +84,7 @@ public:
         const vxUtil::ThreadRange range = vxUtil::threadRange(mCount, thread, numThreads);
         unsigned char all = 0xFF;
         for (int i = range.begin; i < range.end; ++i) {
-            const float* p = mVertices + long(i) * mStride;
-            const double x = p[0], y = p[1], z = p[2];
-            const double sx = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
-            const double sy = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
-            const double w = x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3];
-            unsigned char code = w <= 0.0 ? kBehind : 0;
-            if (sx < mWindow.xmin * w)
-                code |= kLeft;
-            else if (sx > mWindow.xmax * w)
-                code |= kRight;
-            if (sy < mWindow.ymin * w)
-                code |= kBelow;
-            else if (sy > mWindow.ymax * w)
-                code |= kAbove;
+            const unsigned char code = outcode(project(m, mVertices + long(i) * mStride), mWindow);
             mOutcodes[i] = code;
             all &= code;
         }
@@ -103,7 +118,7 @@ bool projectToScreen(const vxLinear::ProjMatrix& m, const float* vertices, int c
 {
     outcodes.resize(std::max(0, count));
     MeshProjectToScreen alg(m, vertices, count, stride, window, outcodes.data());
-    poolFor(count)->execute(alg);
+    screenPoolFor(count)->execute(alg);
     return alg.allOutside();
 }
 
@@ -227,7 +242,7 @@ void pickHits(const float* vertices, int numVertices, int stride, const Iterator
     if (projectToScreen(m, vertices, numVertices, stride, window, outcodes))
         return;
     MeshClickIntersect<Iterator> alg(vertices, stride, iterator, outcodes.data(), ray);
-    poolFor(iterator.numTri())->execute(alg);
+    screenPoolFor(iterator.numTri())->execute(alg);
     hits.swap(alg.hits());
 }
 
@@ -286,38 +301,104 @@ MeshCoord meshRayIntersectScreen(const float* vertices, int numVertices, int str
     return hit ? hit->mCoord : MeshCoord();
 }
 
+void StripScreenBlocks::build(const float* vertices, int numVertices, int stride, const MeshSequenceShort& strips,
+                              const vxLinear::ProjMatrix& projection)
+{
+    mScreen.resize(2 * std::max(0, numVertices));
+    for (int i = 0; i < numVertices; ++i) {
+        const Projected s = project(projection.m, vertices + long(i) * stride);
+        const float x = float(s.sx / s.w), y = float(s.sy / s.w);
+        const bool placed = s.w > 0.0 && std::isfinite(x) && std::isfinite(y);
+        mScreen[2 * i] = placed ? x : kOpen;
+        mScreen[2 * i + 1] = placed ? y : kOpen;
+    }
+    prepareStrips(strips);
+    ShortTriStripIterator it(strips);
+    const int numTri = std::max(0, it.numTri());
+    mRects.resize(4 * ((numTri + kTriangles - 1) / kTriangles));
+    int v[3];
+    for (int b = 0; b < numBlocks(); ++b) {
+        float* rect = &mRects[4 * b];
+        rect[0] = rect[2] = kOpen;
+        rect[1] = rect[3] = -kOpen;
+        for (int tri = b * kTriangles; tri < std::min(numTri, (b + 1) * kTriangles); ++tri) {
+            it.read(v);
+            for (int corner : v) {
+                const float x = mScreen[2 * corner], y = mScreen[2 * corner + 1];
+                if (x == kOpen) {
+                    rect[0] = rect[2] = -kOpen;
+                    rect[1] = rect[3] = kOpen;
+                } else {
+                    rect[0] = std::min(rect[0], x);
+                    rect[1] = std::max(rect[1], x);
+                    rect[2] = std::min(rect[2], y);
+                    rect[3] = std::max(rect[3], y);
+                }
+            }
+        }
+    }
+}
+
 void meshRayIntersectScreen(const float* vertices, int numVertices, int stride, const MeshSequenceShort& strips,
                             const vxLinear::ProjMatrix& projection, float xmin, float xmax, float ymin, float ymax,
                             const vx::vector<vxLinear::ParamLine>& rays, vx::vector<double>& distances,
-                            vx::vector<MeshCoord>& coords)
+                            vx::vector<MeshCoord>& coords, const StripScreenBlocks* blocks)
 {
     prepareStrips(strips);
     distances.clear();
     distances.resize(rays.size(), DBL_MAX);
     coords.clear();
     coords.resize(rays.size(), MeshCoord());
+    const Window window{xmin, xmax, ymin, ymax};
     vx::vector<unsigned char> outcodes;
-    if (projectToScreen(projection, vertices, numVertices, stride, {xmin, xmax, ymin, ymax}, outcodes))
+    if (!blocks && projectToScreen(projection, vertices, numVertices, stride, window, outcodes))
         return;
     vx::vector<PickRay> picks;
     for (const vxLinear::ParamLine& ray : rays)
         picks.push_back(PickRay(ray));
-    ShortTriStripIterator it(strips);
+    auto vertex = [&](int i) { return vertices + long(i) * stride; };
     RayMeshIntersection hit;
-    int v[3];
-    for (int tri = 0; tri < it.numTri(); ++tri) {
-        it.read(v);
-        if (rejected(outcodes.data(), v))
-            continue;
-        const float* p0 = vertices + long(v[0]) * stride;
-        const float* p1 = vertices + long(v[1]) * stride;
-        const float* p2 = vertices + long(v[2]) * stride;
+    auto testRays = [&](int tri, const int v[3]) {
         for (int i = 0; i < picks.size(); ++i)
-            if (picks[i].hasDirection() && picks[i].test(p0, p1, p2, hit) && hit.mT < distances[i]) {
+            if (picks[i].hasDirection() && picks[i].test(vertex(v[0]), vertex(v[1]), vertex(v[2]), hit) &&
+                hit.mT < distances[i]) {
                 distances[i] = hit.mT;
                 coords[i] = hit.mCoord;
                 coords[i].mTriangle = tri;
             }
+    };
+
+    ShortTriStripIterator it(strips);
+    int v[3];
+    if (!blocks) {
+        for (int tri = 0; tri < it.numTri(); ++tri) {
+            it.read(v);
+            if (!rejected(outcodes.data(), v))
+                testRays(tri, v);
+        }
+        return;
+    }
+    // Only the triangles of the blocks near the window, and near it
+    // themselves, classify their corners exactly, as they go.
+    int next = 0;
+    for (int b = 0; b < blocks->numBlocks(); ++b) {
+        if (!blocks->mayReach(b, xmin, xmax, ymin, ymax))
+            continue;
+        const int first = b * StripScreenBlocks::kTriangles;
+        const int last = std::min(it.numTri(), first + StripScreenBlocks::kTriangles);
+        if (first != next)
+            it.seek(first);
+        for (int tri = first; tri < last; ++tri) {
+            it.read(v);
+            if (v[0] == v[1] || v[1] == v[2] || !blocks->mayReach(v, xmin, xmax, ymin, ymax))
+                continue;
+            const unsigned char shared = outcode(project(projection.m, vertex(v[0])), window) &
+                                         outcode(project(projection.m, vertex(v[1])), window) &
+                                         outcode(project(projection.m, vertex(v[2])), window);
+            if (shared == 0)
+                testRays(tri, v);
+        }
+        next = last;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "Components/Base/Linear/vxLinearProjMatrixFlt.h"
 #include "Components/Base/Root/vxSTL/vxSet.h"
 #include "Components/Base/Root/vxSTL/vxVector.h"
+#include "Components/Geometry/alg/projective/vxGeomStripScreenBlocks.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshCoord.h"
 
@@ -65,10 +66,12 @@ MeshCoord meshRayIntersectScreen(const float* vertices, int numVertices, int str
 /// For each ray i the nearest hit among the strips' triangles within one
 /// window: distances[i] (DBL_MAX when none) and coords[i]. A ray whose
 /// direction is exactly zero hits nothing. The ray tests run on the calling
-/// thread.
+/// thread. With `blocks` built from the same vertices, strips and projection,
+/// only the triangles of the blocks that may reach the window are classified:
+/// the result is the same.
 void meshRayIntersectScreen(const float* vertices, int numVertices, int stride, const MeshSequenceShort& strips,
                             const vxLinear::ProjMatrix& projection, float xmin, float xmax, float ymin, float ymax,
                             const vx::vector<vxLinear::ParamLine>& rays, vx::vector<double>& distances,
-                            vx::vector<MeshCoord>& coords);
+                            vx::vector<MeshCoord>& coords, const StripScreenBlocks* blocks = nullptr);
 
 }  // namespace vxGeom

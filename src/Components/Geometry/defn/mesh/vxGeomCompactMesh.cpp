@@ -98,6 +98,35 @@ int CompactMesh::getSizeInBytes() const
            8 * mLines.size() + 12 * mTriangleNormals.size() + static_cast<int>(sizeof(CompactMesh) - sizeof(PointMesh));
 }
 
+bool CompactMesh::adoptTriangles(Array<MeshTriangle>& data)
+{
+    if (getArrayAllocator() || mTriangles.size() != 0 || data.size() == 0 || getNumVertices() == 0)
+        return false;
+    mTriangles.swap(data);
+    return true;
+}
+
+bool CompactMesh::adoptTriangleNormals(Array<MeshNormal>& data)
+{
+    if (getArrayAllocator() || mTriangleNormals.size() != 0 || data.size() == 0 || data.size() != mTriangles.size())
+        return false;
+    mTriangleNormals.swap(data);
+    return true;
+}
+
+bool CompactMesh::adoptSequence(SequenceKind kind, Array<int>& points, Array<int>& runs)
+{
+    MeshSequence* sequences[] = {&mTriStrips, &mTriFans, &mLineStrips, &mPolys};
+    MeshSequence& sequence = *sequences[kind];
+    if (getArrayAllocator() || sequence.getNumRuns() != 0 || sequence.getNumPoints() != 0 || points.size() == 0 ||
+        runs.size() == 0 || getNumVertices() == 0)
+        return false;
+    sequence.mPoints.swap(points);
+    sequence.mLengths.swap(runs);
+    sequence.clearCaches();
+    return true;
+}
+
 void CompactMesh::resizeTriangleArray(int n)
 {
     if (n != 0) {

@@ -103,6 +103,19 @@ public:
     /// The value set, or, until one is set, whether the mesh has triangle normals.
     bool getFlatShaded() const { return mFlatShadedSet ? mFlatShaded : mTriangleNormals.size() != 0; }
 
+    /// The sequences by the numbers project files give them.
+    enum SequenceKind { kTriStrips = 0, kTriFans = 1, kLineStrips = 2, kPolys = 3 };
+
+    /// For readers that gather arrays whole before the mesh may take them:
+    /// each makes `data` the mesh's array and leaves `data` empty. Nothing
+    /// happens (false) for a mesh with an array allocator, an array the mesh
+    /// has, or data that does not fit: triangles and sequence points need
+    /// vertices, triangle normals one per triangle, a sequence both its
+    /// points and its runs.
+    bool adoptTriangles(Array<MeshTriangle>& data);
+    bool adoptTriangleNormals(Array<MeshNormal>& data);
+    bool adoptSequence(SequenceKind kind, Array<int>& points, Array<int>& runs);
+
     /// n triangles, and n triangle normals when they exist; 0 releases both.
     void resizeTriangleArray(int n);
     /// resizeTriangleArray(n), then copies 3n indices.

@@ -32,6 +32,13 @@ public:
 
     /// Copies as many floats as the array holds, then forgets the range.
     void copyArray(const float* source);
+    /// Exchanges the floats with `data` (see Array::swap), then forgets the
+    /// range: the element count follows the new size.
+    void swapArray(Array<float>& data)
+    {
+        mData.swap(data);
+        invalidateRange();
+    }
     void invalidateRange() const;
     /// The per-component range of a three-component array, scanned when not
     /// cached. An empty array gives minimum +FLT_MAX and maximum -FLT_MAX.

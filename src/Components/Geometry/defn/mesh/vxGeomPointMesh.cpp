@@ -136,6 +136,24 @@ void PointMesh::allocStandard(const vxString::CString& name, int dimension)
     refreshPointers();
 }
 
+bool PointMesh::adoptStandardArray(const vxString::CString& name, Array<float>& data)
+{
+    const int dimension = standardDimension(name);
+    if (mAllocator || dimension == 0 || find(name) >= 0 || data.size() == 0 || data.size() % dimension != 0)
+        return false;
+    const int n = data.size() / dimension;
+    if (name == VerticesName ? mNumVertices != 0 : n != mNumVertices)
+        return false;
+    // Made empty, so that it takes the storage rather than a copy. A mesh
+    // without vertices has no arrays: "vertices" comes first.
+    auto* a = new MeshAttributes(name, dimension, 0, nullptr);
+    a->swapArray(data);
+    mAttributes.push_back(a);
+    mNumVertices = n;
+    refreshPointers();
+    return true;
+}
+
 MeshAttributes* PointMesh::allocAttributes(const vxString::CString& name, int dimension)
 {
     if (dimension < 1 || dimension > 4 || mNumVertices == 0 || name == VerticesName)

@@ -89,6 +89,15 @@ public:
     void allocSTArray() { allocStandard(STsName, 2); }
     void allocColourArray() { allocStandard(ColoursName, 4); }
 
+    /// For readers that gather an array whole before the mesh may take it:
+    /// makes `data` the standard array `name` and leaves `data` empty.
+    /// "vertices" goes to a mesh without vertices and sets the vertex count
+    /// from its size; any other standard array must hold vertex count ×
+    /// dimension floats. Nothing happens (false) for a mesh with an array
+    /// allocator, a name that is not standard, an array the mesh has, or a
+    /// size that does not fit.
+    bool adoptStandardArray(const vxString::CString& name, Array<float>& data);
+
     /// The array of `name`, made when missing (contents undefined). Null when
     /// the dimension is outside 1 to 4, the mesh has no vertices, the name is
     /// "vertices", or an existing or standard array of the name has another

@@ -64,7 +64,7 @@ class CompactMesh;
 
 namespace packetFile {
 
-template <class T>
+template <class E, class V>
 struct MeshParcels;
 struct MeshLoad;
 
@@ -81,11 +81,14 @@ void writeCamera(ioWriteContext& ctx, const Camera& camera);
 /// id until it is destroyed itself, and to a mesh without one until the next
 /// header, so a mesh that nobody took is freed.
 ///
-/// The arrays grow only as their parcels arrive, whatever counts the header
-/// claims: the parcels of an array may come in any order that leaves no gap,
-/// and the array enters the mesh once all its elements are in (the vertices
-/// first; the other arrays need them). A file that stops early leaves out
-/// the arrays it did not complete.
+/// The parcels of an array may come in any order that leaves no gap; they
+/// are read straight into the storage that the mesh takes over, without a
+/// copy, once all the array's elements are in (the vertices first; the other
+/// arrays need them). A file that stops early leaves out the arrays it did
+/// not complete. The storage is reserved at the header's counts only when
+/// the bytes left in the stream (ioBufferedStreamInput::bytesLeft) can hold
+/// them; otherwise it grows only as parcels arrive, whatever the header
+/// claims.
 ///
 /// Outside bytes are checked: a header with negative or impossible counts,
 /// or a data packet whose range leaves its array or starts beyond the
@@ -118,7 +121,8 @@ public:
     CompactMesh* findMesh(const void* object) const;
 
 private:
-    void readFloatParcel(MeshParcels<float> MeshLoad::*array);
+    template <class Parcels>
+    void readFloatParcel(Parcels MeshLoad::*array);
     void moveCompleteArrays();
 
     vx::Reference<CompactMesh> mMesh;

@@ -1,3 +1,4 @@
+#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
@@ -5,14 +6,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
-#include <vector>
+#include <cstdint>
 
 namespace vxGeom::packetFile {
 
 namespace {
 
-constexpr int kParcelSize = 1000;
+constexpr int kMeshParcelSize = 1000;
 // The most elements a count may claim: four floats per vertex must still be
 // countable in an int.
 constexpr int kMaxElements = INT_MAX / 4;
@@ -27,66 +27,52 @@ bool anyValues(const float*, int)
     return true;
 }
 
-/// A check that every value is at least 0 and below `limit`.
+/// A check that every value is at least 0 and below `limit`. Runs of a fixed
+/// length without a branch let the compiler test a vector at a time.
 auto below(int limit)
 {
     return [limit](const int* values, int n) {
-        return std::all_of(values, values + n, [limit](int v) { return v >= 0 && v < limit; });
+        const unsigned bound = static_cast<unsigned>(limit);
+        unsigned outside = 0;
+        int i = 0;
+        for (; i + 16 <= n; i += 16)
+            for (int k = 0; k < 16; ++k)
+                outside |= static_cast<unsigned>(values[i + k]) >= bound;
+        for (; i < n; ++i)
+            outside |= static_cast<unsigned>(values[i]) >= bound;
+        return outside == 0;
     };
-}
-
-void resizeSequence(CompactMesh& mesh, int kind, int points, int runs)
-{
-    switch (kind) {
-    case 0:
-        mesh.resizeTriStripArrays(points, runs);
-        break;
-    case 1:
-        mesh.resizeTriFanArrays(points, runs);
-        break;
-    case 2:
-        mesh.resizeLineStripArrays(points, runs);
-        break;
-    default:
-        mesh.resizePolyArrays(points, runs);
-        break;
-    }
-}
-
-/// The points and lengths arrays of a sequence kind.
-std::pair<int*, int*> sequenceArrays(CompactMesh& mesh, int kind)
-{
-    switch (kind) {
-    case 0:
-        return {mesh.getTriStripPoints(), mesh.getTriStripLengths()};
-    case 1:
-        return {mesh.getTriFanPoints(), mesh.getTriFanLengths()};
-    case 2:
-        return {mesh.getLineStripPoints(), mesh.getLineStripLengths()};
-    default:
-        return {mesh.getPolyPoints(), mesh.getPolyLengths()};
-    }
 }
 
 }  // namespace
 
-/// One array of the mesh under way, gathered parcel by parcel. A parcel may
-/// start anywhere up to the end of what has arrived, so the gathered values
-/// outgrow the parcels read by one parcel at most, whatever the header
-/// claims.
-template <class T>
+/// One array of the mesh under way, gathered parcel by parcel into the
+/// storage the mesh adopts once the array is complete: elements E of the
+/// mesh's own array type, each holding values V (a vertex array's floats one
+/// by one, a triangle's three ints at once).
+///
+/// The storage is reserved whole when the bytes left in the file can hold
+/// what the header claims (MeshLoad::reserve). Otherwise it grows with the
+/// parcels read, doubling but never past the count announced: a parcel may
+/// start anywhere up to the end of what has arrived, so the storage stays
+/// within twice what the parcels brought, whatever the header claims.
+template <class E, class V>
 struct MeshParcels {
-    int expected = 0;  // elements the header announced; 0: the mesh gets no such array
-    int perElement = 1;
+    static constexpr int kValuesPerUnit = sizeof(E) / sizeof(V);
+
+    int expected = 0;    // elements the header announced; 0: the mesh gets no such array
+    int perElement = 1;  // storage units per element
     int received = 0;    // elements 0 to received - 1 are in
     bool moved = false;  // handed to the mesh; later parcels are skipped
-    std::vector<T> values;
+    Array<E> values;     // as large as reserved or grown: beyond `received`, undefined
 
-    void announce(int n, int k)
+    void announce(int n, int valuesPerElement)
     {
         expected = n;
-        perElement = k;
+        perElement = valuesPerElement / kValuesPerUnit;
     }
+    std::int64_t claimedBytes() const { return 4 * std::int64_t(expected) * perElement * kValuesPerUnit; }
+    void reserve() { values.resize(expected * perElement); }
     bool accepting() const { return expected > 0 && !moved; }
     bool complete() const { return accepting() && received == expected; }
 
@@ -100,17 +86,19 @@ struct MeshParcels {
         const int count = ctx.readInt();
         if (ctx.getStatus() != ioContextOk || !accepting())
             return false;
-        if (count < 1 || count > kParcelSize || first < 0 || first > expected - count || first > received) {
+        if (count < 1 || count > kMeshParcelSize || first < 0 || first > expected - count || first > received) {
             ctx.setError(ioContextBadInput);
             return false;
         }
         const int end = std::max(received, first + count);
-        values.resize(static_cast<size_t>(end) * perElement);
-        T* at = values.data() + static_cast<size_t>(first) * perElement;
-        readValues(ctx, at, count * perElement);
+        if (values.size() < end * perElement)
+            values.resize(std::min(expected, std::max(end, 2 * (values.size() / perElement))) * perElement);
+        V* at = reinterpret_cast<V*>(values.data() + static_cast<size_t>(first) * perElement);
+        const int n = count * perElement * kValuesPerUnit;
+        readValues(ctx, at, n);
         if (ctx.getStatus() != ioContextOk)
             return false;
-        if (!valid(at, count * perElement)) {
+        if (!valid(at, n)) {
             ctx.setError(ioContextBadInput);
             drop();
             return false;
@@ -119,18 +107,20 @@ struct MeshParcels {
         return true;
     }
 
-    /// Copies the whole array to `to` and lets the gathered values go.
-    void moveTo(T* to)
+    /// Offers the complete array to `adopt`, which takes the storage, and
+    /// skips the array's later parcels either way.
+    template <class Adopt>
+    void handOver(Adopt adopt)
     {
-        std::memcpy(to, values.data(), values.size() * sizeof(T));
-        values = std::vector<T>();
+        adopt(values);
+        values.resize(0);
         moved = true;
     }
 
     void drop()
     {
         expected = 0;
-        values = std::vector<T>();
+        values.resize(0);
     }
 
 private:
@@ -141,9 +131,30 @@ private:
 /// The arrays a mesh header announced, gathered until each is complete.
 struct MeshLoad {
     vxLinear::Range2d uvRange;
-    MeshParcels<float> vertices, normals, uvs, sts, colours, triNormals;
-    MeshParcels<int> triangles;
-    MeshParcels<int> points[4], lengths[4];  // per sequence kind
+    MeshParcels<float, float> vertices, normals, uvs, sts, colours;
+    MeshParcels<MeshTriangle, int> triangles;
+    MeshParcels<MeshNormal, float> triNormals;
+    MeshParcels<int, int> points[4], lengths[4];  // per sequence kind
+
+    template <class F>
+    void forEachArray(F f)
+    {
+        f(vertices), f(normals), f(uvs), f(sts), f(colours), f(triangles), f(triNormals);
+        for (int kind = 0; kind < 4; ++kind)
+            f(points[kind]), f(lengths[kind]);
+    }
+
+    /// Takes the header at its word, when the bytes left can hold every
+    /// value it announced at four bytes a value (no encoding takes fewer
+    /// for a value in the binary forms), so that the memory reserved never
+    /// exceeds what is left of the file. `bytesLeft` is -1 when unknown.
+    void reserve(std::int64_t bytesLeft)
+    {
+        std::int64_t claimed = 0;
+        forEachArray([&](const auto& array) { claimed += array.claimedBytes(); });
+        if (bytesLeft >= 0 && claimed <= bytesLeft)
+            forEachArray([](auto& array) { array.reserve(); });
+    }
 };
 
 ReadInterface::ReadInterface(ioReadContext& ctx) : ioClientReadContext(ctx) {}
@@ -212,7 +223,6 @@ void ReadInterface::readMesh()
         return;
     }
 
-    // Nothing is allocated for the counts yet: the arrays grow as parcels arrive.
     mLoad = std::make_unique<MeshLoad>();
     mLoad->vertices.announce(numVertices, 3);
     mLoad->triangles.announce(numTriangles, 3);
@@ -236,6 +246,7 @@ void ReadInterface::readMesh()
             mLoad->lengths[kind].announce(runs, 1);
         }
     }
+    mLoad->reserve(ctx.getStream().bytesLeft());
 
     mMesh = new CompactMesh;
     if (renderInfo)
@@ -254,50 +265,42 @@ void ReadInterface::moveCompleteArrays()
 {
     MeshLoad& load = *mLoad;
     CompactMesh& mesh = *mMesh;
-    if (load.vertices.complete()) {
-        mesh.resizeVertexArray(load.vertices.expected);
-        load.vertices.moveTo(mesh.getVerticesRaw());
-    }
+    auto standard = [&mesh](const vxString::CString& name) {
+        return [&mesh, &name](Array<float>& values) { mesh.adoptStandardArray(name, values); };
+    };
+    if (load.vertices.complete())
+        load.vertices.handOver(standard(PointMesh::VerticesName));
     if (mesh.getNumVertices() == 0)
         return;
-    if (load.normals.complete()) {
-        mesh.allocNormalArray();
-        load.normals.moveTo(mesh.getNormalsRaw());
-    }
+    if (load.normals.complete())
+        load.normals.handOver(standard(PointMesh::NormalsName));
     if (load.uvs.complete()) {
-        mesh.allocUVArray();
-        load.uvs.moveTo(&mesh.getUVs()->mU);
+        load.uvs.handOver(standard(PointMesh::UVsName));
         mesh.setUVRange(load.uvRange);
     }
-    if (load.sts.complete()) {
-        mesh.allocSTArray();
-        load.sts.moveTo(&mesh.getSTs()->mU);
-    }
-    if (load.colours.complete()) {
-        mesh.allocColourArray();
-        load.colours.moveTo(&mesh.getColours()->mR);
-    }
-    if (load.triangles.complete()) {
-        mesh.resizeTriangleArray(load.triangles.expected);
-        load.triangles.moveTo(mesh.getTrianglesRaw());
-    }
-    if (load.triNormals.complete() && mesh.getNumTriangles() != 0) {
-        mesh.allocTriangleNormalArray();
-        load.triNormals.moveTo(&mesh.getTriangleNormals()->mX);
-    }
+    if (load.sts.complete())
+        load.sts.handOver(standard(PointMesh::STsName));
+    if (load.colours.complete())
+        load.colours.handOver(standard(PointMesh::ColoursName));
+    if (load.triangles.complete())
+        load.triangles.handOver([&mesh](Array<MeshTriangle>& values) { mesh.adoptTriangles(values); });
+    if (load.triNormals.complete() && mesh.getNumTriangles() != 0)
+        load.triNormals.handOver([&mesh](Array<MeshNormal>& values) { mesh.adoptTriangleNormals(values); });
     for (int kind = 0; kind < 4; ++kind) {
-        MeshParcels<int>& points = load.points[kind];
-        MeshParcels<int>& lengths = load.lengths[kind];
+        MeshParcels<int, int>& points = load.points[kind];
+        MeshParcels<int, int>& lengths = load.lengths[kind];
         if (!points.complete() || !lengths.complete())
             continue;
-        resizeSequence(mesh, kind, points.expected, lengths.expected);
-        const auto [pointsTo, lengthsTo] = sequenceArrays(mesh, kind);
-        points.moveTo(pointsTo);
-        lengths.moveTo(lengthsTo);
+        points.handOver([&](Array<int>& pointValues) {
+            lengths.handOver([&](Array<int>& lengthValues) {
+                mesh.adoptSequence(CompactMesh::SequenceKind(kind), pointValues, lengthValues);
+            });
+        });
     }
 }
 
-void ReadInterface::readFloatParcel(MeshParcels<float> MeshLoad::*array)
+template <class Parcels>
+void ReadInterface::readFloatParcel(Parcels MeshLoad::*array)
 {
     ioReadContext& ctx = getContext();
     ctx.readReference();
@@ -353,8 +356,8 @@ void ReadInterface::readMeshSeqArray()
     const int part = ctx.readInt();
     if (!mLoad || kind < 0 || kind > 3 || (part != 0 && part != 1))
         return;
-    MeshParcels<int>& points = mLoad->points[kind];
-    MeshParcels<int>& lengths = mLoad->lengths[kind];
+    MeshParcels<int, int>& points = mLoad->points[kind];
+    MeshParcels<int, int>& lengths = mLoad->lengths[kind];
     bool read;
     if (part == 0) {
         read = points.read(ctx, below(mLoad->vertices.expected));

@@ -2,24 +2,44 @@
 
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpMeshChartPartitioner.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToCompactMeshConvertor.h"
 #include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
 
 namespace akDMA {
 
-vx::Reference<akSCP::Mesh> impToSculptMesh(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton,
-                                           akTXN::Manager& manager, vxUtil::Progress& progress)
+ImpToSculptMesh::ImpToSculptMesh() = default;
+
+ImpToSculptMesh::~ImpToSculptMesh()
 {
+    // The mesh goes through its manager, which must outlive it.
+    mMesh.reset();
+}
+
+bool ImpToSculptMesh::run(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress)
+{
+    mManager = std::make_unique<akTXN::Manager>();
+    mManager->enable(false);
     vxUtil::Progress body;
     progress.subPhase(0.35, body);
     vx::Reference<vxGeom::CompactMesh> mesh = ImpToCompactMeshConvertor(output, skeleton, true, true, true)(body);
-    if (!mesh || progress.cancelled())
-        return {};
-    vxUtil::Progress charts;
-    progress.subPhase(0.65, charts);
-    ImpMeshChartPartitioner partitioner(output);
-    return akSCP::computePartition(manager, mesh, partitioner, charts);
+    if (mesh && !progress.cancelled()) {
+        vxUtil::Progress charts;
+        progress.subPhase(0.65, charts);
+        ImpMeshChartPartitioner partitioner(output);
+        mMesh = akSCP::computePartition(*mManager, mesh, partitioner, charts);
+    }
+    // The main thread takes the manager over with the mesh.
+    mManager->handOverThread();
+    return static_cast<bool>(mMesh);
+}
+
+vx::Reference<akSCP::Mesh> ImpToSculptMesh::takeMesh(akTXN::Manager& manager)
+{
+    if (mMesh)
+        akSCP::adoptMesh(manager, *mMesh);
+    return std::move(mMesh);
 }
 
 }  // namespace akDMA

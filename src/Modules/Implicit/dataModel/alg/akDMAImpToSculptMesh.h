@@ -1,9 +1,11 @@
-// akDMA::impToSculptMesh, the background half of a bake: a skeleton's body as
-// a charted sculpt mesh, not yet in any document.
+// akDMA::ImpToSculptMesh, the background half of a bake: a skeleton's body as
+// a charted sculpt mesh, handed to the main thread to join the document.
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
+
+#include <memory>
 
 namespace akDMD {
 class Skeleton;
@@ -20,12 +22,32 @@ class Progress;
 
 namespace akDMA {
 
-/// The half body (0.35 of `progress`), then its charts, mirrored whole, as a
-/// sculpt mesh on `manager` (0.65). Null, with the reason on `output` or
-/// standard output, when the body has no surface, a step fails or `progress`
-/// is cancelled. Runs on the bake's own thread while the document is only
-/// read; the caller adds the result to the document on the main thread.
-vx::Reference<akSCP::Mesh> impToSculptMesh(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton,
-                                           akTXN::Manager& manager, vxUtil::Progress& progress);
+/// run() builds the mesh on the bake's thread, on a transaction manager of
+/// its own that records nothing, so that the thread touches no main-thread
+/// state (the document's manager above all) and only reads the document;
+/// back on the main thread takeMesh() makes the mesh the document's.
+class ImpToSculptMesh {
+public:
+    ImpToSculptMesh();
+    /// Main thread; drops a mesh that was not taken.
+    ~ImpToSculptMesh();
+    ImpToSculptMesh(const ImpToSculptMesh&) = delete;
+    ImpToSculptMesh& operator=(const ImpToSculptMesh&) = delete;
+
+    /// The bake's thread, once: the half body (0.35 of `progress`), then its
+    /// charts, mirrored whole (0.65). False, with the reason on `output` or
+    /// standard output, when the body has no surface, a step fails or
+    /// `progress` is cancelled.
+    bool run(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress);
+
+    /// Main thread, after run() returned: the mesh, now `manager`'s and
+    /// recorded as created in its open transaction (akSCP::adoptMesh); null
+    /// when run() made none or it was taken.
+    vx::Reference<akSCP::Mesh> takeMesh(akTXN::Manager& manager);
+
+private:
+    std::unique_ptr<akTXN::Manager> mManager;  // made by run() on the bake's thread
+    vx::Reference<akSCP::Mesh> mMesh;          // on mManager until taken
+};
 
 }  // namespace akDMA

@@ -69,12 +69,17 @@ public:
     void computeNow();
     void startTaskIfNone();
     void reconcileWithTask(bool sync);
+    /// Waits for the pending task, if any, and forgets what it computed.
+    void dropTask();
 
     ImpTessellation* owner;
     Skeleton* skeleton = nullptr;
     ImpTessState state;
     vx::Reference<TessTask> task;
     bool dirty = true;
+    /// What suggestedGridSpacing answered when suppression dropped the mesh;
+    /// 0 while there is a mesh or there was none to drop.
+    double suppressedSpacing = 0.0;
 };
 
 class ImpTessellation::TessTask : public akSupport::AsyncTask {
@@ -159,6 +164,14 @@ void ImpTessellation::TessImpl::reconcileWithTask(bool sync)
     }
 }
 
+void ImpTessellation::TessImpl::dropTask()
+{
+    if (!task)
+        return;
+    task->preemptCompletionAndWait();
+    task.reset();
+}
+
 ImpTessellation* ImpTessellation::create(Creator& creator, akDMD::Object* owner)
 {
     return new ImpTessellation(creator, owner);
@@ -188,8 +201,7 @@ ImpTessellation::ImpTessellation(akPF::ReadInterface& ri)
 ImpTessellation::~ImpTessellation()
 {
     // The task's completion must not reach a destroyed attribute.
-    if (mImpl->task)
-        mImpl->task->preemptCompletionAndWait();
+    mImpl->dropTask();
 }
 
 void ImpTessellation::bindSkeleton()
@@ -209,9 +221,12 @@ void ImpTessellation::setSupress(bool suppress)
         return;
     mSupressed = suppress;
     if (suppress) {
+        // A bake of the suppressed body meshes as finely as the body was.
+        mImpl->suppressedSpacing = mImpl->state.mesh() ? suggestedGridSpacing() : 0.0;
         mImpl->state.resetState(nullptr);
         mImpl->dirty = false;
     } else {
+        mImpl->suppressedSpacing = 0.0;
         mImpl->state.resetState(mImpl->skeleton);
         mImpl->dirty = mImpl->skeleton != nullptr;
     }
@@ -223,7 +238,7 @@ double ImpTessellation::suggestedGridSpacing() const
     const vx::Reference<vxGeom::CompactMesh>& mesh = mImpl->state.mesh();
     const int n = mesh ? mesh->getNumTriangles() : 0;
     if (n == 0)
-        return mFieldRes;
+        return mImpl->suppressedSpacing > 0.0 ? mImpl->suppressedSpacing : mFieldRes;
     const double spacing = spacingFor(n, mFieldRes);
     trace("ImpTessellation::suggestedGridSpacing MULT is %.02f", spacing / mFieldRes);
     return spacing;
@@ -421,6 +436,9 @@ void ImpTessellation::onSiblingTxnModified(const Attribute* attribute)
         return;
     akSupport::DebugPrint trace("ImpTessellation::onSiblingTxnModified", akSupport::kDebugSkeleton);
     trace("ImpTessellation::onSiblingTxnModified");
+    // A task still meshing the pose that undo took back must not hand its
+    // mesh over later.
+    mImpl->dropTask();
     if (mImpl->state.onFieldParams(mFieldIso, mFieldRes))
         mImpl->dirty = true;
     mImpl->state.updateState(mImpl->skeleton);

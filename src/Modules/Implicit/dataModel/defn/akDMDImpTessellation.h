@@ -31,7 +31,9 @@ class Skeleton;
 /// pending task and waits for it.
 ///
 /// Every operation runs on the main thread, inside the call information of
-/// the document (the task needs its akSupport::Access).
+/// the document (the task needs its akSupport::Access), except the reads of
+/// a bake on its own thread while the document is only read: getFieldIso,
+/// suggestedGridSpacing and getFullTessellation.
 class ImpTessellation : public SkeletonTessellation {
 public:
     /// The modification the attribute sends about itself; `computed` is false
@@ -64,7 +66,8 @@ public:
     float getFieldIso() const { return mFieldIso; }
     float getFieldRes() const { return mFieldRes; }
     /// The spacing at which the whole body meshes to about 2^18 triangles:
-    /// spacingFor the current mesh's triangles; fieldRes without a mesh.
+    /// spacingFor the current mesh's triangles. Suppressed, what it answered
+    /// when suppression dropped the mesh; fieldRes without any mesh.
     double suggestedGridSpacing() const;
     /// The spacing at which a body whose interactive half has `triangles`
     /// triangles at resolution `res` meshes whole to about 2^18 triangles.

@@ -3,6 +3,7 @@
 #include "Components/Base/Utility/vxUtilThreadPool.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace akSCP {
@@ -36,6 +37,11 @@ class ComputeMeshVertexNormalsAlg : public vxUtil::ThreadedAlg {
 public:
     ComputeMeshVertexNormalsAlg(Mesh& mesh, const vx::vector<GlobalIndex>& vertices) : mMesh(mesh), mVertices(vertices)
     {
+        // Each chart's positions by chart number, one step nearer than
+        // through the chart.
+        mPositions.reserve(mesh.mNumCharts);
+        for (const Chart* chart : mesh.mCharts)
+            mPositions.push_back(chart->mVertexData);
     }
 
     void threadFunc(int thread, int numThreads) override
@@ -57,25 +63,33 @@ private:
         const bool openBorder = isOpenBorder(chart, v.mLocal);
 
         auto edge = [&](int k, float e[3]) {
-            const Vertex& q = mMesh.mCharts[ring[k].mChart]->mVertexData[ring[k].mLocal];
+            const Vertex& q = mPositions[ring[k].mChart][ring[k].mLocal];
             e[0] = q.mX - p.mX;
             e[1] = q.mY - p.mY;
             e[2] = q.mZ - p.mZ;
         };
         float s[3] = {0, 0, 0};
-        auto addCross = [&](int a, int b) {
-            float ea[3], eb[3], c[3];
-            edge(a, ea);
-            edge(b, eb);
-            cross(ea[0], ea[1], ea[2], eb[0], eb[1], eb[2], c);
+        auto addCross = [&](const float a[3], const float b[3]) {
+            float c[3];
+            cross(a[0], a[1], a[2], b[0], b[1], b[2], c);
             s[0] += c[0];
             s[1] += c[1];
             s[2] += c[2];
         };
-        for (int k = 1; k < n; ++k)
-            addCross(k - 1, k);
-        if (n > 0 && !openBorder)
-            addCross(n - 1, 0);
+        // No neighbours, no fan: the normal stays.
+        if (n == 0)
+            return;
+        // Each edge is read once and crossed with the one before it.
+        float first[3], previous[3], current[3];
+        edge(0, first);
+        std::copy_n(first, 3, previous);
+        for (int k = 1; k < n; ++k) {
+            edge(k, current);
+            addCross(previous, current);
+            std::copy_n(current, 3, previous);
+        }
+        if (!openBorder)
+            addCross(previous, first);
 
         const float squared = s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
         if (squared == 0)
@@ -89,6 +103,7 @@ private:
 
     Mesh& mMesh;
     const vx::vector<GlobalIndex>& mVertices;
+    vx::vector<const Vertex*> mPositions;
 };
 
 void addFaceNormal(Chart& chart, int a, int b, int c, LocalIndex target)

@@ -10,6 +10,7 @@
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Modules/Sculpt/geom/akSCPGeometrySnapshot.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
+#include "Modules/Sculpt/geom/query/akSCPPickCache.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -167,10 +168,13 @@ void intersect(const GeometrySnapshot& snapshot, const vxGeom::Camera& camera,
         if (window.isUnbounded())
             continue;
 
-        vxGeom::meshRayIntersectScreen(&snapshot.mVertices[c]->mX, chart.mNumVertices, 3, chart.getTriStrips(),
-                                       projection, std::floor(window.mMin[0]), std::ceil(window.mMax[0]),
+        const vxGeom::MeshSequenceShort& strips = chart.getTriStrips();
+        const vxGeom::StripScreenBlocks& blocks = chart.mPickCache.blocks(
+            snapshot.mVertices[c], chart.mNumVertices, strips, projection, snapshot.mGeometryVersions[c]);
+        vxGeom::meshRayIntersectScreen(&snapshot.mVertices[c]->mX, chart.mNumVertices, 3, strips, projection,
+                                       std::floor(window.mMin[0]), std::ceil(window.mMax[0]),
                                        std::floor(window.mMin[1]), std::ceil(window.mMax[1]), segments, distances,
-                                       coords);
+                                       coords, &blocks);
         for (int i = 0; i < count; ++i) {
             if (coords[i].valid() && coords[i].mTriangle >= 0 && distances[i] < best[i]) {
                 best[i] = distances[i];

@@ -6,7 +6,6 @@
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace akSCP {
 
@@ -14,7 +13,7 @@ namespace {
 
 /// Keeps the vertices inside the brush sphere at their stroke-start
 /// positions and, with the facing test, those facing like the hit vertex.
-class SnapshotNeighborhoodTest : public BFSClient {
+class SnapshotNeighborhoodTest final : public BFSClient {
 public:
     SnapshotNeighborhoodTest(const GeometrySnapshot& snapshot, const vxLinear::PointFlt& centre, float size2,
                              bool facing, const vxLinear::VectorFlt& view, float sign)
@@ -43,6 +42,78 @@ private:
     float mSign;
 };
 
+std::uint32_t sortKey(GlobalIndex v)
+{
+    return std::uint32_t(v.mChart) << 16 | v.mLocal;
+}
+
+/// Sorts by chart, then index (compact order), a byte of the key at a time
+/// from the lowest: a few passes over the list whatever the mesh's size, and
+/// none for a byte in which all keys agree.
+void sortByChartAndIndex(vx::vector<GlobalIndex>& vertices)
+{
+    std::uint32_t any = 0, all = ~0u;
+    for (GlobalIndex v : vertices) {
+        any |= sortKey(v);
+        all &= sortKey(v);
+    }
+    vx::vector<GlobalIndex> sorted;
+    sorted.resize(vertices.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (((any ^ all) >> shift & 0xFF) == 0)
+            continue;
+        int starts[257] = {};
+        for (GlobalIndex v : vertices)
+            ++starts[(sortKey(v) >> shift & 0xFF) + 1];
+        for (int digit = 0; digit < 256; ++digit)
+            starts[digit + 1] += starts[digit];
+        for (GlobalIndex v : vertices)
+            sorted[starts[sortKey(v) >> shift & 0xFF]++] = v;
+        vertices.swap(sorted);
+    }
+}
+
+/// breadthFirstSearch for a client of a known class, whose test the
+/// compiler can then inline into the loop.
+template <class Client>
+void search(const Mesh& mesh, const Sequence& adjacency, GlobalIndex start, vx::vector<GlobalIndex>& vertices,
+            vxUtil::ProgressiveElimination& marks, Client* client)
+{
+    const std::int32_t* chartStarts = mesh.mCompactIndex->mChartStarts.data();
+    std::uint32_t* mark = marks.mMarks.data();
+    const std::uint32_t generation = marks.mGeneration;
+
+    // The list is the first-in first-out queue too: it ends up holding the
+    // vertices taken and nothing else, so ordering them touches no vertex the
+    // search did not take.
+    vertices.clear();
+    mark[chartStarts[start.mChart] + start.mLocal] = generation;
+    vertices.push_back(start);
+    for (int front = 0; front < vertices.size(); ++front) {
+        const int list = adjacency.listOf(vertices[front]);
+        const GlobalIndex* neighbours = adjacency.listStart(list);
+        const int count = adjacency.listLength(list);
+        for (int k = 0; k < count; ++k) {
+            const GlobalIndex u = neighbours[k];
+            std::uint32_t& uMark = mark[chartStarts[u.mChart] + u.mLocal];
+            // A pruned vertex stays unmarked: another path may reach it and
+            // ask again.
+            if (uMark == generation || (client && client->prune(u)))
+                continue;
+            uMark = generation;
+            vertices.push_back(u);
+        }
+    }
+    sortByChartAndIndex(vertices);
+
+    if (generation + 1 == 0xFFFFFFFFu) {
+        std::fill(marks.mMarks.begin(), marks.mMarks.end(), 0u);
+        marks.mGeneration = 1;
+    } else {
+        marks.mGeneration = generation + 1;
+    }
+}
+
 }  // namespace
 
 void computeNeighborhood(const GeometrySnapshot& snapshot, const vxGeom::Camera& camera, float size, bool facing,
@@ -58,59 +129,28 @@ void computeNeighborhood(const GeometrySnapshot& snapshot, const vxGeom::Camera&
     const float sign = n.mX * view.mX + n.mY * view.mY + n.mZ * view.mZ < 0.0f ? 1.0f : -1.0f;
 
     SnapshotNeighborhoodTest test(snapshot, vxLinear::PointFlt(centre), size * size, facing, view, sign);
-    breadthFirstSearch(mesh, *mesh.mAdjacency, start, vertices, marks, &test);
+    search(mesh, *mesh.mAdjacency, start, vertices, marks, &test);
 }
 
 void breadthFirstSearch(const Mesh& mesh, const Sequence& adjacency, const GlobalIndex& start,
                         vx::vector<GlobalIndex>& vertices, vxUtil::ProgressiveElimination& marks, BFSClient* client)
 {
-    const CompactIndex& compact = *mesh.mCompactIndex;
-    std::uint32_t* mark = marks.mMarks.data();
-    const std::uint32_t generation = marks.mGeneration;
-
-    const int first = compact.of(start);
-    mark[first] = generation;
-    std::deque<int> queue{first};
-    int count = 1, lowest = first, highest = first;
-    while (!queue.empty()) {
-        const int list = adjacency.listOf(compact.mToGlobal[queue.front()]);
-        queue.pop_front();
-        const GlobalIndex* neighbours = adjacency.listStart(list);
-        for (int k = 0; k < adjacency.listLength(list); ++k) {
-            const GlobalIndex u = neighbours[k];
-            const int number = compact.of(u);
-            // A pruned vertex stays unmarked: another path may reach it and
-            // ask again.
-            if (mark[number] == generation || (client && client->prune(u)))
-                continue;
-            mark[number] = generation;
-            lowest = std::min(lowest, number);
-            highest = std::max(highest, number);
-            queue.push_back(number);
-            ++count;
-        }
-    }
-
-    vertices.resize(count);
-    int out = 0;
-    for (int number = lowest; number <= highest; ++number)
-        if (mark[number] == generation)
-            vertices[out++] = compact.mToGlobal[number];
-
-    if (generation + 1 == 0xFFFFFFFFu) {
-        std::fill(marks.mMarks.begin(), marks.mMarks.end(), 0u);
-        marks.mGeneration = 1;
-    } else {
-        marks.mGeneration = generation + 1;
-    }
+    search(mesh, adjacency, start, vertices, marks, client);
 }
 
 void asBitField(const Mesh& mesh, const vx::vector<GlobalIndex>& vertices, vxUtil::BitField& charts)
 {
     const Sequence& clones = *mesh.mCloneGroups;
+    // Lists come sorted by chart: one bit per run of a chart's vertices.
+    int chart = -1;
+    int numBoundary = 0;
     for (const GlobalIndex& v : vertices) {
-        charts.setBit(v.mChart, true);
-        if (v.mLocal >= mesh.mCharts[v.mChart]->mNumBoundary)
+        if (v.mChart != chart) {
+            chart = v.mChart;
+            charts.setBit(chart, true);
+            numBoundary = mesh.mCharts[chart]->mNumBoundary;
+        }
+        if (v.mLocal >= numBoundary)
             continue;
         const int list = clones.listOf(v);
         const GlobalIndex* copies = clones.listStart(list);

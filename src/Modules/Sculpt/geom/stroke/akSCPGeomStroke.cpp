@@ -15,11 +15,34 @@ namespace akSCP {
 
 namespace {
 
+// Moves vertex i of the chart to p, keeping the chart's box exact where the
+// move alone tells how: it widens the box to take p in, and sets the chart's
+// bit in `staleBoxes` when the vertex held a bound it may have given up, which
+// only a scan of the whole chart can find again.
+void moveVertex(Chart& chart, int i, const Vertex& p, vxUtil::BitField& staleBoxes)
+{
+    Vertex& at = chart.mVertexData[i];
+    const float from[3] = {at.mX, at.mY, at.mZ};
+    const float to[3] = {p.mX, p.mY, p.mZ};
+    float* box = chart.mBBox;
+    for (int axis = 0; axis < 3; ++axis) {
+        float& low = box[axis];
+        float& high = box[axis + 3];
+        if (to[axis] < low)
+            low = to[axis];
+        if (to[axis] > high)
+            high = to[axis];
+        if ((from[axis] == low || from[axis] == high) && to[axis] != from[axis])
+            staleBoxes.setBit(chart.mIndex, true);
+    }
+    at = p;
+}
+
 // Writes each listed vertex and its seam copies, caching every chart into the
 // snapshot before its first write so that later stamps still see the
 // stroke-start surface.
 void updateVertices(Mesh& mesh, const vx::vector<GlobalIndex>& vertices, const Vertex* positions,
-                    GeometrySnapshot& snapshot)
+                    GeometrySnapshot& snapshot, vxUtil::BitField& staleBoxes)
 {
     const Sequence& cloneGroups = *mesh.mCloneGroups;
     int previousChart = -1;
@@ -30,7 +53,7 @@ void updateVertices(Mesh& mesh, const vx::vector<GlobalIndex>& vertices, const V
             snapshot.cacheVertices(&chart);
             previousChart = v.mChart;
         }
-        chart.mVertexData[v.mLocal] = positions[i];
+        moveVertex(chart, v.mLocal, positions[i], staleBoxes);
         if (v.mLocal >= chart.mNumBoundary)
             continue;
         const int list = cloneGroups.listOf(v);
@@ -38,7 +61,7 @@ void updateVertices(Mesh& mesh, const vx::vector<GlobalIndex>& vertices, const V
         for (int k = 0; k < cloneGroups.listLength(list); ++k) {
             Chart& copyChart = *mesh.mCharts[copies[k].mChart];
             snapshot.cacheVertices(&copyChart);
-            copyChart.mVertexData[copies[k].mLocal] = positions[i];
+            moveVertex(copyChart, copies[k].mLocal, positions[i], staleBoxes);
         }
     }
 }
@@ -59,12 +82,13 @@ GeomStroke::GeomStroke(Mesh& mesh, Brush& brush)
 void GeomStroke::onBeginStamping()
 {
     mChartsMovedThisEvent.resizeAndReset(mMesh.mNumCharts);
+    mStaleBoxes.resizeAndReset(mMesh.mNumCharts);
 }
 
 void GeomStroke::onApplyBrush(Stamp& stamp)
 {
     computeResult(stamp, mPrimaryData);
-    updateVertices(mMesh, stamp.mVertices, mPrimaryData.mPositions.begin(), mSnapshot);
+    updateVertices(mMesh, stamp.mVertices, mPrimaryData.mPositions.begin(), mSnapshot, mStaleBoxes);
     mChartsMovedThisEvent |= mPrimaryData.mVertexCharts;
     updateNormals(stamp, mPrimaryData);
 
@@ -84,10 +108,10 @@ void GeomStroke::onApplyBrushSymmetric(Stamp& primary, Stamp& mirrored)
     if (mOverlap.mOverlapping)
         computeStampOverlapBlend(primary, mirrored, mOverlap);
 
-    updateVertices(mMesh, primary.mVertices, mPrimaryData.mPositions.begin(), mSnapshot);
-    updateVertices(mMesh, mirrored.mVertices, mMirroredData.mPositions.begin(), mSnapshot);
+    updateVertices(mMesh, primary.mVertices, mPrimaryData.mPositions.begin(), mSnapshot, mStaleBoxes);
+    updateVertices(mMesh, mirrored.mVertices, mMirroredData.mPositions.begin(), mSnapshot, mStaleBoxes);
     if (mOverlap.mOverlapping)
-        updateVertices(mMesh, mOverlap.mSharedVertices, mOverlap.mBlendedPositions.begin(), mSnapshot);
+        updateVertices(mMesh, mOverlap.mSharedVertices, mOverlap.mBlendedPositions.begin(), mSnapshot, mStaleBoxes);
 
     mChartsMovedThisEvent |= mPrimaryData.mVertexCharts;
     updateNormals(primary, mPrimaryData);
@@ -106,15 +130,21 @@ void GeomStroke::onApplyBrushSymmetric(Stamp& primary, Stamp& mirrored)
 
 void GeomStroke::onEndStamping()
 {
-    // Once per event rather than per stamp.
+    // Once per event rather than per stamp, and only where the moves could
+    // not keep the box exact themselves.
     for (vxUtil::BitIterator it(mChartsMovedThisEvent); it.valid(); it.next())
-        mMesh.mCharts[it.index()]->computeBBox();
+        if (mStaleBoxes.getBit(it.index()))
+            mMesh.mCharts[it.index()]->computeBBox();
 }
 
 void GeomStroke::onFinish()
 {
+    // A quad chart splits its quads by their shape, so its strips follow the
+    // positions and normals; a triangle chart's strips follow its faces
+    // alone, which a stroke leaves as they are.
     for (vxUtil::BitIterator it(mChartsWithNewNormals); it.valid(); it.next())
-        mMesh.mCharts[it.index()]->clearTriStrips();
+        if (mMesh.mCharts[it.index()]->mElementType == Chart::kQuads)
+            mMesh.mCharts[it.index()]->clearTriStrips();
     Modification modification(&mMesh);
     modification.setConnectivity(mChartsWithNewNormals);
     mMesh.modified(modification);
@@ -150,33 +180,34 @@ void GeomStroke::computeResult(Stamp& stamp, StampData& data)
 }
 
 // The stamp's vertices and their one-ring, each once, in compact order (which
-// is chart, then index order). Only the marks set here are cleared again: the
-// mesh may hold a hundred times the vertices of a stamp.
+// is chart, then index order). The stamp's vertices come sorted already; only
+// the ring around them, a rim far smaller than the stamp, is sorted before the
+// two are merged. Only the marks set here are cleared again: the mesh may hold
+// a hundred times the vertices of a stamp.
 void GeomStroke::collectNormalVertices(Stamp& stamp)
 {
     const CompactIndex& compact = *mMesh.mCompactIndex;
     const Sequence& adjacency = *mMesh.mAdjacency;
-    mMarked.clear();
-    auto mark = [&](GlobalIndex v) {
-        const int n = compact.of(v);
-        if (mVertexMarks.getBit(n))
-            return;
-        mVertexMarks.setBit(n, true);
-        mMarked.push_back(n);
-    };
+    for (const GlobalIndex& v : stamp.mVertices)
+        mVertexMarks.setBit(compact.of(v), true);
+    mRing.clear();
     for (const GlobalIndex& v : stamp.mVertices) {
-        mark(v);
         const int list = adjacency.listOf(v);
         const GlobalIndex* neighbours = adjacency.listStart(list);
-        for (int k = 0; k < adjacency.listLength(list); ++k)
-            mark(neighbours[k]);
+        for (int k = 0; k < adjacency.listLength(list); ++k) {
+            const int n = compact.of(neighbours[k]);
+            if (!mVertexMarks.getBit(n)) {
+                mVertexMarks.setBit(n, true);
+                mRing.push_back(neighbours[k]);
+            }
+        }
     }
-    std::sort(mMarked.begin(), mMarked.end());
-    stamp.mNormalVertices.clear();
-    for (int n : mMarked) {
-        stamp.mNormalVertices.push_back(compact.mToGlobal[n]);
-        mVertexMarks.setBit(n, false);
-    }
+    std::sort(mRing.begin(), mRing.end());
+    stamp.mNormalVertices.resize(stamp.mVertices.size() + mRing.size());
+    std::merge(stamp.mVertices.begin(), stamp.mVertices.end(), mRing.begin(), mRing.end(),
+               stamp.mNormalVertices.begin());
+    for (const GlobalIndex& v : stamp.mNormalVertices)
+        mVertexMarks.setBit(compact.of(v), false);
 }
 
 void GeomStroke::updateNormals(const Stamp& stamp, const StampData& data)

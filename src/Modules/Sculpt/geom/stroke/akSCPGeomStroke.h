@@ -59,9 +59,11 @@ private:
     Brush& mBrush;
     /// One bit per vertex of the compact index.
     vxUtil::BitField mVertexMarks;
-    /// The compact numbers marked by the current stamp.
-    vx::vector<int> mMarked;
+    /// The one-ring around the current stamp.
+    vx::vector<GlobalIndex> mRing;
     vxUtil::BitField mChartsMovedThisEvent;
+    /// Charts whose box lost a bound this event: scanned at its end.
+    vxUtil::BitField mStaleBoxes;
     /// Over the whole stroke: whose strips go stale at the end.
     vxUtil::BitField mChartsWithNewNormals;
     StampData mPrimaryData;

@@ -384,6 +384,73 @@ TEST(vxGeomMeshRayIntersectScreen, BatchGivesEachRayItsNearestHit)
         EXPECT_EQ(distances[i], DBL_MAX);
 }
 
+TEST(vxGeomMeshRayIntersectScreen, ScreenBlocksChangeNoBatchResult)
+{
+    // A wavy sheet in row strips that rises behind the eye plane, and the
+    // random soup as one strip per triangle.
+    struct Surface {
+        std::vector<float> xyz;
+        vx::vector<vx::vector<int>> runs;
+    } sheet, soup;
+    const int n = 60;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float x = -3 + 6.0f * i / n, y = -3 + 6.0f * j / n;
+            sheet.xyz.insert(sheet.xyz.end(), {x, y, -2.0f + 1.5f * std::sin(x) * std::cos(y) + 0.8f * y});
+        }
+    for (int j = 0; j < n; ++j) {
+        vx::vector<int> run;
+        for (int i = 0; i <= n; ++i) {
+            run.push_back(j * (n + 1) + i);
+            run.push_back((j + 1) * (n + 1) + i);
+        }
+        sheet.runs.push_back(run);
+    }
+    soup.xyz = randomSoup(3000, 11);
+    for (int t = 0; t < 3000; ++t)
+        soup.runs.push_back({3 * t, 3 * t + 1, 3 * t + 2});
+    vxLinear::ProjMatrix view;
+    const vxLinear::ProjMatrixFlt eye = eyeView();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            view.m[r][c] = eye.m[r][c];
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> corner(-300, 300), extent(0, 40);
+    int hits = 0;
+    for (const Surface* surface : {&sheet, &soup}) {
+        const vxGeom::MeshSequenceShort strips(surface->runs);
+        const int numVertices = int(surface->xyz.size() / 3);
+        vxGeom::StripScreenBlocks blocks;
+        blocks.build(surface->xyz.data(), numVertices, 3, strips, view);
+        ASSERT_GT(blocks.numBlocks(), 1);
+        for (int w = 0; w < 150; ++w) {
+            const int xmin = corner(random), ymin = corner(random);
+            const int xmax = xmin + extent(random), ymax = ymin + extent(random);
+            // The window's corners, its middle and two pixels inside it.
+            const int xs[] = {xmin, xmax, (xmin + xmax) / 2, xmin + 1, xmax};
+            const int ys[] = {ymin, ymax, (ymin + ymax) / 2, ymax, ymin + 1};
+            vx::vector<ParamLine> rays;
+            for (int k = 0; k < 5; ++k)
+                rays.push_back(eyeParamLine(xs[k], ys[k]));
+            vx::vector<double> plainT, blockT;
+            vx::vector<MeshCoord> plain, blocked;
+            meshRayIntersectScreen(surface->xyz.data(), numVertices, 3, strips, view, xmin, xmax, ymin, ymax, rays,
+                                   plainT, plain);
+            meshRayIntersectScreen(surface->xyz.data(), numVertices, 3, strips, view, xmin, xmax, ymin, ymax, rays,
+                                   blockT, blocked, &blocks);
+            for (int k = 0; k < 5; ++k) {
+                ASSERT_EQ(blockT[k], plainT[k]) << w << " " << k;
+                ASSERT_EQ(blocked[k].mTriangle, plain[k].mTriangle) << w << " " << k;
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(blocked[k].mW[c], plain[k].mW[c]) << w << " " << k;
+                hits += plain[k].mTriangle >= 0;
+            }
+        }
+    }
+    EXPECT_GT(hits, 300);
+}
+
 TEST(vxGeomMeshRayIntersectScreen, TheStagesUseThePoolAboveNineThousandNineHundredNinetyNine)
 {
     struct Case {

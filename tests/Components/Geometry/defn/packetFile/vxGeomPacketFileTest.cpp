@@ -90,8 +90,11 @@ void expectSameMesh(const CompactMesh& a, const CompactMesh& b)
 }
 
 /// Writes `mesh` as the document model does, then a body packet that refers
-/// to it; reads it back through that reference.
-vx::Reference<CompactMesh> roundTrip(const CompactMesh* mesh, ioWriteMethod method, double scale = 1.0)
+/// to it; reads it back through that reference, from memory or from a file
+/// on disk (whose stream can tell the bytes left, so the header's counts are
+/// reserved at once).
+vx::Reference<CompactMesh> roundTrip(const CompactMesh* mesh, ioWriteMethod method, double scale = 1.0,
+                                     bool fromDisk = false)
 {
     MemoryFile file;
     EXPECT_EQ(file.write(
@@ -104,10 +107,10 @@ vx::Reference<CompactMesh> roundTrip(const CompactMesh* mesh, ioWriteMethod meth
                   method),
               ioContextOk);
     vx::Reference<CompactMesh> read;
-    EXPECT_EQ(file.read([&](packetFile::ReadInterface& r) {
+    const vxGeomTest::BodyFn body = [&](packetFile::ReadInterface& r) {
         read = static_cast<CompactMesh*>(r.getContext().readReferenceUsage());
-    }),
-              ioContextOk);
+    };
+    EXPECT_EQ(fromDisk ? file.readFromDisk(body) : file.read(body), ioContextOk);
     return read;
 }
 
@@ -115,11 +118,14 @@ TEST(GeomPacketFile, MeshesReadBackEqualInEveryEncoding)
 {
     vx::Reference<CompactMesh> mesh = makeMesh(2500);
     for (ioWriteMethod method : kMethods) {
-        SCOPED_TRACE(method);
-        vx::Reference<CompactMesh> read = roundTrip(mesh.get(), method);
-        ASSERT_TRUE(read);
-        EXPECT_NE(read.get(), mesh.get());
-        expectSameMesh(*mesh, *read);
+        for (bool fromDisk : {false, true}) {
+            SCOPED_TRACE(method);
+            SCOPED_TRACE(fromDisk);
+            vx::Reference<CompactMesh> read = roundTrip(mesh.get(), method, 1.0, fromDisk);
+            ASSERT_TRUE(read);
+            EXPECT_NE(read.get(), mesh.get());
+            expectSameMesh(*mesh, *read);
+        }
     }
 }
 
@@ -588,23 +594,64 @@ TEST(GeomPacketFile, HugeCountsWithShortBodiesLeaveArraysOutUnallocated)
     };
     for (const Case& c : cases) {
         for (ioWriteMethod method : kMethods) {
-            SCOPED_TRACE(c.what);
-            SCOPED_TRACE(method);
-            MemoryFile file;
-            ASSERT_EQ(file.write(c.write, method), ioContextOk);
-            const std::size_t before = vxGeomTest::heapBytesInUse();
-            EXPECT_EQ(file.read({},
-                                [&](packetFile::ReadInterface& r) {
-                                    EXPECT_LT(vxGeomTest::heapBytesInUse() - before, 4u << 20);
-                                    const CompactMesh* mesh = r.getMesh();
-                                    ASSERT_TRUE(mesh);
-                                    EXPECT_EQ(mesh->getNumVertices(), c.vertices);
-                                    EXPECT_EQ(mesh->getNormals(), nullptr);
-                                    EXPECT_EQ(mesh->getNumTriangles(), 0);
-                                    EXPECT_EQ(mesh->getNumLineStrips(), 0);
-                                }),
-                      ioContextOk);
+            // On disk the stream tells the bytes left, which cannot hold the claims.
+            for (bool fromDisk : {false, true}) {
+                SCOPED_TRACE(c.what);
+                SCOPED_TRACE(method);
+                SCOPED_TRACE(fromDisk);
+                MemoryFile file;
+                ASSERT_EQ(file.write(c.write, method), ioContextOk);
+                const std::size_t before = vxGeomTest::heapBytesInUse();
+                const vxGeomTest::BodyFn after = [&](packetFile::ReadInterface& r) {
+                    EXPECT_LT(vxGeomTest::heapBytesInUse() - before, 4u << 20);
+                    const CompactMesh* mesh = r.getMesh();
+                    ASSERT_TRUE(mesh);
+                    EXPECT_EQ(mesh->getNumVertices(), c.vertices);
+                    EXPECT_EQ(mesh->getNormals(), nullptr);
+                    EXPECT_EQ(mesh->getNumTriangles(), 0);
+                    EXPECT_EQ(mesh->getNumLineStrips(), 0);
+                };
+                EXPECT_EQ(fromDisk ? file.readFromDisk({}, after) : file.read({}, after), ioContextOk);
+            }
         }
+    }
+}
+
+TEST(GeomPacketFile, EveryAnnouncedArrayEntersTheMeshOnceComplete)
+{
+    // Triangle normals and STs, which no writer of ours stores, come by hand.
+    MemoryFile file;
+    ASSERT_EQ(file.write([](ioWriteContext& w) {
+        header(w, 3, 1, {1, 3}, true);
+        floatParcel(w, "vx.st.mesh.vertices", 0, 3, 9);
+        floatParcel(w, "vx.st.mesh.normals", 0, 3, 9);
+        floatParcel(w, "vx.st.mesh.uvs", 0, 3, 6);
+        floatParcel(w, "vx.st.mesh.sts", 0, 3, 6);
+        floatParcel(w, "vx.st.mesh.colours", 0, 3, 12);
+        intParcel(w, "vx.st.mesh.triangles", 0, 1, {0, 2, 1});
+        floatParcel(w, "vx.st.mesh.trinormals", 0, 1, 3);
+        seqParcel(w, 0, 1, 0, {3});
+        seqParcel(w, 0, 0, 0, {2, 1, 0});
+    }),
+              ioContextOk);
+    for (bool fromDisk : {false, true}) {
+        SCOPED_TRACE(fromDisk);
+        const vxGeomTest::BodyFn after = [](packetFile::ReadInterface& r) {
+            const CompactMesh* mesh = r.getMesh();
+            ASSERT_TRUE(mesh);
+            ASSERT_EQ(mesh->getNumVertices(), 3);
+            for (const float* values : {mesh->getVerticesRaw(), mesh->getNormalsRaw(), mesh->getUVsRaw(),
+                                        &mesh->getSTs()->mU, &mesh->getColours()->mR})
+                EXPECT_EQ(values[5], 1.5f);
+            ASSERT_EQ(mesh->getNumTriangles(), 1);
+            EXPECT_EQ(mesh->getTrianglesRaw()[1], 2);
+            ASSERT_TRUE(mesh->getTriangleNormals());
+            EXPECT_EQ(mesh->getTriangleNormals()->mZ, 1.5f);
+            ASSERT_EQ(mesh->getNumTriStrips(), 1);
+            EXPECT_EQ(mesh->getTriStripPoints()[0], 2);
+            EXPECT_EQ(mesh->getTriStripLengths()[0], 3);
+        };
+        EXPECT_EQ(fromDisk ? file.readFromDisk({}, after) : file.read({}, after), ioContextOk);
     }
 }
 

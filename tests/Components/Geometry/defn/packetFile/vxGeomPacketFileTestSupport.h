@@ -10,6 +10,7 @@
 #include "Components/Base/PacketFile/ioPacketType.h"
 #include "Components/Base/PacketFile/ioReadContext.h"
 #include "Components/Base/PacketFile/ioWriteContext.h"
+#include "Components/Base/vxBaseTestSupport.h"
 #include "Components/Geometry/defn/entity/vxGeomEntity.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
 
@@ -118,20 +119,20 @@ public:
     /// `after` once the read is done, while the reader still lives.
     ioContextStatus read(const BodyFn& body, const BodyFn& after = {})
     {
-        vxGeom::packetFile::ReadInterface* reader = nullptr;
-        Registry registry(true, &reader, body);
         mStream.openForRead();
         ioBufferedStreamInput in;
         in.openIOStream(&mStream);
-        std::unique_ptr<ioReadContext> ctx(ioReadContextAlloc(in, &registry));
-        if (!ctx)
-            return ioContextError;
-        vxGeom::packetFile::ReadInterface readInterface(*ctx);
-        reader = &readInterface;
-        ctx->readFile(readInterface);
-        if (after)
-            after(readInterface);
-        return ctx->getStatus();
+        return readFrom(in, body, after);
+    }
+
+    /// The same from a copy on disk, whose stream can tell the bytes left.
+    ioContextStatus readFromDisk(const BodyFn& body, const BodyFn& after = {})
+    {
+        const vxTest::ScratchFolder folder;
+        folder.writeText("file", vxTest::bytesOf(mStream));
+        ioBufferedStreamInput in;
+        in.openFile(folder.path("file"));
+        return readFrom(in, body, after);
     }
 
     /// Reads the whole file with another registry.
@@ -151,6 +152,21 @@ public:
     unsigned long size() const { return mStream.getSize(); }
 
 private:
+    ioContextStatus readFrom(ioBufferedStreamInput& in, const BodyFn& body, const BodyFn& after)
+    {
+        vxGeom::packetFile::ReadInterface* reader = nullptr;
+        Registry registry(true, &reader, body);
+        std::unique_ptr<ioReadContext> ctx(ioReadContextAlloc(in, &registry));
+        if (!ctx)
+            return ioContextError;
+        vxGeom::packetFile::ReadInterface readInterface(*ctx);
+        reader = &readInterface;
+        ctx->readFile(readInterface);
+        if (after)
+            after(readInterface);
+        return ctx->getStatus();
+    }
+
     vxOS::MemoryIOStream mStream;
 };
 

@@ -1,14 +1,17 @@
 #include "Modules/Sculpt/geom/stroke/akSCPGeomStroke.h"
 
+#include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/Linear/vxLinearPlane.h"
 #include "Components/Base/RuntimeBinding/vxRTBSignal.h"
 #include "Modules/Sculpt/geom/akSCPModification.h"
 #include "Modules/Sculpt/geom/brush/akSCPGrabBrush.h"
 #include "Modules/Sculpt/geom/brush/akSCPSculptBrush.h"
+#include "Modules/Sculpt/geom/query/akSCPIntersect.h"
 #include "akSCPStrokeFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -235,7 +238,7 @@ TEST_F(akSCPGeomStroke, UndoRestoresEveryPositionBitwiseAndRedoRepeatsTheStroke)
     EXPECT_EQ(geometryBytes(), after);
 }
 
-TEST_F(akSCPGeomStroke, FinishDropsTheStripsOfChartsWithNewNormalsAndSaysSo)
+TEST_F(akSCPGeomStroke, FinishKeepsTriangleStripsAndNamesTheChartsWithNewNormals)
 {
     for (akSCP::Chart* chart : mMesh->mCharts)
         chart->getTriStrips();
@@ -256,8 +259,92 @@ TEST_F(akSCPGeomStroke, FinishDropsTheStripsOfChartsWithNewNormalsAndSaysSo)
     EXPECT_EQ(last.modifiedConnectivity(), normals);
     // A stroke in the middle of face -y reaches no other chart.
     EXPECT_EQ(normals.numBitsSet(), 1);
+    // The charts hold triangles, whose strips follow the faces alone.
     for (int c = 0; c < kCubeFaces; ++c)
-        EXPECT_EQ(mMesh->mCharts[c]->mTriStrips.getNumRuns() == 0, normals.getBit(c)) << c;
+        EXPECT_GT(mMesh->mCharts[c]->mTriStrips.getNumRuns(), 0) << c;
+}
+
+TEST_F(akSCPGeomStroke, StrokeStartPicksFollowTheSurfaceAcrossStrokesUndoAndRedo)
+{
+    // Pixels all over the 400 x 400 view: over face -y, where the strokes
+    // raise and push a bump, over other faces and beside the cube.
+    vx::vector<vxLinear::Point2> pixels;
+    for (int x = 10; x < 400; x += 20)
+        for (int y = 10; y < 400; y += 20)
+            pixels.push_back(vxLinear::Point2(x + 0.25, y + 0.5));
+    // Batches of one pixel each, whose windows are as narrow as a pick's, of
+    // a new snapshot, against picks of the live surface, which keep nothing
+    // from call to call.
+    auto expectPicksOfTheLiveSurface = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const akSCP::GeometrySnapshot snapshot(*mMesh);
+        int hits = 0;
+        for (const vxLinear::Point2& pixel : pixels) {
+            vx::vector<vxLinear::Point> positions;
+            vx::vector<vxLinear::Normal> normals;
+            vx::vector<G> indices;
+            akSCP::intersect(snapshot, mCamera, {pixel}, positions, normals, indices);
+            vxLinear::Point position;
+            vxLinear::Normal normal;
+            G index;
+            const bool hit = akSCP::intersect(*mMesh, mCamera, pixel, position, normal, index);
+            ASSERT_EQ(indices[0].isNone(), !hit) << pixel.mX << ", " << pixel.mY;
+            if (!hit)
+                continue;
+            ++hits;
+            EXPECT_EQ(indices[0], index) << pixel.mX << ", " << pixel.mY;
+            EXPECT_NEAR(vxLinear::distance(positions[0], position), 0, 1e-9) << pixel.mX << ", " << pixel.mY;
+        }
+        EXPECT_GT(hits, 100);
+    };
+    expectPicksOfTheLiveSurface("before");
+    const auto start = mManager.getCurrentState();
+    RaiseBrush brush;
+    brush.params().setSize(0.6f);
+    brush.params().setStrength(0.2f);
+    brush.params().setStampSeparation(0.1f);
+    const auto raised = stroke(brush, facePath(-0.5, 0.0, 0.5, 0.2), false);
+    expectPicksOfTheLiveSurface("after a stroke");
+    brush.params().setStrength(-0.3f);
+    stroke(brush, facePath(0.5, -0.2, -0.3, 0.3), false);
+    expectPicksOfTheLiveSurface("after a second stroke");
+    mManager.rollToState(start.get());
+    expectPicksOfTheLiveSurface("after undo");
+    mManager.rollToState(raised.get());
+    expectPicksOfTheLiveSurface("after redo");
+}
+
+TEST_F(akSCPGeomStroke, ChartBoxesStayExactAsVerticesMoveOutAndBackIn)
+{
+    /// Moves every vertex of a stamp by one vector.
+    struct ShiftBrush : akSCP::Brush {
+        void onApply(const akSCP::BrushContext& context, const vx::vector<G>& vertices, akSCP::Vertex* out) override
+        {
+            for (int i = 0; i < vertices.size(); ++i) {
+                const akSCP::Vertex& p = position(context.mMesh, vertices[i]);
+                out[i] = {p.mX, p.mY + dy, p.mZ};
+            }
+        }
+        float dy = 0;
+    } brush;
+    // Taps of a brush wider than the cube: each moves every vertex facing the
+    // camera like face -y, so every vertex on a bound of that face's box,
+    // out of the face and then back in past where it began.
+    brush.params().setSize(10.0f);
+    brush.params().setStrength(1.0f);
+    brush.params().setSmoothStroke(false);
+    for (float dy : {-0.3f, -0.3f, 0.9f}) {
+        brush.dy = dy;
+        stroke(brush, {vxLinear::Point(0.1, -1.0, 0.2)}, false);
+        for (akSCP::Chart* chart : mMesh->mCharts) {
+            float kept[6];
+            std::copy(chart->mBBox, chart->mBBox + 6, kept);
+            chart->computeBBox();
+            EXPECT_TRUE(std::equal(kept, kept + 6, chart->mBBox)) << "chart " << chart->mIndex << ", " << dy;
+        }
+    }
+    // The middle of face -y lies at y = -1 + 0.3 now.
+    EXPECT_NEAR(mMesh->mCharts[2]->mBBox[4], -0.7, 1e-6);
 }
 
 TEST_F(akSCPGeomStroke, NormalsChangeOnTheStampAndItsOneRingOnly)
