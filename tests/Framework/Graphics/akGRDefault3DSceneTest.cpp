@@ -13,6 +13,7 @@
 namespace {
 
 using namespace akGR;
+using grtest::blend;
 using grtest::byteOf;
 using grtest::near;
 
@@ -106,16 +107,6 @@ protected:
     DrawSettings settings;
     std::unique_ptr<grtest::Framebuffer> target;
 };
-
-/// `over` blended over `under` with (source alpha, one minus source alpha).
-std::vector<int> blend(const std::vector<int>& under, const vxUtil::Color& over)
-{
-    const double c[4] = {over.red, over.green, over.blue, over.alpha};
-    std::vector<int> out(4);
-    for (int i = 0; i < 4; ++i)
-        out[i] = byteOf(c[i] * over.alpha + under[i] / 255.0 * (1 - over.alpha));
-    return out;
-}
 
 std::vector<int> bytes(const vxUtil::Color& c)
 {

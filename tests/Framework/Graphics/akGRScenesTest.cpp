@@ -14,6 +14,7 @@
 namespace {
 
 using namespace akGR;
+using grtest::blend;
 using grtest::near;
 
 /// A 3D scene whose draw only counts; its worlds are open to the tests.
@@ -66,17 +67,6 @@ protected:
         context = DrawContext(drawSystem.get(), drawSystem->allocateID());
     }
 };
-
-/// `over` blended over `under` with (source alpha, one minus source alpha),
-/// in bytes.
-std::vector<int> blend(const std::vector<int>& under, const vxUtil::Color& over)
-{
-    const double c[4] = {over.red, over.green, over.blue, over.alpha};
-    std::vector<int> out(4);
-    for (int i = 0; i < 4; ++i)
-        out[i] = grtest::byteOf(c[i] * over.alpha + under[i] / 255.0 * (1 - over.alpha));
-    return out;
-}
 
 TEST_F(Scenes, AnEmptyListWorldLeavesTheMatricesAlone)
 {

@@ -148,6 +148,17 @@ inline int byteOf(double value)
     return int(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
 }
 
+/// `over` blended over `under` with (source alpha, one minus source alpha),
+/// in bytes.
+inline std::vector<int> blend(const std::vector<int>& under, const vxUtil::Color& over)
+{
+    const double c[4] = {over.red, over.green, over.blue, over.alpha};
+    std::vector<int> out(4);
+    for (int i = 0; i < 4; ++i)
+        out[i] = byteOf(c[i] * over.alpha + under[i] / 255.0 * (1 - over.alpha));
+    return out;
+}
+
 /// An orthographic camera over a width × height pixel viewport looking down
 /// -z from z = 10, showing x and y from `lo` to `hi`, depths 1 to 100.
 inline vxGeom::Camera orthoCamera(int width, int height, double lo = -1, double hi = 1)

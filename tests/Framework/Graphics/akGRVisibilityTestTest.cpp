@@ -19,9 +19,9 @@ namespace {
 
 using namespace akGR;
 
-class Scene3D : public Default3DScene {
+class PickScene : public Default3DScene {
 public:
-    Scene3D(DeviceContext* context) : Default3DScene(kListScene, context) {}
+    PickScene(DeviceContext* context) : Default3DScene(kListScene, context) {}
 };
 
 /// Picks in a 3D scene seen by an orthographic camera looking down on x and
@@ -35,7 +35,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         context = DrawContext(drawSystem.get(), drawSystem->allocateID());
-        scene = new Scene3D(&device());
+        scene = new PickScene(&device());
         drawSystem->setActiveScene(scene);
     }
     void TearDown() override
@@ -96,7 +96,7 @@ protected:
     int owners[64] = {};
     std::vector<std::unique_ptr<Draw>> draws;
     std::set<int> used;
-    vx::Reference<Scene3D> scene;
+    vx::Reference<PickScene> scene;
     vxGeom::Camera camera = grtest::orthoCamera(64, 64, -4, 4);
     float lastDepth = 0;
 };
