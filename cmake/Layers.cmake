@@ -36,10 +36,14 @@ set(PLASMOR_LAYERS
   vxGL vxRen
   # Graphics framework
   akGR
+  # Document view
+  akDMG
   # Events, gestures and dispatch; the animation clock
   akEV akANM
+  # The HUD
+  akHUD
   # Platform layer
-  akPlatformImage
+  akPlatformImage akPlatformText
 )
 
 # Fails when a library of the project links one at or above its own rank,

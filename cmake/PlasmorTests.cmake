@@ -4,7 +4,10 @@
 # ctest and gives it the test-data folder, the shared test headers and
 # GoogleTest. The ctest entry runs all of the executable's cases in one
 # process: a process per case would pay the sanitizers' start-up a thousand
-# times. GoogleTest's headers are precompiled.
+# times. GoogleTest's headers are precompiled once, by the first executable,
+# and shared by the others. The sources are compiled as unity builds: most of
+# a test source's compile time goes to the inline and template code of the
+# headers it shares with its neighbours, which a batch compiles once.
 # AGAIN_WITH <suffix> <VAR=value>... registers the executable a second time, as
 # <target><suffix>, with those environment variables set.
 function(plasmor_add_gtest target)
@@ -12,7 +15,14 @@ function(plasmor_add_gtest target)
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  get_property(pch_owner GLOBAL PROPERTY PLASMOR_TEST_PCH_OWNER)
+  if(pch_owner)
+    target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+  else()
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    set_property(GLOBAL PROPERTY PLASMOR_TEST_PCH_OWNER ${target})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   # The tests' own code does little work: unoptimised it compiles in half the
   # time, while the libraries under test keep the build's optimisation.
   target_compile_options(${target} PRIVATE -O0)

@@ -8,6 +8,7 @@
 #include "Framework/Graphics/akGRDrawData.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Resources/akRESImageKeyAccessor.h"
+#include "Framework/Support/akSupportDebugPrint.h"
 
 #include <cmath>
 
@@ -150,8 +151,11 @@ void Draw::setSprite(akRES::ImageKey image)
 void Draw::emit()
 {
     auto* scene = dynamic_cast<DrawItemScene*>(mSystem->getActiveScene().get());
-    if (!scene || !mGeometry)
+    if (!scene || !mGeometry) {
+        akSupport::DebugPrint trace("Draw::emit", akSupport::kDebugGraphicsDraw);
+        trace("nothing emitted: %s", scene ? "no geometry" : "no active scene");
         return;
+    }
     // An item not kept by the last emit (reused or dropped, never filed) is
     // filled again: re-emitting unchanged items makes none.
     if (!mItem || mItem->refCount() > 1 || mItem->isInScene() || &mItem->getScene() != scene)

@@ -91,7 +91,9 @@ public:
     /// Stays set until changed or reset; a reference is held.
     void setTransformer(Transformer* transformer) { mTransformer = transformer; }
 
-    /// Makes an item of the current state and hands it to the draw data.
+    /// Makes an item of the current state and hands it to the draw data;
+    /// without geometry or an active scene, nothing, and "Graphics Draw"
+    /// says so.
     void emit();
 
 private:

@@ -35,7 +35,7 @@ struct Paging {
     State state = Resident;
 };
 
-bool readAll(vxOS::IOStream& stream, void* buffer, unsigned long count)
+bool readAllBytes(vxOS::IOStream& stream, void* buffer, unsigned long count)
 {
     if (count == 0)
         return true;
@@ -82,12 +82,12 @@ private:
     bool readBack(vxOS::IOStream& stream)
     {
         RecordCount count = 0;
-        if (!readAll(stream, &count, sizeof count) || count != mPaging.recordCount)
+        if (!readAllBytes(stream, &count, sizeof count) || count != mPaging.recordCount)
             return false;
         vx::vector<akTXN::Record>& records = *mPaging.records;
         records.resize(count, akTXN::Record());
         char* data = mPaging.length > 0 ? new char[mPaging.length] : nullptr;
-        if (!readAll(stream, records.data(), count * sizeof(akTXN::Record)) || !readAll(stream, data, mPaging.length)) {
+        if (!readAllBytes(stream, records.data(), count * sizeof(akTXN::Record)) || !readAllBytes(stream, data, mPaging.length)) {
             records.clear();
             delete[] data;
             return false;

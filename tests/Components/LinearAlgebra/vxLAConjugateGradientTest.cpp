@@ -19,7 +19,7 @@ namespace {
 
 using Status = ConjugateGradient::Status;
 
-NVector vectorOf(std::initializer_list<double> values)
+NVector nvectorOf(std::initializer_list<double> values)
 {
     NVector v(int(values.size()));
     int i = 0;
@@ -60,7 +60,7 @@ TEST(vxLAConjugateGradient, WorkedExample)
         ConjugateGradient cg(2);
         setDiagonal(cg, {2.0, 4.0});
         cg.initDiagonalPreconditioner();
-        cg.initialize(vectorOf({2.0, 4.0}), NVector(2));
+        cg.initialize(nvectorOf({2.0, 4.0}), NVector(2));
         EXPECT_EQ(cg.iterate(tolerance, 1e-12).code(), Status::kNeedMoreIterations);
         EXPECT_EQ(cg.x()[0], 1.0);
         EXPECT_EQ(cg.x()[1], 1.0);
@@ -83,7 +83,7 @@ TEST(vxLAConjugateGradient, EdgeCases)
     const Case cases[] = {
         {"no unknowns", 0, [](ConjugateGradient&) {}, NVector(), NVector(), 1e-8, Status::kExceedVectorLength, {}},
         {"zero system", 2, diagonal24, NVector(2), NVector(2), 1e-8, Status::kConvergence, {0, 0}},
-        {"exact guess", 2, diagonal24, vectorOf({2, 8}), vectorOf({1, 2}), 0.0, Status::kConvergence, {1, 2}},
+        {"exact guess", 2, diagonal24, nvectorOf({2, 8}), nvectorOf({1, 2}), 0.0, Status::kConvergence, {1, 2}},
         // A negative p·Ap on the first step is no failure: diag(-1, 4) is
         // solved in one step along (1, 0).
         {"negative first step",
@@ -91,7 +91,7 @@ TEST(vxLAConjugateGradient, EdgeCases)
          [](ConjugateGradient& cg) {
              setDiagonal(cg, {-1.0, 4.0});
          },
-         vectorOf({1, 0}),
+         nvectorOf({1, 0}),
          NVector(2),
          1e-8,
          Status::kConvergence,
@@ -102,7 +102,7 @@ TEST(vxLAConjugateGradient, EdgeCases)
          [](ConjugateGradient& cg) {
              setDiagonal(cg, {4.0, -1.0});
          },
-         vectorOf({2, 1}),
+         nvectorOf({2, 1}),
          NVector(2),
          1e-8,
          Status::kNegativeCurvature,
@@ -110,7 +110,7 @@ TEST(vxLAConjugateGradient, EdgeCases)
         {"singular",
          1,
          [](ConjugateGradient& cg) { setDiagonal(cg, {0.0}); },
-         vectorOf({1}),
+         nvectorOf({1}),
          NVector(1),
          1e-8,
          Status::kDivisionBySmallAlphaDenom,
@@ -120,7 +120,7 @@ TEST(vxLAConjugateGradient, EdgeCases)
         {"tiny residual",
          1,
          [](ConjugateGradient& cg) { setDiagonal(cg, {1e6}); },
-         vectorOf({1e-7}),
+         nvectorOf({1e-7}),
          NVector(1),
          0.0,
          Status::kDivisionBySmallBetaDenom,
@@ -254,14 +254,14 @@ TEST(vxLAConjugateGradient, StartsAgainWithANewSystem)
     ConjugateGradient cg(2);
     setDiagonal(cg, {2.0, 4.0});
     cg.initSSORPreconditioner(1.0);
-    cg.initialize(vectorOf({2.0, 4.0}), NVector(2));
+    cg.initialize(nvectorOf({2.0, 4.0}), NVector(2));
     EXPECT_EQ(solve(cg, 1e-12).status.code(), Status::kConvergence);
 
     cg.A().addToElement(0, 1, 1.0);
     cg.A().addToElement(1, 0, 1.0);
     // Replaces the SSOR preconditioner, which was built from the old matrix.
     cg.initDiagonalPreconditioner();
-    cg.initialize(vectorOf({3.0, 5.0}), vectorOf({9.0, 9.0}));
+    cg.initialize(nvectorOf({3.0, 5.0}), nvectorOf({9.0, 9.0}));
     // Converged after n = 2 steps, which the bound reports first.
     EXPECT_EQ(solve(cg, 1e-12).status.code(), Status::kExceedVectorLength);
     EXPECT_NEAR(cg.x()[0], 1.0, 1e-12);

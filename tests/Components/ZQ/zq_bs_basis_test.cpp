@@ -18,11 +18,11 @@ namespace {
 
 using ZqBsBasis = ZqTest;
 using Vec = std::vector<double>;
-using Rows = std::vector<Vec>;
+using BsBasisRows = std::vector<Vec>;
 
 // A spline of degree m from its whole node list's knots (equal values share
 // one knot) and its n + m control points, stored as given.
-zq_spline* make_spline(int dim, int m, int rat, int form, const Vec& knots, const Rows& points)
+zq_spline* make_spline(int dim, int m, int rat, int form, const Vec& knots, const BsBasisRows& points)
 {
     int n = (int)knots.size() - 2 * m + 1;
     zq_spline* bs = zq_bld_bs(dim, nullptr, nullptr, 0, m, n, rat, form);
@@ -54,7 +54,7 @@ zq_spline* random_spline(std::mt19937& rng, int dim, int m, int n, int rat, int 
             t += step(rng);
         knots.push_back(t);
     }
-    Rows points(n + m, Vec(dim + (rat != 0)));
+    BsBasisRows points(n + m, Vec(dim + (rat != 0)));
     for (Vec& P : points) {
         for (int x = 0; x < dim; ++x)
             P[x] = coord(rng);
@@ -87,9 +87,9 @@ void expect_near(const Vec& a, const Vec& b, double tol)
         EXPECT_NEAR(a[i], b[i], tol * (1.0 + std::fabs(b[i]))) << "coordinate " << i;
 }
 
-Rows control_points(const zq_spline* bs)
+BsBasisRows control_points(const zq_spline* bs)
 {
-    Rows out;
+    BsBasisRows out;
     zq_cnd* node = bs->node0;
     for (int k = 0; k <= bs->m && node; ++k, node = node->next)
         out.emplace_back(node->Pw, node->Pw + zq_bs_ncoord(bs));
@@ -161,7 +161,7 @@ TEST_F(ZqBsBasis, SpansConvertToBezierAndPowerAndBack)
                     EXPECT_EQ(bez->rat, rat);
                     EXPECT_EQ(*bez->node0->t, ta);
                     EXPECT_EQ(*bez->noden->t, tb);
-                    Rows bernstein = control_points(bez);
+                    BsBasisRows bernstein = control_points(bez);
                     for (double f : {0.0, 0.3, 0.5, 1.0}) {
                         double t = ta + f * (tb - ta);
                         bs->node = span;
@@ -174,7 +174,7 @@ TEST_F(ZqBsBasis, SpansConvertToBezierAndPowerAndBack)
                     expect_near(power_at(bez, (ta + tb) / 2), point_at(bs, (ta + tb) / 2), 1e-12);
                     ASSERT_EQ(zq_bs_pow_to_Bez(bez), bez);
                     EXPECT_EQ(bez->rat, rat == 0 ? 0 : 1);
-                    Rows back = control_points(bez);
+                    BsBasisRows back = control_points(bez);
                     for (size_t k = 0; k < back.size(); ++k) {
                         Vec expected = bernstein[k];
                         if (rat < 0)
@@ -192,7 +192,7 @@ TEST_F(ZqBsBasis, SpansConvertToBezierAndPowerAndBack)
 
 TEST_F(ZqBsBasis, ClampedSpanIsCopiedAndGivenOutputIsReused)
 {
-    Rows points = {{0, 0, 1}, {1, 2, 0.5}, {3, 1, 2}};
+    BsBasisRows points = {{0, 0, 1}, {1, 2, 0.5}, {3, 1, 2}};
     zq_spline* bs = make_spline(2, 2, 1, 0, {1, 1, 4, 4}, points);
     zq_spline* out = zq_Bez_get(2, 1, 7, 2);
     ASSERT_EQ(zq_bs_sp_to_Bez(bs, out), out);
@@ -227,10 +227,10 @@ TEST_F(ZqBsBasis, StorageSwitches)
     zq_spline* bs = make_spline(2, 1, -1, 0, {0, 1}, {{2, 4, 2}, {5, 7, 0}});
     ASSERT_EQ(zq_bs_to_real(bs), bs);
     EXPECT_EQ(bs->rat, 1);
-    EXPECT_EQ(control_points(bs), (Rows{{1, 2, 2}, {5, 7, 0}})) << "weight 0 leaves the point";
+    EXPECT_EQ(control_points(bs), (BsBasisRows{{1, 2, 2}, {5, 7, 0}})) << "weight 0 leaves the point";
     zq_bs_to_hom(bs);
     EXPECT_EQ(bs->rat, -1);
-    EXPECT_EQ(control_points(bs), (Rows{{2, 4, 2}, {0, 0, 0}}));
+    EXPECT_EQ(control_points(bs), (BsBasisRows{{2, 4, 2}, {0, 0, 0}}));
     zq_db_bs(&bs);
 }
 
@@ -291,7 +291,7 @@ TEST_F(ZqBsBasis, PowerSplineProductsWeightsAndDerivative)
     zq_spline* d = zq_bs_Pow_der(a, nullptr);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->m, 1);
-    EXPECT_EQ(control_points(d), (Rows{{2, 0}, {0, 6}}));
+    EXPECT_EQ(control_points(d), (BsBasisRows{{2, 0}, {0, 6}}));
     EXPECT_EQ(*d->node0->t, 2.0);
     EXPECT_EQ(*d->noden->t, 5.0);
     EXPECT_EQ(zq_bs_Pow_der(d, a), nullptr) << "an output of the wrong degree";
@@ -299,7 +299,7 @@ TEST_F(ZqBsBasis, PowerSplineProductsWeightsAndDerivative)
     zq_spline* dd = zq_bs_Pow_der(d, nullptr);
     ASSERT_NE(dd, nullptr);
     EXPECT_EQ(dd->m, 1);
-    EXPECT_EQ(control_points(dd), (Rows{{0, 6}, {0, 0}}));
+    EXPECT_EQ(control_points(dd), (BsBasisRows{{0, 6}, {0, 0}}));
     zq_Bez_ret(&dd);
     zq_Bez_ret(&d);
     zq_db_bs(&a);

@@ -38,7 +38,7 @@ zq_spline* clamped(int m, const std::vector<double>& breaks)
     return spline(m, breaks, xy);
 }
 
-std::vector<double> point_at(zq_spline* bs, double t)
+std::vector<double> bs_join_point_at(zq_spline* bs, double t)
 {
     std::vector<double> P(3);
     zq_eval1_0(t, (zq_ob*)bs, P.data());
@@ -66,13 +66,13 @@ TEST_F(ZqJoin, SplittingACubicAtItsInteriorKnot)
     EXPECT_EQ(zq_check((zq_ob*)after), 0);
     std::vector<double> shared(zq_Pw_bsk(before), zq_Pw_bsk(before) + 3);
     EXPECT_EQ(shared, std::vector<double>(after->node0->Pw, after->node0->Pw + 3));
-    EXPECT_EQ(shared, point_at(whole, 1.0));
+    EXPECT_EQ(shared, bs_join_point_at(whole, 1.0));
     for (double t : {0.25, 0.5, 0.9})
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(point_at(before, t)[c], point_at(whole, t)[c], 1e-14);
+            EXPECT_NEAR(bs_join_point_at(before, t)[c], bs_join_point_at(whole, t)[c], 1e-14);
     for (double t : {1.1, 1.5, 2.0})
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(point_at(after, t)[c], point_at(whole, t)[c], 1e-14);
+            EXPECT_NEAR(bs_join_point_at(after, t)[c], bs_join_point_at(whole, t)[c], 1e-14);
     zq_db_bs(&before);
     zq_db_bs(&after);
     zq_db_bs(&whole);
@@ -190,7 +190,7 @@ TEST_F(ZqJoin, QuadraticAndCubicBecomeOneCubic)
     for (double t = 0.0; t <= 2.0; t += 0.125) {
         std::vector<double> want(3);
         zq_eval1_0(t, (zq_ob*)crv, want.data());
-        std::vector<double> got = point_at(one, t);
+        std::vector<double> got = bs_join_point_at(one, t);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(got[c], want[c], 1e-14) << t;
     }

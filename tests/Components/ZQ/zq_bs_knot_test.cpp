@@ -18,7 +18,7 @@ namespace {
 
 using BsKnot = ZqTest;
 
-void expect_same_curve(zq_spline* a, zq_spline* b, double lo, double hi, double tol)
+void bs_knot_expect_same_curve(zq_spline* a, zq_spline* b, double lo, double hi, double tol)
 {
     for (int i = 0; i <= 24; ++i) {
         double t = lo + (hi - lo) * i / 24.0, Pa[3], Pb[3];
@@ -37,7 +37,7 @@ TEST_F(BsKnot, InsertingIntoAQuadraticBezierKeepsTheCurve)
     EXPECT_EQ(bs->n, 2);
     EXPECT_EQ(bs_knots(bs), (std::vector<double>{0, 0, 0.5, 1, 1}));
     EXPECT_EQ(bs_points(bs), (std::vector<double>{0, 0, 0.5, 1, 1.5, 1, 2, 0}));
-    expect_same_curve(bs, ref, 0, 1, 1e-15);
+    bs_knot_expect_same_curve(bs, ref, 0, 1, 1e-15);
     zq_db_bs(&ref);
     zq_db_bs(&bs);
 }
@@ -70,7 +70,7 @@ TEST_F(BsKnot, FullMultiplicityPutsTheCurvePointOnTheRun)
         EXPECT_NEAR(c->Pw[0], P[0], 1e-15);
         EXPECT_NEAR(c->Pw[1], P[1], 1e-15);
     }
-    expect_same_curve(bs, ref, 0, 2, 1e-14);
+    bs_knot_expect_same_curve(bs, ref, 0, 2, 1e-14);
     zq_db_bs(&ref);
     zq_db_bs(&bs);
 }
@@ -114,7 +114,7 @@ TEST_F(BsKnot, ClampingLeavesAClampedSplineAndClampsAPeriodicOne)
     EXPECT_EQ(per->form, 1);
     EXPECT_TRUE(zq_q_bs_msek(per, 0));
     EXPECT_TRUE(zq_q_bs_msek(per, 1));
-    expect_same_curve(per, ref, 0, 4, 1e-13);
+    bs_knot_expect_same_curve(per, ref, 0, 4, 1e-13);
     zq_db_bs(&ref);
     zq_db_bs(&per);
 
@@ -131,7 +131,7 @@ struct sample {
     std::vector<double> knots, points;
 };
 
-sample random_spline(std::mt19937& gen, bool periodic)
+sample bs_knot_random_spline(std::mt19937& gen, bool periodic)
 {
     auto uni = [&](double lo, double hi) { return lo + (hi - lo) * (gen() / 4294967296.0); };
     sample s;
@@ -279,7 +279,7 @@ TEST_F(BsKnot, InsertionAndDegreeRaisingAgreeWithScipy)
     std::vector<int> dims;
     for (int c = 0; c < 40; ++c) {
         bool periodic = c % 2;
-        sample s = random_spline(gen, periodic);
+        sample s = bs_knot_random_spline(gen, periodic);
         zq_spline* bs = make_bs(s.dim, s.m, s.rat, periodic ? 2 : 0, s.knots, s.points);
         ASSERT_NE(bs, nullptr);
         std::string before = spline_json(bs, periodic);

@@ -13,11 +13,11 @@ namespace {
 
 using ZqBsQ = ZqTest;
 using Vec = std::vector<double>;
-using Rows = std::vector<Vec>;
+using BsQRows = std::vector<Vec>;
 
 // A spline of degree m from its whole node list's knots (equal values share
 // one knot) and its control points as stored.
-zq_spline* make_spline(int dim, int m, int rat, int ctype, const Vec& knots, const Rows& points)
+zq_spline* bs_q_make_spline(int dim, int m, int rat, int ctype, const Vec& knots, const BsQRows& points)
 {
     int n = (int)knots.size() - 2 * m + 1;
     zq_spline* bs = zq_bld_bs(dim, nullptr, nullptr, ctype, m, n, rat, -2);
@@ -38,7 +38,7 @@ zq_spline* make_spline(int dim, int m, int rat, int ctype, const Vec& knots, con
 
 zq_spline* conic(double w0, double w1, double w2)
 {
-    return make_spline(2, 2, 1, 0, {0, 0, 1, 1}, {{1, 0, w0}, {1, 1, w1}, {0, 1, w2}});
+    return bs_q_make_spline(2, 2, 1, 0, {0, 0, 1, 1}, {{1, 0, w0}, {1, 1, w1}, {0, 1, w2}});
 }
 
 TEST_F(ZqBsQ, SpecialTypes)
@@ -53,11 +53,11 @@ TEST_F(ZqBsQ, SpecialTypes)
         EXPECT_EQ(bs->ctype, c.type);
         zq_db_bs(&bs);
     }
-    zq_spline* parabola = make_spline(2, 2, 0, 0, {0, 0, 1, 1}, {{1, 0}, {1, 1}, {0, 1}});
+    zq_spline* parabola = bs_q_make_spline(2, 2, 0, 0, {0, 0, 1, 1}, {{1, 0}, {1, 1}, {0, 1}});
     EXPECT_EQ(zq_set_type_bs(parabola), ZQ_PARABOLA);
-    zq_spline* line = make_spline(2, 1, 0, 0, {0, 1}, {{0, 0}, {1, 1}});
+    zq_spline* line = bs_q_make_spline(2, 1, 0, 0, {0, 1}, {{0, 0}, {1, 1}});
     EXPECT_EQ(zq_set_type_bs(line), ZQ_LINE);
-    zq_spline* cubic = make_spline(2, 3, 0, 0, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}});
+    zq_spline* cubic = bs_q_make_spline(2, 3, 0, 0, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}});
     cubic->ctype = ZQ_POWER;
     EXPECT_EQ(zq_set_type_bs(cubic), 0);
     EXPECT_EQ(zq_q_Bez(cubic), 1);
@@ -67,9 +67,9 @@ TEST_F(ZqBsQ, SpecialTypes)
 }
 
 // Six points around the unit circle.
-Rows hexagon()
+BsQRows hexagon()
 {
-    Rows P;
+    BsQRows P;
     for (int i = 0; i < 6; ++i)
         P.push_back({cos(i * M_PI / 3), sin(i * M_PI / 3)});
     return P;
@@ -77,19 +77,19 @@ Rows hexagon()
 
 TEST_F(ZqBsQ, FormsOfOpenClosedAndPeriodicCubics)
 {
-    Rows P = hexagon();
-    Rows wrapped = P;
+    BsQRows P = hexagon();
+    BsQRows wrapped = P;
     wrapped.insert(wrapped.end(), {P[0], P[1], P[2]});
-    zq_spline* periodic = make_spline(2, 3, 0, 0, {-2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8}, wrapped);
+    zq_spline* periodic = bs_q_make_spline(2, 3, 0, 0, {-2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8}, wrapped);
     EXPECT_EQ(zq_q_Bez(periodic), 0);
     EXPECT_EQ(zq_get_form_bs(periodic), 2);
     EXPECT_EQ(periodic->form, 2);
 
-    Rows closed = P;
+    BsQRows closed = P;
     closed.push_back(P[0]);
-    zq_spline* clamped = make_spline(2, 3, 0, 0, {0, 0, 0, 1, 2, 3, 4, 4, 4}, closed);
+    zq_spline* clamped = bs_q_make_spline(2, 3, 0, 0, {0, 0, 0, 1, 2, 3, 4, 4, 4}, closed);
     EXPECT_EQ(zq_set_form_bs(clamped), 1);
-    zq_spline* open = make_spline(2, 3, 0, 0, {0, 0, 0, 1, 2, 3, 3, 3}, P);
+    zq_spline* open = bs_q_make_spline(2, 3, 0, 0, {0, 0, 0, 1, 2, 3, 3, 3}, P);
     EXPECT_EQ(zq_set_form_bs(open), 0);
     // A stored form stands until it is marked unknown.
     open->form = 1;
@@ -107,13 +107,13 @@ TEST_F(ZqBsQ, FormsOfOpenClosedAndPeriodicCubics)
 
 TEST_F(ZqBsQ, EndPointsOfClampedAndUnclampedSplines)
 {
-    Rows P = hexagon();
-    zq_spline* clamped = make_spline(2, 3, 0, 0, {0, 0, 0, 1, 2, 3, 3, 3}, P);
+    BsQRows P = hexagon();
+    zq_spline* clamped = bs_q_make_spline(2, 3, 0, 0, {0, 0, 0, 1, 2, 3, 3, 3}, P);
     double E[2];
     ASSERT_EQ(zq_set_pt_soe_bs(clamped, 1, E), 0);
     EXPECT_EQ(E[0], P[5][0]);
     EXPECT_EQ(E[1], P[5][1]);
-    zq_spline* uniform = make_spline(2, 3, 0, 0, {-2, -1, 0, 1, 2, 3, 4, 5}, P);
+    zq_spline* uniform = bs_q_make_spline(2, 3, 0, 0, {-2, -1, 0, 1, 2, 3, 4, 5}, P);
     ASSERT_EQ(zq_set_pt_soe_bs(uniform, 0, E), 0);
     // A uniform cubic starts at (P0 + 4 P1 + P2) / 6.
     EXPECT_NEAR(E[0], (P[0][0] + 4 * P[1][0] + P[2][0]) / 6, 1e-15);
@@ -129,18 +129,18 @@ TEST_F(ZqBsQ, EndPointsOfClampedAndUnclampedSplines)
 TEST_F(ZqBsQ, SameCurveForwardReversedAndDifferent)
 {
     const Vec knots = {0, 0, 0, 1, 3, 3, 3};
-    Rows P = {{0, 0, 1}, {1, 2, 0.5}, {3, 1, 2}, {4, 0, 1}, {5, 5, 1}};
-    Rows R(P.rbegin(), P.rend());
-    zq_spline* a = make_spline(2, 3, 1, 0, knots, P);
-    zq_spline* b = make_spline(2, 3, 1, 0, knots, P);
-    zq_spline* reversed = make_spline(2, 3, 1, 0, {0, 0, 0, 2, 3, 3, 3}, R);
+    BsQRows P = {{0, 0, 1}, {1, 2, 0.5}, {3, 1, 2}, {4, 0, 1}, {5, 5, 1}};
+    BsQRows R(P.rbegin(), P.rend());
+    zq_spline* a = bs_q_make_spline(2, 3, 1, 0, knots, P);
+    zq_spline* b = bs_q_make_spline(2, 3, 1, 0, knots, P);
+    zq_spline* reversed = bs_q_make_spline(2, 3, 1, 0, {0, 0, 0, 2, 3, 3, 3}, R);
     int answer = 7;
     EXPECT_EQ(zq_q_bs_same(a, b, 1e-9, &answer), 1);
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(zq_q_bs_same(a, reversed, 1e-9, &answer), -1);
     EXPECT_EQ(answer, -1);
     // Reversed points on the forward knots: spans differ.
-    zq_spline* wrong = make_spline(2, 3, 1, 0, knots, R);
+    zq_spline* wrong = bs_q_make_spline(2, 3, 1, 0, knots, R);
     EXPECT_EQ(zq_q_bs_same(a, wrong, 1e-9, nullptr), 0);
     b->node0->next->Pw[2] = 0.6;  // one weight differs
     EXPECT_EQ(zq_q_bs_same(a, b, 1e-9, &answer), 0);
@@ -177,7 +177,7 @@ TEST_F(ZqBsQ, NormalsAndCoplanarity)
 TEST_F(ZqBsQ, PerpendicularFeetOnPowerSpans)
 {
     // C(s) = (s, s^2) on [0, 1]; from (0, 1): (C - P) . C' = 2s^3 - s.
-    zq_spline* parabola = make_spline(2, 2, 0, ZQ_POWER01, {0, 0, 1, 1}, {{0, 0}, {1, 0}, {0, 1}});
+    zq_spline* parabola = bs_q_make_spline(2, 2, 0, ZQ_POWER01, {0, 0, 1, 1}, {{0, 0}, {1, 0}, {0, 1}});
     const double P[2] = {0, 1}, range[2] = {0, 1};
     double out[8];
     ASSERT_EQ(zq_prp_pow(P, parabola, range, out), 2);
@@ -186,7 +186,7 @@ TEST_F(ZqBsQ, PerpendicularFeetOnPowerSpans)
 
     // The unit quarter circle (1 - s^2, 2s) / (1 + s^2) on the knots 2 .. 4:
     // from a point outside, the foot lies at s = tan(angle / 2).
-    zq_spline* arc = make_spline(2, 2, 1, ZQ_POWER, {2, 2, 4, 4}, {{1, 0, 1}, {0, 2, 0}, {-1, 0, 1}});
+    zq_spline* arc = bs_q_make_spline(2, 2, 1, ZQ_POWER, {2, 2, 4, 4}, {{1, 0, 1}, {0, 2, 0}, {-1, 0, 1}});
     const double Q[2] = {3 * cos(0.6), 3 * sin(0.6)}, whole[2] = {2, 4};
     ASSERT_EQ(zq_prp_pow(Q, arc, whole, out), 1);
     EXPECT_NEAR(out[0], 2 + 2 * tan(0.3), 1e-14);

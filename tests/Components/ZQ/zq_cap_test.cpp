@@ -16,11 +16,11 @@ namespace {
 
 using ZqCap = ZqTest;
 using Vec = std::vector<double>;
-using Rows = std::vector<Vec>;
+using CapRows = std::vector<Vec>;
 
 // A one-span Bezier curve on [t0, t1] with the given points (with their
 // weight when rat is not 0), stored as given.
-zq_spline* bezier(int dim, int rat, const Rows& points, double t0 = 0.0, double t1 = 1.0)
+zq_spline* bezier(int dim, int rat, const CapRows& points, double t0 = 0.0, double t1 = 1.0)
 {
     int m = (int)points.size() - 1;
     zq_spline* bs = zq_bld_bs_kn(dim, nullptr, nullptr, 0, m, 1, rat, 0, 1);
@@ -36,9 +36,9 @@ zq_spline* bezier(int dim, int rat, const Rows& points, double t0 = 0.0, double 
 }
 
 // The curve point at relative s by de Casteljau on homogeneous points.
-Vec curve_point(const Rows& points, int dim, int rat, double s)
+Vec curve_point(const CapRows& points, int dim, int rat, double s)
 {
-    Rows H = points;
+    CapRows H = points;
     for (Vec& P : H) {
         if (!rat)
             P.push_back(1.0);
@@ -100,8 +100,8 @@ TEST_F(ZqCap, PieceTurningBackCoversItsOvershoot)
 TEST_F(ZqCap, PiecesBoundTheirArcs)
 {
     // A rational cubic in 3-D stored plain and homogeneous, on [2, 6].
-    Rows plain = {{0, 0, 0, 1}, {1, 2, 1, 0.5}, {3, 2, -1, 2}, {4, 0, 0, 1}};
-    Rows hom = plain;
+    CapRows plain = {{0, 0, 0, 1}, {1, 2, 1, 0.5}, {3, 2, -1, 2}, {4, 0, 0, 1}};
+    CapRows hom = plain;
     for (Vec& P : hom)
         for (int x = 0; x < 3; ++x)
             P[x] *= P[3];
@@ -169,7 +169,7 @@ TEST_F(ZqCap, ZeroWeightAndOversizePiecesFail)
     zq_db_bs(&c);
 
     // Beyond the work table's degree or the cap's 3 coordinates.
-    Rows many(ZQ_CAP_MAX_DEG + 2, Vec{0.0, 0.0});
+    CapRows many(ZQ_CAP_MAX_DEG + 2, Vec{0.0, 0.0});
     zq_spline* big = bezier(2, 0, many);
     zq_Bez_caps(big, 1, params, &cap, &err);
     EXPECT_EQ(err, 3);
@@ -182,7 +182,7 @@ TEST_F(ZqCap, ZeroWeightAndOversizePiecesFail)
 }
 
 // A bi-Bezier patch on [0, 1]^2 from rows of points (v outer).
-zq_surface* patch(int mu, int mv, int rat, const Rows& points)
+zq_surface* cap_patch(int mu, int mv, int rat, const CapRows& points)
 {
     zq_surface* s = zq_bld_srf_Bez(3, 0, mu, mv, rat, rat, 0, 0);
     size_t k = 0;
@@ -217,8 +217,8 @@ TEST_F(ZqCap, FlatPatchCakeHasNoThickness)
 {
     // Also stored homogeneously with unequal weights: the slab bounds the
     // points, not their weighted coordinates.
-    Rows plane = {{0, 0, 1}, {2, 0, 1}, {0.5, 1, 1}, {2.5, 1, 1}};
-    Rows hom = plane;
+    CapRows plane = {{0, 0, 1}, {2, 0, 1}, {0.5, 1, 1}, {2.5, 1, 1}};
+    CapRows hom = plane;
     double w[4] = {2, 3, 1.5, 2};
     for (int k = 0; k < 4; ++k) {
         for (double& x : hom[k])
@@ -227,7 +227,7 @@ TEST_F(ZqCap, FlatPatchCakeHasNoThickness)
     }
     for (int rat : {0, -1}) {
         SCOPED_TRACE(rat);
-        zq_surface* s = patch(1, 1, rat, rat ? hom : plane);
+        zq_surface* s = cap_patch(1, 1, rat, rat ? hom : plane);
         zq_cake cake;
         ASSERT_EQ(zq_cake_Bez(s, &cake), 0);
         EXPECT_NEAR(cake.thick, 0.0, 1e-15);
@@ -247,7 +247,7 @@ TEST_F(ZqCap, CakesBoundCurvedAndRationalPatches)
     std::uniform_real_distribution<double> jitter(-0.3, 0.3), weight(0.5, 2.0);
     for (int rat : {0, 1, -1}) {
         SCOPED_TRACE(rat);
-        Rows pts;
+        CapRows pts;
         for (int j = 0; j <= 2; ++j)
             for (int i = 0; i <= 3; ++i) {
                 Vec P = {i + jitter(rng), j + jitter(rng), jitter(rng)};
@@ -260,7 +260,7 @@ TEST_F(ZqCap, CakesBoundCurvedAndRationalPatches)
                 }
                 pts.push_back(P);
             }
-        zq_surface* s = patch(3, 2, rat, pts);
+        zq_surface* s = cap_patch(3, 2, rat, pts);
         zq_cake cake;
         ASSERT_EQ(zq_cake_Bez(s, &cake), 0);
         EXPECT_EQ(s->ratu, rat) << "the caller's patch keeps its storage";
@@ -278,7 +278,7 @@ TEST_F(ZqCap, CakesBoundCurvedAndRationalPatches)
 TEST_F(ZqCap, CakeFrameFromSvWhereSuVanishes)
 {
     // Rows collapse at the middle u: u = 0.5 has Su = 0 along v = 0.5.
-    zq_surface* s = patch(2, 1, 0, {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 2, 0}, {1, 2, 1}, {0, 2, 0}});
+    zq_surface* s = cap_patch(2, 1, 0, {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 2, 0}, {1, 2, 1}, {0, 2, 0}});
     zq_cake cake;
     ASSERT_EQ(zq_cake_Bez(s, &cake), 0);
     EXPECT_NEAR(cake.e2[0], 0.0, 1e-12);
@@ -290,11 +290,11 @@ TEST_F(ZqCap, CakeFrameFromSvWhereSuVanishes)
 
     // A u degree past the row buffer kept on the stack.
     const int m = 31;
-    Rows pts;
+    CapRows pts;
     for (int j = 0; j <= 1; ++j)
         for (int i = 0; i <= m; ++i)
             pts.push_back({i / (double)m, (double)j, 0.0});
-    zq_surface* wide = patch(m, 1, 0, pts);
+    zq_surface* wide = cap_patch(m, 1, 0, pts);
     ASSERT_EQ(zq_cake_Bez(wide, &cake), 0);
     EXPECT_NEAR(cake.ext1, 1.0, 1e-12);
     EXPECT_NEAR(cake.thick, 0.0, 1e-15);

@@ -16,7 +16,7 @@ using ZqClspt = ZqTest;
 
 // The smallest squared distance from P over t in [a, b]: a dense sampling,
 // then a golden-section refinement around the best sample.
-double dense_min(const std::function<double(double)>& d2, double a, double b)
+double clspt_dense_min(const std::function<double(double)>& d2, double a, double b)
 {
     const int n = 2000;
     int best = 0;
@@ -53,7 +53,7 @@ TEST_F(ZqClspt, SplineAnswersAreNoFartherThanADenseSampling)
     std::uniform_real_distribution<double> coord(-1.0, 5.0), start(0.0, 3.0);
     for (int k = 0; k < 40; ++k) {
         double P[3] = {coord(rng), coord(rng) * 0.6, coord(rng) * 0.4};
-        double best = dense_min([&](double t) { return spline_d2(bs, P, t); }, 0.0, 3.0);
+        double best = clspt_dense_min([&](double t) { return spline_d2(bs, P, t); }, 0.0, 3.0);
         for (int maxit : {0, 3, 20}) {
             double t = start(rng);
             ASSERT_EQ(zq_clspt_crv((zq_ob*)bs, P, maxit, &t), ZQ_CLSPT_FOUND);

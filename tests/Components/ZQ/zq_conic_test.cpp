@@ -12,20 +12,20 @@ namespace {
 
 using ZqConic = ZqTest;
 using Vec = std::vector<double>;
-using Rows = std::vector<Vec>;
+using ConicRows = std::vector<Vec>;
 
 const double PI = std::acos(-1.0);
 const double COS45 = std::sqrt(0.5);
 
-Rows control_points(const zq_spline* bs)
+ConicRows conic_control_points(const zq_spline* bs)
 {
-    Rows out;
+    ConicRows out;
     for (zq_cnd* node = bs->node0; node; node = node->next)
         out.emplace_back(node->Pw, node->Pw + zq_bs_ncoord(bs));
     return out;
 }
 
-Vec knots(const zq_spline* bs)
+Vec conic_knots(const zq_spline* bs)
 {
     Vec out;
     for (zq_cnd* node = zq_cnd_bs_left(bs); node; node = node->next)
@@ -33,7 +33,7 @@ Vec knots(const zq_spline* bs)
     return out;
 }
 
-void expect_rows_near(const Rows& a, const Rows& b, double tol)
+void expect_rows_near(const ConicRows& a, const ConicRows& b, double tol)
 {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
@@ -44,7 +44,7 @@ void expect_rows_near(const Rows& a, const Rows& b, double tol)
 }
 
 // A one-span rational quadratic of dimension 2 with the given points.
-zq_spline* quadratic(const Rows& points)
+zq_spline* quadratic(const ConicRows& points)
 {
     zq_spline* bs = zq_bld_bs_kn(2, nullptr, nullptr, 0, 2, 1, 1, 0, 1);
     zq_cnd* node = bs->node0;
@@ -84,8 +84,8 @@ TEST_F(ZqConic, LineBetweenTwoPoints)
     double P[] = {0, 0}, Q[] = {3, 4}, R[] = {0, 1e-7};
     zq_spline* line = zq_bs_line_2pt(P, Q, 2);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(knots(line), (Vec{0, 5}));
-    EXPECT_EQ(control_points(line), (Rows{{0, 0}, {3, 4}}));
+    EXPECT_EQ(conic_knots(line), (Vec{0, 5}));
+    EXPECT_EQ(conic_control_points(line), (ConicRows{{0, 0}, {3, 4}}));
     EXPECT_EQ(line->ctype, ZQ_LINE);
     EXPECT_EQ(line->rat, 0);
     EXPECT_EQ(line->form, 0);
@@ -107,8 +107,8 @@ TEST_F(ZqConic, HalfCircleThroughThreePoints)
     EXPECT_EQ(arc->ctype, ZQ_CIRCLE);
     EXPECT_EQ(arc->rat, 1);
     EXPECT_EQ(arc->node, arc->node0);
-    expect_rows_near(control_points(arc), {{1, 0, 1}, {1, 1, COS45}, {0, 1, 1}, {-1, 1, COS45}, {-1, 0, 1}}, 1e-15);
-    Vec t = knots(arc);
+    expect_rows_near(conic_control_points(arc), {{1, 0, 1}, {1, 1, COS45}, {0, 1, 1}, {-1, 1, COS45}, {-1, 0, 1}}, 1e-15);
+    Vec t = conic_knots(arc);
     ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(t[0], 0.0);
     EXPECT_EQ(t[1], 0.0);

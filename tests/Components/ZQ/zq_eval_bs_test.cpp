@@ -13,12 +13,12 @@ namespace {
 
 using ZqEvalBs = ZqTest;
 using Vec = std::vector<double>;
-using Rows = std::vector<Vec>;
+using EvalBsRows = std::vector<Vec>;
 
 // A spline of degree m from its whole node list's knots (n + 2m - 1
 // values; equal values share one knot) and its n + m control points, each
 // stored as given (with the weight last when rat is not 0).
-zq_spline* make_spline(int dim, int m, int rat, int form, const Vec& knots, const Rows& points)
+zq_spline* eval_bs_make_spline(int dim, int m, int rat, int form, const Vec& knots, const EvalBsRows& points)
 {
     int n = (int)knots.size() - 2 * m + 1;
     zq_spline* bs = zq_bld_bs(dim, nullptr, nullptr, 0, m, n, rat, form);
@@ -44,7 +44,7 @@ zq_spline* make_spline(int dim, int m, int rat, int form, const Vec& knots, cons
 // Independent reference: the basis functions of one span and their
 // derivatives by the textbook triangle, valid for any t (the span's
 // polynomial). s is the node index of the span's start (node0 is m - 1).
-Rows basis_ders(int m, const Vec& knots, int s, double t, int nd)
+EvalBsRows basis_ders(int m, const Vec& knots, int s, double t, int nd)
 {
     // The textbook's knot vector has one more knot at each end.
     Vec U;
@@ -52,7 +52,7 @@ Rows basis_ders(int m, const Vec& knots, int s, double t, int nd)
     U.insert(U.end(), knots.begin(), knots.end());
     U.push_back(knots.back());
     int span = s + 1;
-    Rows ndu(m + 1, Vec(m + 1)), a(2, Vec(m + 1)), ders(nd + 1, Vec(m + 1, 0.0));
+    EvalBsRows ndu(m + 1, Vec(m + 1)), a(2, Vec(m + 1)), ders(nd + 1, Vec(m + 1, 0.0));
     Vec left(m + 1), right(m + 1);
     ndu[0][0] = 1.0;
     for (int j = 1; j <= m; ++j) {
@@ -103,11 +103,11 @@ Rows basis_ders(int m, const Vec& knots, int s, double t, int nd)
 
 // Point and derivatives 0..nd of the span starting at node s, Cartesian;
 // rat 1 points hold plain coordinates and the weight, -1 homogeneous ones.
-Rows reference(int dim, int m, int rat, const Vec& knots, const Rows& points, int s, double t, int nd)
+EvalBsRows reference(int dim, int m, int rat, const Vec& knots, const EvalBsRows& points, int s, double t, int nd)
 {
-    Rows N = basis_ders(m, knots, s, t, nd);
+    EvalBsRows N = basis_ders(m, knots, s, t, nd);
     int c = dim + (rat != 0);
-    Rows A(nd + 1, Vec(c, 0.0));
+    EvalBsRows A(nd + 1, Vec(c, 0.0));
     for (int k = 0; k <= nd; ++k)
         for (int j = 0; j <= m; ++j) {
             const Vec& P = points[s + 1 - m + j];
@@ -117,7 +117,7 @@ Rows reference(int dim, int m, int rat, const Vec& knots, const Rows& points, in
         }
     if (rat == 0)
         return A;
-    Rows C(nd + 1, Vec(dim));
+    EvalBsRows C(nd + 1, Vec(dim));
     for (int k = 0; k <= nd; ++k)
         for (int x = 0; x < dim; ++x) {
             double v = A[k][x];
@@ -128,7 +128,7 @@ Rows reference(int dim, int m, int rat, const Vec& knots, const Rows& points, in
     return C;
 }
 
-void expect_near_rows(const Rows& want, double* const* got, int nd, int dim, double tol, const char* what, double t)
+void expect_near_rows(const EvalBsRows& want, double* const* got, int nd, int dim, double tol, const char* what, double t)
 {
     for (int k = 0; k <= nd; ++k)
         for (int x = 0; x < dim; ++x) {
@@ -140,7 +140,7 @@ void expect_near_rows(const Rows& want, double* const* got, int nd, int dim, dou
 
 // Outputs for nd derivatives of dim coordinates.
 struct Out {
-    Rows rows;
+    EvalBsRows rows;
     std::vector<double*> ptrs;
     Out(int nd, int dim, double fill = 0.0) : rows(nd + 1, Vec(dim, fill))
     {
@@ -168,7 +168,7 @@ struct Chain {
 
 // Cubic in 3-D with a simple knot, a double knot and an empty span.
 const Vec kCubicKnots = {0, 0, 0, 0.5, 1.5, 1.5, 2.5, 4, 4, 4};
-const Rows kCubicPoints = {{0, 0, 0}, {1, 2, -1}, {2, -1, 3}, {3.5, 0, 1}, {4, 2, 2}, {5, 3, -2}, {6, 0, 0}, {7, 1, 1}};
+const EvalBsRows kCubicPoints = {{0, 0, 0}, {1, 2, -1}, {2, -1, 3}, {3.5, 0, 1}, {4, 2, 2}, {5, 3, -2}, {6, 0, 0}, {7, 1, 1}};
 
 // The node index of the span holding t from the side given.
 int span_of(const Vec& knots, int m, double t, int side)
@@ -186,7 +186,7 @@ int span_of(const Vec& knots, int m, double t, int side)
 
 TEST_F(ZqEvalBs, CubicMatchesIndependentEvaluation)
 {
-    zq_spline* bs = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     ASSERT_NE(bs, nullptr);
     // Forward, backward and jumping orders move the cached span every way.
     Vec ts;
@@ -200,7 +200,7 @@ TEST_F(ZqEvalBs, CubicMatchesIndependentEvaluation)
         for (double t : ts) {
             Out out(3, 3);
             ASSERT_GE(zq_eval1_n(t, (zq_ob*)bs, side, 3, out.p()), 0) << t;
-            Rows want = reference(3, 3, 0, kCubicKnots, kCubicPoints, span_of(kCubicKnots, 3, t, side), t, 3);
+            EvalBsRows want = reference(3, 3, 0, kCubicKnots, kCubicPoints, span_of(kCubicKnots, 3, t, side), t, 3);
             expect_near_rows(want, out.p(), 3, 3, 1e-11, side > 0 ? "above" : "below", t);
         }
     }
@@ -209,7 +209,7 @@ TEST_F(ZqEvalBs, CubicMatchesIndependentEvaluation)
 
 TEST_F(ZqEvalBs, ContinuityFlagAtKnots)
 {
-    zq_spline* bs = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     Out out(3, 3);
     struct Case {
         double t;
@@ -235,12 +235,12 @@ TEST_F(ZqEvalBs, ContinuityFlagAtKnots)
 TEST_F(ZqEvalBs, ClosedSplineWrapsAtTheSeam)
 {
     // Periodic cubic: 5 spans, the last three control points repeat the first.
-    Rows P = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 1}, {0, -1, 0}, {2, 2, 2}};
+    EvalBsRows P = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 1}, {0, -1, 0}, {2, 2, 2}};
     P.push_back(P[0]);
     P.push_back(P[1]);
     P.push_back(P[2]);
     Vec knots = {-2, -1, 0, 1, 2, 3, 4, 5, 6, 7};
-    zq_spline* bs = make_spline(3, 3, 0, 2, knots, P);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 2, knots, P);
     zq_cnd* L = bs->noden->prev;
 
     Out at_end(2, 3), at_start(2, 3);
@@ -273,7 +273,7 @@ TEST_F(ZqEvalBs, ClosedSplineWrapsAtTheSeam)
 
 TEST_F(ZqEvalBs, DomainOfTheSpline)
 {
-    zq_spline* bs = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     double d[2];
     EXPECT_EQ(zq_domain((zq_ob*)bs, d), 0);
     EXPECT_EQ(d[0], 0.0);
@@ -296,8 +296,8 @@ TEST_F(ZqEvalBs, SpanEndsAreExactOneSidedValues)
 {
     // Interior knot of full multiplicity: two Bezier pieces meeting at 1.
     Vec knots = {0, 0, 0, 1, 1, 1, 2, 2, 2};
-    Rows P = {{0, 0}, {1, 2}, {3, 3}, {4, 1}, {6, 0}, {7, 5}, {8, 8}};
-    zq_spline* bs = make_spline(2, 3, 0, 0, knots, P);
+    EvalBsRows P = {{0, 0}, {1, 2}, {3, 3}, {4, 1}, {6, 0}, {7, 5}, {8, 8}};
+    zq_spline* bs = eval_bs_make_spline(2, 3, 0, 0, knots, P);
     zq_cnd* second = bs->node0->next->next->next;
     Out out(1, 2);
     bs->node = bs->node0;
@@ -316,7 +316,7 @@ TEST_F(ZqEvalBs, SpanEndsAreExactOneSidedValues)
 
 TEST_F(ZqEvalBs, OutsideTheSpanExtrapolates)
 {
-    zq_spline* bs = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     zq_cnd* span = bs->node0->next;  // [0.5, 1.5]
     for (double t : {-1.0, 0.2, 2.7, 6.0}) {
         bs->node = span;
@@ -332,11 +332,11 @@ TEST_F(ZqEvalBs, OutsideTheSpanExtrapolates)
 // A rational quadratic: a quarter of the unit circle and a second piece.
 const Vec kArcKnots = {0, 0, 1, 2, 2};
 const double kS = std::sqrt(0.5);
-const Rows kArcPoints = {{1, 0, 1}, {1, 1, kS}, {0, 1, 1}, {-1, 2, 0.5}};
+const EvalBsRows kArcPoints = {{1, 0, 1}, {1, 1, kS}, {0, 1, 1}, {-1, 2, 0.5}};
 
 TEST_F(ZqEvalBs, DerivativesAboveTheDegree)
 {
-    zq_spline* bs = make_spline(2, 2, 0, 0, kArcKnots, {{1, 0}, {1, 1}, {0, 1}, {-1, 2}});
+    zq_spline* bs = eval_bs_make_spline(2, 2, 0, 0, kArcKnots, {{1, 0}, {1, 1}, {0, 1}, {-1, 2}});
     Out out(5, 2, 99.0);
     ASSERT_EQ(zq_eval_span_n(0.3, 5, bs, out.p()), 0);
     for (int k = 3; k <= 5; ++k)
@@ -344,7 +344,7 @@ TEST_F(ZqEvalBs, DerivativesAboveTheDegree)
     zq_db_bs(&bs);
 
     // Rational: every derivative order is right.
-    bs = make_spline(2, 2, 1, 0, kArcKnots, kArcPoints);
+    bs = eval_bs_make_spline(2, 2, 1, 0, kArcKnots, kArcPoints);
     Out rat(5, 2);
     ASSERT_EQ(zq_eval_span_n(0.3, 5, bs, rat.p()), 0);
     expect_near_rows(reference(2, 2, 1, kArcKnots, kArcPoints, 1, 0.3, 5), rat.p(), 5, 2, 1e-10, "rational", 0.3);
@@ -352,7 +352,7 @@ TEST_F(ZqEvalBs, DerivativesAboveTheDegree)
     zq_db_bs(&bs);
 
     // The first three points alone are a quarter circle: |C| = 1, C . C' = 0.
-    bs = make_spline(2, 2, 1, 0, {0, 0, 1, 1}, Rows(kArcPoints.begin(), kArcPoints.begin() + 3));
+    bs = eval_bs_make_spline(2, 2, 1, 0, {0, 0, 1, 1}, EvalBsRows(kArcPoints.begin(), kArcPoints.begin() + 3));
     ASSERT_EQ(zq_eval_span_n(0.3, 5, bs, rat.p()), 0);
     EXPECT_NEAR(rat.rows[0][0] * rat.rows[0][0] + rat.rows[0][1] * rat.rows[0][1], 1.0, 1e-15);
     EXPECT_NEAR(rat.rows[0][0] * rat.rows[1][0] + rat.rows[0][1] * rat.rows[1][1], 0.0, 1e-15);
@@ -361,7 +361,7 @@ TEST_F(ZqEvalBs, DerivativesAboveTheDegree)
 
 TEST_F(ZqEvalBs, NullOutputsAreSkipped)
 {
-    zq_spline* bs = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     Out full(2, 3);
     ASSERT_EQ(zq_eval1_n(1.2, (zq_ob*)bs, 1, 2, full.p()), 0);
     Vec d2(3);
@@ -373,11 +373,11 @@ TEST_F(ZqEvalBs, NullOutputsAreSkipped)
 
 TEST_F(ZqEvalBs, HomogeneousAndPlainRationalAgree)
 {
-    Rows hom;
+    EvalBsRows hom;
     for (const Vec& P : kArcPoints)
         hom.push_back({P[0] * P[2], P[1] * P[2], P[2]});
-    zq_spline* plain = make_spline(2, 2, 1, 0, kArcKnots, kArcPoints);
-    zq_spline* homog = make_spline(2, 2, -1, 0, kArcKnots, hom);
+    zq_spline* plain = eval_bs_make_spline(2, 2, 1, 0, kArcKnots, kArcPoints);
+    zq_spline* homog = eval_bs_make_spline(2, 2, -1, 0, kArcKnots, hom);
     for (double t : {0.0, 0.4, 1.0, 1.6, 2.0}) {
         for (int side : {1, -1}) {
             Out a(3, 2), b(3, 2);
@@ -393,7 +393,7 @@ TEST_F(ZqEvalBs, HomogeneousAndPlainRationalAgree)
     ASSERT_EQ(zq_eval_hspan(0.25, 2, homog, chain.first()), 0);
     EXPECT_EQ(homog->rat, -1);
     EXPECT_EQ(homog->dim, 2);
-    Rows N = basis_ders(2, kArcKnots, 1, 0.25, 2);
+    EvalBsRows N = basis_ders(2, kArcKnots, 1, 0.25, 2);
     for (int k = 0; k <= 2; ++k) {
         double w = 0.0;
         for (int j = 0; j <= 2; ++j)
@@ -410,9 +410,9 @@ TEST_F(ZqEvalBs, HomogeneousAndPlainRationalAgree)
 TEST_F(ZqEvalBs, PowerBasisSpans)
 {
     // p(s) = a0 + a1 s + a2 s^2 + a3 s^3 on [2, 4].
-    Rows a = {{1, 0}, {2, -1}, {0, 3}, {-1, 1}};
-    zq_spline* rel = make_spline(2, 3, 0, 0, {2, 2, 2, 4, 4, 4}, a);
-    zq_spline* abs = make_spline(2, 3, 0, 0, {2, 2, 2, 4, 4, 4}, a);
+    EvalBsRows a = {{1, 0}, {2, -1}, {0, 3}, {-1, 1}};
+    zq_spline* rel = eval_bs_make_spline(2, 3, 0, 0, {2, 2, 2, 4, 4, 4}, a);
+    zq_spline* abs = eval_bs_make_spline(2, 3, 0, 0, {2, 2, 2, 4, 4, 4}, a);
     rel->ctype = ZQ_POWER01;
     abs->ctype = ZQ_POWER;
     double s = 0.3;
@@ -437,7 +437,7 @@ TEST_F(ZqEvalBs, PowerBasisSpans)
 
     // A rational power span holds homogeneous coefficients: the quarter
     // circle ((1 - s^2), 2s) / (1 + s^2).
-    zq_spline* circle = make_spline(2, 2, 1, 0, {0, 0, 1, 1}, {{1, 0, 1}, {0, 2, 0}, {-1, 0, 1}});
+    zq_spline* circle = eval_bs_make_spline(2, 2, 1, 0, {0, 0, 1, 1}, {{1, 0, 1}, {0, 2, 0}, {-1, 0, 1}});
     circle->ctype = ZQ_POWER01;
     Chain cc(4, 2);
     ASSERT_EQ(zq_eval_pow(s, 3, circle, cc.first()), 0);
@@ -465,10 +465,10 @@ TEST_F(ZqEvalBs, HighDegreeAndManyDerivativesFit)
     knots.push_back(3);
     for (int i = 0; i < m; ++i)
         knots.push_back(4);
-    Rows P;
+    EvalBsRows P;
     for (int i = 0; i < m + 3; ++i)
         P.push_back({std::sin(i), std::cos(2.0 * i), 0.1 * i * i});
-    zq_spline* bs = make_spline(3, m, 0, 0, knots, P);
+    zq_spline* bs = eval_bs_make_spline(3, m, 0, 0, knots, P);
     for (double t : {0.5, 2.0, 3.9}) {
         Out out(8, 3);
         ASSERT_GE(zq_eval1_n(t, (zq_ob*)bs, 1, 8, out.p()), 0);
@@ -498,7 +498,7 @@ TEST_F(ZqEvalBs, LargeWorkAreasUseTheScratchHook)
     zq_alloca_end = counting_alloca_end;
     scratch_calls = scratch_ends = 0;
 
-    zq_spline* small = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* small = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     Out point(0, 3);
     zq_eval_span_n(1.0, 0, small, point.p());
     EXPECT_EQ(scratch_calls, 0);
@@ -506,11 +506,11 @@ TEST_F(ZqEvalBs, LargeWorkAreasUseTheScratchHook)
 
     // 3000 coordinates: the rows need more than 64 KiB.
     const int dim = 3000;
-    Rows P(4, Vec(dim));
+    EvalBsRows P(4, Vec(dim));
     for (int i = 0; i < 4; ++i)
         for (int x = 0; x < dim; ++x)
             P[i][x] = i * x;
-    zq_spline* wide = make_spline(dim, 3, 0, 0, {0, 0, 0, 1, 1, 1}, P);
+    zq_spline* wide = eval_bs_make_spline(dim, 3, 0, 0, {0, 0, 0, 1, 1, 1}, P);
     Out out(1, dim);
     EXPECT_EQ(zq_eval_span_n(0.5, 1, wide, out.p()), 0);
     EXPECT_EQ(scratch_calls, 1);
@@ -534,14 +534,14 @@ TEST_F(ZqEvalBs, Failures)
     EXPECT_EQ(out.rows[0], (Vec{7, 7, 7}));
 
     // The empty span between the double knots.
-    zq_spline* bs = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     bs->node = bs->node0->next->next;
     EXPECT_EQ(zq_eval_span_n(1.5, 1, bs, out.p()), -1);
     EXPECT_EQ(out.rows[0], (Vec{7, 7, 7}));
     zq_db_bs(&bs);
 
     // A zero weight at t gives the homogeneous values.
-    zq_spline* rat = make_spline(2, 1, 1, 0, {0, 1}, {{1, 2, 1}, {3, 4, -1}});
+    zq_spline* rat = eval_bs_make_spline(2, 1, 1, 0, {0, 1}, {{1, 2, 1}, {3, 4, -1}});
     Out hom(0, 2);
     EXPECT_EQ(zq_eval_span_n(0.5, 0, rat, hom.p()), -1);
     EXPECT_EQ(hom.rows[0], (Vec{-1, -1}));  // (1 - 3) / 2, (2 - 4) / 2
@@ -550,7 +550,7 @@ TEST_F(ZqEvalBs, Failures)
 
     // A procedural spline whose procedure cannot evaluate: a record without
     // an evaluation callback.
-    zq_spline* prc = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* prc = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     zq_prc* record = zq_prc_bs_bld(prc, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_EQ(zq_sub_str_add(&prc->sub, record, 23, sizeof(zq_prc), 2), 1);
     EXPECT_EQ(zq_eval_span_n(1.0, 0, prc, out.p()), -3);
@@ -560,7 +560,7 @@ TEST_F(ZqEvalBs, Failures)
 
 TEST_F(ZqEvalBs, Shorthands)
 {
-    zq_spline* bs = make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
+    zq_spline* bs = eval_bs_make_spline(3, 3, 0, 0, kCubicKnots, kCubicPoints);
     Out full(1, 3);
     zq_eval1_n(2.0, (zq_ob*)bs, 1, 1, full.p());
     Vec p(3), d(3), T(3);

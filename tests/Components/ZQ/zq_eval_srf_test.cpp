@@ -39,7 +39,7 @@ Vec random_knots(std::mt19937& rng, int m, int n, double a, double b)
 
 // The nonzero basis functions of degree p at t and their derivatives up to
 // n: D[k][r] is the k-th derivative of N(span - p + r).
-int span_of(const Vec& K, int p, double t)
+int eval_srf_span_of(const Vec& K, int p, double t)
 {
     int last = int(K.size()) - p - 2;
     if (t >= K[last + 1])
@@ -50,7 +50,7 @@ int span_of(const Vec& K, int p, double t)
     return k;
 }
 
-std::vector<Vec> basis_ders(const Vec& K, int p, int span, double t, int n)
+std::vector<Vec> eval_srf_basis_ders(const Vec& K, int p, int span, double t, int n)
 {
     std::vector<Vec> ndu(p + 1, Vec(p + 1)), a(2, Vec(p + 1));
     Vec left(p + 1), right(p + 1);
@@ -106,8 +106,8 @@ std::vector<Vec> rational_reference(int dim, int mu, int mv, const Vec& U, const
                                     double v, int n)
 {
     const int nu = int(U.size()) - mu - 1;
-    const int su = span_of(U, mu, u), sv = span_of(V, mv, v);
-    auto Du = basis_ders(U, mu, su, u, n), Dv = basis_ders(V, mv, sv, v, n);
+    const int su = eval_srf_span_of(U, mu, u), sv = eval_srf_span_of(V, mv, v);
+    auto Du = eval_srf_basis_ders(U, mu, su, u, n), Dv = eval_srf_basis_ders(V, mv, sv, v, n);
     auto H = [&](int i, int j) {
         Vec h(dim + 1, 0.0);
         for (int b = 0; b <= mv; ++b)

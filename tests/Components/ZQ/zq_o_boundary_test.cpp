@@ -330,7 +330,7 @@ TEST_F(ZqBoundary, WriteFailsWhenTheStreamIsShort)
 }
 
 // Big-endian 32-bit integer as stream bytes.
-std::string be32(int v)
+std::string o_boundary_be32(int v)
 {
     std::string s(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -341,8 +341,8 @@ std::string be32(int v)
 TEST_F(ZqBoundary, ReaderRefusesBadCountsAndForeignMembers)
 {
     const std::string head("ZQ_BOUNDARY\0", 12);
-    EXPECT_EQ(zq_test_read(head + be32(0) + be32(0) + be32(0)), nullptr);
-    EXPECT_EQ(zq_test_read(head + be32(-3) + be32(0) + be32(0)), nullptr);
+    EXPECT_EQ(zq_test_read(head + o_boundary_be32(0) + o_boundary_be32(0) + o_boundary_be32(0)), nullptr);
+    EXPECT_EQ(zq_test_read(head + o_boundary_be32(-3) + o_boundary_be32(0) + o_boundary_be32(0)), nullptr);
     // A trim edge followed by a point where the second trim edge belongs:
     // the point is not linked, the read fails and frees the first.
     TopoSquare sq = topo_square();
@@ -351,11 +351,11 @@ TEST_F(ZqBoundary, ReaderRefusesBadCountsAndForeignMembers)
     zq_point* pt = zq_bld_pt(3, NULL);
     std::string point = zq_test_write((zq_ob*)pt);
     ASSERT_FALSE(point.empty());
-    zq_ob* one = zq_test_read(head + be32(1) + te + be32(0) + be32(0));
+    zq_ob* one = zq_test_read(head + o_boundary_be32(1) + te + o_boundary_be32(0) + o_boundary_be32(0));
     EXPECT_NE(one, nullptr);
     zq_delete(&one);
-    EXPECT_EQ(zq_test_read(head + be32(2) + te + point + be32(0) + be32(0)), nullptr);
-    EXPECT_EQ(zq_test_read(head + be32(1) + point + be32(0) + be32(0)), nullptr);
+    EXPECT_EQ(zq_test_read(head + o_boundary_be32(2) + te + point + o_boundary_be32(0) + o_boundary_be32(0)), nullptr);
+    EXPECT_EQ(zq_test_read(head + o_boundary_be32(1) + point + o_boundary_be32(0) + o_boundary_be32(0)), nullptr);
     zq_delete_var(&pt);
     topo_free_faces(sq.face);
 }

@@ -19,7 +19,7 @@ namespace {
 
 // A spline with uniform knots 0 .. n and the given control points (with
 // weights when rat is not 0).
-zq_spline* make_bs(int dim, int m, int n, int rat, int form, const std::vector<double>& P)
+zq_spline* o_bs_make_bs(int dim, int m, int n, int rat, int form, const std::vector<double>& P)
 {
     zq_spline* bs = zq_bld_bs_kn(dim, NULL, NULL, 0, m, n, rat, form, 1);
     int nc = zq_bs_ncoord(bs);
@@ -30,7 +30,7 @@ zq_spline* make_bs(int dim, int m, int n, int rat, int form, const std::vector<d
     return bs;
 }
 
-std::vector<double> knots_of(const zq_spline* bs)
+std::vector<double> o_bs_knots_of(const zq_spline* bs)
 {
     std::vector<double> t;
     for (zq_cnd* p = zq_cnd_bs_left(bs); p; p = p->next)
@@ -84,7 +84,7 @@ print('\n'.join(out))
 
 // Values of the reference tool, one row of (nder + 1) * dim numbers per
 // parameter and case, in order.
-std::vector<std::vector<double>> reference(const std::vector<ReferenceCase>& cases, int nder)
+std::vector<std::vector<double>> o_bs_reference(const std::vector<ReferenceCase>& cases, int nder)
 {
     std::string dir = ::testing::TempDir();
     std::ofstream(dir + "zq_bs_ref.py") << reference_script;
@@ -121,7 +121,7 @@ std::vector<std::vector<double>> reference(const std::vector<ReferenceCase>& cas
 ReferenceCase reference_case(const zq_spline* bs, const std::vector<double>& params, bool periodic)
 {
     ReferenceCase c;
-    c.knots = knots_of(bs);
+    c.knots = o_bs_knots_of(bs);
     double gap = 1.0;
     c.knots.insert(c.knots.begin(), c.knots.front() - (periodic ? gap : 0.0));
     c.knots.push_back(c.knots.back() + (periodic ? gap : 0.0));
@@ -155,7 +155,7 @@ std::vector<zq_spline*> random_splines(std::mt19937& rng)
                 for (int i = free_points; i < n + m; ++i)
                     for (int c = 0; c < nc; ++c)
                         P[i * nc + c] = P[(i - n) * nc + c];
-                zq_spline* bs = make_bs(dim, m, n, rat, form, P);
+                zq_spline* bs = o_bs_make_bs(dim, m, n, rat, form, P);
                 if (form == 0) {
                     double t = 0.0;
                     for (zq_cnd* p = bs->node0->next; p != bs->noden; p = p->next)
@@ -172,7 +172,7 @@ std::vector<zq_spline*> random_splines(std::mt19937& rng)
     return out;
 }
 
-void expect_close(const std::vector<double>& got, const std::vector<double>& want, const std::string& what)
+void o_bs_expect_close(const std::vector<double>& got, const std::vector<double>& want, const std::string& what)
 {
     ASSERT_EQ(got.size(), want.size()) << what;
     double scale = 1.0;
@@ -216,7 +216,7 @@ TEST_F(ZqSplineClass, EvaluationAndSplittingAgreeWithReferenceTool)
         params.push_back(ts);
         cases.push_back(reference_case(bs, ts, bs->form == 2));
     }
-    std::vector<std::vector<double>> want = reference(cases, nder);
+    std::vector<std::vector<double>> want = o_bs_reference(cases, nder);
     ASSERT_EQ(want.size(), [&] {
         size_t n = 0;
         for (auto& p : params)
@@ -230,7 +230,7 @@ TEST_F(ZqSplineClass, EvaluationAndSplittingAgreeWithReferenceTool)
         std::string what =
             "degree " + std::to_string(bs->m) + " rat " + std::to_string(bs->rat) + " form " + std::to_string(bs->form);
         for (double t : params[s])
-            expect_close(eval_all(bs, t, nder), want[row++], what + " eval");
+            o_bs_expect_close(eval_all(bs, t, nder), want[row++], what + " eval");
     }
 
     // Each spline cut at a random interior parameter: both pieces trace the
@@ -252,7 +252,7 @@ TEST_F(ZqSplineClass, EvaluationAndSplittingAgreeWithReferenceTool)
                 continue;
             zq_spline* piece = t < cut ? before : after;
             std::vector<double> got = eval_all(piece, t, 0);
-            expect_close(got, std::vector<double>(w.begin(), w.begin() + after->dim),
+            o_bs_expect_close(got, std::vector<double>(w.begin(), w.begin() + after->dim),
                          "split of case " + std::to_string(s) + " at " + std::to_string(t));
         }
         zq_db_bs(&before);
@@ -265,7 +265,7 @@ namespace {
 // A cubic with knots 0 0 0 [0 1 2] 2 2 2 in the plane.
 zq_spline* plane_cubic()
 {
-    return make_bs(2, 3, 2, 0, 0, {0, 0, 1, 2, 2, 2, 3, 1, 4, 0});
+    return o_bs_make_bs(2, 3, 2, 0, 0, {0, 0, 1, 2, 2, 2, 3, 1, 4, 0});
 }
 
 std::string with_int_at(std::string bytes, size_t offset, int value)
@@ -280,7 +280,7 @@ std::string with_int_at(std::string bytes, size_t offset, int value)
 TEST_F(ZqSplineClass, BuiltSplinesCheckAndReadBackEqual)
 {
     zq_spline* open = plane_cubic();
-    zq_spline* rational = make_bs(2, 2, 1, -1, 0, {1, 0, 1, 1, 1, 1, 0, 2, 2});
+    zq_spline* rational = o_bs_make_bs(2, 2, 1, -1, 0, {1, 0, 1, 1, 1, 1, 0, 2, 2});
     for (zq_spline* bs : {open, rational}) {
         EXPECT_EQ(zq_check((zq_ob*)bs), 0);
         zq_box((zq_ob*)bs);
@@ -328,7 +328,7 @@ TEST_F(ZqSplineClass, RationalEvaluationFailsWhereTheDenominatorVanishes)
 {
     // Homogeneous quadratic with weights 1, -1, 1: the denominator
     // (1 - t)^2 - 2t(1 - t) + t^2 = (2t - 1)^2 vanishes at t = 1/2.
-    zq_spline* bs = make_bs(2, 2, 1, -1, 0, {0, 0, 1, -1, -1, -1, 2, 0, 1});
+    zq_spline* bs = o_bs_make_bs(2, 2, 1, -1, 0, {0, 0, 1, -1, -1, -1, 2, 0, 1});
     double t = 0.5;
     double P[2];
     EXPECT_EQ(zq_eval1_0(t, (zq_ob*)bs, P), -1);
@@ -340,7 +340,7 @@ TEST_F(ZqSplineClass, RationalEvaluationFailsWhereTheDenominatorVanishes)
 TEST_F(ZqSplineClass, BoxOfHomogeneousSpanWithNegativeWeight)
 {
     // Weights 1, -0.25, 1 keep the denominator positive; 1, -2, 1 do not.
-    zq_spline* good = make_bs(2, 2, 1, -1, 0, {0, 0, 1, -0.25, -0.25, -0.25, 2, 0, 1});
+    zq_spline* good = o_bs_make_bs(2, 2, 1, -1, 0, {0, 0, 1, -0.25, -0.25, -0.25, 2, 0, 1});
     zq_mmbox* box = zq_box((zq_ob*)good);
     ASSERT_NE(box, nullptr);
     // The curve runs from (0, 0) to (2, 0) through the point at t = 1/2.
@@ -349,9 +349,9 @@ TEST_F(ZqSplineClass, BoxOfHomogeneousSpanWithNegativeWeight)
     EXPECT_LE(box->min[0], 0.0);
     EXPECT_GE(box->max[0], 2.0);
     EXPECT_LE(box->min[1], P[1]);
-    zq_spline* bad = make_bs(2, 2, 1, -1, 0, {0, 0, 1, -2, -2, -2, 2, 0, 1});
+    zq_spline* bad = o_bs_make_bs(2, 2, 1, -1, 0, {0, 0, 1, -2, -2, -2, 2, 0, 1});
     EXPECT_EQ(zq_box((zq_ob*)bad), nullptr);
-    zq_spline* opposite = make_bs(2, 2, 1, -1, 0, {0, 0, 1, 1, 1, 1, -2, 0, -1});
+    zq_spline* opposite = o_bs_make_bs(2, 2, 1, -1, 0, {0, 0, 1, 1, 1, 1, -2, 0, -1});
     EXPECT_EQ(zq_box((zq_ob*)opposite), nullptr);
     zq_db_bs(&good);
     zq_db_bs(&bad);
@@ -378,7 +378,7 @@ TEST_F(ZqSplineClass, CheckCompareAndEvalEdgeCases)
     zq_db_bs(&shifted);
     zq_db_bs(&bs);
 
-    zq_spline* line = make_bs(2, 1, 1, 0, 0, {0, 0, 1, 1});
+    zq_spline* line = o_bs_make_bs(2, 1, 1, 0, 0, {0, 0, 1, 1});
     PrintCapture capture;
     zq_print((zq_ob*)line, 2);
     EXPECT_NE(capture.text().find("Control points: { 0, 0 }, { 1, 1 }\n"), std::string::npos) << capture.text();
@@ -388,7 +388,7 @@ TEST_F(ZqSplineClass, CheckCompareAndEvalEdgeCases)
 
 TEST_F(ZqSplineClass, MirrorKeepsHomogeneousShape)
 {
-    zq_spline* bs = make_bs(2, 2, 1, -1, 0, {0, 0, 1, 2, 2, 2, 4, 0, 1});
+    zq_spline* bs = o_bs_make_bs(2, 2, 1, -1, 0, {0, 0, 1, 2, 2, 2, 4, 0, 1});
     double before[2], after[2];
     zq_eval1_0(0.3, (zq_ob*)bs, before);
     double P[2] = {0, 1}, N[2] = {0, 1};
@@ -401,7 +401,7 @@ TEST_F(ZqSplineClass, MirrorKeepsHomogeneousShape)
 
 namespace {
 
-std::vector<double> point_at(zq_spline* bs, double t)
+std::vector<double> o_bs_point_at(zq_spline* bs, double t)
 {
     std::vector<double> P(bs->dim);
     EXPECT_EQ(zq_eval1_0(t, (zq_ob*)bs, P.data()), 0) << t;
@@ -411,7 +411,7 @@ std::vector<double> point_at(zq_spline* bs, double t)
 // The homogeneous quadratic through (0, 0), (2, 2)/2 and (4, 0).
 zq_spline* homogeneous_quadratic()
 {
-    return make_bs(2, 2, 1, -1, 0, {0, 0, 1, 2, 2, 2, 4, 0, 1});
+    return o_bs_make_bs(2, 2, 1, -1, 0, {0, 0, 1, 2, 2, 2, 4, 0, 1});
 }
 
 }  // namespace
@@ -424,14 +424,14 @@ TEST_F(ZqSplineClass, ScaleAndTranslateMoveShapeAndBox)
             double a = *bs->node0->t, b = *bs->noden->t;
             std::vector<std::vector<double>> before;
             for (int i = 0; i <= 8; ++i)
-                before.push_back(point_at(bs, a + (b - a) * i / 8));
+                before.push_back(o_bs_point_at(bs, a + (b - a) * i / 8));
             ASSERT_NE(zq_box((zq_ob*)bs), nullptr);
             std::vector<double> box(bs->box->min, bs->box->min + 2);
             box.insert(box.end(), bs->box->max, bs->box->max + 2);
             ASSERT_EQ(translate ? zq_translate((zq_ob*)bs, V) : zq_scale((zq_ob*)bs, C, -2.0), 0);
             auto map = [&](double x, int c) { return translate ? x + V[c] : C[c] - 2.0 * (x - C[c]); };
             for (int i = 0; i <= 8; ++i) {
-                std::vector<double> P = point_at(bs, a + (b - a) * i / 8);
+                std::vector<double> P = o_bs_point_at(bs, a + (b - a) * i / 8);
                 for (int c = 0; c < 2; ++c)
                     EXPECT_NEAR(P[c], map(before[i][c], c), 1e-14) << translate << " rat " << bs->rat << " " << i;
             }
@@ -467,7 +467,7 @@ TEST_F(ZqSplineClass, TransformMapsEveryPointProjectively)
         double a = *bs->node0->t, b = *bs->noden->t;
         std::vector<std::vector<double>> before;
         for (int i = 0; i <= 8; ++i)
-            before.push_back(point_at(bs, a + (b - a) * i / 8));
+            before.push_back(o_bs_point_at(bs, a + (b - a) * i / 8));
         zq_box((zq_ob*)bs);
         double* rows[3] = {c.M[0], c.M[1], c.M[2]};
         ASSERT_EQ(zq_transform((zq_ob*)bs, rows), 0);
@@ -477,7 +477,7 @@ TEST_F(ZqSplineClass, TransformMapsEveryPointProjectively)
             double X[3] = {before[i][0], before[i][1], 1}, h[3];
             for (int r = 0; r < 3; ++r)
                 h[r] = zq_v_dot(c.M[r], X, 3);
-            std::vector<double> P = point_at(bs, a + (b - a) * i / 8);
+            std::vector<double> P = o_bs_point_at(bs, a + (b - a) * i / 8);
             EXPECT_NEAR(P[0], h[0] / h[2], 1e-14) << &c - cases << " " << i;
             EXPECT_NEAR(P[1], h[1] / h[2], 1e-14) << &c - cases << " " << i;
         }
@@ -517,15 +517,15 @@ TEST_F(ZqSplineClass, ActiveTellsWhereTheParameterLies)
     EXPECT_EQ(active((zq_ob*)open, 0.5), 1);
     zq_db_bs(&open);
 
-    zq_spline* closed = make_bs(2, 1, 3, 0, -2, {0, 0, 1, 0, 1, 1, 0, 0});
+    zq_spline* closed = o_bs_make_bs(2, 1, 3, 0, -2, {0, 0, 1, 0, 1, 1, 0, 0});
     EXPECT_EQ(active((zq_ob*)closed, 7.0), 1);
     zq_db_bs(&closed);
 }
 
 TEST_F(ZqSplineClass, SpanCountsSkipEmptySpans)
 {
-    zq_spline* line = make_bs(2, 1, 1, 0, 0, {0, 0, 1, 1});
-    zq_spline* cubic = make_bs(2, 3, 3, 0, 0, {0, 0, 1, 0, 2, 1, 3, 1, 4, 0, 5, 0});
+    zq_spline* line = o_bs_make_bs(2, 1, 1, 0, 0, {0, 0, 1, 1});
+    zq_spline* cubic = o_bs_make_bs(2, 3, 3, 0, 0, {0, 0, 1, 0, 2, 1, 3, 1, 4, 0, 5, 0});
     ASSERT_EQ(zq_bs_add_knot(1.0, 2, cubic, ZQ_tol_knot), 1);
     ASSERT_EQ(cubic->n, 4);
     struct {
@@ -582,8 +582,8 @@ std::vector<double> bezier_at(const std::vector<double>& pts, double u)
 TEST_F(ZqSplineClass, DisplayHandsEachSpanAsABezier)
 {
     zq_spline* cubic = plane_cubic();
-    zq_spline* graph = make_bs(1, 1, 2, 0, 0, {5, 6, 7});
-    zq_spline* rational_graph = make_bs(1, 1, 1, 1, 0, {2, 1, 3, 2});  // on [0, 4]
+    zq_spline* graph = o_bs_make_bs(1, 1, 2, 0, 0, {5, 6, 7});
+    zq_spline* rational_graph = o_bs_make_bs(1, 1, 1, 1, 0, {2, 1, 3, 2});  // on [0, 4]
     *rational_graph->noden->t = 4.0;
     EXPECT_EQ(zq_display((zq_ob*)cubic), -1);
 
@@ -594,7 +594,7 @@ TEST_F(ZqSplineClass, DisplayHandsEachSpanAsABezier)
     for (size_t s = 0; s < 2; ++s) {
         ASSERT_EQ(shown()[s].size(), 16u);
         for (double u : {0.0, 0.3, 1.0}) {
-            std::vector<double> want = point_at(cubic, s + u), got = bezier_at(shown()[s], u);
+            std::vector<double> want = o_bs_point_at(cubic, s + u), got = bezier_at(shown()[s], u);
             EXPECT_NEAR(got[0], want[0], 1e-15) << s << " " << u;
             EXPECT_NEAR(got[1], want[1], 1e-15) << s << " " << u;
             EXPECT_EQ(got[2], 0.0);

@@ -183,12 +183,12 @@ TEST_F(ZqMeshEdge, CompareAndCopy)
 }
 
 int shown_points;
-double shown[16];
-int show(int count, double* points)
+double o_meshedge_shown[16];
+int o_meshedge_show(int count, double* points)
 {
     shown_points = count;
     for (int i = 0; i < 4 * count && i < 16; ++i)
-        shown[i] = points[i];
+        o_meshedge_shown[i] = points[i];
     return 0;
 }
 
@@ -213,17 +213,17 @@ TEST_F(ZqMeshEdge, PrintAndDisplay)
                                             "  tangent1: -1.5 0 0\n"
                                             "  0 faces in edge's ->face[] array.\n");
     }
-    zq_display_callback = show;
+    zq_display_callback = o_meshedge_show;
     EXPECT_EQ(zq_display(s.ob()), 0);
     EXPECT_EQ(shown_points, 2);
-    EXPECT_EQ(shown[4], 3.0);
-    EXPECT_EQ(shown[7], 1.0);
+    EXPECT_EQ(o_meshedge_shown[4], 3.0);
+    EXPECT_EQ(o_meshedge_shown[7], 1.0);
     s.e->tangent0 = 1;
     s.e->tangent[0][0] = 1.5;
     EXPECT_EQ(zq_display(s.ob()), 0);
     EXPECT_EQ(shown_points, 4);
-    EXPECT_EQ(shown[4], 0.5);
-    EXPECT_EQ(shown[8], 2.5);
+    EXPECT_EQ(o_meshedge_shown[4], 0.5);
+    EXPECT_EQ(o_meshedge_shown[8], 2.5);
     zq_display_callback = nullptr;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using ZqMeshFace = ZqTest;
 
-std::string printed(zq_ob* obj, int level)
+std::string o_meshface_printed(zq_ob* obj, int level)
 {
     PrintCapture capture;
     zq_print(obj, level);
@@ -309,11 +309,11 @@ TEST_F(ZqMeshFace, PrintWriteReadAndCopy)
     zq_meshface* f = mesh->face;
     f->label = 7;
     f->edge[1]->label = 3;
-    std::string text = printed((zq_ob*)f, 1);
+    std::string text = o_meshface_printed((zq_ob*)f, 1);
     EXPECT_NE(text.find("face label      7:  pointer: "), std::string::npos) << text;
     EXPECT_NE(text.find("-e3"), std::string::npos) << text;
     EXPECT_NE(text.find("-e(X"), std::string::npos) << text;
-    EXPECT_EQ(printed((zq_ob*)f, 0), "CLASS: ZQ_MESHFACE\n");
+    EXPECT_EQ(o_meshface_printed((zq_ob*)f, 0), "CLASS: ZQ_MESHFACE\n");
 
     zq_ob* lone = zq_copy((zq_ob*)f);
     ASSERT_NE(lone, nullptr);

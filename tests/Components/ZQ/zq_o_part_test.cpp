@@ -11,7 +11,7 @@ namespace {
 
 using ZqPart = ZqTest;
 
-std::string be32(int32_t v)
+std::string o_part_be32(int32_t v)
 {
     uint32_t u = (uint32_t)v;
     return std::string{(char)(u >> 24), (char)(u >> 16), (char)(u >> 8), (char)u};
@@ -237,29 +237,29 @@ TEST_F(ZqPart, BadStreamsFailTheRead)
     const std::string good_part = zq_test_write((zq_ob*)part);
     ASSERT_FALSE(shell.empty());
     const std::string assy_name("ZQ_ASSEMBLY", 12), part_name("ZQ_PART", 8);
-    const std::string no_box = be32(0);
+    const std::string no_box = o_part_be32(0);
     struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"part holding a surface", part_name + be32(1) + srf},
-        {"part with more shells than follow", part_name + be32(2) + shell},
-        {"assembly holding a shell", assy_name + be32(1) + shell + no_box},
-        {"assembly with a negative count", assy_name + be32(-1) + no_box},
-        {"assembly with a 2-D box", assy_name + be32(1) + good_part + be32(2) + std::string(32, '\0')},
-        {"assembly without its box", assy_name + be32(1) + good_part},
+        {"part holding a surface", part_name + o_part_be32(1) + srf},
+        {"part with more shells than follow", part_name + o_part_be32(2) + shell},
+        {"assembly holding a shell", assy_name + o_part_be32(1) + shell + no_box},
+        {"assembly with a negative count", assy_name + o_part_be32(-1) + no_box},
+        {"assembly with a 2-D box", assy_name + o_part_be32(1) + good_part + o_part_be32(2) + std::string(32, '\0')},
+        {"assembly without its box", assy_name + o_part_be32(1) + good_part},
     };
     for (const Case& c : cases) {
         zq_ob* back = zq_test_read(c.bytes);
         EXPECT_EQ(back, nullptr) << c.what;
         zq_delete(&back);
     }
-    zq_ob* ok = zq_test_read(assy_name + be32(1) + good_part + no_box);
+    zq_ob* ok = zq_test_read(assy_name + o_part_be32(1) + good_part + no_box);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(zq_count(ok), 1);
     zq_delete(&ok);
     // A count of zero or below reads a part without shells.
-    zq_ob* empty = zq_test_read(part_name + be32(-3));
+    zq_ob* empty = zq_test_read(part_name + o_part_be32(-3));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(zq_count(empty), 0);
     zq_delete(&empty);

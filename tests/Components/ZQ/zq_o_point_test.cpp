@@ -165,11 +165,11 @@ TEST_F(ZqPoint, TransformWithCrossTerms)
     zq_delete_var(&p);
 }
 
-double drawn[4];
+double o_point_drawn[4];
 int draw(const double* xyzw)
 {
     for (int i = 0; i < 4; ++i)
-        drawn[i] = xyzw[i];
+        o_point_drawn[i] = xyzw[i];
     return 0;
 }
 
@@ -181,9 +181,9 @@ TEST_F(ZqPoint, DisplayAndPrint)
     draw_pt = draw;
     EXPECT_EQ(zq_display((zq_ob*)p), 0);
     draw_pt = nullptr;
-    EXPECT_EQ(drawn[0], 7.0);
-    EXPECT_EQ(drawn[2], 0.0);
-    EXPECT_EQ(drawn[3], 1.0);
+    EXPECT_EQ(o_point_drawn[0], 7.0);
+    EXPECT_EQ(o_point_drawn[2], 0.0);
+    EXPECT_EQ(o_point_drawn[3], 1.0);
     PrintCapture capture;
     zq_print((zq_ob*)p, 2);
     const std::string& text = PrintCapture::text();

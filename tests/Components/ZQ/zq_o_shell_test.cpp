@@ -13,16 +13,16 @@ using ZqShell = ZqTest;
 // Two faces, eight trim edges, one twin pair: twin positions, outer, box.
 constexpr int kTrimEdges = 8;
 
-std::string be32(int32_t v)
+std::string o_shell_be32(int32_t v)
 {
     uint32_t u = (uint32_t)v;
     return std::string{(char)(u >> 24), (char)(u >> 16), (char)(u >> 8), (char)u};
 }
 
 // Overwrites the 32-bit integer `from_end` bytes before the end.
-std::string patch(std::string bytes, size_t from_end, int32_t v)
+std::string o_shell_patch(std::string bytes, size_t from_end, int32_t v)
 {
-    bytes.replace(bytes.size() - from_end, 4, be32(v));
+    bytes.replace(bytes.size() - from_end, 4, o_shell_be32(v));
     return bytes;
 }
 
@@ -185,22 +185,22 @@ TEST_F(ZqShell, BadStreamsFailTheRead)
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"twin position past the end", patch(good, position_at(1), kTrimEdges + 1)},
-        {"negative twin position", patch(good, position_at(1), -1)},
-        {"trim edge its own twin", patch(patch(good, position_at(1), 2), position_at(7), 0)},
-        {"twin not named back", patch(good, position_at(0), 3)},
-        {"trim-edge count too high", patch(good, kCountAt, kTrimEdges + 1)},
-        {"trim-edge count zero", patch(good, kCountAt, 0)},
-        {"outer out of range", patch(good, kOuterAt, 2)},
-        {"box of another dimension", patch(good, 4, 2)},
-        {"no face", std::string("ZQ_SHELL", 9) + be32(0)},
-        {"bad face marker", patch(good.substr(0, first_marker + 4), 4, 2) + good.substr(first_marker + 4)},
+        {"twin position past the end", o_shell_patch(good, position_at(1), kTrimEdges + 1)},
+        {"negative twin position", o_shell_patch(good, position_at(1), -1)},
+        {"trim edge its own twin", o_shell_patch(o_shell_patch(good, position_at(1), 2), position_at(7), 0)},
+        {"twin not named back", o_shell_patch(good, position_at(0), 3)},
+        {"trim-edge count too high", o_shell_patch(good, kCountAt, kTrimEdges + 1)},
+        {"trim-edge count zero", o_shell_patch(good, kCountAt, 0)},
+        {"outer out of range", o_shell_patch(good, kOuterAt, 2)},
+        {"box of another dimension", o_shell_patch(good, 4, 2)},
+        {"no face", std::string("ZQ_SHELL", 9) + o_shell_be32(0)},
+        {"bad face marker", o_shell_patch(good.substr(0, first_marker + 4), 4, 2) + good.substr(first_marker + 4)},
         {"member of another class",
-         std::string("ZQ_SHELL", 9) + be32(1) + zq_test_write((zq_ob*)s.a.face->srf) + be32(0)},
+         std::string("ZQ_SHELL", 9) + o_shell_be32(1) + zq_test_write((zq_ob*)s.a.face->srf) + o_shell_be32(0)},
         {"truncated", good.substr(0, good.size() - 1)},
         // A face read alone in the shell's place reads but the list no longer fits.
         {"fewer trim edges than the list",
-         std::string("ZQ_SHELL", 9) + be32(1) + face + be32(0) + good.substr(good.size() - kCountAt)},
+         std::string("ZQ_SHELL", 9) + o_shell_be32(1) + face + o_shell_be32(0) + good.substr(good.size() - kCountAt)},
     };
     for (const Case& c : cases) {
         zq_ob* back = zq_test_read(c.bytes);

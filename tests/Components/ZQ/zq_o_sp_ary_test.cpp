@@ -22,7 +22,7 @@ zq_spt* node_at(zq_sp_ary* ary, int i, int j)
 }
 
 // Point (i, j) holds (i, j, 10 i + j).
-zq_sp_ary* numbered(int nu, int nv)
+zq_sp_ary* o_sp_ary_numbered(int nu, int nv)
 {
     zq_sp_ary* ary = zq_bld_sp_ary(nu, nv, 3);
     for (int j = 0; j < nv; ++j)
@@ -74,7 +74,7 @@ TEST_F(ZqSpArray, AnEmptyArrayChecksPrintsItsHeaderAndIsNotWritten)
 
 TEST_F(ZqSpArray, PrintShowsRowsFromTheTopDown)
 {
-    zq_sp_ary* ary = numbered(2, 2);
+    zq_sp_ary* ary = o_sp_ary_numbered(2, 2);
     Deleter d{ary};
     PrintCapture cap;
     EXPECT_EQ(zq_print((zq_ob*)ary, 2), 0);
@@ -89,7 +89,7 @@ TEST_F(ZqSpArray, PrintShowsRowsFromTheTopDown)
 
 TEST_F(ZqSpArray, AWrittenArrayReadsBackEqual)
 {
-    zq_sp_ary* ary = numbered(3, 4);
+    zq_sp_ary* ary = o_sp_ary_numbered(3, 4);
     Deleter d{ary};
     ASSERT_NE(zq_box((zq_ob*)ary), nullptr);
     std::string bytes = zq_test_write((zq_ob*)ary);
@@ -115,10 +115,10 @@ TEST_F(ZqSpArray, AWrittenArrayReadsBackEqual)
 
 TEST_F(ZqSpArray, CompareLooksAtSizesAndPointsButNotBoxes)
 {
-    zq_sp_ary* a = numbered(3, 2);
-    zq_sp_ary* b = numbered(3, 2);
-    zq_sp_ary* wide = numbered(4, 2);
-    zq_sp_ary* tall = numbered(3, 3);
+    zq_sp_ary* a = o_sp_ary_numbered(3, 2);
+    zq_sp_ary* b = o_sp_ary_numbered(3, 2);
+    zq_sp_ary* wide = o_sp_ary_numbered(4, 2);
+    zq_sp_ary* tall = o_sp_ary_numbered(3, 3);
     zq_sp_ary* flat = zq_bld_sp_ary(3, 2, 2);
     Deleter da{a}, db{b}, dw{wide}, dt{tall}, df{flat};
     double lo[3] = {-5, -5, -5}, hi[3] = {5, 5, 5};
@@ -156,7 +156,7 @@ TEST_F(ZqSpArray, CheckFindsBrokenGrids)
          23},
     };
     for (const Case& c : cases) {
-        zq_sp_ary* ary = numbered(3, 2);
+        zq_sp_ary* ary = o_sp_ary_numbered(3, 2);
         std::vector<zq_spt*> nodes;
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 3; ++i)
@@ -183,7 +183,7 @@ TEST_F(ZqSpArray, CheckFindsBrokenGrids)
 
 TEST_F(ZqSpArray, MirrorEmptiesTheBoxUntilItIsRebuilt)
 {
-    zq_sp_ary* ary = numbered(2, 2);
+    zq_sp_ary* ary = o_sp_ary_numbered(2, 2);
     Deleter d{ary};
     ASSERT_NE(zq_box((zq_ob*)ary), nullptr);
     double O[3] = {0, 0, 0}, N[3] = {1, 0, 0};
@@ -198,7 +198,7 @@ TEST_F(ZqSpArray, MirrorEmptiesTheBoxUntilItIsRebuilt)
 
 TEST_F(ZqSpArray, ScaleAndTranslateMoveThePointsAndTheBox)
 {
-    zq_sp_ary* ary = numbered(2, 2);
+    zq_sp_ary* ary = o_sp_ary_numbered(2, 2);
     Deleter d{ary};
     zq_box((zq_ob*)ary);
     double V[3] = {1, 2, 3};
@@ -215,7 +215,7 @@ TEST_F(ZqSpArray, ScaleAndTranslateMoveThePointsAndTheBox)
 
 TEST_F(ZqSpArray, BadStreamsFailTheRead)
 {
-    zq_sp_ary* ary = numbered(2, 3);
+    zq_sp_ary* ary = o_sp_ary_numbered(2, 3);
     Deleter d{ary};
     zq_box((zq_ob*)ary);
     const std::string bytes = zq_test_write((zq_ob*)ary);
@@ -261,7 +261,7 @@ int limited_write(const void* buf, int size, int count, FILE* f)
 
 TEST_F(ZqSpArray, AFailedBoxWriteFailsTheWrite)
 {
-    zq_sp_ary* ary = numbered(1, 1);
+    zq_sp_ary* ary = o_sp_ary_numbered(1, 1);
     Deleter d{ary};
     zq_box((zq_ob*)ary);
     const int name = 12, body = 3 * 4 + 3 * 8;
@@ -277,7 +277,7 @@ TEST_F(ZqSpArray, AFailedBoxWriteFailsTheWrite)
 
 TEST_F(ZqSpArray, DISABLED_WriteTheFuzzSeed)
 {
-    zq_sp_ary* ary = numbered(3, 2);
+    zq_sp_ary* ary = o_sp_ary_numbered(3, 2);
     Deleter d{ary};
     zq_box((zq_ob*)ary);
     zq_test_write_seed("seed-point-array", (zq_ob*)ary);

@@ -23,7 +23,7 @@ enum Storage { POLY = 0, PLAIN = 1, HOM = -1 };
 
 // A bicubic-by-quadratic 3-D surface on u in [0, 2], v in [0, 1.5] with an
 // interior knot in each direction; random points and weights from seed.
-zq_surface* random_srf(Storage rat, unsigned seed, std::vector<double> uknots = {0, 0, 0, 1, 2, 2, 2},
+zq_surface* o_srf_geom_random_srf(Storage rat, unsigned seed, std::vector<double> uknots = {0, 0, 0, 1, 2, 2, 2},
                        std::vector<double> vknots = {0, 0, 1, 1.5, 1.5}, int mu = 3, int mv = 2)
 {
     std::mt19937 gen(seed);
@@ -48,7 +48,7 @@ zq_ob* ob(zq_surface* s)
 }
 
 // The point and derivatives to total order n through the generic call.
-std::vector<Pt> eval(zq_surface* s, double u, double v, int n, int side = 1, int* result = nullptr)
+std::vector<Pt> o_srf_geom_eval(zq_surface* s, double u, double v, int n, int side = 1, int* result = nullptr)
 {
     std::vector<Pt> out((n + 1) * (n + 2) / 2, Pt(3));
     std::vector<double*> ptr;
@@ -62,12 +62,12 @@ std::vector<Pt> eval(zq_surface* s, double u, double v, int n, int side = 1, int
     return out;
 }
 
-Pt point(zq_surface* s, double u, double v)
+Pt o_srf_geom_point(zq_surface* s, double u, double v)
 {
-    return eval(s, u, v, 0)[0];
+    return o_srf_geom_eval(s, u, v, 0)[0];
 }
 
-void expect_near(const Pt& a, const Pt& b, double tol)
+void o_srf_geom_expect_near(const Pt& a, const Pt& b, double tol)
 {
     ASSERT_EQ(a.size(), b.size());
     for (size_t k = 0; k < a.size(); ++k)
@@ -78,12 +78,12 @@ TEST_F(ZqSrfGeom, EvalOrdersDerivativesByTotalOrder)
 {
     for (Storage rat : {POLY, PLAIN, HOM}) {
         SCOPED_TRACE(rat);
-        zq_surface* s = random_srf(rat, 7);
+        zq_surface* s = o_srf_geom_random_srf(rat, 7);
         const double u = 1.37, v = 0.42, h = 1e-5;
         // Against the evaluator's own table (v order outer) at every order,
         // the heap-held reordering included.
         for (int n : {1, 2, 3, 7}) {
-            std::vector<Pt> got = eval(s, u, v, n);
+            std::vector<Pt> got = o_srf_geom_eval(s, u, v, n);
             std::vector<Pt> want;
             std::vector<double*> table;
             for (int j = 0; j <= n; ++j)
@@ -102,25 +102,25 @@ TEST_F(ZqSrfGeom, EvalOrdersDerivativesByTotalOrder)
                 }
         }
         // And the meaning of the first slots by central differences.
-        std::vector<Pt> d = eval(s, u, v, 2);
+        std::vector<Pt> d = o_srf_geom_eval(s, u, v, 2);
         Pt Su_fd(3), Sv_fd(3), Suu_fd(3), Suv_fd(3);
         for (int c = 0; c < 3; ++c) {
-            Su_fd[c] = (point(s, u + h, v)[c] - point(s, u - h, v)[c]) / (2 * h);
-            Sv_fd[c] = (point(s, u, v + h)[c] - point(s, u, v - h)[c]) / (2 * h);
-            Suu_fd[c] = (eval(s, u + h, v, 1)[1][c] - eval(s, u - h, v, 1)[1][c]) / (2 * h);
-            Suv_fd[c] = (eval(s, u, v + h, 1)[1][c] - eval(s, u, v - h, 1)[1][c]) / (2 * h);
+            Su_fd[c] = (o_srf_geom_point(s, u + h, v)[c] - o_srf_geom_point(s, u - h, v)[c]) / (2 * h);
+            Sv_fd[c] = (o_srf_geom_point(s, u, v + h)[c] - o_srf_geom_point(s, u, v - h)[c]) / (2 * h);
+            Suu_fd[c] = (o_srf_geom_eval(s, u + h, v, 1)[1][c] - o_srf_geom_eval(s, u - h, v, 1)[1][c]) / (2 * h);
+            Suv_fd[c] = (o_srf_geom_eval(s, u, v + h, 1)[1][c] - o_srf_geom_eval(s, u, v - h, 1)[1][c]) / (2 * h);
         }
-        expect_near(d[1], Su_fd, 1e-7);
-        expect_near(d[2], Sv_fd, 1e-7);
-        expect_near(d[3], Suu_fd, 1e-6);
-        expect_near(d[4], Suv_fd, 1e-6);
+        o_srf_geom_expect_near(d[1], Su_fd, 1e-7);
+        o_srf_geom_expect_near(d[2], Sv_fd, 1e-7);
+        o_srf_geom_expect_near(d[3], Suu_fd, 1e-6);
+        o_srf_geom_expect_near(d[4], Suv_fd, 1e-6);
         zq_db_srf(&s);
     }
 }
 
 TEST_F(ZqSrfGeom, EvalKeepsTheCallersPointersAndRefusesOrdersBeyondTheTables)
 {
-    zq_surface* s = random_srf(PLAIN, 3);
+    zq_surface* s = o_srf_geom_random_srf(PLAIN, 3);
     double a[6][3];
     double* out[6] = {a[0], a[1], a[2], a[3], a[4], a[5]};
     double* const before[6] = {a[0], a[1], a[2], a[3], a[4], a[5]};
@@ -144,23 +144,23 @@ TEST_F(ZqSrfGeom, EvalKeepsTheCallersPointersAndRefusesOrdersBeyondTheTables)
 // there, with a kink.
 TEST_F(ZqSrfGeom, EvalSideChoosesTheSpanAtAKnot)
 {
-    zq_surface* s = random_srf(PLAIN, 11, {0, 0, 1, 1, 2, 2}, {0, 0, 1, 1.5, 1.5}, 2, 2);
+    zq_surface* s = o_srf_geom_random_srf(PLAIN, 11, {0, 0, 1, 1, 2, 2}, {0, 0, 1, 1.5, 1.5}, 2, 2);
     int r = 0;
-    std::vector<Pt> above = eval(s, 1.0, 0.7, 1, 1, &r);
+    std::vector<Pt> above = o_srf_geom_eval(s, 1.0, 0.7, 1, 1, &r);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(*s->node->u, 1.0);
-    std::vector<Pt> below = eval(s, 1.0, 0.7, 1, 2, &r);
+    std::vector<Pt> below = o_srf_geom_eval(s, 1.0, 0.7, 1, 2, &r);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(*s->node->u, 0.0);
-    expect_near(above[0], below[0], 1e-14);
-    expect_near(below[1], eval(s, 1.0 - 1e-7, 0.7, 1)[1], 1e-5);
-    expect_near(above[1], eval(s, 1.0 + 1e-7, 0.7, 1)[1], 1e-5);
+    o_srf_geom_expect_near(above[0], below[0], 1e-14);
+    o_srf_geom_expect_near(below[1], o_srf_geom_eval(s, 1.0 - 1e-7, 0.7, 1)[1], 1e-5);
+    o_srf_geom_expect_near(above[1], o_srf_geom_eval(s, 1.0 + 1e-7, 0.7, 1)[1], 1e-5);
     EXPECT_GT(std::fabs(above[1][0] - below[1][0]) + std::fabs(above[1][1] - below[1][1]), 1e-3);
     // Quadrant 3 takes both lower limits; on v's interior knot 1 too.
-    eval(s, 1.0, 1.0, 0, 3);
+    o_srf_geom_eval(s, 1.0, 1.0, 0, 3);
     EXPECT_EQ(*s->node->u, 0.0);
     EXPECT_EQ(*s->node->v, 0.0);
-    eval(s, 1.0, 1.0, 0, 4);
+    o_srf_geom_eval(s, 1.0, 1.0, 0, 4);
     EXPECT_EQ(*s->node->u, 1.0);
     EXPECT_EQ(*s->node->v, 0.0);
     zq_db_srf(&s);
@@ -168,7 +168,7 @@ TEST_F(ZqSrfGeom, EvalSideChoosesTheSpanAtAKnot)
 
 TEST_F(ZqSrfGeom, EvalWrapsAClosedDirectionToItsLastSpan)
 {
-    zq_surface* s = random_srf(POLY, 5);
+    zq_surface* s = o_srf_geom_random_srf(POLY, 5);
     // Close it in u: the last column repeats the first.
     for (zq_snode* row = s->node0; row; row = row->vnext) {
         zq_snode* last = row;
@@ -178,37 +178,37 @@ TEST_F(ZqSrfGeom, EvalWrapsAClosedDirectionToItsLastSpan)
             last->Pw[k] = row->Pw[k];
     }
     s->formu = 1;
-    std::vector<Pt> wrapped = eval(s, 0.0, 0.3, 1, 2);
+    std::vector<Pt> wrapped = o_srf_geom_eval(s, 0.0, 0.3, 1, 2);
     EXPECT_EQ(*s->node->u, 1.0);  // the last span's start
-    std::vector<Pt> end = eval(s, 2.0, 0.3, 1, 1);
-    expect_near(wrapped[0], end[0], 1e-14);
-    expect_near(wrapped[1], end[1], 1e-12);
+    std::vector<Pt> end = o_srf_geom_eval(s, 2.0, 0.3, 1, 1);
+    o_srf_geom_expect_near(wrapped[0], end[0], 1e-14);
+    o_srf_geom_expect_near(wrapped[1], end[1], 1e-12);
     // A parameter beyond the end comes back by one period.
-    expect_near(point(s, 2.5, 0.3), point(s, 0.5, 0.3), 1e-14);
+    o_srf_geom_expect_near(o_srf_geom_point(s, 2.5, 0.3), o_srf_geom_point(s, 0.5, 0.3), 1e-14);
     // Open: the first span stays.
     s->formu = 0;
-    eval(s, 0.0, 0.3, 0, 2);
+    o_srf_geom_eval(s, 0.0, 0.3, 0, 2);
     EXPECT_EQ(*s->node->u, 0.0);
     zq_db_srf(&s);
 }
 
 TEST_F(ZqSrfGeom, EvalOfABilinearSurfaceFlagsItsSpanLines)
 {
-    zq_surface* s = random_srf(POLY, 9, {0, 1, 2, 3}, {0, 0.5, 1}, 1, 1);
+    zq_surface* s = o_srf_geom_random_srf(POLY, 9, {0, 1, 2, 3}, {0, 0.5, 1}, 1, 1);
     int r = -5;
-    eval(s, 1.0, 0.25, 0, 1, &r);
+    o_srf_geom_eval(s, 1.0, 0.25, 0, 1, &r);
     EXPECT_EQ(r, 1);
-    eval(s, 1.5, 0.5, 1, 1, &r);
+    o_srf_geom_eval(s, 1.5, 0.5, 1, 1, &r);
     EXPECT_EQ(r, 1);
-    eval(s, 1.5, 0.25, 1, 1, &r);
+    o_srf_geom_eval(s, 1.5, 0.25, 1, 1, &r);
     EXPECT_EQ(r, 0);
-    zq_surface* cubic = random_srf(POLY, 9);
-    eval(cubic, 1.0, 0.25, 0, 1, &r);
+    zq_surface* cubic = o_srf_geom_random_srf(POLY, 9);
+    o_srf_geom_eval(cubic, 1.0, 0.25, 0, 1, &r);
     EXPECT_EQ(r, 0);
     // Missing corner knots fail.
     double* u = cubic->noden->u;
     cubic->noden->u = nullptr;
-    eval(cubic, 1.0, 0.25, 0, 1, &r);
+    o_srf_geom_eval(cubic, 1.0, 0.25, 0, 1, &r);
     EXPECT_EQ(r, -1);
     cubic->noden->u = u;
     zq_db_srf(&s);
@@ -217,7 +217,7 @@ TEST_F(ZqSrfGeom, EvalOfABilinearSurfaceFlagsItsSpanLines)
 
 TEST_F(ZqSrfGeom, SpansSkipEmptyOnes)
 {
-    zq_surface* s = random_srf(POLY, 1, {0, 0, 0, 1, 1, 2, 3, 3, 3}, {0, 0, 1, 2, 2});
+    zq_surface* s = o_srf_geom_random_srf(POLY, 1, {0, 0, 0, 1, 1, 2, 3, 3, 3}, {0, 0, 1, 2, 2});
     ASSERT_EQ(s->nu, 4);
     int nu = 0, nv = 0;
     EXPECT_EQ(zq_span2_count(ob(s), &nu, &nv), 0);
@@ -233,7 +233,7 @@ TEST_F(ZqSrfGeom, SpansSkipEmptyOnes)
 
 TEST_F(ZqSrfGeom, DomainAndIsoCurves)
 {
-    zq_surface* s = random_srf(HOM, 2);
+    zq_surface* s = o_srf_geom_random_srf(HOM, 2);
     double d[4];
     EXPECT_EQ(zq_domain(ob(s), d), 0);
     EXPECT_EQ(std::vector<double>(d, d + 4), (std::vector<double>{0, 0, 2, 1.5}));
@@ -243,7 +243,7 @@ TEST_F(ZqSrfGeom, DomainAndIsoCurves)
         EXPECT_EQ(iso->id, ZQ_SPLINE_ID);
         Pt on(3);
         ASSERT_GE(zq_eval1_0(0.6, iso, on.data()), 0);
-        expect_near(on, dir == 1 ? point(s, 0.8, 0.6) : point(s, 0.6, 0.8), 1e-13);
+        o_srf_geom_expect_near(on, dir == 1 ? o_srf_geom_point(s, 0.8, 0.6) : o_srf_geom_point(s, 0.6, 0.8), 1e-13);
         zq_delete(&iso);
     }
     zq_snode* last = s->noden;
@@ -266,7 +266,7 @@ std::pair<Pt, Pt> fresh_box(zq_surface* s)
 
 TEST_F(ZqSrfGeom, BoxIsBuiltLazilyAndKeptBySetAndDel)
 {
-    zq_surface* s = random_srf(HOM, 4);
+    zq_surface* s = o_srf_geom_random_srf(HOM, 4);
     EXPECT_EQ(s->box, nullptr);
     zq_mmbox* box = zq_box(ob(s));
     ASSERT_NE(box, nullptr);
@@ -275,7 +275,7 @@ TEST_F(ZqSrfGeom, BoxIsBuiltLazilyAndKeptBySetAndDel)
     // surface.
     for (double u : {0.0, 0.7, 2.0})
         for (double v : {0.0, 1.2})
-            EXPECT_TRUE(zq_box_pt_eps2(box, point(s, u, v).data(), 1e-20, 3));
+            EXPECT_TRUE(zq_box_pt_eps2(box, o_srf_geom_point(s, u, v).data(), 1e-20, 3));
     double lo[3] = {-1, -2, -3}, hi[3] = {1, 2, 3}, got[3];
     EXPECT_EQ(zq_box_set(ob(s), lo, hi), 0);
     EXPECT_EQ(zq_box_get(ob(s), nullptr, got), 0);
@@ -314,12 +314,12 @@ TEST_F(ZqSrfGeom, TransformsMapTheSurfaceForEveryStorage)
     for (Storage rat : {POLY, PLAIN, HOM}) {
         for (int op = 0; op < 5; ++op) {
             SCOPED_TRACE(rat * 10 + op);
-            zq_surface* s = random_srf(rat, 21 + op);
+            zq_surface* s = o_srf_geom_random_srf(rat, 21 + op);
             zq_box(ob(s));
             zq_sub_str_add(&s->sub, zq_al_mem(8), 99, 8, 3);
             std::vector<Pt> want;
             for (auto& uv : params) {
-                Pt x = point(s, uv[0], uv[1]), y(3);
+                Pt x = o_srf_geom_point(s, uv[0], uv[1]), y(3);
                 double d = 0;
                 for (int k = 0; k < 3; ++k)
                     d += (P[k] - x[k]) * N[k];
@@ -341,7 +341,7 @@ TEST_F(ZqSrfGeom, TransformsMapTheSurfaceForEveryStorage)
             EXPECT_EQ(r, 0);
             EXPECT_EQ(s->sub, nullptr);
             for (size_t k = 0; k < want.size(); ++k)
-                expect_near(point(s, params[k][0], params[k][1]), want[k], 1e-12);
+                o_srf_geom_expect_near(o_srf_geom_point(s, params[k][0], params[k][1]), want[k], 1e-12);
             EXPECT_EQ(s->ratu, op == 4 && rat == POLY ? PLAIN : rat);
             if (op <= 2 && rat != POLY) {  // weights stay
                 int k = 0;
@@ -352,8 +352,8 @@ TEST_F(ZqSrfGeom, TransformsMapTheSurfaceForEveryStorage)
             if (op == 1 || op == 2) {
                 Pt lo(s->box->min, s->box->min + 3), hi(s->box->max, s->box->max + 3);
                 auto box = fresh_box(s);
-                expect_near(lo, box.first, 1e-12);
-                expect_near(hi, box.second, 1e-12);
+                o_srf_geom_expect_near(lo, box.first, 1e-12);
+                o_srf_geom_expect_near(hi, box.second, 1e-12);
             } else {
                 EXPECT_FALSE(zq_q_box_valid(s->box));
             }
@@ -365,7 +365,7 @@ TEST_F(ZqSrfGeom, TransformsMapTheSurfaceForEveryStorage)
 
 TEST_F(ZqSrfGeom, AffineTransformDividesByTheLastDiagonal)
 {
-    zq_surface* s = random_srf(POLY, 8);
+    zq_surface* s = o_srf_geom_random_srf(POLY, 8);
     const double* Pw = s->node0->unext->vnext->Pw;
     const Pt before(Pw, Pw + 3);
     double rows[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 2}};
@@ -381,7 +381,7 @@ TEST_F(ZqSrfGeom, AffineTransformDividesByTheLastDiagonal)
 
 TEST_F(ZqSrfGeom, TransformsRefuseABrokenGridAndStopAtANullPoint)
 {
-    zq_surface* s = random_srf(POLY, 8);
+    zq_surface* s = o_srf_geom_random_srf(POLY, 8);
     double T[3] = {1, 0, 0};
     const double x0 = s->node0->Pw[0];
     s->dim = 0;
@@ -401,7 +401,7 @@ TEST_F(ZqSrfGeom, TransformsRefuseABrokenGridAndStopAtANullPoint)
 
 TEST_F(ZqSrfGeom, ActiveTellsInsideNearAndOutside)
 {
-    zq_surface* s = random_srf(POLY, 8);
+    zq_surface* s = o_srf_geom_random_srf(POLY, 8);
     zq_class_record* rec = zq_get_class_record(ZQ_SURFACE_ID);
     EXPECT_EQ(rec->active.s(ob(s), 1.0, 0.7), 1);
     EXPECT_EQ(rec->active.s(ob(s), 0.0, 0.7), 2);
@@ -415,11 +415,11 @@ TEST_F(ZqSrfGeom, PointOnFindsSurfacePointsAndRejectsOthers)
     for (Storage rat : {POLY, PLAIN, HOM}) {
         for (bool single : {false, true}) {
             SCOPED_TRACE(rat * 10 + single);
-            zq_surface* s = single ? random_srf(rat, 31, {0, 0, 0, 1, 1, 1}, {0, 0.5}, 3, 1) : random_srf(rat, 31);
+            zq_surface* s = single ? o_srf_geom_random_srf(rat, 31, {0, 0, 0, 1, 1, 1}, {0, 0.5}, 3, 1) : o_srf_geom_random_srf(rat, 31);
             const double tol = 1e-6;
             for (auto uv : {std::pair<double, double>{0.3, 0.2}, {1.4, 0.45}}) {
                 double u = single ? uv.first / 2 : uv.first, v = single ? uv.second / 3 : uv.second;
-                std::vector<Pt> d = eval(s, u, v, 1);
+                std::vector<Pt> d = o_srf_geom_eval(s, u, v, 1);
                 Pt N = {d[1][1] * d[2][2] - d[1][2] * d[2][1], d[1][2] * d[2][0] - d[1][0] * d[2][2],
                         d[1][0] * d[2][1] - d[1][1] * d[2][0]};
                 double len = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
@@ -436,7 +436,7 @@ TEST_F(ZqSrfGeom, PointOnFindsSurfacePointsAndRejectsOthers)
             }
             double far[3] = {50, 50, 50}, uv[2];
             EXPECT_EQ(zq_point_on(ob(s), far, 1e-3, uv), 0);
-            Pt near = eval(s, 0.2, 0.1, 0)[0];
+            Pt near = o_srf_geom_eval(s, 0.2, 0.1, 0)[0];
             zq_snode* node = s->node;
             EXPECT_EQ(zq_point_on(ob(s), near.data(), 1e-6, uv), 1);
             EXPECT_EQ(s->node, node);  // the current span is restored
@@ -447,8 +447,8 @@ TEST_F(ZqSrfGeom, PointOnFindsSurfacePointsAndRejectsOthers)
 
 TEST_F(ZqSrfGeom, ClosestPointLandsOnTheFoot)
 {
-    zq_surface* s = random_srf(PLAIN, 41);
-    std::vector<Pt> d = eval(s, 1.3, 0.6, 1);
+    zq_surface* s = o_srf_geom_random_srf(PLAIN, 41);
+    std::vector<Pt> d = o_srf_geom_eval(s, 1.3, 0.6, 1);
     Pt N = {d[1][1] * d[2][2] - d[1][2] * d[2][1], d[1][2] * d[2][0] - d[1][0] * d[2][2],
             d[1][0] * d[2][1] - d[1][1] * d[2][0]};
     double len = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
@@ -462,34 +462,34 @@ TEST_F(ZqSrfGeom, ClosestPointLandsOnTheFoot)
     zq_db_srf(&s);
 }
 
-std::vector<std::vector<double>>& shown()
+std::vector<std::vector<double>>& o_srf_geom_shown()
 {
     static std::vector<std::vector<double>> s;
     return s;
 }
 
-int show(int count, double* points)
+int o_srf_geom_show(int count, double* points)
 {
-    shown().emplace_back(points, points + 4 * count);
+    o_srf_geom_shown().emplace_back(points, points + 4 * count);
     return 0;
 }
 
 TEST_F(ZqSrfGeom, DisplayDrawsInteriorIsoCurvesAndTheBoundary)
 {
-    zq_surface* s = random_srf(POLY, 12);  // 2 by 2 spans
-    zq_display_callback = show;
-    shown().clear();
+    zq_surface* s = o_srf_geom_random_srf(POLY, 12);  // 2 by 2 spans
+    zq_display_callback = o_srf_geom_show;
+    o_srf_geom_shown().clear();
     EXPECT_EQ(zq_display(ob(s)), 0);
     zq_display_callback = nullptr;
     // One interior line each way (2 spans each), then the four edges
     // (2 spans each): 12 Bezier pieces, each starting on the surface.
-    ASSERT_EQ(shown().size(), 12u);
+    ASSERT_EQ(o_srf_geom_shown().size(), 12u);
     const double starts[12][2] = {{1, 0}, {1, 1}, {0, 1}, {1, 1}, {0, 0},   {0, 1},
                                   {0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1.5}, {1, 1.5}};
     for (size_t k = 0; k < 12; ++k) {
-        const std::vector<double>& piece = shown()[k];
+        const std::vector<double>& piece = o_srf_geom_shown()[k];
         Pt first = {piece[0] / piece[3], piece[1] / piece[3], piece[2] / piece[3]};
-        expect_near(first, point(s, starts[k][0], starts[k][1]), 1e-12);
+        o_srf_geom_expect_near(first, o_srf_geom_point(s, starts[k][0], starts[k][1]), 1e-12);
     }
     EXPECT_EQ(zq_display(ob(s)), -1);  // no callback
     zq_db_srf(&s);
@@ -498,7 +498,7 @@ TEST_F(ZqSrfGeom, DisplayDrawsInteriorIsoCurvesAndTheBoundary)
 TEST_F(ZqSrfGeom, BuiltSurfacesCheckValid)
 {
     for (Storage rat : {POLY, PLAIN, HOM}) {
-        zq_surface* s = random_srf(rat, 50);
+        zq_surface* s = o_srf_geom_random_srf(rat, 50);
         EXPECT_EQ(zq_check(ob(s)), 0);
         zq_db_srf(&s);
     }

@@ -20,7 +20,7 @@ double coord(int i, int j, int k)
 
 // A surface with simple knots and distinct control points; weights on
 // when rat is not 0 (homogeneous ones stored multiplied through).
-zq_surface* make_srf(int dim, int mu, int mv, int nu, int nv, int rat, int stype = 0)
+zq_surface* o_srf_make_srf(int dim, int mu, int mv, int nu, int nv, int rat, int stype = 0)
 {
     zq_surface* s = zq_bld_srf(dim, stype, mu, mv, nu, nv, rat, rat, 0, 0);
     zq_set_srf_sim_knu(s);
@@ -80,7 +80,7 @@ TEST_F(ZqSrfClass, WrittenSurfacesReadBackEqual)
     } cases[] = {{3, 3, 3, 2, 3, 0}, {3, 3, 2, 1, 1, 1}, {3, 2, 3, 3, 2, -1}, {2, 1, 1, 1, 1, 0}, {4, 1, 2, 3, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mu * 10 + c.mv);
-        zq_surface* s = make_srf(c.dim, c.mu, c.mv, c.nu, c.nv, c.rat);
+        zq_surface* s = o_srf_make_srf(c.dim, c.mu, c.mv, c.nu, c.nv, c.rat);
         s->poleu = 1;
         s->box = zq_bld_mmbox(c.dim);  // an empty box is written as it stands
         expect_valid(s);
@@ -103,7 +103,7 @@ TEST_F(ZqSrfClass, WrittenSurfacesReadBackEqual)
 
 TEST_F(ZqSrfClass, CopyComparesEqual)
 {
-    zq_surface* s = make_srf(3, 3, 2, 2, 2, 1);
+    zq_surface* s = o_srf_make_srf(3, 3, 2, 2, 2, 1);
     zq_ob* c = zq_copy((zq_ob*)s);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(zq_compare((zq_ob*)s, c), 0);
@@ -116,9 +116,9 @@ TEST_F(ZqSrfClass, CopyComparesEqual)
 
 TEST_F(ZqSrfClass, CheckFindsBrokenSurfaces)
 {
-    zq_surface* other = make_srf(3, 3, 3, 1, 1, 0);
+    zq_surface* other = o_srf_make_srf(3, 3, 3, 1, 1, 0);
 
-    zq_surface* s = make_srf(3, 3, 3, 2, 2, 0);
+    zq_surface* s = o_srf_make_srf(3, 3, 3, 2, 2, 0);
     s->node = other->node0;
     EXPECT_EQ(zq_check((zq_ob*)s), 58);
     s->node = s->node0;
@@ -160,7 +160,7 @@ TEST_F(ZqSrfClass, CheckFindsBrokenSurfaces)
     expect_valid(s);
     zq_delete_var(&s);
 
-    zq_surface* q = make_srf(3, 2, 3, 1, 1, 0, 10);
+    zq_surface* q = o_srf_make_srf(3, 2, 3, 1, 1, 0, 10);
     EXPECT_EQ(zq_check((zq_ob*)q), 53);
     zq_delete_var(&q);
 
@@ -176,7 +176,7 @@ TEST_F(ZqSrfClass, CheckFindsBrokenSurfaces)
 TEST_F(ZqSrfClass, BuiltPatchesCheckClean)
 {
     for (int rat : {0, 1, -1}) {
-        zq_surface* s = make_srf(3, 3, 2, 1, 1, rat, 0);
+        zq_surface* s = o_srf_make_srf(3, 3, 2, 1, 1, rat, 0);
         EXPECT_EQ(zq_check((zq_ob*)s), 0) << rat;
         s->stype = ZQ_BEZIER;
         EXPECT_EQ(zq_check((zq_ob*)s), 0) << rat;
@@ -186,7 +186,7 @@ TEST_F(ZqSrfClass, BuiltPatchesCheckClean)
 
 TEST_F(ZqSrfClass, CheckDebugPrintsEveryFailure)
 {
-    zq_surface* s = make_srf(3, 3, 3, 2, 2, 0);
+    zq_surface* s = o_srf_make_srf(3, 3, 3, 2, 2, 0);
     s->ratu = 5;
     s->poleu = 7;
     testing::internal::CaptureStdout();
@@ -208,19 +208,19 @@ TEST_F(ZqSrfClass, WriteRefusesWhatReadRejects)
     };
     for (size_t k = 0; k < breaks.size(); ++k) {
         SCOPED_TRACE(k);
-        zq_surface* s = make_srf(3, 2, 2, 1, 1, 0);
+        zq_surface* s = o_srf_make_srf(3, 2, 2, 1, 1, 0);
         breaks[k](s);
         EXPECT_EQ(body_write(s, &bytes), -1);
         EXPECT_TRUE(bytes.empty());
         zq_delete_var(&s);
     }
     // A degree the reader refuses; the grid is fine.
-    zq_surface* high = make_srf(1, ZQ_BINOM_ROWS, 1, 1, 1, 0);
+    zq_surface* high = o_srf_make_srf(1, ZQ_BINOM_ROWS, 1, 1, 1, 0);
     EXPECT_EQ(body_write(high, &bytes), -1);
     EXPECT_TRUE(bytes.empty());
     zq_delete_var(&high);
     // A knot run longer than the degree.
-    zq_surface* s = make_srf(3, 2, 2, 2, 1, 0);
+    zq_surface* s = o_srf_make_srf(3, 2, 2, 2, 1, 0);
     zq_snode* col = s->node0->unext;
     double* own = col->u;
     for (zq_snode* n = col; n; n = n->vnext)
@@ -233,7 +233,7 @@ TEST_F(ZqSrfClass, WriteRefusesWhatReadRejects)
 }
 
 size_t write_budget = 0;
-int limited_write(const void* buf, int size, int count, FILE* f)
+int o_srf_limited_write(const void* buf, int size, int count, FILE* f)
 {
     size_t want = (size_t)size * count;
     if (want > write_budget)
@@ -244,19 +244,19 @@ int limited_write(const void* buf, int size, int count, FILE* f)
 
 TEST_F(ZqSrfClass, FailedBoxWriteFailsTheWrite)
 {
-    zq_surface* s = make_srf(3, 2, 2, 1, 1, 0);
+    zq_surface* s = o_srf_make_srf(3, 2, 2, 1, 1, 0);
     s->box = zq_bld_mmbox(3);
     std::string bytes;
     ASSERT_EQ(body_write(s, &bytes), 0);
     write_budget = bytes.size() - 8;  // the box's last coordinate does not fit
-    zq_fwrite_fn saved = zq_init_fwrite(limited_write);
+    zq_fwrite_fn saved = zq_init_fwrite(o_srf_limited_write);
     EXPECT_EQ(body_write(s, &bytes), -1);
     zq_init_fwrite(saved);
     zq_delete_var(&s);
 }
 
 // Big-endian ints and doubles as the stream holds them.
-void put_int(std::string& b, int v)
+void o_srf_put_int(std::string& b, int v)
 {
     for (int k = 3; k >= 0; --k)
         b += (char)((unsigned)v >> (8 * k));
@@ -272,13 +272,13 @@ std::string header(std::vector<int> h)
 {
     std::string b = std::string("ZQ_SURFACE") + '\0';
     for (int v : h)
-        put_int(b, v);
+        o_srf_put_int(b, v);
     return b;
 }
 
 TEST_F(ZqSrfClass, ReadRejectsBadStreams)
 {
-    zq_surface* s = make_srf(3, 3, 2, 2, 1, 1);
+    zq_surface* s = o_srf_make_srf(3, 3, 2, 2, 1, 1);
     s->box = zq_bld_mmbox(3);
     const std::string good = zq_test_write((zq_ob*)s);
     zq_delete_var(&s);
@@ -289,12 +289,12 @@ TEST_F(ZqSrfClass, ReadRejectsBadStreams)
 
     // Multiplicities adding up to more than the u nodes (1 + 2 - 1 = 2).
     std::string b = header({1, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0});
-    put_int(b, 1);
+    o_srf_put_int(b, 1);
     put_dbl(b, 0.0);
-    put_int(b, 1);
+    o_srf_put_int(b, 1);
     put_dbl(b, 1.0);
     std::string over = b.substr(0, b.size() - 12);
-    put_int(over, 1);
+    o_srf_put_int(over, 1);
     put_dbl(over, 1.0);
     EXPECT_EQ(zq_test_read(over + std::string(200, '\0')), nullptr);
     // Huge counts in a short stream fail at its end, without sizing a grid.
@@ -303,7 +303,7 @@ TEST_F(ZqSrfClass, ReadRejectsBadStreams)
     // Every knot present, no control points: fails before a grid is built.
     std::string wide = header({3, 0, 0, 0, 1, 1, 2000, 2000, 0, 0, 0, 0});
     for (int k = 0; k < 2 * 2001; ++k) {
-        put_int(wide, 1);
+        o_srf_put_int(wide, 1);
         put_dbl(wide, k % 2001);
     }
     EXPECT_EQ(zq_test_read(wide), nullptr);
@@ -320,11 +320,11 @@ TEST_F(ZqSrfClass, ReadRejectsBadStreams)
 
 TEST_F(ZqSrfClass, ReadRejectsABoxOfAnotherDimension)
 {
-    zq_surface* s = make_srf(2, 1, 1, 1, 1, 0);
+    zq_surface* s = o_srf_make_srf(2, 1, 1, 1, 1, 0);
     std::string bytes = zq_test_write((zq_ob*)s);
     zq_delete_var(&s);
     bytes.resize(bytes.size() - 4);  // drop "no box"
-    put_int(bytes, 3);
+    o_srf_put_int(bytes, 3);
     for (int k = 0; k < 6; ++k)
         put_dbl(bytes, k);
     EXPECT_EQ(zq_test_read(bytes), nullptr);
@@ -332,7 +332,7 @@ TEST_F(ZqSrfClass, ReadRejectsABoxOfAnotherDimension)
 
 TEST_F(ZqSrfClass, PrintShowsKnotRuns)
 {
-    zq_surface* s = make_srf(3, 3, 3, 1, 1, 0);
+    zq_surface* s = o_srf_make_srf(3, 3, 3, 1, 1, 0);
     PrintCapture cap;
     EXPECT_EQ(zq_print((zq_ob*)s, 2), 0);
     const std::string& out = PrintCapture::text();
@@ -349,7 +349,7 @@ TEST_F(ZqSrfClass, MemsizeCountsNodesKnotsAndPoints)
 {
     // 4 x 2 nodes, 3 x 2 rational points; a double for each node whose
     // lower or left neighbour holds another knot: 2 in u, 4 in v.
-    zq_surface* s = make_srf(3, 2, 1, 1, 1, 1);
+    zq_surface* s = o_srf_make_srf(3, 2, 1, 1, 1, 1);
     int expected = sizeof(zq_surface) + 8 * sizeof(zq_snode) + 6 * sizeof(double) + 6 * 4 * sizeof(double);
     EXPECT_EQ(zq_size((zq_ob*)s), expected);
     zq_delete_var(&s);
@@ -357,10 +357,10 @@ TEST_F(ZqSrfClass, MemsizeCountsNodesKnotsAndPoints)
 
 TEST_F(ZqSrfClass, DISABLED_WriteTheFuzzSeeds)
 {
-    zq_surface* s = make_srf(3, 3, 3, 2, 2, 0);
+    zq_surface* s = o_srf_make_srf(3, 3, 3, 2, 2, 0);
     zq_test_write_seed("seed-surface", (zq_ob*)s);
     zq_delete_var(&s);
-    zq_surface* r = make_srf(3, 2, 2, 2, 1, -1);
+    zq_surface* r = o_srf_make_srf(3, 2, 2, 2, 1, -1);
     zq_test_write_seed("seed-surface-rational", (zq_ob*)r);
     zq_delete_var(&r);
 }

@@ -7,7 +7,7 @@ namespace {
 
 using ZqSrfsList = ZqTest;
 
-zq_surface* patch(double lift)
+zq_surface* o_srfs_list_patch(double lift)
 {
     zq_surface* s = zq_bld_srf(3, 0, 1, 1, 1, 1, 0, 0, 0, 0);
     zq_set_srf_sim_knu(s);
@@ -26,7 +26,7 @@ zq_srfs_list* list_of(int n)
 {
     zq_srfs_list* l = (zq_srfs_list*)zq_create(ZQ_SRFS_LIST_ID);
     for (int i = 0; i < n; ++i)
-        zq_srfl_app_srf(l, patch(i));
+        zq_srfl_app_srf(l, o_srfs_list_patch(i));
     return l;
 }
 

@@ -223,13 +223,13 @@ TEST_F(ZqTedge, ReadRejectsBadWords)
     te->pedge = pedge;
 }
 
-double start_of(zq_ob* crv)
+double o_tedge_start_of(zq_ob* crv)
 {
     double d[2];
     return zq_domain(crv, d) == 0 ? d[0] : NAN;
 }
 
-double end_of(zq_ob* crv)
+double o_tedge_end_of(zq_ob* crv)
 {
     double d[2];
     return zq_domain(crv, d) == 0 ? d[1] : NAN;
@@ -246,10 +246,10 @@ TEST_F(ZqTedge, DivideSplitsBothCurvesAndLinksThePieceBefore)
     EXPECT_EQ(ring_size(te), 5);
     EXPECT_EQ(piece->next, te);
     EXPECT_EQ(piece->owner, (zq_ob*)&f.bnd);
-    EXPECT_DOUBLE_EQ(end_of(piece->edge), 0.5);
-    EXPECT_DOUBLE_EQ(end_of(piece->pedge), 0.5);
-    EXPECT_DOUBLE_EQ(start_of(te->edge), 0.5);
-    EXPECT_DOUBLE_EQ(start_of(te->pedge), 0.5);
+    EXPECT_DOUBLE_EQ(o_tedge_end_of(piece->edge), 0.5);
+    EXPECT_DOUBLE_EQ(o_tedge_end_of(piece->pedge), 0.5);
+    EXPECT_DOUBLE_EQ(o_tedge_start_of(te->edge), 0.5);
+    EXPECT_DOUBLE_EQ(o_tedge_start_of(te->pedge), 0.5);
     EXPECT_EQ(zq_check((zq_ob*)piece), 0);
     EXPECT_EQ(zq_check((zq_ob*)te), 0);
     // Each piece owns its end knot: moving one leaves the other.
@@ -274,10 +274,10 @@ TEST_F(ZqTedge, ReversedDivideLinksThePieceAfter)
     EXPECT_EQ(err, 0);
     EXPECT_EQ(te->next, piece);
     EXPECT_EQ(ring_size(te), 2);
-    EXPECT_DOUBLE_EQ(end_of(piece->edge), 0.25);
-    EXPECT_DOUBLE_EQ(start_of(piece->pedge), -0.25);
-    EXPECT_DOUBLE_EQ(start_of(te->edge), 0.25);
-    EXPECT_DOUBLE_EQ(end_of(te->pedge), -0.25);
+    EXPECT_DOUBLE_EQ(o_tedge_end_of(piece->edge), 0.25);
+    EXPECT_DOUBLE_EQ(o_tedge_start_of(piece->pedge), -0.25);
+    EXPECT_DOUBLE_EQ(o_tedge_start_of(te->edge), 0.25);
+    EXPECT_DOUBLE_EQ(o_tedge_end_of(te->pedge), -0.25);
     EXPECT_EQ(zq_check((zq_ob*)piece), 0);
     EXPECT_EQ(zq_check((zq_ob*)te), 0);
 }
@@ -295,9 +295,9 @@ TEST_F(ZqTedge, FailedDivideLeavesTheEdgeAsItWas)
         EXPECT_EQ(zq_te_div_cof(t, te, &err), nullptr) << t;
         EXPECT_EQ(te->edge, edge);
         EXPECT_EQ(te->pedge, pedge);
-        EXPECT_DOUBLE_EQ(start_of(edge), 0.0);
-        EXPECT_DOUBLE_EQ(end_of(edge), 1.0);
-        EXPECT_DOUBLE_EQ(end_of(pedge), 0.4);
+        EXPECT_DOUBLE_EQ(o_tedge_start_of(edge), 0.0);
+        EXPECT_DOUBLE_EQ(o_tedge_end_of(edge), 1.0);
+        EXPECT_DOUBLE_EQ(o_tedge_end_of(pedge), 0.4);
         EXPECT_EQ(ring_size(te), 1);
     }
 }

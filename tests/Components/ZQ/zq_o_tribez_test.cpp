@@ -52,7 +52,7 @@ double factorial(int n)
 }
 
 // The patch by its Bernstein sum, divided through by the weight.
-void reference(const zq_tribez* b, double u, double v, double* X)
+void o_tribez_reference(const zq_tribez* b, double u, double v, double* X)
 {
     int n = b->degree, d = b->dim, m = d + b->rat;
     double w = 1.0 - u - v;
@@ -77,7 +77,7 @@ void reference_derivatives(const zq_tribez* b, double u, double v, double R[6][1
     double X[9][16];
     for (int a = -1; a <= 1; ++a)
         for (int c = -1; c <= 1; ++c)
-            reference(b, u + a * h, v + c * h, X[(a + 1) * 3 + c + 1]);
+            o_tribez_reference(b, u + a * h, v + c * h, X[(a + 1) * 3 + c + 1]);
     auto x = [&](int a, int c, int i) { return X[(a + 1) * 3 + c + 1][i]; };
     for (int i = 0; i < d; ++i) {
         R[0][i] = x(0, 0, i);
@@ -320,10 +320,10 @@ TEST_F(ZqTriBez, CopyCompareAndTransforms)
     zq_delete_var(&b);
 }
 
-int drawn = 0;
+int o_tribez_drawn = 0;
 int count_drawing(int, double*)
 {
-    ++drawn;
+    ++o_tribez_drawn;
     return 0;
 }
 
@@ -332,11 +332,11 @@ TEST_F(ZqTriBez, DisplayDrawsANetOfIsoLines)
     zq_tribez* b = make_patch(2, 3, 0, random_points(2, 3, 3, false));
     EXPECT_EQ(zq_display((zq_ob*)b), -1);
     zq_display_callback = count_drawing;
-    drawn = 0;
+    o_tribez_drawn = 0;
     EXPECT_EQ(zq_display((zq_ob*)b), 0);
     zq_display_callback = nullptr;
     // One Bezier span a line: three sides and three lines a density step.
-    EXPECT_EQ(drawn, 3 * (zq_display_density_get() + 1));
+    EXPECT_EQ(o_tribez_drawn, 3 * (zq_display_density_get() + 1));
     zq_delete_var(&b);
 }
 
@@ -377,7 +377,7 @@ TEST_F(ZqTriBez, WriteReadBack)
     zq_delete_var(&point);
 }
 
-std::string header(int dim, int degree, int rat, int type)
+std::string o_tribez_header(int dim, int degree, int rat, int type)
 {
     std::string s("ZQ_TRIBEZIER", 13);
     for (int v : {dim, degree, rat, type})
@@ -389,16 +389,16 @@ std::string header(int dim, int degree, int rat, int type)
 TEST_F(ZqTriBez, ReaderRefusesFieldsOutOfRange)
 {
     std::string body(8 * 3, '\0');
-    zq_ob* sound = zq_test_read(header(1, 1, 0, 0) + body);
+    zq_ob* sound = zq_test_read(o_tribez_header(1, 1, 0, 0) + body);
     EXPECT_NE(sound, nullptr);
     zq_delete(&sound);
     const int bad[][4] = {{0, 1, 0, 0},   {16, 1, 0, 0}, {-1, 1, 0, 0},  {1, 0, 0, 0},
                           {1, 256, 0, 0}, {1, 1, 2, 0},  {1, 1, 0, 256}, {1, 1, -1, 0}};
     for (const auto& f : bad)
-        EXPECT_EQ(zq_test_read(header(f[0], f[1], f[2], f[3]) + body + body), nullptr)
+        EXPECT_EQ(zq_test_read(o_tribez_header(f[0], f[1], f[2], f[3]) + body + body), nullptr)
             << f[0] << " " << f[1] << " " << f[2] << " " << f[3];
     // The largest net the fields allow, with no doubles behind it.
-    EXPECT_EQ(zq_test_read(header(15, 255, 1, 0)), nullptr);
+    EXPECT_EQ(zq_test_read(o_tribez_header(15, 255, 1, 0)), nullptr);
 }
 
 TEST_F(ZqTriBez, DISABLED_WriteTheFuzzSeed)

@@ -129,7 +129,7 @@ private:
     int (*old_)(zq_ob*, double*);
 };
 
-int check_debug(zq_ob* obj)
+int o_tss_mesh_check_debug(zq_ob* obj)
 {
     return zq_get_class_record(ZQ_TSS_MESH_ID)->check_debug(obj, 0);
 }
@@ -220,13 +220,13 @@ TEST_F(ZqTssMesh, CheckDebugPrintsEveryFailure)
     sq.v[3]->edge = nullptr;
     sq.p[0]->nedge = 0;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(check_debug(sq.ob()), 100);
+    EXPECT_EQ(o_tss_mesh_check_debug(sq.ob()), 100);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("4: Polygon has no edges"), std::string::npos) << out;
     EXPECT_NE(out.find("24: Vertex has no incident edges"), std::string::npos) << out;
     sq.p[0]->nedge = 3;
     sq.v[3]->edge = sq.e[5];
-    EXPECT_EQ(check_debug(sq.ob()), 0);
+    EXPECT_EQ(o_tss_mesh_check_debug(sq.ob()), 0);
     sq.free();
 }
 

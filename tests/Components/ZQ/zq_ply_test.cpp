@@ -56,7 +56,7 @@ protected:
     std::vector<zq_ob*> objs_;
 };
 
-std::vector<double> point_at(zq_spline* bs, double t)
+std::vector<double> ply_point_at(zq_spline* bs, double t)
 {
     std::vector<double> P(bs->dim);
     bs_point(bs, t, P.data());
@@ -126,12 +126,12 @@ TEST_F(ZqPly, PointsOnTheSpan_AreFoundAtTheirParameters)
         std::uniform_real_distribution<double> along(a, b);
         for (int k = 0; k < 20; ++k) {
             double t0 = k == 0 ? a : k == 1 ? b : along(rng);
-            std::vector<double> P = point_at(c.bs, t0);
+            std::vector<double> P = ply_point_at(c.bs, t0);
             std::vector<double> P_in = P;
             double t = -1.0;
             ASSERT_EQ(zq_pt_on_bs_Bez(c.bs, P.data(), 1e-6, &t), 1) << c.name << " t " << t0;
             EXPECT_NEAR(t, t0, 1e-5 * (b - a)) << c.name;
-            std::vector<double> F = point_at(c.bs, t);
+            std::vector<double> F = ply_point_at(c.bs, t);
             EXPECT_LT(std::sqrt(zq_v_dist2(F.data(), P.data(), c.bs->dim)), 1e-6) << c.name;
             EXPECT_EQ(P, P_in);
         }
@@ -157,7 +157,7 @@ TEST_F(ZqPly, ThroughTheSplineClass_ATwoSpanSplineHonoursTheTolerance)
 {
     // Two cubic spans on [0, 2]; a point 1e-4 off the second span.
     zq_spline* bs = keep(make_bs(3, 3, 0, 0, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 0, 4, 1, 1}));
-    std::vector<double> P = point_at(bs, 1.6);
+    std::vector<double> P = ply_point_at(bs, 1.6);
     P[2] += 1e-4;
     double t = -1.0;
     EXPECT_EQ(zq_point_on((zq_ob*)bs, P.data(), 1e-3, &t), 1);
@@ -224,7 +224,7 @@ TEST_F(ZqPly, AnUncachedTree_IsHandedOutOnce)
     zq_db_ss_tr(&tree);
     // The search builds its own and frees it when done (the sanitizer
     // watches for leaks).
-    std::vector<double> P = point_at(bs, 3.0);
+    std::vector<double> P = ply_point_at(bs, 3.0);
     double t = -1.0;
     EXPECT_EQ(zq_pt_on_ply(ply, P.data(), ZQ_tol_dist, &t, &err), 1);
     EXPECT_EQ(ply->tree, nullptr);

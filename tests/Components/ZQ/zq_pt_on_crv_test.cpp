@@ -86,7 +86,7 @@ TEST_F(ZqPtOnCrv, BernsteinZerosRejectBadArguments)
 }
 
 // A planar-ish 3-D cubic of three spans; its spans bend, so none is a line.
-zq_spline* cubic(int rat, double weight)
+zq_spline* pt_on_crv_cubic(int rat, double weight)
 {
     Vec pts = {0, 0, 0, 1, 2, 0, 2, -1, 1, 3, 0, 2, 4, 2, 1, 5, 0, 0};
     Vec stored;
@@ -114,7 +114,7 @@ TEST_F(ZqPtOnCrv, FindsPointsOnASplineWithinTheGivenTolerance)
 {
     for (int rat : {0, 1, -1}) {
         SCOPED_TRACE(rat);
-        zq_spline* bs = cubic(rat, 3.0);
+        zq_spline* bs = pt_on_crv_cubic(rat, 3.0);
         zq_cnd* entry = bs->node0->next;
         for (double s : {0.37, 1.5, 2.81}) {
             double P[3], D[3], t = -1.0;
@@ -143,7 +143,7 @@ TEST_F(ZqPtOnCrv, FindsPointsOnASplineWithinTheGivenTolerance)
 
 TEST_F(ZqPtOnCrv, StartAndSpanEndsAnswerTheirKnots)
 {
-    zq_spline* bs = cubic(0, 1.0);
+    zq_spline* bs = pt_on_crv_cubic(0, 1.0);
     double t = -1.0;
     int status;
     double start[3] = {0, 0, 0};
@@ -162,11 +162,11 @@ TEST_F(ZqPtOnCrv, StartAndSpanEndsAnswerTheirKnots)
 // stored coordinates would reject points on the curve.
 TEST_F(ZqPtOnCrv, HomogeneousSpansAreBoxedInCartesianCoordinates)
 {
-    zq_spline* bs = cubic(-1, 40.0);
+    zq_spline* bs = pt_on_crv_cubic(-1, 40.0);
     double P[3], t;
     int status;
     zq_eval_bs_0(1.5, (zq_ob*)bs, P);
-    zq_spline* shifted = cubic(-1, 0.02);
+    zq_spline* shifted = pt_on_crv_cubic(-1, 0.02);
     EXPECT_EQ(zq_pt_on_bs(bs, P, &t, 1e-7, &status), 1);
     EXPECT_NEAR(t, 1.5, 1e-8);
     zq_eval_bs_0(2.5, (zq_ob*)shifted, P);
@@ -227,7 +227,7 @@ TEST_F(ZqPtOnCrv, CircularArcInItsPlane)
 
 TEST_F(ZqPtOnCrv, ConicTestWantsAQuadraticSpan)
 {
-    zq_spline* bs = cubic(0, 1.0);
+    zq_spline* bs = pt_on_crv_cubic(0, 1.0);
     double P[3] = {0, 0, 0}, t;
     int status = 0;
     EXPECT_EQ(zq_pt_on_conic(bs, nullptr, P, &t, 1e-6, &status), 0);

@@ -13,7 +13,7 @@ namespace {
 using ZqPtOnSply = ZqTest;
 
 // A bicubic dome over [0, 1]^2, rational with weights w when w != 1.
-zq_surface* dome(double w = 1.0, double shift = 0.0)
+zq_surface* pt_on_sply_dome(double w = 1.0, double shift = 0.0)
 {
     int rat = w != 1.0;
     zq_surface* s = zq_bld_srf_Bez(3, 0, 3, 3, rat, rat, 0, 0);
@@ -61,7 +61,7 @@ void point_normal(zq_surface* s, double u, double v, double* S, double* N)
 TEST_F(ZqPtOnSply, PointsOnAndOffTheDomeWithinTheGivenTolerance)
 {
     for (double w : {1.0, 3.0}) {
-        Forms forms(dome(w));
+        Forms forms(pt_on_sply_dome(w));
         std::mt19937 rng(5);
         std::uniform_real_distribution<double> in(0.05, 0.95);
         for (double tol : {1e-6, 1e-3}) {
@@ -95,7 +95,7 @@ TEST_F(ZqPtOnSply, PointsOnAndOffTheDomeWithinTheGivenTolerance)
 // with weights 4 the homogeneous control points lie far from the patch.
 TEST_F(ZqPtOnSply, RationalPatchIsBoxedInRealCoordinates)
 {
-    zq_surface* s = dome(1.0, 1.0);
+    zq_surface* s = pt_on_sply_dome(1.0, 1.0);
     zq_srf_to_rat(s);
     for (zq_snode* row = s->node0; row; row = row->vnext)
         for (zq_snode* n = row; n; n = n->unext)
@@ -112,7 +112,7 @@ TEST_F(ZqPtOnSply, RationalPatchIsBoxedInRealCoordinates)
 
 TEST_F(ZqPtOnSply, FarPointIsRejectedBeforeAnyTreeIsBuilt)
 {
-    Forms forms(dome(), 1);
+    Forms forms(pt_on_sply_dome(), 1);
     const double P[3] = {0.5, 0.5, 5.0};
     zq_sply_pt res{};
     res.uedge.set = res.vedge.set = res.on = 1;
@@ -151,7 +151,7 @@ TEST_F(ZqPtOnSply, FlatPatchIsDecidedByOneNewtonRun)
 
 TEST_F(ZqPtOnSply, IterationOutcomes)
 {
-    Forms forms(dome());
+    Forms forms(pt_on_sply_dome());
     zq_surface* s = forms.f.Bez;
     double S[3], N[3], P[3], F[3], d;
     // Above the patch on its normal: settles with a negative signed distance.
@@ -178,7 +178,7 @@ TEST_F(ZqPtOnSply, IterationOutcomes)
 
 TEST_F(ZqPtOnSply, DescentGivesUpAtDepthSixteen)
 {
-    Forms forms(dome(), 1);
+    Forms forms(pt_on_sply_dome(), 1);
     int err = 0;
     zq_sp2_node* root = zq_tree_biply(&forms.f, &err);
     ASSERT_NE(root, nullptr);

@@ -16,7 +16,7 @@ class ZqRayBnd : public ZqTest {};
 
 // A boundary of straight pedges through the (u, v) corners, closed back to
 // the first, with no face.
-zq_boundary* polygon(const std::vector<double>& uv, int btype)
+zq_boundary* ray_bnd_polygon(const std::vector<double>& uv, int btype)
 {
     int n = (int)uv.size() / 2;
     std::vector<zq_tedge*> te(n);
@@ -29,7 +29,7 @@ zq_boundary* polygon(const std::vector<double>& uv, int btype)
     return topo_bnd(te.data(), n, btype);
 }
 
-std::vector<double> values(zq_cp_list* list)
+std::vector<double> ray_bnd_values(zq_cp_list* list)
 {
     std::vector<double> out;
     zq_cpoint* p = list ? list->cp1 : NULL;
@@ -48,7 +48,7 @@ Hits ray(bool u, double x, zq_boundary* b)
     int err = -1;
     EXPECT_EQ(u ? zq_x_bnd_rayu(x, b, &cross, &touch, &err) : zq_x_bnd_rayv(x, b, &cross, &touch, &err), 0);
     EXPECT_EQ(err, 0);
-    Hits h{values(cross), values(touch)};
+    Hits h{ray_bnd_values(cross), ray_bnd_values(touch)};
     zq_delete_var(&cross);
     zq_delete_var(&touch);
     return h;
@@ -82,20 +82,20 @@ TEST_F(ZqRayBnd, SquareWithAndWithoutHole)
 TEST_F(ZqRayBnd, VerticesCountByHowTheLoopPasses)
 {
     // The ray passes two vertices transversally.
-    zq_boundary* diamond = polygon({0.5, 0, 1, 0.5, 0.5, 1, 0, 0.5}, 0);
+    zq_boundary* diamond = ray_bnd_polygon({0.5, 0, 1, 0.5, 0.5, 1, 0, 0.5}, 0);
     for (bool u : {true, false})
         EXPECT_EQ(ray(u, 0.5, diamond).cross, V({0, 1})) << u;
     zq_delete_var(&diamond);
     // Touching a vertex from outside adds nothing; a notch whose tip the ray
     // touches from inside adds the tip twice.
-    zq_boundary* tri = polygon({0.2, 0.5, 0.8, 0.2, 0.8, 0.8}, 0);
+    zq_boundary* tri = ray_bnd_polygon({0.2, 0.5, 0.8, 0.2, 0.8, 0.8}, 0);
     EXPECT_EQ(ray(true, 0.2, tri).cross, V());
     EXPECT_EQ(ray(false, 0.8, tri).cross, V());
     zq_delete_var(&tri);
-    zq_boundary* notch = polygon({0, 0, 1, 0, 0.5, 0.5, 1, 1, 0, 1}, 0);
+    zq_boundary* notch = ray_bnd_polygon({0, 0, 1, 0, 0.5, 0.5, 1, 1, 0, 1}, 0);
     EXPECT_EQ(ray(true, 0.5, notch).cross, V({0, 0.5, 0.5, 1}));
     zq_delete_var(&notch);
-    zq_boundary* vnotch = polygon({0, 0, 1, 0, 1, 1, 0.5, 0.5, 0, 1}, 0);
+    zq_boundary* vnotch = ray_bnd_polygon({0, 0, 1, 0, 1, 1, 0.5, 0.5, 0, 1}, 0);
     EXPECT_EQ(ray(false, 0.5, vnotch).cross, V({0, 0.5, 0.5, 1}));
     EXPECT_EQ(ray(true, 0.5, vnotch).cross, V({0, 0.5}));
     zq_delete_var(&vnotch);
@@ -103,7 +103,7 @@ TEST_F(ZqRayBnd, VerticesCountByHowTheLoopPasses)
 
 TEST_F(ZqRayBnd, EarlyAnswerNearTheTarget)
 {
-    zq_boundary* b = polygon({0, 0, 1, 0, 1, 1, 0, 1}, 0);
+    zq_boundary* b = ray_bnd_polygon({0, 0, 1, 0, 1, 1, 0, 1}, 0);
     zq_cp_list* cross = NULL;
     int err = 0;
     EXPECT_EQ(zq_x_bnd_rayu_eps(0.5, b, &cross, NULL, 1e-9, 1.0, &err), 1);
@@ -115,7 +115,7 @@ TEST_F(ZqRayBnd, EarlyAnswerNearTheTarget)
 
 // A planar spline of degree m through the given (u, v[, w]) control
 // points with uniform clamped knots.
-zq_spline* spline(int m, int rat, const std::vector<double>& pts)
+zq_spline* ray_bnd_spline(int m, int rat, const std::vector<double>& pts)
 {
     int ncoord = rat ? 3 : 2;
     int npts = (int)pts.size() / ncoord;
@@ -143,7 +143,7 @@ TEST_F(ZqRayBnd, SplineCrossingLandsOnTheRay)
         {3, 1, {1, 0, 1, 0.7, 1, 2, 0.3, -1, 0.5, 0, 0.3, 1}},
     };
     for (const Case& c : cases) {
-        zq_spline* s = spline(c.m, c.rat, c.pts);
+        zq_spline* s = ray_bnd_spline(c.m, c.rat, c.pts);
         for (double x : {0.05, 0.3, 0.5, 0.77, 0.95}) {
             SCOPED_TRACE(testing::Message() << "degree " << c.m << " rat " << c.rat << " x " << x);
             double t = -1, v = -1;
@@ -158,7 +158,7 @@ TEST_F(ZqRayBnd, SplineCrossingLandsOnTheRay)
         zq_db_bs(&s);
     }
     // The v-ray finds the same point on the mirrored spline.
-    zq_spline* s = spline(2, 0, {0, 0, 1, 0.8, 0, 1});
+    zq_spline* s = ray_bnd_spline(2, 0, {0, 0, 1, 0.8, 0, 1});
     double t, u;
     int err;
     ASSERT_EQ(zq_x_bs_rayv_u(0.5, s, &t, &u, &err), 1);
@@ -180,7 +180,7 @@ void count_error(int routine, int code, int, int, int* err)
 
 TEST_F(ZqRayBnd, CubicWithThreeRootsFails)
 {
-    zq_spline* s = spline(3, 0, {0, 0, 1.5, 0.3, -0.5, 0.6, 1, 1});
+    zq_spline* s = ray_bnd_spline(3, 0, {0, 0, 1.5, 0.3, -0.5, 0.6, 1, 1});
     void (*old)(int, int, int, int, int*) = zq_error;
     zq_error = count_error;
     hook_calls = 0;
@@ -190,7 +190,7 @@ TEST_F(ZqRayBnd, CubicWithThreeRootsFails)
     EXPECT_EQ(err, 2);
     EXPECT_EQ(hook_calls, 1);
     // The mirrored spline fails alike, without the hook.
-    zq_spline* m = spline(3, 0, {0, 0, 0.3, 1.5, 0.6, -0.5, 1, 1});
+    zq_spline* m = ray_bnd_spline(3, 0, {0, 0, 0.3, 1.5, 0.6, -0.5, 1, 1});
     EXPECT_EQ(zq_x_bs_rayv_u(0.5, m, &t, &v, &err), 0);
     EXPECT_EQ(err, 2);
     EXPECT_EQ(hook_calls, 1);

@@ -14,7 +14,7 @@ namespace {
 
 using ZqSrfAna = ZqTest;
 
-const double kShift[3] = {0.3, -1.2, 2.5};
+const double kShiftSrfAna[3] = {0.3, -1.2, 2.5};
 const double kTurn = 0.7;
 
 // The z axis after make_rev's rotation.
@@ -65,7 +65,7 @@ TEST_F(ZqSrfAna, ExactShapesAreConfirmedAndCached)
             half.points = {{0, -1.5, 1}, {1.5, -1.5, M_SQRT1_2}, {1.5, 0, 1}, {1.5, 1.5, M_SQRT1_2}, {0, 1.5, 1}};
             profile = half;
         }
-        zq_surface* s = make_rev(profile, sh.stype, false, kTurn, kShift);
+        zq_surface* s = make_rev(profile, sh.stype, false, kTurn, kShiftSrfAna);
         ASSERT_NE(s, nullptr);
         s->polev = sh.poles;
         int status = -1;
@@ -85,7 +85,7 @@ TEST_F(ZqSrfAna, ExactShapesAreConfirmedAndCached)
             EXPECT_NEAR(c->radius, 2.0, 1e-12);
             EXPECT_NEAR(c->height, 3.0, 1e-12);
             expect_parallel(c->axis, axis);
-            EXPECT_NEAR(zq_v_dist(c->centre, kShift, 3), 0.0, 1e-12);
+            EXPECT_NEAR(zq_v_dist(c->centre, kShiftSrfAna, 3), 0.0, 1e-12);
             break;
         }
         case ZQ_STYPE_CONE: {
@@ -102,7 +102,7 @@ TEST_F(ZqSrfAna, ExactShapesAreConfirmedAndCached)
             EXPECT_EQ(c->kase, 1);
             EXPECT_EQ(c->sign, 1);
             EXPECT_NEAR(c->radius, 1.5, 1e-12);
-            EXPECT_NEAR(zq_v_dist(c->centre, kShift, 3), 0.0, 1e-12);
+            EXPECT_NEAR(zq_v_dist(c->centre, kShiftSrfAna, 3), 0.0, 1e-12);
             expect_parallel(c->axis, axis);
             EXPECT_NEAR(zq_v_dot(c->ref, c->axis, 3), 0.0, 1e-12);
             break;
@@ -113,7 +113,7 @@ TEST_F(ZqSrfAna, ExactShapesAreConfirmedAndCached)
             EXPECT_EQ(c->sign, 1);
             EXPECT_NEAR(c->major, 3.0, 1e-12);
             EXPECT_NEAR(c->minor, 1.0, 1e-12);
-            EXPECT_NEAR(zq_v_dist(c->centre, kShift, 3), 0.0, 1e-12);
+            EXPECT_NEAR(zq_v_dist(c->centre, kShiftSrfAna, 3), 0.0, 1e-12);
             expect_parallel(c->axis, axis);
             break;
         }

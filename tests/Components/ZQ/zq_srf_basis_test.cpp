@@ -20,7 +20,7 @@ using Vec = std::vector<double>;
 // and nv - 1 of them between 0 and the ends 0 and 1), random points with
 // weights in [0.5, 2] when rational, stored plain (rat 1), homogeneous
 // (rat -1) or polynomial (0).
-zq_surface* random_srf(std::mt19937& rng, int dim, int mu, int mv, const Vec& ku, const Vec& kv, int rat)
+zq_surface* srf_basis_random_srf(std::mt19937& rng, int dim, int mu, int mv, const Vec& ku, const Vec& kv, int rat)
 {
     int nu = (int)ku.size() + 1, nv = (int)kv.size() + 1;
     zq_surface* s = zq_bld_srf(dim, 0, mu, mv, nu, nv, rat, rat, 0, 0);
@@ -52,7 +52,7 @@ zq_surface* random_srf(std::mt19937& rng, int dim, int mu, int mv, const Vec& ku
 
 // Reduced knot vector of one direction, read along the bottom row (u) or
 // the left column (v) from the corner.
-Vec knots(const zq_surface* s, bool u)
+Vec srf_basis_knots(const zq_surface* s, bool u)
 {
     zq_snode* n = s->node0;
     for (int i = 1; i < (u ? s->mu : s->mv); ++i)
@@ -87,9 +87,9 @@ Vec basis(const Vec& reduced, int m, double t)
 
 // The surface point at (u, v) by a plain tensor sum of its homogeneous
 // control points.
-Vec point(const zq_surface* s, double u, double v)
+Vec srf_basis_point(const zq_surface* s, double u, double v)
 {
-    Vec Ku = knots(s, true), Kv = knots(s, false);
+    Vec Ku = srf_basis_knots(s, true), Kv = srf_basis_knots(s, false);
     Vec Nu = basis(Ku, s->mu, u);
     Vec Nv = basis(Kv, s->mv, v);
     int dim = s->dim;
@@ -134,7 +134,7 @@ Vec power_point(const zq_surface* p, double s, double r)
     return P;
 }
 
-void expect_near(const Vec& a, const Vec& b, double tol)
+void srf_basis_expect_near(const Vec& a, const Vec& b, double tol)
 {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
@@ -156,7 +156,7 @@ TEST_F(ZqSrfBasis, SpanPatchMatchesSurfaceOnItsSpan)
     std::mt19937 rng(7);
     for (int rat : {0, 1, -1}) {
         SCOPED_TRACE(rat);
-        zq_surface* s = random_srf(rng, 3, 3, 2, {0.2, 0.45, 0.7}, {0.3, 0.8}, rat);
+        zq_surface* s = srf_basis_random_srf(rng, 3, 3, 2, {0.2, 0.45, 0.7}, {0.3, 0.8}, rat);
         set_span(s, 1, 1);
         int err = -5;
         zq_surface* p = zq_srf_sp_to_Bez(s, NULL, &err);
@@ -171,12 +171,12 @@ TEST_F(ZqSrfBasis, SpanPatchMatchesSurfaceOnItsSpan)
         for (double a : {0.0, 0.3, 1.0})
             for (double b : {0.0, 0.6, 1.0}) {
                 double u = 0.2 + a * 0.25, v = 0.3 + b * 0.5;
-                expect_near(point(p, u, v), point(s, u, v), 1e-12);
+                srf_basis_expect_near(srf_basis_point(p, u, v), srf_basis_point(s, u, v), 1e-12);
             }
         // The same into a given patch.
         zq_surface* q = zq_bld_srf_Bez(3, 0, 3, 2, rat, rat, 0, 0);
         EXPECT_EQ(zq_srf_sp_to_Bez(s, q, &err), q);
-        expect_near(point(q, 0.3, 0.5), point(s, 0.3, 0.5), 1e-12);
+        srf_basis_expect_near(srf_basis_point(q, 0.3, 0.5), srf_basis_point(s, 0.3, 0.5), 1e-12);
         zq_db_srf(&q);
         zq_db_srf(&p);
         zq_db_srf(&s);
@@ -186,7 +186,7 @@ TEST_F(ZqSrfBasis, SpanPatchMatchesSurfaceOnItsSpan)
 TEST_F(ZqSrfBasis, SpanPatchPolesAndRefusals)
 {
     std::mt19937 rng(3);
-    zq_surface* s = random_srf(rng, 3, 3, 3, {0.3, 0.6}, {}, 0);
+    zq_surface* s = srf_basis_random_srf(rng, 3, 3, 3, {0.3, 0.6}, {}, 0);
     s->poleu = 1;
     s->polev = 3;
     int err = 0;
@@ -211,7 +211,7 @@ TEST_F(ZqSrfBasis, SpanPatchPolesAndRefusals)
     zq_db_srf(&wrong);
     // Nor does a polynomial patch for a rational surface: its points are
     // one double short.
-    zq_surface* rs = random_srf(rng, 3, 3, 3, {0.3, 0.6}, {}, 1);
+    zq_surface* rs = srf_basis_random_srf(rng, 3, 3, 3, {0.3, 0.6}, {}, 1);
     zq_surface* poly = zq_bld_srf_Bez(3, 0, 3, 3, 0, 0, 0, 0);
     EXPECT_EQ(zq_srf_sp_to_Bez(rs, poly, &err), nullptr);
     EXPECT_EQ(err, 3);
@@ -228,7 +228,7 @@ TEST_F(ZqSrfBasis, SpanPatchPolesAndRefusals)
 TEST_F(ZqSrfBasis, EmptySpanGivesNothing)
 {
     std::mt19937 rng(5);
-    zq_surface* s = random_srf(rng, 2, 2, 2, {0.5, 0.5}, {}, 0);
+    zq_surface* s = srf_basis_random_srf(rng, 2, 2, 2, {0.5, 0.5}, {}, 0);
     // The second and third columns share their knot: span 1 is empty.
     zq_snode* c2 = s->node0->unext->unext;
     for (zq_snode* n = c2; n; n = n->vnext)
@@ -246,24 +246,24 @@ TEST_F(ZqSrfBasis, EmptySpanGivesNothing)
 TEST_F(ZqSrfBasis, StorageSwitchesKeepTheSurface)
 {
     std::mt19937 rng(11);
-    zq_surface* s = random_srf(rng, 3, 2, 3, {0.4}, {0.5}, 1);
-    Vec before = point(s, 0.3, 0.7);
+    zq_surface* s = srf_basis_random_srf(rng, 3, 2, 3, {0.4}, {0.5}, 1);
+    Vec before = srf_basis_point(s, 0.3, 0.7);
     zq_srf_to_hom(s);
     EXPECT_EQ(s->ratu, -1);
-    expect_near(point(s, 0.3, 0.7), before, 1e-14);
+    srf_basis_expect_near(srf_basis_point(s, 0.3, 0.7), before, 1e-14);
     zq_srf_to_real(s);
     EXPECT_EQ(s->ratu, 1);
-    expect_near(point(s, 0.3, 0.7), before, 1e-14);
+    srf_basis_expect_near(srf_basis_point(s, 0.3, 0.7), before, 1e-14);
     EXPECT_EQ(zq_srf_to_rat(s), 0);
     zq_db_srf(&s);
 
-    zq_surface* poly = random_srf(rng, 3, 2, 2, {}, {}, 0);
-    Vec p = point(poly, 0.25, 0.5);
+    zq_surface* poly = srf_basis_random_srf(rng, 3, 2, 2, {}, {}, 0);
+    Vec p = srf_basis_point(poly, 0.25, 0.5);
     EXPECT_EQ(zq_srf_to_rat(poly), 1);
     EXPECT_EQ(poly->ratu, 1);
     EXPECT_EQ(poly->ratv, 1);
     EXPECT_EQ(poly->noden->Pw[3], 1.0);
-    expect_near(point(poly, 0.25, 0.5), p, 1e-14);
+    srf_basis_expect_near(srf_basis_point(poly, 0.25, 0.5), p, 1e-14);
     zq_db_srf(&poly);
 }
 
@@ -272,7 +272,7 @@ TEST_F(ZqSrfBasis, PowerFormRoundTripAndFlags)
     std::mt19937 rng(13);
     for (int rat : {0, 1, -1}) {
         SCOPED_TRACE(rat);
-        zq_surface* s = random_srf(rng, 3, 3, 2, {}, {}, rat);
+        zq_surface* s = srf_basis_random_srf(rng, 3, 3, 2, {}, {}, rat);
         *s->noden->u = 2.0;  // domain [0, 2] x [0, 1]
         int err = 0;
         zq_surface* p = zq_bld_srf_Bez(3, ZQ_BEZIER01, 3, 2, rat, rat, 0, 0);
@@ -283,18 +283,18 @@ TEST_F(ZqSrfBasis, PowerFormRoundTripAndFlags)
         EXPECT_EQ(p->ratu, rat) << "power forms keep the flags";
         for (double a : {0.0, 0.4, 1.0})
             for (double b : {0.1, 0.9})
-                expect_near(power_point(p, a, b), point(s, 2.0 * a, b), 1e-12);
+                srf_basis_expect_near(power_point(p, a, b), srf_basis_point(s, 2.0 * a, b), 1e-12);
         // The kernel's power evaluation reads the coefficients the same way.
         double S[3];
         zq_snode n = {NULL, NULL, NULL, NULL, S, NULL, NULL};
         ASSERT_EQ(zq_eval_bipow(0.4, 0.9, 0, 0, p, &n), 0);
-        expect_near(Vec(S, S + 3), point(s, 0.8, 0.9), 1e-12);
+        srf_basis_expect_near(Vec(S, S + 3), srf_basis_point(s, 0.8, 0.9), 1e-12);
         EXPECT_EQ(zq_srf_pow_to_Bez(p), ZQ_BEZIER);
         EXPECT_EQ(p->stype, ZQ_BEZIER);
         // Back in Bernstein form the data are homogeneous and say so.
         EXPECT_EQ(p->ratu, rat == 0 ? 0 : -1);
         EXPECT_EQ(p->ratv, rat == 0 ? 0 : -1);
-        expect_near(point(p, 0.8, 0.9), point(s, 0.8, 0.9), 1e-12);
+        srf_basis_expect_near(srf_basis_point(p, 0.8, 0.9), srf_basis_point(s, 0.8, 0.9), 1e-12);
         zq_db_srf(&p);
         zq_db_srf(&s);
     }
@@ -305,7 +305,7 @@ TEST_F(ZqSrfBasis, PowerFormRoundTripAndFlags)
 TEST_F(ZqSrfBasis, FormsRecordDerivesMissingForms)
 {
     std::mt19937 rng(17);
-    zq_surface* s = random_srf(rng, 3, 2, 2, {}, {}, 1);
+    zq_surface* s = srf_basis_random_srf(rng, 3, 2, 2, {}, {}, 1);
     zq_surface* pow = zq_bld_srf_Bez(3, 0, 2, 2, 1, 1, 0, 0);
     int err = 0;
     zq_srf_sp_to_Bez(s, pow, &err);
@@ -318,8 +318,8 @@ TEST_F(ZqSrfBasis, FormsRecordDerivesMissingForms)
     EXPECT_EQ(forms.Bezh->ratu, -1);
     EXPECT_EQ(bez->ratu, 1);
     EXPECT_EQ(bez->stype, ZQ_BEZIER);
-    expect_near(point(bez, 0.3, 0.6), point(s, 0.3, 0.6), 1e-12);
-    expect_near(point(forms.Bezh, 0.3, 0.6), point(s, 0.3, 0.6), 1e-12);
+    srf_basis_expect_near(srf_basis_point(bez, 0.3, 0.6), srf_basis_point(s, 0.3, 0.6), 1e-12);
+    srf_basis_expect_near(srf_basis_point(forms.Bezh, 0.3, 0.6), srf_basis_point(s, 0.3, 0.6), 1e-12);
     EXPECT_EQ(zq_Bezh_biply(&forms), forms.Bezh);
     EXPECT_EQ(zq_pow_biply(&forms), pow);
     zq_db_srf(&forms.Bez);
@@ -333,7 +333,7 @@ TEST_F(ZqSrfBasis, FormsRecordDerivesMissingForms)
     zq_surface* p = zq_pow_biply(&only);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(only.Bezh->ratu, -1);
-    expect_near(power_point(p, 0.3, 0.6), point(s, 0.3, 0.6), 1e-12);
+    srf_basis_expect_near(power_point(p, 0.3, 0.6), srf_basis_point(s, 0.3, 0.6), 1e-12);
     zq_db_srf(&only.pow);
     zq_db_srf(&only.Bezh);
     zq_db_srf(&only.Bez);
@@ -350,7 +350,7 @@ void expect_bounds(const zq_sp2_node* node, const zq_surface* patch)
     for (double a : {0.0, 0.25, 0.5, 0.75, 1.0})
         for (double b : {0.0, 0.3, 0.7, 1.0}) {
             Vec P =
-                point(patch, node->umin + a * (node->umax - node->umin), node->vmin + b * (node->vmax - node->vmin));
+                srf_basis_point(patch, node->umin + a * (node->umax - node->umin), node->vmin + b * (node->vmax - node->vmin));
             EXPECT_TRUE(zq_q_pt_on_cake(node->cake, P.data(), 1e-9)) << a << " " << b;
         }
 }
@@ -360,7 +360,7 @@ TEST_F(ZqSrfBasis, SubPatchTreeSplitsAndFrees)
     std::mt19937 rng(19);
     for (int rat : {0, 1}) {
         SCOPED_TRACE(rat);
-        zq_surface* bez = random_srf(rng, 3, 3, 2, {}, {}, rat);
+        zq_surface* bez = srf_basis_random_srf(rng, 3, 3, 2, {}, {}, rat);
         zq_biply forms = {bez, NULL, NULL, NULL, 2};
         int err = 0;
         zq_sp2_node* root = zq_tree_biply(&forms, &err);
@@ -412,7 +412,7 @@ TEST_F(ZqSrfBasis, SubPatchTreeSplitsAndFrees)
 TEST_F(ZqSrfBasis, TreeHandedOutWhenNotKept)
 {
     std::mt19937 rng(23);
-    zq_surface* bez = random_srf(rng, 3, 2, 2, {}, {}, 0);
+    zq_surface* bez = srf_basis_random_srf(rng, 3, 2, 2, {}, {}, 0);
     zq_biply forms = {bez, NULL, NULL, NULL, 0};
     int err = 0;
     zq_sp2_node* root = zq_tree_biply(&forms, &err);
@@ -421,7 +421,7 @@ TEST_F(ZqSrfBasis, TreeHandedOutWhenNotKept)
     EXPECT_EQ(forms.tree, nullptr);
     zq_db_sp2_tr(&root);
     // A patch the cake cannot bound gives no tree and an error.
-    zq_surface* flat = random_srf(rng, 2, 2, 2, {}, {}, 0);
+    zq_surface* flat = srf_basis_random_srf(rng, 2, 2, 2, {}, {}, 0);
     zq_biply bad = {flat, NULL, NULL, NULL, 1};
     EXPECT_EQ(zq_tree_biply(&bad, &err), nullptr);
     EXPECT_NE(err, 0);

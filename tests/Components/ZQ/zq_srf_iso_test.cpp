@@ -32,7 +32,7 @@ zq_surface* surface(int rat = 0)
 }
 
 // The curve's point at t through the spline's eval method.
-Vec curve_point(zq_spline* bs, double t)
+Vec srf_iso_curve_point(zq_spline* bs, double t)
 {
     Vec p(3);
     double* values[1] = {p.data()};
@@ -47,7 +47,7 @@ Vec surface_point(zq_surface* s, double u, double v)
     return p;
 }
 
-void expect_near(const Vec& a, const Vec& b, double tol, const std::string& what)
+void srf_iso_expect_near(const Vec& a, const Vec& b, double tol, const std::string& what)
 {
     for (size_t x = 0; x < a.size(); ++x)
         EXPECT_NEAR(a[x], b[x], tol) << what;
@@ -69,7 +69,7 @@ TEST_F(ZqSurfaceIso, IsoCurvesTraceTheSurface)
             ASSERT_NE(bs, nullptr) << v;
             EXPECT_EQ(bs->rat, rat);
             for (double u : {0.0, 0.4, 1.0, 1.5, 2.2, 3.0})
-                expect_near(curve_point(bs, u), surface_point(s, u, v), 1e-12,
+                srf_iso_expect_near(srf_iso_curve_point(bs, u), surface_point(s, u, v), 1e-12,
                             "rat " + std::to_string(rat) + " v " + std::to_string(v) + " u " + std::to_string(u));
             zq_db_bs(&bs);
         }
@@ -77,7 +77,7 @@ TEST_F(ZqSurfaceIso, IsoCurvesTraceTheSurface)
             zq_spline* bs = zq_bs_srf_u(u, s, nullptr);
             ASSERT_NE(bs, nullptr) << u;
             for (double v : {0.0, 0.37, 0.8, 1.3, 2.0})
-                expect_near(curve_point(bs, v), surface_point(s, u, v), 1e-12,
+                srf_iso_expect_near(srf_iso_curve_point(bs, v), surface_point(s, u, v), 1e-12,
                             "rat " + std::to_string(rat) + " u " + std::to_string(u) + " v " + std::to_string(v));
             zq_db_bs(&bs);
         }
@@ -109,7 +109,7 @@ TEST_F(ZqSurfaceIso, ParameterOutsideTheDomain)
     zq_surface* s = surface();
     zq_spline* bs = zq_bs_srf_v(2.0 + 1e-12, s, nullptr);
     ASSERT_NE(bs, nullptr);  // snapped to the end
-    expect_near(curve_point(bs, 1.2), surface_point(s, 1.2, 2.0), 1e-12, "snapped");
+    srf_iso_expect_near(srf_iso_curve_point(bs, 1.2), surface_point(s, 1.2, 2.0), 1e-12, "snapped");
     zq_db_bs(&bs);
     EXPECT_EQ(zq_bs_srf_v(2.1, s, nullptr), nullptr);
     EXPECT_EQ(zq_bs_srf_u(-0.1, s, nullptr), nullptr);
@@ -123,7 +123,7 @@ TEST_F(ZqSurfaceIso, GivenSplineIsFilledOrRefused)
     zq_spline* bs = zq_bs_srf_v(0.5, s, nullptr);
     ASSERT_NE(bs, nullptr);
     EXPECT_EQ(zq_bs_srf_v(1.7, s, bs), bs);
-    expect_near(curve_point(bs, 0.9), surface_point(s, 0.9, 1.7), 1e-12, "refilled");
+    srf_iso_expect_near(srf_iso_curve_point(bs, 0.9), surface_point(s, 0.9, 1.7), 1e-12, "refilled");
     // A curve running in v has another structure.
     EXPECT_EQ(zq_bs_srf_u(0.5, s, bs), nullptr);
     zq_db_bs(&bs);
@@ -218,7 +218,7 @@ TEST_F(ZqSurfaceIso, SlotArraysLoadAndEvaluate)
     const double K[] = {0, 0, 0, 1, 1.5, 1.5};  // K[-2 .. 3]
     double out[4];
     ASSERT_EQ(zq_eval_sp_ary(0.3, 0, K + 2, slots, 3, 1, out, 3), 0);
-    expect_near(Vec(out, out + 3), surface_point(s, 0.3, 0.0), 1e-13, "slot evaluation");
+    srf_iso_expect_near(Vec(out, out + 3), surface_point(s, 0.3, 0.0), 1e-13, "slot evaluation");
     EXPECT_EQ(zq_eval_sp_ary(0.3, 4, K + 2, slots, 3, 1, out, 3), -1);
     zq_db_srf(&s);
 }

@@ -16,7 +16,7 @@ namespace {
 
 using ZqSrfPrc = ZqTest;
 
-int delete_calls = 0;
+int srf_prc_delete_calls = 0;
 void** deleted_var = nullptr;
 void* deleted_record = nullptr;
 
@@ -50,15 +50,15 @@ int sphere_eval(double u, double v, int du, int dv, zq_surface* s, double** tabl
     return 0;
 }
 
-int count_delete(void** var)
+int srf_prc_count_delete(void** var)
 {
-    ++delete_calls;
+    ++srf_prc_delete_calls;
     deleted_var = var;
     deleted_record = *var;
     return 0;
 }
 
-zq_snode* corner(zq_snode* n)
+zq_snode* srf_prc_corner(zq_snode* n)
 {
     while (n->uprev)
         n = n->uprev;
@@ -70,21 +70,21 @@ zq_snode* corner(zq_snode* n)
 // A procedural sphere (or plane) of degree 1 with nu x nv spans on the
 // domain, made as its builders make it: record attached, control points the
 // surface points at the knots.
-zq_surface* make_prc(double u0, double u1, double v0, double v1, bool plane = false, int nu = 1, int nv = 1)
+zq_surface* srf_prc_make_prc(double u0, double u1, double v0, double v1, bool plane = false, int nu = 1, int nv = 1)
 {
     zq_surface* s = zq_bld_srf(3, 0, 1, 1, nu, nv, 0, 0, 0, 0);
     if (!s || zq_set_srf_sim_knu(s) || zq_set_srf_sim_knv(s))
         return nullptr;
     std::set<double*> seen;
-    for (zq_snode* n = corner(s->node0); n; n = n->unext)
+    for (zq_snode* n = srf_prc_corner(s->node0); n; n = n->unext)
         if (seen.insert(n->u).second)
             *n->u = u0 + (u1 - u0) * *n->u / nu;
-    for (zq_snode* n = corner(s->node0); n; n = n->vnext)
+    for (zq_snode* n = srf_prc_corner(s->node0); n; n = n->vnext)
         if (seen.insert(n->v).second)
             *n->v = v0 + (v1 - v0) * *n->v / nv;
     zq_prc* rec = zq_prc_bs_bld(s, plane ? (void*)1 : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     rec->callbacks[ZQ_PRC_SRF_EVAL] = (zq_prc_fn)sphere_eval;
-    rec->callbacks[ZQ_PRC_DELETE] = (zq_prc_fn)count_delete;
+    rec->callbacks[ZQ_PRC_DELETE] = (zq_prc_fn)srf_prc_count_delete;
     zq_sub_str_add(&s->sub, rec, 38, sizeof(zq_prc), 1);
     for (zq_snode* col = s->node0; col; col = col->unext)
         for (zq_snode* n = col; n; n = n->vnext)
@@ -102,13 +102,13 @@ protected:
     void SetUp() override
     {
         ZqSrfPrc::SetUp();
-        delete_calls = 0;
+        srf_prc_delete_calls = 0;
     }
 };
 
 TEST_F(ZqSrfPrc, EvaluationGoesToTheProcedure)
 {
-    zq_surface* s = make_prc(0, 1, 0, 1);
+    zq_surface* s = srf_prc_make_prc(0, 1, 0, 1);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(zq_q_srf_prc(s), 1);
     double S[3], Su[3], Sv[3], E[3];
@@ -126,7 +126,7 @@ TEST_F(ZqSrfPrc, EvaluationGoesToTheProcedure)
 
 TEST_F(ZqSrfPrc, IsoCurvesEvaluateTheSurface)
 {
-    zq_surface* s = make_prc(0, 1, -1, 0, false, 2, 2);
+    zq_surface* s = srf_prc_make_prc(0, 1, -1, 0, false, 2, 2);
     ASSERT_NE(s, nullptr);
     for (int direction : {0, 1}) {
         SCOPED_TRACE(direction);
@@ -170,7 +170,7 @@ TEST_F(ZqSrfPrc, IsoCurvesEvaluateTheSurface)
 TEST_F(ZqSrfPrc, SampledBoxesHoldTheSurfaceTightly)
 {
     // One octant of the sphere: x, y in [0, 1], z in [-1, 0].
-    zq_surface* s = make_prc(0, M_PI / 2, -M_PI / 2, 0, false, 2, 2);
+    zq_surface* s = srf_prc_make_prc(0, M_PI / 2, -M_PI / 2, 0, false, 2, 2);
     ASSERT_NE(s, nullptr);
     zq_mmbox* box = zq_bld_mmbox(3);
     EXPECT_EQ(zq_srf_box_prc(s, 0, box), 0);
@@ -202,9 +202,9 @@ TEST_F(ZqSrfPrc, SampledBoxesHoldTheSurfaceTightly)
 
 TEST_F(ZqSrfPrc, PolesFoundBySamplingTheEdges)
 {
-    zq_surface* south = make_prc(0, M_PI / 2, -M_PI / 2, -0.2);
-    zq_surface* both = make_prc(0, 1, -M_PI / 2, M_PI / 2);
-    zq_surface* plane = make_prc(0, 1, 0, 1, true);
+    zq_surface* south = srf_prc_make_prc(0, M_PI / 2, -M_PI / 2, -0.2);
+    zq_surface* both = srf_prc_make_prc(0, 1, -M_PI / 2, M_PI / 2);
+    zq_surface* plane = srf_prc_make_prc(0, 1, 0, 1, true);
     ASSERT_TRUE(south && both && plane);
     EXPECT_EQ(zq_set_pole_prc(south), 0);
     EXPECT_EQ(south->polev, 1);
@@ -236,8 +236,8 @@ void expect_inside(zq_surface* s, const zq_cake& c)
 
 TEST_F(ZqSrfPrc, CakeOfFlatAndOfCurvedPatches)
 {
-    zq_surface* small = make_prc(0, 0.1, 0, 0.1);
-    zq_surface* octant = make_prc(0, M_PI / 2, 0, M_PI / 2 - 0.1);
+    zq_surface* small = srf_prc_make_prc(0, 0.1, 0, 0.1);
+    zq_surface* octant = srf_prc_make_prc(0, M_PI / 2, 0, M_PI / 2 - 0.1);
     ASSERT_TRUE(small && octant);
     zq_cake c;
     EXPECT_EQ(zq_cake_prc_Bez(small, &c), 0);
@@ -248,7 +248,7 @@ TEST_F(ZqSrfPrc, CakeOfFlatAndOfCurvedPatches)
     EXPECT_EQ(zq_cake_prc_Bez(octant, &c), 0);
     EXPECT_EQ(c.bend, 1.0);
     // The patch's u-middle is degenerate on the pole.
-    zq_surface* pole = make_prc(0, 1, M_PI / 2 - 0.1, M_PI / 2 + 0.1);
+    zq_surface* pole = srf_prc_make_prc(0, 1, M_PI / 2 - 0.1, M_PI / 2 + 0.1);
     EXPECT_EQ(zq_cake_prc_Bez(pole, &c), 2);
     zq_sub_str_clr(&small->sub);
     EXPECT_EQ(zq_cake_prc_Bez(small, &c), 1);
@@ -258,12 +258,12 @@ TEST_F(ZqSrfPrc, CakeOfFlatAndOfCurvedPatches)
 
 TEST_F(ZqSrfPrcCounted, CopiesShareTheProcedureAndOnlyTheOriginalDeletesIt)
 {
-    zq_surface* src = make_prc(0, 1, 0, 1);
-    zq_surface* dst = make_prc(0, 1, 0, 1, true);
+    zq_surface* src = srf_prc_make_prc(0, 1, 0, 1);
+    zq_surface* dst = srf_prc_make_prc(0, 1, 0, 1, true);
     ASSERT_TRUE(src && dst);
     zq_prc* rec = record(src);
     EXPECT_EQ(zq_srf_copy_prc(src, dst, 0), 0);
-    EXPECT_EQ(delete_calls, 1);  // dst's own first-made record went
+    EXPECT_EQ(srf_prc_delete_calls, 1);  // dst's own first-made record went
     zq_prc* twin = record(dst);
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->first, rec);
@@ -271,36 +271,36 @@ TEST_F(ZqSrfPrcCounted, CopiesShareTheProcedureAndOnlyTheOriginalDeletesIt)
     EXPECT_EQ(twin->data1, rec->data1);
     EXPECT_NE(twin->callbacks, rec->callbacks);
     zq_db_srf(&dst);
-    EXPECT_EQ(delete_calls, 1);
+    EXPECT_EQ(srf_prc_delete_calls, 1);
     void* held = record(src);
     zq_sub_str_clr(&src->sub);
-    EXPECT_EQ(delete_calls, 2);
+    EXPECT_EQ(srf_prc_delete_calls, 2);
     EXPECT_EQ(deleted_record, held);
     EXPECT_EQ(zq_srf_copy_prc(src, dst, 0), 1);
 
     // A whole-surface copy passes the procedure on as well.
-    zq_surface* sphere = make_prc(0, 1, 0, 1);
+    zq_surface* sphere = srf_prc_make_prc(0, 1, 0, 1);
     zq_surface* copy = zq_srf_copy(sphere, nullptr);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(zq_q_srf_prc(copy), 1);
     EXPECT_EQ(record(copy)->first, record(sphere));
     for (zq_surface* s : {src, sphere, copy})
         zq_db_srf(&s);
-    EXPECT_EQ(delete_calls, 3);
+    EXPECT_EQ(srf_prc_delete_calls, 3);
 }
 
 TEST_F(ZqSrfPrcCounted, SplitLeavesTwoProceduralHalvesOnTheSurface)
 {
     for (int direction : {0, 1}) {
         SCOPED_TRACE(direction);
-        delete_calls = 0;
-        zq_surface* s = make_prc(0, 1, -1, 0);
-        zq_surface* out = make_prc(0, 1, 0, 1, true);
+        srf_prc_delete_calls = 0;
+        zq_surface* s = srf_prc_make_prc(0, 1, -1, 0);
+        zq_surface* out = srf_prc_make_prc(0, 1, 0, 1, true);
         ASSERT_TRUE(s && out);
         s->stype = 7;
         zq_Bezs_spl_u(nullptr, 0.5, out);
         (direction == 0 ? zq_Bezs_spl_u : zq_Bezs_spl_v)(s, direction == 0 ? 0.25 : -0.75, out);
-        EXPECT_EQ(delete_calls, 1);  // out's former procedure
+        EXPECT_EQ(srf_prc_delete_calls, 1);  // out's former procedure
         ASSERT_TRUE(zq_q_srf_prc(s) && zq_q_srf_prc(out));
         EXPECT_NE(record(s)->callbacks, record(out)->callbacks);
         EXPECT_EQ(record(out)->first, record(s));
@@ -318,11 +318,11 @@ TEST_F(ZqSrfPrcCounted, SplitLeavesTwoProceduralHalvesOnTheSurface)
                         EXPECT_DOUBLE_EQ(n->Pw[k], E[k]);
                 }
         zq_db_srf(&out);
-        EXPECT_EQ(delete_calls, 1);
+        EXPECT_EQ(srf_prc_delete_calls, 1);
         zq_db_srf(&s);
-        EXPECT_EQ(delete_calls, 2);
+        EXPECT_EQ(srf_prc_delete_calls, 2);
     }
-    zq_surface* plain = make_prc(0, 1, 0, 1);
+    zq_surface* plain = srf_prc_make_prc(0, 1, 0, 1);
     zq_sub_str_clr(&plain->sub);
     EXPECT_EQ(zq_Bezs_prc_spl(plain, 0, 0.5, plain), 1);
     zq_db_srf(&plain);
@@ -330,16 +330,16 @@ TEST_F(ZqSrfPrcCounted, SplitLeavesTwoProceduralHalvesOnTheSurface)
 
 TEST_F(ZqSrfPrcCounted, DeleteHandsTheCallbackTheHoldersAddress)
 {
-    zq_surface* s = make_prc(0, 1, 0, 1);
+    zq_surface* s = srf_prc_make_prc(0, 1, 0, 1);
     ASSERT_NE(s, nullptr);
     void* var = record(s);
     s->sub->data = nullptr;  // the entry no longer owns it
     EXPECT_EQ(zq_srf_db_prc(&var), 0);
     EXPECT_EQ(var, nullptr);
-    EXPECT_EQ(delete_calls, 1);
+    EXPECT_EQ(srf_prc_delete_calls, 1);
     EXPECT_EQ(deleted_var, &var);
     EXPECT_EQ(zq_srf_db_prc(&var), 0);
-    EXPECT_EQ(delete_calls, 1);
+    EXPECT_EQ(srf_prc_delete_calls, 1);
     zq_db_srf(&s);
 }
 

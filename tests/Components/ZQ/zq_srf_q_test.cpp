@@ -18,7 +18,7 @@ struct domain {
     double u0, u1, v0, v1;
 };
 
-zq_snode* corner(zq_snode* n)
+zq_snode* srf_q_corner(zq_snode* n)
 {
     while (n->uprev)
         n = n->uprev;
@@ -29,17 +29,17 @@ zq_snode* corner(zq_snode* n)
 
 // A surface with clamped simple knots spread over the domain; control
 // point (i, j) (column i, row j) written by f.
-zq_surface* make_srf(int dim, int mu, int mv, int nu, int nv, int ratu, int ratv, domain d,
+zq_surface* srf_q_make_srf(int dim, int mu, int mv, int nu, int nv, int ratu, int ratv, domain d,
                      const std::function<void(int, int, double*)>& f, int stype = 0)
 {
     zq_surface* s = zq_bld_srf(dim, stype, mu, mv, nu, nv, ratu, ratv, 0, 0);
     if (!s || zq_set_srf_sim_knu(s) || zq_set_srf_sim_knv(s))
         return nullptr;
     std::set<double*> seen;
-    for (zq_snode* n = corner(s->node0); n; n = n->unext)
+    for (zq_snode* n = srf_q_corner(s->node0); n; n = n->unext)
         if (seen.insert(n->u).second)
             *n->u = d.u0 + (d.u1 - d.u0) * *n->u / nu;
-    for (zq_snode* n = corner(s->node0); n; n = n->vnext)
+    for (zq_snode* n = srf_q_corner(s->node0); n; n = n->vnext)
         if (seen.insert(n->v).second)
             *n->v = d.v0 + (d.v1 - d.v0) * *n->v / nv;
     int i = 0;
@@ -53,9 +53,9 @@ zq_surface* make_srf(int dim, int mu, int mv, int nu, int nv, int ratu, int ratv
 
 // A bicubic 3-D patch of varied control points; w(i, j) the weights when
 // rational, stored as the flag says.
-zq_surface* make_patch(domain d, int rat = 0, int stype = 0)
+zq_surface* srf_q_make_patch(domain d, int rat = 0, int stype = 0)
 {
-    return make_srf(
+    return srf_q_make_srf(
         3, 3, 3, 1, 1, rat, rat, d,
         [rat](int i, int j, double* P) {
             P[0] = i + 0.1 * j * j;
@@ -72,7 +72,7 @@ zq_surface* make_patch(domain d, int rat = 0, int stype = 0)
         stype);
 }
 
-double bernstein(int m, int i, double t)
+double srf_q_bernstein(int m, int i, double t)
 {
     double c = 1.0;
     for (int k = 0; k < i; ++k)
@@ -82,7 +82,7 @@ double bernstein(int m, int i, double t)
 
 // The point of a one-span clamped patch at (u, v), straight from the
 // Bernstein form of its net (a = (u - u0)/(u1 - u0) unless BEZIER01).
-void patch_point(const zq_surface* s, double u, double v, double* out)
+void srf_q_patch_point(const zq_surface* s, double u, double v, double* out)
 {
     const double a = (u - zq_srf_u0(s)) / (zq_srf_u1(s) - zq_srf_u0(s));
     const double b = (v - zq_srf_v0(s)) / (zq_srf_v1(s) - zq_srf_v0(s));
@@ -92,7 +92,7 @@ void patch_point(const zq_surface* s, double u, double v, double* out)
     for (zq_snode* col = s->node0; col; col = col->unext, ++i) {
         int j = 0;
         for (zq_snode* n = col; n; n = n->vnext, ++j) {
-            const double B = bernstein(s->mu, i, a) * bernstein(s->mv, j, b);
+            const double B = srf_q_bernstein(s->mu, i, a) * srf_q_bernstein(s->mv, j, b);
             const double w = rat ? n->Pw[3] : 1.0;
             const double scale = s->ratu > 0 || s->ratv > 0 ? w : 1.0;
             for (int k = 0; k < 3; ++k)
@@ -115,20 +115,20 @@ std::vector<double> points_of(const zq_surface* s)
 
 // Knot values along the corner row and column, and how many distinct
 // values they share.
-std::vector<double> knots_of(const zq_surface* s, int* distinct = nullptr)
+std::vector<double> srf_q_knots_of(const zq_surface* s, int* distinct = nullptr)
 {
     std::vector<double> out;
     std::set<const double*> seen;
-    for (zq_snode* n = corner(s->node0); n; n = n->unext)
+    for (zq_snode* n = srf_q_corner(s->node0); n; n = n->unext)
         out.push_back(*n->u), seen.insert(n->u);
-    for (zq_snode* n = corner(s->node0); n; n = n->vnext)
+    for (zq_snode* n = srf_q_corner(s->node0); n; n = n->vnext)
         out.push_back(*n->v), seen.insert(n->v);
     if (distinct)
         *distinct = (int)seen.size();
     return out;
 }
 
-zq_snode* node_at(zq_surface* s, int i, int j)
+zq_snode* srf_q_node_at(zq_surface* s, int i, int j)
 {
     zq_snode* n = s->node0;
     for (; i > 0; --i)
@@ -141,9 +141,9 @@ zq_snode* node_at(zq_surface* s, int i, int j)
 TEST_F(ZqSrfQ, CopyReproducesKnotsPointsPolesAndBox)
 {
     const domain d = {0.0, 2.0, -1.0, 1.0};
-    zq_surface* one = make_patch(d, -1);
+    zq_surface* one = srf_q_make_patch(d, -1);
     zq_surface* many =
-        make_srf(3, 2, 3, 3, 2, 0, 0, d, [](int i, int j, double* P) { P[0] = i, P[1] = j, P[2] = i * j; });
+        srf_q_make_srf(3, 2, 3, 3, 2, 0, 0, d, [](int i, int j, double* P) { P[0] = i, P[1] = j, P[2] = i * j; });
     ASSERT_TRUE(one && many);
     for (zq_surface* src : {one, many}) {
         src->poleu = 2;
@@ -151,7 +151,7 @@ TEST_F(ZqSrfQ, CopyReproducesKnotsPointsPolesAndBox)
         zq_surface* copy = zq_srf_copy(src, nullptr);
         ASSERT_NE(copy, nullptr);
         int shared_src = 0, shared_copy = 0;
-        EXPECT_EQ(knots_of(copy, &shared_copy), knots_of(src, &shared_src));
+        EXPECT_EQ(srf_q_knots_of(copy, &shared_copy), srf_q_knots_of(src, &shared_src));
         EXPECT_EQ(shared_copy, shared_src);
         EXPECT_EQ(points_of(copy), points_of(src));
         EXPECT_EQ(copy->poleu, 2);
@@ -168,24 +168,24 @@ TEST_F(ZqSrfQ, CopyReproducesKnotsPointsPolesAndBox)
 
 TEST_F(ZqSrfQ, CopyIntoGivenSurfaceKeepsItsSharingAndRefusesOtherShapes)
 {
-    zq_surface* src = make_srf(3, 2, 2, 2, 2, 0, 0, {0, 4, 0, 1},
+    zq_surface* src = srf_q_make_srf(3, 2, 2, 2, 2, 0, 0, {0, 4, 0, 1},
                                [](int i, int j, double* P) { P[0] = i, P[1] = j, P[2] = 0.5 * i; });
-    zq_surface* dst = make_srf(3, 2, 2, 2, 2, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
+    zq_surface* dst = srf_q_make_srf(3, 2, 2, 2, 2, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
     ASSERT_TRUE(src && dst);
     int before = 0, after = 0;
-    knots_of(dst, &before);
+    srf_q_knots_of(dst, &before);
     double* u_ptr = dst->node0->u;
     EXPECT_EQ(zq_srf_copy(src, dst), dst);
     EXPECT_EQ(dst->node0->u, u_ptr);
-    EXPECT_EQ(knots_of(dst, &after), knots_of(src));
+    EXPECT_EQ(srf_q_knots_of(dst, &after), srf_q_knots_of(src));
     EXPECT_EQ(after, before);
     EXPECT_EQ(points_of(dst), points_of(src));
     EXPECT_EQ(zq_compare((zq_ob*)dst, (zq_ob*)src), 0);
     // A rational source would write four doubles into three-double points.
     zq_surface* wide =
-        make_srf(3, 2, 2, 2, 2, 1, 1, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0, P[3] = 1; });
+        srf_q_make_srf(3, 2, 2, 2, 2, 1, 1, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0, P[3] = 1; });
     zq_surface* coarse =
-        make_srf(3, 2, 2, 1, 2, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
+        srf_q_make_srf(3, 2, 2, 1, 2, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
     EXPECT_EQ(zq_srf_copy(wide, dst), nullptr);
     EXPECT_EQ(zq_srf_copy(src, coarse), nullptr);
     EXPECT_EQ(zq_srf_copy(nullptr, dst), nullptr);
@@ -210,9 +210,9 @@ TEST_F(ZqSrfQ, SplitHalvesTraceTheOriginal)
     for (const split_case& c : cases) {
         SCOPED_TRACE(c.name);
         const domain d = {0.0, 2.0, 0.0, 1.0};
-        zq_surface* patch = make_patch(d, c.rat);
-        zq_surface* whole = make_patch(d, c.rat);
-        zq_surface* out = make_patch(d, c.rat);
+        zq_surface* patch = srf_q_make_patch(d, c.rat);
+        zq_surface* whole = srf_q_make_patch(d, c.rat);
+        zq_surface* out = srf_q_make_patch(d, c.rat);
         ASSERT_TRUE(patch && whole && out);
         (c.in_u ? zq_Bezs_spl_u : zq_Bezs_spl_v)(patch, c.t, out);
         const double s = c.t;
@@ -226,10 +226,10 @@ TEST_F(ZqSrfQ, SplitHalvesTraceTheOriginal)
                 const double p_before = lo + (s - lo) * f, p_after = s + (hi - s) * f;
                 const double q = c.in_u ? d.v0 + (d.v1 - d.v0) * g : d.u0 + (d.u1 - d.u0) * g;
                 double A[3], B[3], C[3], D[3];
-                patch_point(out, c.in_u ? p_before : q, c.in_u ? q : p_before, A);
-                patch_point(whole, c.in_u ? p_before : q, c.in_u ? q : p_before, B);
-                patch_point(patch, c.in_u ? p_after : q, c.in_u ? q : p_after, C);
-                patch_point(whole, c.in_u ? p_after : q, c.in_u ? q : p_after, D);
+                srf_q_patch_point(out, c.in_u ? p_before : q, c.in_u ? q : p_before, A);
+                srf_q_patch_point(whole, c.in_u ? p_before : q, c.in_u ? q : p_before, B);
+                srf_q_patch_point(patch, c.in_u ? p_after : q, c.in_u ? q : p_after, C);
+                srf_q_patch_point(whole, c.in_u ? p_after : q, c.in_u ? q : p_after, D);
                 for (int k = 0; k < 3; ++k) {
                     EXPECT_NEAR(A[k], B[k], 1e-12);
                     EXPECT_NEAR(C[k], D[k], 1e-12);
@@ -243,16 +243,16 @@ TEST_F(ZqSrfQ, SplitHalvesTraceTheOriginal)
 TEST_F(ZqSrfQ, SplitOfRelativePatchMovesKnotsAFractionOfTheWay)
 {
     const domain d = {0.0, 2.0, 0.0, 1.0};
-    zq_surface* patch = make_patch(d, 0, ZQ_BEZIER01);
-    zq_surface* whole = make_patch(d, 0, ZQ_BEZIER01);
-    zq_surface* out = make_patch(d);
+    zq_surface* patch = srf_q_make_patch(d, 0, ZQ_BEZIER01);
+    zq_surface* whole = srf_q_make_patch(d, 0, ZQ_BEZIER01);
+    zq_surface* out = srf_q_make_patch(d);
     ASSERT_TRUE(patch && whole && out);
     zq_Bezs_spl_u(patch, 0.25, out);
     EXPECT_EQ(zq_srf_u1(out), 0.5);
     EXPECT_EQ(zq_srf_u0(patch), 0.5);
     double A[3], B[3];
-    patch_point(out, 0.5, 0.4, A);
-    patch_point(whole, 0.5, 0.4, B);
+    srf_q_patch_point(out, 0.5, 0.4, A);
+    srf_q_patch_point(whole, 0.5, 0.4, B);
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(A[k], B[k], 1e-12);
     for (zq_surface* x : {patch, whole, out})
@@ -261,9 +261,9 @@ TEST_F(ZqSrfQ, SplitOfRelativePatchMovesKnotsAFractionOfTheWay)
 
 TEST_F(ZqSrfQ, SplitIgnoresAnOutputOfAnotherShape)
 {
-    zq_surface* patch = make_patch({0, 1, 0, 1});
+    zq_surface* patch = srf_q_make_patch({0, 1, 0, 1});
     zq_surface* small =
-        make_srf(3, 1, 1, 1, 1, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
+        srf_q_make_srf(3, 1, 1, 1, 1, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
     ASSERT_TRUE(patch && small);
     const std::vector<double> before = points_of(small);
     zq_Bezs_spl_u(patch, 0.5, small);
@@ -277,8 +277,8 @@ TEST_F(ZqSrfQ, SplitIgnoresAnOutputOfAnotherShape)
 
 TEST_F(ZqSrfQ, BiBezierOnlyForOneClampedNonPowerSpan)
 {
-    zq_surface* patch = make_patch({0, 1, 0, 1});
-    zq_surface* two = make_srf(3, 2, 2, 2, 1, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
+    zq_surface* patch = srf_q_make_patch({0, 1, 0, 1});
+    zq_surface* two = srf_q_make_srf(3, 2, 2, 2, 1, 0, 0, {0, 1, 0, 1}, [](int, int, double* P) { P[0] = P[1] = P[2] = 0; });
     ASSERT_TRUE(patch && two);
     EXPECT_EQ(zq_q_biBez(patch), 1);
     EXPECT_EQ(zq_q_biBez(two), 0);
@@ -304,7 +304,7 @@ TEST_F(ZqSrfQ, BiBezierOnlyForOneClampedNonPowerSpan)
 TEST_F(ZqSrfQ, PlanarityAgainstTheMiddleTangentPlane)
 {
     auto plane = [](double bump, int rat) {
-        return make_srf(3, 2, 2, 1, 1, rat, rat, {0, 1, 0, 1}, [bump, rat](int i, int j, double* P) {
+        return srf_q_make_srf(3, 2, 2, 1, 1, rat, rat, {0, 1, 0, 1}, [bump, rat](int i, int j, double* P) {
             const double w = rat ? 2.0 + i : 1.0;
             P[0] = i + 0.3 * j;
             P[1] = j;
@@ -335,7 +335,7 @@ TEST_F(ZqSrfQ, PlanarityAgainstTheMiddleTangentPlane)
 TEST_F(ZqSrfQ, ParallelogramComparesOppositeSides)
 {
     auto quad = [](double top_shift) {
-        return make_srf(3, 1, 1, 1, 1, 0, 0, {0, 1, 0, 1}, [top_shift](int i, int j, double* P) {
+        return srf_q_make_srf(3, 1, 1, 1, 1, 0, 0, {0, 1, 0, 1}, [top_shift](int i, int j, double* P) {
             P[0] = i * (j ? 1.0 + top_shift : 1.0) + 0.5 * j;
             P[1] = j;
             P[2] = 0;
@@ -353,9 +353,9 @@ TEST_F(ZqSrfQ, ParallelogramComparesOppositeSides)
 
 // A quadratic patch whose top row collapses to one point, stored
 // homogeneously with weights that differ along that row.
-zq_surface* dome(int rat)
+zq_surface* srf_q_dome(int rat)
 {
-    return make_srf(3, 2, 2, 1, 1, rat, rat, {0, 1, 0, 1}, [rat](int i, int j, double* P) {
+    return srf_q_make_srf(3, 2, 2, 1, 1, rat, rat, {0, 1, 0, 1}, [rat](int i, int j, double* P) {
         const double w = rat ? 1.0 + i : 1.0;
         P[0] = j == 2 ? 0.0 : i - 1.0;
         P[1] = j == 2 ? 0.0 : j - 1.0;
@@ -371,7 +371,7 @@ TEST_F(ZqSrfQ, CollapsedEdgeByPointsOrByPoleFlags)
 {
     for (int rat : {0, -1}) {
         SCOPED_TRACE(rat);
-        zq_surface* s = dome(rat);
+        zq_surface* s = srf_q_dome(rat);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(zq_q_srf_sing(s, 2), 1);
         EXPECT_EQ(zq_q_srf_sing(s, 0), 0);
@@ -393,7 +393,7 @@ TEST_F(ZqSrfQ, CollapsedEdgeByPointsOrByPoleFlags)
 
 TEST_F(ZqSrfQ, UnmarkedCoincidentEdgePoints)
 {
-    zq_surface* s = dome(0);
+    zq_surface* s = srf_q_dome(0);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(zq_q_srf_sing_e(s, 2), 1);
     EXPECT_EQ(zq_q_srf_sing_e(s, 0), 0);
@@ -406,11 +406,11 @@ TEST_F(ZqSrfQ, UnmarkedCoincidentEdgePoints)
     EXPECT_EQ(zq_q_srf_sing_e(s, 2), 1);
     zq_db_srf(&s);
 
-    zq_surface* hom = dome(-1);
+    zq_surface* hom = srf_q_dome(-1);
     ASSERT_NE(hom, nullptr);
     EXPECT_EQ(zq_q_srf_sing_e(hom, 2), 1);
     EXPECT_EQ(zq_q_srf_sing_e(hom, 3), 0);
-    node_at(hom, 0, 1)->Pw[3] = 0.0;
+    srf_q_node_at(hom, 0, 1)->Pw[3] = 0.0;
     EXPECT_EQ(zq_q_srf_sing_e(hom, 3), 1);
     zq_db_srf(&hom);
     EXPECT_EQ(zq_q_srf_sing_e(nullptr, 0), 0);
@@ -418,7 +418,7 @@ TEST_F(ZqSrfQ, UnmarkedCoincidentEdgePoints)
 
 TEST_F(ZqSrfQ, SingularPointFlagsPerEdge)
 {
-    zq_surface* s = make_patch({0, 1, 2, 3});
+    zq_surface* s = srf_q_make_patch({0, 1, 2, 3});
     ASSERT_NE(s, nullptr);
     int flags[4] = {7, 7, 7, 7};
     const double u0[2] = {0.0, 2.5};

@@ -25,7 +25,7 @@ zq_snode* corner_of(const zq_surface* srf)
 
 // The node at column i, row j counted from node0 (negative: towards the
 // corner).
-zq_snode* node_at(const zq_surface* srf, int i, int j)
+zq_snode* srf_node_at(const zq_surface* srf, int i, int j)
 {
     zq_snode* n = srf->node0;
     for (; i > 0; --i)
@@ -47,7 +47,7 @@ TEST_F(Srf, GridIsAFullyLinkedRectangleWithPointsRightOfAndAboveNode0)
     EXPECT_EQ(srf->poleu, 0);
     EXPECT_EQ(srf->box, nullptr);
     zq_snode* corner = corner_of(srf);
-    EXPECT_EQ(node_at(srf, -2, -1), corner);
+    EXPECT_EQ(srf_node_at(srf, -2, -1), corner);
     int rows = 0, nodes = 0, points = 0;
     zq_snode* below = NULL;
     for (zq_snode* row = corner; row; row = row->vnext, ++rows) {
@@ -69,7 +69,7 @@ TEST_F(Srf, GridIsAFullyLinkedRectangleWithPointsRightOfAndAboveNode0)
     EXPECT_EQ(rows, 4);
     EXPECT_EQ(nodes, 28);
     EXPECT_EQ(points, 15);
-    EXPECT_EQ(srf->noden, node_at(srf, 2, 1));
+    EXPECT_EQ(srf->noden, srf_node_at(srf, 2, 1));
     zq_db_srf(&srf);
     EXPECT_EQ(srf, nullptr);
 }
@@ -150,12 +150,12 @@ TEST_F(Srf, SpanSearchAtAndBeyondTheDomainEnds)
 {
     zq_surface* srf = two_by_two();
     EXPECT_EQ(zq_find_snode(2, 2, srf), 1);
-    EXPECT_EQ(srf->node, node_at(srf, 1, 1));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 1, 1));
     srf->node = srf->node0;
     EXPECT_EQ(zq_find_snode(3, 0, srf), 0);
-    EXPECT_EQ(srf->node, node_at(srf, 1, 0));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 1, 0));
     EXPECT_EQ(zq_find_snode(-1, 1.5, srf), 0);
-    EXPECT_EQ(srf->node, node_at(srf, 0, 1));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 0, 1));
     EXPECT_EQ(zq_find_snode(0, 0, srf), 1);
     EXPECT_EQ(srf->node, srf->node0);
     zq_db_srf(&srf);
@@ -164,20 +164,20 @@ TEST_F(Srf, SpanSearchAtAndBeyondTheDomainEnds)
 TEST_F(Srf, SpanSearchAtAnInteriorKnotDependsOnTheSide)
 {
     zq_surface* srf = two_by_two();
-    srf->node = node_at(srf, 1, 0);
+    srf->node = srf_node_at(srf, 1, 0);
     EXPECT_EQ(zq_find_snode(1, 0.5, srf), 1);
-    EXPECT_EQ(srf->node, node_at(srf, 1, 0));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 1, 0));
     srf->node = srf->node0;
     EXPECT_EQ(zq_find_snode(1, 0.5, srf), 1);
     EXPECT_EQ(srf->node, srf->node0);
     // From the right of the knot the search stops in the span beginning there.
-    srf->node = node_at(srf, 1, 1);
+    srf->node = srf_node_at(srf, 1, 1);
     EXPECT_EQ(zq_find_snode(1, 1, srf), 1);
-    EXPECT_EQ(srf->node, node_at(srf, 1, 1));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 1, 1));
     // A node that begins no span is not used as a start.
-    srf->node = node_at(srf, -1, -1);
+    srf->node = srf_node_at(srf, -1, -1);
     EXPECT_EQ(zq_find_snode(1.5, 1.5, srf), 1);
-    EXPECT_EQ(srf->node, node_at(srf, 1, 1));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 1, 1));
     zq_db_srf(&srf);
 }
 
@@ -186,13 +186,13 @@ TEST_F(Srf, SpanSearchSkipsEmptySpans)
     // u knots 0 0 | 1 1 | 2 2: the span between the two 1s is empty.
     zq_surface* srf = make_srf(1, 2, 1, 0, 0, {0, 0, 1, 1, 2, 2}, {0, 1}, std::vector<double>(10, 0.0));
     ASSERT_EQ(srf->nu, 3);
-    srf->node = node_at(srf, 2, 0);
+    srf->node = srf_node_at(srf, 2, 0);
     EXPECT_EQ(zq_find_snode(0.5, 0.5, srf), 1);
     EXPECT_EQ(srf->node, srf->node0);
     EXPECT_EQ(zq_find_snode(1.5, 0.5, srf), 1);
-    EXPECT_EQ(srf->node, node_at(srf, 2, 0));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 2, 0));
     EXPECT_EQ(zq_find_snode(1, 0.5, srf), 1);
-    EXPECT_EQ(srf->node, node_at(srf, 2, 0));
+    EXPECT_EQ(srf->node, srf_node_at(srf, 2, 0));
     srf->node = srf->node0;
     EXPECT_EQ(zq_find_snode(1, 0.5, srf), 1);
     EXPECT_EQ(srf->node, srf->node0);
@@ -241,7 +241,7 @@ TEST_F(Srf, SpanBoxCoversOnlyTheCurrentSpan)
     for (zq_snode* row = srf->node0; row; row = row->vnext)
         for (zq_snode* n = row; n; n = n->unext)
             n->Pw[0] = i++;  // 4 x 4 points, 0 .. 15
-    srf->node = node_at(srf, 1, 1);
+    srf->node = srf_node_at(srf, 1, 1);
     zq_mmbox* box = zq_box_spsp(srf, NULL);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->min[0], 5.0);

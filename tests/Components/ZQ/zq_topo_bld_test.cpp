@@ -122,7 +122,7 @@ void set_box(zq_mmbox** box, int dim, double lo, double hi)
 
 // The bottom and top trim edges made twins of each other, as a seam joins
 // the two ends of a closed surface (topology only).
-void make_seam(TopoSquare& sq)
+void topo_bld_make_seam(TopoSquare& sq)
 {
     zq_delete(&sq.te[2]->edge);
     sq.te[0]->twin = sq.te[2];
@@ -340,7 +340,7 @@ TEST_F(ZqTopoBld, FaceCopyIsSelfContainedOnlyWhenAsked)
 TEST_F(ZqTopoBld, SeamPairSurvivesFaceAndShellCopies)
 {
     TopoShell s = topo_shell();
-    make_seam(s.b);
+    topo_bld_make_seam(s.b);
 
     for (int self_contained : {0, 1}) {
         zq_face* copy = zq_face_copy(s.b.face, self_contained);
@@ -366,7 +366,7 @@ TEST_F(ZqTopoBld, SeamPairSurvivesFaceAndShellCopies)
 TEST_F(ZqTopoBld, FailedCopiesLeaveNothingBehind)
 {
     TopoShell s = topo_shell();
-    make_seam(s.b);
+    topo_bld_make_seam(s.b);
     zq_boundary* hole = topo_add_hole(s.a.face, 0.25, 0.75);
     set_box(&hole->box, 2, 0.25, 0.75);
     set_box(&s.shell->box, 3, 0, 2);

@@ -12,7 +12,7 @@ namespace {
 
 using ZqXss = ZqTest;
 
-zq_curve* line_curve(double x, int dim)
+zq_curve* xss_line_curve(double x, int dim)
 {
     const double P[3] = {x, 0, 0}, Q[3] = {x, 1, 0};
     zq_curve* crv = zq_bld_crv(dim);
@@ -27,7 +27,7 @@ zq_ob* as_ob(void* p)
     return (zq_ob*)p;
 }
 
-int check_debug(zq_ob* obj)
+int xss_check_debug(zq_ob* obj)
 {
     return zq_get_class_record(obj->id)->check_debug(obj, 0);
 }
@@ -55,9 +55,9 @@ zq_xss_header* xss_with(const Surfaces& s, int csegs, int psegs, int refpts)
         zq_xss_cseg* c = zq_xss_add_cseg(h);
         c->V_id0 = i;
         c->V_id1 = i + 1;
-        c->crv = line_curve(i, 3);
-        c->pcrvA = line_curve(i, 2);
-        c->pcrvB = line_curve(-i, 2);
+        c->crv = xss_line_curve(i, 3);
+        c->pcrvA = xss_line_curve(i, 2);
+        c->pcrvB = xss_line_curve(-i, 2);
     }
     for (int i = 0; i < psegs; ++i) {
         zq_xss_pseg* p = zq_xss_add_pseg(h);
@@ -143,13 +143,13 @@ TEST_F(ZqXss, CheckWalksEveryRing)
     h->eps = -1;
     h->refpt0->next->prev = NULL;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(check_debug(as_ob(h)), 100);
+    EXPECT_EQ(xss_check_debug(as_ob(h)), 100);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("4: ->eps < 0.0"), std::string::npos) << out;
     EXPECT_NE(out.find("11: refpt loop is corrupt"), std::string::npos);
     h->eps = 0;
     h->refpt0->next->prev = h->refpt0;
-    EXPECT_EQ(check_debug(as_ob(h)), 0);
+    EXPECT_EQ(xss_check_debug(as_ob(h)), 0);
     zq_delete_var(&h);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ZqXss, CheckEndsOnRingsThatLoopBesideTheHead)
     last->next = second;  // the walk from the head never comes back to it
     EXPECT_EQ(zq_check(as_ob(h)), 11);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(check_debug(as_ob(h)), 100);
+    EXPECT_EQ(xss_check_debug(as_ob(h)), 100);
     testing::internal::GetCapturedStdout();
     last->next = h->refpt0;
     zq_delete_var(&h);
@@ -276,7 +276,7 @@ zq_crvs_list* crvs_of(int n, double x)
 {
     zq_crvs_list* l = (zq_crvs_list*)zq_create(ZQ_CRVS_LIST_ID);
     for (int i = 0; i < n; ++i)
-        zq_crvl_app_crv(l, line_curve(x + i, 3));
+        zq_crvl_app_crv(l, xss_line_curve(x + i, 3));
     return l;
 }
 

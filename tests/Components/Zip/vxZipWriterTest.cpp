@@ -111,8 +111,6 @@ private:
     void (*mSignal)(int);
 };
 
-}  // namespace
-
 // The unzip tool accepts the archive and gives back every file's bytes, in the
 // order added, each deflated at the default level; sources go only when asked.
 TEST_F(ZipWriter, EntriesReadBackWithTheUnzipTool)
@@ -387,3 +385,5 @@ TEST_F(ZipWriter, TimeStampsAreTheLocalTimeDespiteOtherThreads)
         ASSERT_LE(t, end) << e.name;
     }
 }
+
+}  // namespace

@@ -266,4 +266,12 @@ T* findIn(const akDMD::Document& document)
     return nullptr;
 }
 
+using Objects = std::vector<akDMD::Object*>;
+
+/// The document's objects, in its order.
+inline Objects objectsOf(const akDMD::Document& document)
+{
+    return {document.getObjects().begin(), document.getObjects().end()};
+}
+
 }  // namespace akDMDTest

@@ -15,9 +15,9 @@ namespace {
 using namespace akGR;
 
 /// Counts its draws, drawing a green square over the middle of the view.
-class CountingScene : public SimpleScene {
+class CountingSimpleScene : public SimpleScene {
 public:
-    CountingScene(DeviceContext* context) : SimpleScene(context, true) {}
+    CountingSimpleScene(DeviceContext* context) : SimpleScene(context, true) {}
     void draw(const vxGeom::Camera& camera) override
     {
         ++draws;
@@ -41,7 +41,7 @@ protected:
         grtest::GraphicsTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        scene = new CountingScene(&device());
+        scene = new CountingSimpleScene(&device());
         drawSystem->setActiveScene(scene);
         DrawContext context(drawSystem.get(), drawSystem->allocateID());
         Draw draw(context, &owner, false);
@@ -60,7 +60,7 @@ protected:
     }
 
     int owner = 0;
-    vx::Reference<CountingScene> scene;
+    vx::Reference<CountingSimpleScene> scene;
 };
 
 TEST_F(RenderTargets, AFrameClearsAndDrawsTheActiveViewports)

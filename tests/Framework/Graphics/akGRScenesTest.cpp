@@ -14,6 +14,7 @@
 namespace {
 
 using namespace akGR;
+using grtest::blend;
 using grtest::near;
 
 /// A 3D scene whose draw only counts; its worlds are open to the tests.
@@ -66,17 +67,6 @@ protected:
         context = DrawContext(drawSystem.get(), drawSystem->allocateID());
     }
 };
-
-/// `over` blended over `under` with (source alpha, one minus source alpha),
-/// in bytes.
-std::vector<int> blend(const std::vector<int>& under, const vxUtil::Color& over)
-{
-    const double c[4] = {over.red, over.green, over.blue, over.alpha};
-    std::vector<int> out(4);
-    for (int i = 0; i < 4; ++i)
-        out[i] = grtest::byteOf(c[i] * over.alpha + under[i] / 255.0 * (1 - over.alpha));
-    return out;
-}
 
 TEST_F(Scenes, AnEmptyListWorldLeavesTheMatricesAlone)
 {
@@ -234,14 +224,14 @@ std::string worldsHolding(const Default3DSceneImpl& d, int items)
     return names;
 }
 
-class Mover : public Transformer {
+class StillTransformer : public Transformer {
 public:
     vxLinear::AffineMatrix evaluate() const override { return vxLinear::AffineMatrix(1.0); }
 };
 
 TEST_F(Scenes, The3DSceneFilesItemsByPlacement)
 {
-    vx::Reference<Mover> mover(new Mover);
+    vx::Reference<StillTransformer> mover(new StillTransformer);
     vx::Reference<vxGeom::CompactMesh> lines = grtest::square(0, 0, 1, 1);
     lines->deleteTriangles();
     lines->resizeLineArray(1);

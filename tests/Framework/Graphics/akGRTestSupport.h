@@ -76,12 +76,12 @@ private:
     vx::Reference<akGR::SimpleScene> mItemScene;
 };
 
-/// An RGBA byte texture with a depth buffer, cleared to transparent black
-/// and depth 1, bound as the render destination while it lives; the previous
-/// binding comes back after.
+/// An RGBA byte texture with a depth buffer (and a stencil buffer when
+/// asked), cleared to transparent black, depth 1 and stencil 0, bound as the
+/// render destination while it lives; the previous binding comes back after.
 class Framebuffer {
 public:
-    Framebuffer(int width, int height) : mWidth(width), mHeight(height)
+    Framebuffer(int width, int height, bool stencil = false) : mWidth(width), mHeight(height)
     {
         mPrevious = vxTest::glInteger(GL_FRAMEBUFFER_BINDING);
         glGenTextures(1, &mColor);
@@ -90,16 +90,19 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glGenRenderbuffers(1, &mDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16, width, height);
         glGenFramebuffers(1, &mFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+        if (stencil)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepth);
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 0);
         glClearDepthf(1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     ~Framebuffer()
     {
@@ -143,6 +146,17 @@ inline testing::AssertionResult near(const std::vector<int>& actual, const std::
 inline int byteOf(double value)
 {
     return int(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+/// `over` blended over `under` with (source alpha, one minus source alpha),
+/// in bytes.
+inline std::vector<int> blend(const std::vector<int>& under, const vxUtil::Color& over)
+{
+    const double c[4] = {over.red, over.green, over.blue, over.alpha};
+    std::vector<int> out(4);
+    for (int i = 0; i < 4; ++i)
+        out[i] = byteOf(c[i] * over.alpha + under[i] / 255.0 * (1 - over.alpha));
+    return out;
 }
 
 /// An orthographic camera over a width × height pixel viewport looking down

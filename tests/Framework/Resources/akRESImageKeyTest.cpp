@@ -26,7 +26,7 @@ using FilenameKey = vxKRCache::Key<FilenameImageKeyData>;
 using ProceduralKey = vxKRCache::Key<ProceduralImageKeyData>;
 using UniqueKey = vxKRCache::Key<UniqueImageKeyData>;
 
-vx::Reference<vxImage::Image> rgba(int width, int height)
+vx::Reference<vxImage::Image> rgbaImage(int width, int height)
 {
     vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);
     image->resize(width, height);
@@ -41,7 +41,7 @@ public:
     vx::Reference<vxImage::Image> load(const vxString::IString&) override
     {
         ++loads;
-        return rgba(256, 128);
+        return rgbaImage(256, 128);
     }
     bool save(vx::Reference<vxImage::Image>, const vxString::IString&) override { return false; }
     vxString::IString getResourceDirectory() override { return vxOS::getTempDirectory().fullname(); }
@@ -166,7 +166,7 @@ public:
     {
         ++made;
         seen = inputs.size();
-        return rgba(parameter<0>(), parameter<1>());
+        return rgbaImage(parameter<0>(), parameter<1>());
     }
 
     static inline int made = 0;
@@ -280,7 +280,7 @@ TEST_F(ImageKeys, ProceduralImageIsMadeFromItsInputsAndGoesWithThem)
 
 TEST_F(ImageKeys, UniqueKeysOfOneImageAreDistinctAndHoldTheOnlyCopy)
 {
-    vx::Reference<vxImage::Image> image = rgba(8, 8);
+    vx::Reference<vxImage::Image> image = rgbaImage(8, 8);
     UniqueKey first = UniqueKey::create(image);
     UniqueKey second = UniqueKey::create(image);
     EXPECT_NE(first.shim(), second.shim());
@@ -304,7 +304,7 @@ TEST_F(ImageKeys, UniqueKeysOfOneImageAreDistinctAndHoldTheOnlyCopy)
 
 TEST_F(ImageKeys, SerialisableImageResourcePagesOutAndBack)
 {
-    const UniqueKey key = UniqueKey::create(rgba(16, 8));
+    const UniqueKey key = UniqueKey::create(rgbaImage(16, 8));
     cache.setSerializable(key.shim());
     vx::Reference<vxImage::Image> image = key.access()->getImage();
     const std::vector<vxImage::Byte4> before(static_cast<vxImage::Byte4*>(image->rawData()),

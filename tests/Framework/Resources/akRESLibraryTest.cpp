@@ -10,12 +10,12 @@ namespace {
 using akRES::Library;
 using vxString::CString;
 
-vx::Reference<akRES::Image> image(const char* name, const char* file = "f.png")
+vx::Reference<akRES::Image> imageEntry(const char* name, const char* file = "f.png")
 {
     return vx::Reference<akRES::Image>(new akRES::Image("", name, file, ""));
 }
 
-vx::Reference<akRES::ImageLibrary> imageLibrary(const char* name, std::vector<vx::Reference<akRES::Image>> images)
+vx::Reference<akRES::ImageLibrary> libraryOf(const char* name, std::vector<vx::Reference<akRES::Image>> images)
 {
     vx::vector<vx::Reference<akRES::Image>> list;
     for (const auto& i : images)
@@ -68,7 +68,7 @@ std::vector<std::string> items(const akRES::ImageSet& set)
 
 TEST(ImageLibrary, ALaterImageOfANameReplacesAnEarlierOne)
 {
-    auto library = imageLibrary("", {image("a", "first.png"), image("b"), image("a", "second.png")});
+    auto library = libraryOf("", {imageEntry("a", "first.png"), imageEntry("b"), imageEntry("a", "second.png")});
     EXPECT_EQ(names(library->images()), (std::vector<std::string>{"a", "b"}));
     EXPECT_STREQ(library->images().find("a")->second->fileName().asChar(), "second.png");
 }
@@ -89,9 +89,9 @@ TEST(ImageSet, TakesTheItemsOverAndAppendsMergedOnes)
 // The held library's entries win; the merged library is emptied.
 TEST(Library, MergeKeepsHeldEntriesAddsNewOnesAndEmptiesTheOther)
 {
-    auto heldA = image("a", "held.png");
+    auto heldA = imageEntry("a", "held.png");
     Parts mine;
-    mine.imageLibraries[""] = imageLibrary("", {heldA, image("c")});
+    mine.imageLibraries[""] = libraryOf("", {heldA, imageEntry("c")});
     mine.imageSets["set"] = imageSet("set", {{"default", "y"}});
     mine.toolBars["bar"] = toolBar("bar", "mine");
     auto held = library("MNP", mine);
@@ -100,7 +100,7 @@ TEST(Library, MergeKeepsHeldEntriesAddsNewOnesAndEmptiesTheOther)
     cursors.push_back(vx::Reference<akRES::Cursor>(new akRES::Cursor("arrow", "a", vxLinear::Point2(1, 2))));
     auto cursorLibrary = vx::Reference<akRES::CursorLibrary>(new akRES::CursorLibrary("cursors", "icons", cursors));
     Parts theirs;
-    theirs.imageLibraries[""] = imageLibrary("", {image("a", "other.png"), image("b")});
+    theirs.imageLibraries[""] = libraryOf("", {imageEntry("a", "other.png"), imageEntry("b")});
     theirs.imageSets["set"] = imageSet("set", {{"default", "x"}});
     theirs.cursorLibraries["cursors"] = cursorLibrary;
     theirs.toolBars["bar"] = toolBar("bar", "theirs");
@@ -131,7 +131,7 @@ TEST(Library, MergeKeepsHeldEntriesAddsNewOnesAndEmptiesTheOther)
 TEST(Library, MergingALibraryIntoItselfKeepsIt)
 {
     Parts parts;
-    parts.imageLibraries[""] = imageLibrary("", {image("a")});
+    parts.imageLibraries[""] = libraryOf("", {imageEntry("a")});
     parts.imageSets["set"] = imageSet("set", {{"default", "a"}});
     auto held = library("MNP", parts);
     held->merge(held);

@@ -37,8 +37,6 @@ protected:
     akTXN::Manager mgr;
 };
 
-}  // namespace
-
 TEST_F(akTXNManager, CreatedAndDestroyedInOneSetLeavesNoTrace)
 {
     mgr.startTransaction();
@@ -324,3 +322,5 @@ TEST_F(akTXNManager, OnlyTheThreadThatOwnsTheManagerMayUseIt)
     }).join();
     EXPECT_EQ(Thing::all.size(), 1u);
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ protected:
     akTXN::Manager mgr;
 };
 
-}  // namespace
-
 TEST_F(akTXNState, RollingToTheCurrentStateCallsNoHook)
 {
     auto root = mgr.getCurrentState();
@@ -157,3 +155,5 @@ TEST_F(akTXNState, HandlesOutliveClearAndTheManager)
     }
     EXPECT_EQ(survivor->getTag(), 0);
 }
+
+}  // namespace

@@ -1,7 +1,7 @@
 // vxImage::BilinearInterpolator, sampling an image between its pixels.
 #pragma once
 
-#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Components/Image/defn/vxImageHalf.h"
 
 namespace vxImage {
 

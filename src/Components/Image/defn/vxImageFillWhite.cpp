@@ -1,6 +1,6 @@
 #include "Components/Image/defn/vxImageFillWhite.h"
 
-#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Components/Image/defn/vxImageHalf.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
-// The pixel type ids and the pixel element types of images.
+// The pixel type ids and the pixel element types of images; the half-float
+// element, whose header is large, is in vxImageHalf.h.
 #pragma once
-
-#include "Components/Image/defn/vxImageHalf.h"
 
 #include <cstdint>
 
@@ -77,10 +76,6 @@ struct PixelTraits<Int4> {
     static constexpr PixelTypeId id = PixelType_Int4;
 };
 template <>
-struct PixelTraits<FloatPixel4<half>> {
-    static constexpr PixelTypeId id = PixelType_Half4;
-};
-template <>
 struct PixelTraits<float> {
     static constexpr PixelTypeId id = PixelType_Float;
 };
@@ -100,7 +95,7 @@ constexpr int pixelSize(int id)
     return isPixelType(id) ? sizes[id] : 0;
 }
 
-static_assert(sizeof(Byte4) == 4 && sizeof(Int4) == 16 && sizeof(FloatPixel4<half>) == 8 &&
-              sizeof(FloatPixel3<float>) == 12 && sizeof(FloatPixel4<float>) == 16);
+static_assert(sizeof(Byte4) == 4 && sizeof(Int4) == 16 && sizeof(FloatPixel3<float>) == 12 &&
+              sizeof(FloatPixel4<float>) == 16);
 
 }  // namespace vxImage

@@ -1,5 +1,7 @@
 #include "Components/Image/defn/vxImageTypedImage.h"
 
+#include "Components/Image/defn/vxImageHalf.h"
+
 #include <cstring>
 
 namespace vxImage {

@@ -44,10 +44,11 @@ extern template class TypedImage<unsigned char>;
 extern template class TypedImage<Byte4>;
 extern template class TypedImage<unsigned int>;
 extern template class TypedImage<Int4>;
-extern template class TypedImage<FloatPixel4<half>>;
 extern template class TypedImage<float>;
 extern template class TypedImage<FloatPixel3<float>>;
 extern template class TypedImage<FloatPixel4<float>>;
+
+// TypedImage<FloatPixel4<half>> is declared with the half in vxImageHalf.h.
 
 using ImageRGBA = TypedImage<Byte4>;
 

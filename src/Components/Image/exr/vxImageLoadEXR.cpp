@@ -1,6 +1,6 @@
 #include "Components/Image/exr/vxImageLoadEXR.h"
 
-#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Components/Image/defn/vxImageHalf.h"
 #include "Components/Image/exr/vxImageCheckEXRHeaders.h"
 
 #include <OpenEXR/Iex.h>

@@ -11,7 +11,7 @@ namespace akGR {
 
 namespace {
 
-int compareAddresses(const void* a, const void* b)
+int compareKeyAddresses(const void* a, const void* b)
 {
     return a < b ? -1 : a > b ? 1 : 0;
 }
@@ -63,7 +63,7 @@ unsigned long MeshSequenceKeyData::getPredeterminedSize() const
 
 int MeshSequenceKeyData::onCompare(const KeyData* other) const
 {
-    return compareAddresses(this, other);
+    return compareKeyAddresses(this, other);
 }
 
 std::uint32_t MeshSequenceKeyData::onHash() const
@@ -103,7 +103,7 @@ void VertexAttributeResource::update(const float* data)
 
 int VertexAttributeKeyData::onCompare(const KeyData* other) const
 {
-    return compareAddresses(this, other);
+    return compareKeyAddresses(this, other);
 }
 
 std::uint32_t VertexAttributeKeyData::onHash() const

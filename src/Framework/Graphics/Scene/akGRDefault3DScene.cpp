@@ -4,6 +4,7 @@
 #include "Framework/Graphics/Scene/akGRConsolidatedWorld.h"
 #include "Framework/Graphics/Scene/akGRDefault3DSceneImpl.h"
 #include "Framework/Graphics/akGRDrawItem.h"
+#include "Framework/Support/akSupportDebugPrint.h"
 
 namespace akGR {
 
@@ -35,6 +36,11 @@ Default3DScene::~Default3DScene() = default;
 void Default3DScene::modified(DrawItem& item, ModificationType type)
 {
     Default3DSceneImpl& d = *mImpl;
+    if (!item.getGeometry()) {
+        akSupport::DebugPrint trace("Default3DScene::modified", akSupport::kDebugGraphicsDraw);
+        trace("item without geometry not filed: %s", item.mDebugString.asChar());
+        return;
+    }
     switch (type) {
     case kAdded: {
         d.drawOrder.push_back(&item);

@@ -17,8 +17,15 @@ struct Default3DSceneImpl;
 /// other-geometry world (depth-tested ones, all of which also cast
 /// shadows), the selection world (active ones), the x-ray world (inactive,
 /// depth interaction 1) and the on-top world (inactive, depth interaction 2).
-/// The passes that draw those worlds are not written yet: the class has no
-/// draw of its own.
+///
+/// A draw runs the passes in a fixed order, each switched by a scene item of
+/// the draw settings: background, shadow map (blurred for soft shadows),
+/// ground shadow, surfaces, back faces, other geometry, selection highlight
+/// and glow, x-ray, always on top, billboards and overlay. The shadow map
+/// is kept across frames and redrawn only when a type-0 surface was filed or
+/// unfiled, its buffer was lost, or its size changed with the soft-shadow
+/// item. The glow masks the selection's silhouettes in the bound target's
+/// stencil buffer; without one it covers the selected items too.
 class Default3DScene : public DrawItemScene {
 public:
     /// Whether the main surface world draws items one by one (the document
@@ -28,6 +35,8 @@ public:
     Default3DScene(SceneType type, DeviceContext* context);
     ~Default3DScene() override;
 
+    void draw(const vxGeom::Camera& camera) override;
+    /// An item without geometry is not filed, and "Graphics Draw" says so.
     void modified(DrawItem& item, ModificationType type) override;
     const vx::list<DrawItem*>& getItemsInDrawOrder() const override;
     /// Always holds the origin: the depth-tested, x-ray and on-top items'
@@ -39,6 +48,9 @@ public:
 
     /// Set by filing or unfiling a type-0 surface; cleared by the draw.
     bool shadowsDirty() const;
+    /// Whether the held shadow map has the size the settings ask for; a map
+    /// of another size is let go.
+    bool shadowsFBOValid();
 
 protected:
     Default3DSceneImpl& impl() const { return *mImpl; }
@@ -46,5 +58,9 @@ protected:
 private:
     std::unique_ptr<Default3DSceneImpl> mImpl;
 };
+
+/// True, leaving the item out, unless it is a type-0 item with surface data:
+/// the document's own surfaces, which cast shadows.
+bool filterNonDataModel(DrawItem& item);
 
 }  // namespace akGR

@@ -4,7 +4,11 @@
 #include "Components/Base/Root/vxSTL/vxList.h"
 #include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Framework/Graphics/Scene/akGRDefault3DScene.h"
+#include "Framework/Graphics/Materials/Shaders/akGRBlurFrame.h"
+#include "Framework/Graphics/Resources/akGRFBOKeyData.h"
 #include "Framework/Graphics/Scene/akGRListWorld.h"
+
+#include <memory>
 
 namespace akGR {
 
@@ -38,6 +42,17 @@ struct Default3DSceneImpl {
     /// Half extents of the shadow frame in x and y.
     double shadowHalfWidth = 10;
     double shadowHalfHeight = 10;
+
+    std::unique_ptr<BlurFrame> blurFrame;
+    FBOKey shadowMapKey;
+    FBOKey blurredShadowKey;
+    double softShadowMapSize[2] = {512, 512};
+    double hardShadowMapSize[2] = {1024, 1024};
+    double blurTempSize[2] = {128, 128};
+    double blurredShadowSize[2] = {128, 128};
+    vx::Reference<vxGeom::CompactMesh> groundMesh;
+    double groundZ = -7;
+    const double lightTargetZ = 10;
 };
 
 }  // namespace akGR

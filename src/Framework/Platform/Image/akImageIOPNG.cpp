@@ -45,7 +45,7 @@ void readFromMemory(png_structp png, png_bytep out, size_t count)
     d->at += count;
 }
 
-[[noreturn]] void stopOnError(png_structp png, png_const_charp)
+[[noreturn]] void stopOnPNGError(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
 }
@@ -153,7 +153,7 @@ vx::Reference<vxImage::Image> akImageIO::readPNG(const unsigned char* data, unsi
     if (maxDimension > MaxDimension)
         maxDimension = MaxDimension;
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnPNGError, ignoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PNGDecoding d = {data, size, 0, nullptr, 0, 0};
     const bool decoded = info && decodePNG(png, info, &d, static_cast<png_uint_32>(maxDimension));

@@ -16,7 +16,7 @@ using namespace vxLinear;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 void expectNear(const Point& p, const Point& q, double tol = 1e-12)
 {
@@ -67,7 +67,7 @@ TEST(vxLinearAffineMatrix, BuildingOperationsActBeforeTheHeldTransform)
 {
     AffineMatrix m;
     m.translate(1, 0, 0);
-    m.rotateZ(kPi / 2);
+    m.rotateZ(pi / 2);
     expectNear(Point(1, 0, 0) * m, Point(1, 1, 0));
     expectNear(Vector(1, 0, 0) * m, Vector(0, 1, 0));
 
@@ -93,7 +93,7 @@ TEST(vxLinearAffineMatrix, AxisRotationsAreRightHandedAndAgreeWithTheGeneralRota
     };
     for (const Case& c : cases) {
         AffineMatrix quarter;
-        (quarter.*c.rotate)(kPi / 2);
+        (quarter.*c.rotate)(pi / 2);
         expectNear(c.from * quarter, c.to);
 
         AffineMatrix held = sampleMatrices()[0], general = held;
@@ -216,7 +216,7 @@ TEST(vxLinearAffineMatrix, RotateFromTo)
     AffineMatrix flip;
     flip.rotate(Normal::z, -Normal::z);
     AffineMatrix expected;
-    expected.rotate(kPi, -Normal::y);
+    expected.rotate(pi, -Normal::y);
     expectNear(flip, expected, 0.0);
     expectNear(Vector(0, 0, 1) * flip, Vector(0, 0, -1));
     expectNear(Vector(1, 0, 0) * flip, Vector(-1, 0, 0));
@@ -231,7 +231,7 @@ TEST(vxLinearAffineMatrix, RotateAboutALineKeepsItsPointsFixed)
 {
     const Line line(Point(1, 2, 0), Normal::z);
     AffineMatrix m;
-    m.rotate(kPi / 2, line);
+    m.rotate(pi / 2, line);
     expectNear(line.eval(5.0) * m, line.eval(5.0));
     expectNear(Point(2, 2, 0) * m, Point(1, 3, 0));
 }
@@ -265,7 +265,7 @@ TEST(vxLinearAffineMatrix, FrameRoundTrip)
 TEST(vxLinearAffineMatrix, TransformsBoxes)
 {
     AffineMatrix m;
-    m.rotateZ(kPi / 4);
+    m.rotateZ(pi / 4);
     const Range3d box = Range3d(Point(0, 0, 0), Point(1, 1, 1)) * m;
     const double h = std::sqrt(0.5);
     expectNear(box.min(), Point(-h, 0, 0));

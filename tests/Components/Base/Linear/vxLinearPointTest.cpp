@@ -9,7 +9,7 @@ using namespace vxLinear;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 void expectVector(const Vector& v, double x, double y, double z)
 {
@@ -148,8 +148,8 @@ TEST(vxLinearFunctions, SignedAngle)
         double expected;
     };
     const Case cases[] = {
-        {{1, 0}, {0, 1}, kPi / 2}, {{1, 0}, {0, -1}, -kPi / 2}, {{1, 0}, {-1, 0}, kPi},
-        {{0, 0}, {0, 1}, 0.0},     {{1, 0}, {0, 0}, 0.0},       {{2, 2}, {0, 5}, kPi / 4},
+        {{1, 0}, {0, 1}, pi / 2}, {{1, 0}, {0, -1}, -pi / 2}, {{1, 0}, {-1, 0}, pi},
+        {{0, 0}, {0, 1}, 0.0},     {{1, 0}, {0, 0}, 0.0},       {{2, 2}, {0, 5}, pi / 4},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(signedAngle(c.a, c.b), c.expected, 1e-15);
@@ -158,9 +158,9 @@ TEST(vxLinearFunctions, SignedAngle)
 TEST(vxLinearFunctions, UnitCircleRotation)
 {
     const Normal n(0.0, -1.0, 0.0);
-    EXPECT_DOUBLE_EQ(unitCircleRotation(n, Normal::x, Normal::y, false), -kPi / 2);
-    EXPECT_DOUBLE_EQ(unitCircleRotation(n, Normal::x, Normal::y, true), 3 * kPi / 2);
-    EXPECT_DOUBLE_EQ(unitCircleRotation(Normal::y, Normal::x, Normal::y, true), kPi / 2);
+    EXPECT_DOUBLE_EQ(unitCircleRotation(n, Normal::x, Normal::y, false), -pi / 2);
+    EXPECT_DOUBLE_EQ(unitCircleRotation(n, Normal::x, Normal::y, true), 3 * pi / 2);
+    EXPECT_DOUBLE_EQ(unitCircleRotation(Normal::y, Normal::x, Normal::y, true), pi / 2);
     EXPECT_EQ(unitCircleRotation(Normal(), Normal::x, Normal::y, true), 0.0);
 }
 
@@ -169,8 +169,8 @@ TEST(vxLinearFunctions, AngleClampsRoundingAboveOne)
     const Normal n(1.0, 7.0, 3.0);
     ASSERT_GT(dot(n, n), 1.0);  // the rounding this guards against
     EXPECT_EQ(angle(n, n), 0.0);
-    EXPECT_DOUBLE_EQ(angle(Normal::x, -Normal::x), kPi);
-    EXPECT_DOUBLE_EQ(angle(Normal::x, Normal::y), kPi / 2);
+    EXPECT_DOUBLE_EQ(angle(Normal::x, -Normal::x), pi);
+    EXPECT_DOUBLE_EQ(angle(Normal::x, Normal::y), pi / 2);
 }
 
 TEST(vxLinearFunctions, IsParallel)
@@ -251,7 +251,7 @@ TEST(vxLinearFunctions, SmallArithmetic)
     EXPECT_DOUBLE_EQ(distance(Point2(1, 2), Point2(4, 6)), 5.0);
     EXPECT_FLOAT_EQ(distance(PointFlt(1, 2, 3), PointFlt(4, 6, 3)), 5.0f);
     EXPECT_FLOAT_EQ(distance2(PointFlt(1, 2, 3), PointFlt(4, 6, 3)), 25.0f);
-    EXPECT_DOUBLE_EQ(toRadians(180.0), kPi);
+    EXPECT_DOUBLE_EQ(toRadians(180.0), pi);
     EXPECT_TRUE(equivalent(Vector2(1, 1), Vector2(1.05, 0.95), 0.1));
     EXPECT_FALSE(equivalent(Vector2(1, 1), Vector2(1.1, 1), 0.1));
     EXPECT_TRUE(equivalent(PointFlt(1, 1, 1), PointFlt(1, 1, 1.5f), 0.6f));

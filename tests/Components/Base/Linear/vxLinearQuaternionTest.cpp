@@ -9,9 +9,9 @@ using namespace vxLinear;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
-void expectNear(const Quaternion& a, const Quaternion& b, double tol = 1e-12)
+void expectNearQuaternion(const Quaternion& a, const Quaternion& b, double tol = 1e-12)
 {
     EXPECT_NEAR(a.mX, b.mX, tol);
     EXPECT_NEAR(a.mY, b.mY, tol);
@@ -19,7 +19,7 @@ void expectNear(const Quaternion& a, const Quaternion& b, double tol = 1e-12)
     EXPECT_NEAR(a.mW, b.mW, tol);
 }
 
-void expectNear(const AffineMatrix& a, const AffineMatrix& b, double tol = 1e-12)
+void expectNearMatrix(const AffineMatrix& a, const AffineMatrix& b, double tol = 1e-12)
 {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j)
@@ -65,7 +65,7 @@ TEST(vxLinearQuaternion, AgreesWithTheRotationMatrix)
         Normal axis;
     };
     const Case cases[] = {
-        {0.3, Normal(1, 2, 3)},   {kPi, Normal::x},           {kPi, Normal::y},         {kPi, Normal::z},
+        {0.3, Normal(1, 2, 3)},   {pi, Normal::x},           {pi, Normal::y},         {pi, Normal::z},
         {2.8, Normal(1, 0.1, 0)}, {2.8, Normal(0.1, 1, 0.2)}, {2.8, Normal(0, 0.2, 1)}, {-1.9, Normal(-1, 1, 1)},
     };
     for (const Case& c : cases) {
@@ -74,12 +74,12 @@ TEST(vxLinearQuaternion, AgreesWithTheRotationMatrix)
         EXPECT_NEAR(q.mX * q.mX + q.mY * q.mY + q.mZ * q.mZ + q.mW * q.mW, 1.0, 1e-12);
         AffineMatrix back;
         q.getMatrix(back);
-        expectNear(back, m);
+        expectNearMatrix(back, m);
 
         // The quaternion of a rotation by θ about n is (n·sin(θ/2), cos(θ/2)), up to sign.
         const double sign = (q.mW != 0.0 ? q.mW : q.mX + q.mY + q.mZ) * std::cos(c.angle / 2) >= 0.0 ? 1.0 : -1.0;
         const double s = std::sin(c.angle / 2) * sign;
-        expectNear(q, Quaternion(c.axis.mX * s, c.axis.mY * s, c.axis.mZ * s, std::cos(c.angle / 2) * sign));
+        expectNearQuaternion(q, Quaternion(c.axis.mX * s, c.axis.mY * s, c.axis.mZ * s, std::cos(c.angle / 2) * sign));
     }
 }
 
@@ -87,26 +87,26 @@ TEST(vxLinearQuaternion, Normalize)
 {
     Quaternion q(0, 3, 0, 4);
     q.normalize();
-    expectNear(q, Quaternion(0, 0.6, 0, 0.8), 1e-15);
+    expectNearQuaternion(q, Quaternion(0, 0.6, 0, 0.8), 1e-15);
 }
 
 TEST(vxLinearQuaternion, Slerp)
 {
     const Quaternion identity;
-    const Quaternion quarter(0, 0, std::sin(kPi / 4), std::cos(kPi / 4));
-    expectNear(slerp(identity, quarter, 0.5), Quaternion(0, 0, std::sin(kPi / 8), std::cos(kPi / 8)));
-    expectNear(slerp(identity, quarter, 0.0), identity);
-    expectNear(slerp(identity, quarter, 1.0), quarter);
+    const Quaternion quarter(0, 0, std::sin(pi / 4), std::cos(pi / 4));
+    expectNearQuaternion(slerp(identity, quarter, 0.5), Quaternion(0, 0, std::sin(pi / 8), std::cos(pi / 8)));
+    expectNearQuaternion(slerp(identity, quarter, 0.0), identity);
+    expectNearQuaternion(slerp(identity, quarter, 1.0), quarter);
 
     // A wide arc and an interpolated angle that is not the midpoint.
     const Quaternion wide = fromMatrix(rotation(2.5, Normal(1, 1, 0)));
-    expectNear(slerp(identity, wide, 0.3), fromMatrix(rotation(0.75, Normal(1, 1, 0))));
+    expectNearQuaternion(slerp(identity, wide, 0.3), fromMatrix(rotation(0.75, Normal(1, 1, 0))));
 
     // a and −a are the same rotation: the shorter arc stays put.
     const Quaternion a = fromMatrix(rotation(1.0, Normal(0, 1, 1)));
     const Quaternion minusA(-a.mX, -a.mY, -a.mZ, -a.mW);
     for (double t : {0.0, 0.25, 0.5, 1.0})
-        expectNear(slerp(a, minusA, t), minusA);
+        expectNearQuaternion(slerp(a, minusA, t), minusA);
 
     // Nearly equal rotations take the linear branch and stay unit length.
     const Quaternion close = fromMatrix(rotation(1e-9, Normal::x));

@@ -22,8 +22,6 @@ vxString::IString path(const std::string& text)
 
 class ioBufferedStreamFiles : public vxTest::ScratchDirectory {};
 
-}  // namespace
-
 TEST(ioBuffer, WritingExactlyTheCapacityHoldsTheBytesUntilTheNextWrite)
 {
     StringStream sink;
@@ -367,3 +365,5 @@ TEST_F(ioBufferedStreamFiles, BytesLeftBoundWhatAStreamMayStillDeliver)
     EXPECT_EQ(fromPlain.bytesLeft(), -1);
     EXPECT_EQ(ioBufferedStreamInput().bytesLeft(), -1);
 }
+
+}  // namespace

@@ -16,7 +16,6 @@ using namespace ioTest;
 
 namespace {
 
-const std::vector<std::string> kNames = {"a", "b", "c", "ex"};  // "ex" gets id 5
 const size_t kEndPacket = std::string("{ 1 0 }\n").size();
 
 Written writeAscii(const std::function<void(ioWriteContext&)>& body)
@@ -25,35 +24,23 @@ Written writeAscii(const std::function<void(ioWriteContext&)>& body)
 }
 
 // The text of the file's packets between its registry and its end packet.
-std::string packetsOf(const Written& file)
+std::string asciiPacketsOf(const Written& file)
 {
     EXPECT_EQ(file.status, ioContextOk);
     return packetsBetween(file.bytes, kEndPacket);
 }
 
 // A file whose packets are the given text.
-std::string fileWith(const std::string& packets)
+std::string asciiFileWith(const std::string& packets)
 {
     return std::string("^@\n1\n1 0 1\n1 2 4 8 4 8 4\n@\n") + registryText(kNames) + packets + "{ 1 0 }\n";
 }
 
-ioContextStatus readWith(const std::string& file, ReadFn fn)
+ioContextStatus readAsciiWith(const std::string& file, ReadFn fn)
 {
     ReadRegistry registry;
     registry.add("ex", std::move(fn));
     return readFileWith(file, ioPacketFileReadAscii, ioReadAscii, ioWriteAscii, registry);
-}
-
-void writeExample(ioWriteContext& w)
-{
-    w.startPacket("ex", nullptr);
-    w.startChunk();
-    w.writeInt(7);
-    w.startSubPacket();
-    w.writeDouble(1.0);
-    w.writeBool(true);
-    w.endSubPacket();
-    w.endPacket();
 }
 
 }  // namespace
@@ -62,13 +49,13 @@ TEST(ioPacketFileAscii, WorkedExampleTextAndReadBack)
 {
     Written file = writeAscii(writeExample);
     EXPECT_EQ(file.bytes.substr(0, 27), "^@\n1\n1 0 1\n1 2 4 8 4 8 4\n@\n");
-    EXPECT_EQ(packetsOf(file), "{ 5 0 \n  [ 7 \n  < 1 1 > ] }\n");
+    EXPECT_EQ(asciiPacketsOf(file), "{ 5 0 \n  [ 7 \n  < 1 1 > ] }\n");
 
     int value = 0;
     double real = 0;
     bool flag = false;
     bool second = true;
-    EXPECT_EQ(readWith(file.bytes,
+    EXPECT_EQ(readAsciiWith(file.bytes,
                        [&](ioReadContext& r) {
                            r.nextChunk();
                            EXPECT_TRUE(r.isValidChunk());
@@ -89,7 +76,7 @@ TEST(ioPacketFileAscii, WorkedExampleTextAndReadBack)
 
 TEST(ioPacketFileAscii, EmptyPacketAndEmptyChunk)
 {
-    EXPECT_EQ(packetsOf(writeAscii([](ioWriteContext& w) {
+    EXPECT_EQ(asciiPacketsOf(writeAscii([](ioWriteContext& w) {
                   w.startPacket("ex", nullptr);
                   w.endPacket();
               })),
@@ -102,10 +89,10 @@ TEST(ioPacketFileAscii, EmptyPacketAndEmptyChunk)
         w.writeInt(3);
         w.endPacket();
     });
-    EXPECT_EQ(packetsOf(file), "{ 5 0 \n  [ ] \n  [ 3 ] }\n");
+    EXPECT_EQ(asciiPacketsOf(file), "{ 5 0 \n  [ ] \n  [ 3 ] }\n");
     std::vector<bool> valid;
     int value = 0;
-    EXPECT_EQ(readWith(file.bytes,
+    EXPECT_EQ(readAsciiWith(file.bytes,
                        [&](ioReadContext& r) {
                            r.nextChunk();
                            valid.push_back(r.isValidChunk());
@@ -142,10 +129,10 @@ TEST(ioPacketFileAscii, ValueTextsAndReadBack)
         w.writeBool(false);
         w.endPacket();
     });
-    EXPECT_EQ(packetsOf(file), "{ 5 0 1 0.5 0.3333333333333333 1e+20 -1 255 65 200 -300 65535 4294967295 "
+    EXPECT_EQ(asciiPacketsOf(file), "{ 5 0 1 0.5 0.3333333333333333 1e+20 -1 255 65 200 -300 65535 4294967295 "
                                "-9223372036854775808 18446744073709551615 -2147483648 0 2147483647 0 }\n");
 
-    EXPECT_EQ(readWith(file.bytes,
+    EXPECT_EQ(readAsciiWith(file.bytes,
                        [&](ioReadContext& r) {
                            EXPECT_EQ(r.readDouble(), 1.0);
                            EXPECT_EQ(r.readFloat(), 0.5f);
@@ -187,12 +174,12 @@ TEST(ioPacketFileAscii, StringsKeepEveryByteAndDoNotDisturbSkipping)
         w.writeInt(2);
         w.endPacket();
     });
-    EXPECT_EQ(packetsOf(file).substr(0, 18), "{ 5 0 \"a\\[1\\]\" \"\" ");
+    EXPECT_EQ(asciiPacketsOf(file).substr(0, 18), "{ 5 0 \"a\\[1\\]\" \"\" ");
 
     // Held at once: each string stays valid until the packet ends.
     std::string first, empty, middle;
     int second = 0;
-    EXPECT_EQ(readWith(file.bytes,
+    EXPECT_EQ(readAsciiWith(file.bytes,
                        [&](ioReadContext& r) {
                            const char* a = r.readCString();
                            const char* b = r.readCString();
@@ -234,7 +221,7 @@ TEST(ioPacketFileAscii, PartialReadsLandOnTheNextChunkOrAfterTheSubPacket)
         w.endPacket();
     });
     std::vector<int> got;
-    EXPECT_EQ(readWith(file.bytes,
+    EXPECT_EQ(readAsciiWith(file.bytes,
                        [&](ioReadContext& r) {
                            r.nextChunk();
                            got.push_back(r.readInt());
@@ -251,7 +238,7 @@ TEST(ioPacketFileAscii, PartialReadsLandOnTheNextChunkOrAfterTheSubPacket)
 TEST(ioPacketFileAscii, CarriageReturnLineEndsHideEveryChunk)
 {
     bool valid = true;
-    EXPECT_EQ(readWith(fileWith("{ 5 0 \r\n  [ 7 ] }\r\n"),
+    EXPECT_EQ(readAsciiWith(asciiFileWith("{ 5 0 \r\n  [ 7 ] }\r\n"),
                        [&](ioReadContext& r) {
                            r.nextChunk();
                            valid = r.isValidChunk();
@@ -268,9 +255,9 @@ TEST(ioPacketFileAscii, ReferenceLeadsTheDefiningPacket)
         w.writeInt(9);
         w.endPacket();
     });
-    EXPECT_EQ(packetsOf(file), "{ 5 1 1 9 }\n");
+    EXPECT_EQ(asciiPacketsOf(file), "{ 5 1 1 9 }\n");
     int defined = 0;
-    EXPECT_EQ(readWith(file.bytes,
+    EXPECT_EQ(readAsciiWith(file.bytes,
                        [&](ioReadContext& r) {
                            defined = r.getPacketReference();
                            r.definePacketReference(&object);
@@ -305,8 +292,8 @@ TEST(ioPacketFileAscii, HostileText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file =
-            fileWith("").substr(0, fileWith("").size() - kEndPacket) + c.packets + (c.withEnd ? "{ 1 0 }\n" : "");
-        EXPECT_EQ(readWith(file,
+            asciiFileWith("").substr(0, asciiFileWith("").size() - kEndPacket) + c.packets + (c.withEnd ? "{ 1 0 }\n" : "");
+        EXPECT_EQ(readAsciiWith(file,
                            [](ioReadContext& r) {
                                r.nextChunk();
                                r.startSubPacket();
@@ -330,7 +317,7 @@ TEST(ioPacketFileAscii, HugeNumbersReadWithoutFault)
 {
     const std::string huge = "{ 5 0 1e999999 -99999999999999999999999 " + std::string(5000, '9') + " 1e400 }";
     float real = 0;
-    EXPECT_EQ(readWith(fileWith(huge),
+    EXPECT_EQ(readAsciiWith(asciiFileWith(huge),
                        [&](ioReadContext& r) {
                            r.readInt();
                            r.readInt64();
@@ -346,6 +333,6 @@ TEST(ioPacketFileAscii, UnterminatedPacketIsBoundedByTheInput)
     // Megabytes of text with no closing brace: the buffer grows only as the
     // text arrives, and the read ends with the stream's end.
     const std::string file =
-        fileWith("").substr(0, fileWith("").size() - kEndPacket) + "{ 5 0 " + std::string(3 << 20, '[');
-    EXPECT_EQ(readWith(file, [](ioReadContext&) {}), ioContextBadInput);
+        asciiFileWith("").substr(0, asciiFileWith("").size() - kEndPacket) + "{ 5 0 " + std::string(3 << 20, '[');
+    EXPECT_EQ(readAsciiWith(file, [](ioReadContext&) {}), ioContextBadInput);
 }

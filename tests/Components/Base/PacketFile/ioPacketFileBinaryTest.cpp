@@ -15,8 +15,6 @@ using namespace ioTest;
 
 namespace {
 
-const std::vector<std::string> kNames = {"a", "b", "c", "ex"};  // "ex" gets id 5
-
 // The packets of a written file, between its registry and its end packet.
 std::string packetsOf(const std::string& file, const std::vector<std::string>& names = kNames)
 {
@@ -39,18 +37,6 @@ ioContextStatus readWith(const std::string& file, ReadFn fn)
     Read read = readFile(file, registry);
     EXPECT_TRUE(read.haveContext);
     return read.status;
-}
-
-void writeExample(ioWriteContext& w)
-{
-    w.startPacket("ex", nullptr);
-    w.startChunk();
-    w.writeInt(7);
-    w.startSubPacket();
-    w.writeDouble(1.0);
-    w.writeBool(true);
-    w.endSubPacket();
-    w.endPacket();
 }
 
 }  // namespace

@@ -14,8 +14,6 @@ using namespace ioTest;
 
 namespace {
 
-const std::vector<std::string> kNames = {"a", "b", "c", "ex"};  // "ex" gets id 5
-
 struct Form {
     const char* name;
     WriteFactory write;
@@ -33,14 +31,14 @@ const Form kBinary = {"tagged binary",
                       ioWriteTaggedBinary,
                       12};
 
-std::string packetsOf(const Form& form, const std::function<void(ioWriteContext&)>& body)
+std::string taggedPacketsOf(const Form& form, const std::function<void(ioWriteContext&)>& body)
 {
     Written file = writeFileWith(form.write, kNames, body);
     EXPECT_EQ(file.status, ioContextOk);
     return packetsBetween(file.bytes, form.endPacket);
 }
 
-ioContextStatus readWith(const Form& form, const std::string& file, ReadFn fn)
+ioContextStatus readTaggedWith(const Form& form, const std::string& file, ReadFn fn)
 {
     ReadRegistry registry;
     registry.add("ex", std::move(fn));
@@ -71,10 +69,10 @@ void writeChunkExample(ioWriteContext& w)
 
 TEST(ioPacketFileTagged, ChunkExampleInBothForms)
 {
-    EXPECT_EQ(packetsOf(kBinary, writeChunkExample),
+    EXPECT_EQ(taggedPacketsOf(kBinary, writeChunkExample),
               hexBytes("05 00 00 00 00 00 00 00 1D 00 00 00"
                        " 2C 69 1C 00 00 00  69 07 00 00 00  73 61 62 00  42 62 01 62 00  35 01 00 00 00 02 00 00 00"));
-    EXPECT_EQ(packetsOf(kAscii, writeChunkExample), "{ 5 0 \n  [ i7 s\"ab\" Bb1 b0 5i1 i2 ] }\n");
+    EXPECT_EQ(taggedPacketsOf(kAscii, writeChunkExample), "{ 5 0 \n  [ i7 s\"ab\" Bb1 b0 5i1 i2 ] }\n");
 }
 
 TEST(ioPacketFileTagged, HeadersNameTheTaggedMethods)
@@ -138,7 +136,7 @@ TEST(ioPacketFileTagged, EveryTypeRoundTripsInBothForms)
 
         CapturedDiagnostics diagnostics;
         int last = 0;
-        EXPECT_EQ(readWith(form, file.bytes,
+        EXPECT_EQ(readTaggedWith(form, file.bytes,
                            [&](ioReadContext& r) {
                                r.definePacketReference(&object);
                                r.nextChunk();
@@ -218,7 +216,7 @@ TEST(ioPacketFileTagged, WrongTypeIsReportedAndEndsTheRead)
         CapturedDiagnostics diagnostics;
         int packets = 0;
         int second = 0;
-        EXPECT_EQ(readWith(form, file.bytes,
+        EXPECT_EQ(readTaggedWith(form, file.bytes,
                            [&](ioReadContext& r) {
                                if (++packets > 1)
                                    return;
@@ -248,7 +246,7 @@ TEST(ioPacketFileTagged, TagBytesThatAreNoTag)
         SCOPED_TRACE(c.report);
         CapturedDiagnostics diagnostics;
         int value = 0;
-        const ioContextStatus status = readWith(kBinary, taggedBinaryFile(c.tag + Bytes().i32(11).text),
+        const ioContextStatus status = readTaggedWith(kBinary, taggedBinaryFile(c.tag + Bytes().i32(11).text),
                                                 [&](ioReadContext& r) { value = r.readInt(); });
         EXPECT_EQ(value, 11);
         if (*c.report) {
@@ -264,13 +262,13 @@ TEST(ioPacketFileTagged, TagBytesThatAreNoTag)
 TEST(ioPacketFileTagged, ReadingPastThePacketEndsTheRead)
 {
     CapturedDiagnostics diagnostics;
-    EXPECT_NE(readWith(kBinary, taggedBinaryFile("i"),
+    EXPECT_NE(readTaggedWith(kBinary, taggedBinaryFile("i"),
                        [](ioReadContext& r) {
                            r.readInt();
                            r.readDouble();
                        }),
               ioContextOk);
-    EXPECT_NE(readWith(kAscii, "^@\n1\n1 2 1\n1 2 4 8 4 8 4\n@\n" + registryText(kNames) + "{ 5 0 i}{ 1 0 }",
+    EXPECT_NE(readTaggedWith(kAscii, "^@\n1\n1 2 1\n1 2 4 8 4 8 4\n@\n" + registryText(kNames) + "{ 5 0 i}{ 1 0 }",
                        [](ioReadContext& r) {
                            r.readInt();
                            r.readCString();
@@ -288,8 +286,8 @@ TEST(ioPacketFileTagged, SmallestForms)
         w.writeReference(&object, false);
         w.endPacket();
     };
-    EXPECT_EQ(packetsOf(kBinary, body), hexBytes("05 00 00 00 00 00 00 00 07 00 00 00  35  72 49 01 00 00 00"));
-    EXPECT_EQ(packetsOf(kAscii, body), "{ 5 0 5rI1 }\n");
+    EXPECT_EQ(taggedPacketsOf(kBinary, body), hexBytes("05 00 00 00 00 00 00 00 07 00 00 00  35  72 49 01 00 00 00"));
+    EXPECT_EQ(taggedPacketsOf(kAscii, body), "{ 5 0 5rI1 }\n");
 
     // A chunk of one int: length 10 tagged, 8 untagged.
     auto chunk = [](ioWriteContext& w) {
@@ -298,7 +296,7 @@ TEST(ioPacketFileTagged, SmallestForms)
         w.writeInt(1);
         w.endPacket();
     };
-    EXPECT_EQ(packetsOf(kBinary, chunk).substr(12, 6), hexBytes("2C 69 0A 00 00 00"));
+    EXPECT_EQ(taggedPacketsOf(kBinary, chunk).substr(12, 6), hexBytes("2C 69 0A 00 00 00"));
     Written plain = writeFileWith(ioPacketFileWriteBinary, kNames, chunk);
     EXPECT_EQ(packetsBetween(plain.bytes, 12).substr(12, 5), hexBytes("2C 08 00 00 00"));
 
@@ -306,7 +304,7 @@ TEST(ioPacketFileTagged, SmallestForms)
     int empty[1] = {99};
     for (const Form& form : {kAscii, kBinary}) {
         Written file = writeFileWith(form.write, kNames, body);
-        EXPECT_EQ(readWith(form, file.bytes,
+        EXPECT_EQ(readTaggedWith(form, file.bytes,
                            [&](ioReadContext& r) {
                                r.readIntArray(empty, 0);
                                EXPECT_EQ(r.readReference(), 1);
@@ -322,7 +320,7 @@ TEST(ioPacketFileTagged, AsciiArrayElementsCarryTheirTags)
     const std::string file = "^@\n1\n1 2 1\n1 2 4 8 4 8 4\n@\n" + registryText(kNames) + "{ 5 0 5i1 I2 }\n{ 1 0 }\n";
     CapturedDiagnostics diagnostics;
     int values[2] = {};
-    EXPECT_EQ(readWith(kAscii, file, [&](ioReadContext& r) { r.readIntArray(values, 2); }), ioContextError);
+    EXPECT_EQ(readTaggedWith(kAscii, file, [&](ioReadContext& r) { r.readIntArray(values, 2); }), ioContextError);
     const std::string report = "Packet file type mismatch:\n   got: UInt (49)\n   expected: Int (69)\n";
     EXPECT_EQ(diagnostics.text().substr(0, report.size()), report);
     EXPECT_EQ(values[1], 2);

@@ -205,4 +205,19 @@ private:
     ioPacketFileMessageHook mPrevious;
 };
 
+/// The worked example's registry, in which "ex" gets id 5, and its packet.
+inline const std::vector<std::string> kNames = {"a", "b", "c", "ex"};
+
+inline void writeExample(ioWriteContext& w)
+{
+    w.startPacket("ex", nullptr);
+    w.startChunk();
+    w.writeInt(7);
+    w.startSubPacket();
+    w.writeDouble(1.0);
+    w.writeBool(true);
+    w.endSubPacket();
+    w.endPacket();
+}
+
 }  // namespace ioTest

@@ -15,7 +15,7 @@ struct Node {
     Node* next = nullptr;
 };
 
-const std::vector<std::string> kNames = {"node", "user"};
+const std::vector<std::string> kNodeUserNames = {"node", "user"};
 
 ioReferenceMapImpl& mapOf(ioContext& context)
 {
@@ -42,7 +42,7 @@ TEST(ioReferenceMap, TableGrowsInSteps)
 TEST(ioReferenceMap, WritingGivesIdsInFirstWrittenOrder)
 {
     Node a, b;
-    Written file = writeFile(kNames, [&](ioWriteContext& w) {
+    Written file = writeFile(kNodeUserNames, [&](ioWriteContext& w) {
         w.startPacket("user", nullptr);
         EXPECT_EQ(w.writeReference(&b, false), 1);
         EXPECT_EQ(w.writeReference(nullptr, false), 0);
@@ -62,7 +62,7 @@ TEST(ioReferenceMap, WritingGivesIdsInFirstWrittenOrder)
         w.endPacket();
     });
     ASSERT_EQ(file.status, ioContextOk);
-    const size_t head = binaryHeader().size() + registryText(kNames).size();
+    const size_t head = binaryHeader().size() + registryText(kNodeUserNames).size();
     EXPECT_EQ(file.bytes.substr(head, 28 + 16),
               packet(3, 0, Bytes().i32(1).i32(0).i32(2).i32(1).text) + packet(2, 1, Bytes().i32(1).text));
 }
@@ -76,7 +76,7 @@ std::string cycleFile()
     Node first, second;
     first.next = &second;
     second.next = &first;
-    return writeFile(kNames,
+    return writeFile(kNodeUserNames,
                      [&](ioWriteContext& w) {
                          for (Node* n : {&first, &second}) {
                              w.startPacket("node", n);
@@ -115,7 +115,7 @@ TEST(ioReferenceMap, EndOfReadReportsUnresolvedUsagesAndUnusedDefinitions)
     // "node" defines id 5, which nobody uses.
     const std::string users = Bytes().i32(7).i32(7).i32(7).i32(0).i32(0).text;
     const std::string file =
-        binaryHeader() + registryText(kNames) + packet(3, 0, users) + packet(2, 1, Bytes().i32(5).text) + endPacket();
+        binaryHeader() + registryText(kNodeUserNames) + packet(3, 0, users) + packet(2, 1, Bytes().i32(5).text) + endPacket();
     Node defined;
     void* slots[3] = {&defined, &defined, &defined};
     ReadRegistry registry;
@@ -141,7 +141,7 @@ TEST(ioReferenceMap, EndOfReadReportsUnresolvedUsagesAndUnusedDefinitions)
 
 TEST(ioReferenceMap, AliasGivesLaterUsagesTheSecondAddress)
 {
-    const std::string file = binaryHeader() + registryText(kNames) + packet(2, 1, Bytes().i32(1).text) +
+    const std::string file = binaryHeader() + registryText(kNodeUserNames) + packet(2, 1, Bytes().i32(1).text) +
                              packet(3, 0, Bytes().i32(1).text) + endPacket();
     Node object;
     int alias = 0;
@@ -160,7 +160,7 @@ TEST(ioReferenceMap, PacketReferenceLeftUndefinedIsAFatalReadError)
 {
     CapturedDiagnostics diagnostics;
     const std::string file =
-        binaryHeader() + registryText(kNames) + packet(2, 1, Bytes().i32(4).text) + packet(2, 0, "") + endPacket();
+        binaryHeader() + registryText(kNodeUserNames) + packet(2, 1, Bytes().i32(4).text) + packet(2, 0, "") + endPacket();
     int reads = 0;
     ReadRegistry registry;
     registry.add("node", [&](ioReadContext&) { ++reads; });
@@ -192,7 +192,7 @@ TEST(ioReferenceMap, MadeUpIdsCannotSizeTheTable)
     for (std::uint32_t id : {0x7fffff00u, 0x80000000u, 0xffffffffu}) {
         for (int flags : {0, 1}) {
             const std::string file =
-                binaryHeader() + registryText(kNames) + packet(2, flags, Bytes().num(id).num(id).text) + endPacket();
+                binaryHeader() + registryText(kNodeUserNames) + packet(2, flags, Bytes().num(id).num(id).text) + endPacket();
             ReadRegistry registry;
             Node slotTarget;
             void* slot = &slotTarget;
@@ -212,7 +212,7 @@ TEST(ioReferenceMap, IdsAWriterCouldHaveNumberedAreAccepted)
     Node outer;
     std::vector<Node> others(500);
     std::vector<Node> inner(1);
-    Written file = writeFile(kNames, [&](ioWriteContext& w) {
+    Written file = writeFile(kNodeUserNames, [&](ioWriteContext& w) {
         w.startPacket("user", &outer);
         for (Node& n : others)
             w.writeReference(&n, false);

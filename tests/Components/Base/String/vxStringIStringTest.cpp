@@ -11,22 +11,22 @@ namespace vxString {
 namespace {
 
 // The compiler's UTF-8 encoding is the reference for the multibyte forms.
-const char* const kUTF8 = reinterpret_cast<const char*>(u8"\u00E9\u6F22\U0001F600");
-const wchar_t* const kWide = L"\u00E9\u6F22\U0001F600";
+const char* const kUTF8Text = reinterpret_cast<const char*>(u8"\u00E9\u6F22\U0001F600");
+const wchar_t* const kWideText = L"\u00E9\u6F22\U0001F600";
 
 TEST(VxStringIString, ConvertsNonASCIITextBothWays)
 {
     for (Encoding encoding : {Locale, UTF8}) {
         bool exact = false;
-        IString s(kUTF8, encoding, &exact);
+        IString s(kUTF8Text, encoding, &exact);
         EXPECT_TRUE(exact);
-        EXPECT_STREQ(s.asWChar(), kWide);
-        EXPECT_STREQ(s.asMultibyte(encoding, &exact), kUTF8);
+        EXPECT_STREQ(s.asWChar(), kWideText);
+        EXPECT_STREQ(s.asMultibyte(encoding, &exact), kUTF8Text);
         EXPECT_TRUE(exact);
     }
-    IString fromCString(CString(kUTF8), UTF8);
-    EXPECT_EQ(fromCString, IString(kWide));
-    EXPECT_EQ(IString(kWide).asUTF8StoreSize(), 10u);
+    IString fromCString(CString(kUTF8Text), UTF8);
+    EXPECT_EQ(fromCString, IString(kWideText));
+    EXPECT_EQ(IString(kWideText).asUTF8StoreSize(), 10u);
 }
 
 TEST(VxStringIString, InexactConversionsAreReported)
@@ -189,7 +189,7 @@ TEST(VxStringIString, SurvivesABytewiseMove)
 TEST(VxStringIString, FormatsNonASCIITextInTheCLocale)
 {
     IString s;
-    EXPECT_EQ(s.format("%s/%S %d", kUTF8, L"\u00E9", 5), 7);
+    EXPECT_EQ(s.format("%s/%S %d", kUTF8Text, L"\u00E9", 5), 7);
     EXPECT_STREQ(s.asWChar(), L"\u00E9\u6F22\U0001F600/\u00E9 5");
     EXPECT_STREQ(s.asUTF8(), "\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80/\xC3\xA9 5");
 

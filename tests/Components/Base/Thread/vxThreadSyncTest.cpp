@@ -193,21 +193,21 @@ TEST(vxThreadAtomic, CountersSharingALockStayExact)
     EXPECT_EQ(vxThread::atomicDecrement(a), 19999);
 }
 
-struct Counted : vxThread::ReferenceCount {
-    explicit Counted(std::atomic<int>& d) : deleted(d) {}
-    ~Counted() override { ++deleted; }
+struct CountedObject : vxThread::ReferenceCount {
+    explicit CountedObject(std::atomic<int>& d) : deleted(d) {}
+    ~CountedObject() override { ++deleted; }
     std::atomic<int>& deleted;
 };
 
 TEST(vxThreadReferenceCount, SharedReferencesDeleteOnceOnTheLastRelease)
 {
     std::atomic<int> deleted{0};
-    vx::Reference<Counted> shared(new Counted(deleted));
+    vx::Reference<CountedObject> shared(new CountedObject(deleted));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([shared] {
             for (int i = 0; i < 2000; ++i)
-                vx::Reference<Counted> copy(shared);
+                vx::Reference<CountedObject> copy(shared);
         });
     shared.reset();
     for (auto& t : threads)

@@ -41,13 +41,13 @@ struct Journal {
 };
 
 // A task that notes its steps; `children` are made by its preExecute steps.
-struct Task : ThreadedTask {
-    Task(Journal& j, std::string n, bool noExecute = false, bool cancellable = true)
+struct JournalTask : ThreadedTask {
+    JournalTask(Journal& j, std::string n, bool noExecute = false, bool cancellable = true)
         : ThreadedTask(noExecute, cancellable), journal(j), name(std::move(n))
     {
         ++journal.alive;
     }
-    ~Task() override { --journal.alive; }
+    ~JournalTask() override { --journal.alive; }
 
     ThreadedTask* preExecute(int step) override
     {
@@ -87,8 +87,8 @@ TEST(vxThreadTaskQueue, ChildrenRunBeforeTheirParentExecutes)
     vxThread::TaskQueue queue;
     EXPECT_EQ(queue.getNumThreads(), 2);
     Journal j;
-    auto* parent = new Task(j, "p");
-    parent->children = {[&] { return new Task(j, "a"); }, [&] { return new Task(j, "b"); }};
+    auto* parent = new JournalTask(j, "p");
+    parent->children = {[&] { return new JournalTask(j, "a"); }, [&] { return new JournalTask(j, "b"); }};
     queue.acquire();
     EXPECT_EQ(ThreadPool::get(), ThreadPool::getSingleThreadedPool());
     queue.submit(parent);
@@ -109,8 +109,8 @@ TEST(vxThreadTaskQueue, NoExecuteTaskIsNeverHandedToAWorker)
     Fixture f(2);
     vxThread::TaskQueue queue;
     Journal j;
-    auto* group = new Task(j, "g", true);
-    group->children = {[&] { return new Task(j, "c"); }};
+    auto* group = new JournalTask(j, "g", true);
+    group->children = {[&] { return new JournalTask(j, "c"); }};
     queue.acquire();
     queue.submit(group);
     queue.release();
@@ -127,7 +127,7 @@ TEST(vxThreadTaskQueue, DeepTreesFinishEveryTaskOnce)
     Journal j;
     std::atomic<int> executed{0};
     std::function<ThreadedTask*(int)> make = [&](int depth) -> ThreadedTask* {
-        auto* t = new Task(j, "t");
+        auto* t = new JournalTask(j, "t");
         t->during = [&] { ++executed; };
         if (depth > 0)
             t->children = {[&, depth] { return make(depth - 1); }, [&, depth] { return make(depth - 1); }};
@@ -171,7 +171,7 @@ TEST(vxThreadTaskQueue, CancelledQueueDrainsWithoutRunningSteps)
 
     // The first task cancels while it runs; the second, queued behind it,
     // still executes, but their postExecute steps are skipped.
-    auto* first = new Task(j, "first");
+    auto* first = new JournalTask(j, "first");
     first->during = [&] { request.requested = true; };
     queue.submit(first);
     queue.wait();
@@ -179,7 +179,7 @@ TEST(vxThreadTaskQueue, CancelledQueueDrainsWithoutRunningSteps)
     EXPECT_NE(j.indexOf("first.exec"), -1);
     EXPECT_EQ(j.indexOf("first.post0"), -1);
 
-    auto* late = new Task(j, "late");
+    auto* late = new JournalTask(j, "late");
     queue.submit(late);
     queue.release();
     EXPECT_EQ(j.indexOf("late.pre0"), -1);
@@ -196,13 +196,13 @@ TEST(vxThreadTaskQueue, CancelledParentSkipsItsRemainingSteps)
     CancelRequest request(progress);
     queue.setCancelObject(&progress);
     Journal j;
-    auto* parent = new Task(j, "p");
+    auto* parent = new JournalTask(j, "p");
     parent->children = {[&] {
-                            auto* child = new Task(j, "child");
+                            auto* child = new JournalTask(j, "child");
                             child->during = [&] { request.requested = true; };
                             return child;
                         },
-                        [&] { return new Task(j, "second"); }};
+                        [&] { return new JournalTask(j, "second"); }};
     queue.submit(parent);  // acquires the workers itself
     queue.release();
     EXPECT_NE(j.indexOf("child.exec"), -1);
@@ -219,10 +219,10 @@ TEST(vxThreadTaskQueue, ATaskThatIsNotCancellableHoldsCancellationOff)
     queue.setCancelObject(&progress);
     Journal j;
     queue.acquire();
-    queue.submit(new Task(j, "firm", false, false));
+    queue.submit(new JournalTask(j, "firm", false, false));
     progress.cancel();
     EXPECT_FALSE(queue.cancelled());
-    queue.submit(new Task(j, "later"));
+    queue.submit(new JournalTask(j, "later"));
     queue.release();
     EXPECT_NE(j.indexOf("firm.exec"), -1);
     EXPECT_NE(j.indexOf("later.exec"), -1);
@@ -238,7 +238,7 @@ TEST(vxThreadTaskQueue, SubmitBlocksWhileTwiceTheThreadsAreInFlight)
     std::atomic<int> started{0}, completed{0}, submitted{0};
     std::vector<int> completedAtReturn;
     auto blocking = [&] {
-        auto* t = new Task(j, "t");
+        auto* t = new JournalTask(j, "t");
         t->during = [&] {
             ++started;
             go.waitOpen();

@@ -13,9 +13,9 @@
 namespace {
 
 // Installs a pool for one test.
-struct Installed {
-    explicit Installed(int n) : pool(n) { vxUtil::ThreadPool::install(&pool); }
-    ~Installed() { vxUtil::ThreadPool::install(nullptr); }
+struct InstalledPool {
+    explicit InstalledPool(int n) : pool(n) { vxUtil::ThreadPool::install(&pool); }
+    ~InstalledPool() { vxUtil::ThreadPool::install(nullptr); }
     vxThread::Pool pool;
 };
 
@@ -31,7 +31,7 @@ std::vector<int> randomValues(int n, int range)
 TEST(vxUtilSMPSort, MatchesTheStandardSortOnEveryPoolSize)
 {
     for (int threads : {0, 2, 3}) {  // 0: no pool installed
-        std::unique_ptr<Installed> installed = threads ? std::make_unique<Installed>(threads) : nullptr;
+        std::unique_ptr<InstalledPool> installed = threads ? std::make_unique<InstalledPool>(threads) : nullptr;
         for (int n : {0, 1, 2, 3, 10, 1001}) {
             for (int range : {3, 1000000}) {
                 std::vector<int> values = randomValues(n, range);
@@ -46,7 +46,7 @@ TEST(vxUtilSMPSort, MatchesTheStandardSortOnEveryPoolSize)
 
 TEST(vxUtilSMPSort, SortedRangeStaysAsItIs)
 {
-    Installed installed(2);
+    InstalledPool installed(2);
     std::vector<int> values(100);
     for (int i = 0; i < 100; ++i)
         values[i] = i / 3;
@@ -62,7 +62,7 @@ bool byLength(const std::string& a, const std::string& b)
 
 TEST(vxUtilSMPSort, SortsAnOrderingByTheItemsItIndexes)
 {
-    Installed installed(2);
+    InstalledPool installed(2);
     std::vector<std::string> words = {"three", "a", "sixsix", "to", "four", "fiver", "", "bee"};
     vxUtil::Ordering order;
     order.resize(static_cast<int>(words.size()));

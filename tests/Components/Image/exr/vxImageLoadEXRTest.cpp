@@ -171,8 +171,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(vxImageLoadEXR, ColumnsShiftCyclicallyByThreeQuartersOfTheWidth)
 {
     struct Case {
@@ -417,3 +415,5 @@ TEST_F(vxImageLoadEXR, DecodesABandAtATime)
     EXPECT_LT(vxTest::AllocationWatch::peak(), result + halfCopy / 2);
     EXPECT_EQ(image->at(0, 4095 - 1000).g, 1000.0f);
 }
+
+}  // namespace

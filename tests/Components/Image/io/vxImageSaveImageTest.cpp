@@ -86,7 +86,7 @@ Picture decodeWithPIL(const vxTest::ScratchFolder& folder, const std::string& na
     return picture;
 }
 
-vx::vector<vxImage::Image*> listOf(std::initializer_list<vxImage::Image*> images)
+vx::vector<vxImage::Image*> imageListOf(std::initializer_list<vxImage::Image*> images)
 {
     return vx::vector<vxImage::Image*>(images);
 }
@@ -125,7 +125,7 @@ TEST_F(vxImageSaveImage, WritesTheAtlasTopRowFirst)
     auto right = vxTest::patternImage(64, 64, 2);
     const vxImage::Packing packing = describedAtlas(128, 128, {IntRange2d(0, 0, 64, 64), IntRange2d(64, 0, 64, 64)});
     vxUtil::Progress progress;
-    ASSERT_TRUE(vxImage::saveImage(path("atlas.png"), listOf({left.get(), right.get()}), packing, progress));
+    ASSERT_TRUE(vxImage::saveImage(path("atlas.png"), imageListOf({left.get(), right.get()}), packing, progress));
 
     const Picture picture = decodeWithLibpng(at("atlas.png"));
     ASSERT_EQ(picture.width, 128);
@@ -151,7 +151,7 @@ TEST_F(vxImageSaveImage, OutsideReadersSeeTheAtlasThatPackingBuilds)
         auto b = vxTest::patternImage(20, 90, 2);
         auto c = vxTest::patternImage(33, 33, 3);
         auto d = vxTest::patternImage(1, 1, 4);
-        const auto images = listOf({a.get(), b.get(), c.get(), d.get()});
+        const auto images = imageListOf({a.get(), b.get(), c.get(), d.get()});
         vxImage::Packing built(4, borderParam);
         vxImage::imagePack(built, images, 0.5f, false, true);
         vxImage::Packing described(4, borderParam);
@@ -192,7 +192,7 @@ TEST_F(vxImageSaveImage, ReportsProgressEveryTenthOfTheRows)
     vxUtil::Progress progress;
     ProgressLog log;
     log.watch(progress);
-    ASSERT_TRUE(vxImage::saveImage(path("atlas.png"), listOf({tile.get()}), packing, progress));
+    ASSERT_TRUE(vxImage::saveImage(path("atlas.png"), imageListOf({tile.get()}), packing, progress));
     // Every 12 rows after the first: at rows 115, 103, ..., 7.
     std::vector<double> expected;
     for (int k = 1; k <= 10; ++k)
@@ -219,15 +219,15 @@ TEST_F(vxImageSaveImage, RefusesWhatItCannotWriteWithoutWriting)
         vxImage::Packing packing;
     };
     const Case cases[] = {
-        {"a folder that does not exist", "missing/atlas.png", listOf({rgba.get()}), describedAtlas(64, 64, {tile})},
-        {"a tile of another pixel type", "atlas.png", listOf({floats.get()}), describedAtlas(64, 64, {tile})},
-        {"pixels of 16 bytes", "atlas.png", listOf({rgba.get()}), wide},
-        {"a null image", "atlas.png", listOf({nullptr}), describedAtlas(64, 64, {tile})},
-        {"an image smaller than its tile", "atlas.png", listOf({small.get()}), describedAtlas(64, 64, {tile})},
-        {"a tile outside the atlas", "atlas.png", listOf({rgba.get()}),
+        {"a folder that does not exist", "missing/atlas.png", imageListOf({rgba.get()}), describedAtlas(64, 64, {tile})},
+        {"a tile of another pixel type", "atlas.png", imageListOf({floats.get()}), describedAtlas(64, 64, {tile})},
+        {"pixels of 16 bytes", "atlas.png", imageListOf({rgba.get()}), wide},
+        {"a null image", "atlas.png", imageListOf({nullptr}), describedAtlas(64, 64, {tile})},
+        {"an image smaller than its tile", "atlas.png", imageListOf({small.get()}), describedAtlas(64, 64, {tile})},
+        {"a tile outside the atlas", "atlas.png", imageListOf({rgba.get()}),
          describedAtlas(64, 64, {IntRange2d(1, 0, 64, 64)})},
-        {"more images than tiles", "atlas.png", listOf({rgba.get(), rgba.get()}), describedAtlas(64, 64, {tile})},
-        {"an atlas never described", "atlas.png", listOf({rgba.get()}), vxImage::Packing(1, 1)},
+        {"more images than tiles", "atlas.png", imageListOf({rgba.get(), rgba.get()}), describedAtlas(64, 64, {tile})},
+        {"an atlas never described", "atlas.png", imageListOf({rgba.get()}), vxImage::Packing(1, 1)},
     };
     for (const Case& c : cases) {
         vxUtil::Progress progress;
@@ -260,7 +260,7 @@ TEST(vxImageSaveImageFullDisk, IsReportedAsFailure)
         const vxImage::Packing packing = describedAtlas(side, side, {IntRange2d(0, 0, side, side)});
         vxUtil::Progress progress;
         EXPECT_FALSE(
-            vxImage::saveImage(vxString::IString("/dev/full", vxString::UTF8), listOf({tile.get()}), packing, progress))
+            vxImage::saveImage(vxString::IString("/dev/full", vxString::UTF8), imageListOf({tile.get()}), packing, progress))
             << side;
     }
 }

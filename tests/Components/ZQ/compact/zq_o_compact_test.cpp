@@ -38,7 +38,7 @@ struct SrfShape {
     bool periodicU, pole;  // pole: the v-min edge collapsed to a point
 };
 
-zq_surface* random_srf(std::mt19937& rng, const SrfShape& s)
+zq_surface* o_compact_random_srf(std::mt19937& rng, const SrfShape& s)
 {
     std::uniform_real_distribution<double> coord(-2, 2), weight(0.5, 2);
     const int cu = s.nu + s.mu, cv = s.nv + s.mv, c = 3 + (s.rat != 0);
@@ -112,7 +112,7 @@ TEST_F(CompactObject, SurfaceEvaluationEqualsTheSurfaceClass)
     const int n = 3, rows = (n + 1) * (n + 2) / 2;
     for (const SrfShape& s : shapes) {
         SCOPED_TRACE(&s - shapes);
-        zq_surface* srf = random_srf(rng, s);
+        zq_surface* srf = o_compact_random_srf(rng, s);
         zq_ob* obj = compact_of(srf);
         std::uniform_real_distribution<double> pu(0, s.nu), pv(0, s.nv);
         std::vector<std::pair<double, double>> params = {{0, 0}, {1, 1}, {double(s.nu), double(s.nv)}};
@@ -198,7 +198,7 @@ TEST_F(CompactObject, WorkedBezierExampleThroughBothClasses)
 TEST_F(CompactObject, QuadrantOutsideOneToFourWritesNothing)
 {
     std::mt19937 rng(5);
-    zq_surface* srf = random_srf(rng, {3, 3, 3, 3, 0, false, false});
+    zq_surface* srf = o_compact_random_srf(rng, {3, 3, 3, 3, 0, false, false});
     zq_ob* obj = compact_of(srf);
     for (int quadrant : {0, 5}) {
         Rows r(1, 3, -7);
@@ -212,7 +212,7 @@ TEST_F(CompactObject, QuadrantOutsideOneToFourWritesNothing)
 TEST_F(CompactObject, ObjectMethodsOfBothClasses)
 {
     std::mt19937 rng(31);
-    zq_surface* srf = random_srf(rng, {3, 3, 4, 3, 1, false, false});
+    zq_surface* srf = o_compact_random_srf(rng, {3, 3, 4, 3, 1, false, false});
     zq_spline* bs = random_bs(rng, 3, 4, 4, 1, false);
     for (zq_ob* obj : {compact_of(srf), compact_of(bs)}) {
         const bool surface = obj->id == ZQ_COMPACT_SURFACE_ID;
@@ -271,7 +271,7 @@ TEST_F(CompactObject, ObjectMethodsOfBothClasses)
 TEST_F(CompactObject, ClosestPointAndPointOnGoThroughTheKernelObject)
 {
     std::mt19937 rng(808);
-    zq_surface* srf = random_srf(rng, {3, 3, 3, 3, 1, false, false});
+    zq_surface* srf = o_compact_random_srf(rng, {3, 3, 3, 3, 1, false, false});
     zq_spline* bs = random_bs(rng, 3, 4, 4, 0, false);
     for (zq_ob* full : {(zq_ob*)srf, (zq_ob*)bs}) {
         zq_ob* obj = full->id == ZQ_SURFACE_ID ? compact_of(srf) : compact_of(bs);
@@ -328,7 +328,7 @@ std::string compact_stream(const char* name, int flag, const std::string& nested
 TEST_F(CompactObject, WrittenObjectsReadBackAsTheSameCopy)
 {
     std::mt19937 rng(12);
-    zq_surface* srf = random_srf(rng, {3, 2, 4, 3, 1, true, false});
+    zq_surface* srf = o_compact_random_srf(rng, {3, 2, 4, 3, 1, true, false});
     zq_spline* bs = random_bs(rng, 3, 4, 5, 1, false);
     for (zq_ob* obj : {compact_of(srf), compact_of(bs)}) {
         SCOPED_TRACE(zq_name(obj->id));
@@ -367,10 +367,10 @@ TEST_F(CompactObject, BadStreamsFailTheRead)
 {
     std::mt19937 rng(3);
     zq_spline* bs = random_bs(rng, 3, 3, 3, 0, false);
-    zq_surface* srf = random_srf(rng, {3, 3, 3, 3, 0, false, false});
+    zq_surface* srf = o_compact_random_srf(rng, {3, 3, 3, 3, 0, false, false});
     // Rational, periodic in u and with a pole: read as a spline record its
     // fields give a plausible shape and a node pointer of 1.
-    zq_surface* pole = random_srf(rng, {2, 3, 5, 3, 1, true, true});
+    zq_surface* pole = o_compact_random_srf(rng, {2, 3, 5, 3, 1, true, true});
     zq_ob* point = (zq_ob*)zq_bld_pt(3, NULL);
     const std::string spline_bytes = zq_test_write((zq_ob*)bs), surface_bytes = zq_test_write((zq_ob*)srf);
     const std::string point_bytes = zq_test_write(point), pole_bytes = zq_test_write((zq_ob*)pole);
@@ -408,7 +408,7 @@ TEST_F(CompactObject, BadStreamsFailTheRead)
 TEST_F(CompactObject, DISABLED_WriteTheFuzzSeeds)
 {
     std::mt19937 rng(1);
-    zq_surface* srf = random_srf(rng, {3, 2, 3, 2, 1, false, false});
+    zq_surface* srf = o_compact_random_srf(rng, {3, 2, 3, 2, 1, false, false});
     zq_spline* bs = random_bs(rng, 3, 3, 3, 1, false);
     zq_ob* csrf = compact_of(srf);
     zq_ob* cbs = compact_of(bs);

@@ -17,13 +17,6 @@ namespace {
 
 using namespace akDMDTest;
 
-using Objects = std::vector<akDMD::Object*>;
-
-Objects objectsOf(const akDMD::Document& document)
-{
-    return {document.getObjects().begin(), document.getObjects().end()};
-}
-
 class MergeTest : public FileTest {
 protected:
     /// A project holding, after its default materials, a mesh object whose

@@ -80,8 +80,6 @@ protected:
     akImageIO io;
 };
 
-}  // namespace
-
 TEST_F(akImageIOFiles, OnlyTheSuffixExrChoosesTheEXRReaderOthersGoByContent)
 {
     writeEXR("light.exr");
@@ -206,3 +204,5 @@ TEST_F(akImageIOFolders, TemporaryFolderIsTheApplications)
     environment.set("TMPDIR", at("tmp"));
     EXPECT_EQ(utf8(io.getTemporaryDirectory()), at("tmp"));
 }
+
+}  // namespace

@@ -12,7 +12,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-akPLST::ConstItemRef number(double v)
+akPLST::ConstItemRef numberItem(double v)
 {
     return new akPLST::Double(v);
 }
@@ -39,7 +39,7 @@ class UnTxdPropertyGroup : public ::testing::Test {
 protected:
     UnTxdPropertyGroup()
     {
-        a = UnTxdProperty::create("ak.tools.Brush.size", number(1));
+        a = UnTxdProperty::create("ak.tools.Brush.size", numberItem(1));
         b = a->cloneUnTxd();
         c = a->cloneUnTxd("ak.hud.size");
         log.watch(a, "a");
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(UnTxdPropertyGroup, CompleteSetNotifiesTheOtherHoldersInOrder)
 {
-    EXPECT_TRUE(b->set(number(2)));
+    EXPECT_TRUE(b->set(numberItem(2)));
     EXPECT_EQ(log.take(), (Strings{"a start", "c start", "a perform", "c perform", "a end", "c end"}));
     EXPECT_EQ(a->get().get(), c->get().get());
     EXPECT_EQ(static_cast<const akPLST::Double&>(*a->get()).value(), 2);
@@ -62,9 +62,9 @@ TEST_F(UnTxdPropertyGroup, CompleteSetNotifiesTheOtherHoldersInOrder)
 
 TEST_F(UnTxdPropertyGroup, StepsSendOnlyTheirKindAndCompleteSendsThree)
 {
-    a->set(number(3), akSupport::ModPerform);
+    a->set(numberItem(3), akSupport::ModPerform);
     EXPECT_EQ(log.take(), (Strings{"b perform", "c perform"}));
-    a->set(number(4), akSupport::ModComplete);
+    a->set(numberItem(4), akSupport::ModComplete);
     EXPECT_EQ(log.take(), (Strings{"b start", "c start", "b perform", "c perform", "b end", "c end"}));
     a->send(akSupport::ModEnd);
     EXPECT_EQ(log.take(), (Strings{"a end"}));
@@ -72,21 +72,21 @@ TEST_F(UnTxdPropertyGroup, StepsSendOnlyTheirKindAndCompleteSendsThree)
 
 TEST_F(UnTxdPropertyGroup, ValidationConsultsTheFirstHolderWithValidatorsOnly)
 {
-    Replacer onB{number(10)}, onC{number(20)};
+    Replacer onB{numberItem(10)}, onC{numberItem(20)};
     connect(b, onB);
     connect(c, onC);
-    EXPECT_FALSE(a->set(number(5)));
+    EXPECT_FALSE(a->set(numberItem(5)));
     EXPECT_EQ(static_cast<const akPLST::Double&>(*a->get()).value(), 10);
     EXPECT_EQ(onB.calls, 1);
     EXPECT_EQ(onC.calls, 0);
 
-    a->set(number(6), akSupport::ModComplete);  // validated twice
+    a->set(numberItem(6), akSupport::ModComplete);  // validated twice
     EXPECT_EQ(onB.calls, 3);
 }
 
 TEST_F(UnTxdPropertyGroup, ValidatorLeavingTheSameItemAccepts)
 {
-    akPLST::ConstItemRef same = number(7);
+    akPLST::ConstItemRef same = numberItem(7);
     Replacer keeps{same};
     connect(c, keeps);
     EXPECT_TRUE(a->set(same));
@@ -112,13 +112,13 @@ TEST_F(UnTxdPropertyGroup, AHolderLeavesTheGroupWhenReleased)
     auto data = static_cast<UnTxdProperty*>(a.get())->data();
     b.reset();
     EXPECT_EQ(data->properties().size(), 2);
-    a->set(number(8));
+    a->set(numberItem(8));
     EXPECT_EQ(log.take(), (Strings{"c start", "c perform", "c end"}));
 }
 
 TEST(UnTxdProperty, AListenerMayDropTheLastOtherReference)
 {
-    vx::Reference<Property> a = UnTxdProperty::create("ak.x", number(1));
+    vx::Reference<Property> a = UnTxdProperty::create("ak.x", numberItem(1));
     vx::Reference<Property> b = a->cloneUnTxd();
     struct Dropper {
         vx::Reference<Property>* held;
@@ -127,7 +127,7 @@ TEST(UnTxdProperty, AListenerMayDropTheLastOtherReference)
     b->sigModified.addCallback(
         new vxRTB::Function2ArgsMember<vx::Reference<const Property>, akSupport::PropertyModType, Dropper>(
             &dropper, &Dropper::onModified));
-    a->set(number(2));
+    a->set(numberItem(2));
     EXPECT_FALSE(b);
     EXPECT_EQ(static_cast<UnTxdProperty*>(a.get())->data()->properties().size(), 1);
 }

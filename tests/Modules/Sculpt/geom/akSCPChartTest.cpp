@@ -15,8 +15,6 @@ std::array<float, 6> box(const akSCP::Chart& chart)
 
 using akSCPChart = scptest::LooseCharts;
 
-}  // namespace
-
 TEST_F(akSCPChart, ConstructionChoosesTheFaceKind)
 {
     EXPECT_EQ(make({}, 0, true)->mElementType, akSCP::Chart::kQuads);
@@ -67,8 +65,6 @@ TEST_F(akSCPChart, TriangleStripsAreCachedUntilCleared)
     EXPECT_EQ(chart->getTriStrips().getNumPoints(), 3);
 }
 
-namespace {
-
 // A transacted mesh of one chart, for undo.
 class akSCPChartUndo : public scptest::TransactedMesh {
 protected:
@@ -81,8 +77,6 @@ protected:
     }
     akSCP::Chart* chart = nullptr;
 };
-
-}  // namespace
 
 TEST_F(akSCPChartUndo, UndoRestoresPositionsNormalsAndBoxAndRedoReappliesThem)
 {
@@ -136,3 +130,5 @@ TEST_F(akSCPChartUndo, ADestroyedChartKeptForUndoCountsItsArrays)
     // Positions and normals: nine 12-byte records each, at the least.
     EXPECT_GE(mgr.getMemoryOverhead(), idle + 2 * 9 * 12);
 }
+
+}  // namespace

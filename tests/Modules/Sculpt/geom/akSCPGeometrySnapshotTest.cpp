@@ -31,8 +31,6 @@ protected:
     vx::Reference<akSCP::Mesh> mesh;
 };
 
-}  // namespace
-
 TEST_F(akSCPGeometrySnapshot, UncachedChartsAreReadLive)
 {
     const akSCP::GeometrySnapshot snapshot(*mesh);
@@ -77,3 +75,5 @@ TEST_F(akSCPGeometrySnapshot, PositionsAndNormalsAreCachedSeparately)
     EXPECT_EQ(snapshot.mVertices[0][1].mX, 5.0f);
     EXPECT_EQ(snapshot.mNormals[0][1].mY, 0.0f);
 }
+
+}  // namespace

@@ -76,8 +76,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(akSCPMesh, TheSmallestCopyOfASeamPointIsCanonical)
 {
     struct Case {
@@ -174,8 +172,6 @@ TEST_F(akSCPMesh, DestroyingTheMeshTakesItsChartsAlongAndUndoBringsThemBack)
     EXPECT_EQ(chart->mVertexData[5].mX, 5.0f);
 }
 
-namespace {
-
 /// The entries of v's list in `sequence`, to spoil.
 GlobalIndex* entries(akSCP::Sequence& sequence, GlobalIndex v)
 {
@@ -191,8 +187,6 @@ void onlyNeighbours(akSCP::Mesh& m, GlobalIndex v, const std::vector<GlobalIndex
     lists[v.mChart][v.mLocal] = neighbours;
     scptest::fillSequence(*m.mAdjacency, lists);
 }
-
-}  // namespace
 
 TEST_F(akSCPMesh, BrokenInvariantsAreReported)
 {
@@ -289,3 +283,5 @@ TEST(akSCPEmptyMesh, HasNoChartsEmptySequencesAndAnEmptyCompactIndex)
     mesh.reset();
     mgr.commitTransaction();
 }
+
+}  // namespace

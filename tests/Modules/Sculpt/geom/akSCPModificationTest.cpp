@@ -49,8 +49,6 @@ protected:
     vx::Reference<akSCP::Mesh> mesh;
 };
 
-}  // namespace
-
 TEST_F(akSCPModification, EmptyUntilAnyFieldHasABit)
 {
     EXPECT_TRUE(akSCP::Modification().empty());
@@ -95,3 +93,5 @@ TEST_F(akSCPModification, ReceiversOfTheMeshSignalAccumulateSuccessiveSends)
     EXPECT_EQ(drawing.sends, 2);
     EXPECT_EQ(drawing.pending, bits(5, {1, 3}));
 }
+
+}  // namespace

@@ -85,8 +85,6 @@ protected:
     vx::Reference<akSCP::Mesh> mesh;
 };
 
-}  // namespace
-
 // Chart 0's right edge (super vertices 1 and 2) is a seam with chart 1's
 // right edge, which runs along u = 1; every other edge is open border.
 TEST_F(akSCPPixelClones, GutterTexelsStandForTheClosestBoundaryPointAcrossTheSeam)
@@ -185,8 +183,6 @@ TEST_F(akSCPPixelClones, ACancelledRunLeavesTheChartWithoutSeeds)
     EXPECT_FALSE(akSCP::havePixelClones(*mesh));
 }
 
-namespace {
-
 // Two charts of 8 x 8 texels numbered by their red byte (chart 1 adds 100),
 // with clones set by hand.
 class akSCPGutters : public akSCPPixelClones {
@@ -204,8 +200,6 @@ protected:
 
     vxImage::Byte4 texel(int chart, int pixel) { return image(chart).pixels()[pixel]; }
 };
-
-}  // namespace
 
 TEST_F(akSCPGutters, WithoutChangedChartsNothingIsTouched)
 {
@@ -244,3 +238,5 @@ TEST_F(akSCPGutters, ClonesCopyAllFourBytesAndUndoRestoresEveryTarget)
     EXPECT_EQ(texel(1, 30).r, 130);
     mgr.startTransaction();  // for TearDown
 }
+
+}  // namespace

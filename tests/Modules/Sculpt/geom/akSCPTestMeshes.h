@@ -1,7 +1,9 @@
 // Hand-made charts and sculpt meshes for the sculpt mesh tests.
 #pragma once
 
+#include "Components/Base/Linear/vxLinearTuple2.h"
 #include "Components/Base/String/vxStringCString.h"
+#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
@@ -178,5 +180,13 @@ protected:
     akTXN::Manager mgr;
     vx::Reference<akSCP::Mesh> mesh;
 };
+
+/// Where `p` falls in the camera's view, in pixels.
+inline vxLinear::Point2 pixelOf(const vxGeom::Camera& camera, const vxLinear::Point& p)
+{
+    vxLinear::Point out;
+    EXPECT_TRUE(camera.project(p, out, true));
+    return vxLinear::Point2(out.mX, out.mY);
+}
 
 }  // namespace scptest

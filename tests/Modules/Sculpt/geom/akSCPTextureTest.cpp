@@ -16,8 +16,6 @@ vx::Reference<vxImage::ImageRGBA> grey(int width, int height)
     return image;
 }
 
-}  // namespace
-
 TEST(akSCPTexture, FindCloneSeedTakesTheFirstSeedNotBelowTheTexel)
 {
     akTXN::Manager mgr;
@@ -55,8 +53,6 @@ TEST(akSCPTexture, FindCloneSeedTakesTheFirstSeedNotBelowTheTexel)
     texture->txnDestroy();
 }
 
-namespace {
-
 // One transacted chart with a 4 x 2 grey texture.
 class akSCPTextureUndo : public scptest::TransactedMesh {
 protected:
@@ -72,8 +68,6 @@ protected:
     akSCP::Chart* chart = nullptr;
     vx::Reference<vxImage::ImageRGBA> image;
 };
-
-}  // namespace
 
 TEST_F(akSCPTextureUndo, UndoWritesTheTexelsBackIntoTheSameImage)
 {
@@ -113,3 +107,5 @@ TEST_F(akSCPTextureUndo, TheTextureGoesAndComesBackWithItsChart)
     EXPECT_TRUE(texture->isTxnExtant());
     EXPECT_EQ(texture->image().get(), image.get());
 }
+
+}  // namespace

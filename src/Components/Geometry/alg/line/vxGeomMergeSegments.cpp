@@ -15,7 +15,7 @@ namespace {
 
 using vxLinear::PointFlt;
 
-float distance2(const PointFlt& a, const PointFlt& b)
+float squaredDistance(const PointFlt& a, const PointFlt& b)
 {
     const float dx = a.mX - b.mX, dy = a.mY - b.mY, dz = a.mZ - b.mZ;
     return dx * dx + dy * dy + dz * dz;
@@ -87,7 +87,7 @@ private:
         mTree.searchAll(mPoints.data(), box, mFound);
 
         const vxLinear::Vector outDirection = unitFrom(q, p);
-        const float pqLength = std::sqrt(distance2(p, q));
+        const float pqLength = std::sqrt(squaredDistance(p, q));
         int best = -1;
         // Compared with squared distances, yet twice the tolerance itself.
         float bestDistance = 2.0f * mTolerance;
@@ -96,18 +96,18 @@ private:
             if (isUsed(segment))
                 continue;
             int g = found, h = found ^ 1;
-            if (distance2(p, point(h)) < distance2(p, point(g)))
+            if (squaredDistance(p, point(h)) < squaredDistance(p, point(g)))
                 std::swap(g, h);
             const PointFlt G = point(g), H = point(h);
             if (vxLinear::dot(outDirection, unitFrom(G, H)) < 0.0) {
                 // Possibly the chain's own end segment traversed backwards.
-                const float epsilon = 0.01f * std::min(pqLength, std::sqrt(distance2(G, H)));
+                const float epsilon = 0.01f * std::min(pqLength, std::sqrt(squaredDistance(G, H)));
                 if (within(G, p, epsilon) && within(H, q, epsilon)) {
                     markUsed(segment);
                     continue;
                 }
             }
-            const float d = distance2(p, G);
+            const float d = squaredDistance(p, G);
             if (d < bestDistance) {
                 best = h;
                 bestDistance = d;

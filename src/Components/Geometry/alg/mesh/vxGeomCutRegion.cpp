@@ -32,7 +32,7 @@ double distanceOf(TopoMeshVertex a, TopoMeshVertex b)
 
 // The cotangent of the angle at b in the triangle a, b, c; the largest float,
 // with the sign of the cosine, for a degenerate corner.
-double cotangent(TopoMeshVertex a, TopoMeshVertex b, TopoMeshVertex c)
+double regionCotangent(TopoMeshVertex a, TopoMeshVertex b, TopoMeshVertex c)
 {
     double u[3], w[3];
     for (int i = 0; i < 3; ++i) {
@@ -183,11 +183,11 @@ void CutRegion::doCG()
         for (TopoMeshEdgeVertexIterator it(v, false, maxSteps); it.valid(); it.next()) {
             const TopoMeshEdge e = it.get();
             const TopoMeshVertex j = e->destination();
-            double w = cotangent(j, thirdVertex(e), v);
+            double w = regionCotangent(j, thirdVertex(e), v);
             // A free vertex has a twin on every edge; a damaged mesh loses
             // only the missing side's weight.
             if (e->mTwin)
-                w += cotangent(v, thirdVertex(e->mTwin), j);
+                w += regionCotangent(v, thirdVertex(e->mTwin), j);
             sum += w;
             if (mBoundaryVertices.count(j))
                 rhs[k] += w * getField(j);

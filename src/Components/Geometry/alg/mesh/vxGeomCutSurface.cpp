@@ -14,7 +14,7 @@ namespace vxGeom {
 
 namespace {
 
-int cornerOf(const MeshTriangle& t, int v)
+int cutCornerOf(const MeshTriangle& t, int v)
 {
     for (int c = 0; c < 3; ++c)
         if (t[c] == v)
@@ -25,17 +25,17 @@ int cornerOf(const MeshTriangle& t, int v)
 // The corners after and before v in t's winding; v must be a corner of t.
 int nextOf(const MeshTriangle& t, int v)
 {
-    return t[(cornerOf(t, v) + 1) % 3];
+    return t[(cutCornerOf(t, v) + 1) % 3];
 }
 
 int prevOf(const MeshTriangle& t, int v)
 {
-    return t[(cornerOf(t, v) + 2) % 3];
+    return t[(cutCornerOf(t, v) + 2) % 3];
 }
 
 bool holdsEdge(const MeshTriangle& t, int a, int b)
 {
-    const int c = cornerOf(t, a);
+    const int c = cutCornerOf(t, a);
     return c >= 0 && t[(c + 1) % 3] == b;
 }
 
@@ -245,7 +245,7 @@ void cutSurface::sortEdgePartitions(int v, const vx::vector<long long>& cutEdges
     // T_0 also taking the triangles before the first cut edge.
     auto edgeInto = [&](int j) {
         const int w = nextOf(triangles[fan[j]], v);
-        return cornerOf(triangles[fan[(j + n - 1) % n]], w) >= 0 ? w : prevOf(triangles[fan[j]], v);
+        return cutCornerOf(triangles[fan[(j + n - 1) % n]], w) >= 0 ? w : prevOf(triangles[fan[j]], v);
     };
     int start = -1;
     vx::vector<int> current;
@@ -310,7 +310,7 @@ void cutSurface::processCut(const vx::list<itineraryItem>& sequence, const MeshT
         positions[c.second] = positions[c.first];
     MeshTriangle* writable = mesh.getTriangles();
     for (const Replacement& r : replacements)
-        writable[r.triangle][cornerOf(writable[r.triangle], r.from)] = r.to;
+        writable[r.triangle][cutCornerOf(writable[r.triangle], r.from)] = r.to;
 }
 
 }  // namespace vxGeom

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vxGeom {
 
@@ -21,7 +22,7 @@ Vector positionOf(const CompactMesh& mesh, int v)
     return Vector(p.mX, p.mY, p.mZ);
 }
 
-Vector unit(const Vector& v)
+Vector unitOf(const Vector& v)
 {
     return vxLinear::Normal(v).asVector();
 }
@@ -72,8 +73,8 @@ FaceCluster::FaceCluster(MeshCharting* charting, int id, int seed)
     const Vector p0 = positionOf(mesh, t[0]);
     const Vector d1 = positionOf(mesh, t[1]) - p0;
     const Vector d2 = positionOf(mesh, t[2]) - p0;
-    const Vector e = unit(d1);
-    const Vector m = unit(vxLinear::cross(charting->faceNormal(seed), e));
+    const Vector e = unitOf(d1);
+    const Vector m = unitOf(vxLinear::cross(charting->faceNormal(seed), e));
     TriParamPts points;
     points[1] = Point2(d1.length(), 0.0);
     points[2] = Point2(dot(d2, e), dot(d2, m));
@@ -120,7 +121,11 @@ MemberNeighbours FaceCluster::adjacentTri(int f) const
         if (g >= 0 && mFaces.getBit(g) && std::find(out.mFaces, out.mFaces + out.mCount, g) == out.mFaces + out.mCount)
             out.mFaces[out.mCount++] = g;
     }
-    std::sort(out.mFaces, out.mFaces + out.mCount);
+    // At most three faces, ordered in place: std::sort's small-range path
+    // makes GCC warn of bounds it never reaches.
+    for (int i = 1; i < out.mCount; ++i)
+        for (int j = i; j > 0 && out.mFaces[j] < out.mFaces[j - 1]; --j)
+            std::swap(out.mFaces[j], out.mFaces[j - 1]);
     return out;
 }
 
@@ -167,10 +172,10 @@ void FaceCluster::parameterize(int f, TriParamPts& points, int& freeCorner) cons
     const Point2 pointA = memberPoints[(k + 2) % 3];
     const Point2 pointB = memberPoints[(k + 1) % 3];
 
-    const Vector e1 = unit(b - a);
-    const Vector e2 = unit(c - a);
+    const Vector e1 = unitOf(b - a);
+    const Vector e2 = unitOf(c - a);
     const double cosine = dot(e1, e2);
-    const double sine = dot(e2, unit(vxLinear::cross(mCharting->faceNormal(f), e1)));
+    const double sine = dot(e2, unitOf(vxLinear::cross(mCharting->faceNormal(f), e1)));
     const Vector2 ab = pointB - pointA;
     Vector2 u(cosine * ab.mX - sine * ab.mY, sine * ab.mX + cosine * ab.mY);
     u.normalize();

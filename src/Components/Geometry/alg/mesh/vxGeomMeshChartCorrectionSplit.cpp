@@ -19,7 +19,7 @@ namespace vxGeom {
 
 namespace {
 
-vxOS::AppOutputStream& output()
+vxOS::AppOutputStream& splitOutput()
 {
     return (*vxOS::AppOutput::getInstance())[0];
 }
@@ -203,7 +203,7 @@ bool ChartCutter::findPath(int start, std::vector<char>& used, Path& path) const
 
 bool ChartCutter::twoLoopCuts(const Path& loop0, const Path& loop1, std::vector<Path>& paths)
 {
-    output()("doing a two-boundary chart split\n");
+    splitOutput()("doing a two-boundary chart split\n");
     const bool startOnOne = loop1.size() < loop0.size();
     const Path& start = startOnOne ? loop1 : loop0;
     const Path& target = startOnOne ? loop0 : loop1;
@@ -240,7 +240,7 @@ bool ChartCutter::twoLoopCuts(const Path& loop0, const Path& loop1, std::vector<
 
 bool ChartCutter::threeLoopCuts(const std::vector<Path>& loops, std::vector<Path>& paths)
 {
-    output()("doing a three-boundary chart split\n");
+    splitOutput()("doing a three-boundary chart split\n");
     int order[3] = {0, 1, 2};
     for (int i = 0; i < 2; ++i)
         if (loops[order[i]].size() > loops[order[i + 1]].size())

@@ -17,7 +17,7 @@ namespace vxGeom {
 
 namespace {
 
-vxOS::AppOutputStream& output()
+vxOS::AppOutputStream& growthOutput()
 {
     return (*vxOS::AppOutput::getInstance())[0];
 }
@@ -86,7 +86,7 @@ bool MeshCharting::iterativeGrowth(vxUtil::Progress& progress)
         if (progress.cancelled())
             return false;
         if (iteration >= mIterationLimit) {
-            output()("iterativeGrowth: stopped at the iteration limit (%d)\n", mIterationLimit);
+            growthOutput()("iterativeGrowth: stopped at the iteration limit (%d)\n", mIterationLimit);
             break;
         }
 
@@ -156,7 +156,7 @@ bool MeshCharting::iterativeGrowth(vxUtil::Progress& progress)
                 if (seed >= 0)
                     addCluster(seed);
             } else {
-                output()("iterationCount = %d, layers = %d.. add-cluster vetoed\n", iteration, layers);
+                growthOutput()("iterationCount = %d, layers = %d.. add-cluster vetoed\n", iteration, layers);
                 mMayAddCharts = false;
             }
         }
@@ -307,7 +307,7 @@ bool MeshCharting::iterativeGrowth(vxUtil::Progress& progress)
             break;
     }
 
-    output()(" iterativeGrowth finished; %d iterations ( %.4fs, %.4fs, %.4fs, %.4fs, %.4fs )\n", iteration, times[0],
+    growthOutput()(" iterativeGrowth finished; %d iterations ( %.4fs, %.4fs, %.4fs, %.4fs, %.4fs )\n", iteration, times[0],
              times[1], times[2], times[3], times[4]);
     mUsedSegments.resizeAndReset(0);
     mFaceSegments.clear();
@@ -325,7 +325,7 @@ bool MeshCharting::finishGrowth(vxUtil::Progress& progress)
         if (progress.cancelled())
             return false;
         if (round >= mIterationLimit) {
-            output()("finishGrowth: %d faces left after the round limit (%d)\n", mUnassignedFaces.numBitsSet(),
+            growthOutput()("finishGrowth: %d faces left after the round limit (%d)\n", mUnassignedFaces.numBitsSet(),
                      mIterationLimit);
             return false;
         }
@@ -420,9 +420,9 @@ bool MeshCharting::finishGrowth(vxUtil::Progress& progress)
             const int v = firstBowtieVertex(*cluster);
             if (v < 0)
                 break;
-            output()("*** chart %d has bowtie vertex %d !\n", index, v);
+            growthOutput()("*** chart %d has bowtie vertex %d !\n", index, v);
             if (scan >= allowance || !repairBowtie(*cluster, v)) {
-                output()("too many attempts on fixing bowtie vertex on cluster %d\n", index);
+                growthOutput()("too many attempts on fixing bowtie vertex on cluster %d\n", index);
                 return false;
             }
         }

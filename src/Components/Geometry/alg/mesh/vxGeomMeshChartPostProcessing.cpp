@@ -20,7 +20,7 @@ namespace vxGeom {
 
 namespace {
 
-vxOS::AppOutputStream& output()
+vxOS::AppOutputStream& postProcessingOutput()
 {
     return (*vxOS::AppOutput::getInstance())[0];
 }
@@ -48,7 +48,7 @@ int MeshCharting::postProcessing(vxUtil::Progress& progress)
         if (cluster->mGoodUVs)
             ++good;
         else
-            output()("Cluster has bad UV: \"%s\"\n", cluster->mBadUVReason.asChar());
+            postProcessingOutput()("Cluster has bad UV: \"%s\"\n", cluster->mBadUVReason.asChar());
     }
     return good;
 }
@@ -117,7 +117,7 @@ bool MeshCharting::splitIfNotDisc(const FaceCluster& cluster, int index,
     meshAdjVertices(mMesh, adjTris, adjVertices);
     for (int v : vertices)
         if (adjVertices.neighbours(v)[0] > adjTris.mSets.setSize(v) + 1) {
-            output()("*** chart %d has bowtie vertex!\n", index);
+            postProcessingOutput()("*** chart %d has bowtie vertex!\n", index);
             return false;
         }
 
@@ -131,7 +131,7 @@ bool MeshCharting::splitIfNotDisc(const FaceCluster& cluster, int index,
         const int euler = static_cast<int>(vertices.size()) - numEdges + static_cast<int>(faces.size());
         if (euler == 1)
             return true;
-        output()("*** chart %d has one boundary but V - E + F = %d\n", index, euler);
+        postProcessingOutput()("*** chart %d has one boundary but V - E + F = %d\n", index, euler);
         return false;
     }
 
@@ -150,7 +150,7 @@ bool MeshCharting::splitIfNotDisc(const FaceCluster& cluster, int index,
         made = meshChartCorrectionSplit(mMesh, *subset, loops, mKeepPolygons ? mPolygonRemap.get() : nullptr, split);
     }
     if (!made || split.empty()) {
-        output()("*** Failed to split chart %d with %d boundaries!\n", index, loops.size());
+        postProcessingOutput()("*** Failed to split chart %d with %d boundaries!\n", index, loops.size());
         return false;
     }
     for (const vx::Reference<MeshSubset>& piece : split)

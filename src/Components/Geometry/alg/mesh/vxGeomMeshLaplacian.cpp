@@ -7,7 +7,7 @@ namespace vxGeom {
 
 namespace {
 
-int cornerOf(const MeshTriangle& tri, int v)
+int laplacianCornerOf(const MeshTriangle& tri, int v)
 {
     return tri[0] == v ? 0 : tri[1] == v ? 1 : 2;
 }
@@ -20,7 +20,7 @@ bool fanCloses(int v, const vx::vector<int>& fan, const MeshTriangle* tris)
     for (int k = 0; k < fan.size(); ++k) {
         const MeshTriangle& T = tris[fan[k]];
         const MeshTriangle& C = tris[fan[(k + 1) % fan.size()]];
-        if (C[(cornerOf(C, v) + 1) % 3] != T[(cornerOf(T, v) + 2) % 3])
+        if (C[(laplacianCornerOf(C, v) + 1) % 3] != T[(laplacianCornerOf(T, v) + 2) % 3])
             return false;
     }
     return true;
@@ -49,8 +49,8 @@ void meshLaplacianMatrix(const CompactMesh& mesh, const MeshAdjTris& adjTris, co
         for (int k = 0; k < t; ++k) {
             const int T = fan[k];
             const int C = fan[(k + 1) % t];
-            const int c = cornerOf(tris[T], v);
-            const int cC = cornerOf(tris[C], v);
+            const int c = laplacianCornerOf(tris[T], v);
+            const int cC = laplacianCornerOf(tris[C], v);
             const int j = tris[T][(c + 2) % 3];
             const double w = cot[T].mCot[(c + 1) % 3] + cot[C].mCot[(cC + 2) % 3];
             L.addToElement(v, j, -w / 2.0);

@@ -20,7 +20,7 @@ bool splits(int length)
     return length >= 6 && length % 2 == 0;
 }
 
-void negate(float* values, int n)
+void negated(float* values, int n)
 {
     for (int i = 0; i < n; ++i)
         values[i] = -values[i];
@@ -101,9 +101,9 @@ void meshReverseWinding(CompactMesh& mesh, bool negateVertexNormals)
 
     const bool negateNormals = negateVertexNormals && mesh.getNormals();
     if (negateNormals)
-        negate(mesh.getNormalsRaw(), 3 * mesh.getNumVertices());
+        negated(mesh.getNormalsRaw(), 3 * mesh.getNumVertices());
     if (mesh.getTriangleNormals())
-        negate(mesh.getTriangleNormalsRaw(), 3 * mesh.getNumTriangles());
+        negated(mesh.getTriangleNormalsRaw(), 3 * mesh.getNumTriangles());
 
     MeshModification notice(&mesh, MeshModification::TopologyModified);
     if (negateNormals)

@@ -13,7 +13,7 @@ namespace vxGeom {
 namespace {
 
 // An edge as its two vertex indices, the smaller in the high half.
-std::uint64_t edgeKey(int a, int b)
+std::uint64_t adjacencyEdgeKey(int a, int b)
 {
     const std::uint32_t lo = static_cast<std::uint32_t>(std::min(a, b));
     const std::uint32_t hi = static_cast<std::uint32_t>(std::max(a, b));
@@ -42,7 +42,7 @@ void meshTriAdjTris(const CompactMesh& mesh, MeshTriAdjTris& out)
     std::vector<EdgeEntry> entries(3 * static_cast<size_t>(numTriangles));
     for (int t = 0; t < numTriangles; ++t) {
         for (int e = 0; e < 3; ++e)
-            entries[3 * t + e] = {edgeKey(tris[t][e], tris[t][(e + 1) % 3]), 3 * t + e};
+            entries[3 * t + e] = {adjacencyEdgeKey(tris[t][e], tris[t][(e + 1) % 3]), 3 * t + e};
     }
     std::sort(entries.begin(), entries.end());
 
@@ -101,7 +101,7 @@ bool meshTriAdjTris(const CompactMesh& mesh, MeshTriAdjTrisDynamic& table)
             const int b = tris[t][(e + 1) % 3];
             if (a == b)
                 continue;
-            auto [it, inserted] = first.try_emplace(edgeKey(a, b), TriEdge{t, e});
+            auto [it, inserted] = first.try_emplace(adjacencyEdgeKey(a, b), TriEdge{t, e});
             if (inserted)
                 continue;
             const TriEdge other = it->second;

@@ -9,13 +9,13 @@ namespace vxGeom {
 
 namespace {
 
-struct Edge {
+struct LineEdge {
     int mA, mB;
 
-    bool operator<(const Edge& o) const { return mA < o.mA || (mA == o.mA && mB < o.mB); }
-    bool operator==(const Edge& o) const { return mA == o.mA && mB == o.mB; }
+    bool operator<(const LineEdge& o) const { return mA < o.mA || (mA == o.mA && mB < o.mB); }
+    bool operator==(const LineEdge& o) const { return mA == o.mA && mB == o.mB; }
 };
-static_assert(sizeof(Edge) == 2 * sizeof(int));
+static_assert(sizeof(LineEdge) == 2 * sizeof(int));
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void meshTrianglesAsLines(const CompactMesh& mesh, int& count, int*& lines)
         return;
     lines = new int[6 * static_cast<long>(numTriangles)];
     // The pairs are built in the caller's array itself.
-    Edge* edges = reinterpret_cast<Edge*>(lines);
+    LineEdge* edges = reinterpret_cast<LineEdge*>(lines);
     const MeshTriangle* triangles = mesh.getTriangles();
     for (int t = 0; t < numTriangles; ++t)
         for (int k = 0; k < 3; ++k) {
@@ -36,7 +36,7 @@ void meshTrianglesAsLines(const CompactMesh& mesh, int& count, int*& lines)
             const int b = triangles[t][(k + 1) % 3];
             edges[3 * t + k] = {std::min(a, b), std::max(a, b)};
         }
-    Edge* end = edges + 3 * static_cast<long>(numTriangles);
+    LineEdge* end = edges + 3 * static_cast<long>(numTriangles);
     std::sort(edges, end);
     count = static_cast<int>(std::unique(edges, end) - edges);
 }

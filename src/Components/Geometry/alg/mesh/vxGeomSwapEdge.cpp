@@ -18,7 +18,7 @@ const int mod[8] = {0, 1, 2, 0, 1, 2, 0, 1};
 
 using Marks = std::vector<bool>;
 
-vxLinear::Point position(const CompactMesh& mesh, int v)
+vxLinear::Point swapPosition(const CompactMesh& mesh, int v)
 {
     const MeshVertex& p = mesh.getVertices()[v];
     return vxLinear::Point(p.mX, p.mY, p.mZ);
@@ -35,7 +35,7 @@ vxLinear::Vector unit(const vxLinear::Vector& v)
 int checkOpposingAngleSum(const CompactMesh& mesh, const MeshTriAdjTrisDynamic& triAdjTris, int t)
 {
     const MeshTriangle& tri = mesh.getTriangles()[t];
-    const vxLinear::Point P[3] = {position(mesh, tri[0]), position(mesh, tri[1]), position(mesh, tri[2])};
+    const vxLinear::Point P[3] = {swapPosition(mesh, tri[0]), swapPosition(mesh, tri[1]), swapPosition(mesh, tri[2])};
     const vxLinear::Vector E[3] = {unit(P[1] - P[0]), unit(P[2] - P[1]), unit(P[0] - P[2])};
     for (int i = 0; i < 3; ++i) {
         const int j = mod[i + 1];
@@ -46,7 +46,7 @@ int checkOpposingAngleSum(const CompactMesh& mesh, const MeshTriAdjTrisDynamic& 
         const int facing = triAdjTris.find(n, t);
         if (facing < 0)
             continue;
-        const vxLinear::Point Q = position(mesh, mesh.getTriangles()[n][mod[facing + 2]]);
+        const vxLinear::Point Q = swapPosition(mesh, mesh.getTriangles()[n][mod[facing + 2]]);
         const vxLinear::Vector a = unit(P[i] - Q);
         const vxLinear::Vector b = unit(P[j] - Q);
         const double s1 = vxLinear::dot(-E[j], E[k]) + vxLinear::dot(a, b);

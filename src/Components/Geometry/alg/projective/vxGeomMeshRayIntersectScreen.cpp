@@ -40,7 +40,7 @@ Projected project(const double (*m)[4], const float* p)
             x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3]};
 }
 
-vxUtil::ThreadPool* poolFor(int count)
+vxUtil::ThreadPool* screenPoolFor(int count)
 {
     return count > kPoolThreshold ? vxUtil::ThreadPool::get() : vxUtil::ThreadPool::getSingleThreadedPool();
 }
@@ -118,7 +118,7 @@ bool projectToScreen(const vxLinear::ProjMatrix& m, const float* vertices, int c
 {
     outcodes.resize(std::max(0, count));
     MeshProjectToScreen alg(m, vertices, count, stride, window, outcodes.data());
-    poolFor(count)->execute(alg);
+    screenPoolFor(count)->execute(alg);
     return alg.allOutside();
 }
 
@@ -242,7 +242,7 @@ void pickHits(const float* vertices, int numVertices, int stride, const Iterator
     if (projectToScreen(m, vertices, numVertices, stride, window, outcodes))
         return;
     MeshClickIntersect<Iterator> alg(vertices, stride, iterator, outcodes.data(), ray);
-    poolFor(iterator.numTri())->execute(alg);
+    screenPoolFor(iterator.numTri())->execute(alg);
     hits.swap(alg.hits());
 }
 

@@ -9,27 +9,27 @@ constexpr double parallelDeterminant = 1e-6;
 // Back faces closer than this to the origin are not hit.
 constexpr double cullDistance = 1e-6;
 
-struct Vec {
+struct RayVec {
     double x, y, z;
 };
 
-Vec cross(const Vec& a, const Vec& b)
+RayVec cross(const RayVec& a, const RayVec& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-double dot(const Vec& a, const Vec& b)
+double rayDot(const RayVec& a, const RayVec& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 // Formed in single precision, as the corners are stored, then widened.
-Vec differenceFlt(const float a[3], const float b[3])
+RayVec differenceFlt(const float a[3], const float b[3])
 {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-Vec difference(const float a[3], const double b[3])
+RayVec rayDifference(const float a[3], const double b[3])
 {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
@@ -54,23 +54,23 @@ int sign(double x)
 bool intersectRayTriangle(const double direction[3], const float origin[3], const float p0[3], const float p1[3],
                           const float p2[3], double& t, double& u, double& v)
 {
-    const Vec d{direction[0], direction[1], direction[2]};
-    const Vec e1 = differenceFlt(p1, p0);
-    const Vec e2 = differenceFlt(p2, p0);
-    const Vec h = cross(d, e2);
-    const double det = dot(e1, h);
+    const RayVec d{direction[0], direction[1], direction[2]};
+    const RayVec e1 = differenceFlt(p1, p0);
+    const RayVec e2 = differenceFlt(p2, p0);
+    const RayVec h = cross(d, e2);
+    const double det = rayDot(e1, h);
     // Conditions are written as what a hit needs, so that NaN input is no hit.
     if (!(det > parallelDeterminant || det < -parallelDeterminant))
         return false;
-    const Vec s = differenceFlt(origin, p0);
-    const double U = dot(s, h);
-    const Vec q = cross(s, e1);
-    const double V = dot(d, q);
+    const RayVec s = differenceFlt(origin, p0);
+    const double U = rayDot(s, h);
+    const RayVec q = cross(s, e1);
+    const double V = rayDot(d, q);
     const bool inside =
         det > 0.0 ? U >= 0.0 && U <= det && V >= 0.0 && U + V <= det : U <= 0.0 && U >= det && V <= 0.0 && U + V >= det;
     if (!inside)
         return false;
-    t = dot(e2, q) / det;
+    t = rayDot(e2, q) / det;
     u = U / det;
     v = V / det;
     return !(t < cullDistance && det < 0.0);
@@ -80,8 +80,8 @@ double rayEdgeVolume(const double from[3], const double through[3], const float 
 {
     if (lexicographicallyAfter(a, b))
         return -rayEdgeVolume(from, through, b, a);
-    const Vec d{through[0] - from[0], through[1] - from[1], through[2] - from[2]};
-    return dot(difference(b, from), cross(difference(a, from), d));
+    const RayVec d{through[0] - from[0], through[1] - from[1], through[2] - from[2]};
+    return rayDot(rayDifference(b, from), cross(rayDifference(a, from), d));
 }
 
 bool checkRayTriangle(const double from[3], const double through[3], const float p0[3], const float p1[3],
@@ -96,8 +96,8 @@ bool checkRayTriangle(const double from[3], const double through[3], const float
     const int h = s01 + s12 + s20;
     if (h == 0)
         return false;
-    const Vec a = difference(p0, from), b = difference(p1, from), c = difference(p2, from);
-    const double g = -dot(a, cross(b, c));
+    const RayVec a = rayDifference(p0, from), b = rayDifference(p1, from), c = rayDifference(p2, from);
+    const double g = -rayDot(a, cross(b, c));
     if (sign(g) != sign(h))
         return false;
     // Same-signed values cannot sum to zero, so s is never 0 here.

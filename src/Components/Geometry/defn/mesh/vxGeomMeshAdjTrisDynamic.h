@@ -21,7 +21,7 @@ public:
     public:
         Iterator() = default;
         Iterator(const PagedArray<PagedListEntry>* entries, int first)
-            : mEntries(entries), mFirst(first), mCurrent(first)
+            : mEntries(entries), mCurrent(first)
         {
         }
 
@@ -38,7 +38,6 @@ public:
 
     private:
         const PagedArray<PagedListEntry>* mEntries = nullptr;
-        int mFirst = -1;
         int mPrevious = -1;
         int mCurrent = -1;
     };

@@ -12,7 +12,7 @@ namespace vxGeom::packetFile {
 
 namespace {
 
-constexpr int kParcelSize = 1000;
+constexpr int kMeshParcelSize = 1000;
 // The most elements a count may claim: four floats per vertex must still be
 // countable in an int.
 constexpr int kMaxElements = INT_MAX / 4;
@@ -86,7 +86,7 @@ struct MeshParcels {
         const int count = ctx.readInt();
         if (ctx.getStatus() != ioContextOk || !accepting())
             return false;
-        if (count < 1 || count > kParcelSize || first < 0 || first > expected - count || first > received) {
+        if (count < 1 || count > kMeshParcelSize || first < 0 || first > expected - count || first > received) {
             ctx.setError(ioContextBadInput);
             return false;
         }

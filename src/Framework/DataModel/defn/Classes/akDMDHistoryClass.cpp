@@ -9,11 +9,11 @@ namespace akDMD {
 
 namespace {
 
-const vxString::CString s_className("qolm.ak.dmd.historyClass");
+const vxString::CString s_historyClassName("qolm.ak.dmd.historyClass");
 
 }  // namespace
 
-HistoryClass::HistoryClass() : Class(s_className) {}
+HistoryClass::HistoryClass() : Class(s_historyClassName) {}
 
 bool HistoryClass::accepts(const vx::vector<Attribute*>& attributes) const
 {
@@ -29,7 +29,7 @@ Object* HistoryClass::onCreate(Creator& creator) const
 
 History* createHistory()
 {
-    return registeredClass(s_className).create()->findAttribute<History>();
+    return registeredClass(s_historyClassName).create()->findAttribute<History>();
 }
 
 }  // namespace akDMD

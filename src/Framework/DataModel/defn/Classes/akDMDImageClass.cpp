@@ -10,11 +10,11 @@ namespace akDMD {
 
 namespace {
 
-const vxString::CString s_className("qolm.ak.dmd.imageClass");
+const vxString::CString s_imageClassName("qolm.ak.dmd.imageClass");
 
 }  // namespace
 
-ImageClass::ImageClass() : Class(s_className) {}
+ImageClass::ImageClass() : Class(s_imageClassName) {}
 
 bool ImageClass::accepts(const vx::vector<Attribute*>& attributes) const
 {

@@ -14,11 +14,11 @@ namespace akDMD {
 
 namespace {
 
-const vxString::CString s_className("qolm.ak.dmd.meshClass");
+const vxString::CString s_meshClassName("qolm.ak.dmd.meshClass");
 
 }  // namespace
 
-MeshClass::MeshClass() : Class(s_className) {}
+MeshClass::MeshClass() : Class(s_meshClassName) {}
 
 bool MeshClass::accepts(const vx::vector<Attribute*>& attributes) const
 {
@@ -49,7 +49,7 @@ Object* MeshClass::onCreate(Creator& creator) const
 
 Mesh* createMesh()
 {
-    return registeredClass(s_className).create()->findAttribute<Mesh>();
+    return registeredClass(s_meshClassName).create()->findAttribute<Mesh>();
 }
 
 }  // namespace akDMD

@@ -37,7 +37,7 @@ const char* const PF_MESH_TRANSFORM = "qolm.ak.dmd.meshTransform";
 
 namespace {
 
-bool s_firstTime = true;
+bool s_packetsFirstTime = true;
 
 void onRegisterPackets(akPF::RegisterPacketsMsg& msg)
 {
@@ -61,7 +61,7 @@ void onRegisterPackets(akPF::RegisterPacketsMsg& msg)
 
 void initializePacketFile()
 {
-    if (akSupport::Broadcaster* broadcaster = firstTimeBroadcaster(s_firstTime))
+    if (akSupport::Broadcaster* broadcaster = firstTimeBroadcaster(s_packetsFirstTime))
         broadcaster->getSignal<akPF::RegisterPacketsMsg>(0).addCallback(
             new vxRTB::FunctionArgGlobal<akPF::RegisterPacketsMsg&>(&onRegisterPackets));
 }

@@ -8,7 +8,7 @@ using vxTest::Counted;
 
 namespace {
 
-std::vector<int> values(const vx::vector<Counted>& v)
+std::vector<int> vectorValues(const vx::vector<Counted>& v)
 {
     std::vector<int> out;
     for (const Counted& c : v)
@@ -77,9 +77,9 @@ TEST(Vector, ResizeDestroysOnlyTheSurplusAndCopiesTheValue)
         v.resize(4);
         EXPECT_EQ(Counted::sLive, 4);
         EXPECT_EQ(v.capacity(), capacity);
-        EXPECT_EQ(values(v), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(vectorValues(v), (std::vector<int>{0, 1, 2, 3}));
         v.resize(10, Counted(9));
-        EXPECT_EQ(values(v), (std::vector<int>{0, 1, 2, 3, 9, 9, 9, 9, 9, 9}));
+        EXPECT_EQ(vectorValues(v), (std::vector<int>{0, 1, 2, 3, 9, 9, 9, 9, 9, 9}));
     }
     EXPECT_EQ(Counted::sLive, 0);
 }
@@ -95,7 +95,7 @@ TEST(Vector, EraseReturnsTheSamePosition)
     EXPECT_EQ(last, v.end());
     auto none = v.erase(v.begin() + 1, v.begin() + 1);
     EXPECT_EQ(none, v.begin() + 1);
-    EXPECT_EQ(values(v), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(vectorValues(v), (std::vector<int>{0, 2, 3}));
     v.erase(v.begin(), v.end());
     EXPECT_TRUE(v.empty());
     EXPECT_EQ(Counted::sLive, 0);
@@ -130,9 +130,9 @@ TEST(Vector, RangesFromTheSameVector)
     for (int i = 0; i < 4; ++i)
         v.push_back(i);
     v.insert(v.begin() + 1, v.begin(), v.end());
-    EXPECT_EQ(values(v), (std::vector<int>{0, 0, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(vectorValues(v), (std::vector<int>{0, 0, 1, 2, 3, 1, 2, 3}));
     v.assign(v.begin() + 5, v.end());
-    EXPECT_EQ(values(v), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(vectorValues(v), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(Vector, InsertAndAssignWithConversion)
@@ -141,9 +141,9 @@ TEST(Vector, InsertAndAssignWithConversion)
     v.push_back(5);  // built from an int
     const int more[] = {1, 2};
     v.insert(v.begin(), more, more + 2);
-    EXPECT_EQ(values(v), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(vectorValues(v), (std::vector<int>{1, 2, 5}));
     v.assign(more, more + 1);
-    EXPECT_EQ(values(v), (std::vector<int>{1}));
+    EXPECT_EQ(vectorValues(v), (std::vector<int>{1}));
 }
 
 TEST(Vector, PointersAndReferences)
@@ -177,7 +177,7 @@ TEST(Vector, MovesAndSwapsExchangeStorage)
     b.swap(a);
     EXPECT_TRUE(a.empty());
     vx::vector<Counted> c(std::move(b));
-    EXPECT_EQ(values(c), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(vectorValues(c), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(b.empty());
 }
 

@@ -21,8 +21,8 @@ using vxGeom::CutRegion;
 
 // A compact mesh as a half-edge mesh, vertices and faces in index order,
 // with the way back from faces to triangle indices.
-struct Region {
-    explicit Region(vx::Reference<CompactMesh> m) : compact(m)
+struct RegionCase {
+    explicit RegionCase(vx::Reference<CompactMesh> m) : compact(m)
     {
         std::vector<vxGeom::TopoMeshVertex> vertices;
         for (int v = 0; v < m->getNumVertices(); ++v) {
@@ -90,7 +90,7 @@ double distance(vxGeom::TopoMeshVertex a, vxGeom::TopoMeshVertex b)
     return std::hypot(a->mPoint[0] - b->mPoint[0], a->mPoint[1] - b->mPoint[1], a->mPoint[2] - b->mPoint[2]);
 }
 
-void expectDiscsCoveringEveryFace(const Region& r, const vx::vector<vxGeom::TopoMeshFaceSet>& pieces, int expected,
+void expectDiscsCoveringEveryFace(const RegionCase& r, const vx::vector<vxGeom::TopoMeshFaceSet>& pieces, int expected,
                                   const char* name)
 {
     const std::vector<std::vector<int>> faces = r.pieceFaces(pieces);
@@ -124,7 +124,7 @@ TEST(vxGeomCutRegion, RegionsWithFewerThanTwoLoopsComeBackWholePerPart)
          2},
     };
     for (const Case& c : cases) {
-        Region r(c.make());
+        RegionCase r(c.make());
         CutRegion region(r.topo);
         vx::vector<vxGeom::TopoMeshFaceSet> pieces;
         ASSERT_EQ(region.cutIt(pieces), 1) << c.name;
@@ -142,7 +142,7 @@ TEST(vxGeomCutRegion, TheFieldAlongATubeRisesLinearlyFromSourceToTarget)
 {
     // The height is harmonic on a cylinder: the field is the height measured
     // from the source loop, as a fraction of the tube's length.
-    Region r(vxGeomTest::makeOpenCylinder(16, 6, 2.0));
+    RegionCase r(vxGeomTest::makeOpenCylinder(16, 6, 2.0));
     CutRegion region(r.topo);
     region.preprocess();
     vxUtil::BitField targets(2);
@@ -161,7 +161,7 @@ TEST(vxGeomCutRegion, TubesFallIntoTwoDiscs)
     };
     // With one ring every vertex lies on a loop and no field is solved.
     for (const Case& c : {Case{"tube", 16, 6}, Case{"one ring", 8, 1}}) {
-        Region r(vxGeomTest::makeOpenCylinder(c.segments, c.rings, 2.0));
+        RegionCase r(vxGeomTest::makeOpenCylinder(c.segments, c.rings, 2.0));
         CutRegion region(r.topo);
         vx::vector<vxGeom::TopoMeshFaceSet> pieces;
         ASSERT_EQ(region.cutIt(pieces), 1) << c.name;
@@ -180,7 +180,7 @@ TEST(vxGeomCutRegion, TubesFallIntoTwoDiscs)
 
 TEST(vxGeomCutRegion, HolesAreChainedNearestFirstAndClosedBackToLoopZero)
 {
-    Region r(makeGridWithThreeHoles());
+    RegionCase r(makeGridWithThreeHoles());
     CutRegion region(r.topo);
     vx::vector<vxGeom::TopoMeshFaceSet> pieces;
     ASSERT_EQ(region.cutIt(pieces), 1);
@@ -220,7 +220,7 @@ TEST(vxGeomCutRegion, FinishingThatCannotReachAnyLoopGivesUpWithoutPieces)
     // Two tubes apart: the chain aims at the other tube's loop, which no walk
     // can reach, and finishing keeps coming back to loop 0 with nothing left
     // to try. Its attempts are bounded and the cut fails.
-    Region r(
+    RegionCase r(
         sideBySide({{vxGeomTest::makeOpenCylinder(8, 3, 2.0), 0.0f}, {vxGeomTest::makeOpenCylinder(8, 3, 2.0), 3.0f}}));
     CutRegion region(r.topo);
     vx::vector<vxGeom::TopoMeshFaceSet> pieces;

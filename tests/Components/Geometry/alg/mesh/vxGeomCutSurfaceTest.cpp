@@ -53,12 +53,12 @@ vx::Reference<CompactMesh> withoutTriangle(const CompactMesh& mesh, int t)
     return vxGeomTest::makeMesh(vxGeomTest::positionsOf(mesh), tris);
 }
 
-struct Named {
+struct NamedSurface {
     const char* name;
     std::function<vx::Reference<CompactMesh>()> make;
 };
 
-const Named kSurfaces[] = {
+const NamedSurface kSurfaces[] = {
     {"octahedron", vxGeomTest::makeOctahedron},
     {"sphere", [] { return vxGeomTest::makeSphere(8); }},
     {"torus", [] { return vxGeomTest::makeTorus(24, 8, 2.0, 0.6); }},
@@ -69,7 +69,7 @@ const Named kSurfaces[] = {
 
 TEST(vxGeomCutSurface, ConnectedSurfacesBecomeDiscsWithoutMovingAnyCorner)
 {
-    for (const Named& s : kSurfaces) {
+    for (const NamedSurface& s : kSurfaces) {
         vx::Reference<CompactMesh> mesh = s.make();
         const std::vector<int> before = vxGeomTest::trianglesOf(*mesh);
         const vx::Reference<CompactMesh> original = vxGeomTest::makeMesh(vxGeomTest::positionsOf(*mesh), before);

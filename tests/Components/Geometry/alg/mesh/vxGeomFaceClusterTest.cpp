@@ -24,7 +24,7 @@ TriParamPts pts(Point2 a, Point2 b, Point2 c)
     return p;
 }
 
-void expectNear(const Point2& actual, const Point2& expected, const char* what)
+void expectNearFaceCluster(const Point2& actual, const Point2& expected, const char* what)
 {
     EXPECT_NEAR(actual.mX, expected.mX, 1e-6) << what;
     EXPECT_NEAR(actual.mY, expected.mY, 1e-6) << what;
@@ -38,9 +38,9 @@ TEST(vxGeomFaceCluster, SeedLiesFlatWithItsFirstEdgeOnTheXAxis)
     EXPECT_TRUE(cluster.mActive);
     EXPECT_EQ(cluster.mSeedFace, 0);
     const TriParamPts p = cluster.recordedPoints(0);
-    expectNear(p[0], Point2(0, 0), "corner 0");
-    expectNear(p[1], Point2(2, 0), "corner 1");
-    expectNear(p[2], Point2(0, 1), "corner 2");
+    expectNearFaceCluster(p[0], Point2(0, 0), "corner 0");
+    expectNearFaceCluster(p[1], Point2(2, 0), "corner 1");
+    expectNearFaceCluster(p[2], Point2(0, 1), "corner 2");
     EXPECT_DOUBLE_EQ(c.charting->getParamArea(0), 2.0);
 }
 
@@ -57,9 +57,9 @@ TEST(vxGeomFaceCluster, UnfoldsAFaceAcrossTheEdgeItShares)
     int freeCorner;
     cluster.parameterize(1, p, freeCorner);
     EXPECT_EQ(freeCorner, 2);
-    expectNear(p[0], Point2(2, 0), "shared corner 0");
-    expectNear(p[1], Point2(0, 0), "shared corner 1");
-    expectNear(p[2], Point2(1, -std::sqrt(2.0)), "free corner");
+    expectNearFaceCluster(p[0], Point2(2, 0), "shared corner 0");
+    expectNearFaceCluster(p[1], Point2(0, 0), "shared corner 1");
+    expectNearFaceCluster(p[2], Point2(1, -std::sqrt(2.0)), "free corner");
     EXPECT_FALSE(cluster.negativeParam(1, p));
     EXPECT_TRUE(c.charting->distortionCheck(1, p));
 
@@ -90,7 +90,7 @@ TEST(vxGeomFaceCluster, FacesBetweenTwoMembersTakeTheRecordedPointsAndFirstPoint
     EXPECT_EQ(cluster.numAdjacentTri(3), 2);
     const TriParamPts recorded = cluster.recordedPoints(3);
     for (int i = 0; i < 3; ++i)
-        expectNear(p[i], recorded[i], "recorded");
+        expectNearFaceCluster(p[i], recorded[i], "recorded");
     // The hexagon is flat, so the unfolding is exact: the rim vertices 4 and
     // 5 lie 1 apart.
     EXPECT_NEAR((p[1] - p[2]).length(), 1.0, 1e-6);
@@ -98,12 +98,12 @@ TEST(vxGeomFaceCluster, FacesBetweenTwoMembersTakeTheRecordedPointsAndFirstPoint
     // During growth a vertex keeps its first point; later phases overwrite.
     const TriParamPts moved = pts(Point2(9, 9), Point2(8, 8), Point2(7, 7));
     cluster.insertParamPts(3, moved);
-    expectNear(cluster.recordedPoints(3)[1], recorded[1], "phase 0");
+    expectNearFaceCluster(cluster.recordedPoints(3)[1], recorded[1], "phase 0");
     c.charting->addFaceToCluster(3, p, &cluster);
     ASSERT_TRUE(c.charting->finishGrowth(c.progress));
     EXPECT_EQ(c.charting->getPhase(), 1);
     cluster.insertParamPts(3, moved);
-    expectNear(cluster.recordedPoints(3)[1], Point2(8, 8), "phase 1");
+    expectNearFaceCluster(cluster.recordedPoints(3)[1], Point2(8, 8), "phase 1");
 }
 
 TEST(vxGeomFaceCluster, StretchLimitBoundsBothSingularValues)
@@ -177,7 +177,7 @@ TEST(vxGeomFaceCluster, SeedFaceWalksToTheCentre)
 
     // The whole fan's area-weighted centre is the hub.
     cluster.centrePatch();
-    expectNear(cluster.mCentre, cluster.recordedPoints(0)[0], "centre");
+    expectNearFaceCluster(cluster.mCentre, cluster.recordedPoints(0)[0], "centre");
 }
 
 TEST(vxGeomFaceCluster, ReorientationRefreshesEveryChartOnThePool)

@@ -49,7 +49,7 @@ std::vector<int> torus(int n)
 // A square ring: outer corners 0-3 counter-clockwise, inner corners 4-7.
 const std::vector<int> kAnnulus = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
 
-struct Case {
+struct BoundaryCase {
     const char* name;
     int numVertices;
     std::vector<int> triangles;
@@ -59,7 +59,7 @@ struct Case {
 
 TEST(vxGeomMeshBoundary, LoopsAndGenus)
 {
-    const Case cases[] = {
+    const BoundaryCase cases[] = {
         {"single triangle", 3, {1, 2, 0}, {{0, 1, 2}}, 0},
         {"clockwise from its smallest corner", 3, {0, 2, 1}, {{0, 2, 1}}, 0},
         {"square", 4, {0, 1, 2, 0, 2, 3}, {{0, 1, 2, 3}}, 0},
@@ -70,7 +70,7 @@ TEST(vxGeomMeshBoundary, LoopsAndGenus)
         {"torus", 9, torus(3), {}, 1},
         {"annulus", 8, kAnnulus, {{0, 1, 2, 3}, {4, 7, 6, 5}}, 0},
     };
-    for (const Case& c : cases) {
+    for (const BoundaryCase& c : cases) {
         vx::Reference<CompactMesh> mesh = meshOf(c.numVertices, c.triangles);
         Tables tables(*mesh);
         vx::Reference<vxGeom::MeshBoundaries> loops = new vxGeom::MeshBoundaries;

@@ -11,7 +11,7 @@ namespace {
 using vxGeom::BoundingBox;
 using vxGeom::PointMesh;
 
-void expectBox(const BoundingBox& box, const float (&min)[3], const float (&max)[3])
+void expectMeshBox(const BoundingBox& box, const float (&min)[3], const float (&max)[3])
 {
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(box.mMin[k], min[k]) << k;
@@ -24,12 +24,12 @@ TEST(vxGeomMeshBoundingBox, EmptyAndSinglePointMeshes)
     BoundingBox box;
     vx::Reference<PointMesh> empty = new PointMesh;
     vxGeom::meshBoundingBox(*empty, box);
-    expectBox(box, {FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX});
+    expectMeshBox(box, {FLT_MAX, FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX, -FLT_MAX});
 
     const vxGeom::MeshVertex one = {1, -2, 3};
     vx::Reference<PointMesh> single = new PointMesh(1, &one, nullptr, nullptr, nullptr);
     vxGeom::meshBoundingBox(*single, box);
-    expectBox(box, {1, -2, 3}, {1, -2, 3});
+    expectMeshBox(box, {1, -2, 3}, {1, -2, 3});
 }
 
 TEST(vxGeomMeshBoundingBox, DoesNotDependOnTheNumberOfWorkers)
@@ -44,7 +44,7 @@ TEST(vxGeomMeshBoundingBox, DoesNotDependOnTheNumberOfWorkers)
         BoundingBox box;
         vxGeom::meshBoundingBox(*mesh, box);
         vxUtil::ThreadPool::install(nullptr);
-        expectBox(box, {-3, 0, -6}, {3, 3, 0});
+        expectMeshBox(box, {-3, 0, -6}, {3, 3, 0});
     }
 }
 

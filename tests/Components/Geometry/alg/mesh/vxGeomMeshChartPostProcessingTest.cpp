@@ -57,7 +57,7 @@ void expectDiscs(const Charting& c)
 
 // A flat grid of width × height unit quads without the quads of the holes
 // (x0, y0, x1, y1).
-vx::Reference<CompactMesh> makeHoledGrid(int width, int height, const std::vector<std::array<int, 4>>& holes)
+vx::Reference<CompactMesh> makePostProcessingGrid(int width, int height, const std::vector<std::array<int, 4>>& holes)
 {
     vx::Reference<CompactMesh> grid = vxGeomTest::makeGrid(width, height);
     const std::vector<int> all = vxGeomTest::trianglesOf(*grid);
@@ -101,9 +101,9 @@ TEST(vxGeomMeshChartPostProcessing, ChartsOfTwoOrThreeLoopsAreCutIntoDiscs)
     };
     const Case cases[] = {
         {"tube", vxGeomTest::makeOpenCylinder(16, 6, 2.0), 2, ""},
-        {"three loops", makeHoledGrid(10, 8, {{1, 1, 2, 5}, {3, 1, 9, 5}}), 5, "three-boundary"},
+        {"three loops", makePostProcessingGrid(10, 8, {{1, 1, 2, 5}, {3, 1, 9, 5}}), 5, "three-boundary"},
         // The paths enclose more pieces than five, and no face is left out.
-        {"three loops, seven pieces", makeHoledGrid(6, 6, {{2, 2, 3, 5}, {4, 1, 5, 5}}), 7, "three-boundary"},
+        {"three loops, seven pieces", makePostProcessingGrid(6, 6, {{2, 2, 3, 5}, {4, 1, 5, 5}}), 7, "three-boundary"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -139,7 +139,7 @@ TEST(vxGeomMeshChartPostProcessing, AChartThatCannotBeMadeADiscFailsTheRunAndSay
     const Case cases[] = {
         {"bowtie vertex", vxGeomTest::makeGrid(3, 3), {0, 16}, bowtie, "*** chart 0 has bowtie vertex!"},
         {"four loops",
-         makeHoledGrid(9, 5, {{1, 1, 2, 4}, {3, 1, 5, 4}, {6, 1, 8, 4}}),
+         makePostProcessingGrid(9, 5, {{1, 1, 2, 4}, {3, 1, 5, 4}, {6, 1, 8, 4}}),
          {0},
          {},
          "*** Failed to split chart 0 with 4 boundaries!"},

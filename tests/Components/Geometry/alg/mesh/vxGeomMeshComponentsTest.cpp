@@ -10,7 +10,7 @@ namespace {
 
 using vxGeom::CompactMesh;
 
-struct Case {
+struct ComponentsCase {
     const char* name;
     int numVertices;
     std::vector<int> triangles;
@@ -20,14 +20,14 @@ struct Case {
 
 TEST(vxGeomMeshComponents, LabelsVerticesByComponent)
 {
-    const Case cases[] = {
+    const ComponentsCase cases[] = {
         {"no triangles", 2, {}, 0, {-1, -1}},
         // Two triangles touching at vertex 2; vertex 5 loose.
         {"joined at a vertex", 6, {0, 1, 2, 2, 3, 4}, 1, {0, 0, 0, 0, 0, -1}},
         // Numbered by lowest triangle: triangle 0 holds vertices 3-5.
         {"two pieces", 6, {3, 4, 5, 0, 1, 2, 5, 3, 4}, 2, {1, 1, 1, 0, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const ComponentsCase& c : cases) {
         vx::Reference<CompactMesh> mesh = new CompactMesh(c.numVertices, nullptr, nullptr, nullptr, nullptr);
         mesh->copyTriangles(c.triangles.size() / 3, c.triangles.data());
         vxGeom::MeshAdjTris tris;

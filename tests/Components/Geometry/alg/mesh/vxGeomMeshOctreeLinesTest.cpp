@@ -16,7 +16,7 @@ namespace {
 using vxGeom::BoundingBox;
 using vxGeom::OctreeIterator;
 
-std::vector<float> scatter(int n, std::uint32_t seed)
+std::vector<float> scatterCoordinates(int n, std::uint32_t seed)
 {
     std::vector<float> p(3 * n);
     for (float& v : p) {
@@ -87,12 +87,12 @@ int leafAt(const vxGeom::Octree& octree, float x, float y, float z)
     return -1;
 }
 
-const BoundingBox unitBox{{0, 0, 0}, {1, 1, 1}};
+const BoundingBox kUnitCube{{0, 0, 0}, {1, 1, 1}};
 
 TEST(vxGeomMeshOctreeLines, OneLeafTakesEveryLineThatMeetsItOnce)
 {
     const std::vector<float> p = {0.1f, 0.1f, 0.1f, 0.9f, 0.9f, 0.9f, 0.5f, 0.5f, 0.5f, 3, 3, 3, 4, 4, 4};
-    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(3, p.data(), unitBox, false, 10);
+    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(3, p.data(), kUnitCube, false, 10);
     ASSERT_EQ(octree->getNumLeaves(), 1);
     auto mesh = lineMesh(p, {0, 1, 1, 2, 2, 3, 3, 4, 0, 2});
     vxGeom::OctreeLines out;
@@ -103,7 +103,7 @@ TEST(vxGeomMeshOctreeLines, OneLeafTakesEveryLineThatMeetsItOnce)
 TEST(vxGeomMeshOctreeLines, CrossingLinesGoIntoEveryLeafTheyMeet)
 {
     const std::vector<float> p = {0.1f, 0.1f, 0.1f, 0.9f, 0.9f, 0.9f, 0.2f, 0.2f, 0.2f, 0.3f, 0.3f, 0.3f};
-    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(2, p.data(), unitBox, false, 1);
+    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(2, p.data(), kUnitCube, false, 1);
     ASSERT_EQ(octree->getNumLeaves(), 2);
     const int low = leafAt(*octree, 0.25f, 0.25f, 0.25f), high = leafAt(*octree, 0.75f, 0.75f, 0.75f);
     ASSERT_TRUE(low >= 0 && high >= 0);
@@ -120,11 +120,11 @@ TEST(vxGeomMeshOctreeLines, CrossingLinesGoIntoEveryLeafTheyMeet)
 
 TEST(vxGeomMeshOctreeLines, MatchesTheBruteForceForAnyWorkerCount)
 {
-    std::vector<float> p = scatter(300, 7u);
+    std::vector<float> p = scatterCoordinates(300, 7u);
     // Short lines that stay put, each a tiny step from the one before.
     for (int i = 0; i < 50; ++i)
         p.insert(p.end(), {0.3f + 0.001f * i, 0.6f, 0.45f});
-    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(300, p.data(), unitBox, false, 6);
+    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(300, p.data(), kUnitCube, false, 6);
     ASSERT_GT(octree->getNumLeaves(), 8);
     // A polyline through nearby points (coherent), then scattered chords.
     std::vector<int> ends;
@@ -152,8 +152,8 @@ TEST(vxGeomMeshOctreeLines, MatchesTheBruteForceForAnyWorkerCount)
 
 TEST(vxGeomMeshOctreeLines, NoLinesGiveEmptySets)
 {
-    const std::vector<float> p = scatter(40, 3u);
-    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(40, p.data(), unitBox, false, 4);
+    const std::vector<float> p = scatterCoordinates(40, 3u);
+    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(40, p.data(), kUnitCube, false, 4);
     auto mesh = lineMesh(p, {});
     vxGeom::OctreeLines out;
     vxGeom::meshOctreeLines(*mesh, *octree, out);
@@ -162,15 +162,15 @@ TEST(vxGeomMeshOctreeLines, NoLinesGiveEmptySets)
 
 TEST(vxGeomOctreeBBoxIntersectIt, YieldsTheLeavesThatMeetTheBoxDepthFirst)
 {
-    const std::vector<float> p = scatter(200, 11u);
-    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(200, p.data(), unitBox, false, 5);
+    const std::vector<float> p = scatterCoordinates(200, 11u);
+    vx::Reference<vxGeom::Octree> octree = new vxGeom::Octree(200, p.data(), kUnitCube, false, 5);
     std::vector<OctreeIterator> leaves;
     collectLeaves(octree->getRoot(), leaves);
 
     vxGeom::OctreeBBoxIntersectIt it(*octree);
     for (const BoundingBox& box :
          {BoundingBox{{0.2f, 0.3f, 0.1f}, {0.45f, 0.5f, 0.9f}}, BoundingBox{{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
-          BoundingBox{{2, 2, 2}, {3, 3, 3}}, unitBox}) {
+          BoundingBox{{2, 2, 2}, {3, 3, 3}}, kUnitCube}) {
         std::vector<int> expected, got;
         for (const OctreeIterator& leaf : leaves)
             if (leaf.getBox().intersects(box))

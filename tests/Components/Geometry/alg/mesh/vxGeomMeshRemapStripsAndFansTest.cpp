@@ -29,9 +29,9 @@ vx::Reference<CompactMesh> numberedMesh(int numVertices)
 
 void setRuns(CompactMesh& m, const std::vector<std::vector<int>>& strips, const std::vector<std::vector<int>>& fans)
 {
-    auto fill = [](const std::vector<std::vector<int>>& runs, int* points, int* lengths) {
+    auto fill = [](const std::vector<std::vector<int>>& runs, int* remapPoints, int* lengths) {
         for (const std::vector<int>& run : runs) {
-            points = std::copy(run.begin(), run.end(), points);
+            remapPoints = std::copy(run.begin(), run.end(), remapPoints);
             *lengths++ = int(run.size());
         }
     };
@@ -56,7 +56,7 @@ std::vector<int> oldVertices(const CompactMesh& m)
     return out;
 }
 
-std::vector<int> points(const int* p, int n)
+std::vector<int> remapPoints(const int* p, int n)
 {
     return p ? std::vector<int>(p, p + n) : std::vector<int>();
 }
@@ -84,7 +84,7 @@ TEST(vxGeomMeshRemapStripsAndFans, WindowDecidesSharing)
         vx::Reference<CompactMesh> m = numberedMesh(5);
         setRuns(*m, {c.strip}, {});
         vxGeom::meshRemapStripsAndFans(*m, c.window);
-        EXPECT_EQ(points(m->getTriStripPoints(), m->getNumTriStripPoints()), c.newStrip);
+        EXPECT_EQ(remapPoints(m->getTriStripPoints(), m->getNumTriStripPoints()), c.newStrip);
         EXPECT_EQ(oldVertices(*m), c.oldOfNew);
     }
 }
@@ -106,8 +106,8 @@ TEST(vxGeomMeshRemapStripsAndFans, RebuildsTrianglesFromStripsThenFans)
     vxGeom::meshRemapStripsAndFans(*m, 24);
 
     EXPECT_EQ(oldVertices(*m), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(points(m->getTriStripPoints(), 6), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(points(m->getTriFanPoints(), 4), (std::vector<int>{6, 7, 2, 1}));
+    EXPECT_EQ(remapPoints(m->getTriStripPoints(), 6), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(remapPoints(m->getTriFanPoints(), 4), (std::vector<int>{6, 7, 2, 1}));
     EXPECT_EQ(vxGeomTest::trianglesOf(*m), (std::vector<int>{0, 1, 2, 2, 1, 3, 6, 7, 2, 6, 2, 1}));
     for (int v = 0; v < 8; ++v) {
         EXPECT_EQ(m->getNormals()[v].mZ, float(v));

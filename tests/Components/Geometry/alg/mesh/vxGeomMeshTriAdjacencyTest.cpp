@@ -11,7 +11,7 @@ namespace {
 using vxGeom::CompactMesh;
 using vxGeomTest::meshOf;
 
-std::vector<std::vector<int>> setsOf(const vxGeom::MeshTriAdjTris& table)
+std::vector<std::vector<int>> adjacencySetsOf(const vxGeom::MeshTriAdjTris& table)
 {
     std::vector<std::vector<int>> sets;
     for (int t = 0; t < table.mSets.getNumSets(); ++t)
@@ -63,7 +63,7 @@ TEST(vxGeomMeshTriAdjacency, BuildsBothTables)
         vx::Reference<CompactMesh> mesh = meshOf(c.numVertices, c.triangles);
         vxGeom::MeshTriAdjTris table;
         vxGeom::meshTriAdjTris(*mesh, table);
-        EXPECT_EQ(setsOf(table), c.sets) << c.name;
+        EXPECT_EQ(adjacencySetsOf(table), c.sets) << c.name;
 
         vx::Reference<vxGeom::MeshTriAdjTrisDynamic> links = new vxGeom::MeshTriAdjTrisDynamic(*mesh);
         EXPECT_EQ(vxGeom::meshTriAdjTris(*mesh, *links), c.manifold) << c.name;

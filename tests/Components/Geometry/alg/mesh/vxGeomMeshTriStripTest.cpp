@@ -52,12 +52,12 @@ std::vector<Triangle> stripTrianglesWithoutJoints(const CompactMesh& m)
     return sorted(out);
 }
 
-std::vector<int> stripPoints(const CompactMesh& m)
+std::vector<int> stripPointsOf(const CompactMesh& m)
 {
     return std::vector<int>(m.getTriStripPoints(), m.getTriStripPoints() + m.getNumTriStripPoints());
 }
 
-std::vector<int> stripLengths(const CompactMesh& m)
+std::vector<int> stripLengthsOf(const CompactMesh& m)
 {
     return std::vector<int>(m.getTriStripLengths(), m.getTriStripLengths() + m.getNumTriStrips());
 }
@@ -129,7 +129,7 @@ TEST(vxGeomMeshTriStrip, StripsExpandToTheMeshTrianglesOnce)
                 computeStrips(*m, limit, join);
                 EXPECT_EQ(stripTrianglesWithoutJoints(*m), meshTriangles(*m));
                 EXPECT_EQ(m->getNumTriFans(), 0);
-                const std::vector<int> lengths = stripLengths(*m);
+                const std::vector<int> lengths = stripLengthsOf(*m);
                 if (join) {
                     EXPECT_EQ(lengths.size(), 1u);
                     EXPECT_EQ(lengths[0], m->getNumTriStripPoints());
@@ -174,8 +174,8 @@ TEST(vxGeomMeshTriStrip, CandidateChoice)
         SCOPED_TRACE(c.name);
         vx::Reference<CompactMesh> m = vxGeomTest::meshOf(5, c.tris);
         computeStrips(*m, c.limit, false);
-        EXPECT_EQ(stripPoints(*m), c.points);
-        EXPECT_EQ(stripLengths(*m), c.lengths);
+        EXPECT_EQ(stripPointsOf(*m), c.points);
+        EXPECT_EQ(stripLengthsOf(*m), c.lengths);
     }
 }
 
@@ -194,8 +194,8 @@ TEST(vxGeomMeshTriStrip, JoiningKeepsEachStripAtAnEvenPosition)
     for (const Case& c : cases) {
         vx::Reference<CompactMesh> m = vxGeomTest::meshOf(7, c.tris);
         computeStrips(*m, 128, true);
-        EXPECT_EQ(stripPoints(*m), c.points);
-        EXPECT_EQ(stripLengths(*m), std::vector<int>{int(c.points.size())});
+        EXPECT_EQ(stripPointsOf(*m), c.points);
+        EXPECT_EQ(stripLengthsOf(*m), std::vector<int>{int(c.points.size())});
     }
 }
 

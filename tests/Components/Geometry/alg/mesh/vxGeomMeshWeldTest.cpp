@@ -36,7 +36,7 @@ struct NoticeLog {
     int remapNewCount = -1;
 };
 
-std::vector<int> remapOf(const Remap& r)
+std::vector<int> weldRemapOf(const Remap& r)
 {
     return std::vector<int>(r.mMap.begin(), r.mMap.end());
 }
@@ -66,7 +66,7 @@ TEST(vxGeomMeshWeld, WeldsTheSharedEdgeOfASoupAndRenumbersInKeyOrder)
     weld(*mesh, remap);
 
     // Sorted keys: (0,0,0) (0,1,0) (1,0,0) (1,1,0).
-    EXPECT_EQ(remapOf(remap), (std::vector<int>{0, 2, 1, 2, 3, 1}));
+    EXPECT_EQ(weldRemapOf(remap), (std::vector<int>{0, 2, 1, 2, 3, 1}));
     EXPECT_EQ(remap.mNewCount, 4);
     ASSERT_EQ(mesh->getNumVertices(), 4);
     const MeshVertex* p = mesh->getVertices();
@@ -91,7 +91,7 @@ TEST(vxGeomMeshWeld, LeavesAMeshWithoutDuplicatesAlone)
     NoticeLog log(*mesh);
     Remap remap;
     weld(*mesh, remap);
-    EXPECT_EQ(remapOf(remap), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(weldRemapOf(remap), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(remap.mNewCount, 3);
     EXPECT_EQ(mesh->getVertices()[0].mX, 5.0f);
     EXPECT_TRUE(log.types.empty());
@@ -243,7 +243,7 @@ TEST(vxGeomMeshWeld, ATolerantCheckerComparesWithTheFirstVertexOfTheRun)
     vxUtil::Progress progress;
     vxGeom::meshCompact(*mesh, progress, remap, checker);
     // 0.16 is within 0.1 of 0.08 but not of 0, the run's first vertex.
-    EXPECT_EQ(remapOf(remap), (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(weldRemapOf(remap), (std::vector<int>{0, 0, 1, 1}));
     EXPECT_DOUBLE_EQ(progress.get(), 1.0);
 }
 
@@ -263,7 +263,7 @@ TEST(vxGeomMeshWeld, AnInstalledWorkerPoolChangesNothing)
         vxUtil::ThreadPool::install(nullptr);
     }
     EXPECT_EQ(a.mNewCount, 13 * 11 < 301 ? 13 * 11 : 301);
-    EXPECT_EQ(remapOf(a), remapOf(b));
+    EXPECT_EQ(weldRemapOf(a), weldRemapOf(b));
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ Vec operator-(Vec a, Vec b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-double dot(Vec a, Vec b)
+double remeshDot(Vec a, Vec b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-Vec cross(Vec a, Vec b)
+Vec remeshCross(Vec a, Vec b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -60,7 +60,7 @@ double wellShapedShare(const CompactMesh& m)
             const vxGeom::MeshTriangle& tri = m.getTriangles()[t];
             const Vec a = at(m, tri[(k + 1) % 3]) - at(m, tri[k]);
             const Vec b = at(m, tri[(k + 2) % 3]) - at(m, tri[k]);
-            const double degrees = std::acos(dot(a, b) / std::sqrt(dot(a, a) * dot(b, b))) * 180 / std::numbers::pi;
+            const double degrees = std::acos(remeshDot(a, b) / std::sqrt(remeshDot(a, a) * remeshDot(b, b))) * 180 / std::numbers::pi;
             good += degrees >= 40 && degrees <= 80;
         }
     return good / (3.0 * m.getNumTriangles());
@@ -71,7 +71,7 @@ double volume(const CompactMesh& m)
     double sum = 0;
     for (int t = 0; t < m.getNumTriangles(); ++t) {
         const vxGeom::MeshTriangle& tri = m.getTriangles()[t];
-        sum += dot(at(m, tri[0]), cross(at(m, tri[1]), at(m, tri[2]))) / 6;
+        sum += remeshDot(at(m, tri[0]), remeshCross(at(m, tri[1]), at(m, tri[2]))) / 6;
     }
     return sum;
 }
@@ -436,8 +436,8 @@ TEST(vxGeomRemesh, SmoothVerticesMovesListedVerticesByWholePasses)
     Vec expected{0, 0, 0};
     for (const auto& [a, b, c] : {std::tuple{0, 1, 2}, std::tuple{0, 6, 1}}) {
         const Vec pa = corner(a), pb = corner(b), pc = corner(c);
-        const Vec n = cross(pb - pa, pc - pa);
-        const double w = std::sqrt(dot(n, n));
+        const Vec n = remeshCross(pb - pa, pc - pa);
+        const double w = std::sqrt(remeshDot(n, n));
         wSum += w;
         expected = {expected.x + w * (pa.x + pb.x + pc.x) / 3, expected.y + w * (pa.y + pb.y + pc.y) / 3, 0};
     }

@@ -18,8 +18,8 @@
 namespace {
 
 // The three editable tables of a mesh.
-struct Tables {
-    explicit Tables(const vxGeom::CompactMesh& mesh)
+struct SwapTables {
+    explicit SwapTables(const vxGeom::CompactMesh& mesh)
     {
         vxGeom::meshAdjTris(mesh, adjTrisStatic);
         vxGeom::meshAdjVertices(mesh, adjTrisStatic, adjVerticesStatic);
@@ -58,7 +58,7 @@ TEST(vxGeomSwapEdge, ThinQuadFlipsAndKeepsWinding)
     // obtuse, so the diagonal flips to 1-3.
     vx::Reference<vxGeom::CompactMesh> m =
         vxGeomTest::makeMesh({-2, 0, 0, 0, -0.5f, 0, 2, 0, 0, 0, 0.5f, 0}, {0, 1, 2, 0, 2, 3});
-    Tables t(*m);
+    SwapTables t(*m);
     vxGeomTest::NoticeLog log(*m);
     EXPECT_EQ(vxGeom::swapUntilDone(*m, *t.adjTris, *t.adjVertices, *t.triAdj), 1);
     const std::vector<int> tris = vxGeomTest::trianglesOf(*m);
@@ -76,7 +76,7 @@ TEST(vxGeomSwapEdge, DelaunayMeshIsLeftAlone)
     // The same rhombus split along its short diagonal.
     vx::Reference<vxGeom::CompactMesh> m =
         vxGeomTest::makeMesh({-2, 0, 0, 0, -0.5f, 0, 2, 0, 0, 0, 0.5f, 0}, {3, 0, 1, 1, 2, 3});
-    Tables t(*m);
+    SwapTables t(*m);
     vxGeomTest::NoticeLog log(*m);
     EXPECT_EQ(vxGeom::swapUntilDone(*m, *t.adjTris, *t.adjVertices, *t.triAdj), 0);
     EXPECT_EQ(vxGeomTest::trianglesOf(*m), (std::vector<int>{3, 0, 1, 1, 2, 3}));
@@ -88,14 +88,14 @@ TEST(vxGeomSwapEdge, RefusedFlips)
     // Not neighbours.
     vx::Reference<vxGeom::CompactMesh> apart =
         vxGeomTest::makeMesh({0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 0, 0, 6, 0, 0, 5, 1, 0}, {0, 1, 2, 3, 4, 5});
-    Tables ta(*apart);
+    SwapTables ta(*apart);
     EXPECT_FALSE(vxGeom::swapEdge(*apart, *ta.adjTris, *ta.adjVertices, *ta.triAdj, 0, 1));
 
     // A valence-3 vertex inside a triangle: its far corners are joined
     // already, so no edge around it may flip.
     vx::Reference<vxGeom::CompactMesh> fan =
         vxGeomTest::makeMesh({0, 0, 0, 4, 0, 0, 0, 4, 0, 1, 1, 0}, {0, 1, 3, 1, 2, 3, 2, 0, 3});
-    Tables tf(*fan);
+    SwapTables tf(*fan);
     const std::vector<int> before = vxGeomTest::trianglesOf(*fan);
     EXPECT_FALSE(vxGeom::swapEdge(*fan, *tf.adjTris, *tf.adjVertices, *tf.triAdj, 0, 1));
     EXPECT_EQ(vxGeom::swapUntilDone(*fan, *tf.adjTris, *tf.adjVertices, *tf.triAdj), 0);
@@ -121,7 +121,7 @@ TEST(vxGeomSwapEdge, FlattenedGridEndsConsistent)
             tris.insert(tris.end(), {a, b, d, b, c, d});
         }
     vx::Reference<vxGeom::CompactMesh> m = vxGeomTest::makeMesh(xyz, tris);
-    Tables t(*m);
+    SwapTables t(*m);
     vxGeom::swapUntilDone(*m, *t.adjTris, *t.adjVertices, *t.triAdj);
     expectConsistent(*m, *t.triAdj);
     const std::vector<int> after = vxGeomTest::trianglesOf(*m);

@@ -18,11 +18,11 @@ struct Seen {
     std::vector<float> uvs;
 };
 
-struct Recorder {
-    Recorder() { alg.setTriangleFunc(&record, this); }
+struct TriangleRecorder {
+    TriangleRecorder() { alg.setTriangleFunc(&record, this); }
     static bool record(void* self, const vxLinear::HPoint& a, const vxLinear::HPoint& b, const vxLinear::HPoint& c)
     {
-        auto* r = static_cast<Recorder*>(self);
+        auto* r = static_cast<TriangleRecorder*>(self);
         Seen seen{
             {a.mX, a.mY, a.mZ, a.mW, b.mX, b.mY, b.mZ, b.mW, c.mX, c.mY, c.mZ, c.mW}, r->alg.getTriangleIndex(), {}};
         vxGeom::MeshUV uv[3];
@@ -41,15 +41,15 @@ struct Recorder {
     bool cull = false;
 };
 
-const vxLinear::ProjMatrixFlt identity;
+const vxLinear::ProjMatrixFlt kIdentity;
 
 TEST(vxGeomClipTriangles, VisibleTrianglesArePassedClippedIntoFans)
 {
     // Triangle 0 crosses x = w, 1 lies inside, 2 beyond z = w.
     const vx::Reference<vxGeom::CompactMesh> mesh = vxGeomTest::makeMesh(
         {0, 0, 0, 2, 0, 0, 0, 1, 0, -0.5f, -0.5f, 0.5f, 2, 2, 2, 3, 2, 2}, {0, 1, 2, 3, 0, 2, 4, 5, 4});
-    Recorder r;
-    EXPECT_TRUE(r.alg.evaluateMesh(*mesh, identity));
+    TriangleRecorder r;
+    EXPECT_TRUE(r.alg.evaluateMesh(*mesh, kIdentity));
     ASSERT_EQ(r.seen.size(), 3u);
     // The clipped quadrilateral as a fan around its first corner.
     EXPECT_EQ(r.seen[0].corners, (std::vector<double>{0, 0, 0, 1, 1, 0, 0, 1, 1, 0.5, 0, 1}));
@@ -61,9 +61,9 @@ TEST(vxGeomClipTriangles, VisibleTrianglesArePassedClippedIntoFans)
     EXPECT_EQ(r.seen[2].index, 1);
 
     // A callback answering false ends the mesh.
-    Recorder first;
+    TriangleRecorder first;
     first.stopAfter = 1;
-    EXPECT_TRUE(first.alg.evaluateMesh(*mesh, identity));
+    EXPECT_TRUE(first.alg.evaluateMesh(*mesh, kIdentity));
     EXPECT_EQ(first.seen.size(), 1u);
 }
 
@@ -75,8 +75,8 @@ TEST(vxGeomClipTriangles, TextureCoordinatesFollowTheClippedCorners)
         new vxGeom::CompactMesh(3, reinterpret_cast<const vxGeom::MeshVertex*>(xyz), nullptr, uvs, nullptr);
     const int tri[] = {0, 1, 2};
     mesh->copyTriangles(1, tri);
-    Recorder r;
-    r.alg.evaluateMesh(*mesh, identity);
+    TriangleRecorder r;
+    r.alg.evaluateMesh(*mesh, kIdentity);
     ASSERT_EQ(r.seen.size(), 2u);
     EXPECT_EQ(r.seen[0].uvs, (std::vector<float>{0, 0, 0.5f, 0, 0.5f, 0.5f}));
     EXPECT_EQ(r.seen[1].uvs, (std::vector<float>{0, 0, 0.5f, 0.5f, 0, 1}));
@@ -86,19 +86,19 @@ TEST(vxGeomClipTriangles, TestsWithoutCallbackAndRejections)
 {
     TriangleAlgorithm test;
     // One vertex inside is enough, whatever the triangles.
-    EXPECT_TRUE(test.evaluateMesh(*vxGeomTest::makeMesh({0, 0, 0, 5, 0, 0, 5, 5, 0}, {}), identity));
+    EXPECT_TRUE(test.evaluateMesh(*vxGeomTest::makeMesh({0, 0, 0, 5, 0, 0, 5, 5, 0}, {}), kIdentity));
     // Outside, with a triangle across the volume.
-    EXPECT_TRUE(test.evaluateMesh(*vxGeomTest::makeMesh({-5, 0, 0, 5, -5, 0, 5, 5, 0}, {0, 1, 2}), identity));
+    EXPECT_TRUE(test.evaluateMesh(*vxGeomTest::makeMesh({-5, 0, 0, 5, -5, 0, 5, 5, 0}, {0, 1, 2}), kIdentity));
     // Outside, with the triangle beside the volume.
-    EXPECT_FALSE(test.evaluateMesh(*vxGeomTest::makeMesh({-5, 0, 0, 5, -5, 0, 5, 5, 0, 3, 3, 0}, {1, 2, 3}), identity));
+    EXPECT_FALSE(test.evaluateMesh(*vxGeomTest::makeMesh({-5, 0, 0, 5, -5, 0, 5, 5, 0, 3, 3, 0}, {1, 2, 3}), kIdentity));
     // Two vertices are no mesh.
-    EXPECT_FALSE(test.evaluateMesh(*vxGeomTest::makeMesh({0, 0, 0, 1, 0, 0}, {}), identity));
+    EXPECT_FALSE(test.evaluateMesh(*vxGeomTest::makeMesh({0, 0, 0, 1, 0, 0}, {}), kIdentity));
 
-    Recorder r;
+    TriangleRecorder r;
     // Every corner beyond z = w, though another vertex is inside: dropped by the outcodes.
-    EXPECT_FALSE(r.alg.evaluateMesh(*vxGeomTest::makeMesh({0, 0, 2, 1, 0, 3, 0, 1, 2, 0, 0, 0}, {0, 1, 2}), identity));
+    EXPECT_FALSE(r.alg.evaluateMesh(*vxGeomTest::makeMesh({0, 0, 2, 1, 0, 3, 0, 1, 2, 0, 0, 0}, {0, 1, 2}), kIdentity));
     // Outside, without triangles.
-    EXPECT_FALSE(r.alg.evaluateMesh(*vxGeomTest::makeMesh({-5, 0, 0, 5, -5, 0, 5, 5, 0}, {}), identity));
+    EXPECT_FALSE(r.alg.evaluateMesh(*vxGeomTest::makeMesh({-5, 0, 0, 5, -5, 0, 5, 5, 0}, {}), kIdentity));
     EXPECT_TRUE(r.seen.empty());
 }
 
@@ -110,9 +110,9 @@ TEST(vxGeomClipTriangles, SelectedOnlyAndFaceCulling)
     mesh->getSelectedTriangles().resize(2);
     const int one = 1;
     mesh->getSelectedTriangles().setBits(1, &one);
-    Recorder selected;
+    TriangleRecorder selected;
     selected.alg.setSelectedOnly(true);
-    selected.alg.evaluateMesh(*mesh, identity);
+    selected.alg.evaluateMesh(*mesh, kIdentity);
     ASSERT_EQ(selected.seen.size(), 1u);
     EXPECT_EQ(selected.seen[0].index, 1);
 
@@ -129,13 +129,13 @@ TEST(vxGeomClipTriangles, SelectedOnlyAndFaceCulling)
         for (int t = 0; t < 2; ++t) {
             const vx::Reference<vxGeom::CompactMesh> single = vxGeomTest::makeMesh(
                 {0, 0, 0, 0.5f, 0, 0, 0, 0.5f, 0}, t ? std::vector<int>{0, 2, 1} : std::vector<int>{0, 1, 2});
-            Recorder r;
+            TriangleRecorder r;
             r.cull = true;
             r.alg.setOrientation(c.clockwise);
             r.alg.setCullFacing(c.cullFacing);
             r.alg.setCullNonFacing(c.cullNonFacing);
             // The evaluation reports the callback's cullFace.
-            EXPECT_EQ(r.alg.evaluateMesh(*single, identity), !c.culled[t]);
+            EXPECT_EQ(r.alg.evaluateMesh(*single, kIdentity), !c.culled[t]);
             EXPECT_EQ(r.alg.isFacing(), c.facing[t]);
             EXPECT_EQ(r.alg.isCulled(), c.culled[t]);
         }

@@ -26,7 +26,7 @@ struct Samples {
     std::map<std::pair<int, int>, std::pair<float, float>> weights;
 };
 
-int scan(MeshScanConverter& converter, Samples& samples, MeshVertex a, MeshVertex b, MeshVertex c)
+int scanMesh(MeshScanConverter& converter, Samples& samples, MeshVertex a, MeshVertex b, MeshVertex c)
 {
     converter.setPointSampleCB(&Samples::record, &samples);
     return converter.scanTriangle(a, b, c);
@@ -37,7 +37,7 @@ TEST(vxGeomMeshScanConverter, TheLowerLeftHalfOfAFourByFourGrid)
     // Samples at 0.125, 0.375, 0.625 and 0.875: ten lie on or under x + y = 1.
     MeshScanConverter converter(4, 4, 0.5f);
     Samples samples;
-    EXPECT_EQ(scan(converter, samples, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 10);
+    EXPECT_EQ(scanMesh(converter, samples, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 10);
     int perRow[4] = {};
     for (const auto& [sample, weights] : samples.weights) {
         EXPECT_LE(sample.first + sample.second, 3);
@@ -59,7 +59,7 @@ TEST(vxGeomMeshScanConverter, CornersOffTheSquareAndDegenerateTriangles)
     // sample at B gets weights (1, 0), the one at C (0, 1).
     MeshScanConverter corners(4, 4, 0.0f);
     Samples samples;
-    EXPECT_EQ(scan(corners, samples, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 10);
+    EXPECT_EQ(scanMesh(corners, samples, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 10);
     EXPECT_EQ(samples.weights.at({3, 0}), std::make_pair(1.0f, 0.0f));
     EXPECT_EQ(samples.weights.at({0, 3}), std::make_pair(0.0f, 1.0f));
     EXPECT_EQ(samples.weights.at({0, 0}), std::make_pair(0.0f, 0.0f));
@@ -83,7 +83,7 @@ TEST(vxGeomMeshScanConverter, CornersOffTheSquareAndDegenerateTriangles)
     for (const Case& c : cases) {
         MeshScanConverter converter(16, 16, 0.5f);
         Samples samples;
-        const int n = scan(converter, samples, c.a, c.b, c.c);
+        const int n = scanMesh(converter, samples, c.a, c.b, c.c);
         EXPECT_EQ(n, int(samples.weights.size())) << c.what;
         for (const auto& [sample, weights] : samples.weights) {
             EXPECT_TRUE(sample.first >= 0 && sample.first < 16 && sample.second >= 0 && sample.second < 16) << c.what;
@@ -95,7 +95,7 @@ TEST(vxGeomMeshScanConverter, CornersOffTheSquareAndDegenerateTriangles)
 
     MeshScanConverter empty(0, 0, 0.5f);
     Samples none;
-    EXPECT_EQ(scan(empty, none, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 0);
+    EXPECT_EQ(scanMesh(empty, none, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 0);
 }
 
 TEST(vxGeomMeshScanConverter, CoversExactlyTheSamplesInsideTheTriangle)
@@ -112,7 +112,7 @@ TEST(vxGeomMeshScanConverter, CoversExactlyTheSamplesInsideTheTriangle)
             const MeshVertex a{coord(random), coord(random), 0}, b{coord(random), coord(random), 0},
                 c{coord(random), coord(random), 0};
             Samples samples;
-            const int n = scan(converter, samples, a, b, c);
+            const int n = scanMesh(converter, samples, a, b, c);
             EXPECT_EQ(n, int(samples.weights.size()));
             covered += n;
             // Every sample of the grid, tested alone.

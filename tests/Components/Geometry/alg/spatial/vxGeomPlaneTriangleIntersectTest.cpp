@@ -15,7 +15,7 @@ Point fromPair(const Point* P, double t, const int e[2])
     return Point(t * a.mX + (1 - t) * b.mX, t * a.mY + (1 - t) * b.mY, t * a.mZ + (1 - t) * b.mZ);
 }
 
-void expectNear(const Point& p, const Point& q)
+void expectNearPoint(const Point& p, const Point& q)
 {
     EXPECT_NEAR(p.mX, q.mX, 1e-12);
     EXPECT_NEAR(p.mY, q.mY, 1e-12);
@@ -58,8 +58,8 @@ TEST(vxGeomPlaneTriangleIntersect, SectionPointsReproduceFromTheirEdgePairs)
         double ta, tb;
         int ea[2], eb[2];
         ASSERT_EQ(vxGeom::intersect(zPlane, P[0], P[1], P[2], 1e-6, a, ta, ea, b, tb, eb), 2);
-        expectNear(a, fromPair(P, ta, ea));
-        expectNear(b, fromPair(P, tb, eb));
+        expectNearPoint(a, fromPair(P, ta, ea));
+        expectNearPoint(b, fromPair(P, tb, eb));
         EXPECT_NEAR(b.mZ, 0.0, 1e-9);
     }
 }
@@ -71,8 +71,8 @@ TEST(vxGeomPlaneTriangleIntersect, CrossingFollowsWindingAroundLoneCorner)
     double ta, tb;
     int ea[2], eb[2];
     ASSERT_EQ(vxGeom::intersect(zPlane, {0, 0, -1}, {2, 0, 1}, {0, 2, 1}, 0.0, a, ta, ea, b, tb, eb), 2);
-    expectNear(a, Point(0, 1, 0));
-    expectNear(b, Point(1, 0, 0));
+    expectNearPoint(a, Point(0, 1, 0));
+    expectNearPoint(b, Point(1, 0, 0));
     EXPECT_EQ(ea[0], 0);  // the negative corner first
     EXPECT_EQ(eb[0], 0);
 }

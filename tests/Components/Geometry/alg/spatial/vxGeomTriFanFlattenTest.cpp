@@ -19,7 +19,7 @@ struct Flattened {
     std::vector<double> angles;
 };
 
-Flattened flatten(const vxLinear::Point& centre, const std::vector<vxLinear::Point>& ring)
+Flattened fanFlatten(const vxLinear::Point& centre, const std::vector<vxLinear::Point>& ring)
 {
     const int n = static_cast<int>(ring.size());
     Flattened f{std::vector<vxLinear::Vector>(n), std::vector<double>(n), std::vector<vxLinear::Point2>(n),
@@ -52,7 +52,7 @@ TEST(vxGeomTriFanFlatten, EvenlySpacedRingsKeepTheirAnglesAndLengths)
             radii.push_back(1.0 + 0.5 * i);
             ring.push_back(centre + (c.u * std::cos(a) + c.v * std::sin(a)) * radii.back());
         }
-        const Flattened f = flatten(centre, ring);
+        const Flattened f = fanFlatten(centre, ring);
         for (int i = 0; i < c.n; ++i) {
             SCOPED_TRACE(testing::Message() << "n " << c.n << " neighbour " << i);
             const double a = 2 * kPi * i / c.n;
@@ -67,7 +67,7 @@ TEST(vxGeomTriFanFlatten, EvenlySpacedRingsKeepTheirAnglesAndLengths)
 
 TEST(vxGeomTriFanFlatten, FourRightAnglesLandOnTheAxes)
 {
-    const Flattened f = flatten({0, 0, 0}, {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}});
+    const Flattened f = fanFlatten({0, 0, 0}, {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}});
     const vxLinear::Point2 expected[] = {{2, 0}, {0, 2}, {-2, 0}, {0, -2}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(f.angles[i], i * kPi / 2, 1e-12);
@@ -82,7 +82,7 @@ TEST(vxGeomTriFanFlatten, IrregularRingTurnsOnceCounterClockwise)
     // full turn; every flat point keeps its neighbour's distance.
     const std::vector<vxLinear::Point> ring = {
         {1, 0, 0.3}, {0.8, 0.9, -0.2}, {-0.3, 1.2, 0.1}, {-1, -0.1, 0.4}, {0.2, -0.7, -0.3}};
-    const Flattened f = flatten({0, 0, 0}, ring);
+    const Flattened f = fanFlatten({0, 0, 0}, ring);
     EXPECT_EQ(f.angles[0], 0.0);
     EXPECT_EQ(f.flat[0].mY, 0.0);
     for (int i = 1; i < 5; ++i)
@@ -97,14 +97,14 @@ TEST(vxGeomTriFanFlatten, IrregularRingTurnsOnceCounterClockwise)
 TEST(vxGeomTriFanFlatten, DegenerateRings)
 {
     // One neighbour: angle 0 on the positive x axis.
-    const Flattened one = flatten({1, 1, 1}, {{1, 1, 4}});
+    const Flattened one = fanFlatten({1, 1, 1}, {{1, 1, 4}});
     EXPECT_EQ(one.angles[0], 0.0);
     EXPECT_NEAR(one.flat[0].mX, 3.0, 1e-12);
     EXPECT_EQ(one.flat[0].mY, 0.0);
 
     // A neighbour at the centre has no direction: it lands on the origin and
     // leaves every value finite.
-    const Flattened coincident = flatten({0, 0, 0}, {{1, 0, 0}, {0, 0, 0}, {-1, 0, 0}, {0, -1, 0}});
+    const Flattened coincident = fanFlatten({0, 0, 0}, {{1, 0, 0}, {0, 0, 0}, {-1, 0, 0}, {0, -1, 0}});
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(std::isfinite(coincident.angles[i])) << i;
         EXPECT_TRUE(std::isfinite(coincident.flat[i].mX) && std::isfinite(coincident.flat[i].mY)) << i;

@@ -22,8 +22,8 @@ namespace {
 
 using vxLinear::Point;
 using Loop = vx::vector<Point>;
-using Triangle = std::array<int, 3>;
-using Triangulation = std::vector<Triangle>;
+using PolygonTriangle = std::array<int, 3>;
+using Triangulation = std::vector<PolygonTriangle>;
 
 Triangulation triangulate(const Loop& loop, const vxGeom::BitVector* forbidden = nullptr)
 {
@@ -53,7 +53,7 @@ Weight weigh(const Loop& p, const Triangulation& triangles)
 {
     Weight w;
     std::map<std::pair<int, int>, std::vector<vxLinear::Vector>> normals;
-    for (const Triangle& t : triangles) {
+    for (const PolygonTriangle& t : triangles) {
         const vxLinear::Vector v = 0.5 * vxLinear::cross(p[t[0]] - p[t[1]], p[t[0]] - p[t[2]]);
         const double area = v.length();
         w.area += area;
@@ -175,7 +175,7 @@ std::string triangulationFault(int n, const Triangulation& triangles)
     if (int(triangles.size()) != n - 2)
         return std::to_string(triangles.size()) + " triangles";
     std::map<std::pair<int, int>, int> uses;
-    for (const Triangle& t : triangles) {
+    for (const PolygonTriangle& t : triangles) {
         if (!(0 <= t[0] && t[0] < t[1] && t[1] < t[2] && t[2] < n))
             return "corners out of order";
         ++uses[{t[0], t[1]}];
@@ -334,7 +334,7 @@ TEST(vxGeomTriangulatePolygon, ForbiddenEdgesAreAvoided)
         if (!c.expected.empty()) {
             EXPECT_EQ(result, c.expected);
         }
-        for (const Triangle& t : result) {
+        for (const PolygonTriangle& t : result) {
             for (const auto& [a, b] : c.forbidden) {
                 const bool uses = std::count(t.begin(), t.end(), a) && std::count(t.begin(), t.end(), b);
                 EXPECT_FALSE(c.avoidable && uses) << a << "-" << b;

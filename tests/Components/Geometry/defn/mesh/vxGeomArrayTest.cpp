@@ -42,8 +42,6 @@ void fill(vxGeom::Array<T>& a, int n)
         a[i] = static_cast<T>(i + 1);
 }
 
-}  // namespace
-
 TEST(GeomArray, SpareElementsCoverFourBytes)
 {
     EXPECT_EQ(vxGeom::Array<int>::ops.spare, 1);
@@ -260,3 +258,5 @@ TEST(GeomMeshSequence, BuildsRunsAndCaches)
     EXPECT_EQ(room.getNumRuns(), 1);
     EXPECT_EQ(room.mLengths[0], 0);
 }
+
+}  // namespace

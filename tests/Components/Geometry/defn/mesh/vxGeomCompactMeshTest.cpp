@@ -46,7 +46,7 @@ vx::Reference<CompactMesh> fullSquare()
     return mesh;
 }
 
-std::vector<std::string> names(const vxGeom::PointMesh& mesh)
+std::vector<std::string> namesOf(const vxGeom::PointMesh& mesh)
 {
     std::vector<std::string> out;
     for (int i = 0; const vxGeom::MeshAttributes* a = mesh.getAttributes(i); ++i)
@@ -55,15 +55,15 @@ std::vector<std::string> names(const vxGeom::PointMesh& mesh)
 }
 
 // What a listener sees when the notice arrives.
-struct Listener {
+struct CompactMeshListener {
     bool hadTriangleNormals = true;
     int notices = 0;
     vxRTB::SignalClient client;
 
-    explicit Listener(const CompactMesh& mesh) : mMesh(mesh)
+    explicit CompactMeshListener(const CompactMesh& mesh) : mMesh(mesh)
     {
         mesh.modifiedSignal().addCallback(
-            new vxRTB::FunctionArgMember<vxGeom::EntityModification&, Listener>(this, &Listener::onModified), client);
+            new vxRTB::FunctionArgMember<vxGeom::EntityModification&, CompactMeshListener>(this, &CompactMeshListener::onModified), client);
     }
     void onModified(vxGeom::EntityModification&)
     {
@@ -151,7 +151,7 @@ TEST(GeomCompactMesh, TopologyNoticeDropsEveryDerivedPart)
 {
     vx::Reference<CompactMesh> mesh = fullSquare();
     mesh->getPolys().computeStarts();
-    Listener listener(*mesh);
+    CompactMeshListener listener(*mesh);
 
     MeshModification m(mesh.get(), MeshModification::TopologyModified);
     mesh->modified(m);
@@ -161,7 +161,7 @@ TEST(GeomCompactMesh, TopologyNoticeDropsEveryDerivedPart)
     EXPECT_EQ(mesh->getNumTriStrips(), 0);
     EXPECT_EQ(mesh->getNumTriFans(), 0);
     EXPECT_EQ(mesh->getNumLineStrips(), 0);
-    EXPECT_EQ(names(*mesh), (std::vector<std::string>{"vertices"}));
+    EXPECT_EQ(namesOf(*mesh), (std::vector<std::string>{"vertices"}));
     EXPECT_EQ(mesh->getNumPolys(), 1);
     EXPECT_EQ(mesh->getPolys().mStarts.size(), 0);
     EXPECT_EQ(mesh->getNumLines(), 1);
@@ -180,7 +180,7 @@ TEST(GeomCompactMesh, TopologyNoticeKeepsWhatItDeclares)
     EXPECT_EQ(mesh->getNumTriStrips(), 1);
     EXPECT_EQ(mesh->getNumTriFans(), 1);
     EXPECT_EQ(mesh->getNumLineStrips(), 0);
-    EXPECT_EQ(names(*mesh), (std::vector<std::string>{"vertices", "normals"}));
+    EXPECT_EQ(namesOf(*mesh), (std::vector<std::string>{"vertices", "normals"}));
 }
 
 TEST(GeomCompactMesh, TransformNoticeDropsOnlyNormals)
@@ -190,7 +190,7 @@ TEST(GeomCompactMesh, TransformNoticeDropsOnlyNormals)
     mesh->modified(m);
     EXPECT_EQ(mesh->getTriangleNormals(), nullptr);
     EXPECT_EQ(mesh->getNormals(), nullptr);
-    EXPECT_EQ(names(*mesh), (std::vector<std::string>{"vertices", "uvs", "weights"}));
+    EXPECT_EQ(namesOf(*mesh), (std::vector<std::string>{"vertices", "uvs", "weights"}));
     EXPECT_EQ(mesh->getNumTriStrips(), 1);
     EXPECT_EQ(mesh->getNumLineStrips(), 1);
 
@@ -203,7 +203,7 @@ TEST(GeomCompactMesh, TransformNoticeDropsOnlyNormals)
     MeshModification other(declared.get(), MeshModification::Other);
     declared->modified(other);
     EXPECT_NE(declared->getTriangleNormals(), nullptr);
-    EXPECT_EQ(names(*declared), (std::vector<std::string>{"vertices", "uvs", "weights"}));
+    EXPECT_EQ(namesOf(*declared), (std::vector<std::string>{"vertices", "uvs", "weights"}));
 }
 
 TEST(GeomCompactMesh, AssignmentCopiesWithEmptyCaches)

@@ -24,15 +24,15 @@ std::vector<std::string> names(const PointMesh& mesh)
 }
 
 // Counts notices and remembers what the last one declared modified.
-struct Listener {
+struct PointMeshListener {
     int notices = 0;
     bool normalsReportedModified = false;
     vxRTB::SignalClient client;
 
-    explicit Listener(const PointMesh& mesh)
+    explicit PointMeshListener(const PointMesh& mesh)
     {
         mesh.modifiedSignal().addCallback(
-            new vxRTB::FunctionArgMember<vxGeom::EntityModification&, Listener>(this, &Listener::onModified), client);
+            new vxRTB::FunctionArgMember<vxGeom::EntityModification&, PointMeshListener>(this, &PointMeshListener::onModified), client);
     }
     void onModified(vxGeom::EntityModification& m)
     {
@@ -160,7 +160,7 @@ TEST(GeomPointMesh, TransformDropsNormalsAndKeepsCustomArrays)
     const vxGeom::MeshNormal n[1] = {{0, 0, 1}};
     vx::Reference<PointMesh> mesh = new PointMesh(1, v, n, nullptr, nullptr);
     mesh->allocAttributes("weights", 2);
-    Listener listener(*mesh);
+    PointMeshListener listener(*mesh);
 
     MeshModification m(mesh.get(), MeshModification::Transformed);
     mesh->modified(m);

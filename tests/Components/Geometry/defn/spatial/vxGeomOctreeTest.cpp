@@ -33,7 +33,7 @@ std::vector<float> scatter(int n, std::uint32_t seed)
     return p;
 }
 
-void collectLeaves(vxGeom::OctreeIterator it, std::vector<vxGeom::OctreeIterator>& leaves, int& nodes)
+void octreeCollectLeaves(vxGeom::OctreeIterator it, std::vector<vxGeom::OctreeIterator>& leaves, int& nodes)
 {
     ++nodes;
     if (it.isLeaf()) {
@@ -43,7 +43,7 @@ void collectLeaves(vxGeom::OctreeIterator it, std::vector<vxGeom::OctreeIterator
     for (int c = 0; c < 8; ++c) {
         vxGeom::OctreeIterator child = it;
         if (child.descend(c))
-            collectLeaves(child, leaves, nodes);
+            octreeCollectLeaves(child, leaves, nodes);
     }
 }
 
@@ -54,7 +54,7 @@ void checkInvariants(const vxGeom::Octree& tree)
 {
     std::vector<vxGeom::OctreeIterator> leaves;
     int nodes = 0;
-    collectLeaves(tree.getRoot(), leaves, nodes);
+    octreeCollectLeaves(tree.getRoot(), leaves, nodes);
     EXPECT_EQ(nodes, tree.getNumNodes());
     ASSERT_EQ(int(leaves.size()), tree.getNumLeaves());
 
@@ -203,7 +203,7 @@ TEST(vxGeomOctree, KeepEmptyChildrenGivesEverySplitEightChildren)
         vx::Reference<vxGeom::Octree> tree = new vxGeom::Octree(200, p.data(), unitBox(), keep, 3);
         std::vector<vxGeom::OctreeIterator> leaves;
         int nodes = 0;
-        collectLeaves(tree->getRoot(), leaves, nodes);
+        octreeCollectLeaves(tree->getRoot(), leaves, nodes);
         const int inner = nodes - int(leaves.size());
         int emptyLeaves = 0;
         for (const vxGeom::OctreeIterator& l : leaves)

@@ -9,7 +9,7 @@
 
 namespace {
 
-void expectNear(const vxLinear::Point& a, const vxLinear::Point& b)
+void expectNearViewport(const vxLinear::Point& a, const vxLinear::Point& b)
 {
     EXPECT_NEAR(a.mX, b.mX, 1e-12);
     EXPECT_NEAR(a.mY, b.mY, 1e-12);
@@ -51,10 +51,10 @@ TEST(vxGeomViewport, ViewTransformMapsTheNormalisedCubeAndBack)
     v.getViewTransform(toPixels);
     v.getInverseViewTransform(toNdc);
     const vxLinear::Point lo(-1.0, -1.0, -1.0), hi(1.0, 1.0, 1.0);
-    expectNear(lo * toPixels, vxLinear::Point(10.0, 20.0, 0.0));
-    expectNear(hi * toPixels, vxLinear::Point(110.0, 70.0, 1.0));
-    expectNear(vxLinear::Point(10.0, 20.0, 0.0) * toNdc, lo);
-    expectNear(vxLinear::Point(110.0, 70.0, 1.0) * toNdc, hi);
+    expectNearViewport(lo * toPixels, vxLinear::Point(10.0, 20.0, 0.0));
+    expectNearViewport(hi * toPixels, vxLinear::Point(110.0, 70.0, 1.0));
+    expectNearViewport(vxLinear::Point(10.0, 20.0, 0.0) * toNdc, lo);
+    expectNearViewport(vxLinear::Point(110.0, 70.0, 1.0) * toNdc, hi);
 
     vxLinear::AffineMatrix2 toNdc2;
     v.getInverseViewTransform(toNdc2);
@@ -91,8 +91,8 @@ TEST(vxGeomViewport, PickTransformMapsTheRectangleOntoTheNormalisedSquare)
     v.getInverseViewTransform(toNdc);
     v.getViewTransform(toPixels);
     v.getPickTransform(vxLinear::Range2d(30.0, 25.0, 40.0, 35.0), pick);
-    expectNear(vxLinear::Point(30.0, 25.0, 0.5) * toNdc * pick, vxLinear::Point(-1.0, -1.0, 0.0));
-    expectNear(vxLinear::Point(40.0, 35.0, 0.5) * toNdc * pick, vxLinear::Point(1.0, 1.0, 0.0));
+    expectNearViewport(vxLinear::Point(30.0, 25.0, 0.5) * toNdc * pick, vxLinear::Point(-1.0, -1.0, 0.0));
+    expectNearViewport(vxLinear::Point(40.0, 35.0, 0.5) * toNdc * pick, vxLinear::Point(1.0, 1.0, 0.0));
 
     // No width: x is scaled by the viewport width alone, centred on the line.
     v.getPickTransform(vxLinear::Range2d(30.0, 25.0, 30.0, 35.0), pick);

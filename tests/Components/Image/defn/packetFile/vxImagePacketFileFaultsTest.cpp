@@ -93,7 +93,7 @@ void bitmapParcel(ioWriteContext& ctx, int offset, int count)
     ctx.endPacket();
 }
 
-void use(ioWriteContext& ctx, const void* id = &kImageId)
+void useImage(ioWriteContext& ctx, const void* id = &kImageId)
 {
     ctx.startPacket(kBodyType, nullptr);
     ctx.writeReference(id, false);
@@ -208,7 +208,7 @@ TEST(vxImagePacketFileFaults, ClaimsThatDoNotFitAreRefused)
     for (const Case& c : cases) {
         const Read read = readBack([&](ioWriteContext& ctx) {
             c.write(ctx);
-            use(ctx);
+            useImage(ctx);
         });
         EXPECT_EQ(read.status, ioContextBadInput) << c.what;
         // Whatever image a refused file left is whole: no pixels, or all of them.
@@ -228,7 +228,7 @@ TEST(vxImagePacketFileFaults, HeaderClaimsAllocateNothing)
     ASSERT_EQ(file.write([](ioWriteContext& ctx) {
         header(ctx, vxImage::PixelType_Int4, 11585, 11585);
         parcel(ctx, 0, 1024);
-        use(ctx);
+        useImage(ctx);
     }),
               ioContextOk);
     vx::Reference<Image> image;
@@ -290,7 +290,7 @@ TEST(vxImagePacketFileFaults, ParcelsThatCannotLandAreSkipped)
     for (const Case& c : cases) {
         const Read read = readBack([&](ioWriteContext& ctx) {
             c.write(ctx);
-            use(ctx);
+            useImage(ctx);
         });
         EXPECT_EQ(read.status, ioContextOk) << c.what;
         if (read.image) {
@@ -307,7 +307,7 @@ TEST(vxImagePacketFileFaults, OverlapsAreTakenAndParcelsAfterTheLastSkipped)
         parcel(ctx, 8, 12);   // repeats 8 to 11, completes the image
         parcel(ctx, 0, 20);   // after the last: skipped, not read into the image
         parcel(ctx, 0, 500);  // nor checked against it
-        use(ctx);
+        useImage(ctx);
     });
     ASSERT_EQ(read.status, ioContextOk);
     ASSERT_TRUE(read.image);

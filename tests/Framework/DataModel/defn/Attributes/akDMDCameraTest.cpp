@@ -11,7 +11,7 @@ using namespace akDMDTest;
 
 using CameraTest = DataModelTest;
 
-void expectNear(const vxLinear::Vector& actual, const vxLinear::Vector& expected, double tolerance)
+void expectNearCamera(const vxLinear::Vector& actual, const vxLinear::Vector& expected, double tolerance)
 {
     EXPECT_NEAR(actual.mX, expected.mX, tolerance);
     EXPECT_NEAR(actual.mY, expected.mY, tolerance);
@@ -28,12 +28,12 @@ TEST_F(CameraTest, ANewCameraLooksFromItsEyePointAtTheOriginWithZUp)
     EXPECT_NEAR(eye.mY, 2.5, 1e-12);
     EXPECT_NEAR(eye.mZ, 4.0, 1e-12);
     const double length = std::sqrt(1.0 + 6.25 + 16.0);
-    expectNear(camera.getViewVector().asVector(), vxLinear::Vector(-1 / length, -2.5 / length, -4 / length), 1e-12);
+    expectNearCamera(camera.getViewVector().asVector(), vxLinear::Vector(-1 / length, -2.5 / length, -4 / length), 1e-12);
     // (d x Z) x d for the view direction d: (-4, -10, 7.25), normalised.
     const double upLength = std::sqrt(16.0 + 100.0 + 7.25 * 7.25);
-    expectNear(camera.getUpVector().asVector(), vxLinear::Vector(-4 / upLength, -10 / upLength, 7.25 / upLength),
+    expectNearCamera(camera.getUpVector().asVector(), vxLinear::Vector(-4 / upLength, -10 / upLength, 7.25 / upLength),
                1e-12);
-    expectNear(camera.getUpVector().asVector(), vxLinear::Vector(-0.3081, -0.7702, 0.5584), 1e-4);
+    expectNearCamera(camera.getUpVector().asVector(), vxLinear::Vector(-0.3081, -0.7702, 0.5584), 1e-4);
     vxGeom::AngleAspect frustum;
     camera.getFrustum(frustum);
     EXPECT_NEAR(frustum.getAngleOfViewRad(), 55.0 * M_PI / 180.0, 1e-12);

@@ -23,13 +23,6 @@ namespace {
 
 using namespace akDMDTest;
 
-using Objects = std::vector<akDMD::Object*>;
-
-Objects objectsOf(const akDMD::Document& document)
-{
-    return {document.getObjects().begin(), document.getObjects().end()};
-}
-
 /// A restored project, destroyed with its manager at the end.
 struct Restored {
     ~Restored()

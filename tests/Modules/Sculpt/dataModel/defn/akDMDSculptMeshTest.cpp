@@ -423,8 +423,6 @@ TEST_F(SculptMeshTest, AMeshReferenceThatNamesNoMeshFailsTheRead)
     EXPECT_NE(Diagnostics::text().find("names no sculpt mesh"), std::string::npos) << Diagnostics::text();
 }
 
-}  // namespace
-
 // Run by hand (--gtest_also_run_disabled_tests) to refresh the fuzz seeds: a
 // project of one textured sculpt object with its settings, in two encodings.
 TEST_F(SculptMeshTest, DISABLED_WriteTheFuzzSeedCorpus)
@@ -439,3 +437,5 @@ TEST_F(SculptMeshTest, DISABLED_WriteTheFuzzSeedCorpus)
             << bytes;
     }
 }
+
+}  // namespace

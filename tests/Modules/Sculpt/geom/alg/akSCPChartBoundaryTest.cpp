@@ -33,8 +33,6 @@ std::vector<int> asInts(const vx::vector<akSCP::LocalIndex>& loop)
     return std::vector<int>(loop.begin(), loop.end());
 }
 
-}  // namespace
-
 TEST_F(akSCPChartBoundary, LoopAsLocalIndices)
 {
     vx::vector<akSCP::LocalIndex> loop{9, 9};  // replaced, not appended to
@@ -67,3 +65,5 @@ TEST_F(akSCPChartBoundary, LoopAsLinesInTextureSpace)
         }
     }
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(akSCPChartMeshes, TriangleChartKeepsItsTrianglesAndOptionallyItsUVs)
 {
     akSCP::Chart* chart = make({0, 0, 0}, 1);
@@ -182,3 +180,5 @@ TEST_F(akSCPChartMeshes, TriangleStripsOfAChartWithoutVerticesLeaveTheSequenceAl
     ASSERT_EQ(strips.getNumPoints(), 3);
     EXPECT_EQ(strips.mPoints[2], 3);
 }
+
+}  // namespace

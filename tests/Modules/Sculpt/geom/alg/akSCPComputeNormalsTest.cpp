@@ -25,8 +25,6 @@ protected:
     const vx::vector<G> canonical{G(0, 0), G(0, 1), G(0, 2), G(0, 3), G(0, 4), G(0, 5), G(1, 1), G(1, 2), G(1, 4)};
 };
 
-}  // namespace
-
 TEST_F(akSCPComputeNormals, WholeMeshSumsTheFacesOfEveryChartAroundAClosedSeamVertex)
 {
     for (bool quads : {false, true}) {
@@ -122,3 +120,5 @@ TEST_F(akSCPComputeNormals, PoolGivesTheSingleThreadedNormals)
     EXPECT_EQ(normal(G(0, 4)).mX, normal(G(1, 5)).mX);
     EXPECT_EQ(normal(G(0, 4)).mZ, normal(G(1, 5)).mZ);
 }
+
+}  // namespace

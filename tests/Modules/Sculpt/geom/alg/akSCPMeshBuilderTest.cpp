@@ -205,8 +205,6 @@ protected:
     std::string mOutput;
 };
 
-}  // namespace
-
 TEST_F(akSCPMeshBuilder, OrdersEachChartCornersThenRunsThenInterior)
 {
     buildLayout();
@@ -455,3 +453,5 @@ TEST_F(akSCPMeshBuilder, GivesAChartWithATinyShareThirtyTwoTexelsASide)
         EXPECT_EQ(image->height(), sizes[c].second) << c;
     }
 }
+
+}  // namespace

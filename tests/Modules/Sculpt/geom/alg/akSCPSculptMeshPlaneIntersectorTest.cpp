@@ -70,8 +70,6 @@ void expectStrip(const std::vector<Point>& got, const std::vector<Point>& want)
             EXPECT_NEAR(got[i][axis], want[i][axis], 1e-6) << "point " << i << " axis " << axis;
 }
 
-}  // namespace
-
 TEST_F(akSCPSculptMeshPlaneIntersector, EachPlaneTypeCutsAlongItsOwnAxisIntoOneStrip)
 {
     struct Case {
@@ -154,3 +152,5 @@ TEST_F(akSCPSculptMeshPlaneIntersector, PoolGivesTheSingleThreadedSegments)
         EXPECT_EQ(shared[s].mEnd, alone[s].mEnd) << s;
     }
 }
+
+}  // namespace

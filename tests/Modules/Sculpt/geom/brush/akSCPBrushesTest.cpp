@@ -146,8 +146,6 @@ const WorkedValue kWorkedValues[] = {
 
 class akSCPBrushWorkedValues : public scptest::BrushStar, public ::testing::WithParamInterface<WorkedValue> {};
 
-}  // namespace
-
 TEST_P(akSCPBrushWorkedValues, Probe)
 {
     const WorkedValue& c = GetParam();
@@ -171,9 +169,7 @@ TEST_P(akSCPBrushWorkedValues, Probe)
 INSTANTIATE_TEST_SUITE_P(, akSCPBrushWorkedValues, ::testing::ValuesIn(kWorkedValues),
                          [](const auto& info) { return std::string(info.param.name); });
 
-namespace {
 using akSCPBrushes = scptest::BrushStar;
-}  // namespace
 
 TEST_F(akSCPBrushes, ConstructorsSetTheirToolsParams)
 {
@@ -341,3 +337,5 @@ TEST_F(akSCPBrushes, WeightedFlattenWithoutWeightMovesNothing)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(out[i].mZ, ring[i].mZ) << i;
 }
+
+}  // namespace

@@ -39,12 +39,7 @@ inline vxGeom::Camera topCamera()
     return camera;
 }
 
-inline vxLinear::Point2 pixelOf(const vxGeom::Camera& camera, const vxLinear::Point& p)
-{
-    vxLinear::Point out;
-    EXPECT_TRUE(camera.project(p, out, true));
-    return vxLinear::Point2(out.mX, out.mY);
-}
+using scptest::pixelOf;
 
 class QueryTest : public testing::Test {
 protected:

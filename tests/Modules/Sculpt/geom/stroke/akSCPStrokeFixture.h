@@ -52,12 +52,7 @@ inline vxGeom::Camera makeCamera(const vxLinear::Point& eye, const vxLinear::Poi
     return camera;
 }
 
-inline vxLinear::Point2 pixelOf(const vxGeom::Camera& camera, const vxLinear::Point& p)
-{
-    vxLinear::Point out;
-    EXPECT_TRUE(camera.project(p, out, true));
-    return vxLinear::Point2(out.mX, out.mY);
-}
+using scptest::pixelOf;
 
 inline const akSCP::Vertex& position(const akSCP::Mesh& mesh, G v)
 {

@@ -6,7 +6,7 @@ namespace vxGeom {
 
 namespace {
 
-constexpr unsigned long kChunkBytes = 1 << 20;
+constexpr unsigned long kTopoChunkBytes = 1 << 20;
 
 /// Appends `record` to a list whose previous-record and next-record links are
 /// the record type's fields `Prev` and `Next`.
@@ -27,8 +27,8 @@ void append(TopoMeshImpl& impl, TopoMeshTypedefs::EntityType entity, Record* rec
 }  // namespace
 
 TopoMeshImpl::TopoMeshImpl()
-    : mVertexPool(sizeof(TopoMeshVertexData), kChunkBytes), mEdgePool(sizeof(TopoMeshEdgeData), kChunkBytes),
-      mFacePool(sizeof(TopoMeshFaceData), kChunkBytes)
+    : mVertexPool(sizeof(TopoMeshVertexData), kTopoChunkBytes), mEdgePool(sizeof(TopoMeshEdgeData), kTopoChunkBytes),
+      mFacePool(sizeof(TopoMeshFaceData), kTopoChunkBytes)
 {
     mVertexPool.setLazy();
     mEdgePool.setLazy();

@@ -9,11 +9,11 @@ namespace akDMD {
 
 namespace {
 
-const vxString::CString s_className("qolm.ak.dmd.blinnMaterialClass");
+const vxString::CString s_blinnMaterialClassName("qolm.ak.dmd.blinnMaterialClass");
 
 }  // namespace
 
-BlinnMaterialClass::BlinnMaterialClass() : Class(s_className) {}
+BlinnMaterialClass::BlinnMaterialClass() : Class(s_blinnMaterialClassName) {}
 
 bool BlinnMaterialClass::accepts(const vx::vector<Attribute*>& attributes) const
 {
@@ -29,7 +29,7 @@ Object* BlinnMaterialClass::onCreate(Creator& creator) const
 
 BlinnMaterial* createBlinnMaterial()
 {
-    return registeredClass(s_className).create()->findAttribute<BlinnMaterial>();
+    return registeredClass(s_blinnMaterialClassName).create()->findAttribute<BlinnMaterial>();
 }
 
 }  // namespace akDMD

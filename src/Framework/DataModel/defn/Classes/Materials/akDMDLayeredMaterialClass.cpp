@@ -9,11 +9,11 @@ namespace akDMD {
 
 namespace {
 
-const vxString::CString s_className("qolm.ak.dmd.layeredMaterialClass");
+const vxString::CString s_layeredMaterialClassName("qolm.ak.dmd.layeredMaterialClass");
 
 }  // namespace
 
-LayeredMaterialClass::LayeredMaterialClass() : Class(s_className) {}
+LayeredMaterialClass::LayeredMaterialClass() : Class(s_layeredMaterialClassName) {}
 
 bool LayeredMaterialClass::accepts(const vx::vector<Attribute*>& attributes) const
 {
@@ -29,7 +29,7 @@ Object* LayeredMaterialClass::onCreate(Creator& creator) const
 
 LayeredMaterial* createLayeredMaterial()
 {
-    return registeredClass(s_className).create()->findAttribute<LayeredMaterial>();
+    return registeredClass(s_layeredMaterialClassName).create()->findAttribute<LayeredMaterial>();
 }
 
 }  // namespace akDMD

@@ -8,11 +8,11 @@ namespace akDMD {
 
 namespace {
 
-const vxString::CString s_className("qolm.ak.dmd.planarProjMaterialClass");
+const vxString::CString s_planarProjMaterialClassName("qolm.ak.dmd.planarProjMaterialClass");
 
 }  // namespace
 
-PlanarProjMaterialClass::PlanarProjMaterialClass() : Class(s_className) {}
+PlanarProjMaterialClass::PlanarProjMaterialClass() : Class(s_planarProjMaterialClassName) {}
 
 bool PlanarProjMaterialClass::accepts(const vx::vector<Attribute*>& attributes) const
 {

@@ -110,7 +110,7 @@ struct Fixture {
 };
 
 /// Writes the fixture, reads it back; `read` gets the mesh the file made.
-ioContextStatus roundTrip(const Fixture& f, vx::Reference<TopoMesh>& read, ioWriteMethod method = ioWriteBinary)
+ioContextStatus topoRoundTrip(const Fixture& f, vx::Reference<TopoMesh>& read, ioWriteMethod method = ioWriteBinary)
 {
     MemoryFile file;
     EXPECT_EQ(file.write([&](ioWriteContext& w) { f.write(w); }, method), ioContextOk);
@@ -155,7 +155,7 @@ TEST(GeomTopoMeshPacket, MeshReadsBackWithRecordsAndTwinsInEveryEncoding)
             SCOPED_TRACE(testing::Message() << "method " << method << (recordsFirst ? ", links ahead" : ""));
             f.recordsFirst = recordsFirst;
             vx::Reference<TopoMesh> read;
-            ASSERT_EQ(roundTrip(f, read, method), ioContextOk);
+            ASSERT_EQ(topoRoundTrip(f, read, method), ioContextOk);
             ASSERT_TRUE(read);
             EXPECT_NE(read.get(), f.mesh.get());
             EXPECT_EQ(describe(*read), expected);
@@ -179,7 +179,7 @@ TEST(GeomTopoMeshPacket, EmptyMeshReadsBackEmpty)
     f.faces.clear();
     f.header = TopoMeshImplData();
     vx::Reference<TopoMesh> read;
-    ASSERT_EQ(roundTrip(f, read), ioContextOk);
+    ASSERT_EQ(topoRoundTrip(f, read), ioContextOk);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->numVertices(), 0);
     EXPECT_FALSE(read->firstEdge());
@@ -232,7 +232,7 @@ TEST(GeomTopoMeshPacket, DamagedRecordsEndTheReadAndLeaveTheMeshEmpty)
         Fixture f;
         c.damage(f);
         vx::Reference<TopoMesh> read;
-        EXPECT_EQ(roundTrip(f, read), ioContextBadInput);
+        EXPECT_EQ(topoRoundTrip(f, read), ioContextBadInput);
         if (read) {
             EXPECT_EQ(read->numVertices(), 0);
             EXPECT_EQ(read->numEdges(), 0);
@@ -250,7 +250,7 @@ TEST(GeomTopoMeshPacket, MeshMissingRecordsStaysEmpty)
     Fixture f;
     f.header.mNumFaces += 1;
     vx::Reference<TopoMesh> read;
-    roundTrip(f, read);
+    topoRoundTrip(f, read);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->numFaces(), 0);
     EXPECT_FALSE(read->firstVertex());

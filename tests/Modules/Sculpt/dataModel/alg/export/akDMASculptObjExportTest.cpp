@@ -291,8 +291,6 @@ std::string masked(const std::string& text)
     return std::regex_replace(std::regex_replace(text, time, "# File Created : TIME"), vt, "vt\n");
 }
 
-}  // namespace
-
 // A point shared by three charts is one v and vn line; its three copies keep
 // their own vt lines, and every face corner names the shared v with its own t.
 TEST_F(akDMASculptObjExport, FilesHoldTheExactLines)
@@ -596,3 +594,5 @@ TEST_F(akDMASculptObjExport, PlainMeshGivesOnlyTheObjEntry)
     EXPECT_FALSE(akDMA::meshObjExportZip(nullptr, L"SkeletonShape", path("model.zip"), progress));
     expectNothingLeft();
 }
+
+}  // namespace

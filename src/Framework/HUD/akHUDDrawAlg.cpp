@@ -1,0 +1,293 @@
+// akHUD::DrawAlg.
+#include "Framework/HUD/akHUDDrawAlg.h"
+
+#include <cassert>
+
+#include "Components/Base/Linear/vxLinearAffineMatrix.h"
+#include "Components/Base/Linear/vxLinearRange.h"
+#include "Components/Geometry/defn/spatial/vxGeomEyeSpaceFrustum.h"
+#include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Framework/Graphics/Scene/akGRSimpleScene.h"
+#include "Framework/Graphics/akGRDraw.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Graphics/akGRRenderTarget.h"
+#include "Framework/Graphics/akGRViewport.h"
+#include "Framework/HUD/akHUDEmbeddedView3d.h"
+#include "Framework/HUD/akHUDItemIterator.h"
+#include "Framework/Support/akSupportDebug.h"
+#include "Framework/Support/akSupportDebugPrint.h"
+
+namespace akHUD {
+
+using akSupport::DebugPrint;
+using akSupport::kDebugHUDDraw;
+
+namespace {
+
+vxString::IString debugName(const Item* item)
+{
+    return vxString::IString(item->mName, vxString::UTF8);
+}
+
+bool hasAny(const Item* item, std::initializer_list<Item::ModificationFlag> flags)
+{
+    for (Item::ModificationFlag flag : flags) {
+        if (item->getModificationFlag(flag))
+            return true;
+    }
+    return false;
+}
+
+/// The plane transform in the x-y block, z unchanged.
+vxLinear::AffineMatrix to3d(const vxLinear::AffineMatrix2& m)
+{
+    vxLinear::AffineMatrix result;
+    result.m[0][0] = m.m[0][0];
+    result.m[0][1] = m.m[0][1];
+    result.m[1][0] = m.m[1][0];
+    result.m[1][1] = m.m[1][1];
+    result.m[3][0] = m.m[2][0];
+    result.m[3][1] = m.m[2][1];
+    return result;
+}
+
+}  // namespace
+
+/// The scene stack of the draw pass: each drawn view pushes the scene its
+/// items are emitted into, and leaving the view pops it.
+class DrawAlg::DrawTraversalState : public ItemIterator::TraversalCallbacks {
+public:
+    explicit DrawTraversalState(akGR::DrawSystem* system) : mSystem(system) {}
+
+    void pushScene(vx::Reference<akGR::Scene> scene)
+    {
+        mSystem->setActiveScene(scene);
+        mScenes.push_back(std::move(scene));
+    }
+    /// An emptied stack leaves the active scene as it is.
+    void popScene()
+    {
+        mScenes.pop_back();
+        if (!mScenes.empty())
+            mSystem->setActiveScene(mScenes.back());
+    }
+
+    void push(Item*) override {}
+    void pop(Item*) override { popScene(); }
+
+private:
+    akGR::DrawSystem* mSystem;
+    vx::vector<vx::Reference<akGR::Scene>> mScenes;
+};
+
+DrawAlg::DrawData::DrawData(const View2d* view, vx::Reference<akGR::Viewport> viewport, vxRTB::Connection* connection)
+    : view(view), viewport(std::move(viewport)), connection(connection)
+{
+    this->viewport->mName = debugName(view);
+    this->viewport->getScene()->setDebugString(debugName(view));
+}
+
+DrawAlg::DrawData::~DrawData() = default;
+
+DrawAlg::DrawAlg(akGR::DrawSystem* system)
+    : mDrawSystem(system), mDrawID(system->allocateID()), mDrawState(new DrawTraversalState(system))
+{
+    mDrawSystem->sigPreDraw.addCallback(new vxRTB::FunctionVoidMember<DrawAlg>(this, &DrawAlg::onPreDraw), *this);
+    mDrawSystem->sigPostDraw.addCallback(new vxRTB::FunctionVoidMember<DrawAlg>(this, &DrawAlg::onPostDraw), *this);
+    mMainTarget = mDrawSystem->createRenderTarget();
+    mMainTarget->mName = vxString::IString("HUD Draw Alg", vxString::UTF8);
+    mMainTarget->mClear = false;
+    mDrawSystem->attachRenderTarget(mMainTarget, false);
+}
+
+DrawAlg::~DrawAlg()
+{
+    while (!mDrawData.empty())
+        removeDrawData(mDrawData.begin());
+    mDrawSystem->freeID(mDrawID);
+    mDrawID = -1;
+    mDrawSystem->detachRenderTarget(mMainTarget);
+}
+
+bool DrawAlg::drawShouldVisit(const Item* item)
+{
+    if (auto* view = dynamic_cast<const View2d*>(item))
+        view->computeLayout();
+    return item->isVisible() && hasAny(item, {Item::SelfModified, Item::DescendantModified, Item::AncestorModified,
+                                              Item::DescendantVisibilityChanged});
+}
+
+void DrawAlg::draw()
+{
+    if (!mRoot)
+        return;
+    mDrawState->pushScene(mDrawSystem->getActiveScene());
+    akGR::DrawContext context(mDrawSystem, mDrawID);
+    for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, drawShouldVisit, mDrawState); it.valid();
+         it.next()) {
+        draw(context, it.asView2d());
+    }
+    mDrawState->popScene();
+}
+
+void DrawAlg::draw(akGR::DrawContext& context, const View2d* view)
+{
+    assert(!dynamic_cast<const EmbeddedView3d*>(view) && "embedded 3D views are not drawn yet");
+    view->computeLayout();
+    DrawData* data = findDrawData(view);
+    mDrawState->pushScene(data->viewport->getScene());
+    if (!hasAny(view, {Item::SelfModified, Item::AncestorModified}))
+        return;
+    vxGeom::Camera camera;
+    bool empty = getAbsoluteCamera(view, camera);
+    data->viewport->setCamera(camera);
+    data->viewport->setActivate(!empty);
+    vxLinear::AffineMatrix2 toViewport;
+    getViewToViewport(view, toViewport);
+
+    akGR::Draw draw(context, const_cast<View2d*>(view), true);
+    draw.preMult(to3d(toViewport));
+    draw.setDepthInteraction(akGR::kDepthTested);
+    draw.setIntegerTranslate(true);
+    draw.setCoordinateSystem(akGR::kCoordinatesDown);
+    if (view->parent())
+        view->parent()->preChildDraw(draw, view);
+    view->preDraw(draw);
+    view->onDraw(draw);
+    view->postDraw(draw);
+}
+
+DrawAlg::DrawData* DrawAlg::findDrawData(const View2d* view)
+{
+    auto found = mDrawData.find(view);
+    return found != mDrawData.end() ? found->second : createDrawData(view);
+}
+
+DrawAlg::DrawData* DrawAlg::createDrawData(const View2d* view)
+{
+    vxRTB::Connection* connection =
+        view->sigRemoved.addCallback(new vxRTB::FunctionArgMember<View2d*, DrawAlg>(this, &DrawAlg::onRemoved), *this);
+    vxGeom::Camera camera;
+    getAbsoluteCamera(view, camera);
+    vx::Reference<akGR::Scene> scene = new akGR::SimpleScene(mDrawSystem->getDeviceContext(), false);
+    auto* data = new DrawData(view, new akGR::Viewport(camera, scene), connection);
+    mDrawData.insert({view, data});
+    return data;
+}
+
+void DrawAlg::removeDrawData(Map::iterator position)
+{
+    DrawData* data = position->second;
+    auto* view = const_cast<View2d*>(data->view);
+    view->sigRemoved.disconnect(data->connection);
+    if (data->target)
+        data->target->removeViewport(data->viewport.get());
+    delete data;
+    mDrawData.erase(position);
+    view->clearDrawData();
+}
+
+void DrawAlg::onRemoved(View2d* removed)
+{
+    for (ItemIterator it(removed, ItemIterator::PreOrder, nullptr, nullptr); it.valid(); it.next()) {
+        auto found = mDrawData.find(it.asView2d());
+        if (it.asView2d() && found != mDrawData.end())
+            removeDrawData(found);
+    }
+}
+
+void DrawAlg::onPreDraw()
+{
+    if (!mRoot)
+        return;
+    for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, nullptr, nullptr); it.valid(); it.next()) {
+        DrawData* data = findDrawData(it.asView2d());
+        if (data->target) {
+            data->target->removeViewport(data->viewport.get());
+            data->target = nullptr;
+        }
+    }
+    // Viewports go in paint order; hidden subtrees are attached nowhere.
+    for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, isVisible, nullptr); it.valid();
+         it.next()) {
+        DrawData* data = findDrawData(it.asView2d());
+        data->target = mMainTarget;
+        mMainTarget->addViewport(data->viewport.get());
+    }
+}
+
+void DrawAlg::onPostDraw()
+{
+    if (!mRoot)
+        return;
+    for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, nullptr, nullptr); it.valid(); it.next())
+        it.item()->clearModificationFlags();
+}
+
+bool DrawAlg::getAbsoluteCamera(const View2d* view, vxGeom::Camera& camera) const
+{
+    DebugPrint trace("getAbsoluteCamera", kDebugHUDDraw);
+    trace("Getting absolute mapping for %s", view->mName.asChar());
+    view->computeLayout();
+
+    const View2d* clipper = view;
+    while (!clipper->usesClipping())
+        clipper = clipper->parent();
+    if (akSupport::Debug::getInstance().isEnabled(kDebugHUDDraw)) {
+        vxLinear::AffineMatrix2 toViewport;
+        getViewToViewport(view, toViewport);
+        vxLinear::Point2 origin = vxLinear::Point2(0, 0) * toViewport;
+        trace("Size is %.02f %.02f", view->width(), view->height());
+        trace("Origin is mapped to %.02f %.02f", origin.mX, origin.mY);
+        trace("First clipped parent is %s", clipper->mName.asChar());
+    }
+
+    vxLinear::Range2d visible = clipper->range();
+    vxLinear::Point2 origin(0, 0);
+    const View2d* top = clipper;
+    for (; top->parent(); top = top->parent()) {
+        if (top->usesClipping())
+            visible.clipTo(top->range());
+        visible = visible * top->frame();
+        origin = origin * top->frame();
+    }
+    vxLinear::Point2 size = visible.size();
+    bool empty = size.mX <= 0 || size.mY <= 0;
+
+    vxGeom::Viewport viewport;
+    viewport.setOrigin(visible.mMin[0], top->height() - visible.mMin[1] - size.mY);
+    viewport.setSize(size.mX, size.mY);
+    trace("Using camera from %s", top->mName.asChar());
+    trace("View origin = %.02f %.02f", origin.mX, origin.mY);
+    trace("Camera origin = %.02f %.02f", visible.mMin[0], top->height() - visible.mMin[1] - size.mY);
+    trace("Camera size = %.02f %.02f", size.mX, size.mY);
+    trace("Buffer size = %.02f %.02f", top->width(), top->height());
+    trace("Clip min %.02f %.02f max %.02f %.02f", visible.mMin[0], visible.mMin[1], visible.mMax[0], visible.mMax[1]);
+
+    vxGeom::EyeSpaceFrustum frustum;
+    frustum.setOrthographic(true);
+    frustum.setDepthRange(-1, 1, false);
+    if (!empty) {
+        vxLinear::Tuple2 low(visible.mMin[0] - origin.mX, visible.mMin[1] - origin.mY);
+        frustum.setFrame(low, vxLinear::Tuple2(low.mFirst + size.mX, low.mSecond + size.mY));
+    }
+    camera.setWorldToEye(vxLinear::AffineMatrix());
+    camera.setFrustum(frustum);
+    camera.setViewport(viewport);
+    return empty;
+}
+
+void DrawAlg::getViewToViewport(const View2d* view, vxLinear::AffineMatrix2& m) const
+{
+    DebugPrint trace("getViewToViewport", kDebugHUDDraw);
+    trace("Getting view to viewport transform for view = %s", view->mName.asChar());
+    view->computeLayout();
+    for (; !view->usesClipping(); view = view->parent())
+        m *= view->frame();
+    vxLinear::AffineMatrix2 flip;
+    flip.m[1][1] = -1;
+    flip.m[2][1] = view->height();
+    m *= flip;
+}
+
+}  // namespace akHUD

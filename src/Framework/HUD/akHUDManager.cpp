@@ -1,0 +1,125 @@
+// akHUD::Manager.
+#include "Framework/HUD/akHUDManager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Support/akSupportCursorSlot.h"
+#include "Framework/Support/akSupportDebug.h"
+
+namespace akHUD {
+
+namespace {
+
+void print(const char* format, const void* pointer = nullptr)
+{
+    akSupport::Debug::getInstance().print_(akSupport::kDebugHUD, format, pointer);
+}
+
+}  // namespace
+
+Manager::Manager(const vxGeom::Viewport& viewport)
+    : mDrawAlg(std::make_unique<DrawAlg>(akGR::currentDrawSystem())), mViewport(viewport),
+      mDrawID(mDrawAlg->drawSystem()->allocateID())
+{
+    updateViewport();
+}
+
+Manager::~Manager()
+{
+    // The draw algorithm forgets the views while they live; the items'
+    // destructors still call remove on this manager.
+    mDrawAlg.reset();
+    mRoot = nullptr;
+}
+
+void Manager::destroy()
+{
+    mDrawAlg->drawSystem()->freeID(mDrawID);
+    mDrawID = -1;
+    delete this;
+}
+
+void Manager::draw()
+{
+    if (!mShown || !mModified)
+        return;
+    mModified = false;
+    updateViewport();
+    if (mRoot)
+        mDrawAlg->draw();
+}
+
+void Manager::addView(vx::Reference<View2d> view)
+{
+    if (!mRoot) {
+        mRoot = new View2d();
+        mRoot->mName = "root";
+        updateViewport();
+        mDrawAlg->setRoot(mRoot.get());
+    }
+    mRoot->addSubView(std::move(view));
+}
+
+void Manager::updateViewport()
+{
+    if (!mRoot)
+        return;
+    double width, height;
+    mViewport.getSize(width, height);
+    mRoot->setLeft(Coord{0.0, 0.0, true});
+    mRoot->setRight(Coord{0.0, width, true});
+    mRoot->setTop(Coord{0.0, 0.0, true});
+    mRoot->setBottom(Coord{0.0, height, true});
+}
+
+void Manager::removeView(View2d* view)
+{
+    remove(view);
+    if (mActiveItem.item2() == view) {
+        print("HUD Mgr clearActiveItem\n");
+        mActiveItem = HitItem();
+    }
+}
+
+void Manager::remove(Item* item)
+{
+    auto eavesdropper = std::find(mEavesdroppers.begin(), mEavesdroppers.end(), item);
+    if (eavesdropper != mEavesdroppers.end()) {
+        print("HUD Mgr removeEavesdropper (%p)\n", item);
+        mEavesdroppers.erase(eavesdropper);
+    }
+    auto gone = std::remove_if(mHoverItems.begin(), mHoverItems.end(),
+                               [item](const HitItem& hit) { return hit.item2() == item; });
+    mHoverItems.erase(gone, mHoverItems.end());
+    mModified = true;
+}
+
+void Manager::setOrientation(Orientation orientation)
+{
+    mOrientation = orientation;
+    if (mRoot)
+        mRoot->redraw();
+}
+
+void Manager::setCursorSlot(akSupport::CursorSlot* slot)
+{
+    mCursorSlot = slot;
+}
+
+bool Manager::updateHoverState(const vx::vector<HitItem>& oldList, const vx::vector<HitItem>& newList)
+{
+    std::vector<HitItem> left, entered;
+    std::set_difference(oldList.begin(), oldList.end(), newList.begin(), newList.end(), std::back_inserter(left));
+    std::set_difference(newList.begin(), newList.end(), oldList.begin(), oldList.end(), std::back_inserter(entered));
+    for (const HitItem& hit : left)
+        hit.item2()->setHovered(false, hit.label());
+    for (const HitItem& hit : entered)
+        hit.item2()->setHovered(true, hit.label());
+    mHoverItems = newList;
+    return !left.empty() || !entered.empty();
+}
+
+}  // namespace akHUD
