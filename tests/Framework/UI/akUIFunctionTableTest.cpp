@@ -28,7 +28,7 @@ double tableBare(Context* context, int value)
     return value * 2;
 }
 
-akUI::Function entry(const char* name, void (*function)(), Context::Mode mode)
+akUI::Function tableEntry(const char* name, void (*function)(), Context::Mode mode)
 {
     return akUI::Function(akDYD::makeFunction(name, function), mode);
 }
@@ -37,10 +37,10 @@ TEST(FunctionTable, OwnEntriesReplaceAndHideTheSubTables)
 {
     akUI::FunctionTable table, tool;
     table.setSubTable(&tool);
-    table.add(entry("f", &tableFirst, Context::Const));
-    table.add(entry("f", &tableSecond, Context::ConstWithRedraw));
-    tool.add(entry("f", &tableFirst, Context::AppOnly));
-    tool.add(entry("toolOnly", &tableFirst, Context::NoTxn));
+    table.add(tableEntry("f", &tableFirst, Context::Const));
+    table.add(tableEntry("f", &tableSecond, Context::ConstWithRedraw));
+    tool.add(tableEntry("f", &tableFirst, Context::AppOnly));
+    tool.add(tableEntry("toolOnly", &tableFirst, Context::NoTxn));
 
     const akUI::Function found = table.find("f");
     ASSERT_TRUE(found.valid());
@@ -66,7 +66,7 @@ TEST(FunctionTable, CallRunsTheEntryInItsModeAndRefusesUnknownNames)
 {
     TestController controller;
     akUI::FunctionTable table;
-    table.add(entry("first", &tableFirst, Context::Const));
+    table.add(tableEntry("first", &tableFirst, Context::Const));
     gTableCalls = 0;
     EXPECT_FALSE(table.call(&controller, "first", akDYD::Args()));
     EXPECT_EQ(gTableCalls, 1);
