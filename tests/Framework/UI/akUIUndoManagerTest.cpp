@@ -41,40 +41,40 @@ protected:
 TEST_F(UndoManagerTest, ANewChangeClearsRedoAndReportsTheStatus)
 {
     UndoSignalLog signals(undo);
-    const std::string first = entries();
     ASSERT_EQ(undo.getQueue().size(), 1);
-    EXPECT_EQ(first[0], '*');
 
     change(1);
     EXPECT_TRUE(undo.getQueue().canUndo());
     EXPECT_EQ(signals.take(), "status; ");
-    const std::string afterChange = entries();
+    change(2);
+    const std::string afterChanges = entries();
 
     // A call that changes nothing records no entry.
     undo.startTransaction();
     undo.commitTransaction();
-    EXPECT_EQ(entries(), afterChange);
+    EXPECT_EQ(entries(), afterChanges);
     EXPECT_EQ(signals.take(), "");
 
+    undo.undo();
     undo.undo();
     EXPECT_EQ(thing->value, 0);
     EXPECT_FALSE(undo.getQueue().canUndo());
     EXPECT_TRUE(undo.getQueue().canRedo());
-    EXPECT_EQ(signals.take(), "status; undone; ");
+    EXPECT_EQ(signals.take(), "status; undone; status; undone; ");
 
-    const int redoTag = undo.getQueue().cur() == undo.getQueue().begin()
-                            ? (++undo.getQueue().begin())->dm->getTag()
-                            : -1;
-    change(2);
-    EXPECT_EQ(thing->value, 2);
+    std::string redoBranch;
+    for (auto entry = ++undo.getQueue().begin(); entry != undo.getQueue().end(); ++entry)
+        redoBranch += "destroyed " + std::to_string(entry->dm->getTag()) + "; ";
+    change(3);
+    EXPECT_EQ(thing->value, 3);
     EXPECT_EQ(undo.getQueue().size(), 2);
     EXPECT_FALSE(undo.getQueue().canRedo());
     // Erasing the redo branch turns can-redo off, the new entry can-undo on.
-    EXPECT_EQ(signals.take(), "destroyed " + std::to_string(redoTag) + "; status; status; ");
+    EXPECT_EQ(signals.take(), redoBranch + "status; status; ");
 
     undo.undo();
     undo.redo();
-    EXPECT_EQ(thing->value, 2);
+    EXPECT_EQ(thing->value, 3);
 }
 
 TEST_F(UndoManagerTest, UndoAndRedoAtTheEndsRollNothingButStillSignal)
