@@ -300,7 +300,7 @@ bool Application::newDocument()
         akSupport::CallInfo info;
         s_ci = &info;
         addAppInterfaces(info);
-        mDocuments.push_front(new Document(info, Platform(mPlatform), nullptr, vxString::IString()));
+        mDocuments.push_front(new Document(info, Platform(mPlatform), nullptr, nullptr, vxString::IString()));
         mNewDocument = true;
         endOwnCallInfo();
     }

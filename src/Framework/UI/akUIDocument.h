@@ -11,6 +11,9 @@
 namespace akANM {
 class Manager;
 }
+namespace akDMD {
+class Document;
+}
 namespace akEV {
 class Dispatcher;
 class Tracker;
@@ -31,17 +34,20 @@ class UndoManager;
 
 /// The services one document owns so far: the animation clock, the undo
 /// manager over the document's transaction manager, the event dispatcher
-/// with its tracker, and the call stack through which every entry reaches
-/// them. It registers them, after the application's services, in every
-/// call information its call stack makes; it asks the platform to draw
-/// after every outermost call that wants a redraw. The scene, its drawing,
-/// the HUD, the manipulators and the tools join it later. Main thread only.
+/// with its tracker, the call stack through which every entry reaches them,
+/// and the data model with its camera. It registers them, after the
+/// application's services, in every call information its call stack makes;
+/// it updates after every operation (the operation callbacks, the clock's
+/// frame, the camera) and asks the platform to draw after every outermost
+/// call that wants a redraw. The history, the drawing, the HUD, the
+/// manipulators and the tools join it later. Main thread only.
 class Document {
 public:
     /// `info` is the Application's construction call information, holding
-    /// the application services; `txnManager` is a restored document's
-    /// transaction manager, or null for a new document.
-    Document(akSupport::CallInfo& info, Platform platform, akTXN::Manager* txnManager,
+    /// the application services; `model` and `txnManager` are a restored
+    /// document's data model and transaction manager, or both null for a
+    /// new document.
+    Document(akSupport::CallInfo& info, Platform platform, akDMD::Document* model, akTXN::Manager* txnManager,
              const vxString::IString& filename);
     /// destroy() must have run.
     ~Document();
@@ -64,19 +70,20 @@ public:
     UndoManager* undoManager() const { return mUndo.get(); }
     akEV::Dispatcher* dispatcher() const { return mDispatcher.get(); }
     akEV::Tracker* tracker() const { return mTracker.get(); }
+    akDMD::Document* model() const { return mModel; }
     const vxString::IString& getFilename() const { return mFilename; }
 
     /// Asks the platform to draw this document now.
     vxRTB::SignalArg<Document*> sigRedraw;
-    /// After each operation's end (unless it was Const): the update.
-    vxRTB::SignalVoid sigUpdate;
 
 private:
+    void addUndoInterfaces(akSupport::CallInfo& info);
     void addInterfaces(akSupport::CallInfo& info);
     void removeInterfaces(akSupport::CallInfo& info);
     void initCallInfo(akSupport::CallInfo& info);
     void teardownCallInfo(akSupport::CallInfo& info);
     void onUpdate(akSupport::Context::Mode mode);
+    void update();
     void onDraw(akSupport::Context::Mode mode);
 
     Application& mApplication;
@@ -89,6 +96,7 @@ private:
     std::unique_ptr<akEV::Dispatcher> mDispatcher;
     std::unique_ptr<akEV::Tracker> mTracker;
     std::unique_ptr<CallStack> mCallStack;
+    akDMD::Document* mModel;
     vxRTB::SignalClient mSignalClient;
 };
 

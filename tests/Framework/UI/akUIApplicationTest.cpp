@@ -221,7 +221,8 @@ TEST_F(ApplicationTest, EveryNamedCallOfAScriptIsItsOwnOutermostCall)
     call("destroyLuaState", {state});
 }
 
-TEST_F(ApplicationTest, UndoLimitsComeFromTheEnvironment)
+// One application at a time: each case starts its own.
+TEST(ApplicationUndoLimits, ComeFromTheEnvironment)
 {
     struct Case {
         const char* limit;
