@@ -2,11 +2,34 @@
 
 #include "Framework/Support/akSupportAsyncTask.h"
 
+#include <map>
+
 namespace akSupport {
 
 vxRTB::SignalVoid ContextController::sigCancelTasks;
 
-ContextController::~ContextController() = default;
+namespace {
+
+using ThreadStacks = std::map<const ContextController*, vx::vector<Context::Mode>>;
+
+ThreadStacks& threadStacks()
+{
+    thread_local ThreadStacks stacks;
+    return stacks;
+}
+
+}  // namespace
+
+ContextController::~ContextController()
+{
+    // Another controller may come to the same address.
+    threadStacks().erase(this);
+}
+
+vx::vector<Context::Mode>& ContextController::threadStack() const
+{
+    return threadStacks()[this];
+}
 
 void ContextController::registerTask(AsyncTask* task)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -42,6 +43,25 @@ protected:
 
 private:
     bool mUntilCancelled;
+};
+
+/// Opens a call on the application from its thread (Const: transactions
+/// belong to the main thread).
+class EnteringJob : public akUI::AsyncOperation {
+public:
+    explicit EnteringJob(akUI::Application& app) : mApp(app) {}
+    std::atomic<bool> entered{false};
+
+protected:
+    void onThreadFunc() override
+    {
+        Context call(&mApp, Context::Const);
+        entered = true;
+    }
+    akPLST::ItemRef onFinalize() override { return nullptr; }
+
+private:
+    akUI::Application& mApp;
 };
 
 class Completions {
@@ -110,6 +130,23 @@ TEST_F(AsyncOperationTest, CancellingStopsTheWorkAndLeavesFinalizingToTheHolder)
     unstarted->finalize();
     EXPECT_EQ(unstarted->finalizes, 1);
     EXPECT_EQ(akUI::Application::asyncOperationCount(), 0);
+}
+
+TEST_F(AsyncOperationTest, AWorkersCallWaitsUntilTheMainThreadLeavesItsCall)
+{
+    vx::Reference<EnteringJob> job;
+    {
+        Context main(host.app.get(), Context::Momentary);
+        job = new EnteringJob(*host.app);
+        job->start();
+        // Long enough for a worker that did not wait to get in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(job->entered);
+        EXPECT_EQ(host.app->contextStack().size(), 2);
+    }
+    EXPECT_TRUE(host.app->contextStack().empty());
+    job->finalize();
+    EXPECT_TRUE(job->entered);
 }
 
 TEST_F(AsyncOperationTest, OnlyTheFirstRunningOperationClearsTheResourceCache)
