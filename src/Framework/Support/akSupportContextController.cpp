@@ -12,10 +12,24 @@ namespace {
 
 using ThreadStacks = std::map<const ContextController*, vx::vector<Context::Mode>>;
 
+// Trivial, so it stays readable after the thread's destructors have run: a
+// controller that is a static object goes after the main thread's stacks.
+thread_local ThreadStacks* t_stacks = nullptr;
+
+struct ThreadStacksOwner {
+    ~ThreadStacksOwner()
+    {
+        delete t_stacks;
+        t_stacks = nullptr;
+    }
+};
+
 ThreadStacks& threadStacks()
 {
-    thread_local ThreadStacks stacks;
-    return stacks;
+    thread_local ThreadStacksOwner owner;
+    if (!t_stacks)
+        t_stacks = new ThreadStacks;
+    return *t_stacks;
 }
 
 }  // namespace
@@ -23,7 +37,8 @@ ThreadStacks& threadStacks()
 ContextController::~ContextController()
 {
     // Another controller may come to the same address.
-    threadStacks().erase(this);
+    if (t_stacks)
+        t_stacks->erase(this);
 }
 
 vx::vector<Context::Mode>& ContextController::threadStack() const
