@@ -1,6 +1,9 @@
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Framework/Graphics/Scene/akGRDrawItemScene.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Resources/akRESTestSupport.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUICameraControls.h"
 
@@ -103,6 +106,56 @@ TEST_F(CameraGesture, PanMovesTheViewWithTheFinger)
     controls.start(start);
     controls.update(akEV::Point{300, 200});  // a quarter width right: the eye goes left by 0.8 x depth / 4
     expectNear(controls.camera().getEyeLocation(), Point(-2, -10, 0));
+}
+
+/// A scene that answers a fixed box for its data model.
+class FixedBoxScene : public akGR::DrawItemScene {
+public:
+    explicit FixedBoxScene(const vxGeom::BoundingBox& box) : DrawItemScene(nullptr), mBox(box) {}
+    void draw(const vxGeom::Camera&) override {}
+    void modified(akGR::DrawItem&, ModificationType) override {}
+    const vx::list<akGR::DrawItem*>& getItemsInDrawOrder() const override { return mNone; }
+    void getBoundingBox(vxGeom::BoundingBox& box, akGR::ItemFilter) const override { box = mBox; }
+
+private:
+    vxGeom::BoundingBox mBox;
+    vx::list<akGR::DrawItem*> mNone;
+};
+
+// The gesture's camera over a scene filling the cube from -1 to 1.
+class CameraGestureOverScene : public CameraGesture {
+protected:
+    CameraGestureOverScene()
+    {
+        vxGeom::BoundingBox cube{{-1, -1, -1}, {1, 1, 1}};
+        drawSystem.setActiveScene(new FixedBoxScene(cube));
+        services.add(&drawSystem);
+    }
+    double fitDistance(double factor) const { return akUI::radiusFitDistance(camera, std::sqrt(3.0), factor); }
+    // The box's diagonal is measured in single precision.
+    static constexpr double kBoxTolerance = 1e-6;
+
+    restest::FakeImageIO imageIO;
+    akRES::Loader loader{&imageIO};
+    akGR::DrawSystem drawSystem{loader};
+};
+
+TEST_F(CameraGestureOverScene, ZoomingOutEndsWhereTheSceneFitsNeverBeyond)
+{
+    CameraControls controls(CameraControls::Zoom, camera);
+    controls.start(start);
+    controls.update(akEV::Point{200, 200 - 400 * 50});
+    expectNear(controls.camera().getEyeLocation(), Point(0, -fitDistance(2.2), 0), kBoxTolerance);
+}
+
+TEST_F(CameraGestureOverScene, PinchingFarOutStopsAtTheSceneFitLimit)
+{
+    CameraControls controls(CameraControls::PanZoomTwist, camera);
+    controls.start(akEV::Point{100, 200}, akEV::Point{300, 200});
+    for (int i = 0; i < 4; ++i)
+        controls.update(akEV::Point{199, 200}, akEV::Point{201, 200});
+    EXPECT_NEAR(vxLinear::distance(controls.camera().getEyeLocation(), Point::origin), fitDistance(2.2 / 0.75),
+                kBoxTolerance);
 }
 
 TEST_F(CameraGesture, HomeViewFitDistanceAndEmptySceneCentre)
