@@ -48,6 +48,23 @@ TEST(ApplicationStartup, PlatformComesFromTheEnvironmentAndThreadsFromTheArgumen
     EXPECT_EQ(vxUtil::ThreadPool::get(), vxUtil::ThreadPool::getSingleThreadedPool());
 }
 
+TEST(ApplicationStartup, AFailedStartLeavesNothingInstalled)
+{
+    struct RefusingFactory : uihost::HeadlessFactory {
+        akGR::StringRenderer* stringRenderer() override { throw std::runtime_error("no text renderer"); }
+    };
+    vxTest::ScratchFolder scratch;
+    uihost::ScratchImageIO imageIO(scratch);
+    RefusingFactory factory;
+    uihost::MachineStandIn machine(4, std::uint64_t(1) << 30);
+    vxOS::SysInfo system(machine);
+    // The timers become the application's, also when it fails to start.
+    EXPECT_THROW(akUI::Application(&imageIO, &factory, new akEV::VirtualTimers, akUI::PlatformQt, system),
+                 std::runtime_error);
+    EXPECT_EQ(vxUtil::ThreadPool::get(), vxUtil::ThreadPool::getSingleThreadedPool());
+    EXPECT_EQ(akSupport::ci().get<akUI::Application>(), nullptr);
+}
+
 TEST(ApplicationStartup, ResourceCacheBudgetIsATenthOfMemoryButAtLeast24MB)
 {
     constexpr unsigned long k240MB = 245760;  // kilobytes
