@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Framework/Events/akEVDispatcher.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Graphics/akGRRenderTarget.h"
 #include "Framework/Graphics/akGRTestSupport.h"
@@ -61,7 +62,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         viewport.setSize(16, 12);
-        manager = std::make_unique<akHUD::Manager>(viewport);
+        manager = std::make_unique<akHUD::Manager>(dispatcher, viewport);
         cache->services.add(manager.get());
         manager->show(true);
     }
@@ -82,6 +83,7 @@ protected:
     int attachedViewports() { return alg().mainTarget()->getViewports().size(); }
 
     vxGeom::Viewport viewport;
+    akEV::Dispatcher dispatcher;
     std::unique_ptr<akHUD::Manager> manager;
 };
 
