@@ -97,7 +97,9 @@ private:
 
 /// The render targets of one frame: a view's viewport goes to the target on
 /// top, and a view with an offscreen target puts it on top for the views
-/// below it.
+/// below it. The view an embedded 2D view shows is the top of its own tree:
+/// its viewport goes into its own texture with those of its sub-views, not
+/// into the 3D view's buffer.
 class DrawAlg::RasterTraversalState : public ItemIterator::TraversalCallbacks {
 public:
     explicit RasterTraversalState(DrawAlg& alg) : mAlg(alg) { mTargets.push_back(alg.mMainTarget); }
@@ -108,14 +110,18 @@ public:
         if (!view)
             return;
         DrawData* data = mAlg.findDrawData(view);
+        const bool shownOnMesh = data->offscreenTarget && !dynamic_cast<EmbeddedView3d*>(view);
+        if (data->offscreenTarget) {
+            // In front of the targets that sample its texture.
+            if (needsOffscreenRender(view))
+                mAlg.mDrawSystem->attachRenderTarget(data->offscreenTarget, true);
+            if (shownOnMesh)
+                mTargets.push_back(data->offscreenTarget);
+        }
         data->target = mTargets.back();
         data->target->addViewport(data->viewport.get());
-        if (!data->offscreenTarget)
-            return;
-        // In front of the targets that sample its texture.
-        if (needsOffscreenRender(view))
-            mAlg.mDrawSystem->attachRenderTarget(data->offscreenTarget, true);
-        mTargets.push_back(data->offscreenTarget);
+        if (data->offscreenTarget && !shownOnMesh)
+            mTargets.push_back(data->offscreenTarget);
     }
     void pop(Item* item) override
     {

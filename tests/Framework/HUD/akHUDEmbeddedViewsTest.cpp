@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Framework/Graphics/akGRDraw.h"
+#include "Framework/Graphics/akGRTextureRenderTarget.h"
 #include "Framework/HUD/akHUDDrawTestSupport.h"
+#include "Framework/HUD/akHUDEmbeddedView2d.h"
 #include "Framework/HUD/akHUDEmbeddedView3d.h"
 #include "Framework/HUD/akHUDView3d.h"
 
@@ -150,6 +152,79 @@ TEST_F(EmbeddedView3dTest, APickOnTheViewContinuesInItsThreeDScene)
     EXPECT_EQ(hitAt(10, 7), HitItem(back.get(), 0));
     red->setEnabled(false);
     EXPECT_EQ(hitAt(5, 7), HitItem(back.get(), 0));
+}
+
+/// A view of a fixed size that fills itself with one label.
+class FilledView : public akHUD::View2d {
+public:
+    FilledView(double width, double height, int label) : mWidth(width), mHeight(height), mLabel(label) {}
+    double computeWidth() const override { return mWidth; }
+    double computeHeight() const override { return mHeight; }
+    void onDraw(akGR::Draw& draw) const override
+    {
+        draw.setLabel(mLabel);
+        draw.setQuad(size());
+        draw.emit();
+    }
+
+private:
+    double mWidth, mHeight;
+    int mLabel;
+};
+
+TEST_F(EmbeddedView3dTest, APickOnAnEmbeddedTwoDViewContinuesInItsTreeThroughTheMeshTexture)
+{
+    // A 20 by 10 view on the 3D view's bottom-right quarter (texture
+    // coordinates 0 to 1 across it), its right half filled by a sub-view.
+    vx::Reference<akHUD::View2d> shown = new akHUD::View2d;
+    shown->mName = "shown";
+    shown->setLeft({0, 0, true});
+    shown->setRight({0, 20, true});
+    shown->setTop({0, 0, true});
+    shown->setBottom({0, 10, true});
+    vx::Reference<FilledView> right = new FilledView(10, 10, 7);
+    right->setLeft({0, 10, true});
+    right->setTop({0, 0, true});
+    shown->addSubView(right);
+    vx::Reference<akHUD::EmbeddedView2d> onMesh = new akHUD::EmbeddedView2d(&view3d);
+    onMesh->setMesh(grtest::square(0, -1, 1, 0));
+    onMesh->setView(shown);
+    root->addSubObject(onMesh);
+
+    // HUD (11, 6) is pixel (7, 1) of the 3D view, whose ray at x 0.75 meets
+    // the mesh at u 0.75: x 15 in the shown view.
+    EXPECT_EQ(hitAt(11, 6), HitItem(right.get(), 7));
+    // u 0.25: the shown view draws nothing there, so the search goes on
+    // behind the embedded 3D view.
+    EXPECT_EQ(hitAt(9, 6), HitItem(back.get(), 0));
+}
+
+TEST_F(EmbeddedView3dTest, AnEmbeddedTwoDViewRendersItsWholeTreeIntoItsTexture)
+{
+    // A 20 by 10 view filled red over its left half by itself and green
+    // over its right half by a sub-view.
+    vx::Reference<BoxView> shown = box(0, 0, 20, 10, kRedColor);
+    vx::Reference<BoxView> right = box(10, 0, 10, 10, kGreenColor);
+    shown->addSubView(right);
+    vx::Reference<akHUD::EmbeddedView2d> onMesh = new akHUD::EmbeddedView2d(&view3d);
+    onMesh->setMesh(grtest::square(0, -1, 1, 0));
+    onMesh->setView(shown);
+    root->addSubObject(onMesh);
+    grtest::Framebuffer target(16, 12);
+    frame();
+
+    auto* texture = dynamic_cast<akGR::TextureRenderTarget*>(alg().findDrawData(shown.get())->offscreenTarget.get());
+    ASSERT_NE(texture, nullptr);
+    vx::Reference<vxImage::ImageRGBA> pixels = new vxImage::ImageRGBA;
+    texture->readPixels(pixels);
+    ASSERT_EQ(pixels->width(), 20);
+    ASSERT_EQ(pixels->height(), 10);
+    auto at = [&](int x, int y) {
+        const vxImage::Byte4& p = static_cast<const vxImage::Byte4*>(pixels->rawData())[y * 20 + x];
+        return std::vector<int>{p.r, p.g, p.b, p.a};
+    };
+    EXPECT_EQ(at(3, 5), kRed);
+    EXPECT_EQ(at(15, 5), kGreen);
 }
 
 }  // namespace
