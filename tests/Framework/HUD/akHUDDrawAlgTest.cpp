@@ -156,6 +156,27 @@ TEST_F(DrawAlgTest, RemovingAViewDropsTheDrawDataOfItsSubtreeOnly)
     EXPECT_EQ(target.pixel(1, 5), kRed);
 }
 
+TEST_F(DrawAlgTest, TurningTheInterfaceLaysTheHUDOutAgainForTheTurnedViewport)
+{
+    // 2 by 2 from the top-right corner, 1 pixel in from both edges.
+    vx::Reference<BoxView> corner = new BoxView(2, 2, kRedColor);
+    corner->setRight({1, -1, true});
+    corner->setTop({0, 1, true});
+    manager->addView(corner);
+    {
+        grtest::Framebuffer target(16, 12);
+        frame();
+        EXPECT_EQ(target.pixel(13, 9), kRed);
+    }
+    viewport.setSize(12, 16);
+    manager->setOrientation(1);
+    grtest::Framebuffer turned(12, 16);
+    frame();
+    EXPECT_EQ(corner->emissions, 2);
+    EXPECT_EQ(turned.pixel(9, 13), kRed);
+    EXPECT_EQ(turned.pixel(9, 9), kBlack);
+}
+
 TEST_F(DrawAlgTest, NothingIsDrawnBeforeTheHUDIsShown)
 {
     manager->show(false);
