@@ -40,6 +40,13 @@ bool hasAny(const Item* item, std::initializer_list<Item::ModificationFlag> flag
     return false;
 }
 
+/// The embedded 2D view, when the item is one that shows a view.
+const EmbeddedView2d* showsView(const Item* item)
+{
+    auto* embedded = dynamic_cast<const EmbeddedView2d*>(item);
+    return embedded && embedded->view() ? embedded : nullptr;
+}
+
 /// Something under the item changed, so its offscreen texture is stale.
 bool needsOffscreenRender(const Item* item)
 {
@@ -86,7 +93,7 @@ public:
     {
         if (dynamic_cast<EmbeddedView3d*>(item))
             popScene();
-        if (dynamic_cast<View2d*>(item) || dynamic_cast<EmbeddedView2d*>(item))
+        if (dynamic_cast<View2d*>(item) || showsView(item))
             popScene();
     }
 
@@ -206,14 +213,13 @@ void DrawAlg::draw(akGR::DrawContext& context, const View2d* view)
         draw.preMult(to3d(toViewport));
         draw.setDepthInteraction(akGR::kDepthTested);
         draw.setIntegerTranslate(true);
+        draw.setCoordinateSystem(akGR::kCoordinatesDown);
         if (embedded) {
             updateOffscreenResources(*data);
-            draw.setCoordinateSystem(akGR::kCoordinatesDown);
             draw.setSampler2DKey(data->fboKey);
             draw.setQuad(view->size());
             draw.emit();
         } else {
-            draw.setCoordinateSystem(akGR::kCoordinatesDown);
             if (view->parent())
                 view->parent()->preChildDraw(draw, view);
             view->preDraw(draw);
@@ -230,7 +236,7 @@ void DrawAlg::draw(akGR::DrawContext& context, const View2d* view)
 
 void DrawAlg::draw(akGR::DrawContext& context, const Object3d* object)
 {
-    auto* embedded = dynamic_cast<const EmbeddedView2d*>(object);
+    const EmbeddedView2d* embedded = showsView(object);
     DrawData* data = embedded ? findDrawData(embedded->view().get()) : nullptr;
     {
         akGR::Draw draw(context, const_cast<Object3d*>(object), true);
@@ -273,7 +279,8 @@ void DrawAlg::updateOffscreenResources(DrawData& data)
         akGR::DrawSettings settings;
         settings.setEnabled(akGR::DrawSettings::kGroundShadow, false);
         settings.setEnabled(akGR::DrawSettings::kBackground, false);
-        viewport = new akGR::Default3DViewport(embedded->view()->camera(), data.offscreenScene, settings);
+        const vxGeom::Camera camera = embedded->view() ? embedded->view()->camera() : vxGeom::Camera();
+        viewport = new akGR::Default3DViewport(camera, data.offscreenScene, settings);
     } else {
         data.offscreenScene = new akGR::SimpleScene(mDrawSystem->getDeviceContext(), false);
         vxGeom::Camera camera;

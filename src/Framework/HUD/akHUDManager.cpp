@@ -81,6 +81,10 @@ void Manager::removeView(View2d* view)
     remove(view);
     if (mActiveItem.item2() == view)
         clearActiveItem();
+    // The rest of an interaction under way reaches nobody rather than a
+    // view that may be gone.
+    if (mDescriptor && mDescriptor->target.item2() == view)
+        mDescriptor->target = HitItem();
 }
 
 void Manager::remove(Item* item)

@@ -55,15 +55,15 @@ public:
     Manager(akEV::Dispatcher& dispatcher, const vxGeom::Viewport& viewport);
     /// Releases the root view (and so the tree), the draw algorithm and the
     /// cursor slot.
-    ~Manager();
+    ~Manager() override;
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;
 
     /// Puts the view under the root view, which the first call makes: "root",
     /// spanning the viewport in pixels.
     void addView(vx::Reference<View2d> view);
-    /// A view leaves its parent: it stops being active, hovered or an
-    /// eavesdropper.
+    /// A view leaves its parent: it stops being active, hovered, an
+    /// eavesdropper or the target of the interaction under way.
     void removeView(View2d* view);
     /// An item is destroyed: it stops being hovered or an eavesdropper.
     void remove(Item* item);

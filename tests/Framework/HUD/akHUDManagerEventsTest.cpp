@@ -297,6 +297,16 @@ TEST_F(HUDEventsTest, RemovingTheActiveViewClearsIt)
     panel->remove();
     EXPECT_FALSE(manager->activeItem());
     EXPECT_TRUE(manager->hoverItems().empty());
+
+    // Removed and gone in the middle of a drag: the rest reaches nobody.
+    take();
+    dispatch(touches({{1, 20, 80, kBegan}}));
+    dispatch(touches({{1, 80, 60, kMoved}}));
+    button->remove();
+    button = nullptr;
+    dispatch(touches({{1, 90, 60, kMoved}}));
+    dispatch(touches({{1, 90, 60, kEnded}}));
+    EXPECT_EQ(take(), "button:dragBegin:0 button:drag:0 ");
 }
 
 }  // namespace
