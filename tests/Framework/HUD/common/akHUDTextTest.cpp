@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Framework/Graphics/akGRDrawData.h"
+#include "Framework/Graphics/akGRRenderTarget.h"
 #include "Framework/HUD/common/akHUDButton.h"
 #include "Framework/HUD/common/akHUDWidgetTestSupport.h"
 #include "Framework/Platform/Text/akStringRenderer.h"
@@ -40,14 +41,19 @@ TEST_F(TextTest, AnEmptyCaptionDrawsNothing)
     EXPECT_EQ(text->drawData()->numItems(), 0);
 }
 
-TEST_F(TextTest, TheHUDShowsAButtonAndACaptionWhereTheyAreLaidOut)
+TEST_F(TextTest, TheHUDShowsAButtonAndACaptionOverTheScene)
 {
     grtest::Framebuffer target(300, 60);
+    // The scene's target, rendered first: all blue.
+    vx::Reference<akGR::RenderTarget> scene = drawSystem->createRenderTarget();
+    scene->mClearColor = vxUtil::Color{0, 0, 1, 1};
+    drawSystem->attachRenderTarget(scene, true);
     vx::Reference<akHUD::Button> button = new akHUD::Button("HUD//Toggle");
     vx::Reference<akHUD::Text> caption = new akHUD::Text(L"abcd", kCaptionRed, vxLinear::Tuple2(0, 0));
     place(button, 10, 10);
     place(caption, 100, 40);
     frame();
+    const std::vector<int> blue{0, 0, 255, 255};
     // The caption's 24 by 10 string at HUD (100, 40) to (124, 50): screen
     // x 100 to 123, rows 10 to 19.
     struct Case {
@@ -56,11 +62,12 @@ TEST_F(TextTest, TheHUDShowsAButtonAndACaptionWhereTheyAreLaidOut)
         std::vector<int> expected;
     } const cases[] = {
         {"button", 20, 40, kGreen},       {"caption, lower left", 101, 11, kRed},
-        {"caption, upper right", 122, 18, kRed}, {"beside the caption", 125, 15, kBlack},
-        {"above the caption", 110, 21, kBlack},  {"below the caption", 110, 8, kBlack},
+        {"caption, upper right", 122, 18, kRed}, {"beside the caption", 125, 15, blue},
+        {"above the caption", 110, 21, blue},    {"below the caption", 110, 8, blue},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(grtest::near(target.pixel(c.x, c.y), c.expected, 2)) << c.what;
+    drawSystem->detachRenderTarget(scene);
 }
 
 /// Text rendered by the platform's FreeType renderer.
