@@ -8,6 +8,10 @@
 #include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
+#include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGObjectDraw.h"
+#include "Framework/DataModel/gui/selection/akDMGCandidateSet.h"
+#include "Framework/DataModel/gui/selection/akDMGSelectionSet.h"
 #include "Framework/Graphics/Scene/akGRDefault3DScene.h"
 #include "Framework/Graphics/akGRDrawSettings.h"
 #include "Framework/Graphics/akGRTestSupport.h"
@@ -51,6 +55,41 @@ private:
     std::string mText;
 };
 
+/// A stand-in object draw: one quad of its own colour over a range of x,
+/// noting each emission's selection and candidate ranges.
+class QuadDraw : public akDMG::ObjectDraw {
+public:
+    QuadDraw(akDMG::DocumentDraw* documentDraw, akDMD::Object* object, double x0, double x1)
+        : ObjectDraw(documentDraw, object), mX0(x0), mX1(x1)
+    {
+    }
+
+    int draws = 0;
+    int selected = 0;
+    int candidates = 0;
+    vx::Reference<akGR::DrawPolicy> policy;
+
+protected:
+    void onDraw(akGR::DrawContext& context, akDMG::SelectionIterator selectedBegin,
+                akDMG::SelectionIterator selectedEnd, akDMG::SelectionIterator candidateBegin,
+                akDMG::SelectionIterator candidateEnd, vx::Reference<akGR::DrawPolicy> drawPolicy) override
+    {
+        ++draws;
+        selected = int(std::distance(selectedBegin, selectedEnd));
+        candidates = int(std::distance(candidateBegin, candidateEnd));
+        policy = drawPolicy;
+        akGR::Draw draw(context, this, false);
+        draw.setType(0);
+        draw.setDepthInteraction(akGR::kDepthTested);
+        draw.setColor(selected ? vxUtil::Color{1, 0, 1, 1} : vxUtil::Color{0, 1, 0, 1});
+        draw.setMesh(grtest::square(mX0, -0.5, mX1, 0.5));
+        draw.emit();
+    }
+
+private:
+    double mX0, mX1;
+};
+
 /// A document holding a mesh object (a unit square over x from -1 to 0 in
 /// one sub-mesh) and a skeleton object with its body, published with a
 /// draw system; setUpView() adds what the document's view needs.
@@ -81,6 +120,11 @@ protected:
     void TearDown() override
     {
         pipeline.reset();
+        candidates.reset();
+        selection.reset();
+        if (documentDraw)
+            documentDraw->destroy();
+        documentDraw = nullptr;
         target.reset();
         drawSystem.reset();
     }
@@ -99,22 +143,64 @@ protected:
         return created;
     }
 
-    /// The pipeline, registered; only surfaces are drawn.
+    /// The document draw, the selection sets and the pipeline, registered
+    /// and connected in the application's order; the skeleton object drawn
+    /// by a stand-in over x from 0 to 1. Frames draw without shadows and
+    /// glow.
     void setUpView()
     {
+        documentDraw = new akDMG::DocumentDraw(document);
+        services.table.add(documentDraw);
+        documentDraw->setDrawFactory(typeid(*skeleton->owner()->getClass()),
+                                     [](akDMG::DocumentDraw* documentDraw, akDMD::Object* object) {
+                                         return new QuadDraw(documentDraw, object, 0, 1);
+                                     });
+        candidates = std::make_unique<akDMG::CandidateSet>();
+        services.table.add(candidates.get());
+        selection = std::make_unique<akDMG::SelectionSet>();
+        services.table.add(selection.get());
+        for (akDMG::SelectionSet* set : {static_cast<akDMG::SelectionSet*>(candidates.get()), selection.get()})
+            set->sigItemsChanged.addCallback(
+                new vxRTB::FunctionArgMember<const akDMG::SelectionItems&, akDMG::DocumentDraw>(
+                    documentDraw, &akDMG::DocumentDraw::onSelectionModified));
         pipeline = std::make_unique<akDMG::Default3DPipeline>(*drawSystem);
         services.table.add(static_cast<akDMG::GraphicsPipeline*>(pipeline.get()));
         pipeline->setCamera(camera);
         akGR::DrawSettings settings;
-        settings.disableAll();
-        settings.setEnabled(akGR::DrawSettings::kSurfaces, true);
+        for (auto item : {akGR::DrawSettings::kGroundShadow, akGR::DrawSettings::kSoftShadows,
+                          akGR::DrawSettings::kSelectionGlow})
+            settings.setEnabled(item, false);
         pipeline->setDrawSettings(settings);
     }
 
+    /// The document's update, then a frame.
+    void frame()
+    {
+        documentDraw->draw();
+        drawSystem->draw();
+    }
     std::vector<int> pixel(double x, double y) const
     {
         return target->pixel(int((x + 1) / 2 * kSize), int((y + 1) / 2 * kSize));
     }
+    /// The scene's items emitted by the object's draw, in draw order.
+    std::vector<akGR::DrawItem*> itemsOf(akDMD::Object* object) const
+    {
+        std::vector<akGR::DrawItem*> items;
+        for (akGR::DrawItem* item : pipeline->getScene()->getItemsInDrawOrder())
+            if (item->getOwner() == documentDraw->getDraw(object))
+                items.push_back(item);
+        return items;
+    }
+    /// Selects (or makes candidates of) the items in one edit.
+    static void insertAll(akDMG::SelectionSet& set, const std::vector<akDMG::SelectionItem>& items)
+    {
+        set.lock();
+        for (const akDMG::SelectionItem& item : items)
+            set.insert(item);
+        set.unlock();
+    }
+    QuadDraw& skeletonDraw() const { return static_cast<QuadDraw&>(*documentDraw->getDraw(skeleton->owner())); }
 
     akRES::Loader loader{nullptr};
     akDMD::Document* document = nullptr;
@@ -123,6 +209,9 @@ protected:
     akDMD::Mesh* mesh = nullptr;
     akDMD::Skeleton* skeleton = nullptr;
     std::unique_ptr<grtest::Framebuffer> target;
+    akDMG::DocumentDraw* documentDraw = nullptr;
+    std::unique_ptr<akDMG::CandidateSet> candidates;
+    std::unique_ptr<akDMG::SelectionSet> selection;
     std::unique_ptr<akDMG::Default3DPipeline> pipeline;
 };
 
