@@ -33,7 +33,7 @@ DocumentHitTester::~DocumentHitTester()
 }
 
 const DocumentHitTester::HitsSignal& DocumentHitTester::sigHitsChanged(const akGR::HitTestConfig& config,
-                                                                        bool exclusive)
+                                                                       bool exclusive)
 {
     HitsSignal*& signal = mSignals[Key{config, exclusive}];
     if (!signal)

@@ -11,8 +11,7 @@
 
 namespace akDMG {
 
-ObjectDraw::ObjectDraw(DocumentDraw* documentDraw, akDMD::Object* object)
-    : mDocumentDraw(documentDraw), mObject(object)
+ObjectDraw::ObjectDraw(DocumentDraw* documentDraw, akDMD::Object* object) : mDocumentDraw(documentDraw), mObject(object)
 {
     object->sigModified().addCallback(
         new vxRTB::FunctionArgMember<const akDMD::Modification&, ObjectDraw>(this, &ObjectDraw::onObjectModified),

@@ -83,8 +83,7 @@ TEST_F(Pipeline, OverdrawRedrawsOnlyTheItemsLaidOverTheStoredImage)
     drawSystem->draw();
 
     pipeline->beginOverdraw();
-    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()),
-              (std::vector<std::string>{"Document", "Overdraw Viewport"}));
+    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()), (std::vector<std::string>{"Document", "Overdraw Viewport"}));
     EXPECT_FALSE(pipeline->getRenderTarget()->mClear);
     drawSystem->draw();
     // The document scene changes, but its stored image is what shows.
@@ -154,8 +153,7 @@ TEST_F(Pipeline, OverdrawCallsOutOfOrderChangeNothingAndSaySo)
         EXPECT_TRUE(log.has("Ignored: overdraw has begun already."));
         EXPECT_TRUE(log.has("Ignored: the overdraw scene is pushed already."));
     }
-    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()),
-              (std::vector<std::string>{"Document", "Overdraw Viewport"}));
+    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()), (std::vector<std::string>{"Document", "Overdraw Viewport"}));
     // One pop after two pushes brings the document's scene back.
     pipeline->popOverdrawScene();
     EXPECT_EQ(drawSystem->getActiveScene(), dataModel);

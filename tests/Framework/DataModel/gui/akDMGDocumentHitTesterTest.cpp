@@ -23,9 +23,8 @@ public:
     Subscriber(DocumentHitTester& hitTester, const akGR::HitTestConfig& config, bool exclusive)
     {
         hitTester.sigHitsChanged(config, exclusive)
-            .addCallback(new vxRTB::Function2ArgsMember<const DocumentHitTester::Records&,
-                                                        DocumentHitTester::EventType, Subscriber>(
-                             this, &Subscriber::onHits),
+            .addCallback(new vxRTB::Function2ArgsMember<const DocumentHitTester::Records&, DocumentHitTester::EventType,
+                                                        Subscriber>(this, &Subscriber::onHits),
                          client);
     }
 

@@ -34,7 +34,10 @@ public:
 
 private:
     void onModified(SelectionSet&) { events.push_back("modified"); }
-    void onChanged(const akDMG::SelectionItems& changed) { events.push_back("changed " + std::to_string(changed.size())); }
+    void onChanged(const akDMG::SelectionItems& changed)
+    {
+        events.push_back("changed " + std::to_string(changed.size()));
+    }
 };
 
 /// The event types of a candidate set's sigCandidatesChanged.
@@ -43,7 +46,7 @@ struct CandidateEvents {
     {
         set.sigCandidatesChanged.addCallback(
             new vxRTB::FunctionArgMember<akDMG::DocumentHitTester::EventType, CandidateEvents>(this,
-                                                                                             &CandidateEvents::on),
+                                                                                               &CandidateEvents::on),
             client);
     }
     void on(akDMG::DocumentHitTester::EventType type) { types.push_back(type); }
@@ -243,7 +246,8 @@ TEST_F(SelectingUnregistered, SetsWithoutTheirServicesSelectNothingAndSaySo)
     akDMG::CandidateSet candidates;
     SelectionSet selection;
     akDMG::SelectionSetHitFilter filter;
-    vx::Reference<akGR::DrawItem> item = (new akGR::SimpleScene(drawSystem->getDeviceContext(), true))->createDrawItem(1, this);
+    vx::Reference<akGR::DrawItem> item =
+        (new akGR::SimpleScene(drawSystem->getDeviceContext(), true))->createDrawItem(1, this);
     EXPECT_FALSE(filter(*item));
     {
         akDMG::RawSelector selector(selection);

@@ -171,8 +171,8 @@ protected:
         services.table.add(static_cast<akDMG::GraphicsPipeline*>(pipeline.get()));
         pipeline->setCamera(camera);
         akGR::DrawSettings settings;
-        for (auto item : {akGR::DrawSettings::kGroundShadow, akGR::DrawSettings::kSoftShadows,
-                          akGR::DrawSettings::kSelectionGlow})
+        for (auto item :
+             {akGR::DrawSettings::kGroundShadow, akGR::DrawSettings::kSoftShadows, akGR::DrawSettings::kSelectionGlow})
             settings.setEnabled(item, false);
         pipeline->setDrawSettings(settings);
     }
