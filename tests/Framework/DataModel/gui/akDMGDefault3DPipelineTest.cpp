@@ -164,10 +164,15 @@ TEST_F(Pipeline, OverdrawCallsOutOfOrderChangeNothingAndSaySo)
         DebugLog log(akSupport::kDebugGraphicsDraw);
         pipeline->pushOverdrawScene();
         emitSquare(&stroke, vxUtil::Color{0, 1, 0, 1}, -1, -1, 1, 1);
+        vxGeom::BoundingBox box;
+        box.setInvalid();
+        pipeline->getBoundingBox(box);
+        EXPECT_FALSE(box.isValid());
         pipeline->popOverdrawScene();
         pipeline->endOverdraw();
         EXPECT_TRUE(log.has("Outside overdraw: nothing is drawn until the pop."));
         EXPECT_TRUE(log.has("Outside overdraw: only the stored image and the clear are reset."));
+        EXPECT_TRUE(log.has("No box: the active scene makes no draw items."));
     }
     EXPECT_EQ(drawSystem->getActiveScene(), dataModel);
     drawSystem->draw();
