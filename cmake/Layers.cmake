@@ -41,7 +41,7 @@ set(PLASMOR_LAYERS
   # Events, gestures and dispatch; the animation clock
   akEV akANM
   # The HUD
-  akHUD
+  akHUD akMNP
   # Platform layer
   akPlatformImage akPlatformText
 )
