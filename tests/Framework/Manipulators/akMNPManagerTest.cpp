@@ -7,6 +7,7 @@
 #include "Framework/Manipulators/akMNPTestSupport.h"
 #include "Framework/Events/akEVWheelEvent.h"
 #include "Framework/Support/akSupportDebug.h"
+#include "Framework/Support/akSupportDisplayUnits.h"
 
 namespace {
 
@@ -68,6 +69,26 @@ TEST_F(MNPManager, TheHighestLabelUnderTheFingerWinsWhateverTheOrder)
         EXPECT_EQ(hit.mManipulator, low);
         EXPECT_FALSE(manager->hitTest(vxLinear::Point2(pixelOf(3.5, 3.5).x, pixelOf(3.5, 3.5).y), hit));
     }
+}
+
+TEST_F(MNPManager, ThePickRadiusIsAFixedSizeOnTheDisplay)
+{
+    // 0.14 inch: 18 pixels at 132 per inch, 36 at 264; the picked square is
+    // 2r + 1 pixels wide around the point.
+    probe("handle", {{1, -1, -1, 1, 1}});
+    manager->draw();
+    const int edge = pixelOf(1, 0).x, y = pixelOf(1, 0).y;
+    struct Case {
+        double dpi;
+        int radius;
+    } const cases[] = {{132, 18}, {264, 36}};
+    for (const Case& c : cases) {
+        akSupport::setDisplayDPI(c.dpi);
+        akMNP::HitItem hit;
+        EXPECT_TRUE(manager->hitTest(vxLinear::Point2(edge + c.radius - 2, y), hit)) << c.dpi;
+        EXPECT_FALSE(manager->hitTest(vxLinear::Point2(edge + c.radius + 2, y), hit)) << c.dpi;
+    }
+    akSupport::setDisplayDPI(132);
 }
 
 TEST_F(MNPManager, BetweenEqualLabelsTheItemDrawnFirstWins)

@@ -154,7 +154,7 @@ protected:
         vxGeom::Viewport viewport;
         viewport.setSize(200, 200);
         camera.setViewport(viewport);
-        camera.setFrustum(vxGeom::AngleAspect(0.8, 1.0, 1.0, 100.0));
+        camera.setFrustum(vxGeom::AngleAspect(0.8, 1.0, 0.1, 100.0));
         camera.setWorldToEye(target, eye, up);
         camera.update();
     }
