@@ -17,7 +17,8 @@ struct HitItem {
     bool operator==(const HitItem& other) const = default;
     friend bool operator<(const HitItem& a, const HitItem& b)
     {
-        auto ka = reinterpret_cast<std::uintptr_t>(a.mManipulator), kb = reinterpret_cast<std::uintptr_t>(b.mManipulator);
+        auto ka = reinterpret_cast<std::uintptr_t>(a.mManipulator),
+             kb = reinterpret_cast<std::uintptr_t>(b.mManipulator);
         return ka != kb ? ka < kb : a.mLabel < b.mLabel;
     }
 };

@@ -256,11 +256,12 @@ bool Manager::wantInteraction(InteractionType type, const akEV::Event& event)
         const akEV::Point p = pen.getPosition();
         chooseCandidate(vxLinear::Point2(p.x, p.y), type, pen, &Manipulator::wantsPenInteraction);
     } else if (isMultiFingerTouch(type) && eventType == EventType::ScreenTouch) {
-        mCandidate = findActiveManip(type, static_cast<const akEV::TouchEvent&>(event),
-                                     &Manipulator::wantsTouchInteraction);
+        mCandidate =
+            findActiveManip(type, static_cast<const akEV::TouchEvent&>(event), &Manipulator::wantsTouchInteraction);
     } else if (type == InteractionType::Keyboard &&
                (eventType == EventType::KeyPress || eventType == EventType::KeyRelease)) {
-        mCandidate = findActiveManip(type, static_cast<const akEV::KeyEvent&>(event), &Manipulator::wantsKeyInteraction);
+        mCandidate =
+            findActiveManip(type, static_cast<const akEV::KeyEvent&>(event), &Manipulator::wantsKeyInteraction);
     }
     return mCandidate != nullptr;
 }

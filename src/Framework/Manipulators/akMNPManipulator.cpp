@@ -15,8 +15,7 @@
 namespace akMNP {
 
 Manipulator::Manipulator()
-    : RefCountedObject(&akSupport::ci().get<TxnManager>()->get()),
-      mManager(akSupport::ci().get<Manager>()),
+    : RefCountedObject(&akSupport::ci().get<TxnManager>()->get()), mManager(akSupport::ci().get<Manager>()),
       mDrawData(akSupport::ci().get<akGR::DrawSystem>()->getDrawData(this, true))
 {
     mManager->add(this);

@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include "Framework/DataModel/gui/akDMGColorSampler.h"
+#include "Framework/DataModel/gui/akDMGPaintBrush.h"
 #include "Framework/Manipulators/akMNPTestSupport.h"
 #include "Framework/Manipulators/brush/akMNPColorSamplerManip.h"
 #include "Framework/Manipulators/brush/akMNPGeomBrushManip.h"
+#include "Framework/Manipulators/brush/akMNPPaintBrushManip.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/akSupportDebug.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
@@ -146,8 +148,8 @@ TEST_F(MNPBrush, OnlyAOneFingerTouchOnAFrontFacingSurfaceIsClaimed)
     EXPECT_TRUE(manager->wantInteraction(InteractionType::DragTouch, *touch(front)));
     EXPECT_TRUE(manager->wantInteraction(InteractionType::DragMouse, *click(front)));
     EXPECT_FALSE(manager->wantInteraction(InteractionType::DragTouch, *touch(beside)));
-    EXPECT_FALSE(manager->wantInteraction(
-        InteractionType::DblTapTouch, *akEVTest::touches({{0, front.x, front.y, kBegan}, {1, 60, 60, kBegan}})));
+    EXPECT_FALSE(manager->wantInteraction(InteractionType::DblTapTouch,
+                                          *akEVTest::touches({{0, front.x, front.y, kBegan}, {1, 60, 60, kBegan}})));
     EXPECT_FALSE(manager->wantInteraction(InteractionType::PressMouse, *click(front)));
 
     // From inside the cube every surface faces away: touches are the
@@ -184,6 +186,25 @@ TEST_F(MNPBrush, TheFirstFingerAloneDrivesTheStroke)
     EXPECT_EQ(states.size(), 1u);
 }
 
+TEST_F(MNPBrush, AManipulatorDestroyedMidStrokeFinishesItsStroke)
+{
+    geomBrush();
+    int finishes = 0;
+    struct Log {
+        int& finishes;
+        void on(const akSCP::Modification& m) { finishes += m.modifiedVertices().numBitsSet() == 0; }
+    } modificationLog{finishes};
+    mesh().mSigModified.addCallback(
+        new vxRTB::FunctionArgMember<const akSCP::Modification&, Log>(&modificationLog, &Log::on), client);
+    dispatch(finger(kBegan, pixelOf(0.5, -0.6, 1)));
+    dispatch(finger(kMoved, pixelOf(0.5, 0, 1)));
+    EXPECT_EQ(finishes, 0);
+    keep.clear();
+    EXPECT_EQ(finishes, 1);
+    dispatch(finger(kEnded, pixelOf(0.5, 0, 1)));
+    EXPECT_TRUE(scptest::holdsInvariants(mesh()));
+}
+
 TEST_F(MNPBrush, EventsOutOfOrderDoNothingAndSaySo)
 {
     akMNP::GeomBrushManip* manip = geomBrush();
@@ -212,8 +233,8 @@ TEST_F(MNPBrush, TheCursorFollowsTheLastSculptedPointAndStaysInView)
         std::vector<vxLinear::Point> seen;
         void on(const vxLinear::Point& p) { seen.push_back(p); }
     } poi;
-    manip->sigPointOfInterest.addCallback(
-        new vxRTB::FunctionArgMember<const vxLinear::Point&, Poi>(&poi, &Poi::on), client);
+    manip->sigPointOfInterest.addCallback(new vxRTB::FunctionArgMember<const vxLinear::Point&, Poi>(&poi, &Poi::on),
+                                          client);
     stroke({pixelOf(0.5, -0.3, 1), pixelOf(0.5, 0.3, 1)});
     ASSERT_EQ(poi.seen.size(), 1u);
     EXPECT_NEAR(manip->position().mX, 0.5, 0.05);
@@ -313,6 +334,42 @@ TEST_F(MNPBrush, AColourSamplingStrokeSetsThePaintColourAtEachStampThenItsMirror
     ASSERT_EQ(samples.reds.size() % 2, 0u);
     for (std::size_t i = 0; i < samples.reds.size(); ++i)
         EXPECT_EQ(samples.reds[i], i % 2 == 0 ? primary : 30 - primary) << i;
+}
+
+TEST_F(MNPBrush, APaintStrokeSendsOneTextureModificationAtItsEnd)
+{
+    setView(vxLinear::Point(4, -4, 4), vxLinear::Point::origin, vxLinear::Normal::z);
+    vx::Reference<akDMG::PaintBrush> paint = new akDMG::PaintBrush;
+    paint->params().setSize(0.3f);
+    vx::Reference<akMNP::PaintBrushManip> manip = akMNP::PaintBrushManip::create(sculpt, paint);
+    keep.push_back(manip);
+    // The projection paint tool places its image as the stroke begins.
+    struct Frame {
+        akMNP::PaintBrushManip* manip;
+        void onBegin()
+        {
+            vxLinear::AffineMatrix m;
+            m.translate(1, 2, 3);
+            manip->setTransform(m);
+        }
+    } frame{manip.get()};
+    manip->sigBeginStroke.addCallback(new vxRTB::FunctionVoidMember<Frame>(&frame, &Frame::onBegin), client);
+    std::vector<akSCP::Modification> sent;
+    struct Log {
+        std::vector<akSCP::Modification>& sent;
+        void on(const akSCP::Modification& m) { sent.push_back(m); }
+    } modificationLog{sent};
+    mesh().mSigModified.addCallback(
+        new vxRTB::FunctionArgMember<const akSCP::Modification&, Log>(&modificationLog, &Log::on), client);
+
+    // Across the corner (1, -1, 1), where three faces meet.
+    stroke({pixelOf(0.6, -0.6, 1), pixelOf(0.95, -0.95, 1), pixelOf(0.9, -1, 0.6)});
+    EXPECT_EQ(paint->params().mViewType, akSCP::BrushParams::AnyFacing);
+    EXPECT_EQ((vxLinear::Point::origin * paint->transform()).mZ, 3);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_GE(sent.front().modifiedTextures().numBitsSet(), 3);
+    EXPECT_EQ(sent.front().modifiedVertices().numBitsSet(), 0);
+    EXPECT_EQ(states.size(), 1u);
 }
 
 }  // namespace

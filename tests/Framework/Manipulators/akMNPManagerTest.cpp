@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Framework/Manipulators/akMNPTestSupport.h"
 #include "Framework/Events/akEVWheelEvent.h"
+#include "Framework/Manipulators/akMNPTestSupport.h"
 #include "Framework/Support/akSupportDebug.h"
 #include "Framework/Support/akSupportDisplayUnits.h"
 
@@ -106,9 +106,8 @@ TEST_F(MNPManager, ATouchDragOnAHandleReachesASingleTouchManipulatorAsAMouseDrag
     probe("handle", {{3, -1, -1, 1, 1}});
     manager->draw();
     drag(pixelOf(0, 0), pixelOf(3, 0));
-    EXPECT_EQ(log,
-              "handle:activate3 handle:MouseButtonPress(DragMouse) handle:MouseMove(DragMouse) "
-              "handle:MouseMove(DragMouse) handle:MouseButtonRelease(DragMouse) handle:deactivate ");
+    EXPECT_EQ(log, "handle:activate3 handle:MouseButtonPress(DragMouse) handle:MouseMove(DragMouse) "
+                   "handle:MouseMove(DragMouse) handle:MouseButtonRelease(DragMouse) handle:deactivate ");
     EXPECT_EQ(manager->activeManip(), nullptr);
 }
 
@@ -123,8 +122,9 @@ TEST_F(MNPManager, MissingEveryHandleTheNewestManipulatorThatWantsItIsAskedInIts
     dispatch(finger(kMoved, {at.x + 30, at.y}));
     // Single-touch manipulators hear of a touch drag as a mouse drag at the first finger.
     const std::string asked = "wantsMouse(DragMouse " + std::to_string(at.x) + "," + std::to_string(at.y) + ")";
-    EXPECT_EQ(log, "newer:" + asked + " older:" + asked + " older:activate-1 older:MouseButtonPress(DragMouse) "
-                   "older:MouseMove(DragMouse) ");
+    EXPECT_EQ(log, "newer:" + asked + " older:" + asked +
+                       " older:activate-1 older:MouseButtonPress(DragMouse) "
+                       "older:MouseMove(DragMouse) ");
     EXPECT_TRUE(older->isActive());
     EXPECT_EQ(older->activeLabel(), -1);
     dispatch(finger(kEnded, {at.x + 30, at.y}));

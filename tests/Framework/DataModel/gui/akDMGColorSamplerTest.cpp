@@ -88,8 +88,7 @@ TEST_F(DMGColorSampler, TheHitVertexsOwnTexelBecomesThePaintColour)
     for (const Case& c : cases) {
         chart.mUVs[vertex.mLocal] = akSCP::UV{c.u, c.v};
         sampler.apply(*mesh, camera, centre);
-        EXPECT_EQ(sampled(), texel(c.x, c.y, vertex.mChart))
-            << c.u << "," << c.v;
+        EXPECT_EQ(sampled(), texel(c.x, c.y, vertex.mChart)) << c.u << "," << c.v;
     }
 }
 
