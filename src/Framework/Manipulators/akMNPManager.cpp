@@ -1,5 +1,6 @@
 #include "Framework/Manipulators/akMNPManager.h"
 
+#include <stdexcept>
 #include <typeinfo>
 
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
@@ -66,8 +67,20 @@ void Manager::MouseInteractionDescriptor::doSendTriggeringEvent(InteractionType 
     mTarget->mouseEvent(type, event);
 }
 
+namespace {
+
+akGR::DrawSystem& drawSystemForManager()
+{
+    akGR::DrawSystem* drawSystem = akGR::currentDrawSystem();
+    if (!drawSystem)
+        throw std::logic_error("the manipulator manager needs the document's draw system in the call information");
+    return *drawSystem;
+}
+
+}  // namespace
+
 Manager::Manager(TxnManager& txnManager, akEV::Dispatcher& dispatcher)
-    : Object(&txnManager.get()), Client(dispatcher, true), mDrawID(akGR::currentDrawSystem()->allocateID())
+    : Object(&txnManager.get()), Client(dispatcher, true), mDrawID(drawSystemForManager().allocateID())
 {
 }
 
@@ -75,8 +88,9 @@ Manager::~Manager() = default;
 
 void Manager::destroy()
 {
-    if (mDrawID != -1) {
-        akGR::currentDrawSystem()->freeID(mDrawID);
+    akGR::DrawSystem* drawSystem = akGR::currentDrawSystem();
+    if (mDrawID != -1 && drawSystem) {
+        drawSystem->freeID(mDrawID);
         mDrawID = -1;
     }
     txnDestroy();
@@ -167,8 +181,14 @@ void Manager::draw()
 {
     if (!mModified)
         return;
+    akGR::DrawSystem* drawSystem = akGR::currentDrawSystem();
+    if (!drawSystem) {
+        akSupport::DebugPrint trace("Manager::draw", akSupport::kDebugManips);
+        trace("MNP Manager: draw() without a draw system");
+        return;
+    }
     mModified = false;
-    akGR::DrawContext context(akGR::currentDrawSystem(), mDrawID);
+    akGR::DrawContext context(drawSystem, mDrawID);
     for (int i = 0; i < mManipulators.size(); ++i) {
         if (mSuppressed)
             mManipulators[i]->dontDraw();

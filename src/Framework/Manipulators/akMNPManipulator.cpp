@@ -1,5 +1,8 @@
 #include "Framework/Manipulators/akMNPManipulator.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/Events/akEVKeyEvent.h"
 #include "Framework/Events/akEVMouseEvent.h"
@@ -14,9 +17,24 @@
 
 namespace akMNP {
 
+namespace {
+
+/// The document service a manipulator cannot be made without.
+template <class Service>
+Service& requiredService(const char* name)
+{
+    Service* service = akSupport::ci().get<Service>();
+    if (!service)
+        throw std::logic_error(std::string("a manipulator needs the document's ") + name + " in the call information");
+    return *service;
+}
+
+}  // namespace
+
 Manipulator::Manipulator()
-    : RefCountedObject(&akSupport::ci().get<TxnManager>()->get()), mManager(akSupport::ci().get<Manager>()),
-      mDrawData(akSupport::ci().get<akGR::DrawSystem>()->getDrawData(this, true))
+    : RefCountedObject(&requiredService<TxnManager>("akMNP::TxnManager").get()),
+      mManager(&requiredService<Manager>("akMNP::Manager")),
+      mDrawData(requiredService<akGR::DrawSystem>("akGR::DrawSystem").getDrawData(this, true))
 {
     mManager->add(this);
 }
@@ -119,13 +137,19 @@ void Manipulator::setViewDependent(bool on)
 {
     if (on == mViewDependent)
         return;
-    mViewDependent = on;
-    const vxGeom::Camera& camera = akSupport::ci().get<akDMD::Camera>()->get();
     if (on) {
-        mCameraConnection = camera.getChangedSignal().addCallback(
+        const akDMD::Camera* camera = akSupport::ci().get<akDMD::Camera>();
+        if (!camera) {
+            akSupport::DebugPrint trace("Manipulator::setViewDependent", akSupport::kDebugManips);
+            trace("MNP setViewDependent without a document camera: nothing to follow");
+            return;
+        }
+        mViewDependent = true;
+        mCameraConnection = camera->get().getChangedSignal().addCallback(
             new vxRTB::FunctionArgMember<vxGeom::Camera*, Manipulator>(this, &Manipulator::onCameraChanged),
             txnConnections());
     } else {
+        mViewDependent = false;
         mCameraConnection->destroy();
         mCameraConnection = nullptr;
     }

@@ -304,6 +304,46 @@ TEST_F(MNPManager, KeysReachTheManipulatorThatWantsThem)
     EXPECT_EQ(log, "handle:key ");
 }
 
+TEST_F(MNPManager, AManipulatorOutsideADocumentIsRefusedWithAClearError)
+{
+    const akSupport::CallInfo saved = services->table;
+    akSupport::CallInfo onlyTransactions;
+    onlyTransactions.add(&mnpHandle);
+    for (const akSupport::CallInfo& table : {akSupport::CallInfo(), onlyTransactions}) {
+        services->table = table;
+        EXPECT_THROW(ProbeManip(log, "stray"), std::logic_error);
+    }
+    services->table = saved;
+    EXPECT_TRUE(manager->manipulators().empty());
+}
+
+TEST_F(MNPManager, PenDragsReachMultiTouchManipulatorsRawAndTheOthersAsMouseDrags)
+{
+    struct Case {
+        bool multitouch;
+        const char* log;
+    } const cases[] = {
+        {true, "pen:activate1 pen:pen pen:pen pen:pen pen:deactivate "},
+        {false, "pen:activate1 pen:MouseButtonPress(DragMouse) pen:MouseMove(DragMouse) "
+                "pen:MouseButtonRelease(DragMouse) pen:deactivate "},
+    };
+    for (const Case& c : cases) {
+        keep.clear();
+        log.clear();
+        ProbeManip* handle = probe("pen", {{1, -1, -1, 1, 1}});
+        handle->setMultitouch(c.multitouch);
+        manager->draw();
+        const akEV::Point at = pixelOf(0, 0);
+        const auto drag = akEV::InteractionType::DragPen;
+        ASSERT_TRUE(manager->wantInteraction(drag, *akEVTest::pen(EventType::PenDown, at.x, at.y)));
+        manager->startInteraction(drag, *akEVTest::pen(EventType::PenDown, at.x, at.y));
+        manager->event(drag, *akEVTest::pen(EventType::PenMove, at.x + 20, at.y));
+        manager->event(drag, *akEVTest::pen(EventType::PenHover, at.x + 20, at.y));
+        manager->endInteraction(drag, *akEVTest::pen(EventType::PenUp, at.x + 20, at.y));
+        EXPECT_EQ(log, c.log);
+    }
+}
+
 TEST_F(MNPManager, RemovingAManipulatorNotInTheListChangesNothingAndSaysSo)
 {
     ProbeManip* handle = probe("handle");

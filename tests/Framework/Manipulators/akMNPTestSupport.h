@@ -16,6 +16,7 @@
 #include "Framework/Events/akEVDispatcher.h"
 #include "Framework/Events/akEVKeyEvent.h"
 #include "Framework/Events/akEVMouseEvent.h"
+#include "Framework/Events/akEVPenEvent.h"
 #include "Framework/Events/akEVTestSupport.h"
 #include "Framework/Events/akEVTouchEvent.h"
 #include "Framework/Events/akEVVirtualTimers.h"
@@ -76,6 +77,7 @@ protected:
     {
         note("touch" + akEVTest::describe(event).substr(1));
     }
+    void onPenEvent(akEV::InteractionType, const akEV::PenEvent&) override { note("pen"); }
     bool onKeyEvent(const akEV::KeyEvent&) override
     {
         note("key");
