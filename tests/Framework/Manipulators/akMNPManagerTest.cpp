@@ -28,6 +28,14 @@ protected:
         dispatch(finger(kMoved, to));
         dispatch(finger(kEnded, to));
     }
+    /// A multi-touch probe without handles that wants every touch interaction.
+    ProbeManip* multiTouchProbe(const char* name)
+    {
+        ProbeManip* made = probe(name);
+        made->setMultitouch(true);
+        made->wantsTouch = true;
+        return made;
+    }
 };
 
 TEST_F(MNPManager, ANewManipulatorIsLastInTheListAndFlagsARedraw)
@@ -138,9 +146,7 @@ TEST_F(MNPManager, MissingEveryHandleTheNewestManipulatorThatWantsItIsAskedInIts
 
 TEST_F(MNPManager, AMultiTouchManipulatorGetsTheRawTouchesOfItsInteraction)
 {
-    ProbeManip* brush = probe("brush");
-    brush->setMultitouch(true);
-    brush->wantsTouch = true;
+    multiTouchProbe("brush");
     dispatch(finger(kBegan, {50, 50}));
     dispatch(finger(kMoved, {90, 50}));
     dispatch(akEVTest::touches({{0, 95, 50, kMoved}, {1, 20, 20, kBegan}}));
@@ -151,9 +157,7 @@ TEST_F(MNPManager, AMultiTouchManipulatorGetsTheRawTouchesOfItsInteraction)
 
 TEST_F(MNPManager, AMultiTouchManipulatorDestroyedMidDragIsForgottenAsCandidateToo)
 {
-    ProbeManip* brush = probe("brush");
-    brush->setMultitouch(true);
-    brush->wantsTouch = true;
+    multiTouchProbe("brush");
     dispatch(finger(kBegan, {50, 50}));
     dispatch(finger(kMoved, {90, 50}));
     keep.clear();
