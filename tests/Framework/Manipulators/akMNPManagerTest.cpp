@@ -6,6 +6,7 @@
 
 #include "Framework/Events/akEVWheelEvent.h"
 #include "Framework/Manipulators/akMNPTestSupport.h"
+#include "Framework/Support/akSupportCursorSlot.h"
 #include "Framework/Support/akSupportDebug.h"
 #include "Framework/Support/akSupportDisplayUnits.h"
 
@@ -245,6 +246,45 @@ TEST_F(MNPManager, HoverFollowsMouseMotionAndLeavesOverEmptySpace)
     EXPECT_TRUE(manager->hoverItems().empty());
     EXPECT_NE(log.find("handle:over4 "), std::string::npos) << log;
     EXPECT_NE(log.find("handle:out4 "), std::string::npos) << log;
+}
+
+TEST_F(MNPManager, HoveringAnotherManipulatorThanTheCursorsRequesterDisablesItsCursor)
+{
+    ProbeManip* requester = probe("requester", {{1, -1, -1, 1, 1}});
+    probe("other", {{1, 2, 2, 3, 3}});
+    manager->draw();
+    vx::Reference<akSupport::CursorSlot> slot = new akSupport::CursorSlot(manager);
+    slot->requests().push_back({requester, "crosshair"});
+    manager->setCursorSlot(slot.get());
+    const akEV::Point onRequester = pixelOf(0, 0), onOther = pixelOf(2.5, 2.5), nowhere = pixelOf(-3, 3);
+    struct Case {
+        akEV::Point at;
+        bool disabled;
+    } const cases[] = {{onOther, true}, {onRequester, false}, {onOther, true}, {nowhere, false}};
+    for (const Case& c : cases) {
+        manager->mouseMotion(*akEVTest::mouse(EventType::MouseMotion, c.at.x, c.at.y));
+        EXPECT_EQ(slot->disabled(), c.disabled) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(MNPManager, HandingTheDragToAnotherManipulatorEndsItOnTheOldOneAndStartsItOnTheNew)
+{
+    ProbeManip* first = probe("first", {{1, -1, -1, 1, 1}});
+    ProbeManip* second = probe("second");
+    manager->draw();
+    const akEV::Point at = pixelOf(0, 0);
+    const auto drag = akEV::InteractionType::DragMouse;
+    ASSERT_TRUE(manager->wantInteraction(drag, *akEVTest::mouse(EventType::MouseButtonPress, at.x, at.y)));
+    manager->startInteraction(drag, *akEVTest::mouse(EventType::MouseButtonPress, at.x, at.y));
+    manager->event(drag, *akEVTest::mouse(EventType::MouseMove, at.x + 5, at.y));
+    manager->setActiveManip(second, 2, true);
+    manager->event(drag, *akEVTest::mouse(EventType::MouseMove, at.x + 9, at.y));
+    manager->endInteraction(drag, *akEVTest::mouse(EventType::MouseButtonRelease, at.x + 9, at.y));
+    EXPECT_EQ(log, "first:activate1 first:MouseButtonPress(DragMouse) first:MouseMove(DragMouse) "
+                   "first:MouseButtonRelease(DragMouse) first:deactivate "
+                   "second:activate2 second:MouseButtonPress(DragMouse) second:MouseMove(DragMouse) "
+                   "second:MouseButtonRelease(DragMouse) second:deactivate ");
+    EXPECT_FALSE(first->isActive());
 }
 
 TEST_F(MNPManager, HoverCountsLabelsNotCalls)
