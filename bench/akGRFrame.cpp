@@ -17,19 +17,12 @@
 // the medians.
 
 #include "Components/Base/Linear/vxLinearProjMatrixFlt.h"
-#include "Components/Base/OS/vxOSTemp.h"
 #include "Components/GL/vxGLExtensions.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
-#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
-#include "Components/KRCache/vxKRCacheManager.h"
 #include "Framework/Graphics/Materials/GLSL/akGRCoreGLSL.h"
-#include "Framework/Graphics/Scene/akGRDefault3DScene.h"
 #include "Framework/Graphics/Scene/akGRDefault3DSceneImpl.h"
-#include "Framework/Graphics/akGRDraw.h"
-#include "Framework/Graphics/akGRDrawSystem.h"
-#include "Framework/Resources/akRESLoader.h"
-#include "Framework/Support/akSupportCallInfo.h"
+#include "akGRBench.h"
 #include "vxBenchGL.h"
 #include "vxBenchRatio.h"
 
@@ -43,17 +36,9 @@
 
 namespace {
 
-constexpr int kWidth = 768, kHeight = 1024;
-constexpr int kSphereSteps = 112;  // 16 × 112² triangles
+constexpr int kWidth = akGRBench::kFigureWidth, kHeight = akGRBench::kFigureHeight;
 constexpr int kBlurTaps = 8;
 const vxUtil::Color kFigureColor{0.8f, 0.7f, 0.6f, 1};
-
-/// The scene, with its state open to mark the figure changed.
-class FrameScene : public akGR::Default3DScene {
-public:
-    using Default3DScene::Default3DScene;
-    using Default3DScene::impl;
-};
 
 /// A colour texture with a depth and stencil buffer, bound while drawn into.
 struct Target {
@@ -85,56 +70,11 @@ struct Target {
     }
 };
 
-/// The services a draw system needs, the scene holding the selected figure,
-/// the camera that sees it and the framebuffer both sides draw into.
-struct World {
-    vxKRCache::Manager cache{vxOS::getTempDirectory().fullname()};
-    akSupport::CallInfo services;
-    akRES::Loader loader{nullptr};
-    akGR::DrawSystem system{loader};
-    vx::Reference<FrameScene> scene;
-    vx::Reference<vxGeom::CompactMesh> figure{new vxGeom::CompactMesh};
-    vxGeom::Camera camera;
+/// The selected figure and the framebuffer both sides draw into.
+struct World : akGRBench::Figure {
     Target target{kWidth, kHeight};
-    int owner = 0;
 
-    static inline vxKRCache::Manager* sCache = nullptr;
-
-    World()
-    {
-        sCache = &cache;
-        vxKRCache::setCacheManagerFunc([] { return sCache; });
-        services.add(&cache);
-        services.add(&system);
-        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });
-        system.initialize();
-        scene = new FrameScene(akGR::Default3DScene::kListScene, system.getDeviceContext());
-        system.setActiveScene(scene);
-
-        vxGeom::constructSphere(vxLinear::Point(0, 0, 0), 1.0f, kSphereSteps, *figure);
-        akGR::DrawContext context(&system, system.allocateID());
-        akGR::Draw draw(context, &owner, true);
-        draw.setType(0);
-        draw.setDepthInteraction(akGR::kDepthTested);
-        draw.setActive(true);
-        draw.setColor(kFigureColor);
-        draw.setMesh(figure);
-        draw.emit();
-
-        vxGeom::Viewport viewport;
-        viewport.setOrigin(0, 0);
-        viewport.setSize(kWidth, kHeight);
-        camera.setViewport(viewport);
-        vxGeom::EyeSpaceFrustum frustum;
-        frustum.setFrame(vxLinear::Tuple2(-0.5, -0.5 * kHeight / kWidth),
-                         vxLinear::Tuple2(0.5, 0.5 * kHeight / kWidth));
-        frustum.setDepthRange(1, 100, false);
-        camera.setFrustum(frustum);
-        vxLinear::AffineMatrix worldToEye(1.0);
-        worldToEye.rotateX(-0.4);
-        worldToEye.translate(0, 0, -3);
-        camera.setWorldToEye(worldToEye);
-    }
+    World() : Figure(true, kFigureColor) {}
 };
 
 World& world()
@@ -162,27 +102,12 @@ void frameOurs(benchmark::State& state)
     }
 }
 
-GLuint program(const char* vertex, const char* fragment)
-{
-    const GLuint p = glCreateProgram();
-    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-        const char* texts[] = {"#define VX_GLAPI_ES\n", source};
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 2, texts, nullptr);
-        glCompileShader(shader);
-        glAttachShader(p, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(p);
-    return p;
-}
-
 /// The by-hand frame: its programs, buffers, framebuffers and matrices,
 /// made once.
 struct HandFrame {
-    GLuint solid = program(akGR::glsl::kSolidColorVertex, akGR::glsl::kSolidColorFragment);
-    GLuint textured = program(akGR::glsl::kUVTextureVertex, akGR::glsl::kUVTextureFragment);
-    GLuint blur = program(akGR::glsl::kBlurFrameVertex, akGR::glsl::kBlurFrameFragment);
+    GLuint solid = akGRBench::linkProgram(akGR::glsl::kSolidColorVertex, akGR::glsl::kSolidColorFragment);
+    GLuint textured = akGRBench::linkProgram(akGR::glsl::kUVTextureVertex, akGR::glsl::kUVTextureFragment);
+    GLuint blur = akGRBench::linkProgram(akGR::glsl::kBlurFrameVertex, akGR::glsl::kBlurFrameFragment);
     GLuint vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
     Target shadowMap{512, 512}, blurTemp{128, 128}, blurred{128, 128};
@@ -192,7 +117,7 @@ struct HandFrame {
 
     explicit HandFrame(World& w)
     {
-        const vxGeom::CompactMesh& mesh = *w.figure;
+        const vxGeom::CompactMesh& mesh = *w.mesh;
         glGenBuffers(1, &vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.getNumVertices()) * 3 * sizeof(float), mesh.getVerticesRaw(),

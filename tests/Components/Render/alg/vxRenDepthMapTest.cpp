@@ -87,6 +87,18 @@ Pixels written(const DepthMap& map, float background)
     return out;
 }
 
+// A default camera at the eye looking at the origin, y up, over a square
+// viewport of `side` pixels.
+vxGeom::Camera lookingAtTheOrigin(const vxLinear::Point& eye, int side)
+{
+    vxGeom::Camera camera;
+    camera.setWorldToEye(vxLinear::Point(0, 0, 0), eye, vxLinear::Normal(0, 1, 0));
+    vxGeom::Viewport viewport;
+    viewport.setSize(side, side);
+    camera.setViewport(viewport);
+    return camera;
+}
+
 float nearestDepth(const DepthMap& map)
 {
     return *std::min_element(map.getDepths(), map.getDepths() + map.getWidth() * map.getHeight());
@@ -487,11 +499,7 @@ TEST(vxRenDepthMap, HitTestThroughAPickMatrix)
     // As hit testing uses the map: a camera at z = 5 looking at a small
     // square at z = 1 in front of a large one at z = 0; a 5 × 5 map around
     // the pick point, every item written, then the candidates counted.
-    vxGeom::Camera camera;
-    camera.setWorldToEye(vxLinear::Point(0, 0, 0), vxLinear::Point(0, 0, 5), vxLinear::Normal(0, 1, 0));
-    vxGeom::Viewport viewport;
-    viewport.setSize(100, 100);
-    camera.setViewport(viewport);
+    const vxGeom::Camera camera = lookingAtTheOrigin(vxLinear::Point(0, 0, 5), 100);
     const Mesh back = vxGeomTest::makeMesh({-3, -3, 0, 3, -3, 0, 3, 3, 0, -3, 3, 0}, {0, 1, 2, 0, 2, 3});
     const Mesh front = vxGeomTest::makeMesh({-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1}, {0, 1, 2, 0, 2, 3});
     const int radius = 2;
@@ -531,20 +539,12 @@ TEST(vxRenDepthMap, HitTestThroughAPickMatrix)
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(vxRenDepthMap, ASecondPassOverTheTrianglesThatReachedTheMapCountsAsTheWholeMesh)
 {
     // A finely divided sphere seen through pick matrices around points on
     // it, beside it and off it: written whole once, then counted whole and
     // over the triangles the writing listed.
-    vxGeom::Camera camera;
-    camera.setWorldToEye(vxLinear::Point(0, 0, 0), vxLinear::Point(0, 0.5, 3), vxLinear::Normal(0, 1, 0));
-    vxGeom::Viewport viewport;
-    viewport.setSize(200, 200);
-    camera.setViewport(viewport);
+    const vxGeom::Camera camera = lookingAtTheOrigin(vxLinear::Point(0, 0.5, 3), 200);
     Mesh sphere(new vxGeom::CompactMesh);
     vxGeom::constructSphere(vxLinear::Point(0, 0, 0), 1.0f, 24, *sphere);
     const struct {
