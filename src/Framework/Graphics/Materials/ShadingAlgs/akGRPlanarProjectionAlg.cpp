@@ -12,6 +12,7 @@
 #include "Framework/Graphics/Materials/Shaders/base/akGRShaderSource.h"
 #include "Framework/Graphics/Materials/akGRShaderMappings.h"
 #include "Framework/Graphics/Resources/akGRTextureKeyData.h"
+#include "Framework/Graphics/Scene/akGRDefault3DScene.h"
 #include "Framework/Graphics/Scene/akGRWorld.h"
 #include "Framework/Graphics/Utility/akGRDrawUtils.h"
 #include "Framework/Graphics/akGRDeviceContext.h"
@@ -26,12 +27,6 @@ namespace {
 const vxString::CString kPlanarVertexName("vp_planar_proj");
 const vxString::CString kPlanarFragmentName("fp_planar_proj");
 constexpr int kDepthMapSide = 1024;
-
-/// Leaves out of the depth map what is not a surface of the document.
-bool outOfPlanarDepthMap(DrawItem& item)
-{
-    return item.mType != 0 || !item.getGeometry()->hasSurfaceData();
-}
 
 class PlanarProjectionPass : public ContextPass {
 public:
@@ -134,7 +129,7 @@ void PlanarProjectionPass::preFrame(vxRen::SceneContext* scene)
     setViewport(device(), camera);
     if (sceneContext && sceneContext->mWorld) {
         sceneContext->mWorld->render(camera, static_cast<DeviceContext*>(&device()), depthMapMapping,
-                                     outOfPlanarDepthMap, true);
+                                     filterNonDataModel, true);
     } else {
         akSupport::DebugPrint trace("PlanarProjectionPass::preFrame", akSupport::kDebugGraphicsDraw);
         trace("no scene world: the depth map stays clear");
