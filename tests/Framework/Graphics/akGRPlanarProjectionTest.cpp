@@ -155,13 +155,17 @@ TEST_F(PlanarProjections, UniformsCarryTheProjectorsWorkedMatrices)
 TEST_F(PlanarProjections, OnlyTheFirstSurfaceInsideTheImageAndTheDepthRangeReceivesIt)
 {
     // The receiver, the whole view; above it, where only the depth map sees
-    // it, a surface over the lower right; above the projector a surface over
-    // the upper right.
+    // it, a surface over the lower right and, over the lower left, an item
+    // that is not the document's (type 1), which hides nothing; above the
+    // projector a surface over the upper right.
     vx::Reference<DrawItem> receiver = surface(-2, -2, 2, 2, 0), hiding = surface(0, -2, 2, 0, 0.3),
                             above = surface(0.25, 0.25, 1, 1, 0.7);
+    vx::Reference<DrawItem> notTheDocuments = surface(-1, -1, 0, 0, 0.3);
+    notTheDocuments->mType = 1;
     CountedWorld depthWorld;
     depthWorld.add(*receiver);
     depthWorld.add(*hiding);
+    depthWorld.add(*notTheDocuments);
     ConsolidatedWorld world;
     for (DrawItem* item : {receiver.get(), above.get()}) {
         item->setMaterial(material);
@@ -200,6 +204,7 @@ TEST_F(PlanarProjections, OnlyTheFirstSurfaceInsideTheImageAndTheDepthRangeRecei
     world.remove(*above);
     depthWorld.remove(*receiver);
     depthWorld.remove(*hiding);
+    depthWorld.remove(*notTheDocuments);
 }
 
 TEST_F(PlanarProjections, TheDepthMapIsSharedPerMaterialAndRedrawnOnlyOnChange)
