@@ -41,7 +41,12 @@ set(PLASMOR_LAYERS
   # Events, gestures and dispatch; the animation clock
   akEV akANM
   # The HUD
-  akHUD akMNP
+  akHUD
+  # Manipulators
+  akMNP
+  # Application framework: named callables, then the function table, undo,
+  # the property file and scripting
+  akDYD akUI
   # Platform layer
   akPlatformImage akPlatformText
 )
