@@ -8,9 +8,9 @@ class Manager;
 namespace akUI {
 
 /// The transaction manager of the current call information in which tools,
-/// manipulators and feedback overlays live: the undo manager's
-/// user-interface manager, published under its unrecorded-manager handle.
-/// Its changes are never part of the user's undo. Throws vxUtil::Error when
+/// manipulators and feedback overlays live (the akMNP::TxnManager service):
+/// the undo manager's user-interface manager, whose changes are never part
+/// of the user's undo. Throws vxUtil::Error when
 /// the call information has none (no document is current).
 akTXN::Manager& interfaceTxnManager();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Manipulators/akMNPTxnManager.h"
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Transaction/akTXNManager.h"
@@ -20,7 +21,7 @@ protected:
     {
         services.add(&drawSystem);
         services.add(&undo);
-        services.add(&undo.getDMAManager());
+        services.add(&interfaceManager);
         akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });
     }
     ~UIServicesTest() override
@@ -40,6 +41,7 @@ protected:
     akRES::Loader loader{nullptr};
     akGR::DrawSystem drawSystem{loader};
     akUI::UndoManager undo{new akTXN::Manager};
+    akMNP::TxnManager interfaceManager{*undo.getUIManager()};
     uihost::HeadlessFactory factory;
     akSupport::CallInfo services;
 };
