@@ -10,8 +10,7 @@
 
 namespace akUI {
 
-Feedback::Feedback()
-    : akTXN::RefCountedObject(&interfaceTxnManager()), mDrawList(akSupport::ci().get<FeedbackDraw>())
+Feedback::Feedback() : akTXN::RefCountedObject(&interfaceTxnManager()), mDrawList(akSupport::ci().get<FeedbackDraw>())
 {
     assert(mDrawList && "a feedback overlay made without its document's list");
     mDrawList->add(this);
@@ -27,8 +26,7 @@ void Feedback::onTxnDestroyed()
         mDrawList->remove(this);
 }
 
-FeedbackDraw::FeedbackDraw()
-    : akTXN::Object(&interfaceTxnManager()), mDrawID(akGR::currentDrawSystem()->allocateID())
+FeedbackDraw::FeedbackDraw() : akTXN::Object(&interfaceTxnManager()), mDrawID(akGR::currentDrawSystem()->allocateID())
 {
 }
 

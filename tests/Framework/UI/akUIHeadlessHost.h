@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Components/Base/OS/vxOSFilename.h"
-#include "Framework/Support/akSupportMainThreadTask.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
+#include "Framework/Support/akSupportMainThreadTask.h"
 #include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUICursorManager.h"
 #include "Framework/UI/akUIFactory.h"

@@ -24,11 +24,10 @@ TEST(PropertyBar, FirstShowShowsAndEveryLaterShowUpdatesEvenAfterRemove)
     bar->show("ProjBrushToolBar", properties);
 
     EXPECT_TRUE(bar->isShown());
-    EXPECT_EQ(factory.barLog,
-              (std::vector<std::string>{
-                  "show SizeStrengthPropBar ak.tools.PaintBrush.size ak.tools.PaintBrush.strength",
-                  "update SizeStrengthColorPropBar", "remove",
-                  "update ProjBrushToolBar ak.tools.PaintBrush.size ak.tools.PaintBrush.strength"}));
+    EXPECT_EQ(factory.barLog, (std::vector<std::string>{
+                                  "show SizeStrengthPropBar ak.tools.PaintBrush.size ak.tools.PaintBrush.strength",
+                                  "update SizeStrengthColorPropBar", "remove",
+                                  "update ProjBrushToolBar ak.tools.PaintBrush.size ak.tools.PaintBrush.strength"}));
 }
 
 TEST(FileDialog, SetFilterReplacesEveryEarlierFilterAndSelectAnswersThePlatformsPick)

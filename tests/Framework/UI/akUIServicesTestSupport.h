@@ -8,8 +8,8 @@
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Transaction/akTXNManager.h"
-#include "akUIHeadlessHost.h"
 #include "Framework/UI/akUIUndoManager.h"
+#include "akUIHeadlessHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "Framework/UI/akUITemporaryKeys.h"
 #include "Components/KRCache/vxKRCacheTestKeys.h"
 #include "Framework/Resources/akRESTestCache.h"
-#include "Framework/UI/akUITemporaryKeys.h"
 
 #include <gtest/gtest.h>
 

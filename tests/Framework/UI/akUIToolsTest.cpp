@@ -1,3 +1,4 @@
+#include "Framework/UI/akUITools.h"
 #include "Components/Base/Utility/vxUtilError.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
@@ -5,7 +6,6 @@
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Framework/UI/akUIToolSet.h"
-#include "Framework/UI/akUITools.h"
 #include "akUIServicesTestSupport.h"
 
 #include <memory>
@@ -145,8 +145,12 @@ TEST_F(ToolsTest, ActionsEndTheCurrentToolAndStartTheToolTheyName)
     };
     const Case cases[] = {
         // The previous tool comes back as a new instance.
-        {"SculptBrush", "clearSkeleton",
-         {"end SculptBrush", "action clearSkeleton", "make SculptBrush"}, "SculptBrush", 3, 1},
+        {"SculptBrush",
+         "clearSkeleton",
+         {"end SculptBrush", "action clearSkeleton", "make SculptBrush"},
+         "SculptBrush",
+         3,
+         1},
         {nullptr, "clearSkeleton", {"action clearSkeleton"}, "", 1, 0},
         {"SculptBrush", "toSmooth", {"end SculptBrush", "action toSmooth", "make SmoothBrush"}, "SmoothBrush", 3, 1},
         {nullptr, "toSmooth", {"action toSmooth", "make SmoothBrush"}, "SmoothBrush", 2, 1},
