@@ -9,6 +9,8 @@
 #include "Framework/UI/akUIToolSet.h"
 #include "Framework/UI/akUIUndoManager.h"
 
+#include <cassert>
+
 namespace akUI {
 
 using akSupport::DebugPrint;
@@ -63,7 +65,9 @@ void Tools::invokeAction(const vxString::CString& name)
 {
     DebugPrint trace("Tools::invokeAction", kDebugTools);
     trace("invoke action %s", name.asChar());
-    ToolSet::Action action = mToolSet->actions().find(name)->second;
+    auto found = mToolSet->actions().find(name);
+    assert(found != mToolSet->actions().end() && "invokeAction of a name that is no action");
+    ToolSet::Action action = found->second;
     vxString::CString previous;
     if (mCurrent) {
         previous = mCurrent->getName();
