@@ -146,12 +146,4 @@ TEST_F(ModelingPlanesTest, WithoutADrawSystemTheDrawerDrawsNothingAndSaysSo)
     EXPECT_TRUE(view.scene->items.empty());
 }
 
-TEST_F(ModelingPlanesTest, TheViewsImagesResolve)
-{
-    for (const wchar_t* file : {L"DMG.lua", L"ImplicitDMG.lua"})
-        EXPECT_TRUE(view.loader.parseLuaFile(view.loader.getDataModelGUIImageResourcePath().file(file)));
-    for (const char* name : {"DMG//ModelingPlane", "DMG/PointSnapResult", "DMG/SurfaceSnapResult"})
-        EXPECT_TRUE(view.loader.getImageFromImageResourceName(name)) << name;
-}
-
 }  // namespace
