@@ -8,7 +8,7 @@
 #include "Framework/DataModel/gui/akDMGModelingPlanesDraw.h"
 #include "Framework/Graphics/Geometry/akGRCompactMeshGeometry.h"
 #include "Framework/Support/akSupportDebug.h"
-#include "akDMGTestSupport.h"
+#include "akDMGServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 

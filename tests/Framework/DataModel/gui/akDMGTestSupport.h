@@ -1,18 +1,24 @@
-// What the document view's tests share: the services that the application's
-// document registers for its view (a loader over the packaged resources, a
-// draw system, the data-model algorithms' transaction manager, the
-// modelling planes), a scene that records what is filed, and cameras.
+// What the document view's tests share: a document with a mesh and a
+// skeleton object, the services its view needs in the call information as
+// the application's document sets them up (draw system, document draw,
+// selection sets, graphics pipeline), a framebuffer to draw into, and the
+// capture of a debug code's lines.
 #pragma once
 
-#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
-#include "Framework/DataModel/alg/akDMATxnManager.h"
-#include "Framework/DataModel/gui/akDMGModelingPlanes.h"
-#include "Framework/Graphics/Scene/akGRDrawItemScene.h"
-#include "Framework/Graphics/akGRDrawItem.h"
-#include "Framework/Graphics/akGRDrawSystem.h"
-#include "Framework/Resources/akRESLoader.h"
-#include "Framework/Support/akSupportCallInfo.h"
-#include "Framework/Transaction/akTXNManager.h"
+#include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
+#include "Framework/DataModel/defn/akDMDTypedMod.h"
+#include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
+#include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGObjectDraw.h"
+#include "Framework/DataModel/gui/selection/akDMGCandidateSet.h"
+#include "Framework/DataModel/gui/selection/akDMGSelectionSet.h"
+#include "Framework/Graphics/Scene/akGRDefault3DScene.h"
+#include "Framework/Graphics/akGRDrawSettings.h"
+#include "Framework/Graphics/akGRTestSupport.h"
+#include "Framework/Support/akSupportDebug.h"
+#include "Modules/Implicit/dataModel/akImpTestSession.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -20,80 +26,193 @@
 
 namespace dmgtest {
 
-/// Keeps what is filed, in order; draws nothing.
-class RecordingScene : public akGR::DrawItemScene {
+/// The lines printed on a debug code while it lives (or until text()).
+class DebugLog {
 public:
-    RecordingScene() : DrawItemScene(nullptr) {}
-    void modified(akGR::DrawItem& item, ModificationType type) override
+    explicit DebugLog(akSupport::DebugCode code) : mCode(code)
     {
-        if (type == kAdded)
-            items.push_back(&item);
-        else if (type == kRemoved)
-            items.remove(&item);
+        akSupport::Debug::getInstance().enable(code);
+        testing::internal::CaptureStdout();
     }
-    void draw(const vxGeom::Camera&) override {}
-    const vx::list<akGR::DrawItem*>& getItemsInDrawOrder() const override { return items; }
-    void getBoundingBox(vxGeom::BoundingBox&, akGR::ItemFilter) const override {}
+    ~DebugLog() { text(); }
+    DebugLog(const DebugLog&) = delete;
+    DebugLog& operator=(const DebugLog&) = delete;
 
-    /// The filed items whose debug string is `name`.
-    std::vector<akGR::DrawItem*> named(const std::string& name) const
+    const std::string& text()
     {
-        std::vector<akGR::DrawItem*> out;
-        for (akGR::DrawItem* item : items)
-            if (name == item->mDebugString.asChar())
-                out.push_back(item);
-        return out;
+        if (mCapturing) {
+            mText = testing::internal::GetCapturedStdout();
+            akSupport::Debug::getInstance().disable(mCode);
+            mCapturing = false;
+        }
+        return mText;
     }
+    bool has(const std::string& line) { return text().find(line) != std::string::npos; }
 
-    vx::list<akGR::DrawItem*> items;
+private:
+    akSupport::DebugCode mCode;
+    bool mCapturing = true;
+    std::string mText;
 };
 
-/// The services of an open document's view, added to a call information
-/// table by install. The loader reads the resources the build copies beside
-/// the test executable; the draw system files into a recording scene.
-struct ViewServices {
-    explicit ViewServices(akTXN::Manager& txn) : dmaTxn(txn) { drawSystem.setActiveScene(scene); }
-
-    void install(akSupport::CallInfo& table)
+/// A stand-in object draw: one quad of its own colour over a range of x,
+/// noting each emission's selection and candidate ranges.
+class QuadDraw : public akDMG::ObjectDraw {
+public:
+    QuadDraw(akDMG::DocumentDraw* documentDraw, akDMD::Object* object, double x0, double x1)
+        : ObjectDraw(documentDraw, object), mX0(x0), mX1(x1)
     {
-        table.add(&loader);
-        table.add(&drawSystem);
-        table.add(&dmaTxn);
-        table.add(&planes);
     }
+
+    int draws = 0;
+    int selected = 0;
+    int candidates = 0;
+    vx::Reference<akGR::DrawPolicy> policy;
+
+protected:
+    void onDraw(akGR::DrawContext& context, akDMG::SelectionIterator selectedBegin,
+                akDMG::SelectionIterator selectedEnd, akDMG::SelectionIterator candidateBegin,
+                akDMG::SelectionIterator candidateEnd, vx::Reference<akGR::DrawPolicy> drawPolicy) override
+    {
+        ++draws;
+        selected = int(std::distance(selectedBegin, selectedEnd));
+        candidates = int(std::distance(candidateBegin, candidateEnd));
+        policy = drawPolicy;
+        akGR::Draw draw(context, this, false);
+        draw.setType(0);
+        draw.setDepthInteraction(akGR::kDepthTested);
+        draw.setColor(selected ? vxUtil::Color{1, 0, 1, 1} : vxUtil::Color{0, 1, 0, 1});
+        draw.setMesh(grtest::square(mX0, -0.5, mX1, 0.5));
+        draw.emit();
+    }
+
+private:
+    double mX0, mX1;
+};
+
+/// A document holding a mesh object (a unit square over x from -1 to 0 in
+/// one sub-mesh) and a skeleton object with its body, published with a
+/// draw system; setUpView() adds what the document's view needs.
+/// Frames go to a 32 × 32 target seen through an orthographic camera over x
+/// and y from -1 to 1, which is also the document's camera.
+class DocumentViewTest : public akImpTest::ImpTest {
+protected:
+    static constexpr int kSize = 32;
+
+    void SetUp() override
+    {
+        VX_REQUIRE_GL_CONTEXT();
+        vxGL::initializeExtensions();
+        document = newBodyProject();
+        camera = grtest::orthoCamera(kSize, kSize);
+        document->camera()->modifyCameraDirectly() = camera;
+        drawSystem = std::make_unique<akGR::DrawSystem>(loader);
+        services.table.add(drawSystem.get());
+        drawSystem->initialize();
+        akGR::DeviceContext& device = *drawSystem->getDeviceContext();
+        device.stateMachine()->applyAll(vxRen::BlendState());
+        device.stateMachine()->applyAll(vxRen::DepthStencilState());
+        device.stateMachine()->applyAll(vxRen::RasterizerState());
+        mesh = newMeshObject(-1, 0);
+        skeleton = newFigure(document);
+        target = std::make_unique<grtest::Framebuffer>(kSize, kSize, true);
+    }
+    void TearDown() override
+    {
+        pipeline.reset();
+        candidates.reset();
+        selection.reset();
+        if (documentDraw)
+            documentDraw->destroy();
+        documentDraw = nullptr;
+        target.reset();
+        drawSystem.reset();
+    }
+
+    /// A mesh object in the document over x from x0 to x1 and y from -0.5
+    /// to 0.5; its Mesh attribute.
+    akDMD::Mesh* newMeshObject(double x0, double x1)
+    {
+        akDMD::Mesh* created = services.createMesh();
+        {
+            akDMD::TypedMod<akDMD::Mesh> mod(created);
+            created->addSubMesh(grtest::square(x0, -0.5, x1, 0.5));
+            mod.send();
+        }
+        document->addObject(created->owner());
+        return created;
+    }
+
+    /// The document draw, the selection sets and the pipeline, registered
+    /// and connected in the application's order; the skeleton object drawn
+    /// by a stand-in over x from 0 to 1. Frames draw without shadows and
+    /// glow.
+    void setUpView()
+    {
+        documentDraw = new akDMG::DocumentDraw(document);
+        services.table.add(documentDraw);
+        documentDraw->setDrawFactory(typeid(*skeleton->owner()->getClass()),
+                                     [](akDMG::DocumentDraw* documentDraw, akDMD::Object* object) {
+                                         return new QuadDraw(documentDraw, object, 0, 1);
+                                     });
+        candidates = std::make_unique<akDMG::CandidateSet>();
+        services.table.add(candidates.get());
+        selection = std::make_unique<akDMG::SelectionSet>();
+        services.table.add(selection.get());
+        for (akDMG::SelectionSet* set : {static_cast<akDMG::SelectionSet*>(candidates.get()), selection.get()})
+            set->sigItemsChanged.addCallback(
+                new vxRTB::FunctionArgMember<const akDMG::SelectionItems&, akDMG::DocumentDraw>(
+                    documentDraw, &akDMG::DocumentDraw::onSelectionModified));
+        pipeline = std::make_unique<akDMG::Default3DPipeline>(*drawSystem);
+        services.table.add(static_cast<akDMG::GraphicsPipeline*>(pipeline.get()));
+        pipeline->setCamera(camera);
+        akGR::DrawSettings settings;
+        for (auto item : {akGR::DrawSettings::kGroundShadow, akGR::DrawSettings::kSoftShadows,
+                          akGR::DrawSettings::kSelectionGlow})
+            settings.setEnabled(item, false);
+        pipeline->setDrawSettings(settings);
+    }
+
+    /// The document's update, then a frame.
+    void frame()
+    {
+        documentDraw->draw();
+        drawSystem->draw();
+    }
+    std::vector<int> pixel(double x, double y) const
+    {
+        return target->pixel(int((x + 1) / 2 * kSize), int((y + 1) / 2 * kSize));
+    }
+    /// The scene's items emitted by the object's draw, in draw order.
+    std::vector<akGR::DrawItem*> itemsOf(akDMD::Object* object) const
+    {
+        std::vector<akGR::DrawItem*> items;
+        for (akGR::DrawItem* item : pipeline->getScene()->getItemsInDrawOrder())
+            if (item->getOwner() == documentDraw->getDraw(object))
+                items.push_back(item);
+        return items;
+    }
+    /// Selects (or makes candidates of) the items in one edit.
+    static void insertAll(akDMG::SelectionSet& set, const std::vector<akDMG::SelectionItem>& items)
+    {
+        set.lock();
+        for (const akDMG::SelectionItem& item : items)
+            set.insert(item);
+        set.unlock();
+    }
+    QuadDraw& skeletonDraw() const { return static_cast<QuadDraw&>(*documentDraw->getDraw(skeleton->owner())); }
 
     akRES::Loader loader{nullptr};
-    akGR::DrawSystem drawSystem{loader};
-    vx::Reference<RecordingScene> scene{new RecordingScene};
-    akDMA::TxnManager dmaTxn;
-    akDMG::ModelingPlanes planes;
-};
-
-/// A perspective camera over a width × height viewport at `eye`, looking at
-/// `target` with `up`, seeing ±0.5 at distance 1, depths 1 to 100.
-inline vxGeom::Camera lookingCamera(const vxLinear::Point& eye, const vxLinear::Point& target,
-                                    const vxLinear::Normal& up, int width = 100, int height = 100)
-{
+    akDMD::Document* document = nullptr;
     vxGeom::Camera camera;
-    vxGeom::Viewport viewport;
-    viewport.setOrigin(0, 0);
-    viewport.setSize(width, height);
-    camera.setViewport(viewport);
-    vxGeom::EyeSpaceFrustum frustum;
-    frustum.setOrthographic(false);
-    frustum.setFrame(vxLinear::Tuple2(-0.5, -0.5), vxLinear::Tuple2(0.5, 0.5));
-    frustum.setDepthRange(1, 100, false);
-    camera.setFrustum(frustum);
-    camera.setWorldToEye(target, eye, up);
-    return camera;
-}
-
-/// The viewport pixel at which the camera shows `p`.
-inline vxLinear::Point2 screenOf(const vxGeom::Camera& camera, const vxLinear::Point& p)
-{
-    vxLinear::Point window;
-    camera.project(p, window, false);
-    return vxLinear::Point2(window.mX, window.mY);
-}
+    std::unique_ptr<akGR::DrawSystem> drawSystem;
+    akDMD::Mesh* mesh = nullptr;
+    akDMD::Skeleton* skeleton = nullptr;
+    std::unique_ptr<grtest::Framebuffer> target;
+    akDMG::DocumentDraw* documentDraw = nullptr;
+    std::unique_ptr<akDMG::CandidateSet> candidates;
+    std::unique_ptr<akDMG::SelectionSet> selection;
+    std::unique_ptr<akDMG::Default3DPipeline> pipeline;
+};
 
 }  // namespace dmgtest

@@ -3,7 +3,7 @@
 #include "Components/GL/vxGLTestSupport.h"
 #include "Framework/DataModel/akDMDTestSupport.h"
 #include "Framework/Support/akSupportDebug.h"
-#include "Framework/DataModel/gui/akDMGTestSupport.h"
+#include "Framework/DataModel/gui/akDMGServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 
