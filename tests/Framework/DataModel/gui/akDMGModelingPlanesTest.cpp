@@ -2,7 +2,8 @@
 
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
-#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Geometry/alg/mesh/vxGeomMeshBoundingBox.h"
+#include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
 #include "Components/GL/vxGLTestSupport.h"
 #include "Framework/DataModel/akDMDTestSupport.h"
 #include "Framework/DataModel/gui/akDMGModelingPlanesDraw.h"
@@ -114,13 +115,10 @@ TEST_F(ModelingPlanesTest, TheDrawerShowsASquareCentredOnThePlaneWhileItIsVisibl
 
     auto* geometry = dynamic_cast<akGR::CompactMeshGeometry*>(item.getGeometry().get());
     ASSERT_TRUE(geometry);
-    const vxGeom::CompactMesh& mesh = *geometry->getMesh();
-    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-    for (int v = 0; v < mesh.getNumVertices(); ++v)
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], mesh.getVerticesRaw()[3 * v + a]);
-            hi[a] = std::max(hi[a], mesh.getVerticesRaw()[3 * v + a]);
-        }
+    vxGeom::BoundingBox box;
+    vxGeom::meshBoundingBox(*geometry->getMesh(), box);
+    const float* lo = box.mMin;
+    const float* hi = box.mMax;
     EXPECT_NEAR(hi[1] - lo[1], 0, 1e-5);
     EXPECT_NEAR(lo[1], 2, 1e-5);
     for (int a : {0, 2}) {

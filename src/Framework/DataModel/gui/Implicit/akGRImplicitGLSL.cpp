@@ -94,27 +94,15 @@ void main()
 }
 )";
 
-const char* const kUVWidgetVertex = AKGR_GLSL_PRECISION_MACROS R"(
-uniform mat4 ModelViewProjMatrix;
-uniform mat4 TextureMatrix;
-attribute vec4 vertices;
-attribute vec2 uvs;
-varying MEDIUMP vec2 texCoord;
-void main()
-{
-    gl_Position = ModelViewProjMatrix * vertices;
-    texCoord = (TextureMatrix * vec4(uvs, 0.0, 1.0)).xy;
-}
-)";
-
+// The widget's vertex stage is the texture shader's.
 const char* const kUVWidgetFragment = AKGR_GLSL_FRAGMENT("mediump") R"(
 uniform LOWP vec4 color;
 uniform LOWP sampler2D texture;
 uniform LOWP vec4 colorMult;
-varying MEDIUMP vec2 texCoord;
+varying MEDIUMP vec2 textureCoordinate;
 void main()
 {
-    LOWP vec4 texel = texture2D(texture, texCoord) * color * colorMult;
+    LOWP vec4 texel = texture2D(texture, textureCoordinate) * color * colorMult;
     if (texel.a > 0.0)
         gl_FragColor = texel;
     else

@@ -1,6 +1,6 @@
 // The GLSL ES sources of the implicit module's shaders: the body's surface,
-// the two x-ray fades and the textured widget. Program keys hold sources by
-// address: these are the texts themselves.
+// the two x-ray fades and the textured widget's fragment stage. Program
+// keys hold sources by address: these are the texts themselves.
 #pragma once
 
 namespace akGR::glsl {
@@ -11,7 +11,6 @@ extern const char* const kXrayVertex;
 extern const char* const kXrayFragment;
 extern const char* const kUVXrayVertex;
 extern const char* const kUVXrayFragment;
-extern const char* const kUVWidgetVertex;
 extern const char* const kUVWidgetFragment;
 
 }  // namespace akGR::glsl

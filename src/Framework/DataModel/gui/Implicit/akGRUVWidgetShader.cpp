@@ -1,24 +1,14 @@
 #include "Framework/DataModel/gui/Implicit/akGRUVWidgetShader.h"
 
 #include "Framework/DataModel/gui/Implicit/akGRImplicitGLSL.h"
+#include "Framework/Graphics/Materials/GLSL/akGRCoreGLSL.h"
 
 namespace akGR {
 
 void UVWidgetShader::onGenerateKey() const
 {
-    addShaderObject(ShaderObjectKeyData::kVertex, glsl::kUVWidgetVertex);
+    addShaderObject(ShaderObjectKeyData::kVertex, glsl::kUVTextureVertex);
     addShaderObject(ShaderObjectKeyData::kFragment, glsl::kUVWidgetFragment);
-}
-
-void UVWidgetShader::onSetupProgramInputs()
-{
-    addUniform(&mColor);
-    addUniform(&mTexture);
-    addUniform(&mMVP);
-    addUniform(&mTextureMatrix);
-    addUniform(&mColorMult);
-    addAttribute(&mVertices);
-    addAttribute(&mUVs);
 }
 
 }  // namespace akGR

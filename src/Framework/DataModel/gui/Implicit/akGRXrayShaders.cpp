@@ -23,7 +23,10 @@ void XrayFade::askNearestFiltering()
             depth->setFilterMethod(vxRen::kMinNearest, vxRen::kMagNearest);
 }
 
-XrayShader::XrayShader(const vxGeom::Camera& camera) : mFade(camera, 0, 1) {}
+XrayShader::XrayShader(const vxGeom::Camera& camera, int frontUnit, int backUnit, const vxUtil::Color& color)
+    : mColor("color", color), mFade(camera, frontUnit, backUnit)
+{
+}
 
 void XrayShader::onGenerateKey() const
 {
@@ -47,8 +50,6 @@ void XrayShader::onSetupUniforms(const vxGeom::Camera&, vxRen::DeviceContext&)
     mFade.askNearestFiltering();
 }
 
-UVXrayShader::UVXrayShader(const vxGeom::Camera& camera) : mFade(camera, 1, 2) {}
-
 void UVXrayShader::onGenerateKey() const
 {
     addShaderObject(ShaderObjectKeyData::kVertex, glsl::kUVXrayVertex);
@@ -66,11 +67,6 @@ void UVXrayShader::onSetupProgramInputs()
     addUniform(&mFade.mBack);
     addAttribute(&mVertices);
     addAttribute(&mUVs);
-}
-
-void UVXrayShader::onSetupUniforms(const vxGeom::Camera&, vxRen::DeviceContext&)
-{
-    mFade.askNearestFiltering();
 }
 
 }  // namespace akGR

@@ -33,44 +33,39 @@ public:
 /// A colour through the x-ray fade.
 class XrayShader : public Shader {
 public:
-    explicit XrayShader(const vxGeom::Camera& camera);
+    explicit XrayShader(const vxGeom::Camera& camera) : XrayShader(camera, 0, 1, vxUtil::Color{1, 0, 0, 1}) {}
 
     /// Red until set.
-    UniformT<vxUtil::Color> mColor{"color", vxUtil::Color{1, 0, 0, 1}};
+    UniformT<vxUtil::Color> mColor;
     /// "zBufferFront" on unit 0, "zBufferBack" on unit 1.
     XrayFade mFade;
 
 protected:
+    XrayShader(const vxGeom::Camera& camera, int frontUnit, int backUnit, const vxUtil::Color& color);
     void onGenerateKey() const override;
     void onSetupProgramInputs() override;
+    /// Asks for nearest filtering of the depth images.
     void onSetupUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& context) override;
 
-private:
     MVPUniform mMVP;
     ShaderAttribute mVertices{vxGeom::PointMesh::VerticesName, "vertices"};
 };
 
 /// A colour times the "colorTex" texel at the mesh's own texture
-/// coordinates, through the x-ray fade.
-class UVXrayShader : public Shader {
+/// coordinates, through the x-ray fade; white until set, the depth images on
+/// units 1 and 2.
+class UVXrayShader : public XrayShader {
 public:
-    explicit UVXrayShader(const vxGeom::Camera& camera);
+    explicit UVXrayShader(const vxGeom::Camera& camera) : XrayShader(camera, 1, 2, vxUtil::Color{1, 1, 1, 1}) {}
 
-    /// White until set.
-    UniformT<vxUtil::Color> mColor{"color", vxUtil::Color{1, 1, 1, 1}};
     /// Unit 0; the owner sets its image key.
     Sampler2DUniform mColorTex{"colorTex", 0};
-    /// "zBufferFront" on unit 1, "zBufferBack" on unit 2.
-    XrayFade mFade;
 
 protected:
     void onGenerateKey() const override;
     void onSetupProgramInputs() override;
-    void onSetupUniforms(const vxGeom::Camera& camera, vxRen::DeviceContext& context) override;
 
 private:
-    MVPUniform mMVP;
-    ShaderAttribute mVertices{vxGeom::PointMesh::VerticesName, "vertices"};
     ShaderAttribute mUVs{vxGeom::PointMesh::UVsName, "uvs"};
 };
 

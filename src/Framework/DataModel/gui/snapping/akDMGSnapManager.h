@@ -85,7 +85,6 @@ public:
     /// Factories whose items the client may always snap to.
     const vx::vector<vx::Reference<SnapItemFactory>>& factories() const { return mFactories; }
     vx::vector<vx::Reference<SnapItemFactory>>& factories() { return mFactories; }
-    const akGR::HitTestConfig& config() const { return mConfig; }
 
 private:
     vx::vector<vx::Reference<SnapFilter>> mFilters;

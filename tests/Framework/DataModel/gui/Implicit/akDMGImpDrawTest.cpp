@@ -1,6 +1,8 @@
 #include "Framework/DataModel/gui/Implicit/akDMGImpDraw.h"
 
+#include "Components/Geometry/alg/mesh/vxGeomMeshBoundingBox.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
 #include "Framework/DataModel/gui/Implicit/akDMGImplicitInitialize.h"
 #include "Framework/DataModel/gui/Implicit/akGRImplicitShader.h"
 #include "Framework/Graphics/Geometry/akGRMesh.h"
@@ -33,25 +35,15 @@ protected:
     {
         vx::Reference<vxGeom::CompactMesh> half = tessellationOf(skeleton)->get();
         ASSERT_TRUE(half);
-        float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-        for (int v = 0; v < half->getNumVertices(); ++v)
-            for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], half->getVerticesRaw()[3 * v + a]);
-                hi[a] = std::max(hi[a], half->getVerticesRaw()[3 * v + a]);
-            }
+        vxGeom::BoundingBox box;
+        vxGeom::meshBoundingBox(*half, box);
+        const float* lo = box.mMin;
+        const float* hi = box.mMax;
         const double side = 1.2 * std::max(hi[0], std::max(hi[2] - lo[2], hi[1] - lo[1]));
         centreZ = (lo[2] + hi[2]) / 2;
-        front = vxGeom::Camera();
-        vxGeom::Viewport viewport;
-        viewport.setOrigin(0, 0);
-        viewport.setSize(kSize, kSize);
-        front.setViewport(viewport);
-        vxGeom::EyeSpaceFrustum frustum;
-        frustum.setOrthographic(true);
-        frustum.setFrame(vxLinear::Tuple2(-side, -side), vxLinear::Tuple2(side, side));
-        frustum.setDepthRange(1, 1000, false);
-        front.setFrustum(frustum);
-        front.setWorldToEye(vxLinear::Point(0, 0, centreZ), vxLinear::Point(0, -500, centreZ),
+        // From 50 in front: the eye distances 1 to 100 hold the whole body.
+        front = grtest::orthoCamera(kSize, kSize, -side, side);
+        front.setWorldToEye(vxLinear::Point(0, 0, centreZ), vxLinear::Point(0, -50, centreZ),
                             vxLinear::Normal(0, 0, 1));
         document->camera()->modifyCameraDirectly() = front;
         pipeline->setCamera(front);

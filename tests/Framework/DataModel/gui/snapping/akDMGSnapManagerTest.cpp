@@ -51,6 +51,16 @@ private:
     bool* mWithin;
 };
 
+/// Refuses one item.
+class RefusingFilter : public akDMG::SnapFilter {
+public:
+    explicit RefusingFilter(const akDMG::SnapItem* refused) : mRefused(refused) {}
+    bool accept(const akDMG::SnapItem& item) const override { return &item != mRefused; }
+
+private:
+    const akDMG::SnapItem* mRefused;
+};
+
 /// Hands out the same items at every request.
 class ScriptedFactory : public akDMG::SnapItemFactory {
 public:
@@ -177,7 +187,13 @@ TEST_F(Snapping, HigherPrioritiesAreTriedFirstAndEqualOnesInTheirOrder)
     client->endSnap();
     factory->made.erase(factory->made.begin() + 1);
     const akDMG::SnapItem* first = std::min(factory->made[0].get(), factory->made[1].get());
+    const akDMG::SnapItem* second = std::max(factory->made[0].get(), factory->made[1].get());
     EXPECT_EQ(manager.snap(client.get(), away).get(), first);
+
+    // A filter that refuses the first leaves the second.
+    client->endSnap();
+    client->filters().push_back(new RefusingFilter(first));
+    EXPECT_EQ(manager.snap(client.get(), away).get(), second);
 }
 
 TEST_F(Snapping, ASnappedItemBlocksLowerPrioritiesUntilItTears)
