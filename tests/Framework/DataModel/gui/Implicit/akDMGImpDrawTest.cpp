@@ -117,6 +117,10 @@ TEST_F(ImpDrawing, TheBodyDrawsThroughItsRegisteredDrawInTheSurfaceColourOnBothH
     EXPECT_EQ(halfMesh->getBuffer("vertices"), mirrorMesh->getBuffer("vertices"));
     EXPECT_EQ(halfMesh->getBuffer("normals"), mirrorMesh->getBuffer("normals"));
     EXPECT_NE(halfMesh->getTriStrips().compare(mirrorMesh->getTriStrips()), 0);
+
+    // Nothing changed: nothing is emitted again.
+    frame();
+    EXPECT_EQ(named("IsoSurface"), surfaces);
 }
 
 TEST_F(ImpDrawing, ASuppressedBodyLeavesNoItemAndComesBack)
