@@ -123,6 +123,18 @@ TEST_F(ImpDrawing, TheBodyDrawsThroughItsRegisteredDrawInTheSurfaceColourOnBothH
     EXPECT_EQ(named("IsoSurface"), surfaces);
 }
 
+TEST_F(ImpDrawing, EachEmissionReplacesTheGPUResourcesOfTheLast)
+{
+    frame();
+    frame();
+    const unsigned long used = services.cache.getMemoryUsed();
+    for (int i = 0; i < 2; ++i) {
+        documentDraw->getDraw(skeleton->owner())->setModified();
+        frame();
+        EXPECT_EQ(services.cache.getMemoryUsed(), used) << i;
+    }
+}
+
 TEST_F(ImpDrawing, ASuppressedBodyLeavesNoItemAndComesBack)
 {
     frame();
