@@ -54,15 +54,7 @@ void main()
     "    return step(z, zBack) * mult;\n"                           \
     "}\n"
 
-const char* const kXrayVertex = AKGR_GLSL_PRECISION_MACROS R"(
-uniform mat4 ModelViewProjMatrix;
-attribute vec4 vertices;
-void main()
-{
-    gl_Position = ModelViewProjMatrix * vertices;
-}
-)";
-
+// The x-ray shader's vertex stage is the solid colour shader's.
 const char* const kXrayFragment = AKGR_GLSL_FRAGMENT("mediump") AKGR_GLSL_XRAY_FADE R"(
 uniform MEDIUMP vec4 color;
 void main()

@@ -7,7 +7,6 @@ namespace akGR::glsl {
 
 extern const char* const kImplicitVertex;
 extern const char* const kImplicitFragment;
-extern const char* const kXrayVertex;
 extern const char* const kXrayFragment;
 extern const char* const kUVXrayVertex;
 extern const char* const kUVXrayFragment;

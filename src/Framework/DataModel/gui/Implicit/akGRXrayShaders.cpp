@@ -2,6 +2,7 @@
 
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/DataModel/gui/Implicit/akGRImplicitGLSL.h"
+#include "Framework/Graphics/Materials/GLSL/akGRCoreGLSL.h"
 
 namespace akGR {
 
@@ -30,7 +31,7 @@ XrayShader::XrayShader(const vxGeom::Camera& camera, int frontUnit, int backUnit
 
 void XrayShader::onGenerateKey() const
 {
-    addShaderObject(ShaderObjectKeyData::kVertex, glsl::kXrayVertex);
+    addShaderObject(ShaderObjectKeyData::kVertex, glsl::kSolidColorVertex);
     addShaderObject(ShaderObjectKeyData::kFragment, glsl::kXrayFragment);
 }
 
