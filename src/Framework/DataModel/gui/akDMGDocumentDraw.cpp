@@ -29,7 +29,8 @@ ObjectDraw* createMeshObjectDraw(DocumentDraw* documentDraw, akDMD::Object* obje
 }
 
 /// The items of `object` in `items`: the whole-object item sorts first.
-void selectionRangeOf(const SelectionItems& items, akDMD::Object* object, SelectionIterator& begin, SelectionIterator& end)
+void selectionRangeOf(const SelectionItems& items, akDMD::Object* object, SelectionIterator& begin,
+                      SelectionIterator& end)
 {
     begin = items.lower_bound(SelectionItem(object));
     end = begin;

@@ -6,13 +6,12 @@
 #include "Framework/DataModel/gui/snapping/factories/akDMGSnapItemFactory.h"
 #include "Framework/Graphics/akGRDrawData.h"
 #include "Framework/Graphics/akGRDrawPolicy.h"
+#include "Framework/Graphics/akGRDrawContext.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
-#include "Framework/Support/akSupportDebugPrint.h"
 
 namespace akDMG {
 
-ObjectDraw::ObjectDraw(DocumentDraw* documentDraw, akDMD::Object* object)
-    : mDocumentDraw(documentDraw), mObject(object)
+ObjectDraw::ObjectDraw(DocumentDraw* documentDraw, akDMD::Object* object) : mDocumentDraw(documentDraw), mObject(object)
 {
     object->sigModified().addCallback(
         new vxRTB::FunctionArgMember<const akDMD::Modification&, ObjectDraw>(this, &ObjectDraw::onObjectModified),
@@ -20,12 +19,8 @@ ObjectDraw::ObjectDraw(DocumentDraw* documentDraw, akDMD::Object* object)
     object->sigTxnModified().addCallback(
         new vxRTB::FunctionArgMember<const akDMD::Object*, ObjectDraw>(this, &ObjectDraw::onTxnModified),
         mSignalClient);
-    if (akGR::DrawSystem* system = akGR::currentDrawSystem()) {
+    if (akGR::DrawSystem* system = akGR::currentDrawSystem())
         mDrawData[this] = system->getDrawData(this, true);
-    } else {
-        akSupport::DebugPrint trace("ObjectDraw", akSupport::kDebugGraphicsDraw);
-        trace("No draw system: the object draw emits nothing.");
-    }
 }
 
 ObjectDraw::~ObjectDraw()
@@ -46,6 +41,10 @@ void ObjectDraw::draw(akGR::DrawContext& context, SelectionIterator selectedBegi
 {
     if (!mModified)
         return;
+    // Made without a draw system, the draw takes its draw data now, so that
+    // its items still leave with it.
+    if (mDrawData.empty())
+        mDrawData[this] = context.mDrawSystem->getDrawData(this, true);
     onDraw(context, selectedBegin, selectedEnd, candidateBegin, candidateEnd, std::move(policy));
     mModified = false;
 }

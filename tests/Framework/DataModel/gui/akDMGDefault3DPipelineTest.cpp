@@ -83,8 +83,7 @@ TEST_F(Pipeline, OverdrawRedrawsOnlyTheItemsLaidOverTheStoredImage)
     drawSystem->draw();
 
     pipeline->beginOverdraw();
-    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()),
-              (std::vector<std::string>{"Document", "Overdraw Viewport"}));
+    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()), (std::vector<std::string>{"Document", "Overdraw Viewport"}));
     EXPECT_FALSE(pipeline->getRenderTarget()->mClear);
     drawSystem->draw();
     // The document scene changes, but its stored image is what shows.
@@ -154,8 +153,7 @@ TEST_F(Pipeline, OverdrawCallsOutOfOrderChangeNothingAndSaySo)
         EXPECT_TRUE(log.has("Ignored: overdraw has begun already."));
         EXPECT_TRUE(log.has("Ignored: the overdraw scene is pushed already."));
     }
-    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()),
-              (std::vector<std::string>{"Document", "Overdraw Viewport"}));
+    EXPECT_EQ(viewportNames(*pipeline->getRenderTarget()), (std::vector<std::string>{"Document", "Overdraw Viewport"}));
     // One pop after two pushes brings the document's scene back.
     pipeline->popOverdrawScene();
     EXPECT_EQ(drawSystem->getActiveScene(), dataModel);
@@ -166,10 +164,15 @@ TEST_F(Pipeline, OverdrawCallsOutOfOrderChangeNothingAndSaySo)
         DebugLog log(akSupport::kDebugGraphicsDraw);
         pipeline->pushOverdrawScene();
         emitSquare(&stroke, vxUtil::Color{0, 1, 0, 1}, -1, -1, 1, 1);
+        vxGeom::BoundingBox box;
+        box.setInvalid();
+        pipeline->getBoundingBox(box);
+        EXPECT_FALSE(box.isValid());
         pipeline->popOverdrawScene();
         pipeline->endOverdraw();
         EXPECT_TRUE(log.has("Outside overdraw: nothing is drawn until the pop."));
         EXPECT_TRUE(log.has("Outside overdraw: only the stored image and the clear are reset."));
+        EXPECT_TRUE(log.has("No box: the active scene makes no draw items."));
     }
     EXPECT_EQ(drawSystem->getActiveScene(), dataModel);
     drawSystem->draw();

@@ -141,4 +141,25 @@ TEST_F(DocumentDrawing, WithoutItsServicesDrawsNothingAndSaysSo)
     EXPECT_TRUE(documentDraw->getDraw(mesh->owner())->isModified());
 }
 
+TEST_F(DocumentDrawing, DrawsMadeBeforeTheDrawSystemWasThereStillTakeTheirItemsAlong)
+{
+    publish(document);
+    documentDraw = new akDMG::DocumentDraw(document);
+    documentDraw->update();
+    ASSERT_NE(documentDraw->getDraw(mesh->owner()), nullptr);
+    services.table.add(drawSystem.get());
+    services.table.add(documentDraw);
+    candidates = std::make_unique<akDMG::CandidateSet>();
+    services.table.add(candidates.get());
+    selection = std::make_unique<akDMG::SelectionSet>();
+    services.table.add(selection.get());
+    pipeline = std::make_unique<akDMG::Default3DPipeline>(*drawSystem);
+    documentDraw->draw();
+    const akGR::DrawItemScene& scene = *pipeline->getScene();
+    ASSERT_EQ(scene.getItemsInDrawOrder().size(), 1);
+    documentDraw->destroy();
+    documentDraw = nullptr;
+    EXPECT_TRUE(scene.getItemsInDrawOrder().empty());
+}
+
 }  // namespace

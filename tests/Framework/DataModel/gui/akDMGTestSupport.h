@@ -9,6 +9,7 @@
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGDocumentHitTester.h"
 #include "Framework/DataModel/gui/akDMGObjectDraw.h"
 #include "Framework/DataModel/gui/selection/akDMGCandidateSet.h"
 #include "Framework/DataModel/gui/selection/akDMGSelectionSet.h"
@@ -93,11 +94,11 @@ private:
 /// A document holding a mesh object (a unit square over x from -1 to 0 in
 /// one sub-mesh) and a skeleton object with its body, published with a
 /// draw system; setUpView() adds what the document's view needs.
-/// Frames go to a 32 × 32 target seen through an orthographic camera over x
+/// Frames go to a 128 × 128 target seen through an orthographic camera over x
 /// and y from -1 to 1, which is also the document's camera.
 class DocumentViewTest : public akImpTest::ImpTest {
 protected:
-    static constexpr int kSize = 32;
+    static constexpr int kSize = 128;
 
     void SetUp() override
     {
@@ -122,6 +123,7 @@ protected:
         pipeline.reset();
         candidates.reset();
         selection.reset();
+        hitTester.reset();
         if (documentDraw)
             documentDraw->destroy();
         documentDraw = nullptr;
@@ -143,7 +145,7 @@ protected:
         return created;
     }
 
-    /// The document draw, the selection sets and the pipeline, registered
+    /// The document draw, the hit tester, the selection sets and the pipeline, registered
     /// and connected in the application's order; the skeleton object drawn
     /// by a stand-in over x from 0 to 1. Frames draw without shadows and
     /// glow.
@@ -155,6 +157,8 @@ protected:
                                      [](akDMG::DocumentDraw* documentDraw, akDMD::Object* object) {
                                          return new QuadDraw(documentDraw, object, 0, 1);
                                      });
+        hitTester = std::make_unique<akDMG::DocumentHitTester>();
+        services.table.add(hitTester.get());
         candidates = std::make_unique<akDMG::CandidateSet>();
         services.table.add(candidates.get());
         selection = std::make_unique<akDMG::SelectionSet>();
@@ -167,8 +171,8 @@ protected:
         services.table.add(static_cast<akDMG::GraphicsPipeline*>(pipeline.get()));
         pipeline->setCamera(camera);
         akGR::DrawSettings settings;
-        for (auto item : {akGR::DrawSettings::kGroundShadow, akGR::DrawSettings::kSoftShadows,
-                          akGR::DrawSettings::kSelectionGlow})
+        for (auto item :
+             {akGR::DrawSettings::kGroundShadow, akGR::DrawSettings::kSoftShadows, akGR::DrawSettings::kSelectionGlow})
             settings.setEnabled(item, false);
         pipeline->setDrawSettings(settings);
     }
@@ -179,9 +183,15 @@ protected:
         documentDraw->draw();
         drawSystem->draw();
     }
+    /// The viewport pixel of a point of the plane z = 0.
+    static vxLinear::Point2 viewPoint(double x, double y)
+    {
+        return vxLinear::Point2((x + 1) / 2 * kSize, (y + 1) / 2 * kSize);
+    }
     std::vector<int> pixel(double x, double y) const
     {
-        return target->pixel(int((x + 1) / 2 * kSize), int((y + 1) / 2 * kSize));
+        const vxLinear::Point2 at = viewPoint(x, y);
+        return target->pixel(int(at.mX), int(at.mY));
     }
     /// The scene's items emitted by the object's draw, in draw order.
     std::vector<akGR::DrawItem*> itemsOf(akDMD::Object* object) const
@@ -210,6 +220,7 @@ protected:
     akDMD::Skeleton* skeleton = nullptr;
     std::unique_ptr<grtest::Framebuffer> target;
     akDMG::DocumentDraw* documentDraw = nullptr;
+    std::unique_ptr<akDMG::DocumentHitTester> hitTester;
     std::unique_ptr<akDMG::CandidateSet> candidates;
     std::unique_ptr<akDMG::SelectionSet> selection;
     std::unique_ptr<akDMG::Default3DPipeline> pipeline;

@@ -16,7 +16,7 @@ int selectionItemOrder(std::uintptr_t a, std::uintptr_t b)
 int SelectionItem::compare(const SelectionItem& other) const
 {
     if (int order = selectionItemOrder(reinterpret_cast<std::uintptr_t>(mObject),
-                                    reinterpret_cast<std::uintptr_t>(other.mObject)))
+                                       reinterpret_cast<std::uintptr_t>(other.mObject)))
         return order;
     if (hasSubObject() != other.hasSubObject())
         return hasSubObject() ? 1 : -1;

@@ -20,9 +20,7 @@ struct SelectionItem {
     /// The whole object.
     explicit SelectionItem(akDMD::Object* object) : mObject(object) {}
     /// A part of the object.
-    SelectionItem(akDMD::Object* object, const akDMD::SubObject& subObject) : mObject(object), mSubObject(subObject)
-    {
-    }
+    SelectionItem(akDMD::Object* object, const akDMD::SubObject& subObject) : mObject(object), mSubObject(subObject) {}
 
     bool hasSubObject() const { return mSubObject.mObject != nullptr; }
     /// -1, 0 or 1: by object address; then the whole object before a part;
