@@ -73,8 +73,7 @@ public:
 };
 
 /// The document view with a snap manager; the mesh object (a square over x
-/// from -1 to 0 and y from -0.5 to 0.5, 16 pixels a unit) snaps. Pixel
-/// (16, 24) shows its corner (0, 0.5).
+/// from -1 to 0 and y from -0.5 to 0.5) snaps.
 class Snapping : public dmgtest::DocumentViewTest {
 protected:
     void SetUp() override
@@ -91,6 +90,13 @@ protected:
         loader.parseLuaFile(loader.getDataModelGUIImageResourcePath().file(L"DMG.lua"));
         frame();
         config.mRadius = 4;
+    }
+
+    /// `offset` pixels left of and below the mesh's corner (0, 0.5).
+    static vxLinear::Point2 nearCorner(int offset)
+    {
+        const vxLinear::Point2 corner = viewPoint(0, 0.5);
+        return vxLinear::Point2(corner.mX - offset, corner.mY - offset);
     }
 
     /// A client whose own factory offers scripted items.
@@ -127,8 +133,19 @@ TEST_F(Snapping, AMeshSnapsToANearCornerElseToItsSurfaceAndTearsAwayOffIt)
     akDMG::SnapClient client(config);
     client.beginSnap();
 
-    // 2 pixels from the corner (0, 0.5) on each axis: the corner.
-    vx::Reference<akDMG::SnapResult> result = client.snap(vxLinear::Point2(14, 22));
+    // Within the snap distance of 8 pixels of the corner: the corner; beyond
+    // it, the surface under the pointer.
+    struct Case {
+        int offset;
+        bool corner;
+    } const cases[] = {{2, true}, {5, true}, {6, false}};
+    for (const Case& c : cases) {
+        vx::Reference<akDMG::SnapResult> result = client.snap(nearCorner(c.offset));
+        EXPECT_EQ(dynamic_cast<akDMG::MeshVertexSnapResult*>(result.get()) != nullptr, c.corner) << c.offset;
+        EXPECT_EQ(dynamic_cast<akDMG::MeshFaceSnapResult*>(result.get()) != nullptr, !c.corner) << c.offset;
+    }
+
+    vx::Reference<akDMG::SnapResult> result = client.snap(nearCorner(2));
     auto* vertex = dynamic_cast<akDMG::MeshVertexSnapResult*>(result.get());
     ASSERT_TRUE(vertex);
     EXPECT_EQ(vertex->mSubMesh, 0);
@@ -138,7 +155,7 @@ TEST_F(Snapping, AMeshSnapsToANearCornerElseToItsSurfaceAndTearsAwayOffIt)
     EXPECT_TRUE(markerIs(*result, "DMG/PointSnapResult"));
 
     // The middle, more than 8 pixels from every corner: the surface point.
-    result = client.snap(vxLinear::Point2(8, 16));
+    result = client.snap(viewPoint(-0.5, 0));
     auto* face = dynamic_cast<akDMG::MeshFaceSnapResult*>(result.get());
     ASSERT_TRUE(face);
     EXPECT_NEAR(result->getPosition().mX, -0.5, 1e-6);
@@ -146,9 +163,9 @@ TEST_F(Snapping, AMeshSnapsToANearCornerElseToItsSurfaceAndTearsAwayOffIt)
     EXPECT_TRUE(markerIs(*result, "DMG/SurfaceSnapResult"));
 
     // Off the mesh (and off every document item): the mesh item tears.
-    EXPECT_FALSE(client.snap(vxLinear::Point2(24, 2)));
+    EXPECT_FALSE(client.snap(viewPoint(0.5, -0.875)));
     // Back over the mesh, it snaps again.
-    EXPECT_TRUE(client.snap(vxLinear::Point2(8, 16)));
+    EXPECT_TRUE(client.snap(viewPoint(-0.5, 0)));
     client.endSnap();
 }
 
@@ -164,7 +181,7 @@ TEST_F(Snapping, TheFirstSubMeshHitWinsOverANearerOne)
     }
     frame();
     akDMG::SnapClient client(config);
-    vx::Reference<akDMG::SnapResult> result = client.snap(vxLinear::Point2(8, 16));
+    vx::Reference<akDMG::SnapResult> result = client.snap(viewPoint(-0.5, 0));
     auto* face = dynamic_cast<akDMG::MeshFaceSnapResult*>(result.get());
     ASSERT_TRUE(face);
     EXPECT_EQ(face->mSubMesh, 0);
@@ -179,7 +196,7 @@ TEST_F(Snapping, HigherPrioritiesAreTriedFirstAndEqualOnesInTheirOrder)
         factory->made.push_back(new ScriptedSnapItem(priority, &within));
     auto client = scriptedClient(factory);
     // Over nothing of the document: only the client's own items.
-    const vxLinear::Point2 away(24, 2);
+    const vxLinear::Point2 away = viewPoint(0.5, -0.875);
     EXPECT_EQ(manager.snap(client.get(), away), factory->made[1]);
 
     // Among equal priorities, the one appended first (the factory's set is
@@ -202,7 +219,7 @@ TEST_F(Snapping, ASnappedItemBlocksLowerPrioritiesUntilItTears)
     vx::Reference<ScriptedFactory> factory(new ScriptedFactory);
     factory->made.push_back(new ScriptedSnapItem(2, &highWithin));
     auto client = scriptedClient(factory);
-    const vxLinear::Point2 away(24, 2);
+    const vxLinear::Point2 away = viewPoint(0.5, -0.875);
     EXPECT_EQ(manager.snap(client.get(), away), factory->made[0]);
 
     // A lower item within its distance does not take over while the higher
@@ -228,12 +245,12 @@ TEST_F(Snapping, AClientLeavesNothingBehindAndAnUnknownClientGetsNothing)
         vx::Reference<ScriptedFactory> factory(new ScriptedFactory);
         factory->made.push_back(new ScriptedSnapItem(2, &within));
         auto client = scriptedClient(factory);
-        EXPECT_TRUE(client->snap(vxLinear::Point2(24, 2)));
+        EXPECT_TRUE(client->snap(viewPoint(0.5, -0.875)));
     }
     EXPECT_EQ(ScriptedSnapItem::alive, 0);
 
     const akDMG::SnapClient* stranger = reinterpret_cast<const akDMG::SnapClient*>(&within);
-    EXPECT_FALSE(manager.snap(stranger, vxLinear::Point2(8, 16)));
+    EXPECT_FALSE(manager.snap(stranger, viewPoint(-0.5, 0)));
 }
 
 TEST_F(Snapping, AHitThatIsNoDocumentItemOffersNothingAndSaysSo)
@@ -249,7 +266,7 @@ TEST_F(Snapping, AHitThatIsNoDocumentItemOffersNothingAndSaysSo)
     }
     akDMG::SnapClient client(config);
     DebugLog log(akSupport::kDebugSnapping);
-    EXPECT_FALSE(client.snap(vxLinear::Point2(24, 2)));
+    EXPECT_FALSE(client.snap(viewPoint(0.5, -0.875)));
     EXPECT_TRUE(log.has("a hit that is no document item offers no snap items")) << log.text();
     EXPECT_TRUE(log.has("SnapManager::snap( client = "));
 }
