@@ -2,9 +2,9 @@
 
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
+#include "Components/GL/vxGLTestSupport.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshBoundingBox.h"
 #include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
-#include "Components/GL/vxGLTestSupport.h"
 #include "Framework/DataModel/akDMDTestSupport.h"
 #include "Framework/DataModel/gui/akDMGModelingPlanesDraw.h"
 #include "Framework/Graphics/Geometry/akGRCompactMeshGeometry.h"
@@ -84,11 +84,9 @@ TEST_F(ModelingPlanesTest, ThePlaneTurnsToTheAxisThatFacesTheView)
         vxLinear::Point eye;
         vxLinear::Normal normal;
     } const cases[] = {
-        {{1, 9, 2}, {0, 1, 0}},
-        {{-9, 1, 2}, {1, 0, 0}},
-        {{1, 2, 9}, {0, 0, 1}},
-        {{5, 5, 1}, {1, 0, 0}},  // x and y alike: x is kept
-        {{1, 5, 5}, {0, 1, 0}},  // y and z alike: y is kept
+        {{1, 9, 2}, {0, 1, 0}}, {{-9, 1, 2}, {1, 0, 0}},
+        {{1, 2, 9}, {0, 0, 1}}, {{5, 5, 1}, {1, 0, 0}},  // x and y alike: x is kept
+        {{1, 5, 5}, {0, 1, 0}},                          // y and z alike: y is kept
     };
     akDMG::ModelingPlanesFromView follower(view.planes, *document->camera());
     view.planes.setPlane(vxLinear::Plane(vxLinear::Point(1, 2, 3), view.planes.getPlane().mNormal));

@@ -36,7 +36,7 @@ constexpr int kImpStripLimit = 512;
 // engine splits.
 constexpr int kImpMaxStripVertices = 65535;
 
-bool debugOn(akSupport::DebugCode code)
+bool impDebugOn(akSupport::DebugCode code)
 {
     return akSupport::Debug::getInstance().isEnabled(code);
 }
@@ -62,8 +62,8 @@ void colourBySegment(vxGeom::CompactMesh& mesh)
     }
 }
 
-vx::Reference<akGR::VertexAttributeBuffer> vertexBuffer(const vxString::CString& name, akGR::VertexAttribute::ID id,
-                                                        const float* array, int components, int count)
+vx::Reference<akGR::VertexAttributeBuffer> impVertexBuffer(const vxString::CString& name, akGR::VertexAttribute::ID id,
+                                                           const float* array, int components, int count)
 {
     akGR::VertexAttributeKey key =
         akGR::VertexAttributeKey::create(array, static_cast<unsigned long>(components) * count * sizeof(float));
@@ -71,7 +71,7 @@ vx::Reference<akGR::VertexAttributeBuffer> vertexBuffer(const vxString::CString&
     return new akGR::VertexAttributeBuffer(key, new akGR::VertexAttribute(name, components, id));
 }
 
-void releaseBuffer(vx::Reference<akGR::VertexAttributeBuffer>& buffer)
+void releaseImpBuffer(vx::Reference<akGR::VertexAttributeBuffer>& buffer)
 {
     if (buffer && buffer->getKey().hasData()) {
         buffer->getKey().unlockResource();
@@ -80,7 +80,7 @@ void releaseBuffer(vx::Reference<akGR::VertexAttributeBuffer>& buffer)
     buffer = nullptr;
 }
 
-void releaseKey(akGR::MeshSequenceKey& key)
+void releaseImpStripKey(akGR::MeshSequenceKey& key)
 {
     if (key.hasData()) {
         key.unlockResource();
@@ -123,7 +123,7 @@ SelectionItem ImpDraw::onGetSubObjectItem(const akGR::HitRecord&) const
 vx::Reference<vxGeom::CompactMesh> ImpDraw::tessellationMesh(const akDMD::ImpTessellation& tessellation) const
 {
     vx::Reference<vxGeom::CompactMesh> mesh;
-    if (debugOn(akSupport::kDebugDrawSkeletonAffinity)) {
+    if (impDebugOn(akSupport::kDebugDrawSkeletonAffinity)) {
         mesh = tessellation.getFullTessellation(tessellation.suggestedGridSpacing(), true);
         if (mesh)
             colourBySegment(*mesh);
@@ -145,12 +145,12 @@ vx::Reference<vxGeom::CompactMesh> ImpDraw::tessellationMesh(const akDMD::ImpTes
 void ImpDraw::makeVertexBuffers(const vxGeom::CompactMesh& mesh)
 {
     const int n = mesh.getNumVertices();
-    mPositions = vertexBuffer(vxGeom::PointMesh::VerticesName, akGR::VertexAttribute::kPositions,
-                              mesh.getVerticesRaw(), 3, n);
+    mPositions = impVertexBuffer(vxGeom::PointMesh::VerticesName, akGR::VertexAttribute::kPositions,
+                                 mesh.getVerticesRaw(), 3, n);
     mNormals =
-        vertexBuffer(vxGeom::PointMesh::NormalsName, akGR::VertexAttribute::kNormals, mesh.getNormalsRaw(), 3, n);
+        impVertexBuffer(vxGeom::PointMesh::NormalsName, akGR::VertexAttribute::kNormals, mesh.getNormalsRaw(), 3, n);
     if (mesh.getUVsRaw())
-        mUVs = vertexBuffer(vxGeom::PointMesh::UVsName, akGR::VertexAttribute::kUVs, mesh.getUVsRaw(), 2, n);
+        mUVs = impVertexBuffer(vxGeom::PointMesh::UVsName, akGR::VertexAttribute::kUVs, mesh.getUVsRaw(), 2, n);
 }
 
 vx::Reference<akGR::Mesh> ImpDraw::stripGeometry(const vxGeom::CompactMesh& mesh,
@@ -193,7 +193,7 @@ void ImpDraw::onDraw(akGR::DrawContext& context, SelectionIterator, SelectionIte
     if (!mMesh)
         return;
 
-    const bool affinity = debugOn(akSupport::kDebugDrawSkeletonAffinity);
+    const bool affinity = impDebugOn(akSupport::kDebugDrawSkeletonAffinity);
     if (affinity && mMesh->getColours())
         draw.setShader(new akGR::VertexColorShader);
     else {
@@ -232,7 +232,7 @@ void ImpDraw::onDraw(akGR::DrawContext& context, SelectionIterator, SelectionIte
     }
     draw.setShader(nullptr);
 
-    if (debugOn(akSupport::kDebugDrawTopoMeshEdges)) {
+    if (impDebugOn(akSupport::kDebugDrawTopoMeshEdges)) {
         const int triangles = mMesh->getNumTriangles();
         mMesh->resizeLineArray(3 * triangles);
         vxGeom::MeshLine* lines = mMesh->getLines();
@@ -250,11 +250,11 @@ void ImpDraw::onDraw(akGR::DrawContext& context, SelectionIterator, SelectionIte
 
 void ImpDraw::clearResources()
 {
-    releaseBuffer(mPositions);
-    releaseBuffer(mNormals);
-    releaseBuffer(mUVs);
-    releaseKey(mStripKey);
-    releaseKey(mMirrorStripKey);
+    releaseImpBuffer(mPositions);
+    releaseImpBuffer(mNormals);
+    releaseImpBuffer(mUVs);
+    releaseImpStripKey(mStripKey);
+    releaseImpStripKey(mMirrorStripKey);
     mSurface = nullptr;
     mMirror = nullptr;
     mStrips.reset();

@@ -36,22 +36,22 @@ void main()
 // (D, 0, 0, 1), so the depth is the first channel. Where both images hold the
 // same value (their cleared value, off the body) no body hides the fragment;
 // smoothstep would be undefined there too.
-#define AKGR_GLSL_XRAY_FADE                                         \
-    "uniform MEDIUMP sampler2D zBufferFront;\n"                     \
-    "uniform MEDIUMP sampler2D zBufferBack;\n"                      \
-    "uniform float xNorm;\n"                                        \
-    "uniform float yNorm;\n"                                        \
-    "float xrayFade()\n"                                            \
-    "{\n"                                                           \
-    "    vec2 uv = gl_FragCoord.xy * vec2(xNorm, yNorm);\n"         \
-    "    float zFront = texture2D(zBufferFront, uv).r;\n"           \
-    "    float zBack = texture2D(zBufferBack, uv).r;\n"             \
-    "    if (zFront >= zBack)\n"                                    \
-    "        return 1.0;\n"                                         \
-    "    float z = gl_FragCoord.z;\n"                               \
-    "    float mult = 1.0 - smoothstep(zFront, zBack, z);\n"        \
-    "    mult = 0.08 + (1.0 - 0.08) * mult;\n"                      \
-    "    return step(z, zBack) * mult;\n"                           \
+#define AKGR_GLSL_XRAY_FADE                                                                                            \
+    "uniform MEDIUMP sampler2D zBufferFront;\n"                                                                        \
+    "uniform MEDIUMP sampler2D zBufferBack;\n"                                                                         \
+    "uniform float xNorm;\n"                                                                                           \
+    "uniform float yNorm;\n"                                                                                           \
+    "float xrayFade()\n"                                                                                               \
+    "{\n"                                                                                                              \
+    "    vec2 uv = gl_FragCoord.xy * vec2(xNorm, yNorm);\n"                                                            \
+    "    float zFront = texture2D(zBufferFront, uv).r;\n"                                                              \
+    "    float zBack = texture2D(zBufferBack, uv).r;\n"                                                                \
+    "    if (zFront >= zBack)\n"                                                                                       \
+    "        return 1.0;\n"                                                                                            \
+    "    float z = gl_FragCoord.z;\n"                                                                                  \
+    "    float mult = 1.0 - smoothstep(zFront, zBack, z);\n"                                                           \
+    "    mult = 0.08 + (1.0 - 0.08) * mult;\n"                                                                         \
+    "    return step(z, zBack) * mult;\n"                                                                              \
     "}\n"
 
 // The x-ray shader's vertex stage is the solid colour shader's.

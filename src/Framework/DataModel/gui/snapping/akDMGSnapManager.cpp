@@ -64,10 +64,9 @@ vx::Reference<SnapItem> SnapManager::snap(const SnapClient* client, const vxLine
 
     const vx::vector<vx::Reference<SnapItem>> items = mSnapItems[client];
     for (const vx::Reference<SnapItem>& item : items) {
-        const bool refused = std::any_of(client->filters().begin(), client->filters().end(),
-                                         [&](const vx::Reference<SnapFilter>& filter) {
-                                             return filter && !filter->accept(*item);
-                                         });
+        const bool refused =
+            std::any_of(client->filters().begin(), client->filters().end(),
+                        [&](const vx::Reference<SnapFilter>& filter) { return filter && !filter->accept(*item); });
         if (refused || (active && item->priority() < active->priority()))
             continue;
         if (item->shouldSnap(point)) {
@@ -138,9 +137,10 @@ void SnapManager::addStaticSnapItems(const SnapClient* client, vx::vector<vx::Re
     addActiveSnapItems(items);
     akSupport::DebugPrint print("addStaticSnapItems", akSupport::kDebugSnapping);
     print("  now have %d SnapItems", int(items.size()));
-    std::stable_sort(items.begin(), items.end(), [](const vx::Reference<SnapItem>& a, const vx::Reference<SnapItem>& b) {
-        return a->priority() > b->priority();
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const vx::Reference<SnapItem>& a, const vx::Reference<SnapItem>& b) {
+                         return a->priority() > b->priority();
+                     });
 }
 
 void SnapManager::addActiveSnapItems(vx::vector<vx::Reference<SnapItem>>& items)

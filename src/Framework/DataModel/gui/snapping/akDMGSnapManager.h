@@ -50,7 +50,8 @@ public:
     void draw();
 
     void createSnapItems(const SnapClient* client, const vxLinear::Point2& point);
-    void hitTest(const vxLinear::Point2& point, const akGR::HitTestConfig& config, vx::vector<akGR::HitRecord>& records);
+    void hitTest(const vxLinear::Point2& point, const akGR::HitTestConfig& config,
+                 vx::vector<akGR::HitRecord>& records);
     void addSnapItems(SnapItemFactory& factory, vx::vector<vx::Reference<SnapItem>>& items);
     void addStaticSnapItems(const SnapClient* client, vx::vector<vx::Reference<SnapItem>>& items);
     void addActiveSnapItems(vx::vector<vx::Reference<SnapItem>>& items);

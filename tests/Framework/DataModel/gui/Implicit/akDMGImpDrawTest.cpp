@@ -5,10 +5,10 @@
 #include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
 #include "Framework/DataModel/gui/Implicit/akDMGImplicitInitialize.h"
 #include "Framework/DataModel/gui/Implicit/akGRImplicitShader.h"
+#include "Framework/DataModel/gui/akDMGTestSupport.h"
 #include "Framework/Graphics/Geometry/akGRMesh.h"
 #include "Framework/Graphics/Materials/Shaders/akGRVertexColorShader.h"
 #include "Framework/Resources/akRESReadResourceFilesMsg.h"
-#include "Framework/DataModel/gui/akDMGTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,9 @@ protected:
     /// texture key does not keep its image.
     const akRES::ImageKey& depthImage(int depth)
     {
-        return held.emplace_back(grtest::imageKey(
-            grtest::rgbaImage(8, 8, [depth](int, int) { return vxImage::Byte4{uint8_t(depth), 0, 0, 255}; })));
+        return held.emplace_back(grtest::imageKey(grtest::rgbaImage(8, 8, [depth](int, int) {
+            return vxImage::Byte4{uint8_t(depth), 0, 0, 255};
+        })));
     }
     /// The same for any image.
     const akRES::ImageKey& hold(vx::Reference<vxImage::ImageRGBA> image)
@@ -101,9 +102,11 @@ TEST_F(ImplicitShaders, XrayOpacityFadesThroughTheBody)
         vx::Reference<akGR::XrayShader> xray(new akGR::XrayShader(camera));
         vx::Reference<akGR::UVXrayShader> uvXray(new akGR::UVXrayShader(camera));
         xray->mColor.mValue = vxUtil::Color{0.2f, 0.4f, 0.6f, 1};
-        uvXray->mColorTex.setImageKey(
-            hold(grtest::rgbaImage(2, 2, [](int, int) { return vxImage::Byte4{255, 255, 255, 255}; })),
-            false);
+        uvXray->mColorTex.setImageKey(hold(grtest::rgbaImage(2, 2,
+                                                             [](int, int) {
+                                                                 return vxImage::Byte4{255, 255, 255, 255};
+                                                             })),
+                                      false);
         for (akGR::XrayFade* fade : {&xray->mFade, &uvXray->mFade}) {
             fade->mFront.setImageKey(depthImage(c.front), false);
             fade->mBack.setImageKey(depthImage(c.back), false);
@@ -130,12 +133,12 @@ TEST_F(ImplicitShaders, UVXrayReadsTheColourTextureThroughTheMeshUVs)
     // Left half red, right half blue; the square's u runs left to right.
     vx::Reference<akGR::UVXrayShader> shader(new akGR::UVXrayShader(camera));
     shader->mColor.mValue = vxUtil::Color{1, 1, 1, 0.5f};
-    shader->mColorTex.setImageKey(hold(grtest::rgbaImage(2, 1,
-                                                                      [](int x, int) {
-                                                                          return x == 0 ? vxImage::Byte4{255, 0, 0, 255}
-                                                                                        : vxImage::Byte4{0, 0, 255, 255};
-                                                                      })),
-                                  false);
+    shader->mColorTex.setImageKey(
+        hold(grtest::rgbaImage(2, 1,
+                               [](int x, int) {
+                                   return x == 0 ? vxImage::Byte4{255, 0, 0, 255} : vxImage::Byte4{0, 0, 255, 255};
+                               })),
+        false);
     shader->mFade.mFront.setImageKey(depthImage(255), false);
     shader->mFade.mBack.setImageKey(depthImage(255), false);
     grtest::Framebuffer target(8, 8);
@@ -148,12 +151,12 @@ TEST_F(ImplicitShaders, TheWidgetDiscardsFullyTransparentTexels)
 {
     // Left texel transparent, right texel nearly so.
     vx::Reference<akGR::UVWidgetShader> shader(new akGR::UVWidgetShader);
-    shader->mTexture.setImageKey(hold(grtest::rgbaImage(2, 1,
-                                                                    [](int x, int) {
-                                                                        return vxImage::Byte4{200, 100, 50,
-                                                                                              uint8_t(x == 0 ? 0 : 2)};
-                                                                    })),
-                                 false);
+    shader->mTexture.setImageKey(
+        hold(grtest::rgbaImage(2, 1,
+                               [](int x, int) {
+                                   return vxImage::Byte4{200, 100, 50, uint8_t(x == 0 ? 0 : 2)};
+                               })),
+        false);
     shader->mColor.mValue = vxUtil::Color{1, 1, 1, 1};
     shader->mColorMult.mValue = vxUtil::Color{1, 1, 1, 1};
     grtest::Framebuffer target(8, 8);

@@ -2,14 +2,14 @@
 
 #include "Components/GL/vxGLTestSupport.h"
 #include "Framework/DataModel/akDMDTestSupport.h"
-#include "Framework/Support/akSupportDebug.h"
 #include "Framework/DataModel/gui/akDMGServicesTestSupport.h"
+#include "Framework/Support/akSupportDebug.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void expectNearPoint(const vxLinear::Point& actual, const vxLinear::Point& expected, double tolerance = 1e-6)
+void expectNearProjection(const vxLinear::Point& actual, const vxLinear::Point& expected, double tolerance = 1e-6)
 {
     EXPECT_NEAR(actual.mX, expected.mX, tolerance);
     EXPECT_NEAR(actual.mY, expected.mY, tolerance);
@@ -40,19 +40,19 @@ TEST_F(PlaneProjectorTest, ScreenPointsLandOnThePlane)
     vx::Reference<akDMG::PlaneProjector> projector(
         new akDMG::PlaneProjector(vxLinear::Plane(vxLinear::Point(0, 0, 0), vxLinear::Normal(0, 0, 1))));
     // Straight down: the centre of the screen shows the point under the camera.
-    expectNearPoint(projector->project(vxLinear::Point2(50, 50)), vxLinear::Point(0.25, -0.5, 0));
+    expectNearProjection(projector->project(vxLinear::Point2(50, 50)), vxLinear::Point(0.25, -0.5, 0));
 
     // Anchored at p, p's own screen position comes back as p.
     const vxLinear::Point p(1.5, 0.75, 2);
     projector->update(p);
-    expectNearPoint(projector->project(dmgtest::screenOf(camera, p)), p, 1e-6);
+    expectNearProjection(projector->project(dmgtest::screenOf(camera, p)), p, 1e-6);
     EXPECT_EQ(projector->getPlane().mNormal, vxLinear::Normal(0, 0, 1));
 
     // A ray along the plane gives its own origin, the camera side of the ray.
     projector->setPlane(vxLinear::Plane(vxLinear::Point(0, 0, 0), vxLinear::Normal(1, 0, 0)));
     vxLinear::Line ray;
     ASSERT_TRUE(akDMG::getWorldSpaceRay(vxLinear::Point2(50, 50), ray));
-    expectNearPoint(projector->project(vxLinear::Point2(50, 50)), ray.mOrigin);
+    expectNearProjection(projector->project(vxLinear::Point2(50, 50)), ray.mOrigin);
 }
 
 TEST_F(PlaneProjectorTest, TheSupportingPlaneFollowsTheModellingPlanesOrientation)

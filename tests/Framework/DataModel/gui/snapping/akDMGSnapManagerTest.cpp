@@ -1,10 +1,10 @@
 #include "Framework/DataModel/gui/snapping/akDMGSnapManager.h"
 
 #include "Framework/DataModel/gui/akDMGMeshDraw.h"
+#include "Framework/DataModel/gui/akDMGTestSupport.h"
 #include "Framework/DataModel/gui/snapping/factories/akDMGMeshSnapFactory.h"
 #include "Framework/DataModel/gui/snapping/results/akDMGSnapResult.h"
 #include "Framework/Graphics/akGRDraw.h"
-#include "Framework/DataModel/gui/akDMGTestSupport.h"
 
 #include <gtest/gtest.h>
 
