@@ -206,3 +206,14 @@ function ResourceLibrary(fields)
     return createResourceLibrary(context, fields.type, groups.CursorLibrary, groups.ImageLibrary,
                                  groups.ImageSet, groups.ToolBar)
 end
+
+-- The property file's constructors, which exist only while the session
+-- properties are read, reach that file through the prelude like every
+-- constructor; elsewhere these names stay nil.
+createBoolPty = createBoolPty
+createEnumPty = createEnumPty
+createColorPty = createColorPty
+createDoublePty = createDoublePty
+createStringPty = createStringPty
+createGenericPty = createGenericPty
+createPropertySet = createPropertySet

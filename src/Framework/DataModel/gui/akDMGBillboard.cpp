@@ -31,29 +31,28 @@ bool billboardHasCamera(const char* caller)
 BillboardTransformer::BillboardTransformer(const vxLinear::Point& anchor, const vxLinear::Vector& offset)
     : mAnchor(anchor), mOffset(offset)
 {
-    akDMD::Camera* service = akSupport::ci().get<akDMD::Camera>();
+    const akDMD::Camera* service = akSupport::ci().get<akDMD::Camera>();
     if (!service)
         return;
-    vxGeom::Camera& camera = service->modifyCameraDirectly();
-    update(&camera);
+    update(service->get());
     using Callback = vxRTB::FunctionArgMember<vxGeom::Camera*, BillboardTransformer>;
-    camera.getChangedSignal().addCallback(new Callback(this, &BillboardTransformer::update), mClient);
+    service->get().getChangedSignal().addCallback(new Callback(this, &BillboardTransformer::onCameraChanged), mClient);
 }
 
-void BillboardTransformer::update(vxGeom::Camera* camera)
+void BillboardTransformer::update(const vxGeom::Camera& camera)
 {
-    const double scale = camera->pixelScaleForDepth(camera->screenDepthAtPoint(mAnchor), 1.0);
+    const double scale = camera.pixelScaleForDepth(camera.screenDepthAtPoint(mAnchor), 1.0);
 
     vxLinear::ProjMatrix toViewport, toWorld;
-    camera->getWorldToViewport(toViewport);
-    camera->getViewportToWorld(toWorld);
+    camera.getWorldToViewport(toViewport);
+    camera.getViewportToWorld(toWorld);
     const vxLinear::Point moved = vxLinear::Point(mAnchor * toViewport) + mOffset;
     const vxLinear::Point placed(moved * toWorld);
 
-    vxLinear::Normal back = camera->getViewVector();
+    vxLinear::Normal back = camera.getViewVector();
     back.reverse();
     vxLinear::Quaternion rotation;
-    rotation.setFrame(camera->getRightVector(), camera->getUpVector(), back);
+    rotation.setFrame(camera.getRightVector(), camera.getUpVector(), back);
     rotation.normalize();
     rotation.getMatrix(mMatrix);
     mMatrix.scale(scale);

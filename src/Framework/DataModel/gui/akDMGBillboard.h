@@ -34,7 +34,8 @@ public:
     vxLinear::AffineMatrix evaluate() const override { return mMatrix; }
 
 private:
-    void update(vxGeom::Camera* camera);
+    void update(const vxGeom::Camera& camera);
+    void onCameraChanged(vxGeom::Camera* camera) { update(*camera); }
 
     vxRTB::SignalClient mClient;
     vxLinear::Point mAnchor;

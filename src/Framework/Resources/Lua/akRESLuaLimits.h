@@ -6,9 +6,11 @@
 namespace akRES {
 
 /// The caps of one file read by a LuaParser; the prelude and the file each
-/// get them afresh. Resource files are small: the application's largest
-/// stays well under a hundredth of the defaults. Running past a cap stops
-/// the file with an error naming it.
+/// get them afresh, as does each text a scripting interpreter runs
+/// (LuaParser::runText), whose memory cap holds for its whole life.
+/// Resource files are small: the application's largest stays well under a
+/// hundredth of the defaults. Running past a cap stops the file with an
+/// error naming it.
 struct LuaLimits {
     /// Bytes of the file's text; longer files are not compiled at all.
     std::size_t fileBytes = 4u << 20;

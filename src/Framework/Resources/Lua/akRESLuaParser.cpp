@@ -36,8 +36,11 @@ constexpr size_t kMessageBytes = 512;
 constexpr const char* kPreludeKey = "ak.prelude";
 
 // What the prelude may call besides the native functions.
-constexpr const char* kSafeGlobals[] = {"assert", "error",  "ipairs",   "next",     "pairs", "rawequal", "rawget",
-                                        "rawset", "select", "tonumber", "tostring", "type",  "unpack",   "_VERSION"};
+// pcall cannot keep a chunk past its caps: a cap once reached is raised
+// again before every instruction (see raiseLimit).
+constexpr const char* kSafeGlobals[] = {"assert", "error",  "ipairs",   "next",   "pairs",   "pcall",
+                                        "rawequal", "rawget", "rawset", "select", "tonumber", "tostring",
+                                        "type",   "unpack", "_VERSION"};
 
 }  // namespace
 
@@ -53,7 +56,11 @@ struct LuaBudget {
     double deadline = 0;  // processor seconds at which the current file stops
     bool failed = false;
     std::string message;  // a native's failure, raised when it returns
+    bool verbatim = false;  // the message is raised without the chunk's position
+    std::string stopped;  // the cap the current chunk reached, raised again and again
     std::string chunk;    // the file being run, for diagnostics
+    const char* subject = "a resource file";  // what the limit messages name
+    bool running = false;                     // runText is under way
     int warnings = 0;
 };
 
@@ -107,34 +114,45 @@ void describeLimit(const LuaBudget& budget, Limit limit, char (&text)[kMessageBy
     const char* file = budget.chunk.c_str();
     switch (limit) {
     case Limit::kSteps:
-        std::snprintf(text, sizeof text, "%s: stopped after %ld steps; a resource file may take no more", file,
-                      budget.limits.steps);
+        std::snprintf(text, sizeof text, "%s: stopped after %ld steps; %s may take no more", file,
+                      budget.limits.steps, budget.subject);
         break;
     case Limit::kTime:
-        std::snprintf(text, sizeof text, "%s: stopped after %g seconds; a resource file may take no more", file,
-                      budget.limits.seconds);
+        std::snprintf(text, sizeof text, "%s: stopped after %g seconds; %s may take no more", file,
+                      budget.limits.seconds, budget.subject);
         break;
     case Limit::kMemory:
-        std::snprintf(text, sizeof text, "%s: not enough memory; a resource file may use no more than %zu bytes", file,
-                      budget.limits.memoryBytes);
+        std::snprintf(text, sizeof text, "%s: not enough memory; %s may use no more than %zu bytes", file,
+                      budget.subject, budget.limits.memoryBytes);
         break;
     }
+}
+
+// Raises the cap's message, and from now on before every instruction, so
+// that a chunk catching it with pcall gets no further.
+int raiseStop(lua_State* L, LuaBudget& budget)
+{
+    // The message must not fail for want of memory; the protected call
+    // that catches it turns the cap on again for what runs next.
+    budget.limitMemory = false;
+    lua_sethook(L, lua_gethook(L), LUA_MASKCOUNT, 1);
+    lua_pushstring(L, budget.stopped.c_str());
+    return lua_error(L);
 }
 
 int raiseLimit(lua_State* L, LuaBudget& budget, Limit limit)
 {
     char text[kMessageBytes];
     describeLimit(budget, limit, text);
-    // The message must not fail for want of memory; the protected call
-    // that catches it turns the cap on again for what runs next.
-    budget.limitMemory = false;
-    lua_pushstring(L, text);
-    return lua_error(L);
+    budget.stopped = text;
+    return raiseStop(L, budget);
 }
 
 void countSteps(lua_State* L, lua_Debug*)
 {
     LuaBudget& budget = parserBudget(L);
+    if (!budget.stopped.empty())
+        raiseStop(L, budget);
     budget.steps += kHookInterval;
     if (budget.steps > budget.limits.steps)
         raiseLimit(L, budget, Limit::kSteps);
@@ -176,6 +194,11 @@ std::string vformat(const char* format, va_list args)
     return text;
 }
 
+bool isPrecompiled(const std::string& bytes)
+{
+    return !bytes.empty() && bytes[0] == LUA_SIGNATURE[0];
+}
+
 // The whole file, or false with a message.
 bool readFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& message)
 {
@@ -194,7 +217,7 @@ bool readFile(const std::string& path, size_t maxBytes, std::string& bytes, std:
         message = "cannot read " + path;
     else if (bytes.size() > maxBytes)
         message = path + " is larger than the " + std::to_string(maxBytes) + " bytes a resource file may have";
-    else if (!bytes.empty() && bytes[0] == LUA_SIGNATURE[0])
+    else if (isPrecompiled(bytes))
         message = path + " is a precompiled chunk; only Lua text is read";
     return message.empty();
 }
@@ -247,6 +270,52 @@ void pushFileEnvironment(lua_State* L)
     lua_pop(L, 1);
 }
 
+// Compiles and runs `bytes` as the chunk `chunkName` under the state's caps,
+// `label` naming it in limit messages; with an environment maker the chunk
+// runs in what it pushes, else in the globals. False with the message.
+bool runBytes(lua_State* L, const std::string& bytes, const std::string& label, const std::string& chunkName,
+              void (*pushEnvironment)(lua_State*), std::string& message)
+{
+    LuaBudget& budget = parserBudget(L);
+    budget.chunk = label;
+    budget.deadline = cpuSeconds() + budget.limits.seconds;
+    budget.stopped.clear();
+    lua_sethook(L, &countSteps, LUA_MASKCOUNT, kHookInterval);
+    SliceReader reader{bytes, budget};
+    budget.limitMemory = true;
+    int status = lua_load(L, &readSlice, &reader, chunkName.c_str());
+    budget.limitMemory = false;
+    char limitText[kMessageBytes];
+    if (reader.late) {
+        // What compiled of the text cut short, or the error it gave.
+        lua_pop(L, 1);
+        describeLimit(budget, Limit::kTime, limitText);
+        message = limitText;
+        return false;
+    }
+    if (status == 0) {
+        if (pushEnvironment) {
+            pushEnvironment(L);
+            lua_setfenv(L, -2);
+        }
+        budget.limitMemory = true;
+        status = lua_pcall(L, 0, 0, 0);
+        budget.limitMemory = false;
+    }
+    if (status != 0) {
+        // Lua's own message for a refused allocation names neither the file nor the cap.
+        const char* text = lua_tostring(L, -1);
+        if (status == LUA_ERRMEM) {
+            describeLimit(budget, Limit::kMemory, limitText);
+            text = limitText;
+        }
+        message = text ? text : "a Lua error without a message";
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 LuaParser::LuaParser(const LuaLimits& limits) : mLimits(limits) {}
@@ -259,22 +328,62 @@ LuaParser::~LuaParser()
 void LuaParser::pre()
 {
     post();
-    mBudget = std::make_unique<LuaBudget>();
-    mBudget->limits = mLimits;
-    mState = lua_newstate(&allocate, mBudget.get());
-    lua_pushcfunction(mState, luaopen_base);
-    lua_pushstring(mState, "");
-    lua_call(mState, 1, 0);
-    removeUnsafeGlobals(mState);
-    lua_sethook(mState, &countSteps, LUA_MASKCOUNT, kHookInterval);
+    mState = openState(mLimits);
 }
 
 void LuaParser::post()
 {
     if (mState)
-        lua_close(mState);
+        closeState(mState);
     mState = nullptr;
-    mBudget.reset();
+}
+
+lua_State* LuaParser::openState(const LuaLimits& limits)
+{
+    LuaBudget* budget = new LuaBudget;
+    budget->limits = limits;
+    lua_State* L = lua_newstate(&allocate, budget);
+    lua_pushcfunction(L, luaopen_base);
+    lua_pushstring(L, "");
+    lua_call(L, 1, 0);
+    removeUnsafeGlobals(L);
+    lua_sethook(L, &countSteps, LUA_MASKCOUNT, kHookInterval);
+    return L;
+}
+
+void LuaParser::closeState(lua_State* L)
+{
+    LuaBudget* budget = budgetOf(L);
+    lua_close(L);
+    delete budget;
+}
+
+bool LuaParser::isRunning(lua_State* L)
+{
+    return parserBudget(L).running;
+}
+
+bool LuaParser::runText(lua_State* L, const CString& text, CString& message)
+{
+    const std::string bytes(text.asChar(), text.length());
+    std::string failure;
+    LuaBudget& budget = parserBudget(L);
+    bool ran = false;
+    if (budget.running) {
+        // A fresh start would hand the running text new caps.
+        failure = "the interpreter is already running a script";
+    } else if (isPrecompiled(bytes)) {
+        failure = "a precompiled chunk; only Lua text is run";
+    } else {
+        budget.subject = "a script";
+        budget.steps = 0;
+        budget.running = true;
+        // Named by its text, as Lua names a string chunk: [string "..."]:line:
+        ran = runBytes(L, bytes, "script", bytes, nullptr, failure);
+        budget.running = false;
+    }
+    message = CString(failure.c_str());
+    return ran;
 }
 
 void LuaParser::fail(const CString& message)
@@ -288,44 +397,10 @@ bool LuaParser::runChunk(const vxOS::Filename& file, bool prelude)
 {
     const std::string path = file.fullname().asUTF8();
     std::string bytes, message;
-    if (!readFile(path, mLimits.fileBytes, bytes, message)) {
+    if (!readFile(path, mLimits.fileBytes, bytes, message) ||
+        !runBytes(mState, bytes, path, "@" + path, prelude ? &pushPreludeEnvironment : &pushFileEnvironment,
+                  message)) {
         fail(message.c_str());
-        return false;
-    }
-    mBudget->chunk = path;
-    mBudget->deadline = cpuSeconds() + mLimits.seconds;
-    const std::string chunkName = "@" + path;
-    SliceReader reader{bytes, *mBudget};
-    mBudget->limitMemory = true;
-    int status = lua_load(mState, &readSlice, &reader, chunkName.c_str());
-    mBudget->limitMemory = false;
-    char limitText[kMessageBytes];
-    if (reader.late) {
-        // What compiled of the text cut short, or the error it gave.
-        lua_pop(mState, 1);
-        describeLimit(*mBudget, Limit::kTime, limitText);
-        fail(limitText);
-        return false;
-    }
-    if (status == 0) {
-        if (prelude)
-            pushPreludeEnvironment(mState);
-        else
-            pushFileEnvironment(mState);
-        lua_setfenv(mState, -2);
-        mBudget->limitMemory = true;
-        status = lua_pcall(mState, 0, 0, 0);
-        mBudget->limitMemory = false;
-    }
-    if (status != 0) {
-        // Lua's own message for a refused allocation names neither the file nor the cap.
-        const char* text = lua_tostring(mState, -1);
-        if (status == LUA_ERRMEM) {
-            describeLimit(*mBudget, Limit::kMemory, limitText);
-            text = limitText;
-        }
-        fail(text ? text : "a Lua error without a message");
-        lua_pop(mState, 1);
         return false;
     }
     return true;
@@ -371,6 +446,14 @@ int luaFail(lua_State* L, const char* format, ...)
     } else {
         luaWarn(L, "%s", message.c_str());
     }
+    return -1;
+}
+
+int luaFailVerbatim(lua_State* L, const char* message)
+{
+    luaFail(L, "%s", message);
+    if (LuaBudget* budget = budgetOf(L))
+        budget->verbatim = true;
     return -1;
 }
 
@@ -537,6 +620,11 @@ int leaveNative(lua_State* L, int results)
     budget.limitMemory = true;
     if (budget.failed) {
         budget.failed = false;
+        if (budget.verbatim) {
+            budget.verbatim = false;
+            lua_pushstring(L, budget.message.c_str());
+            return lua_error(L);
+        }
         return luaL_error(L, "%s", budget.message.c_str());
     }
     if (budget.steps > budget.limits.steps)

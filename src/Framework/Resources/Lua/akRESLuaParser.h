@@ -11,19 +11,18 @@
 
 #include <lua.hpp>
 
-#include <memory>
 #include <type_traits>
 #include <utility>
 
 namespace akRES {
 
 class ImageSet;
-struct LuaBudget;
 
 /// Runs one data file after the common prelude, Resources.lua in the
 /// loader's Resources folder, and hands back the object the file left in
 /// the registry. Files are outside input, so the state is a sandbox:
-///   - only the base library's harmless functions exist (no io, os,
+///   - only the base library's harmless functions exist (pcall among
+///     them, though no chunk gets past a cap with it; no io, os,
 ///     require, dofile, loadfile, load*, getfenv/setfenv, debug), and only
 ///     the prelude sees them and the native functions; the file runs in a
 ///     table of its own holding copies of what the prelude defined;
@@ -53,6 +52,21 @@ public:
     void post();
     lua_State* state() const { return mState; }
 
+    /// A sandboxed state that outlives any parser, for an interpreter that
+    /// runs text now and then (the scripting bridge): as pre() makes, with
+    /// the caps of `limits`. Close it with closeState.
+    static lua_State* openState(const LuaLimits& limits);
+    static void closeState(lua_State* L);
+    /// Runs `text` as a chunk in the globals of a state made by openState,
+    /// with the instruction and time caps afresh (the memory cap holds for
+    /// the state's whole life). False, with Lua's message, when the text does
+    /// not compile, fails, runs past a cap or is precompiled.
+    /// Text run while the state runs text already is refused, as it would
+    /// start the caps afresh.
+    static bool runText(lua_State* L, const vxString::CString& text, vxString::CString& message);
+    /// runText is under way: the state must not be closed.
+    static bool isRunning(lua_State* L);
+
     /// Runs the prelude and the file; the registry field `resultName` must
     /// then hold a userdata of T's metatable. Null on any failure.
     template <class T>
@@ -69,7 +83,6 @@ private:
 
     LuaLimits mLimits;
     lua_State* mState = nullptr;
-    std::unique_ptr<LuaBudget> mBudget;
     vxString::CString mError;
 };
 
@@ -149,6 +162,10 @@ int luaNative(lua_State* L);
 
 /// Records the failure of a native's body and returns -1, its result.
 int luaFail(lua_State* L, const char* format, ...) __attribute__((format(printf, 2, 3)));
+/// As luaFail, for a message raised as it stands, without the position in
+/// the calling chunk that luaFail's message gets (an engine error's text
+/// handed on to a script).
+int luaFailVerbatim(lua_State* L, const char* message);
 /// Counts a native's work against the parse's cap; false once it is spent,
 /// and the native then fails when its body returns.
 bool luaCharge(lua_State* L, long steps);

@@ -2,7 +2,6 @@
 
 #include "Framework/DataModel/gui/akDMGMeshDraw.h"
 #include "Framework/DataModel/gui/akDMGTestSupport.h"
-#include "Framework/DataModel/gui/snapping/factories/akDMGMeshSnapFactory.h"
 #include "Framework/DataModel/gui/snapping/results/akDMGSnapResult.h"
 #include "Framework/Graphics/akGRDraw.h"
 
@@ -11,24 +10,6 @@
 namespace {
 
 using dmgtest::DebugLog;
-
-/// The plain mesh draw, offering mesh snapping on its object's first mesh
-/// as the mesh object draw does.
-class SnappingMeshDraw : public akDMG::MeshDraw {
-public:
-    SnappingMeshDraw(akDMG::DocumentDraw* documentDraw, akDMD::Mesh* mesh) : MeshDraw(documentDraw, mesh), mMesh(mesh)
-    {
-    }
-
-protected:
-    vx::Reference<akDMG::SnapItemFactory> onCreateSnapItemFactory(const akGR::HitRecord&) const override
-    {
-        return new akDMG::MeshSnapFactory(mMesh);
-    }
-
-private:
-    akDMD::Mesh* mMesh;
-};
 
 /// An item that snaps where the test says, counting the live ones.
 class ScriptedSnapItem : public akDMG::SnapItem {
@@ -84,9 +65,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setUpView();
-        documentDraw->setDrawFactory(typeid(akDMD::MeshClass), [](akDMG::DocumentDraw* draw, akDMD::Object* object) {
-            return new SnappingMeshDraw(draw, object->findAttribute<akDMD::Mesh>());
-        });
         services.table.add(&manager());
         services.table.add(&loader);
         loader.parseLuaFile(loader.getDataModelGUIImageResourcePath().file(L"DMG.lua"));
