@@ -13,20 +13,17 @@
 // same 256 x 256 framebuffer and end with glFinish, so the time includes the
 // GPU's work. After the run a table gives ours over theirs, from the medians.
 
+#include "Framework/Graphics/akGRDraw.h"
 #include "Components/Base/Linear/vxLinearProjMatrixFlt.h"
 #include "Components/GL/vxGLExtensions.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
-#include "Components/KRCache/vxKRCacheManager.h"
-#include "Components/Base/OS/vxOSTemp.h"
 #include "Framework/Graphics/Geometry/akGRCompactMeshGeometry.h"
 #include "Framework/Graphics/Materials/GLSL/akGRCoreGLSL.h"
 #include "Framework/Graphics/Scene/akGRSimpleScene.h"
 #include "Framework/Graphics/akGRDeviceContext.h"
-#include "Framework/Graphics/akGRDraw.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
-#include "Framework/Resources/akRESLoader.h"
-#include "Framework/Support/akSupportCallInfo.h"
+#include "akGRBench.h"
 #include "vxBenchGL.h"
 #include "vxBenchRatio.h"
 
@@ -66,11 +63,7 @@ vx::Reference<vxGeom::CompactMesh> grid()
 
 /// The services a draw system needs, the scene it files into and a
 /// framebuffer to draw on.
-struct World {
-    vxKRCache::Manager cache{vxOS::getTempDirectory().fullname()};
-    akSupport::CallInfo services;
-    akRES::Loader loader{nullptr};
-    akGR::DrawSystem system{loader};
+struct World : akGRBench::Services {
     vx::Reference<akGR::SimpleScene> scene;
     akGR::DrawContext context{&system, 0};
     vx::vector<vx::Reference<akGR::Geometry>> geometries;
@@ -79,16 +72,8 @@ struct World {
     GLuint framebuffer = 0, colour = 0, depth = 0;
     int emitter = 0, drawn = 0;
 
-    static inline vxKRCache::Manager* sCache = nullptr;
-
     World()
     {
-        sCache = &cache;
-        vxKRCache::setCacheManagerFunc([] { return sCache; });
-        services.add(&cache);
-        services.add(&system);
-        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });
-        system.initialize();
         scene = new akGR::SimpleScene(system.getDeviceContext(), true);
         system.setActiveScene(scene);
         context = akGR::DrawContext(&system, system.allocateID());
@@ -233,20 +218,7 @@ void drawOurs(benchmark::State& state)
 
 GLuint program()
 {
-    static const GLuint id = [] {
-        const GLuint p = glCreateProgram();
-        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, akGR::glsl::kSolidColorVertex},
-                                    std::pair{GL_FRAGMENT_SHADER, akGR::glsl::kSolidColorFragment}}) {
-            const char* texts[] = {"#define VX_GLAPI_ES\n", source};
-            const GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 2, texts, nullptr);
-            glCompileShader(shader);
-            glAttachShader(p, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(p);
-        return p;
-    }();
+    static const GLuint id = akGRBench::linkProgram(akGR::glsl::kSolidColorVertex, akGR::glsl::kSolidColorFragment);
     return id;
 }
 

@@ -13,19 +13,11 @@
 // the medians.
 
 #include "Components/Base/Linear/vxLinearProjMatrixFlt.h"
-#include "Components/Base/OS/vxOSTemp.h"
 #include "Components/GL/vxGLExtensions.h"
-#include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
-#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
-#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
-#include "Components/KRCache/vxKRCacheManager.h"
 #include "Framework/Graphics/Materials/GLSL/akGRCoreGLSL.h"
-#include "Framework/Graphics/Scene/akGRDefault3DScene.h"
-#include "Framework/Graphics/akGRDraw.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Graphics/akGRVisibilityTest.h"
-#include "Framework/Resources/akRESLoader.h"
-#include "Framework/Support/akSupportCallInfo.h"
+#include "akGRBench.h"
 #include "vxBenchGL.h"
 #include "vxBenchRatio.h"
 
@@ -38,70 +30,20 @@
 
 namespace {
 
-constexpr int kWidth = 768, kHeight = 1024;
 constexpr int kRadius = 18;
 constexpr int kSide = 2 * kRadius + 1;
-constexpr int kSphereSteps = 112;  // 16 × 112² triangles
 
-/// The services a draw system needs, the scene holding the figure and the
-/// camera that sees it.
-struct World {
-    vxKRCache::Manager cache{vxOS::getTempDirectory().fullname()};
-    akSupport::CallInfo services;
-    akRES::Loader loader{nullptr};
-    akGR::DrawSystem system{loader};
-    vx::Reference<akGR::Default3DScene> scene;
-    vx::Reference<vxGeom::CompactMesh> figure{new vxGeom::CompactMesh};
-    vxGeom::Camera camera;
-    int owner = 0;
-
-    static inline vxKRCache::Manager* sCache = nullptr;
-
-    World()
-    {
-        sCache = &cache;
-        vxKRCache::setCacheManagerFunc([] { return sCache; });
-        services.add(&cache);
-        services.add(&system);
-        akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });
-        system.initialize();
-        scene = new akGR::Default3DScene(akGR::Default3DScene::kListScene, system.getDeviceContext());
-        system.setActiveScene(scene);
-
-        vxGeom::constructSphere(vxLinear::Point(0, 0, 0), 1.0f, kSphereSteps, *figure);
-        akGR::DrawContext context(&system, system.allocateID());
-        akGR::Draw draw(context, &owner, true);
-        draw.setType(0);
-        draw.setDepthInteraction(akGR::kDepthTested);
-        draw.setMesh(figure);
-        draw.emit();
-
-        vxGeom::Viewport viewport;
-        viewport.setOrigin(0, 0);
-        viewport.setSize(kWidth, kHeight);
-        camera.setViewport(viewport);
-        vxGeom::EyeSpaceFrustum frustum;
-        frustum.setFrame(vxLinear::Tuple2(-0.5, -0.5 * kHeight / kWidth),
-                         vxLinear::Tuple2(0.5, 0.5 * kHeight / kWidth));
-        frustum.setDepthRange(1, 100, false);
-        camera.setFrustum(frustum);
-        vxLinear::AffineMatrix worldToEye(1.0);
-        worldToEye.translate(0, 0, -3);
-        camera.setWorldToEye(worldToEye);
-    }
-};
-
-World& world()
+akGRBench::Figure& world()
 {
-    static World* w = new World;
+    static auto* w = new akGRBench::Figure(false, vxUtil::Color{1, 1, 1, 1});
     return *w;
 }
 
-const vxLinear::Point2 kTouched(kWidth / 2, kHeight / 2);
+const vxLinear::Point2 kTouched(akGRBench::kFigureWidth / 2, akGRBench::kFigureHeight / 2);
 
 void pickOurs(benchmark::State& state)
 {
-    World& w = world();
+    akGRBench::Figure& w = world();
     akGR::HitTestConfig config;
     config.mRadius = kRadius;
     vx::vector<akGR::HitRecord> records;
@@ -112,26 +54,10 @@ void pickOurs(benchmark::State& state)
     state.counters["hits"] = double(records.size());
 }
 
-GLuint program()
-{
-    const GLuint p = glCreateProgram();
-    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, akGR::glsl::kSolidColorVertex},
-                                std::pair{GL_FRAGMENT_SHADER, akGR::glsl::kSolidColorFragment}}) {
-        const char* texts[] = {"#define VX_GLAPI_ES\n", source};
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 2, texts, nullptr);
-        glCompileShader(shader);
-        glAttachShader(p, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(p);
-    return p;
-}
-
 void pickTheirs(benchmark::State& state)
 {
-    World& w = world();
-    const vxGeom::CompactMesh& mesh = *w.figure;
+    akGRBench::Figure& w = world();
+    const vxGeom::CompactMesh& mesh = *w.mesh;
 
     GLuint colour, depth, framebuffer, vertexBuffer, indexBuffer;
     glGenRenderbuffers(1, &colour);
@@ -151,13 +77,12 @@ void pickTheirs(benchmark::State& state)
     const std::vector<GLuint> indices(mesh.getTrianglesRaw(), mesh.getTrianglesRaw() + 3 * mesh.getNumTriangles());
     glGenBuffers(1, &indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
 
     vxLinear::ProjMatrix pick;
     w.camera.getPickMatrix(vxLinear::Point2(kTouched.mX + 0.5, kTouched.mY + 0.5), pick, kRadius + 0.5);
     const vxLinear::ProjMatrixFlt matrix(pick);
-    const GLuint p = program();
+    const GLuint p = akGRBench::linkProgram(akGR::glsl::kSolidColorVertex, akGR::glsl::kSolidColorFragment);
     const GLint mvp = glGetUniformLocation(p, "ModelViewProjMatrix");
     const GLint color = glGetUniformLocation(p, "color");
     const GLint colorMult = glGetUniformLocation(p, "colorMult");

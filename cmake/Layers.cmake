@@ -42,6 +42,8 @@ set(PLASMOR_LAYERS
   akEV akANM
   # The HUD
   akHUD
+  # Manipulators
+  akMNP
   # Application framework: named callables, then the function table, undo,
   # the property file and scripting
   akDYD akUI

@@ -29,6 +29,8 @@ public:
     /// A change drops the held image, so the next draw renders anew.
     void setBackingStore(bool on);
     bool getBackingStore() const { return mBackingStore; }
+    /// The framebuffer of the stored image; empty until rendered.
+    const FBOKey& getBackingKey() const { return mBackingKey; }
 
     /// The scene with the camera, or the backing-store image.
     void draw();

@@ -1,6 +1,7 @@
 #include "Framework/Graphics/akGRVisibilityTest.h"
 
 #include "Components/Base/Linear/vxLinearTolerance.h"
+#include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Image/defn/vxImageImage.h"
 #include "Components/Render/alg/vxRenDepthMap.h"
@@ -110,6 +111,10 @@ private:
     vxLinear::ProjMatrix mPick3D;
     vxLinear::ProjMatrix mPick2D;
     vxLinear::ProjMatrix mFlatten;
+    // The triangles of each candidate's mesh that fell into the map while
+    // writing: the test pass draws only those, through the same matrix,
+    // rather than the whole mesh again.
+    vx::map<const DrawItem*, vx::vector<int>> mReached;
 };
 
 vx::vector<DrawItem*> Picker::pass(const vx::vector<DrawItem*>& items, const HitFilter* filter, bool writing)
@@ -150,12 +155,18 @@ bool Picker::rasterize(DrawItem& item, const HitFilter* filter, bool writing)
         matrix = matrix * mFlatten;
 
     if (writing) {
-        const bool passed = mMap.rasterize(matrix, mesh, nullptr);
+        vx::vector<int>& reached = mReached[&item];
+        reached.clear();
+        const bool passed = mMap.rasterize(matrix, mesh, nullptr, &reached);
         traceItem(passed ? "PASS:" : "FAIL:", item);
         return passed;
     }
     vxRen::DepthMap::FragmentCount count;
-    traceItem(mMap.rasterize(matrix, mesh, &count) ? "PASS:" : "FAIL:", item);
+    const auto reached = mReached.find(&item);
+    const bool passed = mesh.hasCurveData() || reached == mReached.end()
+                            ? mMap.rasterize(matrix, mesh, &count)
+                            : mMap.rasterizeTriangles(matrix, mesh, reached->second, &count);
+    traceItem(passed ? "PASS:" : "FAIL:", item);
     print("    %d fragments, %d/%d visible (front/back)\n", count.mTotal, count.mFront, count.mBack);
     const int shown = count.mFront + count.mBack;
     if (shown == 0)

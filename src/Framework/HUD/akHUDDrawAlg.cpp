@@ -1,19 +1,21 @@
 // akHUD::DrawAlg.
 #include "Framework/HUD/akHUDDrawAlg.h"
 
-#include <cassert>
-
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
 #include "Components/Base/Linear/vxLinearRange.h"
 #include "Components/Geometry/defn/spatial/vxGeomEyeSpaceFrustum.h"
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Framework/Graphics/Scene/akGRDefault3DScene.h"
 #include "Framework/Graphics/Scene/akGRSimpleScene.h"
+#include "Framework/Graphics/akGRDefault3DViewport.h"
 #include "Framework/Graphics/akGRDraw.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
-#include "Framework/Graphics/akGRRenderTarget.h"
+#include "Framework/Graphics/akGRTextureRenderTarget.h"
 #include "Framework/Graphics/akGRViewport.h"
+#include "Framework/HUD/akHUDEmbeddedView2d.h"
 #include "Framework/HUD/akHUDEmbeddedView3d.h"
 #include "Framework/HUD/akHUDItemIterator.h"
+#include "Framework/HUD/akHUDView3d.h"
 #include "Framework/Support/akSupportDebug.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 
@@ -36,6 +38,19 @@ bool hasAny(const Item* item, std::initializer_list<Item::ModificationFlag> flag
             return true;
     }
     return false;
+}
+
+/// The embedded 2D view, when the item is one that shows a view.
+const EmbeddedView2d* showsView(const Item* item)
+{
+    auto* embedded = dynamic_cast<const EmbeddedView2d*>(item);
+    return embedded && embedded->view() ? embedded : nullptr;
+}
+
+/// Something under the item changed, so its offscreen texture is stale.
+bool needsOffscreenRender(const Item* item)
+{
+    return hasAny(item, {Item::SelfModified, Item::DescendantModified, Item::DescendantVisibilityChanged});
 }
 
 /// The plane transform in the x-y block, z unchanged.
@@ -73,11 +88,58 @@ public:
     }
 
     void push(Item*) override {}
-    void pop(Item*) override { popScene(); }
+    /// Leaving an item pops as many scenes as drawing it pushed.
+    void pop(Item* item) override
+    {
+        if (dynamic_cast<EmbeddedView3d*>(item))
+            popScene();
+        if (dynamic_cast<View2d*>(item) || showsView(item))
+            popScene();
+    }
 
 private:
     akGR::DrawSystem* mSystem;
     vx::vector<vx::Reference<akGR::Scene>> mScenes;
+};
+
+/// The render targets of one frame: a view's viewport goes to the target on
+/// top, and a view with an offscreen target puts it on top for the views
+/// below it. The view an embedded 2D view shows is the top of its own tree:
+/// its viewport goes into its own texture with those of its sub-views, not
+/// into the 3D view's buffer.
+class DrawAlg::RasterTraversalState : public ItemIterator::TraversalCallbacks {
+public:
+    explicit RasterTraversalState(DrawAlg& alg) : mAlg(alg) { mTargets.push_back(alg.mMainTarget); }
+
+    void push(Item* item) override
+    {
+        auto* view = dynamic_cast<View2d*>(item);
+        if (!view)
+            return;
+        DrawData* data = mAlg.findDrawData(view);
+        const bool shownOnMesh = data->offscreenTarget && !dynamic_cast<EmbeddedView3d*>(view);
+        if (data->offscreenTarget) {
+            // In front of the targets that sample its texture.
+            if (needsOffscreenRender(view))
+                mAlg.mDrawSystem->attachRenderTarget(data->offscreenTarget, true);
+            if (shownOnMesh)
+                mTargets.push_back(data->offscreenTarget);
+        }
+        data->target = mTargets.back();
+        data->target->addViewport(data->viewport.get());
+        if (data->offscreenTarget && !shownOnMesh)
+            mTargets.push_back(data->offscreenTarget);
+    }
+    void pop(Item* item) override
+    {
+        auto* view = dynamic_cast<View2d*>(item);
+        if (view && mAlg.findDrawData(view)->offscreenTarget)
+            mTargets.pop_back();
+    }
+
+private:
+    DrawAlg& mAlg;
+    vx::vector<vx::Reference<akGR::RenderTarget>> mTargets;
 };
 
 DrawAlg::DrawData::DrawData(const View2d* view, vx::Reference<akGR::Viewport> viewport, vxRTB::Connection* connection)
@@ -125,36 +187,109 @@ void DrawAlg::draw()
     akGR::DrawContext context(mDrawSystem, mDrawID);
     for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, drawShouldVisit, mDrawState); it.valid();
          it.next()) {
-        draw(context, it.asView2d());
+        if (it.asView2d())
+            draw(context, it.asView2d());
+        else
+            draw(context, it.asObject3d());
     }
     mDrawState->popScene();
 }
 
 void DrawAlg::draw(akGR::DrawContext& context, const View2d* view)
 {
-    assert(!dynamic_cast<const EmbeddedView3d*>(view) && "embedded 3D views are not drawn yet");
     view->computeLayout();
     DrawData* data = findDrawData(view);
     mDrawState->pushScene(data->viewport->getScene());
-    if (!hasAny(view, {Item::SelfModified, Item::AncestorModified}))
-        return;
-    vxGeom::Camera camera;
-    bool empty = getAbsoluteCamera(view, camera);
-    data->viewport->setCamera(camera);
-    data->viewport->setActivate(!empty);
-    vxLinear::AffineMatrix2 toViewport;
-    getViewToViewport(view, toViewport);
+    auto* embedded = dynamic_cast<const EmbeddedView3d*>(view);
+    if (hasAny(view, {Item::SelfModified, Item::AncestorModified})) {
+        vxGeom::Camera camera;
+        bool empty = getAbsoluteCamera(view, camera);
+        data->viewport->setCamera(camera);
+        data->viewport->setActivate(!empty);
+        vxLinear::AffineMatrix2 toViewport;
+        getViewToViewport(view, toViewport);
 
-    akGR::Draw draw(context, const_cast<View2d*>(view), true);
-    draw.preMult(to3d(toViewport));
-    draw.setDepthInteraction(akGR::kDepthTested);
-    draw.setIntegerTranslate(true);
-    draw.setCoordinateSystem(akGR::kCoordinatesDown);
-    if (view->parent())
-        view->parent()->preChildDraw(draw, view);
-    view->preDraw(draw);
-    view->onDraw(draw);
-    view->postDraw(draw);
+        akGR::Draw draw(context, const_cast<View2d*>(view), true);
+        draw.preMult(to3d(toViewport));
+        draw.setDepthInteraction(akGR::kDepthTested);
+        draw.setIntegerTranslate(true);
+        draw.setCoordinateSystem(akGR::kCoordinatesDown);
+        if (embedded) {
+            updateOffscreenResources(*data);
+            draw.setSampler2DKey(data->fboKey);
+            draw.setQuad(view->size());
+            draw.emit();
+        } else {
+            if (view->parent())
+                view->parent()->preChildDraw(draw, view);
+            view->preDraw(draw);
+            view->onDraw(draw);
+            view->postDraw(draw);
+        }
+    }
+    if (embedded) {
+        // The 3D objects drawn next go into the embedded view's own scene.
+        updateOffscreenResources(*data);
+        mDrawState->pushScene(data->offscreenScene);
+    }
+}
+
+void DrawAlg::draw(akGR::DrawContext& context, const Object3d* object)
+{
+    const EmbeddedView2d* embedded = showsView(object);
+    DrawData* data = embedded ? findDrawData(embedded->view().get()) : nullptr;
+    {
+        akGR::Draw draw(context, const_cast<Object3d*>(object), true);
+        draw.preMult(object->frame());
+        if (embedded) {
+            updateOffscreenResources(*data);
+            draw.setSampler2DKey(data->fboKey);
+            draw.setMesh(embedded->mesh());
+            draw.setDepthInteraction(akGR::kDepthTested);
+            draw.emit();
+        } else {
+            object->preDraw(draw);
+            object->onDraw(draw);
+            object->postDraw(draw);
+        }
+    }
+    if (embedded)
+        mDrawState->pushScene(data->offscreenScene);
+}
+
+void DrawAlg::updateOffscreenResources(DrawData& data)
+{
+    const View2d* view = data.view;
+    const int width = int(view->width()), height = int(view->height());
+    if (data.offscreenTarget && data.fboKey->info().width == width && data.fboKey->info().height == height)
+        return;
+    vxRen::FBOInfo info;
+    info.width = width;
+    info.height = height;
+    info.depth = true;
+    info.mipmap = true;
+    data.fboKey = mDrawSystem->createFBOKey(info);
+    data.offscreenTarget = mDrawSystem->createTextureRenderTarget(data.fboKey);
+    data.offscreenTarget->mName = debugName(view);
+
+    vx::Reference<akGR::Viewport> viewport;
+    if (auto* embedded = dynamic_cast<const EmbeddedView3d*>(view)) {
+        data.offscreenScene = new akGR::Default3DScene(akGR::Default3DScene::kConsolidatedScene,
+                                                       mDrawSystem->getDeviceContext());
+        akGR::DrawSettings settings;
+        settings.setEnabled(akGR::DrawSettings::kGroundShadow, false);
+        settings.setEnabled(akGR::DrawSettings::kBackground, false);
+        const vxGeom::Camera camera = embedded->view() ? embedded->view()->camera() : vxGeom::Camera();
+        viewport = new akGR::Default3DViewport(camera, data.offscreenScene, settings);
+    } else {
+        data.offscreenScene = new akGR::SimpleScene(mDrawSystem->getDeviceContext(), false);
+        vxGeom::Camera camera;
+        getAbsoluteCamera(view, camera);
+        viewport = new akGR::Viewport(camera, data.offscreenScene);
+    }
+    data.offscreenScene->setDebugString(debugName(view));
+    viewport->mName = debugName(view);
+    data.offscreenTarget->addViewport(viewport.get());
 }
 
 DrawAlg::DrawData* DrawAlg::findDrawData(const View2d* view)
@@ -201,6 +336,8 @@ void DrawAlg::onPreDraw()
     if (!mRoot)
         return;
     for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, nullptr, nullptr); it.valid(); it.next()) {
+        if (!it.asView2d())
+            continue;
         DrawData* data = findDrawData(it.asView2d());
         if (data->target) {
             data->target->removeViewport(data->viewport.get());
@@ -208,18 +345,22 @@ void DrawAlg::onPreDraw()
         }
     }
     // Viewports go in paint order; hidden subtrees are attached nowhere.
-    for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, isVisible, nullptr); it.valid();
-         it.next()) {
-        DrawData* data = findDrawData(it.asView2d());
-        data->target = mMainTarget;
-        mMainTarget->addViewport(data->viewport.get());
-    }
+    vx::Reference<RasterTraversalState> raster = new RasterTraversalState(*this);
+    for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, isVisible, raster); it.valid(); it.next())
+        ;
 }
 
 void DrawAlg::onPostDraw()
 {
     if (!mRoot)
         return;
+    for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, isVisible, nullptr); it.valid(); it.next()) {
+        if (!it.asView2d())
+            continue;
+        DrawData* data = findDrawData(it.asView2d());
+        if (data->offscreenTarget && needsOffscreenRender(it.item()))
+            mDrawSystem->detachRenderTarget(data->offscreenTarget);
+    }
     for (ItemIterator it(const_cast<View2d*>(mRoot), ItemIterator::PreOrder, nullptr, nullptr); it.valid(); it.next())
         it.item()->clearModificationFlags();
 }

@@ -112,6 +112,9 @@ public:
     vxString::CString mName;
 
 protected:
+    /// An item that stays active keeps the HUD's input after its release,
+    /// while it is modal, until it stops staying active.
+    void setStayActive(bool stay) { mStayActive = stay; }
     void setModificationFlag(ModificationFlag flag) { mModificationFlags |= 1 << flag; }
     /// Sets `flag` on the ancestors up to the first that already has it.
     void markAncestors(ModificationFlag flag);

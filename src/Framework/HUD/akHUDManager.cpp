@@ -2,6 +2,7 @@
 #include "Framework/HUD/akHUDManager.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <iterator>
 #include <vector>
 
@@ -11,17 +12,17 @@
 
 namespace akHUD {
 
-namespace {
-
-void print(const char* format, const void* pointer = nullptr)
+void Manager::print(const char* format, ...)
 {
-    akSupport::Debug::getInstance().print_(akSupport::kDebugHUD, format, pointer);
+    va_list args;
+    va_start(args, format);
+    akSupport::Debug::getInstance().vprint(akSupport::kDebugHUD, true, format, args);
+    va_end(args);
 }
 
-}  // namespace
-
-Manager::Manager(const vxGeom::Viewport& viewport)
-    : mDrawAlg(std::make_unique<DrawAlg>(akGR::currentDrawSystem())), mViewport(viewport),
+Manager::Manager(akEV::Dispatcher& dispatcher, const vxGeom::Viewport& viewport)
+    : akEV::Client(dispatcher, true), mDrawAlg(std::make_unique<DrawAlg>(akGR::currentDrawSystem())),
+      mViewport(viewport),
       mDrawID(mDrawAlg->drawSystem()->allocateID())
 {
     updateViewport();
@@ -78,17 +79,19 @@ void Manager::updateViewport()
 void Manager::removeView(View2d* view)
 {
     remove(view);
-    if (mActiveItem.item2() == view) {
-        print("HUD Mgr clearActiveItem\n");
-        mActiveItem = HitItem();
-    }
+    if (mActiveItem.item2() == view)
+        clearActiveItem();
+    // The rest of an interaction under way reaches nobody rather than a
+    // view that may be gone.
+    if (mDescriptor && mDescriptor->target.item2() == view)
+        mDescriptor->target = HitItem();
 }
 
 void Manager::remove(Item* item)
 {
     auto eavesdropper = std::find(mEavesdroppers.begin(), mEavesdroppers.end(), item);
     if (eavesdropper != mEavesdroppers.end()) {
-        print("HUD Mgr removeEavesdropper (%p)\n", item);
+        print("HUD Mgr removeEavesdropper (%p)", static_cast<void*>(item));
         mEavesdroppers.erase(eavesdropper);
     }
     auto gone = std::remove_if(mHoverItems.begin(), mHoverItems.end(),

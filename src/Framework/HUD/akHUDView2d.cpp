@@ -161,13 +161,16 @@ bool mapScreenToView(const View2d* view, const vxLinear::Point2& screen, vxLinea
     const View2d* top = chain.back();
     local = screen;
     local.mY = top->height() - local.mY;
+    // Mapped all the way down even when clipped: a slider dragged out of
+    // the HUD still reads its place along the bar.
+    bool inside = true;
     for (int i = chain.size() - 1; i >= 0; --i) {
         const View2d* step = chain[i];
         local = local * step->frame().inverse();
         if (step->usesClipping() && !step->range().contains(local, vxLinear::epsilonTol))
-            return false;
+            inside = false;
     }
-    return true;
+    return inside;
 }
 
 }  // namespace akHUD

@@ -113,8 +113,9 @@ private:
 };
 
 /// Writes the screen point (origin bottom-left, y up, flipped with the
-/// height of the view's topmost view) in the view's coordinates to `local`;
-/// false when it lies outside a clipping view on the way down to the view.
+/// height of the view's topmost view) in the view's coordinates to `local`,
+/// also when it answers false: when the point lies outside a clipping view
+/// on the way down to the view.
 bool mapScreenToView(const View2d* view, const vxLinear::Point2& screen, vxLinear::Point2& local);
 
 }  // namespace akHUD

@@ -34,7 +34,7 @@
 #include "Framework/UI/akUIInitialize.h"
 #include "Framework/UI/akUIOperationCallbacks.h"
 #include "Framework/UI/akUIPropertyReader.h"
-#include "Framework/UI/akUIStartupMessages.h"
+#include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 #include "Framework/UI/akUIToolSet.h"
 

@@ -149,11 +149,11 @@ void Document::update()
 {
     OperationCallbacks* callbacks = akSupport::ci().get<OperationCallbacks>();
     if (callbacks)
-        callbacks->first()->signal.send();
+        callbacks->first().signal.send();
     mAnimation->postUpdate();
     mModel->camera()->modifyCameraDirectly().update();
     if (callbacks) {
-        callbacks->second()->signal.send();
+        callbacks->second().signal.send();
         callbacks->clear();
     }
 }

@@ -3,7 +3,7 @@
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/UI/akUIRunScript.h"
-#include "Framework/UI/akUIStartupMessages.h"
+#include "Framework/UI/akUIInitializeMessages.h"
 
 namespace akUI {
 

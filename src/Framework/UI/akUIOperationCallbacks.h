@@ -1,4 +1,4 @@
-// akUI::OperationCallbacks, what must run once at the end of the current
+// akUI::OperationCallbacks, one-shot calls at the end of the current
 // operation.
 #pragma once
 
@@ -7,26 +7,25 @@
 
 namespace akUI {
 
-/// One one-shot list: code connects to the signal what must run once.
+/// A signal to connect what must run once when the operation ends.
 class OpCallback : public vx::ReferenceCount {
 public:
     vxRTB::SignalVoid signal;
 };
 
-/// The application's two lists, fired by each document update (the second
-/// after the draw data are up to date) and then cleared.
+/// One per application, a service of its call information. The document's
+/// update at the end of an engine call sends the first callback after the
+/// dependency history is applied, the second after the draw data is
+/// updated, then clears both: a connection made during a call runs exactly
+/// once, at the end of that call. Main thread only.
 class OperationCallbacks {
 public:
     OperationCallbacks() { clear(); }
 
-    /// Replaces both lists by new, unconnected ones.
-    void clear()
-    {
-        mFirst = new OpCallback;
-        mSecond = new OpCallback;
-    }
-    const vx::Reference<OpCallback>& first() const { return mFirst; }
-    const vx::Reference<OpCallback>& second() const { return mSecond; }
+    OpCallback& first() { return *mFirst; }
+    OpCallback& second() { return *mSecond; }
+    /// Fresh, unconnected callbacks; the old ones go with their connections.
+    void clear();
 
 private:
     vx::Reference<OpCallback> mFirst;

@@ -1,37 +1,46 @@
 #include "Framework/UI/akUITemporaryKeys.h"
 
 #include "Components/Base/OS/vxOSUuid.h"
+#include "Components/Base/Root/vxSTL/vxMap.h"
 
 namespace akUI {
 
-vxString::CString TemporaryKeys::addKey(const Key& key)
+struct TemporaryKeys::Impl {
+    vx::map<vxString::CString, AnyKey> keys;
+};
+
+TemporaryKeys::TemporaryKeys() : mImpl(new Impl) {}
+
+TemporaryKeys::~TemporaryKeys() = default;
+
+vxString::CString TemporaryKeys::addKey(const AnyKey& key)
 {
     vxOS::Uuid uuid;
     uuid.generate();
-    const vxString::CString name = uuid.asString();
+    vxString::CString name = uuid.asString();
     addKey(name, key);
     return name;
 }
 
-void TemporaryKeys::addKey(const vxString::CString& name, const Key& key)
+void TemporaryKeys::addKey(const vxString::CString& name, const AnyKey& key)
 {
-    mKeys[name] = key;
+    mImpl->keys[name] = key;
 }
 
-TemporaryKeys::Key TemporaryKeys::findKey(const vxString::CString& name) const
+TemporaryKeys::AnyKey TemporaryKeys::findKey(const vxString::CString& name) const
 {
-    auto found = mKeys.find(name);
-    return found == mKeys.end() ? Key() : found->second;
+    auto found = mImpl->keys.find(name);
+    return found == mImpl->keys.end() ? AnyKey() : found->second;
 }
 
 void TemporaryKeys::clearKey(const vxString::CString& name)
 {
-    mKeys.erase(name);
+    mImpl->keys.erase(name);
 }
 
 void TemporaryKeys::clearAllKeys()
 {
-    mKeys.clear();
+    mImpl->keys.clear();
 }
 
 }  // namespace akUI

@@ -1,30 +1,42 @@
-// akUI::TemporaryKeys, cache keys the host holds by name between calls.
+// akUI::TemporaryKeys, engine objects held for the screens under text names.
 #pragma once
 
-#include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Components/Base/String/vxStringCString.h"
 #include "Components/KRCache/vxKRCacheKey.h"
 
+#include <memory>
+
 namespace akUI {
 
-/// The application's registry of named cache keys; an entry keeps its
-/// resource alive in the resource cache. Cleared whenever a call
-/// information ends. Main thread only.
+/// The application's registry through which the screens hold engine objects
+/// (images, asynchronous operations) between calls: a filed key keeps its
+/// cache entry, and with it the object, alive. The application clears it
+/// whenever it makes or opens a document, so a name is good until then or
+/// until it is cleared. Names are the only thing that leaves the engine.
+/// Main thread only.
 class TemporaryKeys {
 public:
-    using Key = vxKRCache::Key<vxKRCache::KeyData>;
+    using AnyKey = vxKRCache::Key<vxKRCache::KeyData>;
 
-    /// Files the key under a fresh UUID's text and returns that name.
-    vxString::CString addKey(const Key& key);
-    /// Releases a key filed under the name before.
-    void addKey(const vxString::CString& name, const Key& key);
+    TemporaryKeys();
+    ~TemporaryKeys();
+    TemporaryKeys(const TemporaryKeys&) = delete;
+    TemporaryKeys& operator=(const TemporaryKeys&) = delete;
+
+    /// Files the key under a new name, the text of a fresh UUID, and
+    /// answers the name.
+    vxString::CString addKey(const AnyKey& key);
+    /// Files the key under the name, releasing the key filed there before.
+    void addKey(const vxString::CString& name, const AnyKey& key);
     /// An empty key for an unknown name.
-    Key findKey(const vxString::CString& name) const;
+    AnyKey findKey(const vxString::CString& name) const;
+    /// Nothing for an unknown name.
     void clearKey(const vxString::CString& name);
     void clearAllKeys();
 
 private:
-    vx::map<vxString::CString, Key> mKeys;
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
 };
 
 }  // namespace akUI

@@ -1,5 +1,7 @@
 #include "Framework/UI/akUIToolSet.h"
 
+#include "Framework/UI/akUIToolInfo.h"
+
 namespace akUI {
 
 ToolSet::~ToolSet()
@@ -10,27 +12,15 @@ ToolSet::~ToolSet()
 
 void ToolSet::add(ToolInfo* info)
 {
-    ToolInfo*& slot = mTools[info->name()];
-    if (slot != info)
-        delete slot;
-    slot = info;
+    ToolInfo*& filed = mTools[info->name()];
+    if (filed != info)
+        delete filed;
+    filed = info;
 }
 
 void ToolSet::add(const vxString::CString& name, Action action)
 {
     mActions[name] = action;
-}
-
-ToolInfo* ToolSet::findTool(const vxString::CString& name) const
-{
-    auto found = mTools.find(name);
-    return found == mTools.end() ? nullptr : found->second;
-}
-
-ToolSet::Action ToolSet::findAction(const vxString::CString& name) const
-{
-    auto found = mActions.find(name);
-    return found == mActions.end() ? nullptr : found->second;
 }
 
 }  // namespace akUI

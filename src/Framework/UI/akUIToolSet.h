@@ -1,5 +1,4 @@
-// akUI::ToolInfo and akUI::ToolSet, the application's registry of tools and
-// actions.
+// akUI::ToolSet, the application's registry of tools and actions.
 #pragma once
 
 #include "Components/Base/Root/vxSTL/vxMap.h"
@@ -7,47 +6,36 @@
 
 namespace akUI {
 
-class Tool;
+class ToolInfo;
 
-/// The factory of one tool kind.
-class ToolInfo {
-public:
-    explicit ToolInfo(const vxString::CString& name) : mName(name) {}
-    virtual ~ToolInfo() = default;
-    ToolInfo(const ToolInfo&) = delete;
-    ToolInfo& operator=(const ToolInfo&) = delete;
-
-    const vxString::CString& name() const { return mName; }
-    virtual bool isApplicable() = 0;
-    /// A new tool, owned by the caller.
-    virtual Tool* create() = 0;
-
-private:
-    vxString::CString mName;
-};
-
-/// Filled once during start-up (InitializeToolsMsg). An action takes its own
-/// name and answers the tool to continue with (empty: resume the current).
+/// Filled once, by the modules' handlers of InitializeToolsMsg, and
+/// unchanged afterwards. A name may be both a tool and an action; invoking
+/// it runs the action. Main thread only.
 class ToolSet {
 public:
+    /// Does one thing and names the tool to continue with: empty resumes
+    /// the tool that was current. Gets its own name.
     using Action = vxString::CString (*)(const vxString::CString& name);
+    using ToolMap = vx::map<vxString::CString, ToolInfo*>;
+    using ActionMap = vx::map<vxString::CString, Action>;
 
     ToolSet() = default;
-    /// Deletes every info.
+    /// Deletes every tool info.
     ~ToolSet();
     ToolSet(const ToolSet&) = delete;
     ToolSet& operator=(const ToolSet&) = delete;
 
-    /// Owns the info; replaces (and deletes) one of the same name.
+    /// Takes the info; one filed before under its name is deleted.
     void add(ToolInfo* info);
+    /// Replaces an action of the same name.
     void add(const vxString::CString& name, Action action);
 
-    ToolInfo* findTool(const vxString::CString& name) const;
-    Action findAction(const vxString::CString& name) const;
+    const ToolMap& tools() const { return mTools; }
+    const ActionMap& actions() const { return mActions; }
 
 private:
-    vx::map<vxString::CString, Action> mActions;
-    vx::map<vxString::CString, ToolInfo*> mTools;
+    ToolMap mTools;
+    ActionMap mActions;
 };
 
 }  // namespace akUI

@@ -5,85 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "Framework/Graphics/akGRDrawData.h"
-#include "Framework/Graphics/akGRRenderTarget.h"
-#include "Framework/Graphics/akGRTestSupport.h"
 #include "Framework/Graphics/akGRViewport.h"
-#include "Framework/HUD/akHUDManager.h"
+#include "Framework/HUD/akHUDDrawTestSupport.h"
 
 namespace {
 
-using akHUD::DrawAlg;
-using akHUD::View2d;
-
-const std::vector<int> kBlack{0, 0, 0, 0}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
-
-/// A filled rectangle of a fixed size that counts its emissions.
-class BoxView : public View2d {
-public:
-    BoxView(double width, double height, const vxUtil::Color& color) : mWidth(width), mHeight(height), mColor(color) {}
-    double computeWidth() const override { return mWidth; }
-    double computeHeight() const override { return mHeight; }
-    void onDraw(akGR::Draw& draw) const override
-    {
-        ++emissions;
-        draw.setColor(mColor);
-        draw.setQuad(size());
-        draw.emit();
-    }
-    void setWidth(double width)
-    {
-        mWidth = width;
-        horizontalRebuild();
-    }
-    mutable int emissions = 0;
-
-private:
-    double mWidth, mHeight;
-    vxUtil::Color mColor;
-};
-
-vx::Reference<BoxView> box(double left, double top, double width, double height, const vxUtil::Color& color)
-{
-    vx::Reference<BoxView> view = new BoxView(width, height, color);
-    view->setLeft({0, left, true});
-    view->setTop({0, top, true});
-    return view;
-}
-
-const vxUtil::Color kRedColor{1, 0, 0, 1}, kGreenColor{0, 1, 0, 1};
-
-/// A shown HUD over a 16 by 12 viewport, drawn into a framebuffer of that size.
-class DrawAlgTest : public grtest::GraphicsTest {
-protected:
-    void SetUp() override
-    {
-        grtest::GraphicsTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        viewport.setSize(16, 12);
-        manager = std::make_unique<akHUD::Manager>(viewport);
-        cache->services.add(manager.get());
-        manager->show(true);
-    }
-    void TearDown() override
-    {
-        manager.reset();
-        grtest::GraphicsTest::TearDown();
-    }
-
-    /// The document's update, then a frame on a cleared framebuffer.
-    void frame()
-    {
-        manager->draw();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawSystem->draw();
-    }
-    DrawAlg& alg() { return manager->drawAlg(); }
-    int attachedViewports() { return alg().mainTarget()->getViewports().size(); }
-
-    vxGeom::Viewport viewport;
-    std::unique_ptr<akHUD::Manager> manager;
-};
+using namespace hudtest;
 
 TEST_F(DrawAlgTest, ViewsAreDrawnWhereTheyAreLaidOutInPaintOrder)
 {
@@ -227,6 +154,27 @@ TEST_F(DrawAlgTest, RemovingAViewDropsTheDrawDataOfItsSubtreeOnly)
     frame();
     EXPECT_EQ(attachedViewports(), 4);
     EXPECT_EQ(target.pixel(1, 5), kRed);
+}
+
+TEST_F(DrawAlgTest, TurningTheInterfaceLaysTheHUDOutAgainForTheTurnedViewport)
+{
+    // 2 by 2 from the top-right corner, 1 pixel in from both edges.
+    vx::Reference<BoxView> corner = new BoxView(2, 2, kRedColor);
+    corner->setRight({1, -1, true});
+    corner->setTop({0, 1, true});
+    manager->addView(corner);
+    {
+        grtest::Framebuffer target(16, 12);
+        frame();
+        EXPECT_EQ(target.pixel(13, 9), kRed);
+    }
+    viewport.setSize(12, 16);
+    manager->setOrientation(1);
+    grtest::Framebuffer turned(12, 16);
+    frame();
+    EXPECT_EQ(corner->emissions, 2);
+    EXPECT_EQ(turned.pixel(9, 13), kRed);
+    EXPECT_EQ(turned.pixel(9, 9), kBlack);
 }
 
 TEST_F(DrawAlgTest, NothingIsDrawnBeforeTheHUDIsShown)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Framework/Events/akEVDispatcher.h"
 #include "Framework/Events/akEVKeyEvent.h"
 #include "Framework/Events/akEVMouseEvent.h"
 #include "Framework/Events/akEVWheelEvent.h"
@@ -32,6 +33,7 @@ protected:
     akGR::DrawSystem drawSystem{loader};
     vxGeom::Viewport viewport;
     akSupport::CallInfo services;
+    akEV::Dispatcher dispatcher;
     // Before the draw system goes: items delete their draw data.
     std::unique_ptr<akHUD::Manager> owned = makeManager();
     akHUD::Manager& manager = *owned;
@@ -42,7 +44,7 @@ private:
         viewport.setSize(1024, 768);
         services.add(&drawSystem);
         akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });
-        auto made = std::make_unique<akHUD::Manager>(viewport);
+        auto made = std::make_unique<akHUD::Manager>(dispatcher, viewport);
         services.add(made.get());
         return made;
     }

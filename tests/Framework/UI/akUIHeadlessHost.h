@@ -1,16 +1,20 @@
 // The platform services of a headless host: dialogs that answer as
-// scripted, a cursor manager that records what it shows, and a factory
-// that hands them out and runs main-thread tasks when told to.
+// scripted, a cursor manager and a property bar that record what they show,
+// and a factory that hands them out and runs main-thread tasks when told to.
 #pragma once
 
+#include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/Events/akEVVirtualTimers.h"
 #include "Framework/Resources/akRESTestSupport.h"
+#include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportMainThreadTask.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUICursorManager.h"
 #include "Framework/UI/akUIFactory.h"
+#include "Framework/UI/akUIFileDialog.h"
+#include "Framework/UI/akUIPropertyBar.h"
 
 #include <cstdlib>
 #include <memory>
@@ -65,10 +69,59 @@ private:
     int mMade = 0;
 };
 
+/// Picks the scripted path, or nothing when it is empty. Records the modes
+/// it was shown in ("open", "save").
+struct FileScript {
+    std::string pick;
+    std::vector<std::string> shown;
+};
+
+class ScriptedFileDialog : public akUI::FileDialog {
+public:
+    explicit ScriptedFileDialog(FileScript& script) : mScript(script) {}
+
+protected:
+    bool onSelect(vxOS::Filename& file) override
+    {
+        mScript.shown.push_back(saveMode() ? "save" : "open");
+        if (mScript.pick.empty())
+            return false;
+        file = vxOS::Filename(vxString::IString(mScript.pick.c_str(), vxString::UTF8));
+        return true;
+    }
+
+private:
+    FileScript& mScript;
+};
+
+/// The panel calls as a log: "show <layout> <names>", "update ...", "remove".
+class RecordingPropertyBar : public akUI::PropertyBar {
+public:
+    explicit RecordingPropertyBar(std::vector<std::string>& log) : akUI::PropertyBar(nullptr), mLog(log) {}
+
+protected:
+    void onShow(const char* layout, const Properties& properties) override { record("show", layout, properties); }
+    void onUpdate(const char* layout, const Properties& properties) override { record("update", layout, properties); }
+    void onRemove() override { mLog.push_back("remove"); }
+
+private:
+    void record(const char* what, const char* layout, const Properties& properties)
+    {
+        std::string line = std::string(what) + " " + layout;
+        for (const auto& property : properties)
+            line += " " + std::string(property->name().asChar());
+        mLog.push_back(line);
+    }
+
+    std::vector<std::string>& mLog;
+};
+
 class HeadlessFactory : public akUI::Factory {
 public:
+    vx::Reference<akUI::FileDialog> fileDialog() override { return new ScriptedFileDialog(files); }
     vx::Reference<akUI::ConfirmDialog> confirmDialog() override { return new ScriptedDialog(dialogs); }
     akUI::CursorManager* cursorMgr() override { return &cursors; }
+    akUI::PropertyBar* propertyBar() override { return new RecordingPropertyBar(barLog); }
     akGR::StringRenderer* stringRenderer() override { return nullptr; }
     void submitTask(akSupport::MainThreadTask* task) override
     {
@@ -89,7 +142,9 @@ public:
     }
 
     DialogScript dialogs;
+    FileScript files;
     RecordingCursors cursors;
+    std::vector<std::string> barLog;
 
 private:
     std::mutex mMutex;

@@ -85,17 +85,35 @@ void DepthMap::setAlphaCB(AlphaCB callback, void* data)
     mAlphaData = data;
 }
 
-bool DepthMap::rasterize(const vxLinear::ProjMatrix& matrix, const vxGeom::CompactMesh& mesh, FragmentCount* count)
+void DepthMap::start(FragmentCount* count)
 {
     mCount = count;
     mPassed = false;
     if (count)
         *count = FragmentCount();
+}
+
+bool DepthMap::rasterize(const vxLinear::ProjMatrix& matrix, const vxGeom::CompactMesh& mesh, FragmentCount* count,
+                         vx::vector<int>* reached)
+{
+    start(count);
     const vxLinear::ProjMatrixFlt toClip(matrix);
-    if (mesh.hasCurveData())
+    if (mesh.hasCurveData()) {
         mLineClipper.evaluateStrip(mesh.getVerticesRaw(), mesh.getNumVertices(), toClip);
-    else
+    } else {
+        mTriangleClipper.setReachedList(reached);
         mTriangleClipper.evaluateMesh(mesh, toClip);
+        mTriangleClipper.setReachedList(nullptr);
+    }
+    mCount = nullptr;
+    return mPassed;
+}
+
+bool DepthMap::rasterizeTriangles(const vxLinear::ProjMatrix& matrix, const vxGeom::CompactMesh& mesh,
+                                  const vx::vector<int>& triangles, FragmentCount* count)
+{
+    start(count);
+    mTriangleClipper.evaluateTriangles(mesh, vxLinear::ProjMatrixFlt(matrix), triangles);
     mCount = nullptr;
     return mPassed;
 }

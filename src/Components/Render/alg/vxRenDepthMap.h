@@ -70,7 +70,14 @@ public:
 
     /// Draws the mesh through the matrix in the current mode and answers
     /// whether a fragment passed. `count`, when given, is zeroed first.
-    bool rasterize(const vxLinear::ProjMatrix& matrix, const vxGeom::CompactMesh& mesh, FragmentCount* count);
+    /// `reached`, when given, receives the triangles that fell into the map
+    /// (none for a curve mesh), so that a second pass through the same
+    /// matrix can draw only those (rasterizeTriangles) with the same result.
+    bool rasterize(const vxLinear::ProjMatrix& matrix, const vxGeom::CompactMesh& mesh, FragmentCount* count,
+                   vx::vector<int>* reached = nullptr);
+    /// As rasterize over the listed triangles of a triangle mesh only.
+    bool rasterizeTriangles(const vxLinear::ProjMatrix& matrix, const vxGeom::CompactMesh& mesh,
+                            const vx::vector<int>& triangles, FragmentCount* count);
 
     int getWidth() const { return mWidth; }
     int getHeight() const { return mHeight; }
@@ -90,6 +97,8 @@ private:
     /// Writes, counts or tests one fragment by the mode.
     void processFragment(int column, int row, float depth, bool front);
     void writeSample(int column, int row, float depth);
+    // Starts a rasterisation in the current mode.
+    void start(FragmentCount* count);
     /// A plain test has its answer once a fragment passed.
     bool goOn() const { return mWriting || mCount || !mPassed; }
 

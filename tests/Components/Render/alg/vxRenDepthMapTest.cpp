@@ -1,5 +1,6 @@
 #include "Components/Render/alg/vxRenDepthMap.h"
 
+#include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Geometry/vxGeomTestSupport.h"
 
@@ -84,6 +85,18 @@ Pixels written(const DepthMap& map, float background)
             if (!(map.getDepth(column, row) == background))
                 out.insert({column, row});
     return out;
+}
+
+// A default camera at the eye looking at the origin, y up, over a square
+// viewport of `side` pixels.
+vxGeom::Camera lookingAtTheOrigin(const vxLinear::Point& eye, int side)
+{
+    vxGeom::Camera camera;
+    camera.setWorldToEye(vxLinear::Point(0, 0, 0), eye, vxLinear::Normal(0, 1, 0));
+    vxGeom::Viewport viewport;
+    viewport.setSize(side, side);
+    camera.setViewport(viewport);
+    return camera;
 }
 
 float nearestDepth(const DepthMap& map)
@@ -486,11 +499,7 @@ TEST(vxRenDepthMap, HitTestThroughAPickMatrix)
     // As hit testing uses the map: a camera at z = 5 looking at a small
     // square at z = 1 in front of a large one at z = 0; a 5 × 5 map around
     // the pick point, every item written, then the candidates counted.
-    vxGeom::Camera camera;
-    camera.setWorldToEye(vxLinear::Point(0, 0, 0), vxLinear::Point(0, 0, 5), vxLinear::Normal(0, 1, 0));
-    vxGeom::Viewport viewport;
-    viewport.setSize(100, 100);
-    camera.setViewport(viewport);
+    const vxGeom::Camera camera = lookingAtTheOrigin(vxLinear::Point(0, 0, 5), 100);
     const Mesh back = vxGeomTest::makeMesh({-3, -3, 0, 3, -3, 0, 3, 3, 0, -3, 3, 0}, {0, 1, 2, 0, 2, 3});
     const Mesh front = vxGeomTest::makeMesh({-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1}, {0, 1, 2, 0, 2, 3});
     const int radius = 2;
@@ -527,6 +536,45 @@ TEST(vxRenDepthMap, HitTestThroughAPickMatrix)
         vxLinear::Point window;
         ASSERT_TRUE(camera.project(vxLinear::Point(c.frontVisible ? 0 : 2, 0, c.frontVisible ? 1 : 0), window, true));
         EXPECT_NEAR(nearestDepth(map), window.mZ, 1e-6);
+    }
+}
+
+TEST(vxRenDepthMap, ASecondPassOverTheTrianglesThatReachedTheMapCountsAsTheWholeMesh)
+{
+    // A finely divided sphere seen through pick matrices around points on
+    // it, beside it and off it: written whole once, then counted whole and
+    // over the triangles the writing listed.
+    const vxGeom::Camera camera = lookingAtTheOrigin(vxLinear::Point(0, 0.5, 3), 200);
+    Mesh sphere(new vxGeom::CompactMesh);
+    vxGeom::constructSphere(vxLinear::Point(0, 0, 0), 1.0f, 24, *sphere);
+    const struct {
+        vxLinear::Point at;
+        bool reaches;
+    } cases[] = {{{0, 0, 1}, true}, {{0, 0.9, 0.4}, true}, {{0.99, 0, 0.1}, true}, {{1.6, -1.6, 0}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pick at " << c.at.mX << ", " << c.at.mY << ", " << c.at.mZ);
+        vxLinear::Point window;
+        ASSERT_TRUE(camera.project(c.at, window, true));
+        vxLinear::ProjMatrix pick;
+        camera.getPickMatrix(vxLinear::Point2(window.mX, window.mY), pick, 6.5);
+        DepthMap map(13, 13);
+        map.clear(kLargest);
+        map.setUseFrontBias(false);
+        map.enablePolygonOffset(1.0f);
+        map.setWriting(true);
+        vx::vector<int> reached;
+        EXPECT_EQ(map.rasterize(pick, *sphere, nullptr, &reached), c.reaches);
+        EXPECT_EQ(!reached.empty(), c.reaches);
+        EXPECT_LT(int(reached.size()), sphere->getNumTriangles() / 4);
+
+        map.setWriting(false);
+        DepthMap::FragmentCount whole, listed;
+        const bool wholePassed = map.rasterize(pick, *sphere, &whole);
+        EXPECT_EQ(map.rasterizeTriangles(pick, *sphere, reached, &listed), wholePassed);
+        EXPECT_EQ(listed.mFront, whole.mFront);
+        EXPECT_EQ(listed.mBack, whole.mBack);
+        EXPECT_EQ(listed.mTotal, whole.mTotal);
+        EXPECT_EQ(whole.mTotal > 0, c.reaches);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "Framework/Platform/Text/akStringRenderer.h"
 
 #include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/Graphics/Text/akGRStringImageKeyData.h"
+#include "Framework/Resources/akRESImageResource.h"
+#include "Framework/Resources/akRESTestCache.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,37 @@ TEST(StringRenderer, AFaceTheMachineLacksFallsBackToTheBestMatch)
     const vx::Reference<vxImage::Image> missing = renderer.render(L"fallback", akGR::Font(L"No Such Face", 16));
     EXPECT_GT(missing->width(), 0);
     EXPECT_GT(coverageOf(*missing).opaque + coverageOf(*missing).partial, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's text items find the platform's renderer by the engine's type,
+// as the application registers it among the services; a renderer registered
+// under its own class stays unseen.
+TEST(StringRenderer, TextImagesComeFromTheRendererRegisteredUnderTheEnginesType)
+{
+    akStringRenderer renderer(1.0);
+    const akGR::Font font;
+    const vx::Reference<vxImage::Image> direct = renderer.render(L"Joint", font);
+    ASSERT_TRUE(direct);
+    for (const bool asEngineType : {true, false}) {
+        restest::TestCache cache;
+        if (asEngineType)
+            cache.services.add<akGR::StringRenderer>(&renderer);
+        else
+            cache.services.add(&renderer);
+        const akRES::ImageKey text = akGR::StringImageKey::create(L"Joint", font);
+        const vx::Reference<vxImage::Image> image = text.access()->getImage();
+        if (!asEngineType) {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), direct->width());
+        EXPECT_EQ(image->height(), direct->height());
+    }
 }
 
 }  // namespace

@@ -32,6 +32,15 @@ void TriangleAlgorithm::setTriangleFunc(TriangleFunc func, void* userData)
     mUserData = userData;
 }
 
+void TriangleAlgorithm::startMesh(const CompactMesh& mesh)
+{
+    mUVs = mesh.getUVs();
+    std::fill(mCornerUVs, mCornerUVs + 3, MeshUV{});
+    mMask = mUVs ? kPositionSlots | kUVSlots : kPositionSlots;
+    mGoOn = true;
+    mIndex = 0;
+}
+
 bool TriangleAlgorithm::evaluateMesh(const CompactMesh& mesh, const vxLinear::ProjMatrixFlt& matrix)
 {
     if (mesh.getNumVertices() <= 2)
@@ -43,27 +52,46 @@ bool TriangleAlgorithm::evaluateMesh(const CompactMesh& mesh, const vxLinear::Pr
         return false;
     if (testOnly && projected == 2)
         return true;
-    mUVs = mesh.getUVs();
-    std::fill(mCornerUVs, mCornerUVs + 3, MeshUV{});
-    mMask = mUVs ? kPositionSlots | kUVSlots : kPositionSlots;
-    mGoOn = true;
-    mIndex = 0;
+    startMesh(mesh);
     const MeshTriangle* triangles = mesh.getTriangles();
     bool result = false;
     for (int t = 0; t < mesh.getNumTriangles(); ++t) {
         if (selected && !(t < selected->getNumBits() && selected->test(t)))
             continue;
         mIndex = t;
-        result = evaluateTriangle(triangles[t]) || result;
+        const MeshTriangle& triangle = triangles[t];
+        result = evaluateTriangle(triangle, mVertices[triangle[0]], mVertices[triangle[1]], mVertices[triangle[2]]) ||
+                 result;
         if (testOnly ? result : !mGoOn)
             break;
     }
     return result;
 }
 
-bool TriangleAlgorithm::evaluateTriangle(const MeshTriangle& triangle)
+bool TriangleAlgorithm::evaluateTriangles(const CompactMesh& mesh, const vxLinear::ProjMatrixFlt& matrix,
+                                          const vx::vector<int>& triangles)
 {
-    const Vertex* v[3] = {&mVertices[triangle[0]], &mVertices[triangle[1]], &mVertices[triangle[2]]};
+    startMesh(mesh);
+    const float* points = mesh.getVerticesRaw();
+    const MeshTriangle* all = mesh.getTriangles();
+    bool result = false;
+    for (int t : triangles) {
+        mIndex = t;
+        const MeshTriangle& triangle = all[t];
+        result = evaluateTriangle(triangle, projectVertex(points + 3L * triangle[0], matrix),
+                                  projectVertex(points + 3L * triangle[1], matrix),
+                                  projectVertex(points + 3L * triangle[2], matrix)) ||
+                 result;
+        if (!mGoOn)
+            break;
+    }
+    return result;
+}
+
+bool TriangleAlgorithm::evaluateTriangle(const MeshTriangle& triangle, const Vertex& a, const Vertex& b,
+                                         const Vertex& c)
+{
+    const Vertex* v[3] = {&a, &b, &c};
     if (v[0]->mOutcode & v[1]->mOutcode & v[2]->mOutcode)
         return false;
     ClipPolygon polygon;
@@ -82,6 +110,8 @@ bool TriangleAlgorithm::evaluateTriangle(const MeshTriangle& triangle)
     }
     if (clipTriangle(polygon, ClipBox()) == 0)
         return false;
+    if (mReached)
+        mReached->push_back(mIndex);
     if (!mFunc)
         return !mCulled;
     if (mUVs)

@@ -34,6 +34,15 @@ public:
     /// used cullFace, not culled. False for meshes of fewer than three
     /// vertices.
     bool evaluateMesh(const CompactMesh& mesh, const vxLinear::ProjMatrixFlt& matrix);
+    /// As evaluateMesh with a callback, over the listed triangles only, in
+    /// list order (selection bits are not read): a second pass over the
+    /// triangles that a first one found in view meets what the whole mesh
+    /// would give.
+    bool evaluateTriangles(const CompactMesh& mesh, const vxLinear::ProjMatrixFlt& matrix,
+                           const vx::vector<int>& triangles);
+    /// While set, every triangle that reaches the callback (in view after
+    /// clipping) appends its index to the list.
+    void setReachedList(vx::vector<int>* reached) { mReached = reached; }
 
     /// For the callback: whether the triangle (x and y only) faces the
     /// viewer by the orientation setting, and whether it is to be culled.
@@ -55,9 +64,12 @@ public:
     bool isCulled() const { return mCulled; }
 
 private:
-    bool evaluateTriangle(const MeshTriangle& triangle);
+    // The texture coordinates and the state of a new evaluation.
+    void startMesh(const CompactMesh& mesh);
+    bool evaluateTriangle(const MeshTriangle& triangle, const Vertex& a, const Vertex& b, const Vertex& c);
 
     vx::vector<Vertex> mVertices;
+    vx::vector<int>* mReached = nullptr;
     TriangleFunc mFunc = nullptr;
     void* mUserData = nullptr;
     int mMask = 15;

@@ -21,6 +21,39 @@ struct Vertex {
     float operator[](int i) const { return (&mX)[i]; }
 };
 
+/// The outcode of clip coordinates.
+inline int clipOutcode(float x, float y, float z, float w)
+{
+    int code = 0;
+    if (x < -w)
+        code |= 1;
+    else if (x > w)
+        code |= 2;
+    if (y < -w)
+        code |= 4;
+    else if (y > w)
+        code |= 8;
+    if (z < -w)
+        code |= 16;
+    else if (z > w)
+        code |= 32;
+    return code;
+}
+
+/// One point (x, y, z floats) as projectVertices projects each; inline, as
+/// it runs once per vertex of every mesh drawn.
+inline Vertex projectVertex(const float* p, const vxLinear::ProjMatrixFlt& matrix)
+{
+    const float(*m)[4] = matrix.m;
+    Vertex v;
+    v.mX = m[0][0] * p[0] + m[1][0] * p[1] + m[2][0] * p[2] + m[3][0];
+    v.mY = m[0][1] * p[0] + m[1][1] * p[1] + m[2][1] * p[2] + m[3][1];
+    v.mZ = m[0][2] * p[0] + m[1][2] * p[1] + m[2][2] * p[2] + m[3][2];
+    v.mW = m[0][3] * p[0] + m[1][3] * p[1] + m[2][3] * p[2] + m[3][3];
+    v.mOutcode = clipOutcode(v.mX, v.mY, v.mZ, v.mW);
+    return v;
+}
+
 /// Projects `count` points (x, y, z floats each) in single precision by the
 /// row vector times `matrix`. Returns 0 when every point lies beyond one
 /// common plane, 1 when none is inside but together they may still cross the

@@ -14,6 +14,51 @@ int toGrid(float v, int last)
     return int(std::min(float(last), std::max(0.0f, v)));
 }
 
+/// isPointInTriangleDefinitive with what depends only on the triangle worked
+/// out once: a scan tests many samples against one triangle. The sums and
+/// quotients per sample are the same operations in the same order, so the
+/// answers are the same to the bit.
+class DefinitiveTriangle {
+public:
+    DefinitiveTriangle(const vxLinear::Point2Flt& a, const vxLinear::Point2Flt& b, const vxLinear::Point2Flt& c)
+        : mA(a), mE1(b - a), mE2(c - a)
+    {
+        constexpr float eps = vxLinear::epsilonTolFlt;
+        mSolveYFirst = std::fabs(mE1.mX) >= eps;
+        if (mSolveYFirst) {
+            mDen = mE1.mX * mE2.mY - mE1.mY * mE2.mX;
+            mDegenerate = std::fabs(mDen) < eps;
+        } else {
+            // e1 is nearly vertical: solve x for s first.
+            mDegenerate = std::fabs(mE2.mX) < eps || std::fabs(mE1.mY) < eps;
+        }
+    }
+
+    bool degenerate() const { return mDegenerate; }
+
+    /// The answer of isPointInTriangleDefinitive; the triangle must not be
+    /// degenerate.
+    bool contains(const vxLinear::Point2Flt& p, float& s, float& t) const
+    {
+        const vxLinear::Vector2Flt d = p - mA;
+        if (mSolveYFirst) {
+            s = (mE1.mX * d.mY - mE1.mY * d.mX) / mDen;
+            t = (d.mX - mE2.mX * s) / mE1.mX;
+        } else {
+            s = d.mX / mE2.mX;
+            t = (d.mY - mE2.mY * s) / mE1.mY;
+        }
+        return s >= 0.0f && s <= 1.0f && t >= 0.0f && s + t <= 1.0f;
+    }
+
+private:
+    vxLinear::Point2Flt mA;
+    vxLinear::Vector2Flt mE1, mE2;
+    float mDen = 0.0f;
+    bool mSolveYFirst;
+    bool mDegenerate;
+};
+
 }  // namespace
 
 MeshScanConverter::MeshScanConverter(int columns, int rows, float border)
@@ -44,14 +89,16 @@ int MeshScanConverter::scanTriangle(const MeshVertex& a, const MeshVertex& b, co
     const int c0 = toGrid(std::floor(left * mLastColumn), mLastColumn);
     const int c1 = toGrid(std::ceil(right * mLastColumn), mLastColumn);
 
-    const vxLinear::Point2Flt pa(a.mX, a.mY), pb(b.mX, b.mY), pc(c.mX, c.mY);
+    const DefinitiveTriangle triangle({a.mX, a.mY}, {b.mX, b.mY}, {c.mX, c.mY});
+    if (triangle.degenerate())
+        return 0;
     int count = 0;
     for (int row = r0; row <= r1; ++row) {
         const float y = mY0 + row * mDY;
         bool covered = false;
         for (int column = c0; column <= c1; ++column) {
             float s, t;
-            if (isPointInTriangleDefinitive({mX0 + column * mDX, y}, pa, pb, pc, s, t)) {
+            if (triangle.contains({mX0 + column * mDX, y}, s, t)) {
                 if (mCallback)
                     mCallback(mUserData, column, row, t, s);
                 ++count;
@@ -67,29 +114,12 @@ int MeshScanConverter::scanTriangle(const MeshVertex& a, const MeshVertex& b, co
 bool isPointInTriangleDefinitive(const vxLinear::Point2Flt& p, const vxLinear::Point2Flt& a,
                                  const vxLinear::Point2Flt& b, const vxLinear::Point2Flt& c, float& s, float& t)
 {
-    constexpr float eps = vxLinear::epsilonTolFlt;
-    const vxLinear::Vector2Flt e1 = b - a, e2 = c - a, d = p - a;
-    bool degenerate;
-    if (std::fabs(e1.mX) >= eps) {
-        const float den = e1.mX * e2.mY - e1.mY * e2.mX;
-        degenerate = std::fabs(den) < eps;
-        if (!degenerate) {
-            s = (e1.mX * d.mY - e1.mY * d.mX) / den;
-            t = (d.mX - e2.mX * s) / e1.mX;
-        }
-    } else {
-        // e1 is nearly vertical: solve x for s first.
-        degenerate = std::fabs(e2.mX) < eps || std::fabs(e1.mY) < eps;
-        if (!degenerate) {
-            s = d.mX / e2.mX;
-            t = (d.mY - e2.mY * s) / e1.mY;
-        }
-    }
-    if (degenerate) {
+    const DefinitiveTriangle triangle(a, b, c);
+    if (triangle.degenerate()) {
         s = t = 1.0f / 3.0f;
         return false;
     }
-    return s >= 0.0f && s <= 1.0f && t >= 0.0f && s + t <= 1.0f;
+    return triangle.contains(p, s, t);
 }
 
 }  // namespace vxGeom

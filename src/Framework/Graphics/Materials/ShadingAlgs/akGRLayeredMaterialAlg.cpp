@@ -1,6 +1,7 @@
 #include "Framework/Graphics/Materials/ShadingAlgs/akGRLayeredMaterialAlg.h"
 
 #include "Framework/Graphics/Materials/ShadingAlgs/akGRBlinnMaterialAlg.h"
+#include "Framework/Graphics/Materials/ShadingAlgs/akGRPlanarProjectionAlg.h"
 
 namespace akGR {
 
@@ -14,6 +15,8 @@ LayeredMaterialAlg::~LayeredMaterialAlg() = default;
 
 vxRen::ShadingAlg* LayeredMaterialAlg::mapCurrentAlg(const akMAT::Material* layer)
 {
+    if (auto* projection = dynamic_cast<const akMAT::PlanarProjection*>(layer))
+        return new PlanarProjectionAlg(projection);
     if (auto* blinn = dynamic_cast<const akMAT::Blinn*>(layer))
         return new BlinnMaterialAlg(blinn);
     if (auto* layered = dynamic_cast<const akMAT::Layered*>(layer))

@@ -2,6 +2,7 @@
 
 #include "Framework/Graphics/Materials/ShadingAlgs/akGRBlinnMaterialAlg.h"
 #include "Framework/Graphics/Materials/ShadingAlgs/akGRLayeredMaterialAlg.h"
+#include "Framework/Graphics/Materials/ShadingAlgs/akGRPlanarProjectionAlg.h"
 #include "Framework/Graphics/Materials/ShadingAlgs/akGRSolidMaterialAlg.h"
 #include "Framework/Graphics/Materials/ShadingAlgs/akGRSolidTextureMaterialAlg.h"
 #include "Framework/Graphics/akGRDrawItem.h"
@@ -40,6 +41,8 @@ vxRen::ShadingAlg* mapShadingAlg(DrawItem& item)
         return new SolidTextureMaterialAlg(texture, false);
     if (auto* blinn = dynamic_cast<const akMAT::Blinn*>(material))
         return new BlinnMaterialAlg(blinn);
+    if (auto* projection = dynamic_cast<const akMAT::PlanarProjection*>(material))
+        return new PlanarProjectionAlg(projection);
     return nullptr;
 }
 

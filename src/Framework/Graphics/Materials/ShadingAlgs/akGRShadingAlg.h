@@ -37,11 +37,19 @@ private:
     vx::Reference<const akMAT::Material> mMaterial;
 };
 
-/// A pass drawing through one shader with the camera and device context of
-/// the shaded draw it is reset for.
-class ShaderPass : public vxRen::ShadingPass {
+/// A pass told the shaded draw context (camera and device) it is reset for.
+class ContextPass : public vxRen::ShadingPass {
 public:
     void setContext(vxRen::ShadedDrawContext* context) { mContext = context; }
+
+protected:
+    vxRen::ShadedDrawContext* mContext = nullptr;
+};
+
+/// A pass drawing through one shader with the camera and device context of
+/// the shaded draw it is reset for.
+class ShaderPass : public ContextPass {
+public:
     /// The shader's attributes.
     void getAttributes(vxRen::DeviceContext& context, vx::list<vxRen::MeshAttribute>& attributes) override;
 
@@ -57,8 +65,6 @@ protected:
     /// pops them, so the state stacks stay balanced.
     void setupUniforms();
 
-    vxRen::ShadedDrawContext* mContext = nullptr;
-
 private:
     bool mUniformsSet = false;
 };
@@ -66,7 +72,7 @@ private:
 /// One pass, drawn once per reset.
 class SinglePassShadingAlg : public ShadingAlg {
 public:
-    SinglePassShadingAlg(vx::Reference<const akMAT::Material> material, ShaderPass* pass)
+    SinglePassShadingAlg(vx::Reference<const akMAT::Material> material, ContextPass* pass)
         : ShadingAlg(std::move(material)), mPass(pass)
     {
     }
@@ -82,7 +88,7 @@ public:
     }
 
 private:
-    std::unique_ptr<ShaderPass> mPass;
+    std::unique_ptr<ContextPass> mPass;
     bool mDone = false;
 };
 
