@@ -28,6 +28,7 @@
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIInitializeMessages.h"
+#include "Framework/UI/akUIProject.h"
 #include "Framework/UI/akUIUndoManager.h"
 
 namespace akUI {
@@ -204,6 +205,10 @@ bool hasCurrentDocumentBeenModified()
 {
     return currentDocument("hasCurrentDocumentBeenModified").isDocumentModified();
 }
+void importFile()
+{
+    import();
+}
 void resizeViewport(int width, int height)
 {
     currentDocument("resizeViewport").resizeViewport(width, height);
@@ -326,6 +331,7 @@ void addCoreFunctions(FunctionTable& table)
     addCoreRow(table, "eraseCurrentDocumentUndo", &eraseCurrentDocumentUndo, Context::Const);
     addCoreRow(table, "getCurrentCameraAsJSON", &getCurrentCameraAsJSON, Context::Const);
     addCoreRow(table, "hasCurrentDocumentBeenModified", &hasCurrentDocumentBeenModified, Context::Const);
+    addCoreRow(table, "importFile", &importFile, Context::Momentary);
     addCoreRow(table, "resizeViewport", &resizeViewport, Context::ConstWithRedraw);
     addCoreRow(table, "getVersionInfo", &getVersionInfo, Context::AppOnly);
     addCoreRow(table, "getSessionPropertyValue", &getSessionPropertyValue, Context::Const);

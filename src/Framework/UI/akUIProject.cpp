@@ -10,6 +10,7 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIFactory.h"
 #include "Framework/UI/akUIFileDialog.h"
+#include "Framework/UI/akUIUndoManager.h"
 
 namespace akUI {
 
@@ -50,20 +51,42 @@ bool saveAs(const vxString::CString& name, int width, int height)
     return save(vxString::IString(name.asChar(), vxString::UTF8), width, height);
 }
 
+namespace {
+
+// The project the user picks, or false when cancelled.
+bool pickProject(vxString::IString& name)
+{
+    Factory* factory = akSupport::ci().get<Factory>();
+    if (!factory)
+        return false;
+    vx::Reference<FileDialog> dialog = factory->fileDialog();
+    vxOS::Filename file;
+    if (!dialog || !dialog->select(file))
+        return false;
+    name = file.fullname();
+    return true;
+}
+
+}  // namespace
+
+bool import()
+{
+    akSupport::CallInfo& info = akSupport::ci();
+    akDMD::Document* document = info.get<akDMD::Document>();
+    UndoManager* undo = info.get<UndoManager>();
+    vxString::IString name;
+    if (!document || !undo || !pickProject(name))
+        return false;
+    akPF::Header header;
+    return akDMD::import(*undo->getDataModelManager(), document, header, name);
+}
+
 bool restore(akTXN::Manager*& manager, akDMD::Document*& document, vxString::IString& name, bool ask)
 {
     manager = nullptr;
     document = nullptr;
-    if (ask) {
-        Factory* factory = akSupport::ci().get<Factory>();
-        if (!factory)
-            return false;
-        vx::Reference<FileDialog> dialog = factory->fileDialog();
-        vxOS::Filename file;
-        if (!dialog || !dialog->select(file))
-            return false;
-        name = file.fullname();
-    }
+    if (ask && !pickProject(name))
+        return false;
     akPF::Header header;
     if (!akDMD::restore(manager, document, header, name))
         return false;

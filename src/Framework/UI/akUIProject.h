@@ -27,4 +27,9 @@ bool saveAs(const vxString::CString& name, int width, int height);
 /// pick. On success `manager` and `document` are the caller's.
 bool restore(akTXN::Manager*& manager, akDMD::Document*& document, vxString::IString& name, bool ask);
 
+/// Lets the user pick a project with the factory's file dialog and merges
+/// its objects into the current document inside the open transaction.
+/// False when cancelled or when the file does not read.
+bool import();
+
 }  // namespace akUI
