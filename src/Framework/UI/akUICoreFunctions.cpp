@@ -7,8 +7,7 @@
 #include "Components/Base/Root/vxVersion.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Base/Utility/vxUtilError.h"
-#include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
-#include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/DataModel/alg/akDMACameraJSON.h"
 #include "Framework/DataModel/defn/akDMDDocumentMessages.h"
 #include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/DynamicDispatch/akDYDFunction.h"
@@ -170,35 +169,9 @@ void eraseCurrentDocumentUndo()
     coreService<UndoManager>("eraseCurrentDocumentUndo").eraseUndoStates();
 }
 
-akPLST::ItemRef vectorItem(double x, double y, double z)
-{
-    vx::Reference<akPLST::Array> array(new akPLST::Array);
-    for (double value : {x, y, z})
-        array->insert(new akPLST::Double(value));
-    return array;
-}
-
 CString getCurrentCameraAsJSON()
 {
-    const vxGeom::Camera& camera = coreService<akDMD::Camera>("getCurrentCameraAsJSON").get();
-    const vxLinear::Point eye = camera.getEyeLocation();
-    const vxLinear::Normal view = camera.getViewVector();
-    const vxLinear::Normal up = camera.getUpVector();
-    vxGeom::AngleAspect angleAspect;
-    camera.getFrustum(angleAspect);
-    vx::Reference<akPLST::Dictionary> cameraItem(new akPLST::Dictionary);
-    cameraItem->insert("eye", vectorItem(eye.mX, eye.mY, eye.mZ));
-    cameraItem->insert("view", vectorItem(view.mX, view.mY, view.mZ));
-    cameraItem->insert("up", vectorItem(up.mX, up.mY, up.mZ));
-    cameraItem->insert("fov", new akPLST::Double(angleAspect.getAngleOfViewRad()));
-    vx::Reference<akPLST::Dictionary> world(new akPLST::Dictionary);
-    world->insert("up", vectorItem(0, 0, 1));
-    world->insert("front", vectorItem(0, -1, 0));
-    vx::Reference<akPLST::Dictionary> description(new akPLST::Dictionary);
-    description->insert("version", new akPLST::Double(1));
-    description->insert("camera", cameraItem);
-    description->insert("world", world);
-    return akPLST::asJSON(description);
+    return akPLST::asJSON(akDMA::getCameraAsJSON());
 }
 
 bool hasCurrentDocumentBeenModified()

@@ -314,15 +314,21 @@ bool Document::isDocumentModified() const
 
 void Document::setModifiedState(bool modified)
 {
-    if (mDocumentUndo)
+    if (mDocumentUndo) {
+        mRelayModified = false;
         mDocumentUndo->setModifiedState(modified);
+        mRelayModified = true;
+    }
     sigModifiedChanged.send(this);
 }
 
 void Document::setSaveState(bool quiet)
 {
-    if (mDocumentUndo)
+    if (mDocumentUndo) {
+        mRelayModified = false;
         mDocumentUndo->onSaved();
+        mRelayModified = true;
+    }
     if (!quiet)
         sigModifiedChanged.send(this);
 }
@@ -511,7 +517,8 @@ void Document::onUndoOutOfTool()
 
 void Document::onModifiedState()
 {
-    sigModifiedChanged.send(this);
+    if (mRelayModified)
+        sigModifiedChanged.send(this);
 }
 
 void Document::onUndoStatus()

@@ -158,6 +158,9 @@ private:
     int mPlatform;
     vxString::IString mFilename;
     bool mDrawingEnabled = true;
+    // Off while an explicit change of the flag sends (or, quiet, withholds)
+    // the signal itself: it fires once, or not at all.
+    bool mRelayModified = true;
     std::unique_ptr<akANM::Manager> mAnimation;
     std::unique_ptr<akGR::DrawSystem> mDrawSystem;
     std::unique_ptr<vxGeom::Viewport> mViewport;

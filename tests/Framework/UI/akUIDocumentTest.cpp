@@ -156,10 +156,19 @@ TEST_F(DocumentTest, ModifiedFollowsUndoAgainstTheSavedState)
     EXPECT_TRUE(boolOf(call("canCurrentDocumentRedo")));
     call("redoCurrentDocument");
     EXPECT_TRUE(boolOf(call("hasCurrentDocumentBeenModified")));
+    EXPECT_EQ(statusChanges, 3);
     call("setSaveState");
     EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
+    EXPECT_EQ(statusChanges, 4) << "once, not once more for the flag";
     call("setModifiedState", {numberArg(2.5)});
     EXPECT_TRUE(boolOf(call("hasCurrentDocumentBeenModified")));
+    EXPECT_EQ(statusChanges, 5);
+    {
+        Context quiet(host.app.get(), Context::NoTxn);
+        document()->setSaveState(true);
+    }
+    EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
+    EXPECT_EQ(statusChanges, 5) << "a quiet save state sends nothing";
     s_statusChanges = nullptr;
 }
 
