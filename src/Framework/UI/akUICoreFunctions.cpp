@@ -206,6 +206,8 @@ void dispatchEvent(akPLST::ConstItemRef item)
     } catch (const std::invalid_argument& error) {
         throw vxUtil::Error(1, "dispatchEvent: %s", error.what());
     }
+    if (!event)
+        throw vxUtil::Error(1, "dispatchEvent: no input event of that type can be dispatched");
     coreService<akEV::Dispatcher>("dispatchEvent").dispatch(*event);
     if (Document* document = coreApplication("dispatchEvent").getCurrentDocument())
         document->sigEventDispatched.send(document);

@@ -104,6 +104,12 @@ protected:
     }
     std::string path(const char* name) const { return host.scratch.path(name).asUTF8(); }
 
+    void watchDispatches()
+    {
+        document()->sigEventDispatched.addCallback(
+            new vxRTB::FunctionArgMember<akUI::Document*, DocumentTest>(this, &DocumentTest::onDispatched), client);
+    }
+    void onDispatched(akUI::Document*) { ++dispatchedEvents; }
     void onRestored(akDMD::DocumentRestoredMsg&) { broadcasts.push_back("restored"); }
     void onNew(akDMD::NewDocumentMsg& message)
     {
@@ -112,6 +118,7 @@ protected:
 
     HeadlessHost host;
     std::vector<std::string> broadcasts;
+    int dispatchedEvents = 0;
     vxRTB::SignalClient client;
 };
 
@@ -190,6 +197,12 @@ TEST_F(DocumentTest, SavedDocumentReopensWithTheBroadcastsInOrder)
     EXPECT_FALSE(boolOf(call("canCurrentDocumentUndo"))) << "the history begins at the opened state";
     call("clearCurrentDocumentFilename");
     EXPECT_EQ(textOf(call("getCurrentDocumentFilename")), "");
+
+    host.factory.files.pick = path("a.kpf");
+    akUI::Document* opened = document();
+    EXPECT_FALSE(call("importFile")) << "the row gives nothing back";
+    EXPECT_EQ(host.factory.files.shown, (std::vector<std::string>{"open"}));
+    EXPECT_EQ(document(), opened) << "an import merges into the current document";
 }
 
 TEST_F(DocumentTest, AFailedOpenKeepsTheCurrentDocumentWorking)
@@ -230,6 +243,27 @@ TEST_F(DocumentTest, CoreRowsRefuseMissingOrWrongArguments)
         EXPECT_THROW(call(c.name, c.args), vxUtil::Error) << c.name;
     EXPECT_EQ(document(), before);
     EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
+}
+
+TEST_F(DocumentTest, DispatchedEventsReachTheDocument)
+{
+    watchDispatches();
+    const auto event = [](double type) {
+        vx::Reference<akPLST::Dictionary> item(new akPLST::Dictionary);
+        item->insert("type", new akPLST::Double(type));
+        vx::Reference<akPLST::Array> position(new akPLST::Array);
+        position->insert(new akPLST::Double(10));
+        position->insert(new akPLST::Double(20));
+        item->insert("position", position);
+        for (const char* key : {"button", "buttonMask", "modifierMask", "clickCount"})
+            item->insert(key, new akPLST::Double(0));
+        return argOf(item.get());
+    };
+    call("dispatchEvent", {event(4)});
+    EXPECT_EQ(dispatchedEvents, 1);
+    for (double type : {0.0, 6.0, 99.0})
+        EXPECT_THROW(call("dispatchEvent", {event(type)}), vxUtil::Error) << "type " << type;
+    EXPECT_EQ(dispatchedEvents, 1);
 }
 
 TEST_F(DocumentTest, ResizeKeepsTheDefaultVerticalExtent)
