@@ -57,7 +57,7 @@ Application& coreApplication(const char* row)
     return coreService<Application>(row);
 }
 
-Document& currentDocument(const char* row)
+Document& coreDocument(const char* row)
 {
     Document* document = coreApplication(row).getCurrentDocument();
     if (!document)
@@ -106,27 +106,27 @@ bool checkDocument()
 
 bool saveDocument()
 {
-    return currentDocument("saveDocument").saveDocument(256, 256);
+    return coreDocument("saveDocument").saveDocument(256, 256);
 }
 bool saveDocumentWithThumbSize(int width, int height)
 {
-    return currentDocument("saveDocumentWithThumbSize").saveDocument(width, height);
+    return coreDocument("saveDocumentWithThumbSize").saveDocument(width, height);
 }
 bool saveDocumentAs()
 {
-    return currentDocument("saveDocumentAs").saveDocumentAs(CString(), 256, 256);
+    return coreDocument("saveDocumentAs").saveDocumentAs(CString(), 256, 256);
 }
 bool saveDocumentAsWithThumbSize(const CString& name, int width, int height)
 {
-    return currentDocument("saveDocumentAsWithThumbSize").saveDocumentAs(name, width, height);
+    return coreDocument("saveDocumentAsWithThumbSize").saveDocumentAs(name, width, height);
 }
 void setSaveState()
 {
-    currentDocument("setSaveState").setSaveState(false);
+    coreDocument("setSaveState").setSaveState(false);
 }
 void setModifiedState(bool modified)
 {
-    currentDocument("setModifiedState").setModifiedState(modified);
+    coreDocument("setModifiedState").setModifiedState(modified);
 }
 bool haveCurrentDocument()
 {
@@ -134,19 +134,19 @@ bool haveCurrentDocument()
 }
 void invokeToolNamed(const CString& name)
 {
-    currentDocument("invokeTool").invokeNamedTool(name);
+    coreDocument("invokeTool").invokeNamedTool(name);
 }
 CString getCurrentTool()
 {
-    return currentDocument("getCurrentTool").getCurrentTool();
+    return coreDocument("getCurrentTool").getCurrentTool();
 }
 IString getCurrentDocumentFilename()
 {
-    return currentDocument("getCurrentDocumentFilename").getFilename();
+    return coreDocument("getCurrentDocumentFilename").getFilename();
 }
 void clearCurrentDocumentFilename()
 {
-    currentDocument("clearCurrentDocumentFilename").clearFilename();
+    coreDocument("clearCurrentDocumentFilename").clearFilename();
 }
 bool canCurrentDocumentUndo()
 {
@@ -158,11 +158,11 @@ bool canCurrentDocumentRedo()
 }
 void undoCurrentDocument()
 {
-    currentDocument("undoCurrentDocument").undo();
+    coreDocument("undoCurrentDocument").undo();
 }
 void redoCurrentDocument()
 {
-    currentDocument("redoCurrentDocument").redo();
+    coreDocument("redoCurrentDocument").redo();
 }
 void eraseCurrentDocumentUndo()
 {
@@ -176,7 +176,7 @@ CString getCurrentCameraAsJSON()
 
 bool hasCurrentDocumentBeenModified()
 {
-    return currentDocument("hasCurrentDocumentBeenModified").isDocumentModified();
+    return coreDocument("hasCurrentDocumentBeenModified").isDocumentModified();
 }
 void importFile()
 {
@@ -184,7 +184,7 @@ void importFile()
 }
 void resizeViewport(int width, int height)
 {
-    currentDocument("resizeViewport").resizeViewport(width, height);
+    coreDocument("resizeViewport").resizeViewport(width, height);
 }
 akPLST::ItemRef getVersionInfo()
 {

@@ -28,6 +28,7 @@
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
+#include "Framework/Support/akSupportPerfScope.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/UI/akUICallStack.h"
 #include "Framework/UI/akUICursorManager.h"
@@ -47,6 +48,11 @@
 namespace akUI {
 
 namespace {
+
+// The stopwatches the document's work is charged to.
+constexpr akSupport::PerformanceCode kHistoryPerf = 0;
+constexpr akSupport::PerformanceCode kDrawDataPerf = 1;
+constexpr akSupport::PerformanceCode kDrawPerf = 2;
 
 Application& applicationOf(akSupport::CallInfo& info)
 {
@@ -424,6 +430,8 @@ void Document::update()
 
 void Document::applyHistory()
 {
+    akSupport::PerfScope perf;
+    perf.charge(kHistoryPerf);
     const akHST::UpdateStatus status = mModel->getRelationManager()->update();
     if (mElements)
         mElements->update(status);
@@ -436,6 +444,8 @@ void Document::applyHistory()
 
 void Document::updateDrawData()
 {
+    akSupport::PerfScope perf;
+    perf.charge(kDrawDataPerf);
     mDocumentDraw->draw();
     mManipulators->draw();
     mSnapManager->snapManager()->draw();
@@ -465,6 +475,8 @@ void Document::draw()
     if (mApplication.callInfoSuppressed())
         return;
     akSupport::Context context(&mApplication, akSupport::Context::Const);
+    akSupport::PerfScope perf;
+    perf.charge(kDrawPerf);
     mPipeline->setCamera(mModel->camera()->get());
     mDrawSystem->draw();
 }
