@@ -107,18 +107,11 @@ TEST_F(SkelManipBase, JointsAndLimbsFadeInsideTheBodyAndShowFullyWithoutIt)
 
 TEST_F(SkelManipBase, UndoOfASkeletonChangeNominatesNoJoint)
 {
-    akMNP::SkelTranslateManip* m = manip();
-    std::vector<Skeleton::Vertex*> nominated;
-    struct Listener {
-        std::vector<Skeleton::Vertex*>& out;
-        void on(Skeleton::Vertex* v) { out.push_back(v); }
-    } listener{nominated};
-    m->sigVertexNominated.addCallback(
-        new vxRTB::FunctionArgMember<Skeleton::Vertex*, Listener>(&listener, &Listener::on), client);
+    manip();
     drag({pixelOf(hand()), pixelOf(hand(), 20, 0), pixelOf(hand(), 30, 0)});
     ASSERT_EQ(states.size(), 1u);
     undoAll();
-    EXPECT_EQ(nominated, std::vector<Skeleton::Vertex*>{nullptr});
+    EXPECT_EQ(signals.nominated, std::vector<Skeleton::Vertex*>{nullptr});
 }
 
 }  // namespace

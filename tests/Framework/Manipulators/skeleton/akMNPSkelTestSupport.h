@@ -41,6 +41,28 @@ struct FigureState {
     bool operator==(const FigureState&) const = default;
 };
 
+/// What a skeleton manipulator's three signals said, in order.
+struct SignalRecord {
+    std::vector<akDMD::Skeleton::Vertex*> nominated;
+    std::vector<vxLinear::Point> interest;
+    int ends = 0;
+
+    void onNominated(akDMD::Skeleton::Vertex* v) { nominated.push_back(v); }
+    void onInterest(const vxLinear::Point& p) { interest.push_back(p); }
+    void onEnd() { ++ends; }
+    void listen(akMNP::SkelManip& manip, vxRTB::SignalClient& client)
+    {
+        manip.sigVertexNominated.addCallback(
+            new vxRTB::FunctionArgMember<akDMD::Skeleton::Vertex*, SignalRecord>(this, &SignalRecord::onNominated),
+            client);
+        manip.sigPointOfInterest.addCallback(
+            new vxRTB::FunctionArgMember<const vxLinear::Point&, SignalRecord>(this, &SignalRecord::onInterest),
+            client);
+        manip.sigInteractionEnd.addCallback(new vxRTB::FunctionVoidMember<SignalRecord>(this, &SignalRecord::onEnd),
+                                            client);
+    }
+};
+
 /// The figure seen from the front (along +y, z up) through an orthographic
 /// camera of kView pixels square over x and z from -30 to 30 (z shifted by
 /// 6), 10 pixels a unit; the display density is 132 pixels an inch.
@@ -188,12 +210,26 @@ protected:
         return nullptr;
     }
     double minimumRadius() const { return akDMA::skelMinimumRadiusForResolution(skeleton); }
-    /// Keeps a manipulator until the end of the test.
+    /// Keeps a manipulator until the end of the test; `signals` hears it.
     template <class M>
     M* kept(vx::Reference<M> made)
     {
         keep.push_back(made.get());
+        signals.listen(*made, client);
         return made.get();
+    }
+    /// The world point of a pixel on the plane y = depth of the front view.
+    static vxLinear::Point worldOf(akEV::Point at, double y)
+    {
+        return vxLinear::Point(at.x / 10.0 - 30, y, at.y / 10.0 - 30 + kZShift);
+    }
+    /// The scene's items of a manipulator with the debug name.
+    int itemsNamed(const char* name) const
+    {
+        int n = 0;
+        for (akGR::DrawItem* item : pipeline->getScene()->getItemsInDrawOrder())
+            n += std::string(item->mDebugString.asChar()) == name;
+        return n;
     }
 
     bool ready = false;
@@ -207,6 +243,7 @@ protected:
     vx::Reference<akTXN::State> before;
     std::vector<vx::Reference<akTXN::State>> states;
     std::vector<vx::Reference<akMNP::Manipulator>> keep;
+    SignalRecord signals;
     vxRTB::SignalClient client;
 };
 
