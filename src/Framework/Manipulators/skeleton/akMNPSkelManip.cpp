@@ -388,7 +388,7 @@ akRES::ImageKey SkelManip::imageKey(const char* name)
 
 int SkelManip::iconWidth(const akRES::ImageKey& image) const
 {
-    return image ? image->xSize() : int(0.25 * mPixelsPerInch);
+    return image ? image->xSize() : int(0.3 * mPixelsPerInch);
 }
 
 void SkelManip::drawIcon(akGR::Draw& draw, const akRES::ImageKey& image, const vxLinear::Point& at) const

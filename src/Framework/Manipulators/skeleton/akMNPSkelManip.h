@@ -75,7 +75,8 @@ public:
     /// the draw's current state: the image at its pixel size, or a square
     /// of iconWidth when the image did not resolve.
     void drawIcon(akGR::Draw& draw, const akRES::ImageKey& image, const vxLinear::Point& at) const;
-    /// The image's pixel width; a quarter inch for one that did not resolve.
+    /// The image's pixel width; 0.3 inch (wider than a pick) for one that did
+    /// not resolve.
     int iconWidth(const akRES::ImageKey& image) const;
     /// The image of the registered loader; null when none resolves.
     static akRES::ImageKey imageKey(const char* name);
