@@ -17,7 +17,6 @@ public:
     /// Grows the limb from the held joint to the pixel; final on the release.
     void apply(const vxLinear::Point2& screenPoint, bool final);
 
-    Vertex* heldJoint() const { return mHeld; }
     Segment* pickedSegment() const { return mPicked; }
 
 protected:

@@ -62,6 +62,19 @@ vx::Reference<vxGeom::CompactMesh> jointQuadMesh(int w, int h)
     return quad;
 }
 
+/// Emits the item not pickable (joints and limbs are picked by
+/// intersectSkeleton), then puts the draw's state back.
+void emitUnpickable(akGR::Draw& draw, akGR::DepthInteraction previous)
+{
+    draw.setPickable(false);
+    draw.emit();
+    draw.setPickable(true);
+    draw.setDebugString("");
+    draw.setMesh(nullptr);
+    draw.setShader(nullptr);
+    draw.setDepthInteraction(previous);
+}
+
 }  // namespace
 
 SkelManip::SkelManip(const char* jointImageName)
@@ -335,13 +348,7 @@ void SkelManip::drawVerts(akGR::Draw& draw)
         placements.push_back(m);
     }
     draw.setMesh(meshInstance(*mJointQuad, placements));
-    draw.setPickable(false);
-    draw.emit();
-    draw.setPickable(true);
-    draw.setDebugString("");
-    draw.setMesh(nullptr);
-    draw.setShader(nullptr);
-    draw.setDepthInteraction(previous);
+    emitUnpickable(draw, previous);
 }
 
 void SkelManip::drawSegs(akGR::Draw& draw)
@@ -371,13 +378,7 @@ void SkelManip::drawSegs(akGR::Draw& draw)
         lines->getLines()[i] = vxGeom::MeshLine{{2 * i, 2 * i + 1}};
     }
     draw.setMesh(lines);
-    draw.setPickable(false);
-    draw.emit();
-    draw.setPickable(true);
-    draw.setDebugString("");
-    draw.setMesh(nullptr);
-    draw.setShader(nullptr);
-    draw.setDepthInteraction(previous);
+    emitUnpickable(draw, previous);
 }
 
 akRES::ImageKey SkelManip::imageKey(const char* name)
