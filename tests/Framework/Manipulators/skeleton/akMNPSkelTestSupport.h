@@ -1,8 +1,9 @@
-// What the skeleton manipulators' tests share: the document view's fixture
-// (the starting figure and its body, drawn by the implicit module) with the
-// manipulators' services of a document, a front view of the figure, finger
+// What the manipulators' tests on a document view share: the document
+// view's fixture with the manipulators' services of a document, finger
 // gestures through the dispatcher in virtual time, one transaction per
-// claimed interaction as the call stack makes it, and the figure's state.
+// claimed interaction as the call stack makes it; for the skeleton handles
+// the starting figure's body drawn by the implicit module, a front view of
+// it and the figure's state.
 #pragma once
 
 #include <algorithm>
@@ -63,25 +64,19 @@ struct SignalRecord {
     }
 };
 
-/// The figure seen from the front (along +y, z up) through an orthographic
-/// camera of kView pixels square over x and z from -30 to 30 (z shifted by
-/// 6), 10 pixels a unit; the display density is 132 pixels an inch.
-class SkelManipTest : public dmgtest::DocumentViewTest {
+/// The document view's fixture with the manipulators' services of a
+/// document: dispatcher in virtual time, manager, session properties (132
+/// pixels an inch), one transaction per claimed interaction as the call
+/// stack makes it. The document's objects are drawn by the view fixture's
+/// stand-ins, seen through its camera.
+class DocumentManipTest : public dmgtest::DocumentViewTest {
 protected:
-    static constexpr int kView = 600;
-    static constexpr double kZShift = 6;
-
     void SetUp() override
     {
         DocumentViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         setUpView();
-        akDMG::initializeImplicit();
-        akDMG::RegisterObjectDrawMsg registration(*documentDraw);
-        services.broadcaster.broadcast(registration);
-        setFrontView(kView, kView);
-
         mnpTxn.enable(false);
         ppi = akSupport::Property::createUnTxd("ak.viewport.pixelsPerInch");
         akSupport::set(ppi, 132.0, akSupport::ModComplete);
@@ -95,9 +90,10 @@ protected:
         manager = new akMNP::Manager(mnpHandle, dispatcher);
         table.add(manager);
         dispatcher.sigInteractionStarted.addCallback(
-            new vxRTB::FunctionArgMember<akEV::Client&, SkelManipTest>(this, &SkelManipTest::onStarted), client);
+            new vxRTB::FunctionArgMember<akEV::Client&, DocumentManipTest>(this, &DocumentManipTest::onStarted),
+            client);
         dispatcher.sigInteractionEnded.addCallback(
-            new vxRTB::FunctionArgMember<akEV::Client&, SkelManipTest>(this, &SkelManipTest::onEnded), client);
+            new vxRTB::FunctionArgMember<akEV::Client&, DocumentManipTest>(this, &DocumentManipTest::onEnded), client);
         before = services.txn.commitTransaction();
         ready = true;
     }
@@ -111,15 +107,6 @@ protected:
         DocumentViewTest::TearDown();
     }
 
-    void setFrontView(int width, int height)
-    {
-        vxGeom::Camera front = grtest::orthoCamera(width, height, -30, 30);
-        front.setWorldToEye(vxLinear::Point(0, 0, kZShift), vxLinear::Point(0, -50, kZShift), vxLinear::Normal(0, 0, 1));
-        vxGeom::Camera& camera = document->camera()->modifyCameraDirectly();
-        camera = front;
-        camera.update();
-        pipeline->setCamera(front);
-    }
     /// The pixel of a world point.
     akEV::Point pixelOf(const vxLinear::Point& p) const
     {
@@ -127,13 +114,6 @@ protected:
         EXPECT_TRUE(document->camera()->get().project(p, out, true));
         return akEV::Point{int(std::lround(out.mX)), int(std::lround(out.mY))};
     }
-    /// The pixel of a vertex moved by (dx, dy) pixels.
-    akEV::Point pixelOf(const akDMD::Skeleton::Vertex* v, int dx = 0, int dy = 0) const
-    {
-        const akEV::Point at = pixelOf(skeleton->position(v));
-        return akEV::Point{at.x + dx, at.y + dy};
-    }
-
     void dispatch(const vx::Reference<akEV::Event>& event) { dispatcher.dispatch(*event); }
     static vx::Reference<akEV::TouchEvent> finger(akEV::TouchPhase phase, akEV::Point at, int taps = 1)
     {
@@ -163,10 +143,59 @@ protected:
         manager->draw();
         drawSystem->draw();
     }
-
     void onStarted(akEV::Client&) { services.txn.startTransaction(); }
     void onEnded(akEV::Client&) { states.push_back(services.txn.commitTransaction()); }
     void undoAll() { services.txn.rollToState(before.get()); }
+
+    bool ready = false;
+    akTXN::Manager mnpTxn;
+    akMNP::TxnManager mnpHandle{mnpTxn};
+    vx::Reference<akSupport::PropertySet> properties = new akSupport::PropertySet;
+    vx::Reference<akSupport::Property> ppi;
+    akEV::VirtualTimers timers;
+    akEV::Dispatcher dispatcher;
+    akMNP::Manager* manager = nullptr;
+    vx::Reference<akTXN::State> before;
+    std::vector<vx::Reference<akTXN::State>> states;
+    std::vector<vx::Reference<akMNP::Manipulator>> keep;
+    vxRTB::SignalClient client;
+};
+
+/// The figure seen from the front (along +y, z up) through an orthographic
+/// camera of kView pixels square over x and z from -30 to 30 (z shifted by
+/// 6), 10 pixels a unit, its body drawn by the implicit module.
+class SkelManipTest : public DocumentManipTest {
+protected:
+    static constexpr int kView = 600;
+    static constexpr double kZShift = 6;
+
+    void SetUp() override
+    {
+        DocumentManipTest::SetUp();
+        if (!ready)
+            return;
+        akDMG::initializeImplicit();
+        akDMG::RegisterObjectDrawMsg registration(*documentDraw);
+        services.broadcaster.broadcast(registration);
+        setFrontView(kView, kView);
+    }
+
+    void setFrontView(int width, int height)
+    {
+        vxGeom::Camera front = grtest::orthoCamera(width, height, -30, 30);
+        front.setWorldToEye(vxLinear::Point(0, 0, kZShift), vxLinear::Point(0, -50, kZShift), vxLinear::Normal(0, 0, 1));
+        vxGeom::Camera& camera = document->camera()->modifyCameraDirectly();
+        camera = front;
+        camera.update();
+        pipeline->setCamera(front);
+    }
+    using DocumentManipTest::pixelOf;
+    /// The pixel of a vertex moved by (dx, dy) pixels.
+    akEV::Point pixelOf(const akDMD::Skeleton::Vertex* v, int dx = 0, int dy = 0) const
+    {
+        const akEV::Point at = pixelOf(skeleton->position(v));
+        return akEV::Point{at.x + dx, at.y + dy};
+    }
 
     FigureState state() const
     {
@@ -232,19 +261,7 @@ protected:
         return n;
     }
 
-    bool ready = false;
-    akTXN::Manager mnpTxn;
-    akMNP::TxnManager mnpHandle{mnpTxn};
-    vx::Reference<akSupport::PropertySet> properties = new akSupport::PropertySet;
-    vx::Reference<akSupport::Property> ppi;
-    akEV::VirtualTimers timers;
-    akEV::Dispatcher dispatcher;
-    akMNP::Manager* manager = nullptr;
-    vx::Reference<akTXN::State> before;
-    std::vector<vx::Reference<akTXN::State>> states;
-    std::vector<vx::Reference<akMNP::Manipulator>> keep;
     SignalRecord signals;
-    vxRTB::SignalClient client;
 };
 
 }  // namespace skeltest
