@@ -49,8 +49,8 @@ void SelectionManip::onTransact(akTXN::Serializer& s)
 
 bool SelectionManip::wantsMouseInteraction(InteractionType type, const akEV::MouseEvent&)
 {
-    if (type != InteractionType::ClicKMouse && type != InteractionType::MouseMotion
-        && type != InteractionType::MouseHover)
+    if (type != InteractionType::ClicKMouse && type != InteractionType::MouseMotion &&
+        type != InteractionType::MouseHover)
         return false;
     if (mPolicy == Never)
         return false;

@@ -40,9 +40,7 @@ vx::Reference<ImpFieldManip> ImpFieldManip::create()
 }
 
 ImpFieldManip::ImpFieldManip()
-    : SkelManip(nullptr),
-      mRingMesh(new vxGeom::CompactMesh),
-      mHandleMesh(new vxGeom::CompactMesh),
+    : SkelManip(nullptr), mRingMesh(new vxGeom::CompactMesh), mHandleMesh(new vxGeom::CompactMesh),
       mArrowsImage(imageKey("MNP//Point_Shape_Arrows"))
 {
     takeSegments();

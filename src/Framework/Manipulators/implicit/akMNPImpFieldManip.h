@@ -42,8 +42,7 @@ protected:
 
 private:
     void takeSegments();
-    void drawStrengthHandle(vx::list<vxGeom::MeshPlacement>& list, const Segment* segment,
-                            const Vertex* vertex) const;
+    void drawStrengthHandle(vx::list<vxGeom::MeshPlacement>& list, const Segment* segment, const Vertex* vertex) const;
 
     Vertex* mJoint = nullptr;
     Segment* mSegment = nullptr;

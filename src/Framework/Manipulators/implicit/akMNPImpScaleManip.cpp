@@ -61,8 +61,7 @@ void ImpScaleManip::onMouseEvent(InteractionType, const akEV::MouseEvent& event)
         vx::vector<Segment*> segments;
         mAnatomy->descendants(mJoint, segments);
         for (Segment* segment : segments)
-            mStartStrengths[segment] =
-                vxLinear::Tuple2(mSkeleton->strength1(segment), mSkeleton->strength2(segment));
+            mStartStrengths[segment] = vxLinear::Tuple2(mSkeleton->strength1(segment), mSkeleton->strength2(segment));
         redraw();
         break;
     }

@@ -126,8 +126,8 @@ void SkelDrawManip::apply(const vxLinear::Point2& screenPoint, bool final)
     akDMD::SkeletonMod mod(mSkeleton, final);
     Vertex* w = mSkeleton->addVertex();
     mSkeleton->setPosition(w, p);
-    if (mSkeleton->isFixedOnPlane(v)
-        && (std::abs(p.mX) < 0.6 * r || vxLinear::dominantDimension(view->getViewVector().asVector()) == 0))
+    if (mSkeleton->isFixedOnPlane(v) &&
+        (std::abs(p.mX) < 0.6 * r || vxLinear::dominantDimension(view->getViewVector().asVector()) == 0))
         mSkeleton->fixOnPlane(w);
     Segment* grown = mSkeleton->addSegment(v, w, 1.0f, 1.0f);
     mSkeleton->setStrength1(grown, s);

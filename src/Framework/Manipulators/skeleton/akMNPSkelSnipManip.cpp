@@ -59,8 +59,7 @@ bool SkelSnipManip::isEnabled(Icon icon) const
         vx::vector<Vertex*> vertices;
         mSkeleton->vertices(vertices);
         return std::count_if(vertices.begin(), vertices.end(),
-                             [this](const Vertex* v) { return mSkeleton->isFixedOnPlane(v); })
-               >= 2;
+                             [this](const Vertex* v) { return mSkeleton->isFixedOnPlane(v); }) >= 2;
     }
     case kCut:
         return isEnabled(kRemoveJoint) && mAnatomy->classify(mJoint) != 0;

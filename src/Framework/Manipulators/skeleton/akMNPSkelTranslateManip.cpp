@@ -70,8 +70,7 @@ void SkelTranslateManip::onMouseEvent(InteractionType, const akEV::MouseEvent& e
         return;
     if (mHeld || mHeldSegment) {
         const vxLinear::Point interest =
-            mHeld ? mSkeleton->position(mHeld)
-                  : mSkeleton->positionParam(mHeldSegment, segmentParam());
+            mHeld ? mSkeleton->position(mHeld) : mSkeleton->positionParam(mHeldSegment, segmentParam());
         sigPointOfInterest.send(interest);
     }
     mHeld = nullptr;

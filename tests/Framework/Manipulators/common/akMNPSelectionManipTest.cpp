@@ -16,8 +16,8 @@ protected:
     {
         vx::Reference<akMNP::SelectionManip> made = new akMNP::SelectionManip;
         keep.push_back(made.get());
-        made->sigSelectionChanged.addCallback(new vxRTB::FunctionVoidMember<MNPSelection>(this, &MNPSelection::onChanged),
-                                              client);
+        made->sigSelectionChanged.addCallback(
+            new vxRTB::FunctionVoidMember<MNPSelection>(this, &MNPSelection::onChanged), client);
         return made.get();
     }
     void onChanged() { ++changes; }

@@ -14,7 +14,10 @@ using akDMD::Skeleton;
 
 class SkelManipBase : public skeltest::SkelManipTest {
 protected:
-    akMNP::SkelTranslateManip* manip() { return kept(vx::Reference<akMNP::SkelTranslateManip>(new akMNP::SkelTranslateManip)); }
+    akMNP::SkelTranslateManip* manip()
+    {
+        return kept(vx::Reference<akMNP::SkelTranslateManip>(new akMNP::SkelTranslateManip));
+    }
     static vx::Reference<akEV::MouseEvent> pressAt(akEV::Point at)
     {
         return akEVTest::mouse(akEV::EventType::MouseButtonPress, at.x, at.y);

@@ -83,7 +83,7 @@ protected:
     {
         const int w = int(0.3 * 132);
         const akEV::Point at = pixelOf(joint);
-        return {int(at.x + (which - 3.5) * w), int(at.y + 0.7 * 132)};
+        return {int(at.x + (int(which) - 3.5) * w), int(at.y + 0.7 * 132)};
     }
     /// Draws, then taps the icon.
     void press(Skeleton::Vertex* joint, akMNP::SkelSnipManip::Icon which)

@@ -23,8 +23,8 @@
 #include "Framework/Manipulators/akMNPTxnManager.h"
 #include "Framework/Manipulators/skeleton/akMNPSkelManip.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
-#include "Framework/Support/Properties/akSupportPropertySet.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
+#include "Framework/Support/Properties/akSupportPropertySet.h"
 
 namespace skeltest {
 
@@ -183,7 +183,8 @@ protected:
     void setFrontView(int width, int height)
     {
         vxGeom::Camera front = grtest::orthoCamera(width, height, -30, 30);
-        front.setWorldToEye(vxLinear::Point(0, 0, kZShift), vxLinear::Point(0, -50, kZShift), vxLinear::Normal(0, 0, 1));
+        front.setWorldToEye(vxLinear::Point(0, 0, kZShift), vxLinear::Point(0, -50, kZShift),
+                            vxLinear::Normal(0, 0, 1));
         vxGeom::Camera& camera = document->camera()->modifyCameraDirectly();
         camera = front;
         camera.update();
