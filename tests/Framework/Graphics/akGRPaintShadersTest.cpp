@@ -1,7 +1,7 @@
-#include "Modules/Sculpt/graphics/shaders/akGRFillChartShader.h"
-#include "Modules/Sculpt/graphics/shaders/akGRPaintShader.h"
+#include "Framework/Graphics/Materials/Shaders/akGRFillChartShader.h"
+#include "Framework/Graphics/Materials/Shaders/akGRPaintShader.h"
 
-#include "Framework/Graphics/akGRTestSupport.h"
+#include "akGRTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Modules/Sculpt/graphics/shaders/akGRFillChartShader.h"
+#include "Framework/Graphics/Materials/Shaders/akGRFillChartShader.h"
 
 #include "Framework/Graphics/Materials/GLSL/akGRGLSLPrelude.h"
 

@@ -1,4 +1,4 @@
-#include "Modules/Sculpt/graphics/shaders/akGRPaintShader.h"
+#include "Framework/Graphics/Materials/Shaders/akGRPaintShader.h"
 
 #include "Components/Base/Utility/vxUtilPowerOfTwo.h"
 #include "Framework/Graphics/Materials/GLSL/akGRGLSLPrelude.h"
