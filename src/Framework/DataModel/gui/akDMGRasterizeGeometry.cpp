@@ -2,6 +2,7 @@
 
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/Graphics/Scene/akGRSimpleScene.h"
+#include "Framework/Graphics/Utility/akGRDrawUtils.h"
 #include "Framework/Graphics/akGRDraw.h"
 #include "Framework/Graphics/akGRDrawContext.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
@@ -16,17 +17,10 @@ void rasterizeGeometry(akGR::DrawContext& context, vx::Reference<akGR::Geometry>
     akGR::DrawSystem& drawSystem = *context.mDrawSystem;
     const int width = fbo->info().width;
     const int height = fbo->info().height;
-    vxGeom::Camera camera;
     vxGeom::Viewport pixels;
-    pixels.setOrigin(0, 0);
     pixels.setSize(width, height);
-    camera.setViewport(pixels);
-    vxGeom::EyeSpaceFrustum frustum;
-    frustum.setOrthographic(true);
-    frustum.setFrame(vxLinear::Tuple2(0, 0), vxLinear::Tuple2(width, height));
-    frustum.setDepthRange(-1, 1, false);
-    camera.setFrustum(frustum);
-    camera.setWorldToEye(vxLinear::AffineMatrix::Identity);
+    vxGeom::Camera camera;
+    akGR::computeCamera2D(pixels, camera);
 
     vx::Reference<akGR::TextureRenderTarget> target = drawSystem.createTextureRenderTarget(fbo);
     target->mName = L"Paint Target";
