@@ -1,7 +1,7 @@
 #include "Framework/Graphics/akGRTextureRenderTarget.h"
 
-#include "Components/Image/defn/vxImagePixelTypes.h"
 #include "Components/GL/vxGL.h"
+#include "Components/Image/defn/vxImagePixelTypes.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 
 #include <algorithm>
@@ -50,23 +50,19 @@ bool TextureRenderTarget::readPixels(vx::Reference<vxImage::Image> image)
     const vxRen::FBOInfo& info = mFBO->info();
     if (!image || image->pixelType() != vxImage::PixelType_Byte4)
         return false;
-    // Read aside first: a framebuffer that went incomplete, or a context
-    // that was lost, must not leave the image half written.
+    // Read into a buffer of our own first: a failed read must not leave a
+    // half-written or resized image behind. Errors already pending are not
+    // this read's.
+    for (int i = 0; i < 16 && vx_glGetError() != GL_NO_ERROR; ++i) {
+    }
     mFBO->bind();
     const bool complete = vx_glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     mFBO->unbind();
-    std::vector<char> texels(std::size_t(std::max(info.width, 0)) * std::max(info.height, 0) * 4);
-    // Earlier errors are not this read's (bounded: a lost context may keep
-    // reporting itself).
-    for (int i = 0; i < 8 && vx_glGetError() != GL_NO_ERROR; ++i) {
-    }
+    std::vector<char> texels(std::size_t(info.width) * std::size_t(info.height) * 4);
     if (complete)
         mFBO.access()->getFBO()->readPixels(0, 0, info.width, info.height, texels.data());
-    if (!complete || vx_glGetError() != GL_NO_ERROR) {
-        akSupport::DebugPrint trace("readPixels", akSupport::kDebugGraphicsDraw);
-        trace("TextureRenderTarget %s: the framebuffer could not be read", mName.asUTF8());
+    if (!complete || vx_glGetError() != GL_NO_ERROR)
         return false;
-    }
     if (image->width() != info.width || image->height() != info.height)
         image->resize(info.width, info.height);
     std::copy(texels.begin(), texels.end(), static_cast<char*>(image->rawData()));

@@ -28,9 +28,9 @@ public:
     /// for another pixel type or an image smaller than the framebuffer.
     void writePixels(vx::Reference<vxImage::Image> image);
     /// Reads the colour texture as RGBA bytes, lowest row first, resizing
-    /// the image to the framebuffer first when its size differs. False, with
-    /// the image untouched, for another pixel type, a framebuffer that is not
-    /// complete or a read that GL refuses (a lost context).
+    /// the image to the framebuffer first when its size differs. False, the
+    /// image untouched, for another pixel type or when GL cannot read the
+    /// framebuffer (incomplete, or the context lost).
     bool readPixels(vx::Reference<vxImage::Image> image);
 
     vxRen::DeviceContext* deviceContext() const { return mContext; }

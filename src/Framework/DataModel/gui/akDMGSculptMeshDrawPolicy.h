@@ -1,0 +1,37 @@
+// akDMG::SculptMeshDrawPolicy and its modelling-view kind: how the sculpt
+// mesh's charts are shaded in a view, and whether its symmetry cut is drawn.
+#pragma once
+
+#include "Framework/Graphics/Resources/akGRFBOKeyData.h"
+#include "Framework/Graphics/akGRDrawPolicy.h"
+
+namespace akGR {
+class Shader;
+}
+
+namespace akDMG {
+
+/// Registered on the document draw for the sculpt-mesh draw; registering
+/// another makes the sculpt mesh re-emit with it.
+class SculptMeshDrawPolicy : public akGR::DrawPolicy {
+public:
+    /// A new shader drawing a chart whose texture is the FBO's colour.
+    virtual vx::Reference<akGR::Shader> shade(akGR::FBOKey chartFBO) = 0;
+    /// False.
+    virtual bool symmetryPlaneIntersection() const { return false; }
+};
+
+/// The modelling view: the chart texture under a head light, and the
+/// symmetry cut unless switched off.
+class DefaultSculptMeshDrawPolicy : public SculptMeshDrawPolicy {
+public:
+    /// A new akGR::SculptShader over the chart texture.
+    vx::Reference<akGR::Shader> shade(akGR::FBOKey chartFBO) override;
+    bool symmetryPlaneIntersection() const override { return mSymmetryPlaneIntersection; }
+    void enableSymmetryPlaneIntersection(bool on) { mSymmetryPlaneIntersection = on; }
+
+private:
+    bool mSymmetryPlaneIntersection = true;
+};
+
+}  // namespace akDMG
