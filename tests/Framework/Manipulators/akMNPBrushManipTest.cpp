@@ -339,7 +339,7 @@ TEST_F(MNPBrush, AColourSamplingStrokeSetsThePaintColourAtEachStampThenItsMirror
 TEST_F(MNPBrush, APaintStrokeSendsOneTextureModificationAtItsEnd)
 {
     setView(vxLinear::Point(4, -4, 4), vxLinear::Point::origin, vxLinear::Normal::z);
-    vx::Reference<akDMG::PaintBrush> paint = new akDMG::PaintBrush;
+    vx::Reference<akDMG::PaintBrush> paint = new akDMG::NormalPaintBrush;
     paint->params().setSize(0.3f);
     vx::Reference<akMNP::PaintBrushManip> manip = akMNP::PaintBrushManip::create(sculpt, paint);
     keep.push_back(manip);
@@ -365,7 +365,8 @@ TEST_F(MNPBrush, APaintStrokeSendsOneTextureModificationAtItsEnd)
     // Across the corner (1, -1, 1), where three faces meet.
     stroke({pixelOf(0.6, -0.6, 1), pixelOf(0.95, -0.95, 1), pixelOf(0.9, -1, 0.6)});
     EXPECT_EQ(paint->params().mViewType, akSCP::BrushParams::AnyFacing);
-    EXPECT_EQ((vxLinear::Point::origin * paint->transform()).mZ, 3);
+    // Kept inverted: screen pixels to image pixels.
+    EXPECT_EQ((vxLinear::Point::origin * paint->transform()).mZ, -3);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_GE(sent.front().modifiedTextures().numBitsSet(), 3);
     EXPECT_EQ(sent.front().modifiedVertices().numBitsSet(), 0);
