@@ -180,12 +180,16 @@ TEST_F(RenderTargets, AFramebufferThatCannotBeReadLeavesTheImageAlone)
     fbo.lockResource();
     vx::Reference<TextureRenderTarget> texture = drawSystem->createTextureRenderTarget(fbo);
     texture->writePixels(grtest::rgbaImage(4, 2, [](int, int) { return vxImage::Byte4{9, 9, 9, 9}; }));
-    // As a lost context leaves it: the framebuffer's name no longer holds
-    // its texture.
+    // As a lost context leaves it: the framebuffer no longer holds its
+    // texture.
     auto* gl = dynamic_cast<vxRen::GLFBOTexture2D*>(fbo.access()->getFBO());
     ASSERT_NE(gl, nullptr);
     const GLuint name = gl->frameBufferObject().framebuffer();
-    glDeleteFramebuffers(1, &name);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     vx::Reference<vxImage::ImageRGBA> image =
         grtest::rgbaImage(1, 1, [](int, int) { return vxImage::Byte4{1, 2, 3, 4}; });
     EXPECT_FALSE(texture->readPixels(image));

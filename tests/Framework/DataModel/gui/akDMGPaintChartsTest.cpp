@@ -100,10 +100,8 @@ TEST_F(PaintCharts, AFillChangesTheCoveredTexelsOnTheGPUAndInTheImageAsOneUndoSt
     EXPECT_GT(covered, int(painted.size() / 8));
     EXPECT_LT(covered, int(painted.size() / 4));
     EXPECT_EQ(chartTexture(c), painted);
-    for (int other = 0; other < mesh().mNumCharts; ++other) {
-        if (other != c)
-            EXPECT_EQ(chartImage(other), start[other]);
-    }
+    for (int other = 0; other < mesh().mNumCharts; ++other)
+        EXPECT_TRUE(other == c || chartImage(other) == start[other]) << other;
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], only(c));
     EXPECT_EQ(shading().texturesModified().numBitsSet(), 0);
@@ -172,11 +170,15 @@ TEST_F(PaintCharts, AChartThatCannotBeReadBackKeepsItsImageAndItsUndo)
     vx::Reference<akGR::FillChartShader> shader(new akGR::FillChartShader(false));
     akDMG::rasterizeCharts(*sculpt, charts, shader.get(), this);
     drawSystem->deleteDrawData(this);
-    // As a lost context leaves it: the FBO's name no longer holds the texture.
+    // As a lost context leaves it: the framebuffer no longer holds its texture.
     auto* gl = dynamic_cast<vxRen::GLFBOTexture2D*>(shading().getFBOKey(front).access()->getFBO());
     ASSERT_NE(gl, nullptr);
     const GLuint name = gl->frameBufferObject().framebuffer();
-    glDeleteFramebuffers(1, &name);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
 
     const vx::Reference<akTXN::State> before = services.txn.getCurrentState();
     services.txn.startTransaction();
