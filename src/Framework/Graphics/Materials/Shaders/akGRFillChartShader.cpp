@@ -1,28 +1,8 @@
 #include "Framework/Graphics/Materials/Shaders/akGRFillChartShader.h"
 
-#include "Framework/Graphics/Materials/GLSL/akGRGLSLPrelude.h"
+#include "Framework/Graphics/Materials/GLSL/akGRPaintGLSL.h"
 
 namespace akGR {
-
-namespace {
-
-const char* const kFillChartVertex = AKGR_GLSL_PRECISION_MACROS R"(
-attribute vec2 uvs;
-void main()
-{
-    gl_Position = vec4(2.0 * uvs.x - 1.0, 2.0 * uvs.y - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const kFillChartFragment = AKGR_GLSL_FRAGMENT("lowp") R"(
-uniform LOWP vec4 color;
-void main()
-{
-    gl_FragColor = color;
-}
-)";
-
-}  // namespace
 
 FillChartShader::FillChartShader(bool alphaOnly)
 {
@@ -34,8 +14,8 @@ FillChartShader::FillChartShader(bool alphaOnly)
 
 void FillChartShader::onGenerateKey() const
 {
-    addShaderObject(ShaderObjectKeyData::kVertex, kFillChartVertex);
-    addShaderObject(ShaderObjectKeyData::kFragment, kFillChartFragment);
+    addShaderObject(ShaderObjectKeyData::kVertex, glsl::kFillChartVertex);
+    addShaderObject(ShaderObjectKeyData::kFragment, glsl::kFillChartFragment);
 }
 
 void FillChartShader::onSetupProgramInputs()
