@@ -39,7 +39,8 @@ vx::Reference<akGR::PaintShader> PaintBrush::stampShader(const akSCP::BrushParam
     if (mImage.hasData())
         shader->mTextureSampler.setImageKey(mImage, akGR::PaintShader::useMipmapping(mImage));
     shader->mMaskSampler.setImageKey(mMask, false);
-    shader->mStrength.mValue = params.mStrength;
+    // Without an image nothing is bound to sample: the stamp paints nothing.
+    shader->mStrength.mValue = mImage.hasData() ? params.mStrength : 0.0f;
     shader->mInvRadius.mValue = 1.0f / params.mSize;
     shader->mIntersectPt.mValue = vxLinear::PointFlt(surfacePoint);
     return shader;
@@ -91,6 +92,9 @@ vx::Reference<akGR::PaintShader> ScreenPaintBrush::onApply(const akSCP::BrushPar
                                                            const vxLinear::Point& surfacePoint,
                                                            const vxLinear::Normal&)
 {
+    vx::Reference<akGR::PaintShader> shader = stampShader(params, surfacePoint);
+    if (!image().hasData())
+        return shader;
     const vx::Reference<vxImage::Image> pixels = image().access()->getImage();
     vxGeom::Viewport imageViewport;
     imageViewport.setOrigin(0, 0);
@@ -100,8 +104,6 @@ vx::Reference<akGR::PaintShader> ScreenPaintBrush::onApply(const akSCP::BrushPar
     imageViewport.getInverseViewTransform(imageToClip);
     vxLinear::ProjMatrix worldToScreen;
     camera.getWorldToViewport(worldToScreen);
-
-    vx::Reference<akGR::PaintShader> shader = stampShader(params, surfacePoint);
     shader->mWorldToTexture.mValue =
         worldToScreen * vxLinear::ProjMatrix(transform()) * vxLinear::ProjMatrix(imageToClip);
     return shader;

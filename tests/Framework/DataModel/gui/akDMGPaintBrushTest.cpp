@@ -47,6 +47,10 @@ TEST_F(PaintBrushTest, TheNormalBrushLaysTheImageOnTheTangentSquareFacingTheView
     EXPECT_FLOAT_EQ(brush->params().mSize, 0.05f);
     EXPECT_FLOAT_EQ(brush->params().mStrength, 0.2f);
     const vxLinear::Point at(0.2, 0.1, 0);
+    // Without an image nothing would be sampled: the stamp paints nothing.
+    EXPECT_EQ(brush->apply(params(0.05f, 0.7f), camera, {}, at, vxLinear::Normal::z)->mStrength.mValue, 0.0f);
+    const akRES::ImageKey image = grtest::imageKey(grtest::rgbaImage(4, 4, [](int, int) { return vxImage::Byte4{}; }));
+    brush->setImage(image);
     for (const vxLinear::Normal& normal : {vxLinear::Normal::z, vxLinear::Normal(0, 0, -1)})
         for (const vxLinear::Point2& screen : {vxLinear::Point2(0, 0), vxLinear::Point2(40, 7)}) {
             const vx::Reference<akGR::PaintShader> shader = brush->apply(params(0.05f, 0.7f), camera, screen, at, normal);
