@@ -32,7 +32,7 @@ protected:
         DocumentViewTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        scptest::GridBoxes boxes(2);
+        scptest::GridBoxes boxes(8);
         boxes.add({-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5});
         scptest::FacePartitioner partitioner(boxes.trianglesPerFace(), true);
         vxUtil::Progress progress;
