@@ -57,34 +57,22 @@ void blurShadowPass(akGR::DrawSystem& drawSystem, const akGR::Sampler2DKey& sour
 
 void SculptDirectionalLight::setView(const vxLinear::AffineMatrix& view)
 {
-    if (view == mView)
-        return;
-    mView = view;
-    changed();
+    change(mView, view);
 }
 
 void SculptDirectionalLight::setRigTilt(double degrees)
 {
-    if (degrees == mRigTilt)
-        return;
-    mRigTilt = degrees;
-    changed();
+    change(mRigTilt, degrees);
 }
 
 void SculptDirectionalLight::setRigRotation(double degrees)
 {
-    if (degrees == mRigRotation)
-        return;
-    mRigRotation = degrees;
-    changed();
+    change(mRigRotation, degrees);
 }
 
 void SculptDirectionalLight::setInteractive(bool interactive)
 {
-    if (interactive == mInteractive)
-        return;
-    mInteractive = interactive;
-    changed();
+    change(mInteractive, interactive);
 }
 
 bool SculptDirectionalLight::setupCamera(int size)

@@ -65,7 +65,15 @@ public:
     void applyShadow(akGR::LightShadowUniforms& uniforms) const;
 
 private:
-    void changed() { mShadowsUpToDate = false; }
+    // Stores a setting's new value; a change puts the shadows out of date.
+    template <class T>
+    void change(T& setting, const T& value)
+    {
+        if (setting == value)
+            return;
+        setting = value;
+        mShadowsUpToDate = false;
+    }
 
     vxUtil::Color mColor{1, 1, 1, 1};
     vxLinear::AffineMatrix mView;
