@@ -51,7 +51,10 @@ public:
     }
 
     /// Up to one block of the body; 0 once it ends or fails.
-    int readBlock(char* block) { return mIn.getStatus() == ioBufferedStream::streamOk ? mIn.readData(block, kCopyBlock) : 0; }
+    int readBlock(char* block)
+    {
+        return mIn.getStatus() == ioBufferedStream::streamOk ? mIn.readData(block, kCopyBlock) : 0;
+    }
 
     /// Closes the stream; true when the body ended at the end of the file
     /// or at the compressed data's end code, not at a failure.
@@ -197,8 +200,8 @@ void addProjectFileFunctions(FunctionTable& table)
 {
     using akSupport::Context;
     table.add(Function(akDYD::makeFunction("getDocumentFileMetadata", &getDocumentFileMetadata), Context::AppOnly));
-    table.add(Function(akDYD::makeFunction("getDocumentFileMetadataValue", &getDocumentFileMetadataValue),
-                       Context::AppOnly));
+    table.add(
+        Function(akDYD::makeFunction("getDocumentFileMetadataValue", &getDocumentFileMetadataValue), Context::AppOnly));
     table.add(Function(akDYD::makeFunction("getDocumentFileThumbnailPNGInfo", &getDocumentFileThumbnailPNGInfo),
                        Context::Const));
     table.add(Function(akDYD::makeFunction("compressFile", &compressFile), Context::Const));

@@ -13,9 +13,9 @@ namespace akUI {
 class FunctionTable;
 class TemporaryKeys;
 
-/// Every function reports a failure in its result and throws nothing of its
-/// own. The header's metadata and preview decode through the image service
-/// of the current call information. Main thread only.
+// Every function reports a failure in its result and throws nothing of its
+// own. The header's metadata and preview decode through the image service
+// of the current call information. Main thread only.
 
 /// The metadata dictionary stored in the file's header; null for a file
 /// that does not open, a header that does not read, or none stored.

@@ -4,11 +4,13 @@
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/KRCache/vxKRCacheTestKeys.h"
 #include "Framework/PList/akPLSTDictionary.h"
+#include "Framework/PList/akPLSTJSON.h"
 #include "Framework/PList/akPLSTScalar.h"
 #include "Framework/PacketFile/akPFWriteFile.h"
 #include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/Resources/akRESImageResource.h"
 #include "Framework/Resources/akRESTestCache.h"
+#include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +22,12 @@ namespace {
 
 using ::testing::ElementsAre;
 using vxString::IString;
+
+// Values compared by their text: congruence of items compares shapes only.
+std::string json(const akPLST::ConstItemRef& item)
+{
+    return item ? akPLST::asJSON(item).asChar() : "no item";
+}
 
 class ProjectFilesTest : public testing::Test {
 protected:
@@ -104,7 +112,7 @@ TEST_F(ProjectFilesTest, MetadataComesFromTheHeader)
 
     const akPLST::ConstItemRef all = akUI::getDocumentFileMetadata(scratch.path("with.kpf"));
     ASSERT_TRUE(all);
-    EXPECT_TRUE(akPLST::congruentOrNull(all, metadata));
+    EXPECT_EQ(json(all), json(metadata));
     const akPLST::ConstItemRef name = akUI::getDocumentFileMetadataValue(scratch.path("with.kpf"), "name");
     ASSERT_TRUE(name);
     EXPECT_STREQ(static_cast<const akPLST::String&>(*name).value().asChar(), "Ada");
@@ -149,7 +157,7 @@ TEST_F(ProjectFilesTest, ACompressedCopyKeepsTheObjectsPreviewAndMetadata)
         ASSERT_TRUE(akUI::compressFile(scratch.path("source.kpf"), scratch.path("copy.kpf")));
         EXPECT_TRUE(isCompressedAndChecksummed("copy.kpf"));
         EXPECT_THAT(readTexts("copy.kpf"), ElementsAre("first", "second"));
-        EXPECT_TRUE(akPLST::congruentOrNull(akUI::getDocumentFileMetadata(scratch.path("copy.kpf")), metadata));
+        EXPECT_EQ(json(akUI::getDocumentFileMetadata(scratch.path("copy.kpf"))), json(metadata));
         const size_t p = size_t(akPFTest::bigEndian32At(source, 24));
         EXPECT_EQ(scratch.readText("copy.kpf").substr(24, 4 + p), source.substr(24, 4 + p));
         EXPECT_TRUE(akUI::isValidPacketFile(scratch.path("copy.kpf")));
@@ -233,6 +241,47 @@ TEST_F(ProjectFilesTest, DeclaringMemoryMakesRoomAndKeepsTheLimit)
     akUI::declareMemoryUsageToCache(800);
     EXPECT_EQ(cache.cache.getMemoryUsed(), 0u);
     EXPECT_EQ(cache.cache.getMemoryLimit(), 1000u);
+}
+
+TEST_F(ProjectFilesTest, TheTableRowsTakeAndGivePropertyListValues)
+{
+    vx::Reference<akPLST::Dictionary> metadata = new akPLST::Dictionary;
+    metadata->insert("name", new akPLST::String("Ada"));
+    const std::string project = save("figure.kpf", false, metadata.get());
+    akUI::FunctionTable table;
+    akUI::addProjectFileFunctions(table);
+
+    auto arg = [](const auto& value) { return akDYD::ArgRef(new akDYD::Arg(value)); };
+    auto item = [&](const auto& value) { return arg(value)->item(); };
+    const akDYD::ArgRef path = arg(vxString::CString(scratch.at("figure.kpf").c_str()));
+    const akDYD::ArgRef copy = arg(vxString::CString(scratch.at("copy.kpf").c_str()));
+    struct Case {
+        const char* name;
+        akSupport::Context::Mode mode;
+        akDYD::Args args;
+        akPLST::ConstItemRef result;
+    } cases[] = {
+        {"getDocumentFileMetadata", akSupport::Context::AppOnly, {path}, metadata},
+        {"getDocumentFileMetadataValue",
+         akSupport::Context::AppOnly,
+         {path, arg(vxString::CString("name"))},
+         item(vxString::CString("Ada"))},
+        {"getDocumentFileThumbnailPNGInfo",
+         akSupport::Context::Const,
+         {path},
+         item(vx::vector<int>{28, akPFTest::bigEndian32At(project, 24)})},
+        {"compressFile", akSupport::Context::Const, {path, copy}, item(true)},
+        {"isValidPacketFile", akSupport::Context::Const, {copy}, item(true)},
+        {"declareMemoryUsageToCache", akSupport::Context::Const, {arg(1000.0)}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const akUI::Function row = table.find(c.name);
+        ASSERT_TRUE(row.valid());
+        EXPECT_EQ(row.mode(), c.mode);
+        const akDYD::ArgRef result = row.function()->call(c.args);
+        EXPECT_EQ(json(result ? result->item() : nullptr), json(c.result));
+    }
 }
 
 }  // namespace
