@@ -4,14 +4,20 @@
 #pragma once
 
 #include "Components/Base/OS/vxOSFilename.h"
+#include "Components/Base/vxBaseTestSupport.h"
+#include "Framework/Events/akEVVirtualTimers.h"
+#include "Framework/Resources/akRESTestSupport.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportMainThreadTask.h"
+#include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUICursorManager.h"
 #include "Framework/UI/akUIFactory.h"
 #include "Framework/UI/akUIFileDialog.h"
 #include "Framework/UI/akUIPropertyBar.h"
 
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -143,6 +149,67 @@ public:
 private:
     std::mutex mMutex;
     std::vector<akSupport::MainThreadTask*> mTasks;
+};
+
+/// A machine of the given processor count and memory.
+class MachineStandIn : public vxOS::SysInfo::Source {
+public:
+    MachineStandIn(int processors, std::uint64_t memoryBytes) : mProcessors(processors), mMemory(memoryBytes) {}
+    int processorCount() const override { return mProcessors; }
+    std::uint64_t physicalMemoryBytes() const override { return mMemory; }
+
+private:
+    int mProcessors;
+    std::uint64_t mMemory;
+};
+
+/// The image service of the scratch folder: temporary files go there.
+class ScratchImageIO : public restest::FakeImageIO {
+public:
+    explicit ScratchImageIO(const vxTest::ScratchFolder& folder) : mFolder(folder) {}
+    vxString::IString getTemporaryDirectory() override { return mFolder.path(""); }
+
+private:
+    const vxTest::ScratchFolder& mFolder;
+};
+
+/// Sets an environment variable for its lifetime (null unsets it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = std::make_unique<std::string>(old);
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { mOld ? setenv(mName, mOld->c_str(), 1) : unsetenv(mName); }
+
+private:
+    const char* mName;
+    std::unique_ptr<std::string> mOld;
+};
+
+/// An application with no window and no toolkit: virtual-time timers whose
+/// contexts open on it, scripted dialogs, a scratch folder for temporary
+/// files and a stand-in machine.
+class HeadlessHost {
+public:
+    explicit HeadlessHost(akUI::Platform platform = akUI::PlatformQt, int processors = 1,
+                          std::uint64_t memoryBytes = std::uint64_t(1) << 30)
+        : machine(processors, memoryBytes), imageIO(scratch)
+    {
+        timers = new akEV::VirtualTimers;
+        app = std::make_unique<akUI::Application>(&imageIO, &factory, timers, platform, system);
+        timers->setController(app.get());
+    }
+
+    vxTest::ScratchFolder scratch;
+    MachineStandIn machine;
+    vxOS::SysInfo system{machine};
+    ScratchImageIO imageIO;
+    HeadlessFactory factory;
+    akEV::VirtualTimers* timers;  // the application's
+    std::unique_ptr<akUI::Application> app;
 };
 
 }  // namespace uihost
