@@ -11,6 +11,8 @@ class Shader;
 
 namespace akDMG {
 
+class SculptShadows;
+
 /// Registered on the document draw for the sculpt-mesh draw; registering
 /// another makes the sculpt mesh re-emit with it.
 class SculptMeshDrawPolicy : public akGR::DrawPolicy {
@@ -32,6 +34,22 @@ public:
 
 private:
     bool mSymmetryPlaneIntersection = true;
+};
+
+/// The photo room: the chart texture lit by the three shadow-casting lights
+/// of a rig, and no symmetry cut.
+class SculptRenderDrawPolicy : public SculptMeshDrawPolicy {
+public:
+    explicit SculptRenderDrawPolicy(vx::Reference<SculptShadows> shadows);
+    ~SculptRenderDrawPolicy() override;
+
+    /// Brings the rig's shadow maps up to date, then a new akGR::RenderShader
+    /// over the chart texture lit by the rig.
+    vx::Reference<akGR::Shader> shade(akGR::FBOKey chartFBO) override;
+    const vx::Reference<SculptShadows>& shadows() const { return mShadows; }
+
+private:
+    vx::Reference<SculptShadows> mShadows;
 };
 
 }  // namespace akDMG

@@ -32,6 +32,34 @@ TEST_F(SculptMeshDrawing, DrawsEveryChartWithItsTextureAndFollowsPaint)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(SculptMeshDrawing, ARestoredProjectDrawsItsChartTexturesFromTheImagesItRead)
+{
+    akDMDTest::PacketFiles files(services);
+    int status = -1;
+    const std::string bytes = files.write(*document, ioWriteTaggedBinary, &status);
+    ASSERT_EQ(status, ioContextOk);
+    ASSERT_EQ(files.read(bytes), ioContextOk);
+    akDMD::Document* restored = keep(files.takeDocument());
+    ASSERT_NE(restored, nullptr);
+    sculpt = nullptr;
+    for (akDMD::Object* object : restored->getObjects())
+        for (akDMD::Attribute* attribute : object->getAttributes())
+            if (auto* found = dynamic_cast<akDMD::SculptMesh*>(attribute))
+                sculpt = found;
+    ASSERT_NE(sculpt, nullptr);
+    findFront();
+    // The restored document becomes the view's.
+    document = restored;
+    services.publish(restored);
+    services.table.add(drawSystem.get());
+    services.table.add(properties.get());
+    restored->camera()->modifyCameraDirectly() = camera;
+    setUpSculptView();
+    frame();
+    EXPECT_TRUE(grtest::near(pixel(0, 0), chartColor(front->mIndex)));
+    EXPECT_EQ(sculptDraw().shading().getFBOKey(front)->info().width, front->mTexture->image()->width());
+}
+
 TEST_F(SculptMeshDrawing, AStrokeReuploadsOnlyTheChartsItMoved)
 {
     setUpSculptView();

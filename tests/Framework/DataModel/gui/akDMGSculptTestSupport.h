@@ -9,6 +9,7 @@
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
+#include "Modules/Sculpt/dataModel/akDMDSculptInitialize.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/akSCPModification.h"
@@ -28,11 +29,14 @@ class SculptViewTest : public DocumentViewTest {
 protected:
     void SetUp() override
     {
-        services.classes.add(new akDMD::SculptMeshClass);
+        akDMD::initializeSculpt();
+        akDMD::initializeSculptPacketFile();
+        akDMD::RegisterClassesMsg registration(services.classes);
+        services.broadcaster.broadcast(registration);
         DocumentViewTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        scptest::GridBoxes boxes(2);
+        scptest::GridBoxes boxes(8);
         boxes.add({-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5});
         scptest::FacePartitioner partitioner(boxes.trianglesPerFace(), true);
         vxUtil::Progress progress;
@@ -40,13 +44,10 @@ protected:
         vx::Reference<akSCP::Mesh> built = akSCP::computePartition(services.txn, boxes.mesh(), partitioner, progress);
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(built);
-        for (akSCP::Chart* chart : built->mCharts) {
+        for (akSCP::Chart* chart : built->mCharts)
             paint(*chart, chartColor(chart->mIndex));
-            if (chart->mBBox[2] > 0.49f && chart->mBBox[5] > 0.49f)
-                front = chart;
-        }
-        ASSERT_NE(front, nullptr);
         sculpt = akDMD::createSculptMesh(built);
+        findFront();
         document->addObject(sculpt->owner());
         symmetry = akSupport::Property::createUnTxd("ak.sculpt.symmetry");
         akSupport::set<bool>(symmetry, false, akSupport::ModComplete);
@@ -76,6 +77,15 @@ protected:
         return static_cast<akDMG::SculptMeshDraw&>(*documentDraw->getDraw(sculpt->owner()));
     }
     akSCP::Mesh& mesh() const { return *sculpt->mesh(); }
+    /// The chart of the cube's face z = 0.5.
+    void findFront()
+    {
+        front = nullptr;
+        for (akSCP::Chart* chart : sculpt->mesh()->mCharts)
+            if (chart->mBBox[2] > 0.49f && chart->mBBox[5] > 0.49f)
+                front = chart;
+        ASSERT_NE(front, nullptr);
+    }
     /// The sculpt draw's items of a debug name.
     std::vector<akGR::DrawItem*> itemsNamed(const char* name) const
     {

@@ -22,18 +22,10 @@ void GroundPlaneShader::onGenerateKey() const
 void GroundPlaneShader::onSetupProgramInputs()
 {
     addUniform(&mMVP);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mShadowMap);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mWorldToLightClip);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mWorldToLight);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mNearClip);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mClipRange);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mShadowFactor);
+    for (Uniform* uniform : shadowMapsAndMatrices(mLights))
+        addUniform(uniform);
+    for (Uniform* uniform : shadowRangesAndFactors(mLights))
+        addUniform(uniform);
     addAttribute(&mVertices);
 }
 

@@ -22,4 +22,28 @@ LightShadowUniforms::LightShadowUniforms(int n)
 {
 }
 
+vx::vector<Uniform*> shadowMapsAndMatrices(LightShadowUniforms (&lights)[3])
+{
+    vx::vector<Uniform*> uniforms;
+    for (LightShadowUniforms& light : lights)
+        uniforms.push_back(&light.mShadowMap);
+    for (LightShadowUniforms& light : lights)
+        uniforms.push_back(&light.mWorldToLightClip);
+    for (LightShadowUniforms& light : lights)
+        uniforms.push_back(&light.mWorldToLight);
+    return uniforms;
+}
+
+vx::vector<Uniform*> shadowRangesAndFactors(LightShadowUniforms (&lights)[3])
+{
+    vx::vector<Uniform*> uniforms;
+    for (LightShadowUniforms& light : lights)
+        uniforms.push_back(&light.mNearClip);
+    for (LightShadowUniforms& light : lights)
+        uniforms.push_back(&light.mClipRange);
+    for (LightShadowUniforms& light : lights)
+        uniforms.push_back(&light.mShadowFactor);
+    return uniforms;
+}
+
 }  // namespace akGR

@@ -2,6 +2,7 @@
 // the photo room's render and ground-plane shaders.
 #pragma once
 
+#include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Framework/Graphics/Materials/Shaders/base/akGRSampler2DUniform.h"
 
 namespace akGR {
@@ -20,5 +21,11 @@ struct LightShadowUniforms {
     UniformT<float> mClipRange;
     UniformT<float> mShadowFactor;
 };
+
+/// The three lights' maps, then clip matrices, then light matrices, in the
+/// order the shaders register them.
+vx::vector<Uniform*> shadowMapsAndMatrices(LightShadowUniforms (&lights)[3]);
+/// The three lights' near clips, then clip ranges, then shadow factors.
+vx::vector<Uniform*> shadowRangesAndFactors(LightShadowUniforms (&lights)[3]);
 
 }  // namespace akGR

@@ -20,22 +20,14 @@ void RenderShader::onSetupProgramInputs()
 {
     addUniform(&mTexture);
     addUniform(&mMVP);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mShadowMap);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mWorldToLightClip);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mWorldToLight);
+    for (Uniform* uniform : shadowMapsAndMatrices(mLights))
+        addUniform(uniform);
     for (UniformT<vxLinear::Normal>& direction : mDirections)
         addUniform(&direction);
     for (UniformT<vxUtil::Color>& color : mColors)
         addUniform(&color);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mNearClip);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mClipRange);
-    for (LightShadowUniforms& light : mLights)
-        addUniform(&light.mShadowFactor);
+    for (Uniform* uniform : shadowRangesAndFactors(mLights))
+        addUniform(uniform);
     addAttribute(&mVertices);
     addAttribute(&mNormals);
     addAttribute(&mUVs);
