@@ -7,6 +7,7 @@
 #include "Framework/Graphics/Materials/Shaders/akGRPaintShader.h"
 #include "Framework/Graphics/Scene/akGRSimpleScene.h"
 #include "Framework/Graphics/Utility/akGRDrawUtils.h"
+#include "Framework/Graphics/akGRDraw.h"
 #include "Framework/Graphics/akGRDrawContext.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Graphics/akGRFBOPool.h"
