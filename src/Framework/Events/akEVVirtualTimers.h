@@ -24,6 +24,10 @@ public:
     explicit VirtualTimers(akSupport::ContextController* controller = nullptr);
     ~VirtualTimers() override;
 
+    /// The controller the contexts open on; a host makes its timers before
+    /// the application that becomes their controller.
+    void setController(akSupport::ContextController* controller) { mController = controller; }
+
     /// Seconds since the service was made.
     double now() const;
     /// Moves the clock on by `seconds`, firing every timer tick that falls

@@ -30,6 +30,13 @@ void* CallInfo::find(const vx::TypeInfo& type) const
     return nullptr;
 }
 
+void CallInfo::erase(const vx::TypeInfo& type, const void* pointer)
+{
+    for (int i = mInterfaces.size() - 1; i >= 0; --i)
+        if (mInterfaces[i].type == type && mInterfaces[i].pointer == pointer)
+            mInterfaces.erase(mInterfaces.begin() + i);
+}
+
 CallInfo& ci()
 {
     return provider()();

@@ -30,6 +30,14 @@ public:
         mInterfaces.push_back(Interface{typeid(T), service});
     }
 
+    /// Drops every entry of `service` under T, so that a service being
+    /// deleted is no longer found.
+    template <class T>
+    void remove(T* service)
+    {
+        erase(typeid(T), service);
+    }
+
     /// The first service added under exactly T, or null.
     template <class T>
     T* get() const
@@ -39,6 +47,7 @@ public:
 
 private:
     void* find(const vx::TypeInfo& type) const;
+    void erase(const vx::TypeInfo& type, const void* pointer);
 
     vx::vector<Interface> mInterfaces;
 };

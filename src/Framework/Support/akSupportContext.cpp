@@ -1,6 +1,7 @@
 #include "Framework/Support/akSupportContext.h"
 
 #include <cassert>
+#include <exception>
 
 #include "Framework/Support/akSupportContextController.h"
 
@@ -50,7 +51,10 @@ TransactionType Context::transactionTypeOf(Mode mode)
 }
 
 Context::Context(ContextController* controller, Mode mode)
-    : mMode(mode), mTransactionType(transactionTypeOf(mode)), mController(controller)
+    : mMode(mode),
+      mTransactionType(transactionTypeOf(mode)),
+      mController(controller),
+      mUncaughtAtStart(std::uncaught_exceptions())
 {
     if (mode == Bare)
         return;
@@ -64,6 +68,11 @@ Context::Context(ContextController* controller, Mode mode)
         stack.pop_back();
         throw;
     }
+}
+
+bool Context::unwinding() const
+{
+    return std::uncaught_exceptions() > mUncaughtAtStart;
 }
 
 Context::~Context()

@@ -56,11 +56,15 @@ public:
     ContextController* controller() const { return mController; }
     /// True for InteractionStart, InteractionPerform and InteractionEnd only.
     bool interactiveMode() const { return mMode <= InteractionEnd; }
+    /// True while an exception thrown inside the context leaves it: the
+    /// controller then undoes the entry's changes instead of keeping them.
+    bool unwinding() const;
 
 private:
     Mode mMode;
     TransactionType mTransactionType;
     ContextController* mController;
+    int mUncaughtAtStart;
 };
 
 }  // namespace akSupport

@@ -33,11 +33,14 @@ public:
     virtual void onBeginContext(const Context& context) = 0;
     virtual void onEndContext(const Context& context) = 0;
 
-    /// The modes of the open contexts, innermost last.
-    const vx::vector<Context::Mode>& contextStack() const { return mContextStack; }
+    /// The modes of the contexts the calling thread has open, innermost
+    /// last. Each thread has its own: a background operation pushes its
+    /// context before it waits for the main thread's call to end, so one
+    /// shared stack would interleave the two.
+    const vx::vector<Context::Mode>& contextStack() const { return threadStack(); }
     /// The stack itself, for contexts and for a controller that keeps its
     /// own entries in it.
-    vx::vector<Context::Mode>& contextStackHack() { return mContextStack; }
+    vx::vector<Context::Mode>& contextStackHack() { return threadStack(); }
 
     /// Main thread. `task` becomes the current task until its finished signal.
     void registerTask(AsyncTask* task);
@@ -50,8 +53,9 @@ public:
     static vxRTB::SignalVoid sigCancelTasks;
 
 private:
+    vx::vector<Context::Mode>& threadStack() const;
+
     vxRTB::SignalClient mSignalClient;  // connections to the tasks' finished signals
-    vx::vector<Context::Mode> mContextStack;
     AsyncTask* mCurrentTask = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "Framework/DataModel/gui/akDMGMeshDraw.h"
 
+#include "Framework/DataModel/gui/snapping/factories/akDMGMeshSnapFactory.h"
+
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshComputeNormals.h"
@@ -55,6 +57,11 @@ SelectionItem MeshDraw::onGetSubObjectItem(const akGR::HitRecord&) const
 {
     akDMD::Mesh* mesh = getObject()->findAttribute<akDMD::Mesh>();
     return SelectionItem(mesh ? mesh->owner() : nullptr);
+}
+
+vx::Reference<SnapItemFactory> MeshDraw::onCreateSnapItemFactory(const akGR::HitRecord&) const
+{
+    return new MeshSnapFactory(getObject()->findAttribute<akDMD::Mesh>());
 }
 
 void MeshDraw::onDraw(akGR::DrawContext& context, SelectionIterator selectedBegin, SelectionIterator selectedEnd,

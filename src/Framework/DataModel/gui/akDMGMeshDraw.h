@@ -28,6 +28,8 @@ protected:
                 vx::Reference<akGR::DrawPolicy> policy) override;
     /// The whole object: meshes have no selectable parts.
     SelectionItem onGetSubObjectItem(const akGR::HitRecord& record) const override;
+    /// Snapping on the object's first mesh.
+    vx::Reference<SnapItemFactory> onCreateSnapItemFactory(const akGR::HitRecord& record) const override;
 
 private:
     void onDebugCodeChanged(akSupport::DebugCode code);

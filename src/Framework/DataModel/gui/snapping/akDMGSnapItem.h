@@ -7,6 +7,7 @@
 #include "Components/Base/Root/vxSTL/vxSet.h"
 #include "Framework/DataModel/gui/selection/akDMGSelectionItem.h"
 #include "Framework/DataModel/gui/snapping/factories/akDMGSnapItemFactory.h"
+#include "Framework/DataModel/gui/snapping/results/akDMGSnapResult.h"
 
 namespace akGR {
 struct DrawContext;
@@ -14,8 +15,6 @@ class DrawData;
 }  // namespace akGR
 
 namespace akDMG {
-
-class SnapResult;
 
 /// Items of a higher level are tried first; a snapped item blocks lower ones.
 using SnapPriority = int;

@@ -2,7 +2,6 @@
 
 #include "Framework/DataModel/gui/akDMGMeshDraw.h"
 #include "Framework/DataModel/gui/akDMGTestSupport.h"
-#include "Framework/DataModel/gui/snapping/factories/akDMGMeshSnapFactory.h"
 #include "Framework/DataModel/gui/snapping/results/akDMGSnapResult.h"
 #include "Framework/Graphics/akGRDraw.h"
 
@@ -11,24 +10,6 @@
 namespace {
 
 using dmgtest::DebugLog;
-
-/// The plain mesh draw, offering mesh snapping on its object's first mesh
-/// as the mesh object draw does.
-class SnappingMeshDraw : public akDMG::MeshDraw {
-public:
-    SnappingMeshDraw(akDMG::DocumentDraw* documentDraw, akDMD::Mesh* mesh) : MeshDraw(documentDraw, mesh), mMesh(mesh)
-    {
-    }
-
-protected:
-    vx::Reference<akDMG::SnapItemFactory> onCreateSnapItemFactory(const akGR::HitRecord&) const override
-    {
-        return new akDMG::MeshSnapFactory(mMesh);
-    }
-
-private:
-    akDMD::Mesh* mMesh;
-};
 
 /// An item that snaps where the test says, counting the live ones.
 class ScriptedSnapItem : public akDMG::SnapItem {
@@ -44,8 +25,10 @@ public:
         return result;
     }
     akDMG::SelectionItem getCreator() const override { return {}; }
+    void onDraw(akGR::DrawContext&, const vxLinear::Point2&) override { ++draws; }
 
     static inline int alive = 0;
+    int draws = 0;
 
 private:
     bool* mWithin;
@@ -82,10 +65,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setUpView();
-        documentDraw->setDrawFactory(typeid(akDMD::MeshClass), [](akDMG::DocumentDraw* draw, akDMD::Object* object) {
-            return new SnappingMeshDraw(draw, object->findAttribute<akDMD::Mesh>());
-        });
-        services.table.add(&manager);
+        services.table.add(&manager());
         services.table.add(&loader);
         loader.parseLuaFile(loader.getDataModelGUIImageResourcePath().file(L"DMG.lua"));
         frame();
@@ -124,8 +104,19 @@ protected:
         return testing::AssertionFailure() << "no marker drawn";
     }
 
-    akDMG::SnapManager manager;
+    // Goes before the draw system, as the document's goes.
+    void TearDown() override
+    {
+        mManager.reset();
+        DocumentViewTest::TearDown();
+    }
+
+    akDMG::SnapManager& manager() { return *mManager; }
+
     akGR::HitTestConfig config;
+
+private:
+    std::unique_ptr<akDMG::SnapManager> mManager = std::make_unique<akDMG::SnapManager>();
 };
 
 TEST_F(Snapping, AMeshSnapsToANearCornerElseToItsSurfaceAndTearsAwayOffIt)
@@ -197,7 +188,7 @@ TEST_F(Snapping, HigherPrioritiesAreTriedFirstAndEqualOnesInTheirOrder)
     auto client = scriptedClient(factory);
     // Over nothing of the document: only the client's own items.
     const vxLinear::Point2 away = viewPoint(0.5, -0.875);
-    EXPECT_EQ(manager.snap(client.get(), away), factory->made[1]);
+    EXPECT_EQ(manager().snap(client.get(), away), factory->made[1]);
 
     // Among equal priorities, the one appended first (the factory's set is
     // ordered by address).
@@ -205,12 +196,12 @@ TEST_F(Snapping, HigherPrioritiesAreTriedFirstAndEqualOnesInTheirOrder)
     factory->made.erase(factory->made.begin() + 1);
     const akDMG::SnapItem* first = std::min(factory->made[0].get(), factory->made[1].get());
     const akDMG::SnapItem* second = std::max(factory->made[0].get(), factory->made[1].get());
-    EXPECT_EQ(manager.snap(client.get(), away).get(), first);
+    EXPECT_EQ(manager().snap(client.get(), away).get(), first);
 
     // A filter that refuses the first leaves the second.
     client->endSnap();
     client->filters().push_back(new RefusingFilter(first));
-    EXPECT_EQ(manager.snap(client.get(), away).get(), second);
+    EXPECT_EQ(manager().snap(client.get(), away).get(), second);
 }
 
 TEST_F(Snapping, ASnappedItemBlocksLowerPrioritiesUntilItTears)
@@ -220,22 +211,36 @@ TEST_F(Snapping, ASnappedItemBlocksLowerPrioritiesUntilItTears)
     factory->made.push_back(new ScriptedSnapItem(2, &highWithin));
     auto client = scriptedClient(factory);
     const vxLinear::Point2 away = viewPoint(0.5, -0.875);
-    EXPECT_EQ(manager.snap(client.get(), away), factory->made[0]);
+    EXPECT_EQ(manager().snap(client.get(), away), factory->made[0]);
 
     // A lower item within its distance does not take over while the higher
     // one holds (it stays snapped even outside its snap distance, within its
     // tear distance: the scripted item answers both alike).
     factory->made.push_back(new ScriptedSnapItem(1, &lowWithin));
-    EXPECT_EQ(manager.snap(client.get(), away), factory->made[0]);
+    EXPECT_EQ(manager().snap(client.get(), away), factory->made[0]);
 
     // Torn away: any priority may snap in the same request.
     highWithin = false;
-    EXPECT_EQ(manager.snap(client.get(), away), factory->made[1]);
+    EXPECT_EQ(manager().snap(client.get(), away), factory->made[1]);
 
     // After endSnap nothing is held: with nothing within reach, nothing snaps.
     client->endSnap();
     lowWithin = false;
-    EXPECT_FALSE(manager.snap(client.get(), away));
+    EXPECT_FALSE(manager().snap(client.get(), away));
+}
+
+TEST_F(Snapping, OnlyItemsAsHighAsTheSnappedOneDrawTheirFeedback)
+{
+    bool within = true, lowWithin = false;
+    vx::Reference<ScriptedFactory> factory(new ScriptedFactory);
+    factory->made.push_back(new ScriptedSnapItem(2, &within));
+    factory->made.push_back(new ScriptedSnapItem(1, &lowWithin));
+    auto client = scriptedClient(factory);
+    manager().snap(client.get(), viewPoint(0.5, -0.875));
+    manager().draw();
+    manager().draw();
+    EXPECT_EQ(static_cast<ScriptedSnapItem&>(*factory->made[0]).draws, 2);
+    EXPECT_EQ(static_cast<ScriptedSnapItem&>(*factory->made[1]).draws, 0);
 }
 
 TEST_F(Snapping, AClientLeavesNothingBehindAndAnUnknownClientGetsNothing)
@@ -250,7 +255,7 @@ TEST_F(Snapping, AClientLeavesNothingBehindAndAnUnknownClientGetsNothing)
     EXPECT_EQ(ScriptedSnapItem::alive, 0);
 
     const akDMG::SnapClient* stranger = reinterpret_cast<const akDMG::SnapClient*>(&within);
-    EXPECT_FALSE(manager.snap(stranger, viewPoint(-0.5, 0)));
+    EXPECT_FALSE(manager().snap(stranger, viewPoint(-0.5, 0)));
 }
 
 TEST_F(Snapping, AHitThatIsNoDocumentItemOffersNothingAndSaysSo)

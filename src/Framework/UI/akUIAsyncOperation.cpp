@@ -1,0 +1,76 @@
+#include "Framework/UI/akUIAsyncOperation.h"
+
+#include "Components/Base/Thread/vxThreadThread.h"
+#include "Components/Base/Utility/vxUtilProgress.h"
+#include "Framework/Support/akSupportContextController.h"
+#include "Framework/UI/akUIApplication.h"
+
+namespace akUI {
+
+struct AsyncOperation::Impl {
+    std::unique_ptr<vxThread::Thread> thread;
+    vxUtil::Progress progress;
+    bool finalized = false;
+};
+
+AsyncOperation::AsyncOperation() : mImpl(new Impl)
+{
+    akSupport::ContextController::sigCancelTasks.addCallback(
+        new vxRTB::FunctionVoidMember<AsyncOperation>(this, &AsyncOperation::cancelAndFinalizeSync), mSignalClient);
+    Application::declareAsyncOperationBegin();
+}
+
+AsyncOperation::~AsyncOperation()
+{
+    joinThread();
+    // Nothing else would ever take it off the running count.
+    if (!mImpl->finalized)
+        Application::declareAsyncOperationEnd();
+}
+
+void AsyncOperation::start()
+{
+    onPreStart();
+    mImpl->thread = std::make_unique<vxThread::Thread>();
+    mImpl->thread->getSignal()->addCallback(
+        new vxRTB::FunctionVoidMember<AsyncOperation>(this, &AsyncOperation::threadFunc), mSignalClient);
+    mImpl->thread->start();
+}
+
+vxUtil::Progress* AsyncOperation::progress() const
+{
+    return &mImpl->progress;
+}
+
+akPLST::ItemRef AsyncOperation::finalize()
+{
+    if (!mImpl->finalized) {
+        mImpl->finalized = true;
+        Application::declareAsyncOperationEnd();
+    }
+    joinThread();
+    return onFinalize();
+}
+
+void AsyncOperation::cancelAndFinalizeSync()
+{
+    mImpl->progress.cancel();
+    joinThread();
+    sigSyncCompletion.send(this);
+}
+
+void AsyncOperation::threadFunc()
+{
+    onThreadFunc();
+    sigAsyncCompletion.send(this);
+}
+
+void AsyncOperation::joinThread()
+{
+    if (!mImpl->thread)
+        return;
+    mImpl->thread->wait();
+    mImpl->thread.reset();
+}
+
+}  // namespace akUI

@@ -1,0 +1,70 @@
+// akUI::AsyncOperation, the base of the engine's long background jobs.
+#pragma once
+
+#include <memory>
+
+#include "Components/Base/Root/vxReference.h"
+#include "Components/Base/RuntimeBinding/vxRTBSignal.h"
+#include "Framework/PList/akPLSTItem.h"
+
+namespace vxUtil {
+class Progress;
+}
+
+namespace akUI {
+
+/// A job that runs its work on a thread of its own, reports to a progress
+/// object that the screens watch, can be cancelled, and is finished on the
+/// main thread, where its result becomes a property-list item.
+///
+/// States: made (counted as running by the application) -> started (thread
+/// exists) -> work done (sigAsyncCompletion fired on the thread) ->
+/// finalized (no longer counted, thread joined, result taken). Cancelling
+/// from started or work done joins the thread and fires sigSyncCompletion;
+/// the holder's answer finalizes. An operation released without having been
+/// finalized stops counting as running then. Everything but onThreadFunc
+/// and sigAsyncCompletion runs on the main thread; construction needs a
+/// current call information.
+class AsyncOperation : public vx::ReferenceCount {
+public:
+    AsyncOperation();
+    /// Joins a thread still running, for the base's members; the holders
+    /// keep an operation until it is finalized or cancelled, so that its
+    /// subclass is never gone under a running thread.
+    ~AsyncOperation() override;
+
+    /// onPreStart, then the work on a new thread.
+    void start();
+    vxUtil::Progress* progress() const;
+    /// Main thread, after the completion: stops counting, joins the thread
+    /// and answers onFinalize.
+    akPLST::ItemRef finalize();
+    /// Cancels the progress, joins the thread and fires sigSyncCompletion;
+    /// the operation still counts until it is finalized.
+    void cancelAndFinalizeSync();
+
+    /// On the operation's thread, after the work returned.
+    vxRTB::SignalArg<AsyncOperation*> sigAsyncCompletion;
+    /// On the cancelling thread, after the thread has stopped.
+    vxRTB::SignalArg<AsyncOperation*> sigSyncCompletion;
+
+protected:
+    /// The work, on the operation's thread; returns early once the progress
+    /// is cancelled.
+    virtual void onThreadFunc() = 0;
+    /// On the starting thread, just before the thread is made.
+    virtual void onPreStart() {}
+    /// Applies the result on the main thread and answers the screens' item.
+    virtual akPLST::ItemRef onFinalize() = 0;
+
+private:
+    struct Impl;
+
+    void threadFunc();
+    void joinThread();
+
+    vxRTB::SignalClient mSignalClient;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace akUI
