@@ -28,6 +28,7 @@
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUIProject.h"
+#include "Framework/UI/akUIProjectFiles.h"
 #include "Framework/UI/akUIUndoManager.h"
 
 namespace akUI {
@@ -217,6 +218,15 @@ void toggleSupressManips()
     akMNP::Manager& manipulators = coreService<akMNP::Manager>("toggleSupressManips");
     manipulators.setSupress(!manipulators.isSupressed());
 }
+// The preview is filed under the application's temporary keys, where the
+// host fetches it by the returned name.
+CString getDocumentFileThumbnailNamed(const IString& path)
+{
+    TemporaryKeys* keys = coreApplication("getDocumentFileThumbnail").getTemporaryKeys();
+    if (!keys)
+        throw vxUtil::Error(1, "getDocumentFileThumbnail: no temporary keys here");
+    return getDocumentFileThumbnail(*keys, path);
+}
 void sleepFor(int milliseconds)
 {
     vxOS::sleep(milliseconds);
@@ -313,6 +323,8 @@ void addCoreFunctions(FunctionTable& table)
     addCoreRow(table, "dispatchEvent", &dispatchEvent, Context::Undecided);
     addCoreRow(table, "toggleSupressManips", &toggleSupressManips, Context::ConstWithRedraw);
     addCoreRow(table, "sleep", &sleepFor, Context::Const);
+    addCoreRow(table, "getDocumentFileThumbnail", &getDocumentFileThumbnailNamed, Context::Const);
+    addProjectFileFunctions(table);
 }
 
 akPLST::ItemRef versionInfo(const char* commitID, const char* date, int buildTime)

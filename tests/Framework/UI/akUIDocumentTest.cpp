@@ -189,6 +189,8 @@ TEST_F(DocumentTest, SavedDocumentReopensWithTheBroadcastsInOrder)
     EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
     EXPECT_TRUE(boolOf(call("saveDocumentWithThumbSize", {numberArg(127.9), numberArg(64.2)})));
     releaseChanges();
+    EXPECT_TRUE(boolOf(call("isValidPacketFile", {textArg(path("a.kpf"))})));
+    EXPECT_EQ(textOf(call("getDocumentFileThumbnail", {textArg(path("missing.kpf"))})), "");
 
     ASSERT_TRUE(boolOf(call("openDocumentWithFilename", {textArg(path("a.kpf"))})));
     EXPECT_EQ(broadcasts, (std::vector<std::string>{"restored", "new (restored)"}));
