@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/DataModel/gui/akDMGImageAffordance.h"
 #include "Framework/Events/akEVKeyEvent.h"
 #include "Framework/Events/akEVMouseEvent.h"
 #include "Framework/Events/akEVPenEvent.h"
@@ -42,6 +43,13 @@ Manipulator::Manipulator()
 Manipulator::~Manipulator()
 {
     delete mDrawData;
+}
+
+akDMG::AffordanceState Manipulator::affordanceState() const
+{
+    if (isActive())
+        return akDMG::kAffordanceSelected;
+    return isHovered() ? akDMG::kAffordanceHighlight : akDMG::kAffordanceDefault;
 }
 
 void Manipulator::redraw()

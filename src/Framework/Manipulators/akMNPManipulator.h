@@ -13,6 +13,9 @@ class MouseEvent;
 class PenEvent;
 class TouchEvent;
 }  // namespace akEV
+namespace akDMG {
+enum AffordanceState : int;
+}
 namespace akGR {
 class DrawData;
 struct DrawContext;
@@ -72,6 +75,9 @@ public:
     int activeLabel() const { return mActiveLabel; }
     bool isStayActive() const { return mStayActive; }
     bool isHovered() const { return !mHoveredLabels.empty(); }
+    /// The icon variant of the state: selected while active, else
+    /// highlighted while hovered.
+    akDMG::AffordanceState affordanceState() const;
     /// While on, a change of the document camera calls onCameraChanged.
     void setViewDependent(bool on);
     bool isViewDependent() const { return mViewDependent; }
