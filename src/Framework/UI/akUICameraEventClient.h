@@ -22,8 +22,8 @@ namespace akUI {
 class CameraAnimation;
 class CameraControls;
 
-/// Takes the touches that nobody offered them before claims and turns them
-/// into camera motion on the document camera of the call information. The
+/// Turns the touch interactions that the clients offered them first leave
+/// unclaimed into motion of the document camera of the call information. The
 /// turntable, once on, pauses at any interaction offered to the client and
 /// resumes 0.8 s after a claimed one ends. Main thread only; every entry runs
 /// inside a context of the document's call stack.

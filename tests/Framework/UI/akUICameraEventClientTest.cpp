@@ -8,7 +8,9 @@
 #include "Framework/UI/akUICameraEventClient.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
+#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 #include "akUIHeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +203,7 @@ TEST_F(CameraEventClientTest, APointOfInterestIsValidUnlessItIsExactlyTheOrigin)
     }
 }
 
-TEST_F(CameraEventClientTest, ADoubleTapOnNothingKeepsThePointAndOnAMissMarksItInvalid)
+TEST_F(CameraEventClientTest, ADoubleTapPicksOnTheFigureAndAMissMarksThePointInvalid)
 {
     client->setPOI(Point(1, 2, 3));
     RecordedFinger a{1, {}}, b{2, {}};
@@ -212,13 +214,25 @@ TEST_F(CameraEventClientTest, ADoubleTapOnNothingKeepsThePointAndOnAMissMarksItI
     doubleTap();  // no skeleton, no sculpt mesh: nothing to pick from
     EXPECT_TRUE(client->pointOfInterestValid());
 
+    akDMD::Skeleton* skeleton;
     {
         Context edit(host.app.get(), Context::Momentary);
-        host.app->getCurrentDocument()->model()->addObject(akDMD::createImpSkeleton()->owner());
+        skeleton = akDMD::createImpSkeleton();
+        host.app->getCurrentDocument()->model()->addObject(skeleton->owner());
     }
     doubleTap();  // an empty skeleton: no body, no limb near the ray
     EXPECT_FALSE(client->pointOfInterestValid());
     EXPECT_EQ(client->pointOfInterest(), Point(1, 2, 3));
+
+    {
+        Context edit(host.app.get(), Context::Momentary);
+        akDMD::SkeletonMod modification(skeleton, true);
+        akDMA::skelCreateBlank(skeleton);
+        modification.send();
+    }
+    doubleTap();  // the starting figure: on its body or, failing that, its nearest limb
+    EXPECT_TRUE(client->pointOfInterestValid());
+    EXPECT_GT(vxLinear::distance(client->pointOfInterest(), Point(1, 2, 3)), 0.1);
 }
 
 TEST_F(CameraEventClientTest, APinchZoomsInAndEndsWithTheSceneCentreWhenNoPointOfInterestIsKnown)
