@@ -11,6 +11,7 @@
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUIFactory.h"
+#include "Framework/UI/akUIFileDialog.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/Support/akSupportMainThreadTask.h"
 #include "vxBenchRatio.h"
@@ -27,8 +28,10 @@ using akSupport::Context;
 
 class NoPlatformServices : public akUI::Factory {
 public:
+    vx::Reference<akUI::FileDialog> fileDialog() override { return nullptr; }
     vx::Reference<akUI::ConfirmDialog> confirmDialog() override { return nullptr; }
     akUI::CursorManager* cursorMgr() override { return nullptr; }
+    akUI::PropertyBar* propertyBar() override { return nullptr; }
     akGR::StringRenderer* stringRenderer() override { return nullptr; }
     void submitTask(akSupport::MainThreadTask* task) override { task->executeAndDelete(); }
 };

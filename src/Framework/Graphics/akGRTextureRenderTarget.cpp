@@ -1,7 +1,11 @@
 #include "Framework/Graphics/akGRTextureRenderTarget.h"
 
+#include "Components/GL/vxGL.h"
 #include "Components/Image/defn/vxImagePixelTypes.h"
 #include "Framework/Support/akSupportDebugPrint.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace akGR {
 
@@ -41,14 +45,28 @@ void TextureRenderTarget::writePixels(vx::Reference<vxImage::Image> image)
     mFBO->disable();
 }
 
-void TextureRenderTarget::readPixels(vx::Reference<vxImage::Image> image)
+bool TextureRenderTarget::readPixels(vx::Reference<vxImage::Image> image)
 {
     const vxRen::FBOInfo& info = mFBO->info();
     if (!image || image->pixelType() != vxImage::PixelType_Byte4)
-        return;
+        return false;
+    // Read into a buffer of our own first: a failed read must not leave a
+    // half-written or resized image behind. Errors already pending are not
+    // this read's.
+    for (int i = 0; i < 16 && vx_glGetError() != GL_NO_ERROR; ++i) {
+    }
+    mFBO->bind();
+    const bool complete = vx_glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    mFBO->unbind();
+    std::vector<char> texels(std::size_t(info.width) * std::size_t(info.height) * 4);
+    if (complete)
+        mFBO.access()->getFBO()->readPixels(0, 0, info.width, info.height, texels.data());
+    if (!complete || vx_glGetError() != GL_NO_ERROR)
+        return false;
     if (image->width() != info.width || image->height() != info.height)
         image->resize(info.width, info.height);
-    mFBO.access()->getFBO()->readPixels(0, 0, info.width, info.height, static_cast<char*>(image->rawData()));
+    std::copy(texels.begin(), texels.end(), static_cast<char*>(image->rawData()));
+    return true;
 }
 
 }  // namespace akGR

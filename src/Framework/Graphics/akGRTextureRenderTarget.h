@@ -28,8 +28,10 @@ public:
     /// for another pixel type or an image smaller than the framebuffer.
     void writePixels(vx::Reference<vxImage::Image> image);
     /// Reads the colour texture as RGBA bytes, lowest row first, resizing
-    /// the image to the framebuffer first when its size differs.
-    void readPixels(vx::Reference<vxImage::Image> image);
+    /// the image to the framebuffer first when its size differs. False, the
+    /// image untouched, for another pixel type or when GL cannot read the
+    /// framebuffer (incomplete, or the context lost).
+    bool readPixels(vx::Reference<vxImage::Image> image);
 
     vxRen::DeviceContext* deviceContext() const { return mContext; }
     const FBOKey& fbo() const { return mFBO; }

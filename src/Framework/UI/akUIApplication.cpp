@@ -29,6 +29,7 @@
 #include "Framework/UI/akUICallStack.h"
 #include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIProject.h"
 #include "Framework/UI/akUIFactory.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIInitialize.h"
@@ -287,8 +288,22 @@ void Application::destroyCurrentDocument(akSupport::CallInfo& info)
     mNewDocument = !mDocuments.empty();
 }
 
-bool Application::newDocument()
+bool Application::makeDocument(bool open, const vxString::IString& filename, bool untitled)
 {
+    vxString::IString name = filename;
+    akTXN::Manager* txnManager = nullptr;
+    akDMD::Document* model = nullptr;
+    if (open) {
+        // Read before the current document goes, so that a failed open
+        // leaves it in place.
+        akSupport::CallInfo info;
+        s_ci = &info;
+        addAppInterfaces(info);
+        const bool restored = restore(txnManager, model, name, name.isEmpty());
+        endOwnCallInfo();
+        if (!restored)
+            return false;
+    }
     {
         akSupport::CallInfo info;
         s_ci = &info;
@@ -296,17 +311,23 @@ bool Application::newDocument()
         destroyCurrentDocument(info);
         endOwnCallInfo();
     }
+    if (untitled)
+        name = vxString::IString();
     {
         akSupport::CallInfo info;
         s_ci = &info;
         addAppInterfaces(info);
-        mDocuments.push_front(new Document(info, Platform(mPlatform), nullptr, nullptr, vxString::IString()));
+        mDocuments.push_front(new Document(info, Platform(mPlatform), *mToolSet, model, txnManager, name));
         mNewDocument = true;
+        if (open) {
+            akDMD::DocumentRestoredMsg message(*model);
+            mBroadcaster->broadcast(message);
+        }
         endOwnCallInfo();
     }
     {
         akSupport::Context announce(this, akSupport::Context::Const);
-        onNewDocument(false);
+        onNewDocument(open);
     }
     getCurrentDocument()->startUndoManager();
     return true;

@@ -87,10 +87,19 @@ public:
     /// callInfoRelease.
     void callInfoSuppress();
     void callInfoRelease();
+    bool callInfoSuppressed() const { return !mSuppressed.empty(); }
 
     Document* getCurrentDocument() const;
+    /// Replaces the current document: with `open`, by the project `filename`
+    /// (the user picks one when it is empty); else by a new, empty document.
+    /// `untitled` forgets the name. An open that fails (cancelled, or the
+    /// file does not restore) answers false and keeps the current document.
+    bool makeDocument(bool open, const vxString::IString& filename, bool untitled);
     /// Replaces the current document by a new, empty one.
-    bool newDocument();
+    bool newDocument() { return makeDocument(false, vxString::IString(), false); }
+    /// Replaces the current document by the project the user picks.
+    bool openDocument() { return makeDocument(true, vxString::IString(), false); }
+    bool openDocument(const vxString::IString& filename) { return makeDocument(true, filename, false); }
     /// True when the current document may be discarded: unmodified, or the
     /// user chose to continue.
     bool checkDocument();

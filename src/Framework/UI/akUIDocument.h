@@ -1,10 +1,11 @@
-// akUI::Document, one open document: its undo, input dispatch and call stack.
+// akUI::Document, one open document with every service that works on it.
 #pragma once
 
 #include <memory>
 
+#include "Components/Base/Root/vxReference.h"
 #include "Components/Base/RuntimeBinding/vxRTBSignal.h"
-#include "Components/Base/String/vxStringIString.h"
+#include "Components/Base/String/vxStringCString.h"
 #include "Framework/Support/akSupportContext.h"
 #include "Framework/UI/akUIApplication.h"
 
@@ -14,41 +15,70 @@ class Manager;
 namespace akDMD {
 class Document;
 }
+namespace akDMG {
+class CandidateSet;
+class Default3DPipeline;
+class DocumentDraw;
+class DocumentHitTester;
+class ModelingPlanes;
+class ModelingPlanesFromView;
+class SelectionSet;
+}  // namespace akDMG
 namespace akEV {
 class Dispatcher;
 class Tracker;
 }  // namespace akEV
+namespace akGR {
+class DrawSystem;
+}
+namespace akHUD {
+class Manager;
+}
+namespace akMNP {
+class Manager;
+}
 namespace akSupport {
 class CallInfo;
 }
 namespace akTXN {
 class Manager;
 }
+namespace vxGeom {
+class Viewport;
+}
 
 namespace akUI {
 
 class CallStack;
 class DocumentUndo;
+class Elements;
+class FeedbackDraw;
 class FunctionTable;
+class PropertyBar;
+class SnapManager;
+class Tools;
+class TxnSelectionSet;
 class UndoManager;
 
-/// The services one document owns so far: the animation clock, the undo
-/// manager over the document's transaction manager, the event dispatcher
-/// with its tracker, the call stack through which every entry reaches them,
-/// and the data model with its camera. It registers them, after the
-/// application's services, in every call information its call stack makes;
-/// it updates after every operation (the operation callbacks, the clock's
-/// frame, the camera) and asks the platform to draw after every outermost
-/// call that wants a redraw. The history, the drawing, the HUD, the
-/// manipulators and the tools join it later. Main thread only.
+/// One open model with the services that work on it: the animation clock,
+/// the draw system and graphics pipeline, the undo manager over the
+/// document's transaction managers, the call stack, the event dispatcher
+/// with its tracker and clients (snap manager, manipulator manager, HUD
+/// manager), the document view (document draw, hit tester, candidate and
+/// selection sets, modelling planes), the feedback drawing, the tools and
+/// the property bar. It registers them, after the application's services,
+/// in every call information its call stack makes; it updates after every
+/// operation and asks the platform to draw after every outermost call that
+/// wants a redraw. The modified flag follows the undo queue against the
+/// state last saved. Main thread only.
 class Document {
 public:
     /// `info` is the Application's construction call information, holding
     /// the application services; `model` and `txnManager` are a restored
     /// document's data model and transaction manager, or both null for a
     /// new document.
-    Document(akSupport::CallInfo& info, Platform platform, akDMD::Document* model, akTXN::Manager* txnManager,
-             const vxString::IString& filename);
+    Document(akSupport::CallInfo& info, Platform platform, const ToolSet& toolSet, akDMD::Document* model,
+             akTXN::Manager* txnManager, const vxString::IString& filename);
     /// destroy() must have run.
     ~Document();
     Document(const Document&) = delete;
@@ -60,43 +90,101 @@ public:
     /// Starts undo after the document was announced, with the limits of
     /// "AK_UNDO_LIMIT" and "AK_UNDO_MEMORY_LIMIT".
     void startUndoManager();
-    bool isDocumentModified() const;
-    /// Drawing off makes outermost calls ask for no redraw.
-    void enableDrawing(bool enabled) { mDrawingEnabled = enabled; }
 
-    /// The current tool's named functions; none until tools exist.
-    FunctionTable* functionTable() const { return nullptr; }
+    void update();
+    /// Draws a frame now, in a Const call of its own; nothing while the
+    /// application has set its call information aside.
+    void draw();
+    /// Drawing off makes outermost calls ask for no redraw, and waits for
+    /// the submitted drawing to finish.
+    void enableDrawing(bool enabled);
+    void resizeViewport(int width, int height);
+
+    bool isDocumentModified() const;
+    void setModifiedState(bool modified);
+    /// The current undo state becomes the saved one; `quiet` sends nothing.
+    void setSaveState(bool quiet);
+    const vxString::IString& getFilename() const { return mFilename; }
+    void clearFilename();
+    /// Under the file name; an untitled document fails (saveDocumentAs).
+    bool saveDocument(int thumbWidth, int thumbHeight);
+    bool saveDocumentAs(const vxString::CString& name, int thumbWidth, int thumbHeight);
+    void undo();
+    void redo();
+
+    vxString::CString getCurrentTool() const;
+    /// The current tool's named functions, or null.
+    FunctionTable* functionTable() const;
+    void invokeNamedTool(const vxString::CString& name);
+
     CallStack* getCallStack() const { return mCallStack.get(); }
     UndoManager* undoManager() const { return mUndo.get(); }
     akEV::Dispatcher* dispatcher() const { return mDispatcher.get(); }
     akEV::Tracker* tracker() const { return mTracker.get(); }
     akDMD::Document* model() const { return mModel; }
-    const vxString::IString& getFilename() const { return mFilename; }
+    akGR::DrawSystem* drawSystem() const { return mDrawSystem.get(); }
+    const vxGeom::Viewport& viewport() const { return *mViewport; }
 
     /// Asks the platform to draw this document now.
     vxRTB::SignalArg<Document*> sigRedraw;
+    /// After each event the named function "dispatchEvent" delivered.
+    vxRTB::SignalArg<Document*> sigEventDispatched;
+    vxRTB::SignalArg<Document*> sigOffscreenRenderBegin;
+    vxRTB::SignalArg<Document*> sigOffscreenRenderEnd;
+    vxRTB::SignalArg<Document*> sigToolChanged;
+    vxRTB::SignalArg<Document*> sigFilenameChanged;
+    /// The modified flag or the saved state changed.
+    vxRTB::SignalArg<Document*> sigModifiedChanged;
+    /// What can be undone or redone changed.
+    vxRTB::SignalArg<Document*> sigUndoStatusChanged;
 
 private:
-    void addUndoInterfaces(akSupport::CallInfo& info);
     void addInterfaces(akSupport::CallInfo& info);
     void removeInterfaces(akSupport::CallInfo& info);
     void initCallInfo(akSupport::CallInfo& info);
     void teardownCallInfo(akSupport::CallInfo& info);
+    void onTxnStarted(bool transient);
     void onUpdate(akSupport::Context::Mode mode);
-    void update();
     void onDraw(akSupport::Context::Mode mode);
+    void onToolChanged(Tools& tools);
+    void onUndoOutOfTool();
+    void onModifiedState();
+    void onUndoStatus();
+    void applyHistory();
+    void updateDrawData();
+    void updateClippingPlanes();
 
     Application& mApplication;
     int mPlatform;
     vxString::IString mFilename;
     bool mDrawingEnabled = true;
+    // Off while an explicit change of the flag sends (or, quiet, withholds)
+    // the signal itself: it fires once, or not at all.
+    bool mRelayModified = true;
     std::unique_ptr<akANM::Manager> mAnimation;
+    std::unique_ptr<akGR::DrawSystem> mDrawSystem;
+    std::unique_ptr<vxGeom::Viewport> mViewport;
     std::unique_ptr<UndoManager> mUndo;
     std::unique_ptr<DocumentUndo> mDocumentUndo;
     std::unique_ptr<akEV::Dispatcher> mDispatcher;
-    std::unique_ptr<akEV::Tracker> mTracker;
     std::unique_ptr<CallStack> mCallStack;
     akDMD::Document* mModel;
+    std::unique_ptr<akEV::Tracker> mTracker;
+    std::unique_ptr<akDMG::Default3DPipeline> mPipeline;
+    akDMG::DocumentDraw* mDocumentDraw = nullptr;
+    std::unique_ptr<akDMG::ModelingPlanes> mPlanes;
+    std::unique_ptr<akDMG::ModelingPlanesFromView> mPlanesFromView;
+    std::unique_ptr<akDMG::DocumentHitTester> mHitTester;
+    std::unique_ptr<SnapManager> mSnapManager;
+    std::unique_ptr<akDMG::CandidateSet> mCandidates;
+    std::unique_ptr<akDMG::SelectionSet> mSelection;
+    vx::Reference<TxnSelectionSet> mTxnSelection;
+    akMNP::Manager* mManipulators = nullptr;
+    FeedbackDraw* mFeedback = nullptr;
+    akHUD::Manager* mHUD = nullptr;
+    Elements* mElements = nullptr;
+    Tools* mTools = nullptr;
+    PropertyBar* mPropertyBar = nullptr;
     vxRTB::SignalClient mSignalClient;
 };
 

@@ -65,4 +65,20 @@ private:
     PropertyBar* mPropertyBar = nullptr;
 };
 
+/// Broadcast when a document's viewport is resized; a handler that sized
+/// the camera itself sets the handled flag.
+class ResizeViewportMsg : public akSupport::Broadcaster::Message {
+public:
+    ResizeViewportMsg(int width, int height) : mWidth(width), mHeight(height) {}
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+    bool handled() const { return mHandled; }
+    void setHandled() { mHandled = true; }
+
+private:
+    int mWidth;
+    int mHeight;
+    bool mHandled = false;
+};
+
 }  // namespace akUI

@@ -18,6 +18,7 @@ UndoManager::UndoManager(akTXN::Manager* dataModel)
       mHST(*mDataModel),
       mDMD(*mDataModel),
       mDMA(*mUI),
+      mMNP(*mUI),
       mToolStart(mQueue.end())
 {
     mUI->enable(false);

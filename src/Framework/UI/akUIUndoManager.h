@@ -5,6 +5,7 @@
 #include "Framework/DataModel/alg/akDMATxnManager.h"
 #include "Framework/DataModel/defn/akDMDTxnManager.h"
 #include "Framework/History/akHSTTxnManager.h"
+#include "Framework/Manipulators/akMNPTxnManager.h"
 #include "Framework/UI/akUIUndoQueue.h"
 
 namespace akTXN {
@@ -78,6 +79,7 @@ public:
     akHST::TxnManager& getHSTManager() { return mHST; }
     akDMD::TxnManager& getDMDManager() { return mDMD; }
     akDMA::TxnManager& getDMAManager() { return mDMA; }
+    akMNP::TxnManager& getMNPManager() { return mMNP; }
     UndoQueue& getQueue() { return mQueue; }
     const UndoQueue& getQueue() const { return mQueue; }
 
@@ -107,6 +109,7 @@ private:
     akHST::TxnManager mHST;
     akDMD::TxnManager mDMD;
     akDMA::TxnManager mDMA;
+    akMNP::TxnManager mMNP;
     bool mInitialized = false;
     bool mUIUndo = false;
     bool mCollapseWholeSession = true;

@@ -6,6 +6,7 @@
 #include "Framework/Graphics/akGRRenderTarget.h"
 #include "Framework/Graphics/akGRTextureRenderTarget.h"
 #include "Framework/Graphics/akGRViewport.h"
+#include "Components/Render/gl/vxRenGLFBOTexture2D.h"
 #include "akGRTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,30 @@ TEST_F(RenderTargets, TextureTargetsDrawIntoTheirFramebufferAndReadItBack)
     ASSERT_EQ(image->height(), 2);
     EXPECT_EQ(static_cast<vxImage::Byte4*>(image->rawData())[7], (vxImage::Byte4{255, 0, 255, 255}));
     drawSystem->detachRenderTarget(texture);
+}
+
+TEST_F(RenderTargets, AFramebufferThatCannotBeReadLeavesTheImageAlone)
+{
+    const FBOKey fbo = drawSystem->createFBOKey(vxRen::FBOInfo(4, 2, false, false, false, vxRen::FBOInfo::kRGBA8));
+    fbo.lockResource();
+    vx::Reference<TextureRenderTarget> texture = drawSystem->createTextureRenderTarget(fbo);
+    texture->writePixels(grtest::rgbaImage(4, 2, [](int, int) { return vxImage::Byte4{9, 9, 9, 9}; }));
+    // As a lost context leaves it: the framebuffer no longer holds its
+    // texture.
+    auto* gl = dynamic_cast<vxRen::GLFBOTexture2D*>(fbo.access()->getFBO());
+    ASSERT_NE(gl, nullptr);
+    const GLuint name = gl->frameBufferObject().framebuffer();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    vx::Reference<vxImage::ImageRGBA> image =
+        grtest::rgbaImage(1, 1, [](int, int) { return vxImage::Byte4{1, 2, 3, 4}; });
+    EXPECT_FALSE(texture->readPixels(image));
+    ASSERT_EQ(image->width(), 1);
+    EXPECT_EQ(static_cast<vxImage::Byte4*>(image->rawData())[0], (vxImage::Byte4{1, 2, 3, 4}));
+    fbo.unlockResource();
 }
 
 }  // namespace

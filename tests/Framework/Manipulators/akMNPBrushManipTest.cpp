@@ -8,7 +8,15 @@
 #include <cstring>
 
 #include "Framework/DataModel/gui/akDMGColorSampler.h"
+#include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
+#include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGMaskGenerator.h"
+#include "Framework/DataModel/gui/akDMGOverdrawScene.h"
 #include "Framework/DataModel/gui/akDMGPaintBrush.h"
+#include "Framework/DataModel/gui/akDMGPrepareTextures.h"
+#include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
+#include "Framework/DataModel/gui/akDMGSculptMeshDrawShading.h"
+#include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/Manipulators/akMNPTestSupport.h"
 #include "Framework/Manipulators/brush/akMNPColorSamplerManip.h"
 #include "Framework/Manipulators/brush/akMNPGeomBrushManip.h"
@@ -339,7 +347,7 @@ TEST_F(MNPBrush, AColourSamplingStrokeSetsThePaintColourAtEachStampThenItsMirror
 TEST_F(MNPBrush, APaintStrokeSendsOneTextureModificationAtItsEnd)
 {
     setView(vxLinear::Point(4, -4, 4), vxLinear::Point::origin, vxLinear::Normal::z);
-    vx::Reference<akDMG::PaintBrush> paint = new akDMG::PaintBrush;
+    vx::Reference<akDMG::PaintBrush> paint = new akDMG::NormalPaintBrush;
     paint->params().setSize(0.3f);
     vx::Reference<akMNP::PaintBrushManip> manip = akMNP::PaintBrushManip::create(sculpt, paint);
     keep.push_back(manip);
@@ -365,11 +373,131 @@ TEST_F(MNPBrush, APaintStrokeSendsOneTextureModificationAtItsEnd)
     // Across the corner (1, -1, 1), where three faces meet.
     stroke({pixelOf(0.6, -0.6, 1), pixelOf(0.95, -0.95, 1), pixelOf(0.9, -1, 0.6)});
     EXPECT_EQ(paint->params().mViewType, akSCP::BrushParams::AnyFacing);
-    EXPECT_EQ((vxLinear::Point::origin * paint->transform()).mZ, 3);
+    // Kept inverted: screen pixels to image pixels.
+    EXPECT_EQ((vxLinear::Point::origin * paint->transform()).mZ, -3);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_GE(sent.front().modifiedTextures().numBitsSet(), 3);
     EXPECT_EQ(sent.front().modifiedVertices().numBitsSet(), 0);
     EXPECT_EQ(states.size(), 1u);
+}
+
+/// The cube drawn by the sculpt module's draw in the document's pipeline,
+/// its pixel clones prepared, painted red by a stroke across the front face.
+class MNPPaintStroke : public MNPBrush {
+protected:
+    void SetUp() override
+    {
+        MNPBrush::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        documentDraw = new akDMG::DocumentDraw(document);
+        services->table.add(documentDraw);
+        akDMG::initializeSculptMesh();
+        akDMG::RegisterObjectDrawMsg registration(*documentDraw);
+        services->broadcaster.broadcast(registration);
+        pipeline = std::make_unique<akDMG::Default3DPipeline>(*drawSystem);
+        services->table.add(static_cast<akDMG::GraphicsPipeline*>(pipeline.get()));
+        pipeline->setCamera(camera());
+        documentDraw->draw();
+        services->txn.startTransaction();
+        akDMG::prepareTextures(sculpt);
+        prepared = services->txn.commitTransaction();
+
+        paint->params().setSize(0.4f);
+        paint->params().setStrength(1.0f);
+        paint->setImage(akRES::ImageKey(vxKRCache::Key<akRES::UniqueImageKeyData>::create(red)));
+        paint->setMask(akRES::ImageKey(vxKRCache::Key<akRES::ProceduralImageKeyData>::create(
+            vx::Reference<akRES::ImageGenerator>(new akDMG::MaskGenerator(64, 64)))));
+        paint->image().lockResource();
+        keep.push_back(akMNP::PaintBrushManip::create(sculpt, paint));
+    }
+    void TearDown() override
+    {
+        paint->image().unlockResource();
+        keep.clear();
+        pipeline.reset();
+        if (documentDraw)
+            documentDraw->destroy();
+        MNPBrush::TearDown();
+    }
+
+    using Images = std::vector<std::vector<unsigned char>>;
+    static std::vector<unsigned char> bytesOf(const vxImage::Image& image)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(image.rawData());
+        return {bytes, bytes + image.width() * image.height() * 4};
+    }
+    Images images() const
+    {
+        Images all;
+        for (const akSCP::Chart* chart : mesh().mCharts)
+            all.push_back(bytesOf(*chart->mTexture->image()));
+        return all;
+    }
+    Images textures()
+    {
+        Images all;
+        for (const akSCP::Chart* chart : mesh().mCharts) {
+            vx::Reference<vxImage::Image> read = new vxImage::ImageRGBA;
+            EXPECT_TRUE(sculptDraw().shading().readPixels(chart, read));
+            all.push_back(bytesOf(*read));
+        }
+        return all;
+    }
+    akDMG::SculptMeshDraw& sculptDraw() const
+    {
+        return static_cast<akDMG::SculptMeshDraw&>(*documentDraw->getDraw(sculpt->owner()));
+    }
+
+    akDMG::DocumentDraw* documentDraw = nullptr;
+    std::unique_ptr<akDMG::Default3DPipeline> pipeline;
+    vx::Reference<akTXN::State> prepared;
+    vx::Reference<akDMG::PaintBrush> paint = new akDMG::NormalPaintBrush;
+    vx::Reference<vxImage::Image> red = [] {
+        vx::Reference<vxImage::ImageRGBA> image = new vxImage::ImageRGBA;
+        image->resize(8, 8);
+        auto* texels = static_cast<vxImage::Byte4*>(image->rawData());
+        std::fill(texels, texels + 64, vxImage::Byte4{255, 0, 0, 255});
+        return vx::Reference<vxImage::Image>(image);
+    }();
+};
+
+TEST_F(MNPPaintStroke, StampsShowAtOnceOnTheGPUAndTheEndReadsThemBackAsOneUndoStep)
+{
+    const Images start = images();
+    dispatch(finger(kBegan, pixelOf(-0.3, 0, 1)));
+    dispatch(finger(kMoved, pixelOf(0, 0, 1)));
+    dispatch(finger(kMoved, pixelOf(0.3, 0, 1)));
+    // Painted on the GPU and drawn over the stored image; the images wait.
+    ASSERT_TRUE(pipeline->inOverdraw());
+    EXPECT_FALSE(pipeline->getOverdrawScene()->getItemsInDrawOrder().empty());
+    EXPECT_EQ(images(), start);
+    EXPECT_NE(textures(), start);
+
+    dispatch(finger(kEnded, pixelOf(0.3, 0, 1)));
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_FALSE(pipeline->inOverdraw());
+    const Images painted = images();
+    EXPECT_NE(painted, start);
+    EXPECT_EQ(textures(), painted);
+    // Seam texels reach their clones in the neighbouring charts.
+    int clones = 0;
+    for (const akSCP::Chart* chart : mesh().mCharts)
+        for (const akSCP::PixelClone& clone : chart->mTexture->clones()) {
+            if (clone.mPixel < 0)
+                continue;
+            ++clones;
+            const auto& source = painted[chart->mIndex];
+            const auto& target = painted[clone.mTarget.mChart];
+            ASSERT_TRUE(std::equal(&source[4 * clone.mPixel], &source[4 * clone.mPixel] + 4,
+                                   &target[4 * clone.mTarget.mPixel]));
+        }
+    EXPECT_GT(clones, 0);
+
+    services->txn.rollToState(prepared.get());
+    EXPECT_EQ(images(), start);
+    services->txn.rollToState(states.front().get());
+    EXPECT_EQ(images(), painted);
 }
 
 }  // namespace

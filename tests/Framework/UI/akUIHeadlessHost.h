@@ -17,6 +17,7 @@
 #include "Framework/UI/akUIPropertyBar.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -168,6 +169,14 @@ class ScratchImageIO : public restest::FakeImageIO {
 public:
     explicit ScratchImageIO(const vxTest::ScratchFolder& folder) : mFolder(folder) {}
     vxString::IString getTemporaryDirectory() override { return mFolder.path(""); }
+    /// Previews become the PNG signature alone: enough for a project header.
+    void createPNGData(vx::Reference<vxImage::Image>, unsigned char*& data, unsigned int& size) override
+    {
+        static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        size = sizeof kSignature;
+        data = new unsigned char[size];
+        std::memcpy(data, kSignature, size);
+    }
 
 private:
     const vxTest::ScratchFolder& mFolder;

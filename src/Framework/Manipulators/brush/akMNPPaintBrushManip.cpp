@@ -1,10 +1,13 @@
 #include "Framework/Manipulators/brush/akMNPPaintBrushManip.h"
 
 #include "Components/Base/Utility/vxUtilBitField.h"
+#include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
 #include "Framework/DataModel/gui/akDMGPaintBrush.h"
+#include "Framework/DataModel/gui/akDMGPaintCharts.h"
+#include "Framework/Graphics/Materials/Shaders/akGRPaintShader.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Support/akSupportCallInfo.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
-#include "Modules/Sculpt/geom/akSCPModification.h"
-#include "Modules/Sculpt/geom/akSCPPixelClones.h"
 #include "Modules/Sculpt/geom/query/akSCPNeighborhood.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStroke.h"
 
@@ -12,37 +15,52 @@ namespace akMNP {
 
 namespace {
 
-/// Collects the charts its stamps paint and, at the end, sends them as one
-/// texture modification of the mesh; the stamps send none.
+/// Paints each stamp into the chart textures on the GPU, where the
+/// pipeline's overdraw shows it at once; at the end reads the painted
+/// textures back into the charts' images as one undoable change.
 class PaintStroke : public akSCP::Stroke {
 public:
-    PaintStroke(akSCP::Mesh& mesh, akDMG::PaintBrush& brush)
-        : Stroke(mesh, brush.params()), mPaintedCharts(mesh.mNumCharts)
+    PaintStroke(akDMD::SculptMesh& sculpt, akDMG::PaintBrush& brush)
+        : Stroke(*sculpt.mesh(), brush.params()), mSculpt(sculpt), mBrush(brush), mTouched(mMesh.mNumCharts),
+          mPipeline(dynamic_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>()))
     {
+        if (mPipeline)
+            mPipeline->beginOverdraw();
     }
 
 protected:
     void onBeginStamping() override {}
     void onApplyBrush(Stamp& stamp) override
     {
+        const vx::Reference<akGR::PaintShader> shader =
+            mBrush.apply(mParams, stamp.mCamera, stamp.mScreenPoint, stamp.mPosition, stamp.mNormal);
         vxUtil::BitField stampCharts(mMesh.mNumCharts);
         akSCP::asBitField(mMesh, stamp.mVertices, stampCharts);
-        mPaintedCharts |= stampCharts;
+        // Locked once a stroke, from the first stamp that reaches the chart.
+        akDMG::lockChartTextures(mSculpt, vxUtil::BitField(stampCharts & ~mTouched));
+        mTouched |= stampCharts;
+        akDMG::rasterizeCharts(mSculpt, stampCharts, shader.get(), this);
+        if (mPipeline) {
+            mPipeline->pushOverdrawScene();
+            akDMG::emitChartTextures(mSculpt, mTouched, this);
+            mPipeline->popOverdrawScene();
+        }
     }
     void onEndStamping() override {}
     void onFinish() override
     {
-        vxUtil::BitField gutterCharts(mMesh.mNumCharts);
-        akSCP::updateGutters(mMesh, mPaintedCharts, gutterCharts);
-        vxUtil::BitField changed = mPaintedCharts;
-        changed |= gutterCharts;
-        akSCP::Modification modification(&mMesh);
-        modification.setTextures(changed);
-        mMesh.modified(modification);
+        if (mPipeline)
+            mPipeline->endOverdraw();
+        akDMG::commitChartTextures(mSculpt, mTouched, true);
+        if (akGR::DrawSystem* drawSystem = akGR::currentDrawSystem())
+            drawSystem->deleteDrawData(this);
     }
 
 private:
-    vxUtil::BitField mPaintedCharts;
+    akDMD::SculptMesh& mSculpt;
+    akDMG::PaintBrush& mBrush;
+    vxUtil::BitField mTouched;
+    akDMG::Default3DPipeline* mPipeline;
 };
 
 }  // namespace
@@ -77,7 +95,7 @@ void PaintBrushManip::onBeginStroke()
     if (!mMesh->mesh() || !mPaintBrush)
         return;
     mPaintBrush->params().setViewType(akSCP::BrushParams::AnyFacing);
-    mStroke = std::make_unique<PaintStroke>(*mMesh->mesh(), *mPaintBrush);
+    mStroke = std::make_unique<PaintStroke>(*mMesh, *mPaintBrush);
 }
 
 void PaintBrushManip::onEndStroke()

@@ -1,17 +1,12 @@
 // akMNP::PaintBrushManip, the brush handle whose strokes paint the brush
 // image into the sculpt mesh's chart textures.
 //
-// Not yet here: the GPU half of a stroke, which comes with the document
-// view's painting of chart textures. A stroke now gathers, stamp by stamp,
-// the charts under the brush (with every chart sharing a seam texel), and at
-// its end copies their gutter texels into the neighbouring charts and sends
-// one texture modification naming both sets. Still missing: each stamp's
-// paint shader (akDMG::PaintBrush::apply) rendered into the stamp's chart
-// textures (kept locked in the cache for the stroke) and shown at once by
-// re-emitting the painted charts into the pipeline's overdraw scene; and at
-// the end, the overdraw closed, the painted textures read back into the
-// chart images before the gutter copy, the gutter charts uploaded, the
-// drawing's modified marks cleared and the stroke's draw data deleted.
+// A stroke paints each stamp on the GPU into the textures of the charts
+// under it (with every chart sharing a seam texel), kept locked for the
+// stroke and shown at once through the pipeline's overdraw; at its end the
+// painted textures are read back into the charts' images, their gutter
+// texels copied into the neighbouring charts, and one texture modification
+// names both sets.
 #pragma once
 
 #include "Framework/Manipulators/brush/akMNPBrushManip.h"

@@ -1,0 +1,142 @@
+// Start-up of the engine to its first drawn frame: the application object
+// with every module's start-up, a new document, its viewport sized and one
+// frame drawn and finished, on a GL ES 2 context without a window; beside
+// the same context drawing one triangle with a program of its own (compile,
+// link, draw, finish). Reported in milliseconds with their ratio.
+
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/Events/akEVVirtualTimers.h"
+#include "Framework/Platform/Image/akImageIO.h"
+#include "Framework/Support/akSupportMainThreadTask.h"
+#include "Framework/UI/akUIApplication.h"
+#include "Framework/UI/akUIConfirmDialog.h"
+#include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIFactory.h"
+#include "Framework/UI/akUIFileDialog.h"
+#include "Framework/UI/akUIFunctionTable.h"
+#include "Framework/PList/akPLSTScalar.h"
+#include "vxBenchGL.h"
+#include "vxBenchRatio.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kSize = 256;
+
+class HeadlessServices : public akUI::Factory {
+public:
+    vx::Reference<akUI::FileDialog> fileDialog() override { return nullptr; }
+    vx::Reference<akUI::ConfirmDialog> confirmDialog() override { return nullptr; }
+    akUI::CursorManager* cursorMgr() override { return nullptr; }
+    akUI::PropertyBar* propertyBar() override { return nullptr; }
+    akGR::StringRenderer* stringRenderer() override { return nullptr; }
+    void submitTask(akSupport::MainThreadTask* task) override { task->executeAndDelete(); }
+};
+
+// A colour and depth framebuffer of kSize pixels, bound while it lives.
+class Target {
+public:
+    Target()
+    {
+        glGenTextures(1, &mColor);
+        glBindTexture(GL_TEXTURE_2D, mColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenRenderbuffers(1, &mDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
+        glGenFramebuffers(1, &mFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+        glViewport(0, 0, kSize, kSize);
+    }
+    ~Target()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &mFramebuffer);
+        glDeleteRenderbuffers(1, &mDepth);
+        glDeleteTextures(1, &mColor);
+    }
+
+private:
+    GLuint mColor = 0, mDepth = 0, mFramebuffer = 0;
+};
+
+akDYD::ArgRef sizeArg()
+{
+    return akDYD::ArgRef(new akDYD::Arg(akPLST::ConstItemRef(new akPLST::Double(kSize))));
+}
+
+void engineToFirstFrame(benchmark::State& state)
+{
+    Target target;
+    akImageIO imageIO;
+    HeadlessServices factory;
+    for (auto _ : state) {
+        akUI::Application app(&imageIO, &factory, new akEV::VirtualTimers, akUI::PlatformQt);
+        app.functionTable()->call(&app, "newDocument", {});
+        app.functionTable()->call(&app, "resizeViewport", {sizeArg(), sizeArg()});
+        app.getCurrentDocument()->draw();
+        glFinish();
+    }
+}
+
+GLuint compile(GLenum kind, const char* text)
+{
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+void oneTriangle(benchmark::State& state)
+{
+    Target target;
+    static const GLfloat kCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
+    for (auto _ : state) {
+        GLuint program = glCreateProgram();
+        GLuint vertex = compile(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }");
+        GLuint fragment =
+            compile(GL_FRAGMENT_SHADER, "precision mediump float; void main() { gl_FragColor = vec4(1.0); }");
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, 0, "p");
+        glLinkProgram(program);
+        glUseProgram(program);
+        glClearColor(0.7f, 0.7f, 0.7f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
+        glEnableVertexAttribArray(0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+        glUseProgram(0);
+        glDeleteProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!vxBench::makeGLContext())
+        return 1;
+    benchmark::RegisterBenchmark("engineToFirstFrame", engineToFirstFrame)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("oneTriangle", oneTriangle)->Unit(benchmark::kMillisecond);
+    if (!vxBench::initialize(argc, argv))
+        return 1;
+    vxBench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double engine = reporter.time("engineToFirstFrame");
+    const double triangle = reporter.time("oneTriangle");
+    std::printf("\nstart-up to the first frame: %.2f ms; one triangle: %.2f ms\n", engine * 1e3, triangle * 1e3);
+    vxBench::printRatio("engine start-up / one triangle", engine, triangle);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "Framework/DataModel/gui/akDMGPaintCharts.h"
+
+#include "Components/Base/OS/vxOSAppOutput.h"
+#include "Components/Base/Utility/vxUtilBitField.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGRasterizeGeometry.h"
+#include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
+#include "Framework/Graphics/akGRDraw.h"
+#include "Framework/Graphics/akGRDrawContext.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/Support/akSupportDebugPrint.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
+#include "Modules/Sculpt/geom/akSCPChart.h"
+#include "Modules/Sculpt/geom/akSCPMesh.h"
+#include "Modules/Sculpt/geom/akSCPModification.h"
+#include "Modules/Sculpt/geom/akSCPPixelClones.h"
+#include "Modules/Sculpt/geom/akSCPTexture.h"
+
+#include <cstring>
+
+namespace akDMG {
+
+namespace {
+
+/// The sculpt draw of the mesh's object in the current document draw, or
+/// null, which the trace says.
+SculptMeshDraw* chartPaintingDraw(akDMD::SculptMesh& mesh, const char* operation)
+{
+    DocumentDraw* documentDraw = akSupport::ci().get<DocumentDraw>();
+    auto* draw = documentDraw ? dynamic_cast<SculptMeshDraw*>(documentDraw->getDraw(mesh.owner())) : nullptr;
+    if (!draw) {
+        akSupport::DebugPrint trace(operation, akSupport::kDebugGraphicsDraw);
+        trace("no sculpt draw for the mesh: its chart textures are left alone");
+    }
+    return draw;
+}
+
+/// Calls `act(draw, chart)` for each flagged chart, in chart order.
+template <class Act>
+void forEachPaintedChart(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, const char* operation, Act act)
+{
+    if (charts.numBitsSet() == 0 || !mesh.mesh())
+        return;
+    SculptMeshDraw* draw = chartPaintingDraw(mesh, operation);
+    if (!draw)
+        return;
+    const akSCP::Mesh& charted = *mesh.mesh();
+    for (int c = 0; c < charted.mNumCharts && c < charts.size(); ++c)
+        if (charts.getBit(c))
+            act(*draw, charted.mCharts[c]);
+}
+
+}  // namespace
+
+void rasterizeCharts(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, akGR::Shader* shader, void* owner)
+{
+    akGR::DrawSystem* drawSystem = akGR::currentDrawSystem();
+    DocumentDraw* documentDraw = akSupport::ci().get<DocumentDraw>();
+    forEachPaintedChart(mesh, charts, "rasterizeCharts", [&](SculptMeshDraw& draw, const akSCP::Chart* chart) {
+        akGR::DrawContext context(drawSystem, documentDraw->getID());
+        rasterizeGeometry(context, draw.geometry().getMesh(chart), draw.shading().getFBOKey(chart), shader, owner);
+    });
+}
+
+void lockChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts)
+{
+    forEachPaintedChart(mesh, charts, "lockChartTextures", [](SculptMeshDraw& draw, const akSCP::Chart* chart) {
+        draw.shading().getFBOKey(chart).lockResource();
+    });
+}
+
+void unlockChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts)
+{
+    forEachPaintedChart(mesh, charts, "unlockChartTextures", [](SculptMeshDraw& draw, const akSCP::Chart* chart) {
+        draw.shading().getFBOKey(chart).unlockResource();
+    });
+}
+
+void downloadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, vxUtil::BitField& unread)
+{
+    unread.resizeAndReset(charts.size());
+    forEachPaintedChart(mesh, charts, "downloadChartTextures", [&](SculptMeshDraw& draw, const akSCP::Chart* chart) {
+        akSCP::Texture* texture = chart->mTexture;
+        const vx::Reference<vxImage::Image> image = texture ? texture->image() : vx::Reference<vxImage::Image>();
+        // Read aside: after a failed read the chart's image and its undo
+        // record must stay as they were.
+        vx::Reference<vxImage::Image> texels(new vxImage::ImageRGBA);
+        if (!image || !draw.shading().readPixels(chart, texels) || texels->width() != image->width() ||
+            texels->height() != image->height() || image->sizeofPixel() != 4) {
+            unread.setBit(chart->mIndex, true);
+            (*vxOS::AppOutput::getInstance())[0](
+                "The paint of chart %d could not be read back from the GPU; the chart keeps its image.\n",
+                int(chart->mIndex));
+            return;
+        }
+        texture->transactImage();
+        std::memcpy(image->rawData(), texels->rawData(), std::size_t(image->width()) * image->height() * 4);
+    });
+}
+
+void uploadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts)
+{
+    forEachPaintedChart(mesh, charts, "uploadChartTextures", [](SculptMeshDraw& draw, const akSCP::Chart* chart) {
+        if (chart->mTexture)
+            draw.shading().writePixels(chart, chart->mTexture->image());
+    });
+}
+
+void emitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, void* owner)
+{
+    DocumentDraw* documentDraw = akSupport::ci().get<DocumentDraw>();
+    if (!documentDraw)
+        return;
+    akGR::DrawContext context(akGR::currentDrawSystem(), documentDraw->getID());
+    const vx::Reference<akGR::DrawPolicy> policy = documentDraw->getDrawPolicy(typeid(SculptMeshDraw));
+    akGR::Draw emitter(context, owner, true);
+    forEachPaintedChart(mesh, charts, "emitChartTextures", [&](SculptMeshDraw& draw, const akSCP::Chart* chart) {
+        emitter.setType(0);
+        emitter.setDepthInteraction(akGR::kDepthTested);
+        emitter.setPickable(false);
+        draw.shading().apply(emitter, chart, policy);
+        emitter.setGeometry(draw.geometry().getMesh(chart));
+        emitter.emit();
+    });
+}
+
+void commitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& painted, bool updateGutters)
+{
+    akSCP::Mesh& charted = *mesh.mesh();
+    vxUtil::BitField unread;
+    downloadChartTextures(mesh, painted, unread);
+    unlockChartTextures(mesh, painted);
+    vxUtil::BitField gutters(charted.mNumCharts);
+    if (updateGutters) {
+        const vxUtil::BitField read = painted & ~unread;
+        akSCP::updateGutters(charted, read, gutters);
+        uploadChartTextures(mesh, gutters);
+    }
+    vxUtil::BitField changed(charted.mNumCharts);
+    changed |= painted;
+    changed |= gutters;
+    akSCP::Modification modification(&charted);
+    modification.setTextures(changed);
+    charted.modified(modification);
+    // The FBOs of these hold their images now; an unread chart keeps the
+    // flag the modification gave it and is uploaded from its image again.
+    vxUtil::BitField current = changed & ~unread;
+    if (current.numBitsSet() > 0)
+        if (SculptMeshDraw* draw = chartPaintingDraw(mesh, "commitChartTextures"))
+            draw->shading().clearModifiedFlags(current);
+}
+
+}  // namespace akDMG

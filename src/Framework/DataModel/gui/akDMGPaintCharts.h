@@ -1,0 +1,59 @@
+// The GPU painting of the sculpt mesh's charts: a shader rasterised over
+// chart textures, and the transfers between the charts' images (the
+// document's, undoable) and their textures in the sculpt draw's FBOs.
+#pragma once
+
+namespace akDMD {
+class SculptMesh;
+}
+namespace akGR {
+class Shader;
+}
+namespace vxUtil {
+class BitField;
+}
+
+namespace akDMG {
+
+// Each operation acts on the charts whose bit is set in `charts` (bit c for
+// chart c), in chart order, through the sculpt draw of the mesh's object in
+// the current document draw, with the current draw system. Without a sculpt
+// draw they do nothing and say so on "Graphics Draw". Main thread, GL
+// context current.
+
+/// Draws each chart's triangles, at their texture coordinates, with the
+/// shader into the chart's FBO, blending over what it holds. The items are
+/// emitted under the owner key, whose draw data the caller deletes.
+void rasterizeCharts(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, akGR::Shader* shader, void* owner);
+/// Keeps the FBOs resident: a dropped one would be rebuilt from the chart's
+/// image, which lacks the paint until it is read back. Counted: balance
+/// each lock with an unlock.
+void lockChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts);
+void unlockChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts);
+/// Reads each FBO back into its chart's image, recording the old image for
+/// undo first (call inside a transaction). A chart that cannot be read (an
+/// incomplete framebuffer, a lost context) keeps its image and records no
+/// undo; its bit is set in `unread`, sized to `charts`, and the application
+/// output says so.
+void downloadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, vxUtil::BitField& unread);
+/// Writes each chart's image into its FBO.
+void uploadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts);
+
+/// Emits each chart once more, as the sculpt draw does (its shading under
+/// the document draw's registered sculpt draw policy, its geometry), into
+/// the draw system's active scene under the owner key, replacing the
+/// owner's earlier items: a stroke shows its paint in the overdraw scene.
+void emitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, void* owner);
+
+/// Makes what was painted into the locked FBOs of `painted` the charts'
+/// images, as the end of a stroke or a fill: reads them back, unlocks them,
+/// copies seam texels into their clones in other charts when asked and
+/// uploads those charts, sends one texture modification of every chart
+/// whose texels changed, and clears their draw's modified flags (their FBOs
+/// hold the images already). A chart that could not be read is named in the
+/// modification but keeps its flag, so its FBO is rebuilt from its
+/// unchanged image. Inside a transaction and a typed modification of the
+/// mesh.
+void commitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& painted, bool updateGutters);
+
+}  // namespace akDMG
