@@ -23,6 +23,7 @@
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/Transaction/akTXNTestObjects.h"
 #include "Framework/UI/akUICoreFunctions.h"
+#include "Framework/UI/akUICameraEventClient.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIPropertyBar.h"
@@ -138,12 +139,20 @@ TEST_F(DocumentTest, EveryCallSeesTheDocumentServices)
     EXPECT_TRUE(info.get<akMNP::Manager>());
     EXPECT_TRUE(info.get<akMNP::TxnManager>());
     EXPECT_TRUE(info.get<akHUD::Manager>());
+    EXPECT_TRUE(info.get<akUI::CameraEventClient>());
     EXPECT_TRUE(info.get<akUI::PropertyBar>());
     EXPECT_EQ(info.get<akUI::Document>(), document());
     double width = 0, height = 0;
     document()->viewport().getSize(width, height);
     EXPECT_EQ(width, 1000);
     EXPECT_EQ(height, 1000);
+}
+
+TEST_F(DocumentTest, TheHostsTurntableReachesTheDocumentsCamera)
+{
+    call("setCameraTurntable", {akDYD::ArgRef(new akDYD::Arg(true))});
+    Context call(host.app.get(), Context::Const);
+    EXPECT_TRUE(akSupport::ci().get<akUI::CameraEventClient>()->turntableOn());
 }
 
 TEST_F(DocumentTest, ModifiedFollowsUndoAgainstTheSavedState)
