@@ -16,6 +16,7 @@
 #include "Framework/DataModel/defn/akDMDClassRegistry.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDDocumentMessages.h"
+#include "Framework/DataModel/gui/akDMGInitialize.h"
 #include "Framework/Events/akEVTimers.h"
 #include "Framework/Graphics/Text/akGRStringRenderer.h"
 #include "Framework/Resources/akRESLoader.h"
@@ -120,6 +121,7 @@ void Application::build(Platform platform, const vxOS::SysInfo& system)
 
     akDMD::initialize();
     akDMA::initialize();
+    akDMG::initialize();
     akUI::initialize();
 
     mClassRegistry = new akDMD::ClassRegistry;

@@ -40,6 +40,7 @@
 #include "Framework/UI/akUIOperationCallbacks.h"
 #include "Framework/UI/akUIProject.h"
 #include "Framework/UI/akUIPropertyBar.h"
+#include "Framework/UI/akUICameraEventClient.h"
 #include "Framework/UI/akUISnapManager.h"
 #include "Framework/UI/akUITools.h"
 #include "Framework/UI/akUITxnSelectionSet.h"
@@ -158,6 +159,10 @@ Document::Document(akSupport::CallInfo& info, Platform platform, const ToolSet& 
             mSignalClient);
     mTxnSelection = TxnSelectionSet::create(*mSelection);
 
+    // The dispatcher offers an interaction to its newest client first: the
+    // HUD, then the manipulators, then the camera.
+    mCamera = std::make_unique<CameraEventClient>(*mDispatcher);
+    info.add(mCamera.get());
     mManipulators = new akMNP::Manager(mUndo->getMNPManager(), *mDispatcher);
     info.add(mManipulators);
     mFeedback = new FeedbackDraw;
@@ -209,6 +214,7 @@ void Document::addInterfaces(akSupport::CallInfo& info)
     info.add(mModel);
     info.add(mModel->camera());
     info.add(mDispatcher.get());
+    info.add(mCamera.get());
     info.add(mManipulators);
     info.add(mFeedback);
     info.add(mHUD);
@@ -284,6 +290,8 @@ void Document::destroy(akSupport::CallInfo& info)
     info.remove(mManipulators);
     mManipulators->destroy();
     mManipulators = nullptr;
+    info.remove(mCamera.get());
+    mCamera.reset();
     info.remove(mSnapManager->snapManager());
     mSnapManager.reset();
     info.remove(mHitTester.get());

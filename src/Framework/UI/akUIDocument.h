@@ -55,6 +55,7 @@ class Elements;
 class FeedbackDraw;
 class FunctionTable;
 class PropertyBar;
+class CameraEventClient;
 class SnapManager;
 class Tools;
 class TxnSelectionSet;
@@ -176,6 +177,7 @@ private:
     std::unique_ptr<akDMG::ModelingPlanesFromView> mPlanesFromView;
     std::unique_ptr<akDMG::DocumentHitTester> mHitTester;
     std::unique_ptr<SnapManager> mSnapManager;
+    std::unique_ptr<CameraEventClient> mCamera;
     std::unique_ptr<akDMG::CandidateSet> mCandidates;
     std::unique_ptr<akDMG::SelectionSet> mSelection;
     vx::Reference<TxnSelectionSet> mTxnSelection;

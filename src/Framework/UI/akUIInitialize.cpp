@@ -3,6 +3,7 @@
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/UI/akUICoreFunctions.h"
+#include "Framework/UI/akUIHostFunctions.h"
 #include "Framework/UI/akUIRunScript.h"
 #include "Framework/UI/akUIInitializeMessages.h"
 
@@ -27,6 +28,7 @@ void initialize()
     // The broadcaster outlives every connection it holds, so no client owns them.
     broadcaster->getSignal<InitializeFunctionsMsg>(0).addCallback(
         new vxRTB::FunctionArgGlobal<InitializeFunctionsMsg&>(&addFrameworkFunctions));
+    initializeTools();
     initializeAPI();
 }
 

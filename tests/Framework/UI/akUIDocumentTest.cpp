@@ -23,10 +23,16 @@
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/Transaction/akTXNTestObjects.h"
 #include "Framework/UI/akUICoreFunctions.h"
+#include "Framework/UI/akUICameraEventClient.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIPropertyBar.h"
 #include "Framework/UI/akUIUndoManager.h"
+#include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
+#include "Modules/Sculpt/geom/akSCPPixelClones.h"
+#include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
 #include "akUIHeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -138,12 +144,20 @@ TEST_F(DocumentTest, EveryCallSeesTheDocumentServices)
     EXPECT_TRUE(info.get<akMNP::Manager>());
     EXPECT_TRUE(info.get<akMNP::TxnManager>());
     EXPECT_TRUE(info.get<akHUD::Manager>());
+    EXPECT_TRUE(info.get<akUI::CameraEventClient>());
     EXPECT_TRUE(info.get<akUI::PropertyBar>());
     EXPECT_EQ(info.get<akUI::Document>(), document());
     double width = 0, height = 0;
     document()->viewport().getSize(width, height);
     EXPECT_EQ(width, 1000);
     EXPECT_EQ(height, 1000);
+}
+
+TEST_F(DocumentTest, TheHostsTurntableReachesTheDocumentsCamera)
+{
+    call("setCameraTurntable", {akDYD::ArgRef(new akDYD::Arg(true))});
+    Context call(host.app.get(), Context::Const);
+    EXPECT_TRUE(akSupport::ci().get<akUI::CameraEventClient>()->turntableOn());
 }
 
 TEST_F(DocumentTest, ModifiedFollowsUndoAgainstTheSavedState)
@@ -205,6 +219,24 @@ TEST_F(DocumentTest, SavedDocumentReopensWithTheBroadcastsInOrder)
     EXPECT_FALSE(call("importFile")) << "the row gives nothing back";
     EXPECT_EQ(host.factory.files.shown, (std::vector<std::string>{"open"}));
     EXPECT_EQ(document(), opened) << "an import merges into the current document";
+}
+
+TEST_F(DocumentTest, AnOpenedSculptProjectPreparesItsChartTextures)
+{
+    VX_REQUIRE_GL_CONTEXT();
+    vxGL::initializeExtensions();
+    {
+        Context step(host.app.get(), Context::Momentary);
+        akDMD::SculptMesh* sculpt =
+            akDMD::createSculptMesh(scpstroke::makeCubeMesh(*document()->undoManager()->getDataModelManager(), 4));
+        akSupport::ci().get<akDMD::Document>()->addObject(sculpt->owner());
+    }
+    ASSERT_TRUE(boolOf(call("saveDocumentAsWithThumbSize", {textArg(path("cube.kpf")), numberArg(32), numberArg(32)})));
+    ASSERT_TRUE(boolOf(call("openDocumentWithFilename", {textArg(path("cube.kpf"))})));
+    Context look(host.app.get(), Context::Const);
+    akDMD::SculptMesh* opened = akDMA::findSculptMesh();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(akSCP::havePixelClones(*opened->mesh()));
 }
 
 TEST_F(DocumentTest, AFailedOpenKeepsTheCurrentDocumentWorking)

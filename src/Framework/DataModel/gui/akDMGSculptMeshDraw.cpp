@@ -4,19 +4,24 @@
 #include "Components/Base/Linear/vxLinearTolerance.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/mesh/vxGeomPointMesh.h"
+#include "Framework/DataModel/defn/akDMDDocumentMessages.h"
 #include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGPrepareTextures.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDrawPolicy.h"
 #include "Framework/Graphics/akGRDraw.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebug.h"
+#include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
+#include "Modules/Sculpt/geom/akSCPPixelClones.h"
 #include "Modules/Sculpt/geom/alg/akSCPChartMeshes.h"
 #include "Modules/Sculpt/geom/alg/akSCPSculptMeshPlaneIntersector.h"
 
@@ -115,6 +120,18 @@ void initializeSculptMesh()
         return;
     broadcaster->getSignal<RegisterObjectDrawMsg>(0).addCallback(
         new vxRTB::FunctionArgGlobal<RegisterObjectDrawMsg&>(onRegisterSculptMeshDraw));
+    broadcaster->getSignal<akDMD::DocumentRestoredMsg>(0).addCallback(
+        new vxRTB::FunctionArgGlobal<akDMD::DocumentRestoredMsg&>(sculptPrepareDocument));
+}
+
+void sculptPrepareDocument(akDMD::DocumentRestoredMsg&)
+{
+    akDMD::SculptMesh* sculptMesh = akDMA::findSculptMesh();
+    // Textures that have clones were prepared before.
+    if (!sculptMesh || akSCP::havePixelClones(*sculptMesh->mesh()))
+        return;
+    akSupport::ci().get<akGR::DrawSystem>()->initialize();
+    prepareTextures(sculptMesh);
 }
 
 SculptMeshDraw::SculptMeshDraw(DocumentDraw* documentDraw, akDMD::SculptMesh* sculptMesh)

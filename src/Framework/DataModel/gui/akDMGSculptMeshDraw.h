@@ -9,6 +9,7 @@
 #include "Framework/Support/akSupportDebugCode.h"
 
 namespace akDMD {
+class DocumentRestoredMsg;
 class SculptMesh;
 }
 namespace akGR {
@@ -26,6 +27,12 @@ namespace akDMG {
 /// Registers the sculpt mesh's draw factory and the modelling view's draw
 /// policy on every document draw set up from now on (once per broadcaster).
 void initializeSculptMesh();
+
+/// On a document read from a project file: prepares the chart textures of
+/// its sculpt mesh (the current document's) unless they already have pixel
+/// clones. Needs the draw system among the current services, and runs in the
+/// caller's transaction.
+void sculptPrepareDocument(akDMD::DocumentRestoredMsg& message);
 
 /// Draws the sculpt mesh chart by chart: one depth-tested item per chart
 /// over the chart's GPU mesh, shaded by the registered sculpt draw policy

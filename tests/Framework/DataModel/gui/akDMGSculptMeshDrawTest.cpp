@@ -1,6 +1,8 @@
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
 
+#include "Framework/DataModel/defn/akDMDDocumentMessages.h"
 #include "Framework/Graphics/Geometry/akGRCompactMeshGeometry.h"
+#include "Modules/Sculpt/geom/akSCPPixelClones.h"
 #include "Modules/Sculpt/geom/alg/akSCPChartMeshes.h"
 #include "akDMGSculptTestSupport.h"
 
@@ -10,7 +12,42 @@ namespace {
 
 using dmgtest::DebugLog;
 
-class SculptMeshDrawing : public dmgtest::SculptViewTest {};
+class SculptMeshDrawing : public dmgtest::SculptViewTest {
+protected:
+    /// Saves the document as a project, reads it back and makes the copy the
+    /// view's current document.
+    akDMD::Document* restoreProject()
+    {
+        akDMDTest::PacketFiles files(services);
+        int status = -1;
+        const std::string bytes = files.write(*document, ioWriteTaggedBinary, &status);
+        EXPECT_EQ(status, ioContextOk);
+        EXPECT_EQ(files.read(bytes), ioContextOk);
+        akDMD::Document* restored = keep(files.takeDocument());
+        if (!restored) {
+            ADD_FAILURE() << "no document read";
+            return nullptr;
+        }
+        sculpt = nullptr;
+        for (akDMD::Object* object : restored->getObjects())
+            for (akDMD::Attribute* attribute : object->getAttributes())
+                if (auto* found = dynamic_cast<akDMD::SculptMesh*>(attribute))
+                    sculpt = found;
+        if (!sculpt) {
+            ADD_FAILURE() << "no sculpt mesh read";
+            return nullptr;
+        }
+        findFront();
+        if (!front)
+            return nullptr;
+        document = restored;
+        services.publish(restored);
+        services.table.add(drawSystem.get());
+        services.table.add(properties.get());
+        restored->camera()->modifyCameraDirectly() = camera;
+        return restored;
+    }
+};
 
 TEST_F(SculptMeshDrawing, DrawsEveryChartWithItsTextureAndFollowsPaint)
 {
@@ -34,30 +71,39 @@ TEST_F(SculptMeshDrawing, DrawsEveryChartWithItsTextureAndFollowsPaint)
 
 TEST_F(SculptMeshDrawing, ARestoredProjectDrawsItsChartTexturesFromTheImagesItRead)
 {
-    akDMDTest::PacketFiles files(services);
-    int status = -1;
-    const std::string bytes = files.write(*document, ioWriteTaggedBinary, &status);
-    ASSERT_EQ(status, ioContextOk);
-    ASSERT_EQ(files.read(bytes), ioContextOk);
-    akDMD::Document* restored = keep(files.takeDocument());
-    ASSERT_NE(restored, nullptr);
-    sculpt = nullptr;
-    for (akDMD::Object* object : restored->getObjects())
-        for (akDMD::Attribute* attribute : object->getAttributes())
-            if (auto* found = dynamic_cast<akDMD::SculptMesh*>(attribute))
-                sculpt = found;
-    ASSERT_NE(sculpt, nullptr);
-    findFront();
-    // The restored document becomes the view's.
-    document = restored;
-    services.publish(restored);
-    services.table.add(drawSystem.get());
-    services.table.add(properties.get());
-    restored->camera()->modifyCameraDirectly() = camera;
+    ASSERT_NE(restoreProject(), nullptr);
     setUpSculptView();
     frame();
     EXPECT_TRUE(grtest::near(pixel(0, 0), chartColor(front->mIndex)));
     EXPECT_EQ(sculptDraw().shading().getFBOKey(front)->info().width, front->mTexture->image()->width());
+}
+
+// Restoring computes the clones once: the texels under the charts keep
+// their colour and full alpha, and a document restored again with clones
+// already there is left as it is (clones are appended, never replaced).
+TEST_F(SculptMeshDrawing, ARestoredProjectPreparesItsChartTexturesOnce)
+{
+    akDMD::Document* restored = restoreProject();
+    ASSERT_NE(restored, nullptr);
+    setUpSculptView();
+    ASSERT_FALSE(akSCP::havePixelClones(mesh()));
+    const auto restoredOnce = [&] {
+        akDMD::DocumentRestoredMsg message(*restored);
+        services.txn.startTransaction();
+        services.broadcaster.broadcast(message);
+        services.txn.commitTransaction();
+    };
+    restoredOnce();
+    ASSERT_TRUE(akSCP::havePixelClones(mesh()));
+    std::vector<std::size_t> clones;
+    for (akSCP::Chart* chart : mesh().mCharts)
+        clones.push_back(chart->mTexture->clones().size());
+    frame();
+    EXPECT_TRUE(grtest::near(pixel(0, 0), chartColor(front->mIndex)));
+
+    restoredOnce();
+    for (akSCP::Chart* chart : mesh().mCharts)
+        EXPECT_EQ(chart->mTexture->clones().size(), clones[chart->mIndex]) << chart->mIndex;
 }
 
 TEST_F(SculptMeshDrawing, AStrokeReuploadsOnlyTheChartsItMoved)
