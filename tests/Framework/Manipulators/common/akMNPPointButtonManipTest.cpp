@@ -10,7 +10,6 @@
 #include "Framework/DataModel/gui/Projectors/akDMGPlaneProjector.h"
 #include "Framework/DataModel/gui/snapping/akDMGSnapManager.h"
 #include "Framework/Manipulators/skeleton/akMNPSkelTestSupport.h"
-#include "Framework/Platform/Image/akImageIO.h"
 
 namespace {
 
@@ -30,9 +29,7 @@ protected:
             return;
         services.table.add(snapManager.get());
         services.table.add(&projectorTxn);
-        // Icons are picked where their images are opaque: they need pixels.
-        services.table.remove(&loader);
-        services.table.add(&images);
+        useImagesWithPixels();
         images.parseLuaFile(images.getDataModelGUIImageResourcePath().file(L"DMG.lua"));
         images.parseLuaFile(images.getManipulatorImageResourcePath().file(L"Manipulators.lua"));
     }
@@ -93,8 +90,6 @@ protected:
         return false;
     }
 
-    akImageIO io;
-    akRES::Loader images{&io};
     akDMA::TxnManager projectorTxn{services.txn};
     std::unique_ptr<akDMG::SnapManager> snapManager = std::make_unique<akDMG::SnapManager>();
     std::string log;

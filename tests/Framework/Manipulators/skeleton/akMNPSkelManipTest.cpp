@@ -22,13 +22,15 @@ protected:
     {
         return akEVTest::mouse(akEV::EventType::MouseButtonPress, at.x, at.y);
     }
-    /// The largest red value in the 5 × 5 pixels around a point.
+    /// The largest channel value in the 5 × 5 pixels around a point.
     int brightestAround(akEV::Point at) const
     {
         int best = 0;
         for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                best = std::max(best, target->pixel(at.x + dx, at.y + dy)[0]);
+            for (int dx = -2; dx <= 2; ++dx) {
+                const std::vector<int> rgba = target->pixel(at.x + dx, at.y + dy);
+                best = std::max({best, rgba[0], rgba[1], rgba[2]});
+            }
         return best;
     }
     void setBodySuppressed(bool suppressed)
@@ -96,7 +98,7 @@ TEST_F(SkelManipBase, JointsAndLimbsFadeInsideTheBodyAndShowFullyWithoutIt)
     target.reset();  // it binds what was bound before it
     target = std::make_unique<grtest::Framebuffer>(kView, kView, true);
     manip();
-    const akEV::Point joint = pixelOf(foot(), -10, 0);  // in its square and the body, off its limb
+    const akEV::Point joint = pixelOf(foot(), -4, 0);  // in its disc and the body, off its limb
     const akEV::Point limb = pixelOf(akDMA::skelMidpoint(skeleton, segmentOf(pelvis(), foot())));
     frame();
     const int jointInBody = brightestAround(joint), limbInBody = brightestAround(limb);

@@ -15,6 +15,9 @@ using akDMD::Skeleton;
 class SkelRotate : public skeltest::SkelManipTest {
 protected:
     akMNP::SkelRotateManip* manip() { return kept(akMNP::SkelRotateManip::create()); }
+    /// A ring's image is clear inside: it is picked on its band, near the
+    /// image's edge.
+    int ringRadius() { return int(0.44 * images.createImageKey("MNP//Manip_Pose_Rotator_1", 0)->xSize()); }
 };
 
 TEST_F(SkelRotate, ATapSelectsAJointAndShowsOnlyTheRingsThatFaceTheCamera)
@@ -26,7 +29,7 @@ TEST_F(SkelRotate, ATapSelectsAJointAndShowsOnlyTheRingsThatFaceTheCamera)
     frame();
     EXPECT_EQ(itemsNamed("SkelRotateHandle"), 1);
     akMNP::HitItem hit;
-    ASSERT_TRUE(manager->hitTest(pixelOf(pelvis(), 10, 0).asPoint2(), hit));
+    ASSERT_TRUE(manager->hitTest(pixelOf(pelvis(), ringRadius(), 0).asPoint2(), hit));
     EXPECT_EQ(hit.mLabel, 3);
 
     tap({20, 20});
@@ -44,10 +47,11 @@ TEST_F(SkelRotate, DraggingARingTurnsThePressSideOfAMidlineLimbAndBackRestoresIt
     Skeleton::Vertex* const toes = foot();
     const vxLinear::Point pelvisAt = skeleton->position(pelvis());
     const vxLinear::Vector legWas = skeleton->position(toes) - pelvisAt;
-    const akEV::Point press = pixelOf(pelvis(), 10, 0);
+    const int r = ringRadius();
+    const akEV::Point press = pixelOf(pelvis(), r, 0);
     dispatch(finger(skeltest::kBegan, press));
-    dispatch(finger(skeltest::kMoved, pixelOf(pelvis(), 8, 8)));
-    dispatch(finger(skeltest::kMoved, pixelOf(pelvis(), 0, 10)));
+    dispatch(finger(skeltest::kMoved, pixelOf(pelvis(), r * 4 / 5, r * 4 / 5)));
+    dispatch(finger(skeltest::kMoved, pixelOf(pelvis(), 0, r)));
     // A quarter turn from +x to +z about the ring's axis.
     const vxLinear::Vector leg = skeleton->position(toes) - pelvisAt;
     EXPECT_NEAR(leg.length(), legWas.length(), 1e-9);
@@ -64,15 +68,14 @@ TEST_F(SkelRotate, DraggingARingTurnsThePressSideOfAMidlineLimbAndBackRestoresIt
         EXPECT_NEAR(std::get<2>(back.vertices[i]), std::get<2>(start.vertices[i]), 1e-9);
 
     dispatch(finger(skeltest::kBegan, press));
-    dispatch(finger(skeltest::kMoved, pixelOf(pelvis(), 0, 10)));
-    dispatch(finger(skeltest::kEnded, pixelOf(pelvis(), 0, 10)));
+    dispatch(finger(skeltest::kMoved, pixelOf(pelvis(), 0, r)));
+    dispatch(finger(skeltest::kEnded, pixelOf(pelvis(), 0, r)));
     undoAll();
     EXPECT_EQ(state(), start);
     EXPECT_EQ(m->joint(), nullptr);  // undo deselects
 }
 
-/// The snip icons of a joint: 0.7 inch above it, a placeholder's width
-/// (0.3 inch) apart.
+/// The snip icons of a joint: 0.7 inch above it, an icon's width apart.
 class SkelSnip : public skeltest::SkelManipTest {
 protected:
     akMNP::SkelSnipManip* manip(Skeleton::Vertex* joint)
@@ -81,7 +84,7 @@ protected:
     }
     akEV::Point icon(Skeleton::Vertex* joint, akMNP::SkelSnipManip::Icon which) const
     {
-        const int w = int(0.3 * 132);
+        const int w = images.createImageKey("MNP//Create_Icon_RemoveJoint", 0)->xSize();
         const akEV::Point at = pixelOf(joint);
         return {int(at.x + (int(which) - 3.5) * w), int(at.y + 0.7 * 132)};
     }

@@ -22,6 +22,9 @@
 #include "Framework/Manipulators/akMNPManager.h"
 #include "Framework/Manipulators/akMNPTxnManager.h"
 #include "Framework/Manipulators/skeleton/akMNPSkelManip.h"
+#include "Framework/Manipulators/skeleton/akMNPSkeletonInitialize.h"
+#include "Framework/Platform/Image/akImageIO.h"
+#include "Framework/Resources/akRESReadResourceFilesMsg.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
@@ -146,8 +149,17 @@ protected:
     void onStarted(akEV::Client&) { services.txn.startTransaction(); }
     void onEnded(akEV::Client&) { states.push_back(services.txn.commitTransaction()); }
     void undoAll() { services.txn.rollToState(before.get()); }
+    /// Icons are picked where their images are opaque: they need pixels,
+    /// which the table's loader, without image reader, does not give.
+    void useImagesWithPixels()
+    {
+        services.table.remove(&loader);
+        services.table.add(&images);
+    }
 
     bool ready = false;
+    akImageIO io;
+    akRES::Loader images{&io};
     akTXN::Manager mnpTxn;
     akMNP::TxnManager mnpHandle{mnpTxn};
     vx::Reference<akSupport::PropertySet> properties = new akSupport::PropertySet;
@@ -177,6 +189,11 @@ protected:
         akDMG::initializeImplicit();
         akDMG::RegisterObjectDrawMsg registration(*documentDraw);
         services.broadcaster.broadcast(registration);
+        // Joints, rings and icons show and are picked with their shipped images.
+        useImagesWithPixels();
+        akMNP::initializeSkeleton();
+        akRES::ReadResourceFilesMsg readImages(&images);
+        services.broadcaster.broadcast(readImages);
         setFrontView(kView, kView);
     }
 
