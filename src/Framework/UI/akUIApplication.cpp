@@ -18,6 +18,7 @@
 #include "Framework/DataModel/defn/akDMDDocumentMessages.h"
 #include "Framework/DataModel/gui/akDMGInitialize.h"
 #include "Framework/Events/akEVTimers.h"
+#include "Framework/Manipulators/akMNPInitialize.h"
 #include "Framework/Graphics/Text/akGRStringRenderer.h"
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Resources/akRESReadResourceFilesMsg.h"
@@ -121,6 +122,7 @@ void Application::build(Platform platform, const vxOS::SysInfo& system)
 
     akDMD::initialize();
     akDMA::initialize();
+    akMNP::initialize();
     akDMG::initialize();
     akUI::initialize();
 

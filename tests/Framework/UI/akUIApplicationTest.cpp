@@ -2,6 +2,8 @@
 #include "Components/Base/Utility/vxUtilThreadPool.h"
 #include "Components/KRCache/vxKRCacheManager.h"
 #include "Framework/PList/akPLSTScalar.h"
+#include "Framework/Resources/akRESImageKeyData.h"
+#include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/Transaction/akTXNTestObjects.h"
@@ -165,6 +167,14 @@ TEST_F(ApplicationTest, AppOnlyContextsHaveApplicationServicesOnlyAndNestedOnesS
         EXPECT_EQ(akSupport::ci().get<akUI::Document>(), document());
         EXPECT_EQ(akSupport::ci().get<vxKRCache::Manager>(), host.app->resourceCache());
     }
+}
+
+TEST_F(ApplicationTest, TheModulesResourceFilesAreReadAtStartUp)
+{
+    Context call(host.app.get(), Context::AppOnly);
+    const akRES::Loader* loader = akSupport::ci().get<akRES::Loader>();
+    ASSERT_TRUE(loader);
+    EXPECT_TRUE(loader->createImageKey("MNP//Point_Move", 0)) << "the skeleton manipulators' joint image";
 }
 
 TEST_F(ApplicationTest, SuppressionsRestoreInReverseOrderAlsoWhenUnwinding)
