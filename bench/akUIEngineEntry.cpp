@@ -9,11 +9,8 @@
 #include "Framework/Events/akEVVirtualTimers.h"
 #include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/UI/akUIApplication.h"
-#include "Framework/UI/akUIConfirmDialog.h"
-#include "Framework/UI/akUIFactory.h"
-#include "Framework/UI/akUIFileDialog.h"
 #include "Framework/UI/akUIFunctionTable.h"
-#include "Framework/Support/akSupportMainThreadTask.h"
+#include "akUIBenchFactory.h"
 #include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -25,16 +22,6 @@
 namespace {
 
 using akSupport::Context;
-
-class NoPlatformServices : public akUI::Factory {
-public:
-    vx::Reference<akUI::FileDialog> fileDialog() override { return nullptr; }
-    vx::Reference<akUI::ConfirmDialog> confirmDialog() override { return nullptr; }
-    akUI::CursorManager* cursorMgr() override { return nullptr; }
-    akUI::PropertyBar* propertyBar() override { return nullptr; }
-    akGR::StringRenderer* stringRenderer() override { return nullptr; }
-    void submitTask(akSupport::MainThreadTask* task) override { task->executeAndDelete(); }
-};
 
 int s_calls = 0;
 void emptyFunction()
@@ -58,7 +45,7 @@ struct Engine {
                 akUI::Function(akDYD::makeFunction(Context::kModeNames[mode], &emptyFunction), mode));
     }
     akImageIO imageIO;
-    NoPlatformServices factory;
+    akBench::NoPlatformServices factory;
     std::unique_ptr<akUI::Application> app;
 };
 

@@ -7,15 +7,12 @@
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/Events/akEVVirtualTimers.h"
 #include "Framework/Platform/Image/akImageIO.h"
-#include "Framework/Support/akSupportMainThreadTask.h"
 #include "Framework/UI/akUIApplication.h"
-#include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUIDocument.h"
-#include "Framework/UI/akUIFactory.h"
-#include "Framework/UI/akUIFileDialog.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/PList/akPLSTScalar.h"
 #include "vxBenchGL.h"
+#include "akUIBenchFactory.h"
 #include "vxBenchRatio.h"
 
 #include <GLES2/gl2.h>
@@ -27,16 +24,6 @@
 namespace {
 
 constexpr int kSize = 256;
-
-class HeadlessServices : public akUI::Factory {
-public:
-    vx::Reference<akUI::FileDialog> fileDialog() override { return nullptr; }
-    vx::Reference<akUI::ConfirmDialog> confirmDialog() override { return nullptr; }
-    akUI::CursorManager* cursorMgr() override { return nullptr; }
-    akUI::PropertyBar* propertyBar() override { return nullptr; }
-    akGR::StringRenderer* stringRenderer() override { return nullptr; }
-    void submitTask(akSupport::MainThreadTask* task) override { task->executeAndDelete(); }
-};
 
 // A colour and depth framebuffer of kSize pixels, bound while it lives.
 class Target {
@@ -76,7 +63,7 @@ void engineToFirstFrame(benchmark::State& state)
 {
     Target target;
     akImageIO imageIO;
-    HeadlessServices factory;
+    akBench::NoPlatformServices factory;
     for (auto _ : state) {
         akUI::Application app(&imageIO, &factory, new akEV::VirtualTimers, akUI::PlatformQt);
         app.functionTable()->call(&app, "newDocument", {});

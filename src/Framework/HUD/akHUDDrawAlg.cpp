@@ -201,6 +201,8 @@ void DrawAlg::draw(akGR::DrawContext& context, const View2d* view)
     DrawData* data = findDrawData(view);
     mDrawState->pushScene(data->viewport->getScene());
     auto* embedded = dynamic_cast<const EmbeddedView3d*>(view);
+    if (embedded)
+        updateOffscreenResources(*data);
     if (hasAny(view, {Item::SelfModified, Item::AncestorModified})) {
         vxGeom::Camera camera;
         bool empty = getAbsoluteCamera(view, camera);
@@ -215,7 +217,6 @@ void DrawAlg::draw(akGR::DrawContext& context, const View2d* view)
         draw.setIntegerTranslate(true);
         draw.setCoordinateSystem(akGR::kCoordinatesDown);
         if (embedded) {
-            updateOffscreenResources(*data);
             draw.setSampler2DKey(data->fboKey);
             draw.setQuad(view->size());
             draw.emit();
@@ -227,11 +228,9 @@ void DrawAlg::draw(akGR::DrawContext& context, const View2d* view)
             view->postDraw(draw);
         }
     }
-    if (embedded) {
-        // The 3D objects drawn next go into the embedded view's own scene.
-        updateOffscreenResources(*data);
+    // The 3D objects drawn next go into the embedded view's own scene.
+    if (embedded)
         mDrawState->pushScene(data->offscreenScene);
-    }
 }
 
 void DrawAlg::draw(akGR::DrawContext& context, const Object3d* object)

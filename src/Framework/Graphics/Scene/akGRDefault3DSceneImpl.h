@@ -50,7 +50,6 @@ struct Default3DSceneImpl {
     double hardShadowMapSize[2] = {1024, 1024};
     double blurTempSize[2] = {128, 128};
     double blurredShadowSize[2] = {128, 128};
-    vx::Reference<vxGeom::CompactMesh> groundMesh;
     double groundZ = -7;
     const double lightTargetZ = 10;
 };

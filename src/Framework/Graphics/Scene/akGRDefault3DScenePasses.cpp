@@ -275,10 +275,10 @@ void Frame::drawGround()
     mMachine.loadMatrix(vxLinear::AffineMatrix(1.0));
     loadCameraMatrices(mContext, mCamera);
 
-    d.groundMesh = new vxGeom::CompactMesh;
+    vxGeom::CompactMesh ground;
     const float x[2] = {float(-d.shadowHalfWidth), float(d.shadowHalfWidth)};
     const float y[2] = {float(-d.shadowHalfHeight), float(d.shadowHalfHeight)};
-    vxGeom::constructRectangle(x, y, float(d.groundZ), 2, *d.groundMesh, true);
+    vxGeom::constructRectangle(x, y, float(d.groundZ), 2, ground, true);
 
     vx::Reference<UVTextureShader> shader(new UVTextureShader);
     shader->mColorMask.set(true, true, true, !enabled(DrawSettings::kBackground));
@@ -288,9 +288,9 @@ void Frame::drawGround()
         shader->mTexture.setSampler2DKey(d.shadowMapKey);
     if (shader->enable(mContext)) {
         const vx::list<vxRen::MeshAttribute>& attributes = shader->getAttributes(mContext);
-        enableCompactMeshAttribs(*d.groundMesh, attributes);
+        enableCompactMeshAttribs(ground, attributes);
         shader->setupUniforms(mCamera, mContext);
-        drawMesh(mCamera, *d.groundMesh, d.groundMesh->hasSurfaceData());
+        drawMesh(mCamera, ground, ground.hasSurfaceData());
         shader->clearUniforms(mContext);
         disableCompactMeshAttribs(attributes);
         shader->disable(mContext);

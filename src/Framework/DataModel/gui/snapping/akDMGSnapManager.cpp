@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace akDMG {
 
@@ -62,7 +63,7 @@ vx::Reference<SnapItem> SnapManager::snap(const SnapClient* client, const vxLine
         }
     }
 
-    const vx::vector<vx::Reference<SnapItem>> items = mSnapItems[client];
+    const vx::vector<vx::Reference<SnapItem>>& items = mSnapItems[client];
     for (const vx::Reference<SnapItem>& item : items) {
         const bool refused =
             std::any_of(client->filters().begin(), client->filters().end(),
@@ -105,7 +106,7 @@ void SnapManager::createSnapItems(const SnapClient* client, const vxLinear::Poin
             addSnapItems(*factory, items);
     }
     addStaticSnapItems(client, items);
-    mSnapItems[client] = items;
+    mSnapItems[client] = std::move(items);
 }
 
 void SnapManager::hitTest(const vxLinear::Point2& point, const akGR::HitTestConfig& config,

@@ -30,8 +30,10 @@ public:
     SelectionItem getCreator() const override { return SelectionItem(); }
 
 private:
-    // Whether the sub-mesh is hit at the point; on a hit, the state is set.
-    bool hitSubMesh(int index, const vxGeom::Camera& camera, const vxLinear::Point2& point, int distance);
+    // Whether the sub-mesh is hit at the point along `ray`; on a hit, the
+    // state is set.
+    bool hitSubMesh(int index, const vxGeom::Camera& camera, const vxLinear::ProjMatrixFlt& worldToViewport,
+                    const vxLinear::Line& ray, const vxLinear::Point2& point, int distance);
 
     akDMD::Mesh* mMesh;
     int mSubMesh = -1;
@@ -51,22 +53,24 @@ bool MeshSnapItem::withinDistance(const vxLinear::Point2& point, int distance, D
         print("no document camera: the mesh does not snap");
         return false;
     }
+    vxLinear::ProjMatrix worldToViewport;
+    camera->get().getWorldToViewport(worldToViewport);
+    const vxLinear::ProjMatrixFlt worldToViewportFlt(worldToViewport);
+    vxLinear::Line ray;
+    if (!getWorldSpaceRay(point, ray))
+        return false;
     for (int index = 0; index < mMesh->numSubMeshes(); ++index)
-        if (hitSubMesh(index, camera->get(), point, distance))
+        if (hitSubMesh(index, camera->get(), worldToViewportFlt, ray, point, distance))
             return true;
     return false;
 }
 
-bool MeshSnapItem::hitSubMesh(int index, const vxGeom::Camera& camera, const vxLinear::Point2& point, int distance)
+bool MeshSnapItem::hitSubMesh(int index, const vxGeom::Camera& camera, const vxLinear::ProjMatrixFlt& worldToViewport,
+                              const vxLinear::Line& ray, const vxLinear::Point2& point, int distance)
 {
     const vxGeom::CompactMesh& mesh = *mMesh->getSubMesh(index);
-    vxLinear::ProjMatrix worldToViewport;
-    camera.getWorldToViewport(worldToViewport);
-    vxLinear::Line ray;
-    if (!getWorldSpaceRay(point, ray))
-        return false;
-    const vxGeom::MeshCoord hit = vxGeom::meshRayIntersectScreen(mesh, vxLinear::ProjMatrixFlt(worldToViewport),
-                                                                 int(point.mX), int(point.mY), 1, ray);
+    const vxGeom::MeshCoord hit =
+        vxGeom::meshRayIntersectScreen(mesh, worldToViewport, int(point.mX), int(point.mY), 1, ray);
     if (hit.mTriangle < 0)
         return false;
 
