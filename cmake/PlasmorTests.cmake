@@ -26,11 +26,14 @@ function(plasmor_add_gtest target)
   # The tests' own code does little work: unoptimised it compiles in half the
   # time, while the libraries under test keep the build's optimisation.
   target_compile_options(${target} PRIVATE -O0)
+  # The GL driver's own leaks are no finding of ours.
+  set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${lsan}")
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)
     add_test(NAME ${target}${suffix} COMMAND ${target} --gtest_brief=1)
-    set_tests_properties(${target}${suffix} PROPERTIES ENVIRONMENT "${T_AGAIN_WITH}")
+    set_tests_properties(${target}${suffix} PROPERTIES ENVIRONMENT "${T_AGAIN_WITH};${lsan}")
   endif()
 endfunction()
 
