@@ -34,7 +34,6 @@
 #include "Framework/UI/akUIProject.h"
 #include "Framework/UI/akUIFactory.h"
 #include "Framework/UI/akUIFunctionTable.h"
-#include "Framework/UI/akUIInitialize.h"
 #include "Framework/UI/akUIOperationCallbacks.h"
 #include "Framework/UI/akUIPropertyReader.h"
 #include "Framework/UI/akUIInitializeMessages.h"
@@ -68,11 +67,11 @@ void readResourceFile(akRES::Loader& loader, const akRES::Path& folder, const ch
 }  // namespace
 
 Application::Application(akRES::ImageIO* imageIO, Factory* factory, akEV::Timers* timers, Platform platform,
-                         const vxOS::SysInfo& system)
+                         const vxOS::SysInfo& system, ModuleStartup startModules)
     : mFunctionTable(new FunctionTable), mTimers(timers), mImageIO(imageIO), mFactory(factory)
 {
     try {
-        build(platform, system);
+        build(platform, system, startModules);
     } catch (...) {
         teardown();
         throw;
@@ -84,7 +83,7 @@ Application::~Application()
     teardown();
 }
 
-void Application::build(Platform platform, const vxOS::SysInfo& system)
+void Application::build(Platform platform, const vxOS::SysInfo& system, ModuleStartup startModules)
 {
     akSupport::Debug& debug = akSupport::Debug::getInstance();
     debug.provideChannel(akSupport::kDebugGL, vxGL::debugChannel());
@@ -124,7 +123,7 @@ void Application::build(Platform platform, const vxOS::SysInfo& system)
     akDMA::initialize();
     akMNP::initialize();
     akDMG::initialize();
-    akUI::initialize();
+    startModules();
 
     mClassRegistry = new akDMD::ClassRegistry;
     info.add(mClassRegistry);

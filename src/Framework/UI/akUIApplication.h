@@ -11,6 +11,7 @@
 #include "Components/Base/RuntimeBinding/vxRTBSignal.h"
 #include "Components/Base/String/vxStringIString.h"
 #include "Framework/Support/akSupportContextController.h"
+#include "Framework/UI/akUIInitialize.h"
 
 namespace akDMD {
 class ClassRegistry;
@@ -70,11 +71,16 @@ enum Platform : std::int32_t {
 /// stack's mutex).
 class Application : public akSupport::ContextController {
 public:
+    /// The modules' start-up, run once the broadcaster is in the service
+    /// table: the framework's own by default; an application above the tool
+    /// modules hands in the start-up that files them too.
+    using ModuleStartup = void (*)();
+
     /// The timers become the application's; the image service and the
     /// factory stay the platform's. `system` answers the processor count and
     /// the physical memory (the machine's unless a host stands in).
     Application(akRES::ImageIO* imageIO, Factory* factory, akEV::Timers* timers, Platform platform,
-                const vxOS::SysInfo& system = vxOS::sysInfo());
+                const vxOS::SysInfo& system = vxOS::sysInfo(), ModuleStartup startModules = &initialize);
     ~Application() override;
 
     /// The current call information; an empty one while none is current.
@@ -135,7 +141,7 @@ public:
     vxRTB::SignalArg<Document*> sigNewDocument;
 
 private:
-    void build(Platform platform, const vxOS::SysInfo& system);
+    void build(Platform platform, const vxOS::SysInfo& system, ModuleStartup startModules);
     // Destroys what exists, in the reverse order of building; also after a
     // failed construction.
     void teardown();

@@ -204,11 +204,12 @@ private:
 class HeadlessHost {
 public:
     explicit HeadlessHost(akUI::Platform platform = akUI::PlatformQt, int processors = 1,
-                          std::uint64_t memoryBytes = std::uint64_t(1) << 30)
+                          std::uint64_t memoryBytes = std::uint64_t(1) << 30,
+                          akUI::Application::ModuleStartup startModules = &akUI::initialize)
         : machine(processors, memoryBytes), imageIO(scratch)
     {
         timers = new akEV::VirtualTimers;
-        app = std::make_unique<akUI::Application>(&imageIO, &factory, timers, platform, system);
+        app = std::make_unique<akUI::Application>(&imageIO, &factory, timers, platform, system, startModules);
         timers->setController(app.get());
     }
 
