@@ -388,6 +388,11 @@ vxString::CString Document::getCurrentTool() const
     return mTools ? mTools->getCurrent() : vxString::CString();
 }
 
+const vx::map<vxString::CString, vx::Reference<akSupport::Property>>& Document::getCurrentProperties() const
+{
+    return mTools->getCurrentProperties();
+}
+
 FunctionTable* Document::functionTable() const
 {
     return mTools ? mTools->getCurrentFunctionTable() : nullptr;

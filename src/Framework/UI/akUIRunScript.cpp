@@ -6,6 +6,8 @@
 #include "Framework/Support/Lua/akSupportLuaPList.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportContextController.h"
+#include "Framework/Support/Properties/akSupportProperty.h"
+#include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 
 #include <cstring>
@@ -83,12 +85,78 @@ int scriptCall(lua_State* L)
     }
 }
 
+using akSupport::Property;
+
+// A property object's fields: "name", and "value" (nothing when the
+// property holds none); any other field is nil.
+int propertyField(lua_State* L)
+{
+    Property* property = UserData<Property>::get(L, 1);
+    const char* field = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "";
+    if (std::strcmp(field, "name") == 0) {
+        lua_pushstring(L, property->name().asChar());
+        return 1;
+    }
+    if (std::strcmp(field, "value") == 0) {
+        const akPLST::ConstItemRef value = property->get();
+        if (!value)
+            return 0;
+        akSupport::pushPListItem(L, value);
+        return 1;
+    }
+    return 0;
+}
+
+// Writing "value" sets the property in a Momentary call; other fields are
+// ignored.
+int propertyAssign(lua_State* L)
+{
+    Property* property = UserData<Property>::get(L, 1);
+    if (lua_type(L, 2) != LUA_TSTRING || std::strcmp(lua_tostring(L, 2), "value") != 0)
+        return 0;
+    const akPLST::ConstItemRef value(akSupport::popPListItem(L, 3));
+    try {
+        akSupport::Context call(&appData(L).controller, akSupport::Context::Momentary);
+        property->set(value);
+    } catch (const vxUtil::Error& error) {
+        return akRES::luaFailVerbatim(L, error.message());
+    }
+    return 0;
+}
+
+// The current tool's properties by name, each as an object on an untransacted
+// handle that shares the property's value; nothing without a document.
+int scriptProperties(lua_State* L)
+{
+    vx::vector<vx::Reference<Property>> handles;
+    try {
+        akSupport::Context call(&appData(L).controller, akSupport::Context::Momentary);
+        const Document* document = akSupport::ci().get<Document>();
+        if (!document)
+            return 0;
+        for (const auto& [name, property] : document->getCurrentProperties())
+            handles.push_back(property->cloneUnTxd());
+    } catch (const vxUtil::Error& error) {
+        return akRES::luaFailVerbatim(L, error.message());
+    }
+    lua_newtable(L);
+    for (const vx::Reference<Property>& handle : handles) {
+        UserData<Property>::push(L, handle.get());
+        lua_setfield(L, -2, handle->name().asChar());
+    }
+    return 1;
+}
+
 // ak's __index: print, or a call of the named function with the key as name.
 // Made afresh on every lookup; nothing is cached in ak.
 int scriptLookup(lua_State* L)
 {
     if (lua_type(L, 2) == LUA_TSTRING && std::strcmp(lua_tostring(L, 2), "print") == 0) {
         lua_pushcfunction(L, &akRES::luaNative<scriptPrint>);
+        return 1;
+    }
+    if (lua_type(L, 2) == LUA_TSTRING && std::strcmp(lua_tostring(L, 2), "getCurrentProperties") == 0) {
+        lua_pushcfunction(L, &akRES::luaNative<scriptProperties>);
         return 1;
     }
     lua_pushvalue(L, 2);
@@ -120,6 +188,12 @@ lua_State* createLuaState(const akRES::LuaLimits& limits)
     lua_setfield(L, LUA_GLOBALSINDEX, "ak");
 
     UserData<AppData>::initialize(L, "akAppData");
+    lua_pop(L, 1);
+    UserData<Property>::initialize(L, "akScriptProperty");
+    lua_pushcfunction(L, &akRES::luaNative<propertyField>);
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, &akRES::luaNative<propertyAssign>);
+    lua_setfield(L, -2, "__newindex");
     lua_pop(L, 1);
     UserData<AppData>::push(L, new AppData(*table, *controller));
     lua_setfield(L, LUA_REGISTRYINDEX, kAppDataKey);
