@@ -189,7 +189,7 @@ lua_State* createLuaState(const akRES::LuaLimits& limits)
 
     UserData<AppData>::initialize(L, "akAppData");
     lua_pop(L, 1);
-    UserData<Property>::initialize(L, "akScriptProperty");
+    UserData<Property>::initialize(L, "akProperty");
     lua_pushcfunction(L, &akRES::luaNative<propertyField>);
     lua_setfield(L, -2, "__index");
     lua_pushcfunction(L, &akRES::luaNative<propertyAssign>);
