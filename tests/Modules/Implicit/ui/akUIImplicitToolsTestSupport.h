@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ inline akDYD::ArgRef numberArg(double value)
 class SkeletonRoomTest : public testing::Test {
 protected:
     SkeletonRoomTest() { call("newDocument"); }
+    /// The completions that background work posted go before the engine.
+    ~SkeletonRoomTest() override { host.factory.runTasks(); }
 
     akUI::Document* document() const { return host.app->getCurrentDocument(); }
     akDYD::ArgRef call(const char* name, const akDYD::Args& args = {})
@@ -90,7 +93,12 @@ protected:
         return std::vector<akDMD::Skeleton::Vertex*>(all.begin(), all.end());
     }
     int objectCount() const { return int(document()->model()->getObjects().size()); }
-    int undoSteps() const { return document()->undoManager()->getQueue().size(); }
+    /// The undo steps before the current state.
+    int undoSteps() const
+    {
+        const akUI::UndoQueue& queue = document()->undoManager()->getQueue();
+        return queue.empty() ? 0 : int(std::distance(queue.begin(), queue.cur()));
+    }
     void undo() { call("undoCurrentDocument"); }
     void redo() { call("redoCurrentDocument"); }
     vxGeom::Camera camera() const { return document()->model()->camera()->get(); }
@@ -116,7 +124,12 @@ protected:
     }
     void TearDown() override { target.reset(); }
 
-    void frame() { document()->draw(); }
+    /// The main loop's turn: the posted completions, then a frame.
+    void frame()
+    {
+        host.factory.runTasks();
+        document()->draw();
+    }
     /// The pixel of a world point, (dx, dy) pixels off.
     akEV::Point pixelOf(const vxLinear::Point& p, int dx = 0, int dy = 0) const
     {
@@ -134,8 +147,11 @@ protected:
         akEV::TouchMap map;
         map[0] = new akEV::Touch(0, at, at, taps, phase, 0);
         vx::Reference<akEV::TouchEvent> event = new akEV::TouchEvent(map);
-        Context platform(host.app.get(), Context::Undecided);
-        document()->dispatcher()->dispatch(*event);
+        {
+            Context platform(host.app.get(), Context::Undecided);
+            document()->dispatcher()->dispatch(*event);
+        }
+        host.factory.runTasks();
     }
     /// A drag through the points, a move to each after the first, then a frame.
     void drag(const std::vector<akEV::Point>& points)
