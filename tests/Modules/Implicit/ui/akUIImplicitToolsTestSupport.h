@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Components/GL/vxGLTestSupport.h"
 #include "Components/Base/Linear/impl/vxLinear.h"
+#include "Components/GL/vxGLTestSupport.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
@@ -36,10 +36,10 @@
 
 namespace imptooltest {
 
-using akSupport::Context;
 using akEVTest::kBegan;
 using akEVTest::kEnded;
 using akEVTest::kMoved;
+using akSupport::Context;
 
 inline void startImplicitModule()
 {

@@ -1,5 +1,6 @@
 // The skeleton module's named functions on a real document: the parent asset
 // id of the document's skeleton, read and set by name.
+#include "Modules/Skeleton/ui/akUISkeletonInitialize.h"
 #include "Components/Base/Utility/vxUtilError.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/PList/akPLSTScalar.h"
@@ -11,7 +12,6 @@
 #include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
-#include "Modules/Skeleton/ui/akUISkeletonInitialize.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,8 @@ MoveSectionTool::MoveSectionTool() : Tool("ImpMoveSection")
     if (!mSkeleton)
         return;
     using Signal = akMNP::PointManip::Signal;
-    using Handler = vxRTB::Function2ArgsMember<const akEV::MouseEvent&, vx::Reference<akMNP::PointManip>, MoveSectionTool>;
+    using Handler =
+        vxRTB::Function2ArgsMember<const akEV::MouseEvent&, vx::Reference<akMNP::PointManip>, MoveSectionTool>;
     vx::vector<Vertex*> vertices;
     mSkeleton->vertices(vertices);
     for (Vertex* vertex : vertices) {
@@ -87,14 +88,16 @@ void MoveSectionTool::onBeforeModificationStart(const akEV::MouseEvent&, vx::Ref
         return;
     }
     if (!mIncrement && !mDecrement) {
-        mIncrement = akMNP::ButtonManip::create("MNP/IncrementArrow", vxLinear::Point::origin, akDMG::kAffordanceCorner);
+        mIncrement =
+            akMNP::ButtonManip::create("MNP/IncrementArrow", vxLinear::Point::origin, akDMG::kAffordanceCorner);
         mIncrement->setOffset(35, 0);
-        mIncrement->sigClicked.addCallback(new vxRTB::FunctionVoidMember<MoveSectionTool>(this, &MoveSectionTool::rotateCCW),
-                                           mSignalClient);
-        mDecrement = akMNP::ButtonManip::create("MNP/DecrementArrow", vxLinear::Point::origin, akDMG::kAffordanceCorner);
+        mIncrement->sigClicked.addCallback(
+            new vxRTB::FunctionVoidMember<MoveSectionTool>(this, &MoveSectionTool::rotateCCW), mSignalClient);
+        mDecrement =
+            akMNP::ButtonManip::create("MNP/DecrementArrow", vxLinear::Point::origin, akDMG::kAffordanceCorner);
         mDecrement->setOffset(35, -40);
-        mDecrement->sigClicked.addCallback(new vxRTB::FunctionVoidMember<MoveSectionTool>(this, &MoveSectionTool::rotateCW),
-                                           mSignalClient);
+        mDecrement->sigClicked.addCallback(
+            new vxRTB::FunctionVoidMember<MoveSectionTool>(this, &MoveSectionTool::rotateCW), mSignalClient);
     }
     mIncrement->setLeader(mCurrent.get());
     mDecrement->setLeader(mCurrent.get());
