@@ -228,6 +228,41 @@ TEST_F(ImpTools, ANominatedJointGetsFreshIconsAndADragOrAMissTakesThemAway)
     EXPECT_TRUE(manipulators<akMNP::SkelSnipManip>().empty()) << "a tap on no joint nominates nothing";
 }
 
+TEST_F(ImpTools, ALimbCopiedInOneDocumentPastesInTheNextAfterToolSwitches)
+{
+    // The icons stand 0.7 inch above their joint, an icon's width apart.
+    int iconWidth = 0;
+    {
+        Context read(host.app.get(), Context::AppOnly);
+        iconWidth = akSupport::ci().get<akRES::Loader>()->createImageKey("MNP//Create_Icon_RemoveJoint", 0)->xSize();
+    }
+    const auto icon = [&](const Skeleton::Vertex* joint, akMNP::SkelSnipManip::Icon which) {
+        const double inch = manipulators<akMNP::SkelSnipManip>().front()->pixelsPerInch();
+        return pixelOf(joint, int((int(which) - 3.5) * iconWidth), int(0.7 * inch));
+    };
+
+    invoke("impDrawTool");
+    frame();
+    tap(pixelOf(pelvis()));
+    tap(icon(pelvis(), akMNP::SkelSnipManip::kCopy));
+    EXPECT_TRUE(manipulators<akMNP::SkelSnipManip>().empty()) << "the copy took the icons away";
+    EXPECT_EQ(skeleton()->numVertices(), 7);
+
+    call("newDocument");
+    showStartingFigure();
+    invoke("impDrawTool");
+    invoke("impMoveTool");
+    invoke("impDrawTool");
+    frame();
+    tap(pixelOf(hand()));
+    ASSERT_EQ(manipulators<akMNP::SkelSnipManip>().size(), 1u);
+    ASSERT_TRUE(manipulators<akMNP::SkelSnipManip>().front()->isEnabled(akMNP::SkelSnipManip::kPaste));
+    const int steps = undoSteps();
+    tap(icon(hand(), akMNP::SkelSnipManip::kPaste));
+    EXPECT_GT(skeleton()->numVertices(), 7);
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
 TEST_F(ImpTools, ThickenedLimbsWarnUntilTheNextTransactionThatIsNotTransient)
 {
     invoke("impMoveTool");

@@ -118,11 +118,17 @@ protected:
         VX_REQUIRE_GL_CONTEXT();
         vxGL::initializeExtensions();
         target = std::make_unique<grtest::Framebuffer>(kView, kView, true);
+        showStartingFigure();
+    }
+    void TearDown() override { target.reset(); }
+
+    /// The current document's view and figure.
+    void showStartingFigure()
+    {
         call("resizeViewport", {numberArg(kView), numberArg(kView)});
         invoke("clearSkeleton");
         frame();
     }
-    void TearDown() override { target.reset(); }
 
     /// The main loop's turn: the posted completions, then a frame.
     void frame()

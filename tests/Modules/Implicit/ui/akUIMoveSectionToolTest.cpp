@@ -8,11 +8,13 @@
 #include <string>
 
 #include "Components/Base/Linear/vxLinearPlane.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGModelingPlanes.h"
 #include "Framework/Manipulators/common/akMNPButtonManip.h"
 #include "Framework/Manipulators/common/akMNPPointManip.h"
 #include "Framework/Manipulators/common/akMNPSelectionManip.h"
+#include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
 #include "Modules/Implicit/ui/akUIImplicitToolsTestSupport.h"
 
 namespace {
@@ -31,6 +33,20 @@ protected:
         invoke("createSkeleton");
         invoke("ImpMoveSection");
         lookAlongTheMidline();
+    }
+
+    /// The handles need no body: without one every finishing edit of a
+    /// joint is quick. The view's depth range then follows the skeleton
+    /// alone, which the midline view still spans.
+    void suppressTheBody()
+    {
+        Context step(host.app.get(), Context::Momentary);
+        for (akDMD::Attribute* attribute : akDMD::findSkeleton()->owner()->getAttributes())
+            if (auto* body = dynamic_cast<akDMD::ImpTessellation*>(attribute)) {
+                akDMD::TypedMod<akDMD::ImpTessellation> modification(body);
+                body->setSupress(true);
+                modification.send();
+            }
     }
 
     /// From +x at the midline joints of the default figure's chain: slot 17,
@@ -118,6 +134,7 @@ TEST_F(MoveSection, EveryJointTwinsIncludedGetsAPlainHandleAndTheSelectionClaims
 
 TEST_F(MoveSection, DraggingAChainJointMovesItsRunToTheFreeEndRigidlyAsOneUndoStep)
 {
+    suppressTheBody();
     Skeleton::Vertex* selected = slot(16);
     const std::vector<int> moving = {16, 12, 30, 10, 32}, staying = {28, 29};
     std::map<int, Point> was;
@@ -146,6 +163,7 @@ TEST_F(MoveSection, DraggingAChainJointMovesItsRunToTheFreeEndRigidlyAsOneUndoSt
 
 TEST_F(MoveSection, TheArrowsTurnTheSectionByATenthOfARadianAboutTheSelectedJoint)
 {
+    suppressTheBody();
     Skeleton::Vertex* selected = slot(16);
     dragJoint(selected, 6, 0);
     const Point pivot = selected->position();
@@ -175,6 +193,7 @@ TEST_F(MoveSection, TheArrowsTurnTheSectionByATenthOfARadianAboutTheSelectedJoin
 
 TEST_F(MoveSection, AFreeEndMovesAloneAndTakesTheArrowsAway)
 {
+    suppressTheBody();
     dragJoint(slot(16), 6, 0);
     ASSERT_EQ(arrows(), 2);
     const Point innerWas = slot(10)->position();
