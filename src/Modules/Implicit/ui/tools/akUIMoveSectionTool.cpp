@@ -35,7 +35,6 @@ MoveSectionTool::MoveSectionTool() : Tool("ImpMoveSection")
     mSkeleton = akDMD::findSkeleton();
     if (!mSkeleton)
         return;
-    using Signal = akMNP::PointManip::Signal;
     using Handler =
         vxRTB::Function2ArgsMember<const akEV::MouseEvent&, vx::Reference<akMNP::PointManip>, MoveSectionTool>;
     vx::vector<Vertex*> vertices;
@@ -49,8 +48,8 @@ MoveSectionTool::MoveSectionTool() : Tool("ImpMoveSection")
         mHandleVertices[index] = vertex;
         mHandleIndices[handle] = index;
         mCurrent = handle;
-        Signal& before = handle->sigBeforeModificationStart;
-        before.addCallback(new Handler(this, &MoveSectionTool::onBeforeModificationStart), mSignalClient);
+        handle->sigBeforeModificationStart.addCallback(new Handler(this, &MoveSectionTool::onBeforeModificationStart),
+                                                       mSignalClient);
         handle->sigModified.addCallback(new Handler(this, &MoveSectionTool::onPointModified), mSignalClient);
     }
 }
