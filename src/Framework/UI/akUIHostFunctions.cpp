@@ -7,6 +7,7 @@
 #include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/HUD/akHUDManager.h"
+#include "Framework/Manipulators/common/akMNPSelectionManip.h"
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportContextController.h"
@@ -87,6 +88,11 @@ void addHostFunctions(FunctionTable& table)
     table.add(Function(makeFunction("popTurntableCamera", &popTurntableCamera), Context::Const));
     table.add(Function(makeFunction("setCameraTurntable", &setCameraTurntable), Context::Const));
     table.add(Function(makeFunction("setCameraRPM", &setCameraRPM), Context::Const));
+}
+
+vx::Reference<akMNP::SelectionManip> createSelectionManip()
+{
+    return vx::Reference<akMNP::SelectionManip>(new akMNP::SelectionManip);
 }
 
 void cancelAsyncTasks(akSupport::Context*)

@@ -1,10 +1,14 @@
 // The tablet host's named functions (life cycle, memory, orientation,
-// drawing, form paths and the turntable camera) and akUI::initializeTools,
-// which files them.
+// drawing, form paths and the turntable camera), akUI::initializeTools,
+// which files them, and the tools' tap-to-select manipulator.
 #pragma once
 
+#include "Components/Base/Root/vxReference.h"
 #include "Components/Base/String/vxStringIString.h"
 
+namespace akMNP {
+class SelectionManip;
+}
 namespace akSupport {
 class Context;
 }
@@ -18,6 +22,8 @@ class FunctionTable;
 void initializeTools();
 /// The twelve host functions, each by its own name and in its mode.
 void addHostFunctions(FunctionTable& table);
+/// A new tap-to-select manipulator of the current document.
+vx::Reference<akMNP::SelectionManip> createSelectionManip();
 
 // Bare: the application is the controller of the call's context.
 /// Cancels every running background operation and waits for it.

@@ -200,16 +200,19 @@ private:
 
 /// An application with no window and no toolkit: virtual-time timers whose
 /// contexts open on it, scripted dialogs, a scratch folder for temporary
-/// files and a stand-in machine.
+/// files and a stand-in machine. `images`, when given, replaces the scratch
+/// image service (for a host whose images need real pixels).
 class HeadlessHost {
 public:
     explicit HeadlessHost(akUI::Platform platform = akUI::PlatformQt, int processors = 1,
                           std::uint64_t memoryBytes = std::uint64_t(1) << 30,
-                          akUI::Application::ModuleStartup startModules = &akUI::initialize)
+                          akUI::Application::ModuleStartup startModules = &akUI::initialize,
+                          akRES::ImageIO* images = nullptr)
         : machine(processors, memoryBytes), imageIO(scratch)
     {
         timers = new akEV::VirtualTimers;
-        app = std::make_unique<akUI::Application>(&imageIO, &factory, timers, platform, system, startModules);
+        app = std::make_unique<akUI::Application>(images ? images : &imageIO, &factory, timers, platform, system,
+                                                  startModules);
         timers->setController(app.get());
     }
 
