@@ -119,6 +119,12 @@ private:
 
 class HeadlessFactory : public akUI::Factory {
 public:
+    /// The queue owns what never ran.
+    ~HeadlessFactory() override
+    {
+        for (akSupport::MainThreadTask* task : mTasks)
+            delete task;
+    }
     vx::Reference<akUI::FileDialog> fileDialog() override { return new ScriptedFileDialog(files); }
     vx::Reference<akUI::ConfirmDialog> confirmDialog() override { return new ScriptedDialog(dialogs); }
     akUI::CursorManager* cursorMgr() override { return &cursors; }
