@@ -47,6 +47,8 @@ set(PLASMOR_LAYERS
   # Application framework: named callables, then the function table, undo,
   # the property file and scripting
   akDYD akUI
+  # Tools of the modules
+  akSculptUI
   # Platform layer
   akPlatformImage akPlatformText
 )
