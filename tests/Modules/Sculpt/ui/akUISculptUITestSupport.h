@@ -4,12 +4,13 @@
 // property writes.
 #pragma once
 
+#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/GL/vxGLTestSupport.h"
-#include "Framework/Graphics/akGRTestSupport.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDFirstTime.h"
+#include "Framework/Graphics/akGRTestSupport.h"
 #include "Framework/PList/akPLSTScalar.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
@@ -22,11 +23,15 @@
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUIToolSet.h"
 #include "Framework/UI/akUIUndoManager.h"
+#include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
+#include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
 #include "Modules/Sculpt/ui/tools/akUISculptChartUVDisplayTool.h"
 #include "Modules/Sculpt/ui/tools/akUISculptRenderTool.h"
+#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,38 @@ protected:
         akDMD::SculptMesh* sculpt =
             akDMD::createSculptMesh(scpstroke::makeCubeMesh(*document()->undoManager()->getDataModelManager(), n));
         akSupport::ci().get<akDMD::Document>()->addObject(sculpt->owner());
+        return sculpt;
+    }
+
+    /// The starting figure baked as the application bakes it, its body's
+    /// charts mirrored whole; the skeleton leaves the document afterwards,
+    /// so that only the baked figure is drawn.
+    akDMD::SculptMesh* bakeStartingFigure()
+    {
+        akDMD::Skeleton* skeleton = nullptr;
+        {
+            akSupport::Context step(host.app.get(), akSupport::Context::Momentary);
+            skeleton = akDMD::createImpSkeleton();
+            akSupport::ci().get<akDMD::Document>()->addObject(skeleton->owner());
+            akDMD::SkeletonMod mod(skeleton, true);
+            akDMA::skelCreateBlank(skeleton);
+            mod.send();
+        }
+        akDMA::ImpToSculptMesh bake;
+        {
+            akSupport::Context look(host.app.get(), akSupport::Context::Const);
+            vxUtil::Progress progress;
+            testing::internal::CaptureStdout();
+            const bool baked = bake.run(*vxOS::AppOutput::getInstance(), *skeleton, progress);
+            testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(baked);
+        }
+        akSupport::Context step(host.app.get(), akSupport::Context::Momentary);
+        akDMD::SculptMesh* sculpt =
+            akDMD::createSculptMesh(bake.takeMesh(*document()->undoManager()->getDataModelManager()));
+        akDMD::Document* model = akSupport::ci().get<akDMD::Document>();
+        model->deleteObject(skeleton->owner());
+        model->addObject(sculpt->owner());
         return sculpt;
     }
 

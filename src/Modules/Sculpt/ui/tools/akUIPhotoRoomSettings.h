@@ -21,13 +21,13 @@ extern const char* const kSculptRenderPrefix;
 /// rotation may be bounded doubles in the session: their value is meant,
 /// and writing one keeps its range.
 struct PhotoRoomSettings {
-    vxString::CString lightRig;       ///< "activeLightRig"; empty on a mesh never staged
-    double lightRigTilt = 0;          ///< "lightRigTilt", degrees about x
-    double lightRigRotation = 0;      ///< "lightRigRotation", degrees about z
-    vxString::CString background;     ///< "photoroom.background"
-    vxString::CString effect;         ///< "photoroom.effect"
-    bool frameIsPortrait = false;     ///< "photoroom.frameIsPortrait"
-    bool frameHasBorder = false;      ///< "photoroom.frameHasBorder"
+    vxString::CString lightRig;    ///< "activeLightRig"; empty on a mesh never staged
+    double lightRigTilt = 0;       ///< "lightRigTilt", degrees about x
+    double lightRigRotation = 0;   ///< "lightRigRotation", degrees about z
+    vxString::CString background;  ///< "photoroom.background"
+    vxString::CString effect;      ///< "photoroom.effect"
+    bool frameIsPortrait = false;  ///< "photoroom.frameIsPortrait"
+    bool frameHasBorder = false;   ///< "photoroom.frameHasBorder"
 
     /// What the mesh keeps.
     static PhotoRoomSettings of(const akDMD::SculptMesh& mesh);

@@ -5,28 +5,17 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
-#include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/ui/hud/akUIMeshUVView.h"
 #include "Modules/Sculpt/ui/tools/akUIPickChartManip.h"
+#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 
 namespace akUI {
 
-namespace {
-
-class SculptChartUVDisplayToolInfo : public ToolInfo {
-public:
-    SculptChartUVDisplayToolInfo() : ToolInfo("SculptChartUVDisplay") {}
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new SculptChartUVDisplayTool(name()); }
-};
-
-}  // namespace
-
 ToolInfo* initSculptChartUVDisplayTool()
 {
-    return new SculptChartUVDisplayToolInfo;
+    return new SculptToolInfo<SculptChartUVDisplayTool>("SculptChartUVDisplay");
 }
 
 SculptChartUVDisplayTool::SculptChartUVDisplayTool(const vxString::CString& name) : Tool(name)

@@ -14,31 +14,20 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
-#include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/ui/hud/akUIGroundPlaneFeedback.h"
 #include "Modules/Sculpt/ui/tools/akUILightRig.h"
 #include "Modules/Sculpt/ui/tools/akUIPhotoRoomSettings.h"
+#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 
 #include <algorithm>
 
 namespace akUI {
 
-namespace {
-
-class SculptRenderToolInfo : public ToolInfo {
-public:
-    SculptRenderToolInfo() : ToolInfo("SculptRender") {}
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new SculptRenderTool(name()); }
-};
-
-}  // namespace
-
 ToolInfo* initSculptRenderTool()
 {
-    return new SculptRenderToolInfo;
+    return new SculptToolInfo<SculptRenderTool>("SculptRender");
 }
 
 SculptRenderTool::SculptRenderTool(const vxString::CString& name) : Tool(name)
@@ -74,7 +63,7 @@ bool SculptRenderTool::bindSessionProperties()
     for (const auto& [property, handle] : transacted)
         clone(*handle, findSessionProperty(property));
     cloneUnTxd(mInteractiveMode, interactive);
-    cloneUnTxd(mDebug, vx::Reference<akSupport::Property>(debug->cloneUnTxd()));
+    cloneUnTxd(mDebug, debug->cloneUnTxd());
     return true;
 }
 
@@ -92,7 +81,7 @@ void SculptRenderTool::stage()
     } else {
         vx::vector<vxString::CString> rigs;
         if (vx::Reference<akSupport::Property> listed = findSessionProperty("lightRigs"))
-            akPLST::convert(rigs, vx::Reference<akSupport::Property>(listed->cloneUnTxd())->get());
+            akPLST::convert(rigs, listed->get());
         const bool known = std::find(rigs.begin(), rigs.end(), mMesh->lightRig()) != rigs.end();
         PhotoRoomSettings::of(*mMesh).storeIn(properties(), known);
     }
@@ -143,7 +132,7 @@ void SculptRenderTool::changeLightRig(const vxString::CString& rigName)
     vx::Reference<akSupport::Property> rig = findSessionProperty(rigName);
     if (!rig)
         return;
-    akPLST::convert(*mShadows, vx::Reference<akSupport::Property>(rig->cloneUnTxd())->get());
+    akPLST::convert(*mShadows, rig->get());
 }
 
 void SculptRenderTool::rotateCamera(bool toPortrait)

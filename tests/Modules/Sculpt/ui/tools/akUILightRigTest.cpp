@@ -83,8 +83,8 @@ TEST(LightRig, YupReadsBooleansAndNumbers)
         akPLST::ItemRef value;
         bool yup;
     } cases[] = {
-        {number(0), false},       {number(2), true},       {number(-0.5), true},
-        {boolean(false), false},  {boolean(true), true},   {new akPLST::String("no"), true},
+        {number(0), false},      {number(2), true},     {number(-0.5), true},
+        {boolean(false), false}, {boolean(true), true}, {new akPLST::String("no"), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(lightOf({{"yup", c.value}}).yup, c.yup) << akPLST::asJSON(c.value).asChar();
@@ -109,12 +109,12 @@ TEST(LightRig, TheViewTurnsUpToYThenByTheAnglesAboutZYAndX)
 TEST(LightRig, RigsSurviveTheRoundTripThroughTheirDictionaries)
 {
     akUI::LightRig rig;
-    rig.lights[0] = lightOf({{"color", numbers({1, 0.9, 0.8, 1})}, {"rotate", numbers({-40, 0, 35})},
-                             {"intensity", number(0.7)}});
-    rig.lights[1] = lightOf({{"color", numbers({0.2, 0.3, 0.5, 1})}, {"yup", boolean(false)},
-                             {"rotate", numbers({0, 15, -120})}});
-    rig.lights[2] = lightOf({{"rotate", numbers({5, 0, 180})}, {"intensity", number(0.33)},
-                             {"shadowFactor", number(0.1)}});
+    rig.lights[0] =
+        lightOf({{"color", numbers({1, 0.9, 0.8, 1})}, {"rotate", numbers({-40, 0, 35})}, {"intensity", number(0.7)}});
+    rig.lights[1] =
+        lightOf({{"color", numbers({0.2, 0.3, 0.5, 1})}, {"yup", boolean(false)}, {"rotate", numbers({0, 15, -120})}});
+    rig.lights[2] =
+        lightOf({{"rotate", numbers({5, 0, 180})}, {"intensity", number(0.33)}, {"shadowFactor", number(0.1)}});
 
     akPLST::ItemRef item;
     akPLST::convert(item, rig);
@@ -131,9 +131,10 @@ TEST(LightRig, RigsSurviveTheRoundTripThroughTheirDictionaries)
 TEST(LightRig, ARigLoadsIntoTheThreeLightsInOrder)
 {
     vx::Reference<akDMG::SculptShadows> shadows = new akDMG::SculptShadows;
-    akPLST::convert(*shadows, dict({{"light1", dict({{"color", numbers({1, 0, 0, 1})}, {"shadowFactor", number(0.7)}})},
-                                    {"light2", dict({{"color", numbers({0, 1, 0, 1})}, {"intensity", number(0.5)}})},
-                                    {"light3", dict({{"color", numbers({0, 0, 1, 1})}, {"shadowFactor", number(0.25)}})}}));
+    akPLST::convert(*shadows,
+                    dict({{"light1", dict({{"color", numbers({1, 0, 0, 1})}, {"shadowFactor", number(0.7)}})},
+                          {"light2", dict({{"color", numbers({0, 1, 0, 1})}, {"intensity", number(0.5)}})},
+                          {"light3", dict({{"color", numbers({0, 0, 1, 1})}, {"shadowFactor", number(0.25)}})}}));
     EXPECT_EQ(shadows->getLight(0)->shadowFactor(), double(0.7f));
     EXPECT_EQ(shadows->getLight(0)->colorWithIntensity().red, 1.0f);
     EXPECT_EQ(shadows->getLight(1)->colorWithIntensity().green, 0.5f);

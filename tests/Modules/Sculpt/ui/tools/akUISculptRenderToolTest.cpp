@@ -209,7 +209,7 @@ protected:
 
 TEST_F(PhotoRoomPictureTest, TheFigureStandsLitOnAShadowedFloorBeforeTheBackground)
 {
-    addCube(4);
+    bakeStartingFigure();
     const Picture modelling = picture();
     invoke("SculptRender");
     const Picture room = picture();
@@ -221,18 +221,21 @@ TEST_F(PhotoRoomPictureTest, TheFigureStandsLitOnAShadowedFloorBeforeTheBackgrou
     for (const auto& [x, y] : {std::pair{0, kSize - 1}, {kSize - 1, kSize - 1}, {kSize / 2, kSize - 3}})
         EXPECT_EQ(at(room, x, y), background) << x << ", " << y;
 
-    // Shadows darken the floor around the figure; the figure itself is lit
-    // by the rig, not by the modelling view's head light.
-    int shadowed = 0, relit = 0;
+    // The rig's shadows darken more of the floor than the figure covers; the
+    // figure itself is lit by the rig, not by the modelling view's head light.
+    int figure = 0, shadowed = 0, relit = 0;
     for (int i = 0; i < kSize * kSize; ++i) {
-        const bool floor = modelling[i] == background;
-        if (floor && room[i][0] < background[0] - 15 && room[i][0] == room[i][2])
+        if (modelling[i] != background) {
+            ++figure;
+            if (std::abs(room[i][0] - modelling[i][0]) > 10)
+                ++relit;
+        } else if (room[i][0] < background[0] - 15 && room[i][0] == room[i][2]) {
             ++shadowed;
-        if (!floor && std::abs(room[i][0] - modelling[i][0]) > 10)
-            ++relit;
+        }
     }
-    EXPECT_GT(shadowed, kSize * kSize / 20) << "grey shadow pixels on the floor";
-    EXPECT_GT(relit, kSize * kSize / 20) << "figure pixels shaded otherwise";
+    ASSERT_GT(figure, 100);
+    EXPECT_GT(shadowed, figure) << "grey shadow pixels on the floor";
+    EXPECT_GT(relit, figure / 2) << "figure pixels shaded otherwise";
 
     // Back in the modelling view, the picture is the modelling one again.
     invoke("SculptChartUVDisplay");
