@@ -93,6 +93,10 @@ protected:
     {
         return akDYD::ArgRef(new akDYD::Arg(akPLST::ConstItemRef(new akPLST::Double(value))));
     }
+    static bool boolOf(const akDYD::ArgRef& result)
+    {
+        return static_cast<const akPLST::Bool&>(*result->item()).value();
+    }
     void invoke(const char* tool) { call("invokeTool", {textArg(tool)}); }
 
     /// The charted cube [-1, 1]³, one chart a face of 2n² triangles, added to

@@ -9,6 +9,7 @@
 #include "Framework/HUD/akHUDManager.h"
 #include "Framework/HUD/common/akHUDSlider.h"
 #include "Framework/UI/akUIFeedback.h"
+#include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/ui/akUISculptUITestSupport.h"
 #include "Modules/Sculpt/ui/hud/akUIGroundPlaneFeedback.h"
 #include "Modules/Sculpt/ui/tools/akUIPhotoRoomSettings.h"
@@ -126,6 +127,31 @@ TEST_F(SculptRenderToolTest, SettingsFromTheScreensReachTheMeshAndTheLights)
     const akSupport::BoundedDouble tilt = akSupport::get<akSupport::BoundedDouble>(session("lightRigTilt"));
     EXPECT_EQ(tilt.minValue(), -45);
     EXPECT_EQ(tilt.maxValue(), 45);
+}
+
+TEST_F(SculptRenderToolTest, TheStagedSceneIsUndoneWithTheDocumentAndSavedWithTheProject)
+{
+    addCube(2);
+    invoke("SculptRender");
+    write("photoroom.background", vxString::CString("Clouds"));
+    write("lightRigRotation", 45.0);
+    const auto stored = [this] {
+        Context look(host.app.get(), Context::Const);
+        return akUI::PhotoRoomSettings::of(*akDMA::findSculptMesh());
+    };
+    const akUI::PhotoRoomSettings staged = stored();
+    EXPECT_EQ(staged.background, "Clouds");
+
+    call("undoCurrentDocument");
+    EXPECT_EQ(stored().lightRigRotation, 0) << "the rotation's step undone";
+    EXPECT_EQ(stored().background, "Clouds");
+    call("redoCurrentDocument");
+    EXPECT_EQ(stored(), staged);
+
+    const std::string path = host.scratch.path("room.kpf").asUTF8();
+    ASSERT_TRUE(boolOf(call("saveDocumentAsWithThumbSize", {textArg(path.c_str()), numberArg(32), numberArg(32)})));
+    ASSERT_TRUE(boolOf(call("openDocumentWithFilename", {textArg(path.c_str())})));
+    EXPECT_EQ(stored(), staged);
 }
 
 TEST_F(SculptRenderToolTest, ALandscapeFrameRollsTheCameraOnceAndBack)
