@@ -47,8 +47,8 @@ set(PLASMOR_LAYERS
   # Application framework: named callables, then the function table, undo,
   # the property file and scripting
   akDYD akUI
-  # Tools: the skeleton and implicit modules' functions and tools
-  akSkeletonUI akImplicitUI
+  # Tools: the skeleton, implicit and sculpt modules' functions and tools
+  akSkeletonUI akImplicitUI akSculptUI
   # Platform layer
   akPlatformImage akPlatformText
 )

@@ -1,0 +1,73 @@
+-- The session properties: every tool's settings with their defaults and
+-- ranges (createDoublePty takes { value, minimum, maximum }). Each section
+-- adds its properties to the lists by kind; the one createPropertySet call
+-- at the end makes the set.
+
+local c = {}
+local bools, enums, doubles, colors, strings, generics = {}, {}, {}, {}, {}, {}
+
+local function add(list, property)
+    list[#list + 1] = property
+end
+
+-------------------------------------------------------------------------------
+-- The photo room ("ak.tools.SculptRender."): the render room's settings,
+-- which the photo-room tool keeps in the sculpt mesh, and its light rigs.
+-- A rig is the property named after it: three lights, each a colour, yup
+-- (start from the light looking along y), rotate (degrees about x, y and
+-- z: a negative x raises the light, y turns it about the vertical, 180
+-- putting it on the side the starting camera looks from), an intensity and
+-- the darkness of its shadow.
+
+local function sculptRender(name)
+    return "ak.tools.SculptRender." .. name
+end
+
+local function light(color, elevation, azimuth, intensity, shadowFactor)
+    return {
+        color = color,
+        yup = true,
+        rotate = { -elevation, azimuth, 0 },
+        intensity = intensity,
+        shadowFactor = shadowFactor,
+    }
+end
+
+local sculptRenderRigs = {
+    Studio = {
+        light1 = light({ 1.0, 0.96, 0.9, 1.0 }, 55, 150, 0.8, 0.6),
+        light2 = light({ 0.8, 0.87, 1.0, 1.0 }, 25, 240, 0.35, 0.2),
+        light3 = light({ 1.0, 1.0, 1.0, 1.0 }, 35, 20, 0.4, 0.15),
+    },
+    Daylight = {
+        light1 = light({ 1.0, 0.98, 0.92, 1.0 }, 75, 170, 0.9, 0.5),
+        light2 = light({ 0.6, 0.75, 1.0, 1.0 }, 30, 280, 0.4, 0.15),
+        light3 = light({ 0.9, 0.9, 0.85, 1.0 }, 20, 0, 0.3, 0.1),
+    },
+    Sunset = {
+        light1 = light({ 1.0, 0.62, 0.3, 1.0 }, 20, 120, 0.9, 0.6),
+        light2 = light({ 0.55, 0.45, 0.8, 1.0 }, 40, 260, 0.3, 0.2),
+        light3 = light({ 1.0, 0.8, 0.6, 1.0 }, 10, 340, 0.3, 0.1),
+    },
+}
+-- The order in which the render room lists them.
+local sculptRenderRigOrder = { "Studio", "Daylight", "Sunset" }
+
+add(strings, createStringPty(c, sculptRender("activeLightRig"), "Studio"))
+add(doubles, createDoublePty(c, sculptRender("lightRigTilt"), { 0, -45, 45 }))
+add(doubles, createDoublePty(c, sculptRender("lightRigRotation"), { 0, 0, 360 }))
+add(strings, createStringPty(c, sculptRender("photoroom.background"), ""))
+add(strings, createStringPty(c, sculptRender("photoroom.effect"), ""))
+add(bools, createBoolPty(c, sculptRender("photoroom.frameIsPortrait"), true))
+add(bools, createBoolPty(c, sculptRender("photoroom.frameHasBorder"), true))
+add(bools, createBoolPty(c, sculptRender("interactiveMode"), false))
+add(bools, createBoolPty(c, sculptRender("debug"), false))
+add(generics, createGenericPty(c, sculptRender("lightRigs"), sculptRenderRigOrder))
+for i = 1, #sculptRenderRigOrder do
+    local name = sculptRenderRigOrder[i]
+    add(generics, createGenericPty(c, sculptRender(name), sculptRenderRigs[name]))
+end
+
+-------------------------------------------------------------------------------
+
+createPropertySet(c, bools, enums, doubles, colors, strings, generics)
