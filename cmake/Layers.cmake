@@ -47,8 +47,8 @@ set(PLASMOR_LAYERS
   # Application framework: named callables, then the function table, undo,
   # the property file and scripting
   akDYD akUI
-  # Platform layer
-  akPlatformImage akPlatformText
+  # Platform layer; the bridges between the engine and the screens last
+  akPlatformImage akPlatformText akPlatformBridge
 )
 
 # Fails when a library of the project links one at or above its own rank,

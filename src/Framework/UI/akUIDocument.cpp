@@ -388,6 +388,12 @@ vxString::CString Document::getCurrentTool() const
     return mTools ? mTools->getCurrent() : vxString::CString();
 }
 
+const Tool::PropertyMap& Document::getCurrentProperties() const
+{
+    static const Tool::PropertyMap none;
+    return mTools ? mTools->getCurrentProperties() : none;
+}
+
 FunctionTable* Document::functionTable() const
 {
     return mTools ? mTools->getCurrentFunctionTable() : nullptr;

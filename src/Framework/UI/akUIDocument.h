@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Components/Base/Root/vxReference.h"
+#include "Components/Base/Root/vxSTL/vxMap.h"
 #include "Components/Base/RuntimeBinding/vxRTBSignal.h"
 #include "Components/Base/String/vxStringCString.h"
 #include "Framework/Support/akSupportContext.h"
@@ -39,6 +40,7 @@ class Manager;
 }
 namespace akSupport {
 class CallInfo;
+class Property;
 }
 namespace akTXN {
 class Manager;
@@ -114,6 +116,8 @@ public:
     void redo();
 
     vxString::CString getCurrentTool() const;
+    /// The current tool's properties by name; empty when no tool is current.
+    const vx::map<vxString::CString, vx::Reference<akSupport::Property>>& getCurrentProperties() const;
     /// The current tool's named functions, or null.
     FunctionTable* functionTable() const;
     void invokeNamedTool(const vxString::CString& name);
