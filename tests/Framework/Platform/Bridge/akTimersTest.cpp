@@ -103,6 +103,14 @@ TEST_F(TimersTest, OneIdleTimerRunsWhileIdleFunctionsExist)
 
     std::unique_ptr<akEV::IdleFunction> again = timers.createIdleFunction();
     EXPECT_TRUE(timers.idleTimer());
+    int loopPasses = 0;
+    struct LoopIdler {
+        int* passes;
+        void onIdle(akEV::IdleFunction*) { ++*passes; }
+    } loopIdler{&loopPasses};
+    again->sigIdle.addCallback(
+        new vxRTB::FunctionArgMember<akEV::IdleFunction*, LoopIdler>(&loopIdler, &LoopIdler::onIdle), client);
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return loopPasses >= 2; })) << "the event loop runs it";
 }
 
 }  // namespace
