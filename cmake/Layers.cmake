@@ -49,8 +49,8 @@ set(PLASMOR_LAYERS
   akDYD akUI
   # Tools: the skeleton, implicit and sculpt modules' functions and tools
   akSkeletonUI akImplicitUI akSculptUI
-  # Platform layer
-  akPlatformImage akPlatformText
+  # Platform layer; the bridges between the engine and the screens last
+  akPlatformImage akPlatformText akPlatformBridge
 )
 
 # Fails when a library of the project links one at or above its own rank,

@@ -10,17 +10,23 @@
 # headers it shares with its neighbours, which a batch compiles once.
 # AGAIN_WITH <suffix> <VAR=value>... registers the executable a second time, as
 # <target><suffix>, with those environment variables set.
+# QT says the executable uses Qt, whose users compile with -fPIC: those share
+# a precompiled header of their own, as one built without it does not fit.
 function(plasmor_add_gtest target)
-  cmake_parse_arguments(T "" "" "AGAIN_WITH" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "AGAIN_WITH" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  get_property(pch_owner GLOBAL PROPERTY PLASMOR_TEST_PCH_OWNER)
+  set(pch_property PLASMOR_TEST_PCH_OWNER)
+  if(T_QT)
+    set(pch_property PLASMOR_QT_TEST_PCH_OWNER)
+  endif()
+  get_property(pch_owner GLOBAL PROPERTY ${pch_property})
   if(pch_owner)
     target_precompile_headers(${target} REUSE_FROM ${pch_owner})
   else()
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    set_property(GLOBAL PROPERTY PLASMOR_TEST_PCH_OWNER ${target})
+    set_property(GLOBAL PROPERTY ${pch_property} ${target})
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   # The tests' own code does little work: unoptimised it compiles in half the

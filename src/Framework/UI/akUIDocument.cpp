@@ -388,9 +388,10 @@ vxString::CString Document::getCurrentTool() const
     return mTools ? mTools->getCurrent() : vxString::CString();
 }
 
-const vx::map<vxString::CString, vx::Reference<akSupport::Property>>& Document::getCurrentProperties() const
+const Tool::PropertyMap& Document::getCurrentProperties() const
 {
-    return mTools->getCurrentProperties();
+    static const Tool::PropertyMap none;
+    return mTools ? mTools->getCurrentProperties() : none;
 }
 
 FunctionTable* Document::functionTable() const

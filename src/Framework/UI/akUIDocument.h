@@ -116,7 +116,7 @@ public:
     void redo();
 
     vxString::CString getCurrentTool() const;
-    /// The current tool's properties by name; empty without a tool.
+    /// The current tool's properties by name; empty when no tool is current.
     const vx::map<vxString::CString, vx::Reference<akSupport::Property>>& getCurrentProperties() const;
     /// The current tool's named functions, or null.
     FunctionTable* functionTable() const;

@@ -1,0 +1,25 @@
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+akUI::Application* s_platformApplication = nullptr;
+}
+
+akUI::Application* akPlatformApplication()
+{
+    return s_platformApplication;
+}
+
+void akSetPlatformApplication(akUI::Application* application)
+{
+    s_platformApplication = application;
+}
+
+akUI::Application& akRequirePlatformApplication(const char* user)
+{
+    if (!s_platformApplication)
+        throw std::logic_error(std::string(user) + ": no engine application");
+    return *s_platformApplication;
+}

@@ -1,0 +1,16 @@
+// akPlatformApplication, the engine application that platform code enters.
+#pragma once
+
+namespace akUI {
+class Application;
+}
+
+/// The application that every platform entry opens its contexts on and
+/// whose named functions, temporary keys and session properties it reaches.
+/// The application delegate sets it once the engine exists and clears it
+/// before the engine goes; tests set their own. Main thread only.
+akUI::Application* akPlatformApplication();
+void akSetPlatformApplication(akUI::Application* application);
+
+/// The application; throws std::logic_error, naming `user`, while none is set.
+akUI::Application& akRequirePlatformApplication(const char* user);

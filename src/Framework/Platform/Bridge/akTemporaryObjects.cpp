@@ -1,0 +1,53 @@
+#include "Framework/Platform/Bridge/akTemporaryObjects.h"
+
+#include "Framework/Platform/Bridge/akAsyncOperation.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akImageConvert.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
+#include "Framework/Platform/Bridge/akString.h"
+#include "Framework/Resources/akRESImageKeyData.h"
+#include "Framework/Resources/akRESUniqueKeyData.h"
+#include "Framework/UI/akUIApplication.h"
+#include "Framework/UI/akUIAsyncOperation.h"
+#include "Framework/UI/akUITemporaryKeys.h"
+
+#include <QImage>
+#include <QString>
+
+akUI::TemporaryKeys& akTemporaryObjects::getKeys()
+{
+    return *akRequirePlatformApplication("akTemporaryObjects").getTemporaryKeys();
+}
+
+QString akTemporaryObjects::createImage(const QImage& picture)
+{
+    akContext call(akContext::Const);
+    const auto key = vxKRCache::Key<akRES::UniqueImageKeyData>::create(copyAsVXImage(picture));
+    key.lockResource();
+    key.access();
+    return asQString(getKeys().addKey(key));
+}
+
+QImage akTemporaryObjects::getImage(const QString& name)
+{
+    akContext call(akContext::Const);
+    const auto key = getKeys().findKey(asCString(name)).dynamicCast<akRES::ImageKey>();
+    if (!key)
+        return QImage();
+    return copyAsQImage(key.access()->getImage().get());
+}
+
+std::shared_ptr<akAsyncOperation> akTemporaryObjects::getAsyncOperation(const QString& name)
+{
+    using OperationKey = vxKRCache::Key<akRES::UniqueKeyData<akUI::AsyncOperation>>;
+    akContext call(akContext::Const);
+    const auto key = getKeys().findKey(asCString(name)).dynamicCast<OperationKey>();
+    if (!key)
+        return nullptr;
+    return akAsyncOperation::create(key.access()->object());
+}
+
+void akTemporaryObjects::releaseObject(const QString& name)
+{
+    getKeys().clearKey(asCString(name));
+}
