@@ -226,6 +226,13 @@ void Application::endOwnCallInfo()
     s_ci = nullptr;
 }
 
+// The keys stay: a name handed to the screens must outlive the call that
+// made it, or the screens could never fetch what it names.
+void Application::callInfoDestroyed(akSupport::CallInfo&)
+{
+    s_ci = nullptr;
+}
+
 akSupport::CallInfo& Application::callInfoFunc()
 {
     static akSupport::CallInfo none;
@@ -235,11 +242,6 @@ akSupport::CallInfo& Application::callInfoFunc()
 void Application::callInfoCreated(akSupport::CallInfo& info)
 {
     s_ci = &info;
-}
-
-void Application::callInfoDestroyed(akSupport::CallInfo&)
-{
-    endOwnCallInfo();
 }
 
 void Application::addAppInterfaces(akSupport::CallInfo& info)
@@ -411,7 +413,7 @@ void Application::onEndContext(const akSupport::Context& context)
     }
     if (contextStack().size() != 1)
         return;
-    endOwnCallInfo();
+    s_ci = nullptr;
     delete mAppOnlyInfo;
     mAppOnlyInfo = nullptr;
     if (Document* document = getCurrentDocument(); document && mNewDocument)

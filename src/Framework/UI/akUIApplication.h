@@ -86,7 +86,7 @@ public:
     /// The current call information; an empty one while none is current.
     static akSupport::CallInfo& callInfoFunc();
     void callInfoCreated(akSupport::CallInfo& info);
-    /// Clears the temporary keys; none is current afterwards.
+    /// None is current afterwards; the temporary keys stay.
     void callInfoDestroyed(akSupport::CallInfo& info);
     void addAppInterfaces(akSupport::CallInfo& info);
     /// Sets the current call information aside (a stack) until the paired
@@ -146,7 +146,8 @@ private:
     // failed construction.
     void teardown();
     void destroyCurrentDocument(akSupport::CallInfo& info);
-    // Ends a call information of the application's own steps.
+    // Ends a call information of the application's document steps (making,
+    // opening, checking) and of its construction: the temporary keys go.
     void endOwnCallInfo();
 
     int mPlatform = -1;

@@ -2,6 +2,7 @@
 #include "Components/GL/vxGLTestSupport.h"
 #include "Components/Geometry/defn/spatial/vxGeomEyeSpaceFrustum.h"
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Components/KRCache/vxKRCacheTestKeys.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDDocumentMessages.h"
@@ -27,6 +28,7 @@
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIPropertyBar.h"
+#include "Framework/UI/akUITemporaryKeys.h"
 #include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
@@ -158,6 +160,24 @@ TEST_F(DocumentTest, TheHostsTurntableReachesTheDocumentsCamera)
     call("setCameraTurntable", {akDYD::ArgRef(new akDYD::Arg(true))});
     Context call(host.app.get(), Context::Const);
     EXPECT_TRUE(akSupport::ci().get<akUI::CameraEventClient>()->turntableOn());
+}
+
+TEST_F(DocumentTest, NamesHandedToTheScreensLastUntilTheNextDocument)
+{
+    krtest::Calls calls;
+    akUI::TemporaryKeys& keys = *host.app->getTemporaryKeys();
+    vxString::CString name;
+    {
+        Context make(host.app.get(), Context::Momentary);
+        name = keys.addKey(vxKRCache::Key<krtest::UniqueBlobKeyData>::create(1, 16, &calls));
+    }
+    for (Context::Mode mode : {Context::Const, Context::AppOnly}) {
+        Context later(host.app.get(), mode);
+        EXPECT_TRUE(keys.findKey(name)) << "the screens fetch it in a later call";
+    }
+    call("newDocumentNoConfirm");
+    EXPECT_FALSE(keys.findKey(name));
+    EXPECT_EQ(calls.removed, 1);
 }
 
 TEST_F(DocumentTest, ModifiedFollowsUndoAgainstTheSavedState)
