@@ -6,6 +6,7 @@
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/Events/akEVVirtualTimers.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Resources/akRESTestSupport.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportMainThreadTask.h"
@@ -169,17 +170,27 @@ class ScratchImageIO : public restest::FakeImageIO {
 public:
     explicit ScratchImageIO(const vxTest::ScratchFolder& folder) : mFolder(folder) {}
     vxString::IString getTemporaryDirectory() override { return mFolder.path(""); }
-    /// Previews become the PNG signature alone: enough for a project header.
-    void createPNGData(vx::Reference<vxImage::Image>, unsigned char*& data, unsigned int& size) override
+    /// Previews become the PNG signature alone, enough for a project header,
+    /// unless real PNG previews are asked for.
+    void createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size) override
     {
+        if (realPNG)
+            return mPNG.createPNGData(image, data, size);
         static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         size = sizeof kSignature;
         data = new unsigned char[size];
         std::memcpy(data, kSignature, size);
     }
+    vx::Reference<vxImage::Image> readThumbnailPNGData(const unsigned char* data, unsigned int size) override
+    {
+        return realPNG ? mPNG.readThumbnailPNGData(data, size) : nullptr;
+    }
+
+    bool realPNG = false;
 
 private:
     const vxTest::ScratchFolder& mFolder;
+    akImageIO mPNG;
 };
 
 /// Sets an environment variable for its lifetime (null unsets it).
