@@ -72,10 +72,12 @@ private:
 };
 
 /// Picks the scripted path, or nothing when it is empty. Records the modes
-/// it was shown in ("open", "save").
+/// it was shown in ("open", "save") and the kinds of file it offered
+/// ("<description>: <extension> ...").
 struct FileScript {
     std::string pick;
     std::vector<std::string> shown;
+    std::vector<std::string> offered;
 };
 
 class ScriptedFileDialog : public akUI::FileDialog {
@@ -86,6 +88,12 @@ protected:
     bool onSelect(vxOS::Filename& file) override
     {
         mScript.shown.push_back(saveMode() ? "save" : "open");
+        for (const Filter& filter : filters()) {
+            std::string kind = std::string(filter.description.asUTF8()) + ":";
+            for (const vxString::IString& extension : filter.extensions)
+                kind += " " + std::string(extension.asUTF8());
+            mScript.offered.push_back(kind);
+        }
         if (mScript.pick.empty())
             return false;
         file = vxOS::Filename(vxString::IString(mScript.pick.c_str(), vxString::UTF8));
