@@ -4,18 +4,24 @@
 // hand-written loop would.
 #pragma once
 
+#include "Components/Base/OS/vxOSAppOutput.h"
+#include "Components/Base/OS/vxOSAppOutputStream.h"
+#include "Components/GL/vxGLExtensions.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Render/gl/vxRenVBO.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
 #include "Framework/Graphics/Materials/GLSL/akGRSculptGLSL.h"
 #include "Framework/Graphics/Materials/Shaders/base/akGRStateUniforms.h"
+#include "Framework/Support/akSupportDebug.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "akGRBench.h"
+#include "vxBenchGL.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -116,5 +122,37 @@ struct SculptHandLoop {
         glUseProgram(0);
     }
 };
+
+/// The GL context with its extensions resolved, and the bake's timing lines
+/// on stream 0 sent to /dev/null. False, after saying so, without a context.
+inline bool startBakedFigureBench()
+{
+    if (!vxBench::makeGLContext())
+        return false;
+    vxGL::initializeExtensions();
+    akSupport::Debug::getInstance();
+    (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
+    return true;
+}
+
+/// Of two RGBA pictures of `pixels` pixels: the share of pixels that differ
+/// by more than `tolerance` in a channel, so that a side that stopped
+/// drawing shows, and the share that `covered` (given a pixel of ours) says
+/// the figure covers.
+template <class Covered>
+std::pair<double, double> comparePictures(const unsigned char* ours, const unsigned char* theirs, std::size_t pixels,
+                                          int tolerance, Covered covered)
+{
+    std::size_t differing = 0, coveredPixels = 0;
+    for (std::size_t p = 0; p < pixels * 4; p += 4) {
+        coveredPixels += covered(ours + p);
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(int(ours[p + c]) - int(theirs[p + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+    }
+    return {double(differing) / double(pixels), double(coveredPixels) / double(pixels)};
+}
 
 }  // namespace akBench

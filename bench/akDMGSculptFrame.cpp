@@ -200,27 +200,16 @@ std::pair<double, double> compareFrames()
     const std::vector<unsigned char> ours = framePixels();
     HandLoop(w).draw(w);
     const std::vector<unsigned char> theirs = framePixels();
-    int differing = 0, covered = 0;
-    for (std::size_t p = 0; p < ours.size(); p += 4) {
-        covered += ours[p] != 178 || ours[p + 1] != 178 || ours[p + 2] != 178;
-        for (int c = 0; c < 4; ++c)
-            if (std::abs(int(ours[p + c]) - int(theirs[p + c])) > 1) {
-                ++differing;
-                break;
-            }
-    }
-    return {double(differing) / (kWidth * kHeight), double(covered) / (kWidth * kHeight)};
+    return akBench::comparePictures(ours.data(), theirs.data(), std::size_t(kWidth) * kHeight, 1,
+                                    [](const unsigned char* p) { return p[0] != 178 || p[1] != 178 || p[2] != 178; });
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (!vxBench::makeGLContext())
+    if (!akBench::startBakedFigureBench())
         return 1;
-    vxGL::initializeExtensions();
-    akSupport::Debug::getInstance();
-    (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
     if (!world().sculpt) {
         std::printf("the starting figure did not bake\n");
         return 1;

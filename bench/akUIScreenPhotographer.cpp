@@ -214,40 +214,28 @@ void pictureTheirs(benchmark::State& state)
 
 /// The share of pixels that differ by more than two steps in a channel
 /// between the two pictures, and the share the figure covers in ours.
-std::pair<double, double> comparePictures()
+std::pair<double, double> compareSides()
 {
     const vx::Reference<vxImage::Image> ours = ourPicture();
     const std::vector<unsigned char> theirs = hand().take();
     if (!ours)
         return {1, 0};
-    const auto* mine = static_cast<const unsigned char*>(ours->rawData());
-    int differing = 0, covered = 0;
-    for (std::size_t p = 0; p < theirs.size(); p += 4) {
-        covered += mine[p + 3] != 0;
-        for (int c = 0; c < 4; ++c)
-            if (std::abs(int(mine[p + c]) - int(theirs[p + c])) > 2) {
-                ++differing;
-                break;
-            }
-    }
-    return {double(differing) / (kWidth * kHeight), double(covered) / (kWidth * kHeight)};
+    return akBench::comparePictures(static_cast<const unsigned char*>(ours->rawData()), theirs.data(),
+                                    std::size_t(kWidth) * kHeight, 2, [](const unsigned char* p) { return p[3] != 0; });
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (!vxBench::makeGLContext())
+    if (!akBench::startBakedFigureBench())
         return 1;
-    vxGL::initializeExtensions();
-    akSupport::Debug::getInstance();
-    (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
     if (!world().sculpt) {
         std::printf("the starting figure did not bake\n");
         return 1;
     }
     std::printf("multisampling: %s\n", vxGL::extensionExists(vxGL::kMultisampleResolve) ? "four samples" : "not offered");
-    const auto [differing, covered] = comparePictures();
+    const auto [differing, covered] = compareSides();
     std::printf("figure covers %.1f%% of the picture; pixels differing between the two pictures: %.2f%%\n",
                 100 * covered, 100 * differing);
     vxBench::registerTimed("picture/ours", pictureOurs);
