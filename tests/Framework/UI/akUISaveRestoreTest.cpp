@@ -6,6 +6,7 @@
 #include "Components/KRCache/vxKRCacheKey.h"
 #include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/UI/akUICameraControls.h"
+#include "Framework/UI/akUIProjectFiles.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 #include "akUIPictureTestSupport.h"
 
@@ -76,6 +77,10 @@ TEST_F(SaveRestoreTest, AProjectSavedWithItsThumbnailReadsBackWithItsPreview)
     const auto [status, output] = vxTest::runCommand("pngcheck '" + path("preview.png") + "'");
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("600x600"), std::string::npos) << output;
+
+    const akPLST::ConstItemRef sculpted = akUI::getDocumentFileMetadataValue(wide("figure.kpf"), "hasSculptMesh");
+    ASSERT_TRUE(sculpted) << "the modules' metadata is in the header";
+    EXPECT_TRUE(static_cast<const akPLST::Bool&>(*sculpted).value());
 
     Context look(host.app.get(), Context::Const);
     const vx::Reference<vxImage::Image> preview = akUI::readThumbnail(wide("figure.kpf"));
