@@ -38,6 +38,7 @@
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "akBenchFigure.h"
+#include "akBenchSculptLoop.h"
 #include "akGRBench.h"
 #include "vxBenchGL.h"
 #include "vxBenchRatio.h"
@@ -158,98 +159,17 @@ void frameOurs(benchmark::State& state)
     }
 }
 
-/// One chart as the hand loop draws it: the GL names of its buffers and
-/// texture, and its strip runs.
-struct HandChart {
-    GLuint vertices, normals, uvs, indices, texture;
-    std::vector<std::pair<GLsizei, std::uintptr_t>> runs;  // index count, byte offset
-};
-
-struct HandLoop {
-    GLuint program = akGRBench::linkProgram(akGR::glsl::kSculptVertex, akGR::glsl::kSculptFragment);
-    std::vector<HandChart> charts;
-    GLint mvp, normalMatrix, texture, vertices, normals, uvs;
-    float mvpValues[16], normalValues[16];
-
+/// The hand loop over the world's figure and camera, drawing into its framebuffer.
+struct HandLoop : akBench::SculptHandLoop {
     explicit HandLoop(SculptWorld& w)
+        : SculptHandLoop(static_cast<akDMG::SculptMeshDraw&>(*w.documentDraw->getDraw(w.sculpt->owner())),
+                         *w.sculpt->mesh(), w.camera)
     {
-        akDMG::SculptMeshDraw& draw = static_cast<akDMG::SculptMeshDraw&>(*w.documentDraw->getDraw(w.sculpt->owner()));
-        for (const akSCP::Chart* chart : w.sculpt->mesh()->mCharts) {
-            vx::Reference<akGR::Mesh> mesh = draw.geometry().getMesh(chart);
-            auto name = [&](akGR::VertexAttribute::ID id) {
-                return GLuint(mesh->getBufferByID(id)->getKey().access()->buffer()->glName());
-            };
-            HandChart hand{name(akGR::VertexAttribute::kPositions), name(akGR::VertexAttribute::kNormals),
-                           name(akGR::VertexAttribute::kUVs),
-                           GLuint(mesh->getTriStrips().access()->buffer()->glName()), 0, {}};
-            const akGR::FBOKey fbo = draw.shading().getFBOKey(chart);
-            fbo.lockResource();
-            fbo.access()->getFBO()->enable(vxRen::FBOTexture2D::kColor);
-            GLint bound = 0;
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-            hand.texture = GLuint(bound);
-            const vxGeom::MeshSequenceShort& strips = *static_cast<const akGR::MeshSequenceKeyData*>(
-                                                          mesh->getTriStrips().shim()->keyData())
-                                                          ->sequence();
-            if (strips.getNumRuns() > 0 && strips.mStarts.empty())
-                strips.computeStarts();
-            for (int s = 0; s < strips.getNumRuns(); ++s)
-                hand.runs.push_back({GLsizei(strips.mLengths[s]),
-                                     std::uintptr_t(strips.mStarts[s] - strips.mPoints.data()) * sizeof(unsigned short)});
-            charts.push_back(hand);
-        }
-        mvp = glGetUniformLocation(program, "ModelViewProjMatrix");
-        normalMatrix = glGetUniformLocation(program, "ModelViewNormalMatrix");
-        texture = glGetUniformLocation(program, "texture");
-        vertices = glGetAttribLocation(program, "vertices");
-        normals = glGetAttribLocation(program, "normals");
-        uvs = glGetAttribLocation(program, "uvs");
-        vxLinear::ProjMatrix m;
-        w.camera.getWorldToClip(m);
-        const vxLinear::ProjMatrixFlt f(m);
-        std::copy(&f.m[0][0], &f.m[0][0] + 16, mvpValues);
-        vxLinear::AffineMatrix worldToEye;
-        w.camera.getWorldToEye(worldToEye);
-        const vxLinear::ProjMatrixFlt normal = akGR::normalMatrix(worldToEye);
-        std::copy(&normal.m[0][0], &normal.m[0][0] + 16, normalValues);
     }
-
     void draw(const SculptWorld& w) const
     {
         glBindFramebuffer(GL_FRAMEBUFFER, w.framebuffer);
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0.7f, 0.7f, 0.7f, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glUseProgram(program);
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, mvpValues);
-        glUniformMatrix4fv(normalMatrix, 1, GL_FALSE, normalValues);
-        glUniform1i(texture, 0);
-        glEnableVertexAttribArray(vertices);
-        glEnableVertexAttribArray(normals);
-        glEnableVertexAttribArray(uvs);
-        for (const HandChart& chart : charts) {
-            glBindTexture(GL_TEXTURE_2D, chart.texture);
-            glBindBuffer(GL_ARRAY_BUFFER, chart.vertices);
-            glVertexAttribPointer(vertices, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ARRAY_BUFFER, chart.normals);
-            glVertexAttribPointer(normals, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ARRAY_BUFFER, chart.uvs);
-            glVertexAttribPointer(uvs, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chart.indices);
-            for (const auto& [count, offset] : chart.runs)
-                glDrawElements(GL_TRIANGLE_STRIP, count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset));
-        }
-        glDisableVertexAttribArray(vertices);
-        glDisableVertexAttribArray(normals);
-        glDisableVertexAttribArray(uvs);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(0);
+        SculptHandLoop::draw(kWidth, kHeight, {0.7f, 0.7f, 0.7f, 1});
     }
 };
 
@@ -280,27 +200,16 @@ std::pair<double, double> compareFrames()
     const std::vector<unsigned char> ours = framePixels();
     HandLoop(w).draw(w);
     const std::vector<unsigned char> theirs = framePixels();
-    int differing = 0, covered = 0;
-    for (std::size_t p = 0; p < ours.size(); p += 4) {
-        covered += ours[p] != 178 || ours[p + 1] != 178 || ours[p + 2] != 178;
-        for (int c = 0; c < 4; ++c)
-            if (std::abs(int(ours[p + c]) - int(theirs[p + c])) > 1) {
-                ++differing;
-                break;
-            }
-    }
-    return {double(differing) / (kWidth * kHeight), double(covered) / (kWidth * kHeight)};
+    return akBench::comparePictures(ours.data(), theirs.data(), std::size_t(kWidth) * kHeight, 1,
+                                    [](const unsigned char* p) { return p[0] != 178 || p[1] != 178 || p[2] != 178; });
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (!vxBench::makeGLContext())
+    if (!akBench::startBakedFigureBench())
         return 1;
-    vxGL::initializeExtensions();
-    akSupport::Debug::getInstance();
-    (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
     if (!world().sculpt) {
         std::printf("the starting figure did not bake\n");
         return 1;

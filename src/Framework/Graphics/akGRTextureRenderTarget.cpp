@@ -52,16 +52,13 @@ bool TextureRenderTarget::readPixels(vx::Reference<vxImage::Image> image)
         return false;
     // Read into a buffer of our own first: a failed read must not leave a
     // half-written or resized image behind. Errors already pending are not
-    // this read's.
+    // this read's; an incomplete framebuffer makes the read itself fail.
+    // Binding the framebuffer to ask would resolve a multisampled one again.
     for (int i = 0; i < 16 && vx_glGetError() != GL_NO_ERROR; ++i) {
     }
-    mFBO->bind();
-    const bool complete = vx_glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    mFBO->unbind();
     std::vector<char> texels(std::size_t(info.width) * std::size_t(info.height) * 4);
-    if (complete)
-        mFBO.access()->getFBO()->readPixels(0, 0, info.width, info.height, texels.data());
-    if (!complete || vx_glGetError() != GL_NO_ERROR)
+    mFBO.access()->getFBO()->readPixels(0, 0, info.width, info.height, texels.data());
+    if (vx_glGetError() != GL_NO_ERROR)
         return false;
     if (image->width() != info.width || image->height() != info.height)
         image->resize(info.width, info.height);

@@ -31,7 +31,7 @@
 #include "Framework/UI/akUICallStack.h"
 #include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUIDocument.h"
-#include "Framework/UI/akUIProject.h"
+#include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUIFactory.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIOperationCallbacks.h"

@@ -12,6 +12,8 @@
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
+#include "Framework/DataModel/gui/selection/akDMGSelectionBoundingBox.h"
+#include "Framework/DataModel/gui/selection/akDMGSelectionSet.h"
 #include "Framework/Graphics/Scene/akGRDefault3DScene.h"
 #include "Framework/Graphics/Scene/akGRDrawItemScene.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
@@ -318,6 +320,47 @@ vxLinear::AffineMatrix computeHomeView()
     camera.setWorldToEye(Point::origin, eye, Normal(up));
     vxLinear::AffineMatrix worldToEye;
     camera.getWorldToEye(worldToEye);
+    return worldToEye;
+}
+
+vxLinear::AffineMatrix computeRecomposition(bool useSelection)
+{
+    const vxGeom::Camera& camera = akSupport::ci().get<akDMD::Camera>()->get();
+    vxLinear::AffineMatrix worldToEye;
+    camera.getWorldToEye(worldToEye);
+    vxGeom::BoundingBox box = sceneBoundingBox();
+    if (!box.isValid() || box.diagonalLength() < vxLinear::epsilonTolFlt)
+        return worldToEye;
+    double radius = box.diagonalLength() * 0.5;
+    const akDMG::SelectionSet* selection = akSupport::ci().get<akDMG::SelectionSet>();
+    if (useSelection && selection && !selection->empty()) {
+        vxGeom::BoundingBox selected;
+        selected = akDMG::getBoundingBox(*selection);
+        if (selected.isValid()) {
+            selected.scale(3);
+            selected.clipTo(box);
+            const double selectedRadius = selected.diagonalLength() * 0.5;
+            radius = selectedRadius > 1e-6 ? selectedRadius : radius / 4;
+            box = selected;
+        }
+    }
+    const Point center = boxCenter(box);
+    const Point eye = camera.getEyeLocation();
+    const Normal view = camera.getViewVector();
+    const double fit = radiusFitDistance(camera, radius, 1.1);
+    const Point onSight = eye + view * dot(view, center - eye);
+    const double offSight = (center - onSight).length();
+    Point newEye;
+    if (fit <= offSight) {
+        newEye = center - Normal(center - eye) * fit;
+    } else {
+        newEye = onSight - view * std::sqrt(fit * fit - offSight * offSight);
+    }
+    const Normal direction(center - newEye);
+    const Normal up(vxLinear::cross(Normal(vxLinear::cross(direction, Normal::z)), direction));
+    vxGeom::Camera framing;
+    framing.setWorldToEye(center, newEye, up);
+    framing.getWorldToEye(worldToEye);
     return worldToEye;
 }
 

@@ -89,5 +89,10 @@ vxLinear::Point sceneCenter();
 double radiusFitDistance(const vxGeom::Camera& camera, double radius, double factor);
 /// From (1, 2.5, 4) at the origin, world Z up.
 vxLinear::AffineMatrix computeHomeView();
+/// A world-to-eye that frames the scene, or with `useSelection` and a
+/// selection a box three times the selection's within the scene, from near
+/// the document camera's line of sight, world Z up. The camera's own
+/// world-to-eye for an empty scene. Only computes: the caller applies it.
+vxLinear::AffineMatrix computeRecomposition(bool useSelection);
 
 }  // namespace akUI

@@ -27,7 +27,7 @@
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIInitializeMessages.h"
-#include "Framework/UI/akUIProject.h"
+#include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUIProjectFiles.h"
 #include "Framework/UI/akUIUndoManager.h"
 
@@ -181,7 +181,8 @@ bool hasCurrentDocumentBeenModified()
 }
 void importFile()
 {
-    import();
+    Document& document = coreDocument("importFile");
+    import(*document.undoManager()->getDataModelManager(), &document, document.model());
 }
 void resizeViewport(int width, int height)
 {
@@ -226,6 +227,13 @@ CString getDocumentFileThumbnailNamed(const IString& path)
     if (!keys)
         throw vxUtil::Error(1, "getDocumentFileThumbnail: no temporary keys here");
     return getDocumentFileThumbnail(*keys, path);
+}
+CString renderThumbnailNamed(int width, int height)
+{
+    TemporaryKeys* keys = coreApplication("renderThumbnail").getTemporaryKeys();
+    if (!keys)
+        throw vxUtil::Error(1, "renderThumbnail: no temporary keys here");
+    return fileThumbnail(*keys, renderThumbnail(width, height));
 }
 void sleepFor(int milliseconds)
 {
@@ -324,6 +332,7 @@ void addCoreFunctions(FunctionTable& table)
     addCoreRow(table, "toggleSupressManips", &toggleSupressManips, Context::ConstWithRedraw);
     addCoreRow(table, "sleep", &sleepFor, Context::Const);
     addCoreRow(table, "getDocumentFileThumbnail", &getDocumentFileThumbnailNamed, Context::Const);
+    addCoreRow(table, "renderThumbnail", &renderThumbnailNamed, Context::Const);
     addProjectFileFunctions(table);
 }
 

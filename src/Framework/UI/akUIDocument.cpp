@@ -38,7 +38,7 @@
 #include "Framework/UI/akUIFeedback.h"
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUIOperationCallbacks.h"
-#include "Framework/UI/akUIProject.h"
+#include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUIPropertyBar.h"
 #include "Framework/UI/akUICameraEventClient.h"
 #include "Framework/UI/akUISnapManager.h"
@@ -365,9 +365,10 @@ bool Document::saveDocument(int thumbWidth, int thumbHeight)
 
 bool Document::saveDocumentAs(const vxString::CString& name, int thumbWidth, int thumbHeight)
 {
-    if (!saveAs(name, thumbWidth, thumbHeight))
+    const vxString::IString filename(name, vxString::UTF8);
+    if (!saveAs(filename, thumbWidth, thumbHeight))
         return false;
-    mFilename = vxString::IString(name, vxString::UTF8);
+    mFilename = filename;
     sigFilenameChanged.send(this);
     setSaveState(false);
     return true;

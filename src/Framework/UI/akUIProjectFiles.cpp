@@ -14,6 +14,7 @@
 #include "Framework/Resources/akRESExternalResource.h"
 #include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/UI/akUIFunctionTable.h"
+#include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 
 #include <sys/stat.h>
@@ -96,17 +97,6 @@ bool readsToEndPacket(ioBufferedStreamInput& in)
     return context->getStatus() == ioContextOk;
 }
 
-CString fileImage(TemporaryKeys& keys, vx::Reference<vxImage::Image> image)
-{
-    if (!image)
-        return CString();
-    // A unique key holds the only copy of its image once the resource is
-    // made, so the cache must never page it out.
-    const auto key = vxKRCache::Key<akRES::UniqueImageKeyData>::create(std::move(image));
-    key.lockResource();
-    return keys.addKey(key);
-}
-
 }  // namespace
 
 akPLST::ConstItemRef getDocumentFileMetadata(const IString& path)
@@ -125,20 +115,29 @@ akPLST::ConstItemRef getDocumentFileMetadataValue(const IString& path, const CSt
     return static_cast<const akPLST::Dictionary&>(*metadata).find(key);
 }
 
+CString fileThumbnail(TemporaryKeys& keys, vx::Reference<vxImage::Image> image)
+{
+    if (!image)
+        return CString();
+    // A unique key holds the only copy of its image once the resource is
+    // made, so the cache must never page it out.
+    const auto key = vxKRCache::Key<akRES::UniqueImageKeyData>::create(std::move(image));
+    key.lockResource();
+    return keys.addKey(key);
+}
+
 CString getDocumentFileThumbnail(TemporaryKeys& keys, const IString& path)
 {
-    ProjectInput input(path);
-    if (!input.readHeader())
-        return CString();
-    return fileImage(keys, input.header().getPreview());
+    return fileThumbnail(keys, readThumbnail(path));
 }
 
 vx::vector<int> getDocumentFileThumbnailPNGInfo(const IString& path)
 {
-    ProjectInput input(path);
-    if (!input.readHeader())
+    int offset = 0;
+    int size = 0;
+    if (!readThumbnailPNGInfo(path, offset, size))
         return {};
-    return {input.header().getPreviewPNGDataOffset(), input.header().getPreviewPNGDataSize()};
+    return {offset, size};
 }
 
 bool compressFile(const IString& source, const IString& destination)

@@ -6,6 +6,7 @@
 #include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Components/Base/String/vxStringCString.h"
 #include "Components/Base/String/vxStringIString.h"
+#include "Components/Image/defn/vxImageImage.h"
 #include "Framework/PList/akPLSTItem.h"
 
 namespace akUI {
@@ -23,8 +24,10 @@ akPLST::ConstItemRef getDocumentFileMetadata(const vxString::IString& path);
 /// The item under `key` in that dictionary, or null.
 akPLST::ConstItemRef getDocumentFileMetadataValue(const vxString::IString& path, const vxString::CString& key);
 
-/// Files the file's preview picture, locked in the cache, in `keys` under a
-/// new name and answers the name; an empty name when there is no preview.
+/// Files the picture, locked in the cache, in `keys` under a new name and
+/// answers the name; an empty name for no picture.
+vxString::CString fileThumbnail(TemporaryKeys& keys, vx::Reference<vxImage::Image> image);
+/// Files the file's preview picture (fileThumbnail).
 vxString::CString getDocumentFileThumbnail(TemporaryKeys& keys, const vxString::IString& path);
 /// Where the preview PNG lies in the file: its byte offset and length; empty
 /// when the header does not read.

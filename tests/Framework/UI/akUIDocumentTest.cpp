@@ -215,6 +215,9 @@ TEST_F(DocumentTest, ModifiedFollowsUndoAgainstTheSavedState)
 
 TEST_F(DocumentTest, SavedDocumentReopensWithTheBroadcastsInOrder)
 {
+    // A save draws the project's thumbnail.
+    VX_REQUIRE_GL_CONTEXT();
+    vxGL::initializeExtensions();
     EXPECT_FALSE(boolOf(call("saveDocument"))) << "an untitled document has no name to save under";
     EXPECT_FALSE(boolOf(call("saveDocumentAs")));
     change(1);

@@ -6,6 +6,7 @@
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/Events/akEVVirtualTimers.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Resources/akRESTestSupport.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportMainThreadTask.h"
@@ -71,10 +72,12 @@ private:
 };
 
 /// Picks the scripted path, or nothing when it is empty. Records the modes
-/// it was shown in ("open", "save").
+/// it was shown in ("open", "save") and the kinds of file it offered
+/// ("<description>: <extension> ...").
 struct FileScript {
     std::string pick;
     std::vector<std::string> shown;
+    std::vector<std::string> offered;
 };
 
 class ScriptedFileDialog : public akUI::FileDialog {
@@ -85,6 +88,12 @@ protected:
     bool onSelect(vxOS::Filename& file) override
     {
         mScript.shown.push_back(saveMode() ? "save" : "open");
+        for (const Filter& filter : filters()) {
+            std::string kind = std::string(filter.description.asUTF8()) + ":";
+            for (const vxString::IString& extension : filter.extensions)
+                kind += " " + std::string(extension.asUTF8());
+            mScript.offered.push_back(kind);
+        }
         if (mScript.pick.empty())
             return false;
         file = vxOS::Filename(vxString::IString(mScript.pick.c_str(), vxString::UTF8));
@@ -175,17 +184,27 @@ class ScratchImageIO : public restest::FakeImageIO {
 public:
     explicit ScratchImageIO(const vxTest::ScratchFolder& folder) : mFolder(folder) {}
     vxString::IString getTemporaryDirectory() override { return mFolder.path(""); }
-    /// Previews become the PNG signature alone: enough for a project header.
-    void createPNGData(vx::Reference<vxImage::Image>, unsigned char*& data, unsigned int& size) override
+    /// Previews become the PNG signature alone, enough for a project header,
+    /// unless real PNG previews are asked for.
+    void createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size) override
     {
+        if (realPNG)
+            return mPNG.createPNGData(image, data, size);
         static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         size = sizeof kSignature;
         data = new unsigned char[size];
         std::memcpy(data, kSignature, size);
     }
+    vx::Reference<vxImage::Image> readThumbnailPNGData(const unsigned char* data, unsigned int size) override
+    {
+        return realPNG ? mPNG.readThumbnailPNGData(data, size) : nullptr;
+    }
+
+    bool realPNG = false;
 
 private:
     const vxTest::ScratchFolder& mFolder;
+    akImageIO mPNG;
 };
 
 /// Sets an environment variable for its lifetime (null unsets it).

@@ -45,16 +45,20 @@ void GLFBOTexture2D::restoreBindings()
     vx_glBindRenderbuffer(GL_RENDERBUFFER, mSavedRenderbuffer);
 }
 
+void GLFBOTexture2D::makeObjects()
+{
+    if (mInitialized)
+        return;
+    // An incomplete buffer is reported on the GL channel and used as it is.
+    mFBO.init();
+    mInitialized = true;
+    vxGL::debugCheckErrors();
+}
+
 void GLFBOTexture2D::bind()
 {
     saveBindings();
-    if (!mInitialized) {
-        // An incomplete buffer is reported on the GL channel and drawn into
-        // as it is.
-        mFBO.init();
-        mInitialized = true;
-        vxGL::debugCheckErrors();
-    }
+    makeObjects();
     mFBO.enable();
 }
 
@@ -89,6 +93,7 @@ void GLFBOTexture2D::disable()
 void GLFBOTexture2D::readPixels(int x, int y, int width, int height, char* out)
 {
     saveBindings();
+    makeObjects();
     mFBO.readPixels(x, y, width, height, out);
     restoreBindings();
 }

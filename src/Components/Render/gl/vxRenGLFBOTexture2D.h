@@ -21,12 +21,16 @@ public:
     void bind() override;
     /// Resolves a multisampled buffer and restores the saved bindings.
     void unbind() override;
+    /// From the resolved buffer, which is made first if it was never bound;
+    /// an incomplete buffer raises GL_INVALID_FRAMEBUFFER_OPERATION.
     void readPixels(int x, int y, int width, int height, char* out) override;
     void writePixels(int x, int y, int width, int height, char* data) override;
 
     vxGL::FrameBufferObject& frameBufferObject() { return mFBO; }
 
 private:
+    /// The GL objects, made on first use.
+    void makeObjects();
     void saveBindings();
     void restoreBindings();
     bool unitUsable() const;

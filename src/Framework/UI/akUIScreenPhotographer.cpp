@@ -1,0 +1,99 @@
+#include "Framework/UI/akUIScreenPhotographer.h"
+
+#include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
+#include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
+#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
+#include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Components/Image/alg/vxImageFlipVertical.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
+#include "Framework/Graphics/Scene/akGRScene.h"
+#include "Framework/Graphics/akGRDefault3DViewport.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Graphics/akGRTextureRenderTarget.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/UI/akUIDocument.h"
+
+namespace akUI {
+
+namespace {
+
+// The document is the only graphics pipeline there is.
+akDMG::Default3DPipeline* photographedPipeline()
+{
+    return static_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>());
+}
+
+Document* photographedDocument()
+{
+    Application* application = akSupport::ci().get<Application>();
+    return application ? application->getCurrentDocument() : nullptr;
+}
+
+}  // namespace
+
+ScreenPhotographer::ScreenPhotographer(int width, int height, bool multisample, bool flip)
+    : mWidth(width), mHeight(height), mMultisample(multisample), mFlip(flip)
+{
+}
+
+vxGeom::Camera ScreenPhotographer::getCamera() const
+{
+    vxGeom::Camera camera = akSupport::ci().get<akDMD::Document>()->camera()->get();
+    vxGeom::Viewport viewport;
+    camera.getViewport(viewport);
+    viewport.setOrigin(0.0, 0.0);
+    viewport.setSize(double(mWidth), double(mHeight));
+    camera.setViewport(viewport);
+    vxGeom::AngleAspect frustum;
+    camera.getFrustum(frustum);
+    frustum.setAspectRatio(double(mWidth) / double(mHeight));
+    camera.setFrustum(frustum);
+    vxGeom::BoundingBox box;
+    box.setInvalid();
+    photographedPipeline()->getBoundingBox(box);
+    camera.setNearFar(box);
+    return camera;
+}
+
+void ScreenPhotographer::takeSnapshot()
+{
+    mSnapshot = nullptr;
+    Document* document = photographedDocument();
+    akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
+    akDMG::Default3DPipeline* pipeline = photographedPipeline();
+    if (!document || !drawSystem || !pipeline || !akSupport::ci().get<akDMD::Document>() || mWidth < 1 ||
+        mHeight < 1)
+        return;
+    document->sigOffscreenRenderBegin.send(document);
+    {
+        const vxGeom::Camera camera = getCamera();
+        const vxRen::FBOInfo info(mWidth, mHeight, true, false, mMultisample, vxRen::FBOInfo::kRGBA8);
+        const akGR::FBOKey key = drawSystem->createFBOKey(info);
+        const vx::Reference<akGR::TextureRenderTarget> target = drawSystem->createTextureRenderTarget(key);
+        target->mClearColor = vxUtil::Color{0, 0, 0, 0};
+        target->addViewport(
+            new akGR::Default3DViewport(camera, drawSystem->getActiveScene(), pipeline->getDrawSettings()));
+        if (!mMemoryMarker)
+            mMemoryMarker = new akRES::ExternalResource((unsigned long)mWidth * (unsigned long)mHeight * 4);
+        vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);
+        image->resize(mWidth, mHeight);
+
+        // The document may never have drawn on screen yet.
+        drawSystem->initialize();
+        target->lockResource();
+        target->draw(*drawSystem->getRenDeviceContext());
+        const bool read = target->readPixels(image);
+        target->unlockResource();
+        if (read) {
+            if (mFlip)
+                vxImage::imageFlipVertical(*image);
+            mSnapshot = image;
+        }
+    }
+    document->sigOffscreenRenderEnd.send(document);
+}
+
+}  // namespace akUI
