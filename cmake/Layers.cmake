@@ -47,6 +47,8 @@ set(PLASMOR_LAYERS
   # Application framework: named callables, then the function table, undo,
   # the property file and scripting
   akDYD akUI
+  # Tools: the modules' tools and named functions, then the application's
+  akSculptUI akAppModule
   # Platform layer
   akPlatformImage akPlatformText
 )

@@ -321,4 +321,19 @@ vxLinear::AffineMatrix computeHomeView()
     return worldToEye;
 }
 
+vxLinear::AffineMatrix computeViewAndFit(const Normal& direction)
+{
+    const akDMD::Camera* documentCamera = akSupport::ci().get<akDMD::Camera>();
+    vxGeom::Camera camera = documentCamera ? documentCamera->get() : vxGeom::Camera();
+    const vxGeom::BoundingBox box = sceneBoundingBox();
+    if (box.isValid()) {
+        const Point centre = boxCenter(box);
+        const double fit = radiusFitDistance(camera, box.diagonalLength() * 0.5, kZoomFitFactor);
+        camera.setWorldToEye(centre, centre - direction * fit, camera.getUpVector());
+    }
+    vxLinear::AffineMatrix worldToEye;
+    camera.getWorldToEye(worldToEye);
+    return worldToEye;
+}
+
 }  // namespace akUI

@@ -89,5 +89,9 @@ vxLinear::Point sceneCenter();
 double radiusFitDistance(const vxGeom::Camera& camera, double radius, double factor);
 /// From (1, 2.5, 4) at the origin, world Z up.
 vxLinear::AffineMatrix computeHomeView();
+/// The world-to-eye that looks along `direction` at the centre of the
+/// scene's box from the zoom's fit distance, keeping the document camera's
+/// up; the document camera's own for an empty scene.
+vxLinear::AffineMatrix computeViewAndFit(const vxLinear::Normal& direction);
 
 }  // namespace akUI
