@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Apps/Plasmor/Module/ui/akUIAppModule.h"
+#include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DynamicDispatch/akDYDArg.h"
 #include "Framework/Support/akSupportContext.h"
@@ -38,6 +39,21 @@ public:
         akDYD::Args args;
         (args.push_back(akDYD::ArgRef(new akDYD::Arg(values))), ...);
         return app->functionTable()->call(app.get(), name, args);
+    }
+
+    /// How many drawings the document asked for while `step` ran.
+    template <class Step>
+    int redrawsDuring(Step step)
+    {
+        struct Counter {
+            int count = 0;
+            void onRedraw(akUI::Document*) { ++count; }
+        } counter;
+        vxRTB::SignalClient client;
+        document()->sigRedraw.addCallback(
+            new vxRTB::FunctionArgMember<akUI::Document*, Counter>(&counter, &Counter::onRedraw), client);
+        step();
+        return counter.count;
     }
 
     /// The model's objects that hold an attribute of type T.

@@ -43,20 +43,6 @@ protected:
         Context call(host.app.get(), Context::Const);
         return akSupport::ci().get<akUI::CameraEventClient>()->pointOfInterest();
     }
-    int redraws()
-    {
-        int count = 0;
-        vxRTB::SignalClient client;
-        struct Counter {
-            int* count;
-            void onRedraw(akUI::Document*) { ++*count; }
-        } counter{&count};
-        host.document()->sigRedraw.addCallback(
-            new vxRTB::FunctionArgMember<akUI::Document*, Counter>(&counter, &Counter::onRedraw), client);
-        host.call("updateSculptConversionTime", 2.5);
-        return count;
-    }
-
     apptest::AppHost host;
 };
 
@@ -73,10 +59,10 @@ TEST_F(AppModuleTest, StartUpFilesTheFunctionsInTheirModesAndTheThreeTools)
         const char* name;
         Context::Mode mode;
     };
-    for (const Named& n : {Named{"setViewportPixelsPerInch", Context::Bare},
-                           Named{"initializeWithStartingSkeleton", Context::Momentary},
-                           Named{"ImpToSculptAsync", Context::InteractionPerform}, Named{"lookAt", Context::Momentary},
-                           Named{"updateSculptConversionTime", Context::ConstWithRedraw}}) {
+    for (const Named& n :
+         {Named{"setViewportPixelsPerInch", Context::Bare}, Named{"initializeWithStartingSkeleton", Context::Momentary},
+          Named{"ImpToSculptAsync", Context::InteractionPerform}, Named{"lookAt", Context::Momentary},
+          Named{"updateSculptConversionTime", Context::ConstWithRedraw}}) {
         const akUI::Function entry = host.app->functionTable()->find(n.name);
         ASSERT_TRUE(entry.valid()) << n.name;
         EXPECT_EQ(entry.mode(), n.mode) << n.name;
@@ -155,7 +141,7 @@ TEST_F(AppModuleTest, LookAtFramesTheSceneAtOnceOrOverHalfASecond)
 TEST_F(AppModuleTest, TheConversionTimeReportChangesNothingAndRedraws)
 {
     const int objects = int(host.model()->getObjects().size());
-    EXPECT_EQ(redraws(), 1);
+    EXPECT_EQ(host.redrawsDuring([this] { host.call("updateSculptConversionTime", 2.5); }), 1);
     EXPECT_EQ(int(host.model()->getObjects().size()), objects);
 }
 
@@ -185,7 +171,7 @@ TEST_F(AppModuleTest, ThePerformanceToolLaysItsSpheresOutInRowsOfFive)
         if (c.spheres == 0)
             continue;
         const double d = std::sqrt(12.0);  // the diagonal of a unit sphere's box
-        const vxLinear::Point expected[] = {{0, 0, 0}, {d, 0, 0}, {2 * d, 0, 0}, {3 * d, 0, 0},
+        const vxLinear::Point expected[] = {{0, 0, 0},     {d, 0, 0}, {2 * d, 0, 0}, {3 * d, 0, 0},
                                             {4 * d, 0, 0}, {0, d, 0}, {d, d, 0}};
         for (int i = 0; i < c.spheres; ++i)
             EXPECT_NEAR(vxLinear::distance(centres[i], expected[i]), 0, 1e-3) << i;

@@ -107,16 +107,7 @@ protected:
     /// Whether an outermost call that changes something draws.
     bool draws()
     {
-        int count = 0;
-        vxRTB::SignalClient client;
-        struct Counter {
-            int* count;
-            void onRedraw(akUI::Document*) { ++*count; }
-        } counter{&count};
-        host.document()->sigRedraw.addCallback(
-            new vxRTB::FunctionArgMember<akUI::Document*, Counter>(&counter, &Counter::onRedraw), client);
-        { Context step(host.app.get(), Context::Transient); }
-        return count > 0;
+        return host.redrawsDuring([this] { Context step(host.app.get(), Context::Transient); }) > 0;
     }
 
     apptest::AppHost host;
@@ -234,8 +225,9 @@ TEST_F(ImpToSculptAsyncTest, ACancelledBakeLeavesTheDocumentAsItWas)
         bool start;
         bool finalizeFirst;
     };
-    for (const Case& c : {Case{"cancelled while it runs", true, false}, Case{"cancelled before it starts", false, false},
-                          Case{"finalized, then cancelled", false, true}}) {
+    for (const Case& c :
+         {Case{"cancelled while it runs", true, false}, Case{"cancelled before it starts", false, false},
+          Case{"finalized, then cancelled", false, true}}) {
         vx::Reference<akUI::AsyncOperation> bake = make();
         Watcher watcher(*bake);
         if (c.start) {

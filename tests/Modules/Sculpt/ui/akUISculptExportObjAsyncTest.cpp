@@ -1,6 +1,7 @@
 // The export through its asynchronous operation, filed as the sculpt module
 // files it and driven as the export screens drive it.
 
+#include "Modules/Sculpt/ui/akUISculptExportObjAsync.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
@@ -20,7 +21,6 @@
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
-#include "Modules/Sculpt/ui/akUISculptExportObjAsync.h"
 #include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
@@ -125,8 +125,7 @@ TEST_F(ExportObjAsyncTest, TheBodyBeforeTheBakeAndTheSculptMeshAfterItAreReadByO
         EXPECT_EQ(vxTest::runCommand("unzip -Z1 '" + archive + "'").second, c.entries);
         const std::string folder = at(c.shape);
         ASSERT_EQ(vxTest::runCommand("unzip -q '" + archive + "' -d '" + folder + "'").first, 0);
-        const auto [loaded, info] =
-            vxTest::runCommand("assimp info '" + folder + "/" + c.shape + ".obj' 2>&1");
+        const auto [loaded, info] = vxTest::runCommand("assimp info '" + folder + "/" + c.shape + ".obj' 2>&1");
         EXPECT_EQ(loaded, 0) << info;
     }
 }
@@ -140,8 +139,8 @@ TEST_F(ExportObjAsyncTest, AFailedOrEmptyExportSaysSoAndLeavesTheDestinationAlon
         bool figure;
         bool directory;
     };
-    for (const Case& c : {Case{"a skeleton without vertices", false, false},
-                          Case{"a destination that is a folder", true, true}}) {
+    for (const Case& c :
+         {Case{"a skeleton without vertices", false, false}, Case{"a destination that is a folder", true, true}}) {
         host.app->newDocument();
         addSkeleton(c.figure);
         const std::string path = at(c.directory ? "folder.zip" : "empty.zip");

@@ -8,7 +8,6 @@
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
-#include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
 #include "Framework/Support/akSupportCallInfo.h"
@@ -28,16 +27,6 @@
 namespace akUI {
 
 namespace {
-
-void setDocumentWorldToEye(const vxLinear::AffineMatrix& worldToEye)
-{
-    akDMD::Camera* camera = akSupport::ci().get<akDMD::Camera>();
-    if (!camera)
-        return;
-    akDMD::TypedMod<akDMD::Camera> modification(camera);
-    camera->setWorldToEye(worldToEye);
-    modification.send();
-}
 
 void setPointOfInterest(const vxLinear::Point& point)
 {
@@ -87,7 +76,7 @@ void initializeWithStartingSkeleton()
     vxLinear::AffineMatrix worldToEye(1.0);
     worldToEye.rotateX(vxLinear::toRadians(-90));
     worldToEye.translate(1.0, 65.0, 1.0);
-    setDocumentWorldToEye(worldToEye);
+    CameraAnimation::setDocumentCamera(worldToEye);
     setPointOfInterest(vxLinear::Point::origin);
 }
 
@@ -100,7 +89,7 @@ void lookAt(bool animate)
     if (animate)
         new CameraTransition(framed, 0.5);  // runs on the animation clock and deletes itself at the end
     else
-        setDocumentWorldToEye(framed);
+        CameraAnimation::setDocumentCamera(framed);
     setPointOfInterest(sceneCenter());
 }
 

@@ -27,8 +27,7 @@ void fileAppFunctions(InitializeFunctionsMsg& message)
 void answerElements(InitializeElementsMsg& message)
 {
     akSupport::CallInfo& info = akSupport::ci();
-    message.set(
-        createElements(message.document(), info.get<CameraEventClient>(), info.get<akDMG::ModelingPlanes>()));
+    message.set(createElements(message.document(), info.get<CameraEventClient>(), info.get<akDMG::ModelingPlanes>()));
 }
 
 void addAppTools(InitializeToolsMsg& message)

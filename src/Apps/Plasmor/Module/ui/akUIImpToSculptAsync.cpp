@@ -73,8 +73,7 @@ private:
 /// The bake as the screens hold it. Main thread only, but for onThreadFunc.
 class ImpToSculptMeshConversionAsync : public AsyncOperation {
 public:
-    ImpToSculptMeshConversionAsync(akSupport::Access& access, Document& document)
-        : mAccess(access), mDocument(document)
+    ImpToSculptMeshConversionAsync(akSupport::Access& access, Document& document) : mAccess(access), mDocument(document)
     {
     }
     ~ImpToSculptMeshConversionAsync() override { stopWork(); }

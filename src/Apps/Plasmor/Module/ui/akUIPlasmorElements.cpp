@@ -20,9 +20,9 @@ namespace {
 // surfaces, the further draw lists, the x-ray passes, the overlay and the
 // background; no shadows, back faces or selection highlights.
 constexpr akGR::DrawSettings::SceneItem kShownItems[] = {
-    akGR::DrawSettings::kSurfaces,      akGR::DrawSettings::kOtherGeometry, akGR::DrawSettings::kOverlay,
-    akGR::DrawSettings::kBillboards,    akGR::DrawSettings::kBackground,    akGR::DrawSettings::kXRay,
-    akGR::DrawSettings::kOnTop,         akGR::DrawSettings::kTypedSurfaces,
+    akGR::DrawSettings::kSurfaces,   akGR::DrawSettings::kOtherGeometry, akGR::DrawSettings::kOverlay,
+    akGR::DrawSettings::kBillboards, akGR::DrawSettings::kBackground,    akGR::DrawSettings::kXRay,
+    akGR::DrawSettings::kOnTop,      akGR::DrawSettings::kTypedSurfaces,
 };
 
 // Two-pixel lines on a 163 pixels-per-inch screen.
@@ -30,8 +30,7 @@ constexpr float kPixelsPerInchPerLineWidth = 81.5f;
 
 }  // namespace
 
-PlasmorElements::PlasmorElements(Document*, CameraEventClient* camera, akDMG::ModelingPlanes* planes)
-    : mCamera(camera)
+PlasmorElements::PlasmorElements(Document*, CameraEventClient* camera, akDMG::ModelingPlanes* planes) : mCamera(camera)
 {
     akSupport::CallInfo& info = akSupport::ci();
     if (Application* application = info.get<Application>())
