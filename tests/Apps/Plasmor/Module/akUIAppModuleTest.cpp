@@ -67,6 +67,15 @@ TEST_F(AppModuleTest, StartUpFilesTheFunctionsInTheirModesAndTheThreeTools)
         ASSERT_TRUE(entry.valid()) << n.name;
         EXPECT_EQ(entry.mode(), n.mode) << n.name;
     }
+    // Started again on the same broadcaster, the module connects nothing
+    // more: a second elements handler would make elements that no document
+    // owns, which the leak checker reports.
+    {
+        Context call(host.app.get(), Context::Const);
+        akUI::initializeAppUI();
+        akUI::initializeAppTools();
+    }
+    host.app->newDocument();
     const int objects = int(host.model()->getObjects().size());
     for (const char* tool : {"Empty", "Debug", "Performance", "Empty"}) {
         host.call("invokeTool", vxString::CString(tool));
