@@ -14,6 +14,18 @@
 
 namespace akBench {
 
+/// The manager of bake results that belong to no document: it records
+/// nothing, so a result is deleted as soon as it is dropped.
+inline akTXN::Manager& resultManager()
+{
+    static akTXN::Manager* manager = [] {
+        auto* m = new akTXN::Manager;
+        m->enable(false);
+        return m;
+    }();
+    return *manager;
+}
+
 /// A subclass adds its own services to the table and subscribes its modules,
 /// then calls registerClasses().
 class Services {

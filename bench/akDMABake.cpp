@@ -103,23 +103,11 @@ private:
     vxRTB::SignalClient mClient;
 };
 
-/// Results belong to no document: nothing is recorded and they are deleted
-/// as soon as they are dropped.
-akTXN::Manager& resultManager()
-{
-    static akTXN::Manager* manager = [] {
-        auto* m = new akTXN::Manager;
-        m->enable(false);
-        return m;
-    }();
-    return *manager;
-}
-
 vx::Reference<akSCP::Mesh> bakeOnce(vxUtil::Progress& progress)
 {
     akDMA::ImpToSculptMesh bake;
     bake.run(*vxOS::AppOutput::getInstance(), *gFigure->skeleton, progress);
-    return bake.takeMesh(resultManager());
+    return bake.takeMesh(akBench::resultManager());
 }
 
 void bake(benchmark::State& state)

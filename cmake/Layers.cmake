@@ -47,8 +47,9 @@ set(PLASMOR_LAYERS
   # Application framework: named callables, then the function table, undo,
   # the property file and scripting
   akDYD akUI
-  # Tools: the skeleton, implicit and sculpt modules' functions and tools
-  akSkeletonUI akImplicitUI akSculptUI
+  # Tools: the skeleton, implicit and sculpt modules' functions and tools,
+  # then the application's own
+  akSkeletonUI akImplicitUI akSculptUI akAppModule
   # Platform layer; the bridges between the engine and the screens last
   akPlatformImage akPlatformText akPlatformBridge
 )

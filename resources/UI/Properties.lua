@@ -11,6 +11,11 @@ local function add(list, property)
 end
 
 -------------------------------------------------------------------------------
+-- The viewport: the screen's density; new documents size their lines by it.
+
+add(doubles, createDoublePty(c, "ak.viewport.pixelsPerInch", { 132, 1, 1000 }))
+
+-------------------------------------------------------------------------------
 -- The photo room ("ak.tools.SculptRender."): the render room's settings,
 -- which the photo-room tool keeps in the sculpt mesh, and its light rigs.
 -- A rig is the property named after it: three lights, each a colour, yup

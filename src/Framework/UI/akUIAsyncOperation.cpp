@@ -10,7 +10,9 @@ namespace akUI {
 struct AsyncOperation::Impl {
     std::unique_ptr<vxThread::Thread> thread;
     vxUtil::Progress progress;
+    akPLST::ItemRef result;
     bool finalized = false;
+    bool cancelled = false;
 };
 
 AsyncOperation::AsyncOperation() : mImpl(new Impl)
@@ -44,19 +46,34 @@ vxUtil::Progress* AsyncOperation::progress() const
 
 akPLST::ItemRef AsyncOperation::finalize()
 {
-    if (!mImpl->finalized) {
-        mImpl->finalized = true;
-        Application::declareAsyncOperationEnd();
-    }
+    // A second finalize must not apply the result to the document again.
+    if (mImpl->finalized)
+        return mImpl->result;
+    mImpl->finalized = true;
+    Application::declareAsyncOperationEnd();
     joinThread();
-    return onFinalize();
+    mImpl->result = onFinalize();
+    return mImpl->result;
 }
 
 void AsyncOperation::cancelAndFinalizeSync()
 {
+    // After finalizing, a cancel would only mark a finished job as
+    // cancelled, and the holders would read its result as discarded.
+    if (mImpl->finalized || mImpl->cancelled)
+        return;
+    mImpl->cancelled = true;
     mImpl->progress.cancel();
     joinThread();
     sigSyncCompletion.send(this);
+}
+
+void AsyncOperation::stopWork()
+{
+    if (!mImpl->thread)
+        return;
+    mImpl->progress.cancel();
+    joinThread();
 }
 
 void AsyncOperation::threadFunc()

@@ -20,11 +20,14 @@ namespace akUI {
 /// States: made (counted as running by the application) -> started (thread
 /// exists) -> work done (sigAsyncCompletion fired on the thread) ->
 /// finalized (no longer counted, thread joined, result taken). Cancelling
-/// from started or work done joins the thread and fires sigSyncCompletion;
-/// the holder's answer finalizes. An operation released without having been
-/// finalized stops counting as running then. Everything but onThreadFunc
-/// and sigAsyncCompletion runs on the main thread; construction needs a
-/// current call information.
+/// from made, started or work done joins the thread and fires
+/// sigSyncCompletion; the holder's answer finalizes. Cancelling and
+/// finalizing are each idempotent and may come in either order: a second
+/// cancel, or a cancel after finalizing, does nothing, and a second finalize
+/// answers the first one's result without applying it again. An operation
+/// released without having been finalized stops counting as running then.
+/// Everything but onThreadFunc and sigAsyncCompletion runs on the main
+/// thread; construction needs a current call information.
 class AsyncOperation : public vx::ReferenceCount {
 public:
     AsyncOperation();
@@ -37,10 +40,11 @@ public:
     void start();
     vxUtil::Progress* progress() const;
     /// Main thread, after the completion: stops counting, joins the thread
-    /// and answers onFinalize.
+    /// and answers onFinalize; later calls answer the same item.
     akPLST::ItemRef finalize();
     /// Cancels the progress, joins the thread and fires sigSyncCompletion;
-    /// the operation still counts until it is finalized.
+    /// the operation still counts until it is finalized. Nothing once
+    /// cancelled or finalized.
     void cancelAndFinalizeSync();
 
     /// On the operation's thread, after the work returned.
@@ -56,6 +60,11 @@ protected:
     virtual void onPreStart() {}
     /// Applies the result on the main thread and answers the screens' item.
     virtual akPLST::ItemRef onFinalize() = 0;
+
+    /// Cancels the progress and joins the thread, when one was started: a
+    /// subclass calls it in its destructor, before the members its work
+    /// uses are gone.
+    void stopWork();
 
 private:
     struct Impl;

@@ -43,13 +43,14 @@ public:
 
     vxRTB::SignalArg<CameraAnimation*> sigDone;
 
+    /// The document camera's world-to-eye set to `worldToEye` and sent.
+    static void setDocumentCamera(const vxLinear::AffineMatrix& worldToEye);
+
 protected:
     /// From the subclasses' constructors.
     void start(double duration, bool loop);
     /// Sets the camera for the value t in [0, 1].
     virtual void apply(double t) = 0;
-    /// The document camera's world-to-eye set to `worldToEye` and sent.
-    static void setDocumentCamera(const vxLinear::AffineMatrix& worldToEye);
 
 private:
     void onTxnStart(bool transient);

@@ -361,6 +361,14 @@ vxLinear::AffineMatrix computeRecomposition(bool useSelection)
     vxGeom::Camera framing;
     framing.setWorldToEye(center, newEye, up);
     framing.getWorldToEye(worldToEye);
+vxLinear::AffineMatrix computeViewAndFit(const Normal& direction)
+    const akDMD::Camera* documentCamera = akSupport::ci().get<akDMD::Camera>();
+    vxGeom::Camera camera = documentCamera ? documentCamera->get() : vxGeom::Camera();
+    const vxGeom::BoundingBox box = sceneBoundingBox();
+    if (box.isValid()) {
+        const Point centre = boxCenter(box);
+        const double fit = radiusFitDistance(camera, box.diagonalLength() * 0.5, kZoomFitFactor);
+        camera.setWorldToEye(centre, centre - direction * fit, camera.getUpVector());
     return worldToEye;
 }
 

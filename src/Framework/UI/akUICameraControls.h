@@ -94,5 +94,9 @@ vxLinear::AffineMatrix computeHomeView();
 /// the document camera's line of sight, world Z up. The camera's own
 /// world-to-eye for an empty scene. Only computes: the caller applies it.
 vxLinear::AffineMatrix computeRecomposition(bool useSelection);
+/// The world-to-eye that looks along `direction` at the centre of the
+/// scene's box from the zoom's fit distance, keeping the document camera's
+/// up; the document camera's own for an empty scene.
+vxLinear::AffineMatrix computeViewAndFit(const vxLinear::Normal& direction);
 
 }  // namespace akUI

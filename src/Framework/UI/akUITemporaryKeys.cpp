@@ -2,6 +2,8 @@
 
 #include "Components/Base/OS/vxOSUuid.h"
 #include "Components/Base/Root/vxSTL/vxMap.h"
+#include "Framework/Resources/akRESUniqueKeyData.h"
+#include "Framework/UI/akUIAsyncOperation.h"
 
 namespace akUI {
 
@@ -31,6 +33,23 @@ TemporaryKeys::AnyKey TemporaryKeys::findKey(const vxString::CString& name) cons
 {
     auto found = mImpl->keys.find(name);
     return found == mImpl->keys.end() ? AnyKey() : found->second;
+}
+
+namespace {
+
+using OperationKey = vxKRCache::Key<akRES::UniqueKeyData<AsyncOperation>>;
+
+}  // namespace
+
+vxString::CString TemporaryKeys::addOperation(const vx::Reference<AsyncOperation>& operation)
+{
+    return addKey(OperationKey::create(operation, sizeof(AsyncOperation)));
+}
+
+vx::Reference<AsyncOperation> TemporaryKeys::findOperation(const vxString::CString& name) const
+{
+    const OperationKey key = findKey(name).dynamicCast<OperationKey>();
+    return key ? key.access()->object() : nullptr;
 }
 
 void TemporaryKeys::clearKey(const vxString::CString& name)

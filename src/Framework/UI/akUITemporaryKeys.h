@@ -1,12 +1,15 @@
 // akUI::TemporaryKeys, engine objects held for the screens under text names.
 #pragma once
 
+#include "Components/Base/Root/vxReference.h"
 #include "Components/Base/String/vxStringCString.h"
 #include "Components/KRCache/vxKRCacheKey.h"
 
 #include <memory>
 
 namespace akUI {
+
+class AsyncOperation;
 
 /// The application's registry through which the screens hold engine objects
 /// (images, asynchronous operations) between calls: a filed key keeps its
@@ -30,6 +33,11 @@ public:
     void addKey(const vxString::CString& name, const AnyKey& key);
     /// An empty key for an unknown name.
     AnyKey findKey(const vxString::CString& name) const;
+    /// Files the operation under a unique key with a new name, for the
+    /// screens to start, follow and finalize, and answers the name.
+    vxString::CString addOperation(const vx::Reference<AsyncOperation>& operation);
+    /// The operation filed under the name, or null.
+    vx::Reference<AsyncOperation> findOperation(const vxString::CString& name) const;
     /// Nothing for an unknown name.
     void clearKey(const vxString::CString& name);
     void clearAllKeys();

@@ -132,6 +132,30 @@ TEST_F(AsyncOperationTest, CancellingStopsTheWorkAndLeavesFinalizingToTheHolder)
     EXPECT_EQ(akUI::Application::asyncOperationCount(), 0);
 }
 
+TEST_F(AsyncOperationTest, CancellingAndFinalizingTwiceInEitherOrderActOnce)
+{
+    vx::Reference<CountingJob> cancelledFirst = make(true);
+    Completions cancelledDone(*cancelledFirst);
+    cancelledFirst->start();
+    cancelledFirst->cancelAndFinalizeSync();
+    cancelledFirst->cancelAndFinalizeSync();
+    const akPLST::ItemRef result = cancelledFirst->finalize();
+    EXPECT_EQ(cancelledFirst->finalize(), result);
+    EXPECT_EQ(cancelledFirst->finalizes, 1);
+    EXPECT_EQ(cancelledDone.sync, 1);
+
+    vx::Reference<CountingJob> finalizedFirst = make();
+    Completions finalizedDone(*finalizedFirst);
+    finalizedFirst->start();
+    EXPECT_TRUE(akPLST::asBool(finalizedFirst->finalize())->value());
+    finalizedFirst->cancelAndFinalizeSync();
+    finalizedFirst->finalize();
+    EXPECT_FALSE(finalizedFirst->progress()->cancelled()) << "a finished job stays finished";
+    EXPECT_EQ(finalizedFirst->finalizes, 1);
+    EXPECT_EQ(finalizedDone.sync, 0);
+    EXPECT_EQ(akUI::Application::asyncOperationCount(), 0);
+}
+
 TEST_F(AsyncOperationTest, AWorkersCallWaitsUntilTheMainThreadLeavesItsCall)
 {
     vx::Reference<EnteringJob> job;

@@ -28,6 +28,11 @@ void Mutex::lock()
     assert(rc == 0);
 }
 
+bool Mutex::tryLock()
+{
+    return pthread_mutex_trylock(&mRecord->mutex) == 0;
+}
+
 void Mutex::unlock()
 {
     [[maybe_unused]] int rc = pthread_mutex_unlock(&mRecord->mutex);

@@ -20,6 +20,9 @@ public:
     Mutex& operator=(const Mutex&) = delete;
 
     void lock();
+    /// Locks when no other thread holds the mutex; false, without waiting,
+    /// otherwise.
+    bool tryLock();
     void unlock();
 
 private:

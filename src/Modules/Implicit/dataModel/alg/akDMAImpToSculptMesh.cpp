@@ -1,7 +1,6 @@
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 
 #include "Components/Base/Utility/vxUtilProgress.h"
-#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpMeshChartPartitioner.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToCompactMeshConvertor.h"
@@ -19,17 +18,29 @@ ImpToSculptMesh::~ImpToSculptMesh()
 
 bool ImpToSculptMesh::run(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress)
 {
-    mManager = std::make_unique<akTXN::Manager>();
-    mManager->enable(false);
+    body(output, skeleton, progress);
+    return charts(output, progress);
+}
+
+bool ImpToSculptMesh::body(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress)
+{
     vxUtil::Progress body;
     progress.subPhase(0.35, body);
-    vx::Reference<vxGeom::CompactMesh> mesh = ImpToCompactMeshConvertor(output, skeleton, true, true, true)(body);
-    if (mesh && !progress.cancelled()) {
+    mBody = ImpToCompactMeshConvertor(output, skeleton, true, true, true)(body);
+    return mBody && !progress.cancelled();
+}
+
+bool ImpToSculptMesh::charts(vxOS::AppOutput& output, vxUtil::Progress& progress)
+{
+    mManager = std::make_unique<akTXN::Manager>();
+    mManager->enable(false);
+    if (mBody && !progress.cancelled()) {
         vxUtil::Progress charts;
         progress.subPhase(0.65, charts);
         ImpMeshChartPartitioner partitioner(output);
-        mMesh = akSCP::computePartition(*mManager, mesh, partitioner, charts);
+        mMesh = akSCP::computePartition(*mManager, std::move(mBody), partitioner, charts);
     }
+    mBody.reset();
     // The main thread takes the manager over with the mesh.
     mManager->handOverThread();
     return static_cast<bool>(mMesh);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
+#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
 #include <memory>
@@ -40,13 +41,20 @@ public:
     /// `progress` is cancelled.
     bool run(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress);
 
+    /// run() in its two halves, for a caller that may read the document only
+    /// under a lock: body() is the only half that reads the skeleton and its
+    /// body; charts() works on what body() made. Each false as run() is.
+    bool body(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress);
+    bool charts(vxOS::AppOutput& output, vxUtil::Progress& progress);
+
     /// Main thread, after run() returned: the mesh, now `manager`'s and
     /// recorded as created in its open transaction (akSCP::adoptMesh); null
     /// when run() made none or it was taken.
     vx::Reference<akSCP::Mesh> takeMesh(akTXN::Manager& manager);
 
 private:
-    std::unique_ptr<akTXN::Manager> mManager;  // made by run() on the bake's thread
+    vx::Reference<vxGeom::CompactMesh> mBody;  // from body() until charts()
+    std::unique_ptr<akTXN::Manager> mManager;  // made by charts() on the bake's thread
     vx::Reference<akSCP::Mesh> mMesh;          // on mManager until taken
 };
 

@@ -1,0 +1,124 @@
+#include "Apps/Plasmor/Module/ui/tools/akUIAppTools.h"
+
+#include "Components/Base/Linear/vxLinearAffineMatrix.h"
+#include "Components/Base/Linear/vxLinearAffineMatrixFlt.h"
+#include "Components/Geometry/alg/mesh/vxGeomMeshBoundingBox.h"
+#include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
+#include "Components/Geometry/alg/mesh/vxGeomMeshTransform.h"
+#include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
+#include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
+#include "Framework/DataModel/defn/Attributes/akDMDMesh.h"
+#include "Framework/DataModel/defn/Classes/akDMDMeshClass.h"
+#include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
+#include "Framework/DataModel/defn/akDMDTxnManager.h"
+#include "Framework/DataModel/defn/akDMDTypedMod.h"
+#include "Framework/PacketFile/akPFHeader.h"
+#include "Framework/Resources/akRESLoader.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/Support/akSupportEnv.h"
+#include "Framework/UI/akUITool.h"
+#include "Framework/UI/akUIToolInfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace akUI {
+
+namespace {
+
+class EmptyTool : public Tool {
+public:
+    using Tool::Tool;
+};
+
+class DebugTool : public Tool {
+public:
+    explicit DebugTool(const vxString::CString& name) : Tool(name)
+    {
+        static bool s_imported = false;
+        if (s_imported)
+            return;
+        s_imported = true;
+        akSupport::CallInfo& info = akSupport::ci();
+        akDMD::TxnManager* manager = info.get<akDMD::TxnManager>();
+        akDMD::Document* document = info.get<akDMD::Document>();
+        akRES::Loader* loader = info.get<akRES::Loader>();
+        if (!manager || !document || !loader)
+            return;
+        akPF::Header header;
+        akDMD::import(manager->get(), document, header, loader->getFormsResourcePath().file(L"start.kpf").fullname());
+    }
+};
+
+class PerformanceTool : public Tool {
+public:
+    explicit PerformanceTool(const vxString::CString& name) : Tool(name)
+    {
+        const char* count = akSupport::env(akSupport::kEnvPerfNumMeshes);
+        const int n = count ? std::atoi(count) : 1;
+        akDMD::Document* document = akSupport::ci().get<akDMD::Document>();
+        vxLinear::Vector offset(0, 0, 0);
+        int vertices = 0, triangles = 0;
+        for (int i = 0; i < n && document; ++i) {
+            vx::Reference<vxGeom::CompactMesh> sphere = new vxGeom::CompactMesh;
+            vxGeom::constructSphere(vxLinear::Point::origin, 1.0f, 25, *sphere);
+            std::printf("mesh created with %d vertices\n", sphere->getNumVertices());
+            std::printf("mesh created with %d triangles\n", sphere->getNumTriangles());
+            vxGeom::BoundingBox box;
+            vxGeom::meshBoundingBox(*sphere, box);
+            if (offset != vxLinear::Vector(0, 0, 0)) {
+                vxLinear::AffineMatrix move(1.0);
+                move.translate(offset);
+                vxGeom::meshTransform(*sphere, vxLinear::AffineMatrixFlt(move));
+            }
+            akDMD::Mesh* mesh = akDMD::createMesh();
+            {
+                akDMD::TypedMod<akDMD::Mesh> modification(mesh);
+                mesh->addSubMesh(sphere);
+                modification.send();
+            }
+            document->addObject(mesh->owner());
+            const double diagonal = box.diagonalLength();
+            offset.mX += diagonal;
+            if (i == 4) {
+                offset.mY += diagonal;
+                offset.mX = 0;
+            }
+            vertices += sphere->getNumVertices();
+            triangles += sphere->getNumTriangles();
+        }
+        std::printf("created %d meshes\n", n);
+        std::printf("total number of vertices %d\n", vertices);
+        std::printf("total number of triangles %d\n", triangles);
+    }
+};
+
+/// The description of a tool kind that is applicable everywhere.
+template <class T>
+class AppToolInfo : public ToolInfo {
+public:
+    using ToolInfo::ToolInfo;
+    bool isApplicable() override { return true; }
+    Tool* create() override { return new T(name()); }
+};
+
+}  // namespace
+
+ToolInfo* initDebugTool()
+{
+    return new AppToolInfo<DebugTool>("Debug");
+}
+
+ToolInfo* initEmptyTool()
+{
+    return new AppToolInfo<EmptyTool>("Empty");
+}
+
+ToolInfo* initPerformanceTool()
+{
+    return new AppToolInfo<PerformanceTool>("Performance");
+}
+
+}  // namespace akUI
