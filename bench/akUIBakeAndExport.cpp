@@ -77,7 +77,7 @@ void startModules()
     if (akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_exportFiled))
         broadcaster->getSignal<akUI::InitializeFunctionsMsg>(0).addCallback(
             new vxRTB::FunctionArgGlobal<akUI::InitializeFunctionsMsg&>(&fileExport));
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 struct Engine {

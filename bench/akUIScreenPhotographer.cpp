@@ -68,7 +68,7 @@ constexpr int kWidth = 1536, kHeight = 2048;
 void startModules()
 {
     akDMD::initializeImplicit();
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 /// The application with one document holding the baked starting figure,

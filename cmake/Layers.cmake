@@ -48,8 +48,8 @@ set(PLASMOR_LAYERS
   # the property file and scripting
   akDYD akUI
   # Tools: the skeleton, implicit and sculpt modules' functions and tools,
-  # then the application's own
-  akSkeletonUI akImplicitUI akSculptUI akAppModule
+  # then the application's own; the start-up that calls them all
+  akSkeletonUI akImplicitUI akSculptUI akAppModule akUIStartup
   # Platform layer; the bridges between the engine and the screens last
   akPlatformImage akPlatformText akPlatformBridge
 )

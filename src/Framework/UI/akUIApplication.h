@@ -80,7 +80,7 @@ public:
     /// factory stay the platform's. `system` answers the processor count and
     /// the physical memory (the machine's unless a host stands in).
     Application(akRES::ImageIO* imageIO, Factory* factory, akEV::Timers* timers, Platform platform,
-                const vxOS::SysInfo& system = vxOS::sysInfo(), ModuleStartup startModules = &initialize);
+                const vxOS::SysInfo& system = vxOS::sysInfo(), ModuleStartup startModules = &initializeFramework);
     ~Application() override;
 
     /// The current call information; an empty one while none is current.

@@ -20,7 +20,7 @@ void addFrameworkFunctions(InitializeFunctionsMsg& message)
 
 }  // namespace
 
-void initialize()
+void initializeFramework()
 {
     akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_firstTime);
     if (!broadcaster)

@@ -231,7 +231,7 @@ class HeadlessHost {
 public:
     explicit HeadlessHost(akUI::Platform platform = akUI::PlatformQt, int processors = 1,
                           std::uint64_t memoryBytes = std::uint64_t(1) << 30,
-                          akUI::Application::ModuleStartup startModules = &akUI::initialize,
+                          akUI::Application::ModuleStartup startModules = &akUI::initializeFramework,
                           akRES::ImageIO* images = nullptr)
         : machine(processors, memoryBytes), imageIO(scratch)
     {

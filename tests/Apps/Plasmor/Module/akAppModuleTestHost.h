@@ -19,7 +19,7 @@ inline void startAppModules()
 {
     akUI::initializeAppUI();
     akUI::initializeAppTools();
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 class AppHost : public uihost::HeadlessHost {

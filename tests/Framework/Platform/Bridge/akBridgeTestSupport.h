@@ -66,7 +66,7 @@ inline void startBridgeModules()
     if (akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_bridgeToolsFirstTime))
         broadcaster->getSignal<akUI::InitializeToolsMsg>(0).addCallback(
             new vxRTB::FunctionArgGlobal<akUI::InitializeToolsMsg&>(&addBridgeTool));
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 /// Records the mode of every context opened on it, outermost first.

@@ -44,7 +44,7 @@ using akSupport::Context;
 inline void startImplicitModule()
 {
     akUI::initializeImplicit();
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 inline akDYD::ArgRef textArg(const std::string& value)

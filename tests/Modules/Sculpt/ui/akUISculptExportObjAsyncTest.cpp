@@ -51,7 +51,7 @@ void startExport()
     if (akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_exportFiled))
         broadcaster->getSignal<akUI::InitializeFunctionsMsg>(0).addCallback(
             new vxRTB::FunctionArgGlobal<akUI::InitializeFunctionsMsg&>(&fileExport));
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 std::string readFile(const std::string& path)

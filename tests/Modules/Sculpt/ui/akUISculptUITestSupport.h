@@ -54,7 +54,7 @@ inline void startSculptTools()
     if (akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_firstTime))
         broadcaster->getSignal<akUI::InitializeToolsMsg>(0).addCallback(
             new vxRTB::FunctionArgGlobal<akUI::InitializeToolsMsg&>(&fileSculptTools));
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 class SculptToolTest : public testing::Test {

@@ -24,7 +24,7 @@ using akSupport::Context;
 void startSkeletonModule()
 {
     akUI::initializeSkeleton();
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 akDYD::ArgRef textArg(const std::string& value)

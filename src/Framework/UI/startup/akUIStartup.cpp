@@ -1,0 +1,19 @@
+#include "Framework/UI/startup/akUIStartup.h"
+
+#include "Apps/Plasmor/Module/ui/akUIAppModule.h"
+#include "Framework/UI/akUIInitialize.h"
+#include "Modules/Implicit/ui/tools/akUIImplicitInitialize.h"
+#include "Modules/Skeleton/ui/akUISkeletonInitialize.h"
+
+namespace akUI {
+
+void initialize()
+{
+    initializeAppUI();
+    initializeAppTools();
+    initializeSkeleton();
+    initializeImplicit();
+    initializeFramework();
+}
+
+}  // namespace akUI
