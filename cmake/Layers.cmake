@@ -47,6 +47,8 @@ set(PLASMOR_LAYERS
   # Application framework: named callables, then the function table, undo,
   # the property file and scripting
   akDYD akUI
+  # Tools: the modules' tools and named functions
+  akSculptUI
   # Platform layer
   akPlatformImage akPlatformText
 )

@@ -4,6 +4,7 @@
 
 #include "Components/Base/Linear/vxLinearPoint.h"
 #include "Components/Base/Root/vxReference.h"
+#include "Modules/Sculpt/geom/akSCPTypes.h"
 #include "Modules/Sculpt/geom/brush/akSCPBrushParams.h"
 
 namespace akSCP {
@@ -11,6 +12,9 @@ class Mesh;
 }
 namespace vxGeom {
 class Camera;
+}
+namespace vxUtil {
+struct Color8;
 }
 
 namespace akDMG {
@@ -32,5 +36,10 @@ public:
 private:
     akSCP::BrushParams mParams;
 };
+
+/// The texel of the vertex's texture coordinates in its chart's RGBA image
+/// (the nearest, not interpolated; a coordinate of 1 reads the last column
+/// or row); false, leaving `color`, when the chart has no such image.
+bool texelColor(const akSCP::Mesh& mesh, akSCP::GlobalIndex vertex, vxUtil::Color8& color);
 
 }  // namespace akDMG
