@@ -6,6 +6,7 @@
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/vxBaseTestSupport.h"
 #include "Framework/Events/akEVVirtualTimers.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Resources/akRESTestSupport.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportMainThreadTask.h"
@@ -165,10 +166,16 @@ private:
 };
 
 /// The image service of the scratch folder: temporary files go there.
+/// Images load as 1 x 1 unless a test that needs their pixels asks for them
+/// decoded.
 class ScratchImageIO : public restest::FakeImageIO {
 public:
     explicit ScratchImageIO(const vxTest::ScratchFolder& folder) : mFolder(folder) {}
     vxString::IString getTemporaryDirectory() override { return mFolder.path(""); }
+    vx::Reference<vxImage::Image> load(const vxString::IString& path) override
+    {
+        return decodeImages ? mDecoder.load(path) : restest::FakeImageIO::load(path);
+    }
     /// Previews become the PNG signature alone: enough for a project header.
     void createPNGData(vx::Reference<vxImage::Image>, unsigned char*& data, unsigned int& size) override
     {
@@ -178,8 +185,11 @@ public:
         std::memcpy(data, kSignature, size);
     }
 
+    bool decodeImages = false;
+
 private:
     const vxTest::ScratchFolder& mFolder;
+    akImageIO mDecoder;
 };
 
 /// Sets an environment variable for its lifetime (null unsets it).

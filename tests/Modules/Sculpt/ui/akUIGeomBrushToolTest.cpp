@@ -64,21 +64,6 @@ protected:
     {
         stroke({pixelOf(0.2, 0.85, 1), pixelOf(0.4, 0.85, 1), pixelOf(0.6, 0.85, 1)});
     }
-    /// A tool made by its info inside a call, as invokeTool makes it; gone
-    /// with destroy().
-    akUI::GeomBrushTool* make(akUI::ToolInfo* info)
-    {
-        mInfo.reset(info);
-        akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
-        return static_cast<akUI::GeomBrushTool*>(mInfo->create());
-    }
-    void destroy(akUI::GeomBrushTool* tool)
-    {
-        akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
-        tool->txnDestroy();
-    }
-
-    std::unique_ptr<akUI::ToolInfo> mInfo;
 };
 
 TEST_F(GeomBrushToolTest, EachBrushByNameSculptsTheBakedFigureOnBothSidesWithSymmetryAsOneUndoStep)
@@ -178,7 +163,7 @@ TEST_F(GeomBrushToolTest, EachInfoMakesItsBrushWithTheToolsStampSeparation)
         SCOPED_TRACE(c.name);
         setSession((std::string("ak.tools.") + c.name + ".size").c_str(), 0.125);
         setSession((std::string("ak.tools.") + c.name + ".strength").c_str(), 0.75);
-        akUI::GeomBrushTool* tool = make(c.init());
+        akUI::GeomBrushTool* tool = make<akUI::GeomBrushTool>(c.init());
         EXPECT_EQ(tool->getName(), c.name);
         const akSCP::BrushParams& params = tool->brush()->params();
         EXPECT_EQ(params.mStampSeparation, 0.1f);
@@ -205,7 +190,7 @@ TEST_F(GeomBrushToolTest, ASliderShowsTheCursorWhileHeldAndACompleteChangeFlashe
 {
     withCube();
     setSession("ak.tools.WaxBrush.strength", 0.5);
-    akUI::GeomBrushTool* tool = make(akUI::initWaxBrushTool());
+    akUI::GeomBrushTool* tool = make<akUI::GeomBrushTool>(akUI::initWaxBrushTool());
     const akMNP::GeomBrushManip& cursor = *tool->manipulator();
     const vx::Reference<akSupport::Property> strength = session("ak.tools.WaxBrush.strength");
     const akSupport::BoundedDouble range = akSupport::get<akSupport::BoundedDouble>(strength);

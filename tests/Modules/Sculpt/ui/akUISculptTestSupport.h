@@ -26,6 +26,7 @@
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIInitialize.h"
+#include "Framework/UI/akUIToolInfo.h"
 #include "Framework/UI/akUIUndoManager.h"
 #include "Framework/UI/akUIHeadlessHost.h"
 #include "Components/Base/OS/vxOSAppOutput.h"
@@ -93,6 +94,7 @@ protected:
         target = std::make_unique<grtest::Framebuffer>(200, 200, true);
         host = std::make_unique<uihost::HeadlessHost>(akUI::PlatformQt, 1, std::uint64_t(1) << 30,
                                                       &startSculptModules);
+        host->imageIO.decodeImages = true;
         ASSERT_TRUE(boolOf(call("newDocument")));
         call("resizeViewport", {numberArg(200), numberArg(200)});
     }
@@ -240,6 +242,29 @@ protected:
         return all;
     }
 
+    /// A tool made by its info inside a call, as invokeTool makes it, but
+    /// not made the document's tool; gone with destroy().
+    template <class T>
+    T* make(akUI::ToolInfo* info)
+    {
+        mInfos.emplace_back(info);
+        akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
+        return static_cast<T*>(info->create());
+    }
+    void destroy(akUI::Tool* tool)
+    {
+        akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
+        tool->txnDestroy();
+    }
+    /// The RGBA bytes of a keyed image.
+    std::vector<unsigned char> bytesOf(const akRES::ImageKey& key)
+    {
+        akSupport::Context look(host->app.get(), akSupport::Context::Const);
+        const vx::Reference<vxImage::Image> image = key.access()->getImage();
+        const auto* bytes = static_cast<const unsigned char*>(image->rawData());
+        return {bytes, bytes + image->width() * image->height() * 4};
+    }
+
     std::unique_ptr<grtest::Framebuffer> target;
     std::unique_ptr<uihost::HeadlessHost> host;
     akDMD::SculptMesh* sculpt = nullptr;
@@ -249,6 +274,7 @@ protected:
 
 private:
     double mTime = 0;
+    std::vector<std::unique_ptr<akUI::ToolInfo>> mInfos;
 };
 
 }  // namespace sculptui
