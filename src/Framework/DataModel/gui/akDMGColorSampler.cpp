@@ -53,7 +53,11 @@ void ColorSampler::apply(const akSCP::Mesh& mesh, const vxGeom::Camera& camera, 
         trace("no session property \"ak.tools.PaintBrush.color\" to store the colour in");
         return;
     }
-    akSupport::set(target, color, akSupport::ModComplete);
+    // The paint colour is read as channels from 0 to 1, as every colour
+    // setting is: stored as bytes it would paint white.
+    akSupport::set(target,
+                   vxUtil::Color{color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, color.alpha / 255.0f},
+                   akSupport::ModComplete);
 }
 
 }  // namespace akDMG

@@ -27,8 +27,8 @@ public:
 
     /// When the view ray through the pixel hits the mesh, stores the texel
     /// of the hit face's vertex (its own texel, not interpolated) into the
-    /// session property "ak.tools.PaintBrush.color" as an 8-bit RGBA colour,
-    /// a complete change. A miss changes nothing; a chart without an image
+    /// session property "ak.tools.PaintBrush.color" as an RGBA colour, each
+    /// byte over 255, a complete change. A miss changes nothing; a chart without an image
     /// or a session without the property changes nothing and says so on
     /// "Tools".
     void apply(const akSCP::Mesh& mesh, const vxGeom::Camera& camera, const vxLinear::Point2& point);

@@ -50,11 +50,12 @@ protected:
     {
         return {x & 255, y & 255, (x >> 8) * 16 + (y >> 8), chart};
     }
-    /// The paint colour's channels, stored as bytes.
+    /// The paint colour's channels, stored from 0 to 1, as bytes.
     std::vector<long> sampled() const
     {
         const vxUtil::Color c = akSupport::get<vxUtil::Color>(color);
-        return {std::lround(c.red), std::lround(c.green), std::lround(c.blue), std::lround(c.alpha)};
+        return {std::lround(c.red * 255), std::lround(c.green * 255), std::lround(c.blue * 255),
+                std::lround(c.alpha * 255)};
     }
 
     akTXN::Manager txn;

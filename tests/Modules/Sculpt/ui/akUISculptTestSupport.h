@@ -115,31 +115,30 @@ protected:
     /// undo step, and the view on it.
     void withCube()
     {
+        sculpt = addCube();
+        setView(vxLinear::Point(0, 0, 10), vxLinear::Point::origin, vxLinear::Normal::y);
+    }
+    /// Another sculpt object, a cube whose textures are prepared.
+    akDMD::SculptMesh* addCube()
+    {
+        akDMD::SculptMesh* cube = nullptr;
         {
             akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
-            sculpt = akDMD::createSculptMesh(
+            cube = akDMD::createSculptMesh(
                 scpstroke::makeCubeMesh(*document()->undoManager()->getDataModelManager(), 8));
-            akSupport::ci().get<akDMD::Document>()->addObject(sculpt->owner());
+            akSupport::ci().get<akDMD::Document>()->addObject(cube->owner());
         }
-        setView(vxLinear::Point(0, 0, 10), vxLinear::Point::origin, vxLinear::Normal::y);
         document()->draw();
         akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
-        akDMG::prepareTextures(sculpt);
+        akDMG::prepareTextures(cube);
+        return cube;
     }
     /// The starting figure baked into the document's sculpt object (its body
     /// hidden, as the bake leaves it), its textures prepared, seen from the
     /// front (-y, z up) so that its height fills most of the view.
     void withFigure()
     {
-        akDMD::Skeleton* skeleton = nullptr;
-        {
-            akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
-            skeleton = akDMD::createImpSkeleton();
-            akSupport::ci().get<akDMD::Document>()->addObject(skeleton->owner());
-            akDMD::SkeletonMod mod(skeleton, true);
-            akDMA::skelCreateBlank(skeleton);
-            mod.send();
-        }
+        akDMD::Skeleton* skeleton = withSkeleton();
         akDMA::ImpToSculptMesh bake;
         vxUtil::Progress progress;
         ASSERT_TRUE(bake.run(*vxOS::AppOutput::getInstance(), *skeleton, progress));
@@ -147,10 +146,7 @@ protected:
             akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
             sculpt = akDMD::createSculptMesh(bake.takeMesh(*document()->undoManager()->getDataModelManager()));
             akSupport::ci().get<akDMD::Document>()->addObject(sculpt->owner());
-            auto* body = skeleton->owner()->findAttribute<akDMD::ImpTessellation>();
-            akDMD::TypedMod<akDMD::ImpTessellation> hide(body);
-            body->setSupress(true);
-            hide.send();
+            hideBody(skeleton);
         }
         std::array<float, 3> lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         for (const std::array<float, 3>& p : positions())
@@ -165,6 +161,25 @@ protected:
         document()->draw();
         akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
         akDMG::prepareTextures(sculpt);
+    }
+    /// The starting figure's skeleton in the document, its body shown.
+    akDMD::Skeleton* withSkeleton()
+    {
+        akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
+        akDMD::Skeleton* skeleton = akDMD::createImpSkeleton();
+        akSupport::ci().get<akDMD::Document>()->addObject(skeleton->owner());
+        akDMD::SkeletonMod mod(skeleton, true);
+        akDMA::skelCreateBlank(skeleton);
+        mod.send();
+        return skeleton;
+    }
+    /// Inside a call.
+    static void hideBody(akDMD::Skeleton* skeleton)
+    {
+        auto* body = skeleton->owner()->findAttribute<akDMD::ImpTessellation>();
+        akDMD::TypedMod<akDMD::ImpTessellation> hide(body);
+        body->setSupress(true);
+        hide.send();
     }
     void setView(const vxLinear::Point& eye, const vxLinear::Point& at, const vxLinear::Normal& up)
     {
@@ -231,10 +246,11 @@ protected:
 
     akSCP::Mesh& mesh() const { return *sculpt->mesh(); }
     std::vector<std::array<float, 3>> positions() const { return scpstroke::allPositions(mesh()); }
-    std::vector<std::vector<unsigned char>> images() const
+    std::vector<std::vector<unsigned char>> images() const { return imagesOf(*sculpt); }
+    static std::vector<std::vector<unsigned char>> imagesOf(const akDMD::SculptMesh& of)
     {
         std::vector<std::vector<unsigned char>> all;
-        for (const akSCP::Chart* chart : mesh().mCharts) {
+        for (const akSCP::Chart* chart : of.mesh()->mCharts) {
             const vxImage::Image& image = *chart->mTexture->image();
             const auto* bytes = static_cast<const unsigned char*>(image.rawData());
             all.emplace_back(bytes, bytes + image.width() * image.height() * 4);
