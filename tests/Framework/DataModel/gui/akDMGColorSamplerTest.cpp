@@ -95,7 +95,7 @@ TEST_F(DMGColorSampler, TheHitVertexsOwnTexelBecomesThePaintColour)
 
 TEST_F(DMGColorSampler, AMissOrASessionWithoutTheColourChangesNothing)
 {
-    akSupport::set(color, vxUtil::Color8{1, 2, 3, 4}, akSupport::ModComplete);
+    akSupport::set(color, vxUtil::Color{1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 4 / 255.0f}, akSupport::ModComplete);
     sampler.apply(*mesh, camera, vxLinear::Point2(2, 2));  // beside the cube
     EXPECT_EQ(sampled(), (std::vector<long>{1, 2, 3, 4}));
 
