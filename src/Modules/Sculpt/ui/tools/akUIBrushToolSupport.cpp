@@ -8,6 +8,7 @@
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUICameraEventClient.h"
+#include "Framework/UI/akUIPropertyBar.h"
 #include "Modules/Sculpt/geom/brush/akSCPBrushParams.h"
 
 namespace akUI {
@@ -74,6 +75,17 @@ akRES::ImageKey colored(const akRES::ImageKey& image, const vxUtil::Color& color
 {
     return vxKRCache::Key<akRES::ProceduralImageKeyData>::create(
         vx::Reference<akRES::ImageGenerator>(new akDMG::MultColorGenerator(color)), vx::vector<akRES::ImageKey>{image});
+}
+
+void showPropertyBar(const char* layout, std::initializer_list<const akSupport::PropertyTBase*> properties)
+{
+    PropertyBar* bar = akSupport::ci().get<PropertyBar>();
+    if (!bar)
+        return;
+    PropertyBar::Properties shown;
+    for (const akSupport::PropertyTBase* property : properties)
+        shown.push_back(property->pty());
+    bar->show(layout, shown);
 }
 
 void setPointOfInterest(const vxLinear::Point& point)

@@ -10,6 +10,8 @@
 #include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/Support/Properties/akSupportPropertyT.h"
 
+#include <initializer_list>
+
 namespace akMNP {
 class BrushManip;
 }
@@ -40,6 +42,10 @@ struct BrushSizeStrength {
 
 /// The image times the colour, as a procedural image (akDMG::MultColorGenerator).
 akRES::ImageKey colored(const akRES::ImageKey& image, const vxUtil::Color& color);
+
+/// Shows the property panel's layout with the properties, in order; a host
+/// without a panel shows nothing.
+void showPropertyBar(const char* layout, std::initializer_list<const akSupport::PropertyTBase*> properties);
 
 /// The camera gestures turn about the point from now on.
 void setPointOfInterest(const vxLinear::Point& point);

@@ -5,7 +5,6 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
-#include "Framework/UI/akUIPropertyBar.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/geom/brush/akSCPFlattenBrush.h"
@@ -136,10 +135,7 @@ GeomBrushTool::GeomBrushTool(const vxString::CString& name, vx::Reference<akSCP:
         new vxRTB::FunctionArgMember<const vxLinear::Point&, GeomBrushTool>(this, &GeomBrushTool::onPointOfInterest),
         mClient);
 
-    PropertyBar::Properties shown;
-    shown.push_back(mSizeStrength.size.pty());
-    shown.push_back(mSizeStrength.strength.pty());
-    akSupport::ci().get<PropertyBar>()->show("SizeStrengthPropBar", shown);
+    showPropertyBar("SizeStrengthPropBar", {&mSizeStrength.size, &mSizeStrength.strength});
 }
 
 GeomBrushTool::~GeomBrushTool()

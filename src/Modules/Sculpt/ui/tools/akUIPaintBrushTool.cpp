@@ -9,7 +9,6 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
-#include "Framework/UI/akUIPropertyBar.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
@@ -62,12 +61,7 @@ PaintBrushTool::PaintBrushTool() : Tool("PaintBrush")
         new vxRTB::FunctionArgMember<const vxLinear::Point&, PaintBrushTool>(this, &PaintBrushTool::onPointOfInterest),
         mClient);
 
-    PropertyBar::Properties shown;
-    shown.push_back(mSizeStrength.size.pty());
-    shown.push_back(mSizeStrength.strength.pty());
-    shown.push_back(mColor.pty());
-    shown.push_back(mTexture.pty());
-    akSupport::ci().get<PropertyBar>()->show("SizeStrengthColorPropBar", shown);
+    showPropertyBar("SizeStrengthColorPropBar", {&mSizeStrength.size, &mSizeStrength.strength, &mColor, &mTexture});
 }
 
 PaintBrushTool::~PaintBrushTool()

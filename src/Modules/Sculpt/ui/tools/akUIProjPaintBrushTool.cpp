@@ -14,7 +14,6 @@
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Support/akSupportDisplayUnits.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
-#include "Framework/UI/akUIPropertyBar.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/ui/hud/akUIFramedImage.h"
@@ -111,12 +110,8 @@ ProjPaintBrushTool::ProjPaintBrushTool(const vxString::CString& name) : Tool(nam
     setImage();
     setStamp();
 
-    PropertyBar::Properties shown;
-    for (const akSupport::PropertyTBase* handle : std::initializer_list<const akSupport::PropertyTBase*>{
-             &mSizeStrength.size, &mSizeStrength.strength, &mColor, &mColorize, &mTexture, &mStamp, &mTextureVisible,
-             &mTextureAutoDimming})
-        shown.push_back(handle->pty());
-    akSupport::ci().get<PropertyBar>()->show("ProjBrushToolBar", shown);
+    showPropertyBar("ProjBrushToolBar", {&mSizeStrength.size, &mSizeStrength.strength, &mColor, &mColorize, &mTexture,
+                                         &mStamp, &mTextureVisible, &mTextureAutoDimming});
 }
 
 ProjPaintBrushTool::~ProjPaintBrushTool()
