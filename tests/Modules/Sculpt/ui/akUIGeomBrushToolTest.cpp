@@ -172,6 +172,9 @@ TEST_F(GeomBrushToolTest, EachInfoMakesItsBrushWithTheToolsStampSeparation)
         EXPECT_EQ(params.mSmoothStroke, c.smoothStroke);
         if (auto* sculptBrush = dynamic_cast<const akSCP::SculptBrush*>(tool->brush().get())) {
             EXPECT_EQ(sculptBrush->mRaise, std::string(c.name) != "SculptPushBrush");
+            // The bulge's broad kernel, deviation 1; the others' narrow one, 0.3.
+            const float deviation = std::string(c.name) == "BulgeBrush" ? 1.0f : 0.3f;
+            EXPECT_NEAR(sculptBrush->mKernel.mCoefficient, 1 / (2 * deviation * deviation), 1e-4);
         }
         if (auto* flatten = dynamic_cast<const akSCP::FlattenBrush*>(tool->brush().get())) {
             const bool wax = std::string(c.name) == "WaxBrush";

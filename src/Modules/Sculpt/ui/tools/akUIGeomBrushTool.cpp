@@ -33,31 +33,20 @@ protected:
     virtual vx::Reference<akSCP::Brush> makeBrush() const = 0;
 };
 
+/// The sculpt, push and bulge brushes: one displacing kernel, narrow or broad,
+/// outward or inward.
 class SculptInfo : public GeomBrushInfo {
 public:
-    SculptInfo(const char* name, bool outward) : GeomBrushInfo(name), mOutward(outward) {}
-
-protected:
-    vx::Reference<akSCP::Brush> makeBrush() const override
+    SculptInfo(const char* name, akSCP::SculptBrush::KernelType kernel, bool outward)
+        : GeomBrushInfo(name), mKernel(kernel), mOutward(outward)
     {
-        return new akSCP::SculptBrush(akSCP::SculptBrush::Sculpt, mOutward);
     }
 
-private:
-    bool mOutward;
-};
-
-class BulgeInfo : public GeomBrushInfo {
-public:
-    BulgeInfo(const char* name, bool outward) : GeomBrushInfo(name), mOutward(outward) {}
-
 protected:
-    vx::Reference<akSCP::Brush> makeBrush() const override
-    {
-        return new akSCP::SculptBrush(akSCP::SculptBrush::Bulge, mOutward);
-    }
+    vx::Reference<akSCP::Brush> makeBrush() const override { return new akSCP::SculptBrush(mKernel, mOutward); }
 
 private:
+    akSCP::SculptBrush::KernelType mKernel;
     bool mOutward;
 };
 
@@ -167,17 +156,17 @@ void GeomBrushTool::onTransact(akTXN::Serializer& s)
 
 ToolInfo* initSculptBrushTool()
 {
-    return new SculptInfo("SculptBrush", true);
+    return new SculptInfo("SculptBrush", akSCP::SculptBrush::Sculpt, true);
 }
 
 ToolInfo* initSculptPushBrushTool()
 {
-    return new SculptInfo("SculptPushBrush", false);
+    return new SculptInfo("SculptPushBrush", akSCP::SculptBrush::Sculpt, false);
 }
 
 ToolInfo* initBulgeBrushTool()
 {
-    return new BulgeInfo("BulgeBrush", true);
+    return new SculptInfo("BulgeBrush", akSCP::SculptBrush::Bulge, true);
 }
 
 ToolInfo* initSmoothBrushTool()

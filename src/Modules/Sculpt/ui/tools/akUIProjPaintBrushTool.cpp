@@ -36,7 +36,7 @@ public:
 using ProjPropertyHandler = vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>,
                                                        akSupport::PropertyModType, ProjPaintBrushTool>;
 
-akRES::ImageKey procedural(akRES::ImageGenerator* generator, const akRES::ImageKey& input)
+akRES::ImageKey projProcedural(akRES::ImageGenerator* generator, const akRES::ImageKey& input)
 {
     return vxKRCache::Key<akRES::ProceduralImageKeyData>::create(vx::Reference<akRES::ImageGenerator>(generator),
                                                                  vx::vector<akRES::ImageKey>{input});
@@ -145,9 +145,9 @@ void ProjPaintBrushTool::setImage()
     // A texture that names no image shows and paints nothing.
     if (picture) {
         if (picture->xSize() > limit || picture->ySize() > limit)
-            picture = procedural(new akDMG::ResampleGenerator(limit), picture);
+            picture = projProcedural(new akDMG::ResampleGenerator(limit), picture);
         if (!akDMG::hasPremultAlpha(picture))
-            picture = procedural(new akDMG::PremultAlphaGenerator, picture);
+            picture = projProcedural(new akDMG::PremultAlphaGenerator, picture);
         if (mColorize.get())
             picture = colored(picture, mColor.get());
     }
