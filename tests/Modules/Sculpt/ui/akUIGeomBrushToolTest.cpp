@@ -10,6 +10,7 @@
 #include <map>
 
 #include "Framework/Manipulators/brush/akMNPGeomBrushManip.h"
+#include "Framework/Support/akSupportDebug.h"
 #include "Framework/UI/akUICameraEventClient.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/geom/brush/akSCPFlattenBrush.h"
@@ -159,11 +160,14 @@ TEST_F(GeomBrushToolTest, EachInfoMakesItsBrushWithTheToolsStampSeparation)
         {&akUI::initPinchBrushTool, "PinchBrush", true},   {&akUI::initGrabBrushTool, "GrabBrush", false},
         {&akUI::initFlattenBrushTool, "FlattenBrush", true}, {&akUI::initWaxBrushTool, "WaxBrush", true},
     };
+    akSupport::Debug::getInstance().enable(akSupport::kDebugTools);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setSession((std::string("ak.tools.") + c.name + ".size").c_str(), 0.125);
         setSession((std::string("ak.tools.") + c.name + ".strength").c_str(), 0.75);
+        vxTest::OutputCapture output;
         akUI::GeomBrushTool* tool = make<akUI::GeomBrushTool>(c.init());
+        EXPECT_NE(output.text().find(std::string(c.name) + "Tool created"), std::string::npos) << output.text();
         EXPECT_EQ(tool->getName(), c.name);
         const akSCP::BrushParams& params = tool->brush()->params();
         EXPECT_EQ(params.mStampSeparation, 0.1f);
@@ -187,6 +191,7 @@ TEST_F(GeomBrushToolTest, EachInfoMakesItsBrushWithTheToolsStampSeparation)
         }
         destroy(tool);
     }
+    akSupport::Debug::getInstance().disable(akSupport::kDebugTools);
 }
 
 TEST_F(GeomBrushToolTest, ASliderShowsTheCursorWhileHeldAndACompleteChangeFlashesIt)
