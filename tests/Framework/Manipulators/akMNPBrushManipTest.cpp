@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "Framework/DataModel/gui/akDMGColorSampler.h"
@@ -316,7 +317,7 @@ TEST_F(MNPBrush, AColourSamplingStrokeSetsThePaintColourAtEachStampThenItsMirror
         void onColor(vx::Reference<const akSupport::Property>, akSupport::PropertyModType kind)
         {
             if (kind == akSupport::ModEnd)
-                reds.push_back(int(akSupport::get<vxUtil::Color>(color).red));
+                reds.push_back(int(std::lround(akSupport::get<vxUtil::Color>(color).red * 255)));
         }
         void onBegin() { ++begun; }
         void onEnd() { ++ended; }

@@ -180,16 +180,20 @@ private:
 };
 
 /// The image service of the scratch folder: temporary files go there.
+/// Images and previews are stand-ins (a blank image, the PNG signature alone:
+/// enough for a project header) unless real ones are asked for.
 class ScratchImageIO : public restest::FakeImageIO {
 public:
     explicit ScratchImageIO(const vxTest::ScratchFolder& folder) : mFolder(folder) {}
     vxString::IString getTemporaryDirectory() override { return mFolder.path(""); }
-    /// Previews become the PNG signature alone, enough for a project header,
-    /// unless real PNG previews are asked for.
+    vx::Reference<vxImage::Image> load(const vxString::IString& path) override
+    {
+        return realImages ? mReal.load(path) : restest::FakeImageIO::load(path);
+    }
     void createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size) override
     {
-        if (realPNG)
-            return mPNG.createPNGData(image, data, size);
+        if (realImages)
+            return mReal.createPNGData(image, data, size);
         static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         size = sizeof kSignature;
         data = new unsigned char[size];
@@ -197,14 +201,14 @@ public:
     }
     vx::Reference<vxImage::Image> readThumbnailPNGData(const unsigned char* data, unsigned int size) override
     {
-        return realPNG ? mPNG.readThumbnailPNGData(data, size) : nullptr;
+        return realImages ? mReal.readThumbnailPNGData(data, size) : nullptr;
     }
 
-    bool realPNG = false;
+    bool realImages = false;
 
 private:
     const vxTest::ScratchFolder& mFolder;
-    akImageIO mPNG;
+    akImageIO mReal;
 };
 
 /// Sets an environment variable for its lifetime (null unsets it).
@@ -225,19 +229,16 @@ private:
 
 /// An application with no window and no toolkit: virtual-time timers whose
 /// contexts open on it, scripted dialogs, a scratch folder for temporary
-/// files and a stand-in machine. `images`, when given, replaces the scratch
-/// image service (for a host whose images need real pixels).
+/// files and a stand-in machine.
 class HeadlessHost {
 public:
     explicit HeadlessHost(akUI::Platform platform = akUI::PlatformQt, int processors = 1,
                           std::uint64_t memoryBytes = std::uint64_t(1) << 30,
-                          akUI::Application::ModuleStartup startModules = &akUI::initializeFramework,
-                          akRES::ImageIO* images = nullptr)
+                          akUI::Application::ModuleStartup startModules = &akUI::initializeFramework)
         : machine(processors, memoryBytes), imageIO(scratch)
     {
         timers = new akEV::VirtualTimers;
-        app = std::make_unique<akUI::Application>(images ? images : &imageIO, &factory, timers, platform, system,
-                                                  startModules);
+        app = std::make_unique<akUI::Application>(&imageIO, &factory, timers, platform, system, startModules);
         timers->setController(app.get());
     }
 

@@ -62,7 +62,7 @@ protected:
 TEST_F(SaveRestoreTest, AProjectSavedWithItsThumbnailReadsBackWithItsPreview)
 {
     VX_REQUIRE_TOOL("pngcheck");
-    host.imageIO.realPNG = true;
+    host.imageIO.realImages = true;
     ASSERT_TRUE(static_cast<const akPLST::Bool&>(
                     *call("saveDocumentAsWithThumbSize", {text(path("figure.kpf")), number(600), number(600)})->item())
                     .value());

@@ -15,6 +15,23 @@
 
 namespace akDMG {
 
+bool texelColor(const akSCP::Mesh& mesh, akSCP::GlobalIndex vertex, vxUtil::Color8& color)
+{
+    const akSCP::Chart& chart = *mesh.mCharts[vertex.mChart];
+    const vxImage::Image* image = chart.mTexture ? chart.mTexture->image().get() : nullptr;
+    if (!image || image->sizeofPixel() != 4 || image->width() < 1 || image->height() < 1)
+        return false;
+    // Shrunk by the tolerance so that a coordinate of 1 stays inside the
+    // image; clamped, since nothing keeps a coordinate from leaving 0 to 1.
+    const akSCP::UV& uv = chart.mUVs[vertex.mLocal];
+    const float inside = 1.0f - vxLinear::epsilonTolFlt;
+    const int x = std::clamp(int(uv.mU * inside * image->width()), 0, image->width() - 1);
+    const int y = std::clamp(int(uv.mV * inside * image->height()), 0, image->height() - 1);
+    const auto* texel = static_cast<const unsigned char*>(image->rawData()) + 4 * (y * image->width() + x);
+    color = vxUtil::Color8{texel[0], texel[1], texel[2], texel[3]};
+    return true;
+}
+
 void ColorSampler::apply(const akSCP::Mesh& mesh, const vxGeom::Camera& camera, const vxLinear::Point2& point)
 {
     vxLinear::Point position;
@@ -23,20 +40,11 @@ void ColorSampler::apply(const akSCP::Mesh& mesh, const vxGeom::Camera& camera, 
     if (!akSCP::intersect(mesh, camera, point, position, normal, vertex))
         return;
     akSupport::DebugPrint trace("ColorSampler::apply", akSupport::kDebugTools);
-    const akSCP::Chart& chart = *mesh.mCharts[vertex.mChart];
-    const vxImage::Image* image = chart.mTexture ? chart.mTexture->image().get() : nullptr;
-    if (!image || image->sizeofPixel() != 4 || image->width() < 1 || image->height() < 1) {
+    vxUtil::Color8 color;
+    if (!texelColor(mesh, vertex, color)) {
         trace("chart %d has no RGBA image to sample", int(vertex.mChart));
         return;
     }
-    // Shrunk by the tolerance so that a coordinate of 1 stays inside the
-    // image; clamped, since nothing keeps a coordinate from leaving 0 to 1.
-    const akSCP::UV& uv = chart.mUVs[vertex.mLocal];
-    const float inside = 1.0f - vxLinear::epsilonTolFlt;
-    const int x = std::clamp(int(uv.mU * inside * image->width()), 0, image->width() - 1);
-    const int y = std::clamp(int(uv.mV * inside * image->height()), 0, image->height() - 1);
-    const auto* texel = static_cast<const unsigned char*>(image->rawData()) + 4 * (y * image->width() + x);
-    const vxUtil::Color8 color{texel[0], texel[1], texel[2], texel[3]};
 
     akSupport::PropertySet* properties = akSupport::ci().get<akSupport::PropertySet>();
     vx::Reference<akSupport::Property> target =
@@ -45,7 +53,11 @@ void ColorSampler::apply(const akSCP::Mesh& mesh, const vxGeom::Camera& camera, 
         trace("no session property \"ak.tools.PaintBrush.color\" to store the colour in");
         return;
     }
-    akSupport::set(target, color, akSupport::ModComplete);
+    // The paint colour is read as channels from 0 to 1, as every colour
+    // setting is: stored as bytes it would paint white.
+    akSupport::set(target,
+                   vxUtil::Color{color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, color.alpha / 255.0f},
+                   akSupport::ModComplete);
 }
 
 }  // namespace akDMG

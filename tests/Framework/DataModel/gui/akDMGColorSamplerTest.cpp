@@ -50,11 +50,12 @@ protected:
     {
         return {x & 255, y & 255, (x >> 8) * 16 + (y >> 8), chart};
     }
-    /// The paint colour's channels, stored as bytes.
+    /// The paint colour's channels, stored from 0 to 1, as bytes.
     std::vector<long> sampled() const
     {
         const vxUtil::Color c = akSupport::get<vxUtil::Color>(color);
-        return {std::lround(c.red), std::lround(c.green), std::lround(c.blue), std::lround(c.alpha)};
+        return {std::lround(c.red * 255), std::lround(c.green * 255), std::lround(c.blue * 255),
+                std::lround(c.alpha * 255)};
     }
 
     akTXN::Manager txn;
@@ -94,7 +95,7 @@ TEST_F(DMGColorSampler, TheHitVertexsOwnTexelBecomesThePaintColour)
 
 TEST_F(DMGColorSampler, AMissOrASessionWithoutTheColourChangesNothing)
 {
-    akSupport::set(color, vxUtil::Color8{1, 2, 3, 4}, akSupport::ModComplete);
+    akSupport::set(color, vxUtil::Color{1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 4 / 255.0f}, akSupport::ModComplete);
     sampler.apply(*mesh, camera, vxLinear::Point2(2, 2));  // beside the cube
     EXPECT_EQ(sampled(), (std::vector<long>{1, 2, 3, 4}));
 

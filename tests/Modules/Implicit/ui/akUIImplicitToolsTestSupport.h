@@ -24,7 +24,6 @@
 #include "Framework/Graphics/akGRTestSupport.h"
 #include "Framework/Manipulators/akMNPManager.h"
 #include "Framework/PList/akPLSTScalar.h"
-#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIHeadlessHost.h"
@@ -59,7 +58,12 @@ inline akDYD::ArgRef numberArg(double value)
 /// The application with a new document, which has no skeleton yet.
 class SkeletonRoomTest : public testing::Test {
 protected:
-    SkeletonRoomTest() { call("newDocument"); }
+    // The manipulators' icons need their real pixels to be picked.
+    SkeletonRoomTest()
+    {
+        host.imageIO.realImages = true;
+        call("newDocument");
+    }
     /// The completions that background work posted go before the engine.
     ~SkeletonRoomTest() override { host.factory.runTasks(); }
 
@@ -103,8 +107,7 @@ protected:
     void redo() { call("redoCurrentDocument"); }
     vxGeom::Camera camera() const { return document()->model()->camera()->get(); }
 
-    akImageIO images;
-    uihost::HeadlessHost host{akUI::PlatformQt, 1, std::uint64_t(1) << 30, &startImplicitModule, &images};
+    uihost::HeadlessHost host{akUI::PlatformQt, 1, std::uint64_t(1) << 30, &startImplicitModule};
 };
 
 /// The starting figure ("clearSkeleton") in a view of kView pixels square

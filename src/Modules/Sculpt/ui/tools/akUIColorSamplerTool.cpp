@@ -1,0 +1,56 @@
+#include "Modules/Sculpt/ui/tools/akUIColorSamplerTool.h"
+
+#include "Framework/DataModel/gui/akDMGColorSampler.h"
+#include "Framework/Manipulators/brush/akMNPColorSamplerManip.h"
+#include "Framework/Support/akSupportDebugPrint.h"
+#include "Framework/Transaction/IO/akTXNSerializer.h"
+#include "Framework/UI/akUIToolInfo.h"
+#include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
+#include "Modules/Sculpt/ui/tools/akUISculptTools.h"
+
+namespace akUI {
+
+namespace {
+
+// The sampling stroke's stamp radius, in world units; it sets the spacing of
+// the samples along the stroke.
+constexpr float kSamplerSize = 0.1f;
+
+class ColorSamplerInfo : public ToolInfo {
+public:
+    ColorSamplerInfo() : ToolInfo("ColorSampler") {}
+    bool isApplicable() override { return true; }
+    Tool* create() override { return new ColorSamplerTool; }
+};
+
+}  // namespace
+
+ColorSamplerTool::ColorSamplerTool() : Tool("ColorSampler")
+{
+    akSupport::DebugPrint trace("ColorSamplerTool", akSupport::kDebugTools);
+    trace("ColorSamplerTool created");
+    mSampler = new akDMG::ColorSampler;
+    mSampler->params().setSize(kSamplerSize);
+    mManipulator = akMNP::ColorSamplerManip::create(akDMA::findSculptMesh(), mSampler);
+}
+
+ColorSamplerTool::~ColorSamplerTool()
+{
+    mManipulator = nullptr;
+    mSampler = nullptr;
+}
+
+void ColorSamplerTool::onTransact(akTXN::Serializer& s)
+{
+    s.doStart(this, nullptr);
+    Tool::onTransact(s);
+    s.member(mManipulator);
+    s.doEnd(this);
+}
+
+ToolInfo* initColorSamplerTool()
+{
+    return new ColorSamplerInfo;
+}
+
+}  // namespace akUI
