@@ -17,13 +17,11 @@
 // After the run a line gives ours over the baseline from the medians.
 // Goal: at most 1.05 for each. Needs a GL context (the textures).
 
-#include "Apps/Plasmor/Module/ui/akUIAppModule.h"
 #include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSAppOutputStream.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
-#include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/Events/akEVVirtualTimers.h"
 #include "Framework/PList/akPLSTScalar.h"
@@ -35,8 +33,8 @@
 #include "Framework/UI/akUIAsyncOperation.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
-#include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUITemporaryKeys.h"
+#include "Framework/UI/startup/akUIStartup.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Sculpt/dataModel/alg/export/akDMASculptObjExport.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
@@ -61,30 +59,11 @@ namespace {
 
 using akSupport::Context;
 
-bool s_exportFiled = true;
-
-void fileExport(akUI::InitializeFunctionsMsg& message)
-{
-    message.table().add(
-        akUI::Function(akDYD::makeFunction("sculptExportObjAsync", &akUI::sculptExportObjAsync), Context::Const));
-}
-
-// The application module, and the sculpt module as far as the export goes.
-void startModules()
-{
-    akUI::initializeAppUI();
-    akUI::initializeAppTools();
-    if (akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_exportFiled))
-        broadcaster->getSignal<akUI::InitializeFunctionsMsg>(0).addCallback(
-            new vxRTB::FunctionArgGlobal<akUI::InitializeFunctionsMsg&>(&fileExport));
-    akUI::initializeFramework();
-}
-
 struct Engine {
     Engine()
     {
         app = std::make_unique<akUI::Application>(&imageIO, &factory, new akEV::VirtualTimers, akUI::PlatformQt,
-                                                  vxOS::sysInfo(), &startModules);
+                                                  vxOS::sysInfo(), &akUI::initialize);
         app->newDocument();
         call("initializeWithStartingSkeleton");
     }

@@ -16,7 +16,7 @@ end
 add(doubles, createDoublePty(c, "ak.viewport.pixelsPerInch", { 132, 1, 1000 }))
 
 -------------------------------------------------------------------------------
--- The sculpt stage ----------------------------------------------------------
+-- The sculpt stage.
 -- Sizes are brush radii in the sculpt mesh's units (the baked figure is about
 -- one unit tall); strengths are the brushes' own scale, 0 to 1 (1 makes the
 -- grab brush follow the finger exactly).

@@ -361,7 +361,11 @@ vxLinear::AffineMatrix computeRecomposition(bool useSelection)
     vxGeom::Camera framing;
     framing.setWorldToEye(center, newEye, up);
     framing.getWorldToEye(worldToEye);
+    return worldToEye;
+}
+
 vxLinear::AffineMatrix computeViewAndFit(const Normal& direction)
+{
     const akDMD::Camera* documentCamera = akSupport::ci().get<akDMD::Camera>();
     vxGeom::Camera camera = documentCamera ? documentCamera->get() : vxGeom::Camera();
     const vxGeom::BoundingBox box = sceneBoundingBox();
@@ -369,6 +373,9 @@ vxLinear::AffineMatrix computeViewAndFit(const Normal& direction)
         const Point centre = boxCenter(box);
         const double fit = radiusFitDistance(camera, box.diagonalLength() * 0.5, kZoomFitFactor);
         camera.setWorldToEye(centre, centre - direction * fit, camera.getUpVector());
+    }
+    vxLinear::AffineMatrix worldToEye;
+    camera.getWorldToEye(worldToEye);
     return worldToEye;
 }
 

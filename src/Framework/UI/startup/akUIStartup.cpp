@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Module/ui/akUIAppModule.h"
 #include "Framework/UI/akUIInitialize.h"
 #include "Modules/Implicit/ui/tools/akUIImplicitInitialize.h"
+#include "Modules/Sculpt/ui/akUISculptInitialize.h"
 #include "Modules/Skeleton/ui/akUISkeletonInitialize.h"
 
 namespace akUI {
@@ -13,6 +14,7 @@ void initialize()
     initializeAppTools();
     initializeSkeleton();
     initializeImplicit();
+    initializeSculpt();
     initializeFramework();
 }
 

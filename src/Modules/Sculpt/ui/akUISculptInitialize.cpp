@@ -5,7 +5,10 @@
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUIToolSet.h"
+#include "Modules/Sculpt/ui/akUISculptExportObjAsync.h"
 #include "Modules/Sculpt/ui/akUISculptFunctions.h"
+#include "Modules/Sculpt/ui/tools/akUISculptChartUVDisplayTool.h"
+#include "Modules/Sculpt/ui/tools/akUISculptRenderTool.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -18,6 +21,7 @@ void addSculptTools(InitializeToolsMsg& message)
 {
     ToolSet& tools = message.toolSet();
     tools.add(initBulgeBrushTool());
+    tools.add(initSculptChartUVDisplayTool());
     tools.add(initColorSamplerTool());
     tools.add(initFlattenBrushTool());
     tools.add(initGrabBrushTool());
@@ -26,12 +30,10 @@ void addSculptTools(InitializeToolsMsg& message)
     tools.add(initProjPaintBrushTool());
     tools.add(initSculptBrushTool());
     tools.add(initSculptFillTool());
+    tools.add(initSculptRenderTool());
     tools.add(initSculptPushBrushTool());
     tools.add(initSmoothBrushTool());
     tools.add(initWaxBrushTool());
-    // The lead files the photo room's two tools here:
-    //   tools.add(initSculptChartUVDisplayTool());  ("SculptChartUVDisplay")
-    //   tools.add(initSculptRenderTool());          ("SculptRender")
 }
 
 template <class R, class... P>
@@ -46,8 +48,7 @@ void addSculptFunctions(InitializeFunctionsMsg& message)
     addSculptFunction(table, "getSculptColorAtPoint", &getSculptColorAtPoint, akSupport::Context::Const);
     addSculptFunction(table, "isDocumentModified", &isDocumentModified, akSupport::Context::Const);
     addSculptFunction(table, "sculptPaintBrushPreviewID", &sculptPaintBrushPreviewID, akSupport::Context::Const);
-    // The lead files the mesh export here:
-    //   addSculptFunction(table, "sculptExportObjAsync", &sculptExportObjAsync, akSupport::Context::Const);
+    addSculptFunction(table, "sculptExportObjAsync", &sculptExportObjAsync, akSupport::Context::Const);
     addSculptFunction(table, "sculptCheckIfBaked", &sculptCheckIfBaked, akSupport::Context::Const);
     addSculptFunction(table, "sculptRevertToSkeleton", &sculptRevertToSkeleton, akSupport::Context::AppOnly);
 }

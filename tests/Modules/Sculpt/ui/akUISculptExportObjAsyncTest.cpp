@@ -2,10 +2,9 @@
 // files it and driven as the export screens drive it.
 
 #include "Modules/Sculpt/ui/akUISculptExportObjAsync.h"
-#include "Components/Base/RuntimeBinding/vxRTBFunction.h"
+#include "Modules/Sculpt/ui/akUISculptInitialize.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
-#include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/PList/akPLSTScalar.h"
@@ -37,20 +36,10 @@ namespace {
 
 using akSupport::Context;
 
-bool s_exportFiled = true;
-
-void fileExport(akUI::InitializeFunctionsMsg& message)
-{
-    message.table().add(
-        akUI::Function(akDYD::makeFunction("sculptExportObjAsync", &akUI::sculptExportObjAsync), Context::Const));
-}
-
-// The sculpt module's start-up, as far as the export goes.
+// The sculpt module's start-up, which files the export.
 void startExport()
 {
-    if (akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_exportFiled))
-        broadcaster->getSignal<akUI::InitializeFunctionsMsg>(0).addCallback(
-            new vxRTB::FunctionArgGlobal<akUI::InitializeFunctionsMsg&>(&fileExport));
+    akUI::initializeSculpt();
     akUI::initializeFramework();
 }
 

@@ -33,17 +33,16 @@ TEST_F(SculptFunctionsTest, TheModuleFilesItsToolsAndFunctionsWithTheirModes)
         EXPECT_EQ(info->name(), name);
         EXPECT_TRUE(info->isApplicable());
     }
-    // The photo room's "SculptChartUVDisplay" and "SculptRender" join them
-    // where the photo-room module is built.
     EXPECT_EQ(names, (std::vector<std::string>{"BulgeBrush", "ColorSampler", "FlattenBrush", "GrabBrush", "PaintBrush",
-                                               "PinchBrush", "ProjPaintBrush", "SculptBrush", "SculptFill",
-                                               "SculptPushBrush", "SmoothBrush", "WaxBrush"}));
+                                               "PinchBrush", "ProjPaintBrush", "SculptBrush", "SculptChartUVDisplay",
+                                               "SculptFill", "SculptPushBrush", "SculptRender", "SmoothBrush",
+                                               "WaxBrush"}));
 
     using Mode = akSupport::Context::Mode;
     const std::pair<const char*, Mode> functions[] = {
         {"getSculptColorAtPoint", akSupport::Context::Const}, {"isDocumentModified", akSupport::Context::Const},
         {"sculptPaintBrushPreviewID", akSupport::Context::Const}, {"sculptCheckIfBaked", akSupport::Context::Const},
-        {"sculptRevertToSkeleton", akSupport::Context::AppOnly},
+        {"sculptRevertToSkeleton", akSupport::Context::AppOnly}, {"sculptExportObjAsync", akSupport::Context::Const},
     };
     for (const auto& [name, mode] : functions) {
         const akUI::Function entry = host->app->functionTable()->find(name);

@@ -49,7 +49,7 @@ namespace sculptui {
 inline void startSculptModules()
 {
     akUI::initializeSculpt();
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 inline akDYD::ArgRef argOf(akPLST::Item* item)
@@ -94,7 +94,7 @@ protected:
         target = std::make_unique<grtest::Framebuffer>(200, 200, true);
         host = std::make_unique<uihost::HeadlessHost>(akUI::PlatformQt, 1, std::uint64_t(1) << 30,
                                                       &startSculptModules);
-        host->imageIO.decodeImages = true;
+        host->imageIO.realImages = true;
         ASSERT_TRUE(boolOf(call("newDocument")));
         call("resizeViewport", {numberArg(200), numberArg(200)});
     }

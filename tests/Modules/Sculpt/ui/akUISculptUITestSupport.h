@@ -5,11 +5,9 @@
 #pragma once
 
 #include "Components/Base/OS/vxOSAppOutput.h"
-#include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/GL/vxGLTestSupport.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
-#include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/Graphics/akGRTestSupport.h"
 #include "Framework/PList/akPLSTScalar.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
@@ -28,6 +26,7 @@
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
+#include "Modules/Sculpt/ui/akUISculptInitialize.h"
 #include "Modules/Sculpt/ui/tools/akUISculptChartUVDisplayTool.h"
 #include "Modules/Sculpt/ui/tools/akUISculptRenderTool.h"
 #include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
@@ -39,21 +38,11 @@
 
 namespace sculptuitest {
 
-inline bool s_firstTime = true;
-
-inline void fileSculptTools(akUI::InitializeToolsMsg& message)
-{
-    message.toolSet().add(akUI::initSculptRenderTool());
-    message.toolSet().add(akUI::initSculptChartUVDisplayTool());
-}
-
-/// The modules' start-up of these tests: the sculpt tools, then the
+/// The modules' start-up of these tests: the sculpt module, then the
 /// framework's own.
 inline void startSculptTools()
 {
-    if (akSupport::Broadcaster* broadcaster = akDMD::firstTimeBroadcaster(s_firstTime))
-        broadcaster->getSignal<akUI::InitializeToolsMsg>(0).addCallback(
-            new vxRTB::FunctionArgGlobal<akUI::InitializeToolsMsg&>(&fileSculptTools));
+    akUI::initializeSculpt();
     akUI::initializeFramework();
 }
 
