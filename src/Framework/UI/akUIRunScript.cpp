@@ -7,6 +7,7 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportContextController.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
+#include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 
@@ -62,6 +63,20 @@ int scriptPrint(lua_State* L)
     return 0;
 }
 
+// Runs an engine step for a script: an engine failure becomes the script's
+// error rather than unwinding through the interpreter.
+template <class Step>
+int engineStep(lua_State* L, Step step)
+{
+    try {
+        return step();
+    } catch (const vxUtil::Error& error) {
+        return akRES::luaFailVerbatim(L, error.message());
+    } catch (const std::exception& error) {
+        return akRES::luaFailVerbatim(L, error.what());
+    }
+}
+
 int scriptCall(lua_State* L)
 {
     const CString name = akRES::getString(L, lua_upvalueindex(1));
@@ -70,7 +85,7 @@ int scriptCall(lua_State* L)
     for (int i = 1; i <= count; ++i)
         args.push_back(akDYD::ArgRef(new akDYD::Arg(akPLST::ConstItemRef(akSupport::popPListItem(L, i)))));
     lua_settop(L, 0);
-    try {
+    return engineStep(L, [&] {
         AppData& data = appData(L);
         const akDYD::ArgRef result = data.table.call(&data.controller, name, args);
         if (result && result->item()) {
@@ -78,11 +93,7 @@ int scriptCall(lua_State* L)
             return 1;
         }
         return 0;
-    } catch (const vxUtil::Error& error) {
-        return akRES::luaFailVerbatim(L, error.message());
-    } catch (const std::exception& error) {
-        return akRES::luaFailVerbatim(L, error.what());
-    }
+    });
 }
 
 using akSupport::Property;
@@ -115,13 +126,11 @@ int propertyAssign(lua_State* L)
     if (lua_type(L, 2) != LUA_TSTRING || std::strcmp(lua_tostring(L, 2), "value") != 0)
         return 0;
     const akPLST::ConstItemRef value(akSupport::popPListItem(L, 3));
-    try {
+    return engineStep(L, [&] {
         akSupport::Context call(&appData(L).controller, akSupport::Context::Momentary);
         property->set(value);
-    } catch (const vxUtil::Error& error) {
-        return akRES::luaFailVerbatim(L, error.message());
-    }
-    return 0;
+        return 0;
+    });
 }
 
 // The current tool's properties by name, each as an object on an untransacted
@@ -129,16 +138,22 @@ int propertyAssign(lua_State* L)
 int scriptProperties(lua_State* L)
 {
     vx::vector<vx::Reference<Property>> handles;
-    try {
-        akSupport::Context call(&appData(L).controller, akSupport::Context::Momentary);
-        const Document* document = akSupport::ci().get<Document>();
-        if (!document)
-            return 0;
-        for (const auto& [name, property] : document->getCurrentProperties())
+    akSupport::ContextController& controller = appData(L).controller;
+    const int found = engineStep(L, [&] {
+        {
+            // A document's call needs a document: look first.
+            akSupport::Context look(&controller, akSupport::Context::AppOnly);
+            const Application* application = akSupport::ci().get<Application>();
+            if (!application || !application->getCurrentDocument())
+                return 0;
+        }
+        akSupport::Context call(&controller, akSupport::Context::Momentary);
+        for (const auto& [name, property] : akSupport::ci().get<Document>()->getCurrentProperties())
             handles.push_back(property->cloneUnTxd());
-    } catch (const vxUtil::Error& error) {
-        return akRES::luaFailVerbatim(L, error.message());
-    }
+        return 1;
+    });
+    if (found != 1)
+        return found;
     lua_newtable(L);
     for (const vx::Reference<Property>& handle : handles) {
         UserData<Property>::push(L, handle.get());

@@ -88,8 +88,9 @@ private:
 
 /// The metatable of one engine type handed to Lua: objects travel as full
 /// userdata of one pointer with that metatable, which carries only "__gc".
-/// A reference-counted object gets one reference for its userdata; a value
-/// type (ImageItem) is owned by its userdata.
+/// A reference-counted object (anything with ref and unref) gets one
+/// reference for its userdata; a value type (ImageItem) is owned by its
+/// userdata.
 template <class T>
 class UserData {
 public:
@@ -142,7 +143,10 @@ public:
     }
 
 private:
-    static constexpr bool kCounted = std::is_base_of_v<vx::ReferenceCount, T>;
+    static constexpr bool kCounted = requires(T* object) {
+        object->ref();
+        object->unref();
+    };
 };
 
 // Native functions. Lua reports errors with longjmp, which must never cross
