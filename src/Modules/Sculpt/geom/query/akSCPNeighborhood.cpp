@@ -6,6 +6,7 @@
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace akSCP {
 
@@ -42,33 +43,36 @@ private:
     float mSign;
 };
 
-std::uint32_t sortKey(GlobalIndex v)
+/// Sorts by chart, then index, which is the order of the compact index: a
+/// radix sort of the compact indices over only the bits in which they differ,
+/// in digits of at most 11 bits, so that a stamp's list, whose indices span
+/// a few charts, takes two passes.
+void sortByChartAndIndex(vx::vector<GlobalIndex>& vertices, const std::int32_t* chartStarts)
 {
-    return std::uint32_t(v.mChart) << 16 | v.mLocal;
-}
-
-/// Sorts by chart, then index (compact order), a byte of the key at a time
-/// from the lowest: a few passes over the list whatever the mesh's size, and
-/// none for a byte in which all keys agree.
-void sortByChartAndIndex(vx::vector<GlobalIndex>& vertices)
-{
+    const auto key = [chartStarts](GlobalIndex v) { return std::uint32_t(chartStarts[v.mChart] + v.mLocal); };
     std::uint32_t any = 0, all = ~0u;
     for (GlobalIndex v : vertices) {
-        any |= sortKey(v);
-        all &= sortKey(v);
+        any |= key(v);
+        all &= key(v);
     }
+    const int bits = std::bit_width(any ^ all);
+    if (bits == 0)
+        return;
+    constexpr int kMaxDigitBits = 11;
+    const int passes = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
+    const int digitBits = (bits + passes - 1) / passes;
+    const std::uint32_t digitMask = (1u << digitBits) - 1;
     vx::vector<GlobalIndex> sorted;
     sorted.resize(vertices.size());
-    for (int shift = 0; shift < 32; shift += 8) {
-        if (((any ^ all) >> shift & 0xFF) == 0)
-            continue;
-        int starts[257] = {};
+    int starts[(1 << kMaxDigitBits) + 1];
+    for (int shift = 0; shift < bits; shift += digitBits) {
+        std::fill(starts, starts + digitMask + 2, 0);
         for (GlobalIndex v : vertices)
-            ++starts[(sortKey(v) >> shift & 0xFF) + 1];
-        for (int digit = 0; digit < 256; ++digit)
+            ++starts[(key(v) >> shift & digitMask) + 1];
+        for (std::uint32_t digit = 0; digit <= digitMask; ++digit)
             starts[digit + 1] += starts[digit];
         for (GlobalIndex v : vertices)
-            sorted[starts[sortKey(v) >> shift & 0xFF]++] = v;
+            sorted[starts[key(v) >> shift & digitMask]++] = v;
         vertices.swap(sorted);
     }
 }
@@ -115,9 +119,9 @@ void search(const Mesh& mesh, const Sequence& adjacency, GlobalIndex start, vx::
             vertices.push_back(u);
         }
     }
-    sortByChartAndIndex(vertices);
+    sortByChartAndIndex(vertices, chartStarts);
     if (rim)
-        sortByChartAndIndex(*rim);
+        sortByChartAndIndex(*rim, chartStarts);
 
     if (generation + 1 == 0xFFFFFFFFu) {
         std::fill(marks.mMarks.begin(), marks.mMarks.end(), 0u);

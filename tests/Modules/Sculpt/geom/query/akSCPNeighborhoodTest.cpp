@@ -155,6 +155,25 @@ TEST_F(Neighborhood, SearchesNeverSeeEarlierMarksAlsoWhenTheGenerationWraps)
     EXPECT_EQ(search(upper[1]), upper);
 }
 
+TEST_F(Neighborhood, ResultsSpanningThousandsOfVerticesComeSorted)
+{
+    // Compact indices over more than 2^11 values: the sort takes more than
+    // one pass.
+    GridBoxes boxes(24);
+    boxes.add({-1, -1, -1}, {1, 1, 1});
+    build(boxes);
+    makeMarks();
+    ASSERT_GT(mMesh->mCompactIndex->mTotal, 2048);
+    const std::vector<G> all = canonicalWhere([](const akSCP::Vertex&) { return true; });
+    EXPECT_EQ(search(all[all.size() / 2]), all);
+    const G top = vertexAt(0, 0, 1);
+    const std::vector<G> result = neighborhood(top, {0, 0, 1}, 1.5f, false);
+    EXPECT_TRUE(std::is_sorted(result.begin(), result.end()));
+    EXPECT_EQ(result, canonicalWhere([](const akSCP::Vertex& p) {
+                  return p.mX * p.mX + p.mY * p.mY + (p.mZ - 1) * (p.mZ - 1) <= 1.5f * 1.5f;
+              }));
+}
+
 TEST_F(Neighborhood, AsBitFieldAddsTheChartsOfSeamCopies)
 {
     GridBoxes boxes(2);
