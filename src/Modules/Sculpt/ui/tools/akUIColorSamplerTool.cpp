@@ -6,6 +6,7 @@
 #include "Framework/Transaction/IO/akTXNSerializer.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
+#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -16,16 +17,9 @@ namespace {
 // the samples along the stroke.
 constexpr float kSamplerSize = 0.1f;
 
-class ColorSamplerInfo : public ToolInfo {
-public:
-    ColorSamplerInfo() : ToolInfo("ColorSampler") {}
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new ColorSamplerTool; }
-};
-
 }  // namespace
 
-ColorSamplerTool::ColorSamplerTool() : Tool("ColorSampler")
+ColorSamplerTool::ColorSamplerTool(const vxString::CString& name) : Tool(name)
 {
     akSupport::DebugPrint trace("ColorSamplerTool", akSupport::kDebugTools);
     trace("ColorSamplerTool created");
@@ -50,7 +44,7 @@ void ColorSamplerTool::onTransact(akTXN::Serializer& s)
 
 ToolInfo* initColorSamplerTool()
 {
-    return new ColorSamplerInfo;
+    return new SculptToolInfo<ColorSamplerTool>("ColorSampler");
 }
 
 }  // namespace akUI

@@ -19,7 +19,7 @@ namespace akUI {
 /// thread only.
 class ColorSamplerTool : public Tool {
 public:
-    ColorSamplerTool();
+    explicit ColorSamplerTool(const vxString::CString& name);
     ~ColorSamplerTool() override;
 
     const vx::Reference<akDMG::ColorSampler>& sampler() const { return mSampler; }

@@ -11,25 +11,19 @@
 #include "Framework/Transaction/IO/akTXNSerializer.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
+#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
 
 namespace {
 
-class PaintBrushInfo : public ToolInfo {
-public:
-    PaintBrushInfo() : ToolInfo("PaintBrush") {}
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new PaintBrushTool; }
-};
-
 using PaintPropertyHandler = vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>,
                                                         akSupport::PropertyModType, PaintBrushTool>;
 
 }  // namespace
 
-PaintBrushTool::PaintBrushTool() : Tool("PaintBrush")
+PaintBrushTool::PaintBrushTool(const vxString::CString& name) : Tool(name)
 {
     cloneUnTxd(mSizeStrength.size, findSessionProperty("size"));
     cloneUnTxd(mSizeStrength.strength, findSessionProperty("strength"));
@@ -111,7 +105,7 @@ void PaintBrushTool::onTransact(akTXN::Serializer& s)
 
 ToolInfo* initPaintBrushTool()
 {
-    return new PaintBrushInfo;
+    return new SculptToolInfo<PaintBrushTool>("PaintBrush");
 }
 
 }  // namespace akUI

@@ -25,7 +25,7 @@ namespace akUI {
 /// "SizeStrengthColorPropBar". Main thread only.
 class PaintBrushTool : public Tool {
 public:
-    PaintBrushTool();
+    explicit PaintBrushTool(const vxString::CString& name);
     ~PaintBrushTool() override;
 
     const vx::Reference<akDMG::PaintBrush>& brush() const { return mBrush; }

@@ -17,6 +17,7 @@
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/ui/hud/akUIFramedImage.h"
+#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -25,13 +26,6 @@ namespace {
 
 const char* const kToggleShown = "Sculpt/RubFrameTextureToggleImageSetON";
 const char* const kToggleHidden = "Sculpt/RubFrameTextureToggleImageSetOFF";
-
-class ProjPaintBrushInfo : public ToolInfo {
-public:
-    ProjPaintBrushInfo() : ToolInfo("ProjPaintBrush") {}
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new ProjPaintBrushTool(name()); }
-};
 
 using ProjPropertyHandler = vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>,
                                                        akSupport::PropertyModType, ProjPaintBrushTool>;
@@ -220,7 +214,7 @@ void ProjPaintBrushTool::onTransact(akTXN::Serializer& s)
 
 ToolInfo* initProjPaintBrushTool()
 {
-    return new ProjPaintBrushInfo;
+    return new SculptToolInfo<ProjPaintBrushTool>("ProjPaintBrush");
 }
 
 }  // namespace akUI

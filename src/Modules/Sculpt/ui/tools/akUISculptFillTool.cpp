@@ -8,6 +8,7 @@
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
+#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -17,16 +18,9 @@ namespace {
 // (20, 10, 0, 128) in 8-bit channels.
 const vxUtil::Color kFillColor{20.0f / 255.0f, 10.0f / 255.0f, 0.0f, 128.0f / 255.0f};
 
-class SculptFillInfo : public ToolInfo {
-public:
-    SculptFillInfo() : ToolInfo("SculptFill") {}
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new SculptFillTool; }
-};
-
 }  // namespace
 
-SculptFillTool::SculptFillTool() : Tool("SculptFill")
+SculptFillTool::SculptFillTool(const vxString::CString& name) : Tool(name)
 {
     akSupport::DebugPrint trace("SculptFillTool", akSupport::kDebugTools);
     trace("SculptFillTool created");
@@ -41,7 +35,7 @@ SculptFillTool::SculptFillTool() : Tool("SculptFill")
 
 ToolInfo* initSculptFillTool()
 {
-    return new SculptFillInfo;
+    return new SculptToolInfo<SculptFillTool>("SculptFill");
 }
 
 }  // namespace akUI

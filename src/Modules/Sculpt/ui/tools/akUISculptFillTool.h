@@ -10,7 +10,7 @@ namespace akUI {
 /// nothing until another tool is invoked. No properties, no panel.
 class SculptFillTool : public Tool {
 public:
-    SculptFillTool();
+    explicit SculptFillTool(const vxString::CString& name);
 };
 
 }  // namespace akUI
