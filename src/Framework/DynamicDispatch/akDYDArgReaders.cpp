@@ -74,12 +74,18 @@ bool GetValue<vxLinear::Point2>::read(const akPLST::ConstItemRef& item, vxLinear
     return true;
 }
 
+// Red, green, blue and alpha, or the first three alone with an opaque alpha.
 bool GetValue<vxUtil::Color>::read(const akPLST::ConstItemRef& item, vxUtil::Color& value)
 {
-    if (!isNumberArray(item, 4))
+    if (isNumberArray(item, 4)) {
+        akPLST::convert(value, item);
+        return true;
+    }
+    if (!isNumberArray(item, 3))
         return false;
-    value = vxUtil::Color{0, 0, 0, 1};
-    akPLST::convert(value, item);
+    const vx::Reference<const akPLST::Array> rgb = akPLST::asArray(item);
+    const auto channel = [&](int i) { return static_cast<float>(akPLST::asDouble(rgb->objectAt(i))->value()); };
+    value = vxUtil::Color{channel(0), channel(1), channel(2), 1.0f};
     return true;
 }
 

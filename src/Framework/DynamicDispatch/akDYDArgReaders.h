@@ -56,7 +56,7 @@ struct GetValue<vxLinear::Point2> {
 
 template <>
 struct GetValue<vxUtil::Color> {
-    static constexpr const char* kKind = "an array of four numbers";
+    static constexpr const char* kKind = "an array of three or four numbers";
     /// Red, green, blue and alpha from an Array of four Doubles.
     static bool read(const akPLST::ConstItemRef& item, vxUtil::Color& value);
 };

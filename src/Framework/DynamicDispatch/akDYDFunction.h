@@ -62,7 +62,7 @@ ArgRef makeResult(const R& value)
 ///   double        a Double
 ///   CString, IString (by const reference)   a String (IString as UTF-8)
 ///   Point2 (by const reference)             an Array of two Doubles
-///   vxUtil::Color an Array of four Doubles, red, green, blue, alpha
+///   vxUtil::Color an Array of four Doubles, red, green, blue, alpha (three: opaque)
 ///   akPLST::ConstItemRef                    any item, null included
 ///   T* (akSupport::Context*, lua_State*)    a "ptr:" text of a live T
 /// Results: void gives no Arg; bool a Bool; CString and IString a String;

@@ -140,6 +140,11 @@ TEST_F(TypedCall, ReadsEveryParameterKindAndIgnoresExtraArguments)
     EXPECT_EQ(gReceived.color.alpha, 0.125f);
     ASSERT_TRUE(result && akPLST::asBool(result->item()));
     EXPECT_TRUE(akPLST::asBool(result->item())->value());
+
+    // A colour of three numbers is opaque.
+    function->call(argsOf({number(1.5), text(""), numbers({3, 4}), numbers({0.25, 0.5, 0.75})}));
+    EXPECT_EQ(gReceived.color.blue, 0.75f);
+    EXPECT_EQ(gReceived.color.alpha, 1.0f);
 }
 
 TEST_F(TypedCall, ItemParameterTakesTheItemItselfNullIncluded)
@@ -194,8 +199,8 @@ TEST_F(TypedCall, MissingOrMismatchedArgumentsFailBeforeTheCall)
          "pair: argument 1 is not a number"},
         {takeAllFunction.get(), argsOf({number(1), text("a"), numbers({3}), numbers({0, 0, 0, 1})}),
          "takeAll: argument 3 is not an array of two numbers"},
-        {takeAllFunction.get(), argsOf({number(1), text("a"), numbers({3, 4}), numbers({0, 0, 0})}),
-         "takeAll: argument 4 is not an array of four numbers"},
+        {takeAllFunction.get(), argsOf({number(1), text("a"), numbers({3, 4}), numbers({0, 0})}),
+         "takeAll: argument 4 is not an array of three or four numbers"},
         {boolFunction.get(), argsOf({text("yes")}),
          "takeBool: argument 1 is not a Boolean or a number"},
     };
