@@ -26,4 +26,13 @@ private:
     const vxString::CString mName;
 };
 
+/// The info of a tool that is always applicable and made from its name.
+template <class T>
+class ToolInfoFor : public ToolInfo {
+public:
+    using ToolInfo::ToolInfo;
+    bool isApplicable() override { return true; }
+    Tool* create() override { return new T(name()); }
+};
+
 }  // namespace akUI

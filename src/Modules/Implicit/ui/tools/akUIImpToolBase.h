@@ -57,11 +57,6 @@ private:
 
 /// Makes a T, which takes the tool's name, whenever the name is invoked.
 template <class T>
-class ImpToolInfo : public ToolInfo {
-public:
-    using ToolInfo::ToolInfo;
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new T(name()); }
-};
+using ImpToolInfo = ToolInfoFor<T>;
 
 }  // namespace akUI

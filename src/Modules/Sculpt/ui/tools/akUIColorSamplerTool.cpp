@@ -6,7 +6,6 @@
 #include "Framework/Transaction/IO/akTXNSerializer.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
-#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -44,7 +43,7 @@ void ColorSamplerTool::onTransact(akTXN::Serializer& s)
 
 ToolInfo* initColorSamplerTool()
 {
-    return new SculptToolInfo<ColorSamplerTool>("ColorSampler");
+    return new ToolInfoFor<ColorSamplerTool>("ColorSampler");
 }
 
 }  // namespace akUI

@@ -11,7 +11,6 @@
 #include "Framework/Transaction/IO/akTXNSerializer.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
-#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -105,7 +104,7 @@ void PaintBrushTool::onTransact(akTXN::Serializer& s)
 
 ToolInfo* initPaintBrushTool()
 {
-    return new SculptToolInfo<PaintBrushTool>("PaintBrush");
+    return new ToolInfoFor<PaintBrushTool>("PaintBrush");
 }
 
 }  // namespace akUI

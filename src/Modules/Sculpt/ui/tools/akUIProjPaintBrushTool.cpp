@@ -17,7 +17,6 @@
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/ui/hud/akUIFramedImage.h"
-#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -214,7 +213,7 @@ void ProjPaintBrushTool::onTransact(akTXN::Serializer& s)
 
 ToolInfo* initProjPaintBrushTool()
 {
-    return new SculptToolInfo<ProjPaintBrushTool>("ProjPaintBrush");
+    return new ToolInfoFor<ProjPaintBrushTool>("ProjPaintBrush");
 }
 
 }  // namespace akUI

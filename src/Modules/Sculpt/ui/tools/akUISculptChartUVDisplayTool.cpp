@@ -5,17 +5,17 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
+#include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/ui/hud/akUIMeshUVView.h"
 #include "Modules/Sculpt/ui/tools/akUIPickChartManip.h"
-#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 
 namespace akUI {
 
 ToolInfo* initSculptChartUVDisplayTool()
 {
-    return new SculptToolInfo<SculptChartUVDisplayTool>("SculptChartUVDisplay");
+    return new ToolInfoFor<SculptChartUVDisplayTool>("SculptChartUVDisplay");
 }
 
 SculptChartUVDisplayTool::SculptChartUVDisplayTool(const vxString::CString& name) : Tool(name)

@@ -8,7 +8,6 @@
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
-#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 #include "Modules/Sculpt/ui/tools/akUISculptTools.h"
 
 namespace akUI {
@@ -35,7 +34,7 @@ SculptFillTool::SculptFillTool(const vxString::CString& name) : Tool(name)
 
 ToolInfo* initSculptFillTool()
 {
-    return new SculptToolInfo<SculptFillTool>("SculptFill");
+    return new ToolInfoFor<SculptFillTool>("SculptFill");
 }
 
 }  // namespace akUI

@@ -14,12 +14,12 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
+#include "Framework/UI/akUIToolInfo.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/ui/hud/akUIGroundPlaneFeedback.h"
 #include "Modules/Sculpt/ui/tools/akUILightRig.h"
 #include "Modules/Sculpt/ui/tools/akUIPhotoRoomSettings.h"
-#include "Modules/Sculpt/ui/tools/akUISculptToolInfo.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ namespace akUI {
 
 ToolInfo* initSculptRenderTool()
 {
-    return new SculptToolInfo<SculptRenderTool>("SculptRender");
+    return new ToolInfoFor<SculptRenderTool>("SculptRender");
 }
 
 SculptRenderTool::SculptRenderTool(const vxString::CString& name) : Tool(name)

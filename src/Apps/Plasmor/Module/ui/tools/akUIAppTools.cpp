@@ -95,30 +95,21 @@ public:
     }
 };
 
-/// The description of a tool kind that is applicable everywhere.
-template <class T>
-class AppToolInfo : public ToolInfo {
-public:
-    using ToolInfo::ToolInfo;
-    bool isApplicable() override { return true; }
-    Tool* create() override { return new T(name()); }
-};
-
 }  // namespace
 
 ToolInfo* initDebugTool()
 {
-    return new AppToolInfo<DebugTool>("Debug");
+    return new ToolInfoFor<DebugTool>("Debug");
 }
 
 ToolInfo* initEmptyTool()
 {
-    return new AppToolInfo<EmptyTool>("Empty");
+    return new ToolInfoFor<EmptyTool>("Empty");
 }
 
 ToolInfo* initPerformanceTool()
 {
-    return new AppToolInfo<PerformanceTool>("Performance");
+    return new ToolInfoFor<PerformanceTool>("Performance");
 }
 
 }  // namespace akUI
