@@ -49,23 +49,26 @@ struct SculptHandLoop {
             auto name = [&](akGR::VertexAttribute::ID id) {
                 return GLuint(drawn->getBufferByID(id)->getKey().access()->buffer()->glName());
             };
-            HandChart hand{name(akGR::VertexAttribute::kPositions), name(akGR::VertexAttribute::kNormals),
+            HandChart hand{name(akGR::VertexAttribute::kPositions),
+                           name(akGR::VertexAttribute::kNormals),
                            name(akGR::VertexAttribute::kUVs),
-                           GLuint(drawn->getTriStrips().access()->buffer()->glName()), 0, {}};
+                           GLuint(drawn->getTriStrips().access()->buffer()->glName()),
+                           0,
+                           {}};
             const akGR::FBOKey fbo = draw.shading().getFBOKey(chart);
             fbo.lockResource();
             fbo.access()->getFBO()->enable(vxRen::FBOTexture2D::kColor);
             GLint bound = 0;
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
             hand.texture = GLuint(bound);
-            const vxGeom::MeshSequenceShort& strips = *static_cast<const akGR::MeshSequenceKeyData*>(
-                                                          drawn->getTriStrips().shim()->keyData())
-                                                          ->sequence();
+            const vxGeom::MeshSequenceShort& strips =
+                *static_cast<const akGR::MeshSequenceKeyData*>(drawn->getTriStrips().shim()->keyData())->sequence();
             if (strips.getNumRuns() > 0 && strips.mStarts.empty())
                 strips.computeStarts();
             for (int s = 0; s < strips.getNumRuns(); ++s)
-                hand.runs.push_back({GLsizei(strips.mLengths[s]),
-                                     std::uintptr_t(strips.mStarts[s] - strips.mPoints.data()) * sizeof(unsigned short)});
+                hand.runs.push_back(
+                    {GLsizei(strips.mLengths[s]),
+                     std::uintptr_t(strips.mStarts[s] - strips.mPoints.data()) * sizeof(unsigned short)});
             charts.push_back(hand);
         }
         mvp = glGetUniformLocation(program, "ModelViewProjMatrix");

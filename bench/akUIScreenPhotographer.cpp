@@ -17,12 +17,14 @@
 // back, so the time includes the GPU's work. After the run a line gives
 // ours over theirs, from the medians. Goal: at most 1.2.
 
+#include "Framework/UI/akUIScreenPhotographer.h"
 #include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSAppOutputStream.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/GL/vxGLExtensions.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
@@ -35,16 +37,14 @@
 #include "Framework/UI/akUICameraControls.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIInitialize.h"
-#include "Framework/UI/akUIScreenPhotographer.h"
 #include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Implicit/dataModel/akDMDImplicitInitialize.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
-#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
-#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
-#include "Framework/DataModel/defn/akDMDObject.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
+#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 #include "akBenchSculptLoop.h"
 #include "akUIBenchFactory.h"
 #include "vxBenchGL.h"
@@ -76,7 +76,8 @@ void startModules()
 struct PhotoWorld {
     akImageIO imageIO;
     akBench::NoPlatformServices factory;
-    akUI::Application app{&imageIO, &factory, new akEV::VirtualTimers, akUI::PlatformQt, vxOS::sysInfo(), &startModules};
+    akUI::Application app{&imageIO,         &factory,        new akEV::VirtualTimers,
+                          akUI::PlatformQt, vxOS::sysInfo(), &startModules};
     akDMD::SculptMesh* sculpt = nullptr;
 
     PhotoWorld()
@@ -102,7 +103,8 @@ struct PhotoWorld {
         vxUtil::Progress progress;
         if (!baking.run(*vxOS::AppOutput::getInstance(), *skeleton, progress))
             return;
-        vx::Reference<akSCP::Mesh> mesh = baking.takeMesh(*app.getCurrentDocument()->undoManager()->getDataModelManager());
+        vx::Reference<akSCP::Mesh> mesh =
+            baking.takeMesh(*app.getCurrentDocument()->undoManager()->getDataModelManager());
         skeleton->owner()->destroy();
         if (!mesh)
             return;
@@ -234,7 +236,8 @@ int main(int argc, char** argv)
         std::printf("the starting figure did not bake\n");
         return 1;
     }
-    std::printf("multisampling: %s\n", vxGL::extensionExists(vxGL::kMultisampleResolve) ? "four samples" : "not offered");
+    std::printf("multisampling: %s\n",
+                vxGL::extensionExists(vxGL::kMultisampleResolve) ? "four samples" : "not offered");
     const auto [differing, covered] = compareSides();
     std::printf("figure covers %.1f%% of the picture; pixels differing between the two pictures: %.2f%%\n",
                 100 * covered, 100 * differing);

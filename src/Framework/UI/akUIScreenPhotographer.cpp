@@ -64,8 +64,7 @@ void ScreenPhotographer::takeSnapshot()
     Document* document = photographedDocument();
     akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
     akDMG::Default3DPipeline* pipeline = photographedPipeline();
-    if (!document || !drawSystem || !pipeline || !akSupport::ci().get<akDMD::Document>() || mWidth < 1 ||
-        mHeight < 1)
+    if (!document || !drawSystem || !pipeline || !akSupport::ci().get<akDMD::Document>() || mWidth < 1 || mHeight < 1)
         return;
     document->sigOffscreenRenderBegin.send(document);
     {

@@ -2,8 +2,8 @@
 
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
-#include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Components/KRCache/vxKRCacheKey.h"
+#include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/UI/akUICameraControls.h"
 #include "Framework/UI/akUIProjectFiles.h"
@@ -26,7 +26,7 @@ using uipicture::pixelsOf;
 using vxString::IString;
 
 constexpr DrawSettings::SceneItem kSaveXRayPasses[] = {DrawSettings::kXRay, DrawSettings::kOnTop,
-                                                      DrawSettings::kBillboards};
+                                                       DrawSettings::kBillboards};
 
 class SaveRestoreTest : public uipicture::FigureDocumentTest {
 protected:

@@ -44,7 +44,8 @@ protected:
     void recordSignals()
     {
         document()->sigOffscreenRenderBegin.addCallback(
-            new vxRTB::FunctionArgMember<akUI::Document*, ScreenPhotographerTest>(this, &ScreenPhotographerTest::onBegin),
+            new vxRTB::FunctionArgMember<akUI::Document*, ScreenPhotographerTest>(this,
+                                                                                  &ScreenPhotographerTest::onBegin),
             client);
         document()->sigOffscreenRenderEnd.addCallback(
             new vxRTB::FunctionArgMember<akUI::Document*, ScreenPhotographerTest>(this, &ScreenPhotographerTest::onEnd),

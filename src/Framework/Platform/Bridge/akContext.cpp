@@ -16,13 +16,20 @@ akSupport::Context::Mode akContext::engineMode(int mode)
 {
     using Engine = akSupport::Context;
     switch (mode) {
-    case InteractionStart: return Engine::InteractionStart;
-    case InteractionPerform: return Engine::InteractionPerform;
-    case InteractionEnd: return Engine::InteractionEnd;
-    case Momentary: return Engine::Momentary;
-    case ConstWithRedraw: return Engine::ConstWithRedraw;
-    case AppOnly: return Engine::AppOnly;
-    default: return Engine::Const;
+    case InteractionStart:
+        return Engine::InteractionStart;
+    case InteractionPerform:
+        return Engine::InteractionPerform;
+    case InteractionEnd:
+        return Engine::InteractionEnd;
+    case Momentary:
+        return Engine::Momentary;
+    case ConstWithRedraw:
+        return Engine::ConstWithRedraw;
+    case AppOnly:
+        return Engine::AppOnly;
+    default:
+        return Engine::Const;
     }
 }
 

@@ -80,8 +80,7 @@ QVariant akDynamicDispatch::callFunction(const QString& name, const QVariant& a,
     return callFunc(name, args);
 }
 
-QVariant akDynamicDispatch::callFunction(const QString& name, const QVariant& a, const QVariant& b,
-                                         const QVariant& c)
+QVariant akDynamicDispatch::callFunction(const QString& name, const QVariant& a, const QVariant& b, const QVariant& c)
 {
     akDYD::Args args;
     addArg(a, args);
@@ -90,8 +89,8 @@ QVariant akDynamicDispatch::callFunction(const QString& name, const QVariant& a,
     return callFunc(name, args);
 }
 
-QVariant akDynamicDispatch::callFunction(const QString& name, const QVariant& a, const QVariant& b,
-                                         const QVariant& c, const QVariant& d)
+QVariant akDynamicDispatch::callFunction(const QString& name, const QVariant& a, const QVariant& b, const QVariant& c,
+                                         const QVariant& d)
 {
     akDYD::Args args;
     addArg(a, args);

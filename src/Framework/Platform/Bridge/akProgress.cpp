@@ -63,7 +63,8 @@ struct akProgress::Listeners {
     std::vector<std::unique_ptr<Client>> clients;
 };
 
-akProgress::akProgress() : mOwned(std::make_unique<vxUtil::Progress>()), mHandle(mOwned.get()), mListeners(new Listeners)
+akProgress::akProgress()
+    : mOwned(std::make_unique<vxUtil::Progress>()), mHandle(mOwned.get()), mListeners(new Listeners)
 {
 }
 

@@ -205,9 +205,8 @@ bool akProperty::setString(const QString& value)
 {
     if (stringValue() == value)
         return true;
-    return completeChange([&](PropertyModType kind) {
-        return akSupport::set<vxString::CString>(mImpl->writer, asCString(value), kind);
-    });
+    return completeChange(
+        [&](PropertyModType kind) { return akSupport::set<vxString::CString>(mImpl->writer, asCString(value), kind); });
 }
 
 QString akProperty::stringValue() const

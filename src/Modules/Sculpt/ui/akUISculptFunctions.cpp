@@ -47,7 +47,8 @@ akPLST::ConstItemRef getSculptColorAtPoint(const vxLinear::Point2& point)
     vxLinear::Point position;
     vxLinear::Normal normal;
     akSCP::GlobalIndex vertex(akSCP::GlobalIndex::kNone, 0);
-    const bool hit = sculpt && camera && akSCP::intersect(*sculpt->mesh(), camera->get(), point, position, normal, vertex);
+    const bool hit =
+        sculpt && camera && akSCP::intersect(*sculpt->mesh(), camera->get(), point, position, normal, vertex);
     result->insert(new akPLST::Bool(hit));
     if (!hit)
         return result;
@@ -56,8 +57,8 @@ akPLST::ConstItemRef getSculptColorAtPoint(const vxLinear::Point2& point)
     if (!akDMG::texelColor(mesh, mesh.getCanonical(vertex), texel))
         return result;
     akPLST::ItemRef colour;
-    akPLST::convert(colour, vxUtil::Color{texel.red / 255.0f, texel.green / 255.0f, texel.blue / 255.0f,
-                                          texel.alpha / 255.0f});
+    akPLST::convert(colour,
+                    vxUtil::Color{texel.red / 255.0f, texel.green / 255.0f, texel.blue / 255.0f, texel.alpha / 255.0f});
     result->insert(colour);
     return result;
 }

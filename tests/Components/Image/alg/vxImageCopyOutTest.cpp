@@ -19,10 +19,8 @@ TEST(vxImageCopyOut, HonoursTheBuffersRowStrideAndSize)
         std::size_t rowBytes;
     };
     const Case cases[] = {
-        {"packed, same size", 4, 3, 16},
-        {"rows padded", 4, 3, 24},
-        {"smaller buffer", 2, 2, 8},
-        {"smaller buffer with padded rows", 3, 1, 20},
+        {"packed, same size", 4, 3, 16}, {"rows padded", 4, 3, 24},
+        {"smaller buffer", 2, 2, 8},     {"smaller buffer with padded rows", 3, 1, 20},
         {"larger buffer", 6, 5, 28},
     };
     const auto src = vxTest::patternImage(4, 3, 9);

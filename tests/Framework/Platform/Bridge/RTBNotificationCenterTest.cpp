@@ -17,8 +17,8 @@ protected:
     {
         for (const char* name : {kRTBNewDocNotification, kRTBToolChangeNotification, kRTBUpdateDocNotification,
                                  kRTBUndoStatusChangeNotification})
-            tokens.push_back(akNotificationCenter::defaultCenter().addObserver(
-                name, [this](const akNotification& posted) {
+            tokens.push_back(
+                akNotificationCenter::defaultCenter().addObserver(name, [this](const akNotification& posted) {
                     EXPECT_EQ(posted.sender, nullptr);
                     EXPECT_TRUE(posted.userInfo.isEmpty());
                     log.push_back(posted.name.toStdString());
@@ -71,8 +71,10 @@ TEST(akNotificationCenter, ObserversByNameAndSenderInOrder)
     akNotificationCenter center;
     std::vector<std::string> heard;
     const int sender = 0;
-    center.addObserver("a", [&](const akNotification& n) { heard.push_back("1 " + n.userInfo["k"].toString().toStdString()); });
-    const auto second = center.addObserver("a", [&](const akNotification&) { heard.push_back("2"); }, &sender);
+    center.addObserver(
+        "a", [&](const akNotification& n) { heard.push_back("1 " + n.userInfo["k"].toString().toStdString()); });
+    const auto second = center.addObserver(
+        "a", [&](const akNotification&) { heard.push_back("2"); }, &sender);
     center.addObserver("b", [&](const akNotification&) { heard.push_back("b"); });
     center.post("a", nullptr, {{"k", "v"}});
     center.post("a", &sender);

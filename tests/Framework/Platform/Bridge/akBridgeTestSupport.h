@@ -2,21 +2,21 @@
 // tool and the contexts it was entered in.
 #pragma once
 
-#include "Framework/Platform/Bridge/akPlatformApplication.h"
+#include "Framework/DataModel/defn/akDMDFirstTime.h"
 #include "Framework/PList/akPLSTScalar.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Support/Properties/akSupportPropertyT.h"
+#include "Framework/Support/akSupportBroadcaster.h"
+#include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Transaction/akTXNTestObjects.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIHeadlessHost.h"
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUITool.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Framework/UI/akUIToolSet.h"
 #include "Framework/UI/akUIUndoManager.h"
-#include "Framework/UI/akUIHeadlessHost.h"
-#include "Framework/DataModel/defn/akDMDFirstTime.h"
-#include "Framework/Support/akSupportBroadcaster.h"
-#include "Framework/Support/akSupportCallInfo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

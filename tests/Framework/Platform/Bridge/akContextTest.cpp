@@ -10,13 +10,21 @@ TEST(akContext, IndicesSelectTheirEngineModesAndOthersConst)
 {
     bridgetest::BridgeHost host;
     const std::vector<std::pair<int, Mode>> cases = {
-        {0, Mode::InteractionStart}, {1, Mode::InteractionPerform}, {2, Mode::InteractionEnd},
-        {3, Mode::Momentary},        {4, Mode::Const},              {5, Mode::ConstWithRedraw},
-        {6, Mode::AppOnly},          {9, Mode::Const},              {-1, Mode::Const},
+        {0, Mode::InteractionStart},
+        {1, Mode::InteractionPerform},
+        {2, Mode::InteractionEnd},
+        {3, Mode::Momentary},
+        {4, Mode::Const},
+        {5, Mode::ConstWithRedraw},
+        {6, Mode::AppOnly},
+        {9, Mode::Const},
+        {-1, Mode::Const},
     };
     for (const auto& [index, mode] : cases) {
         host.app->modes.clear();
-        { akContext call(index); }
+        {
+            akContext call(index);
+        }
         ASSERT_FALSE(host.app->modes.empty()) << index;
         EXPECT_EQ(host.app->modes.front(), mode) << index;
     }

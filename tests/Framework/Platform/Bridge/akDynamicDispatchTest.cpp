@@ -21,10 +21,14 @@ std::string dispatchDescribe(const akPLST::ConstItemRef& item)
     if (!item)
         return "null";
     switch (item->type()) {
-    case akPLST::kBool: return static_cast<const akPLST::Bool&>(*item).value() ? "Bool true" : "Bool false";
-    case akPLST::kDouble: return "Double " + std::to_string(static_cast<const akPLST::Double&>(*item).value());
-    case akPLST::kString: return std::string("String ") + static_cast<const akPLST::String&>(*item).value().asChar();
-    case akPLST::kArray: return "Array " + std::to_string(static_cast<const akPLST::Array&>(*item).size());
+    case akPLST::kBool:
+        return static_cast<const akPLST::Bool&>(*item).value() ? "Bool true" : "Bool false";
+    case akPLST::kDouble:
+        return "Double " + std::to_string(static_cast<const akPLST::Double&>(*item).value());
+    case akPLST::kString:
+        return std::string("String ") + static_cast<const akPLST::String&>(*item).value().asChar();
+    case akPLST::kArray:
+        return "Array " + std::to_string(static_cast<const akPLST::Array&>(*item).size());
     case akPLST::kDictionary:
         return "Dictionary " + std::to_string(static_cast<const akPLST::Dictionary&>(*item).size());
     }

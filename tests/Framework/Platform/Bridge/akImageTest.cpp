@@ -1,7 +1,7 @@
+#include "Framework/Platform/Bridge/akImage.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Components/KRCache/vxKRCacheManager.h"
 #include "Framework/Platform/Bridge/akContext.h"
-#include "Framework/Platform/Bridge/akImage.h"
 #include "Framework/Platform/Bridge/akImageConvert.h"
 #include "Framework/Platform/Bridge/akImageKey.h"
 #include "akBridgeTestSupport.h"
@@ -18,9 +18,9 @@ vx::Reference<vxImage::ImageRGBA> imageTestPicture(unsigned char alpha)
     image->resize(3, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            image->at(x, y) = vxImage::Byte4{static_cast<unsigned char>(y == 0 ? 200 : 0),
-                                             static_cast<unsigned char>(y == 1 ? 100 : 0),
-                                             static_cast<unsigned char>(40 * x), alpha};
+            image->at(x, y) =
+                vxImage::Byte4{static_cast<unsigned char>(y == 0 ? 200 : 0),
+                               static_cast<unsigned char>(y == 1 ? 100 : 0), static_cast<unsigned char>(40 * x), alpha};
     return image;
 }
 

@@ -17,7 +17,7 @@ struct ProgressLog {
     {
         return [this](const QVariant& value) {
             heard.push_back(value.typeId() == QMetaType::QString ? "caption " + value.toString().toStdString()
-                                                                  : "value " + std::to_string(value.toDouble()));
+                                                                 : "value " + std::to_string(value.toDouble()));
             onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
         };
     }

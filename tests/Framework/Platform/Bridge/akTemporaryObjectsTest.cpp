@@ -36,10 +36,10 @@ TEST(akTemporaryObjects, ImagesAndOperationsAreHeldUnderNames)
     {
         akContext call(akContext::Momentary);
         vx::Reference<akUI::AsyncOperation> job(new NothingJob);
-        operationName = QString::fromUtf8(
-            akTemporaryObjects::getKeys()
-                .addKey(vxKRCache::Key<akRES::UniqueKeyData<akUI::AsyncOperation>>::create(job, 0))
-                .asChar());
+        operationName =
+            QString::fromUtf8(akTemporaryObjects::getKeys()
+                                  .addKey(vxKRCache::Key<akRES::UniqueKeyData<akUI::AsyncOperation>>::create(job, 0))
+                                  .asChar());
     }
     EXPECT_TRUE(akTemporaryObjects::getAsyncOperation(operationName));
     EXPECT_FALSE(akTemporaryObjects::getAsyncOperation(first)) << "an image is no operation";

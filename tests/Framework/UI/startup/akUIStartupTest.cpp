@@ -1,15 +1,15 @@
 #include "Framework/UI/startup/akUIStartup.h"
 
 #include "Framework/PList/akPLSTScalar.h"
+#include "Framework/PList/akPLSTView.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
-#include "Framework/PList/akPLSTView.h"
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/UI/akUIFunctionTable.h"
+#include "Framework/UI/akUIHeadlessHost.h"
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUIRunScript.h"
 #include "Framework/UI/akUIToolSet.h"
-#include "Framework/UI/akUIHeadlessHost.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +44,15 @@ protected:
         const auto flag = [this](const char* name) {
             return akPLST::asBool(call(name)->item())->value() ? "yes" : "no";
         };
-        return std::string(call("getCurrentTool")->item() ? akPLST::asString(call("getCurrentTool")->item())->value().asChar()
-                                                          : "") +
+        return std::string(call("getCurrentTool")->item()
+                               ? akPLST::asString(call("getCurrentTool")->item())->value().asChar()
+                               : "") +
                " undo " + flag("canCurrentDocumentUndo") + " redo " + flag("canCurrentDocumentRedo") + " joints " +
                std::to_string(skeleton ? skeleton->numVertices() : 0) + " size " + std::to_string(size);
     }
 
-    std::unique_ptr<uihost::HeadlessHost> host = std::make_unique<uihost::HeadlessHost>(
-        akUI::PlatformQt, 1, std::uint64_t(1) << 30, &akUI::initialize);
+    std::unique_ptr<uihost::HeadlessHost> host =
+        std::make_unique<uihost::HeadlessHost>(akUI::PlatformQt, 1, std::uint64_t(1) << 30, &akUI::initialize);
 };
 
 TEST_F(StartupTest, EveryModuleFilesItsToolsAndFunctions)
@@ -64,9 +65,9 @@ TEST_F(StartupTest, EveryModuleFilesItsToolsAndFunctions)
         EXPECT_NE(tools.tools().find(tool), tools.tools().end()) << tool;
     for (const char* action : {"createSkeleton", "clearSkeleton"})
         EXPECT_NE(tools.actions().find(action), tools.actions().end()) << action;
-    for (const char* function : {"initializeWithStartingSkeleton", "ImpToSculptAsync", "skelParentAssetID",
-                                 "sculptExportObjAsync", "sculptCheckIfBaked", "setCameraTurntable", "runScript",
-                                 "invokeTool"})
+    for (const char* function :
+         {"initializeWithStartingSkeleton", "ImpToSculptAsync", "skelParentAssetID", "sculptExportObjAsync",
+          "sculptCheckIfBaked", "setCameraTurntable", "runScript", "invokeTool"})
         EXPECT_TRUE(host->app->functionTable()->find(function).valid()) << function;
 }
 

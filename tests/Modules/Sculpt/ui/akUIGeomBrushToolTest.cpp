@@ -25,7 +25,7 @@ using sculptui::boolOf;
 using sculptui::textOf;
 using Positions = std::vector<std::array<float, 3>>;
 
-const char* const kGeometryBrushes[] = {"SculptBrush", "SculptPushBrush", "BulgeBrush", "SmoothBrush",
+const char* const kGeometryBrushes[] = {"SculptBrush", "SculptPushBrush", "BulgeBrush",   "SmoothBrush",
                                         "PinchBrush",  "GrabBrush",       "FlattenBrush", "WaxBrush"};
 
 /// Vertices that moved, by index into the positions.
@@ -45,7 +45,8 @@ float mirrorError(const Positions& cube, const Positions& positions)
 {
     std::map<std::array<long, 3>, std::size_t> at;
     const auto key = [](const std::array<float, 3>& p, float mirror) {
-        return std::array<long, 3>{std::lround(mirror * p[0] * 1e4f), std::lround(p[1] * 1e4f), std::lround(p[2] * 1e4f)};
+        return std::array<long, 3>{std::lround(mirror * p[0] * 1e4f), std::lround(p[1] * 1e4f),
+                                   std::lround(p[2] * 1e4f)};
     };
     for (std::size_t i = 0; i < cube.size(); ++i)
         at[key(cube[i], 1.0f)] = i;
@@ -61,10 +62,7 @@ float mirrorError(const Positions& cube, const Positions& positions)
 class GeomBrushToolTest : public sculptui::SculptUITest {
 protected:
     /// Along the front face just below its top edge, on the right half.
-    void strokeNearTheTopEdge()
-    {
-        stroke({pixelOf(0.2, 0.85, 1), pixelOf(0.4, 0.85, 1), pixelOf(0.6, 0.85, 1)});
-    }
+    void strokeNearTheTopEdge() { stroke({pixelOf(0.2, 0.85, 1), pixelOf(0.4, 0.85, 1), pixelOf(0.6, 0.85, 1)}); }
 };
 
 TEST_F(GeomBrushToolTest, EachBrushByNameSculptsTheBakedFigureOnBothSidesWithSymmetryAsOneUndoStep)
@@ -85,8 +83,8 @@ TEST_F(GeomBrushToolTest, EachBrushByNameSculptsTheBakedFigureOnBothSidesWithSym
         invoke(name);
         ASSERT_FALSE(host->factory.barLog.empty());
         const std::string& shown = host->factory.barLog.back();
-        EXPECT_EQ(shown.substr(shown.find(' ') + 1), "SizeStrengthPropBar ak.tools." + std::string(name) +
-                                                         ".size ak.tools." + name + ".strength");
+        EXPECT_EQ(shown.substr(shown.find(' ') + 1),
+                  "SizeStrengthPropBar ak.tools." + std::string(name) + ".size ak.tools." + name + ".strength");
         setSession((std::string("ak.tools.") + name + ".size").c_str(), 0.025 * h);
         setSession((std::string("ak.tools.") + name + ".strength").c_str(), 0.8);
         stroke(path);
@@ -155,9 +153,9 @@ TEST_F(GeomBrushToolTest, EachInfoMakesItsBrushWithTheToolsStampSeparation)
         bool smoothStroke;
     };
     const Case cases[] = {
-        {&akUI::initSculptBrushTool, "SculptBrush", true}, {&akUI::initSculptPushBrushTool, "SculptPushBrush", true},
-        {&akUI::initBulgeBrushTool, "BulgeBrush", true},   {&akUI::initSmoothBrushTool, "SmoothBrush", true},
-        {&akUI::initPinchBrushTool, "PinchBrush", true},   {&akUI::initGrabBrushTool, "GrabBrush", false},
+        {&akUI::initSculptBrushTool, "SculptBrush", true},   {&akUI::initSculptPushBrushTool, "SculptPushBrush", true},
+        {&akUI::initBulgeBrushTool, "BulgeBrush", true},     {&akUI::initSmoothBrushTool, "SmoothBrush", true},
+        {&akUI::initPinchBrushTool, "PinchBrush", true},     {&akUI::initGrabBrushTool, "GrabBrush", false},
         {&akUI::initFlattenBrushTool, "FlattenBrush", true}, {&akUI::initWaxBrushTool, "WaxBrush", true},
     };
     akSupport::Debug::getInstance().enable(akSupport::kDebugTools);
@@ -202,7 +200,9 @@ TEST_F(GeomBrushToolTest, ASliderShowsTheCursorWhileHeldAndACompleteChangeFlashe
     const akMNP::GeomBrushManip& cursor = *tool->manipulator();
     const vx::Reference<akSupport::Property> strength = session("ak.tools.WaxBrush.strength");
     const akSupport::BoundedDouble range = akSupport::get<akSupport::BoundedDouble>(strength);
-    const auto fraction = [&](double value) { return (value - range.minValue()) / (range.maxValue() - range.minValue()); };
+    const auto fraction = [&](double value) {
+        return (value - range.minValue()) / (range.maxValue() - range.minValue());
+    };
     {
         akSupport::Context step(host->app.get(), akSupport::Context::Const);
         akSupport::set(strength, 0.25, akSupport::ModStart);

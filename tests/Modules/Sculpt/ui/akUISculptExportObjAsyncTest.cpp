@@ -2,7 +2,6 @@
 // files it and driven as the export screens drive it.
 
 #include "Modules/Sculpt/ui/akUISculptExportObjAsync.h"
-#include "Modules/Sculpt/ui/akUISculptInitialize.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
@@ -20,6 +19,7 @@
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
+#include "Modules/Sculpt/ui/akUISculptInitialize.h"
 #include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"

@@ -33,16 +33,16 @@ TEST_F(SculptFunctionsTest, TheModuleFilesItsToolsAndFunctionsWithTheirModes)
         EXPECT_EQ(info->name(), name);
         EXPECT_TRUE(info->isApplicable());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"BulgeBrush", "ColorSampler", "FlattenBrush", "GrabBrush", "PaintBrush",
-                                               "PinchBrush", "ProjPaintBrush", "SculptBrush", "SculptChartUVDisplay",
-                                               "SculptFill", "SculptPushBrush", "SculptRender", "SmoothBrush",
-                                               "WaxBrush"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"BulgeBrush", "ColorSampler", "FlattenBrush", "GrabBrush", "PaintBrush",
+                                        "PinchBrush", "ProjPaintBrush", "SculptBrush", "SculptChartUVDisplay",
+                                        "SculptFill", "SculptPushBrush", "SculptRender", "SmoothBrush", "WaxBrush"}));
 
     using Mode = akSupport::Context::Mode;
     const std::pair<const char*, Mode> functions[] = {
-        {"getSculptColorAtPoint", akSupport::Context::Const}, {"isDocumentModified", akSupport::Context::Const},
+        {"getSculptColorAtPoint", akSupport::Context::Const},     {"isDocumentModified", akSupport::Context::Const},
         {"sculptPaintBrushPreviewID", akSupport::Context::Const}, {"sculptCheckIfBaked", akSupport::Context::Const},
-        {"sculptRevertToSkeleton", akSupport::Context::AppOnly}, {"sculptExportObjAsync", akSupport::Context::Const},
+        {"sculptRevertToSkeleton", akSupport::Context::AppOnly},  {"sculptExportObjAsync", akSupport::Context::Const},
     };
     for (const auto& [name, mode] : functions) {
         const akUI::Function entry = host->app->functionTable()->find(name);
@@ -114,8 +114,7 @@ TEST_F(SculptFunctionsTest, TheColourAtAPointIsFalseOnAMissAndTheTexelOnAHit)
 
 TEST_F(SculptFunctionsTest, EachBrushPreviewIsAnImageOfItsOwn)
 {
-    const akDYD::Args args = {textArg("Sculpt/Stamps/SoftRound"), arrayArg({1, 0, 0, 1}), numberArg(60),
-                              numberArg(20)};
+    const akDYD::Args args = {textArg("Sculpt/Stamps/SoftRound"), arrayArg({1, 0, 0, 1}), numberArg(60), numberArg(20)};
     document()->draw();  // the host has drawn before it asks: the draw system is set up
     // The application drops its temporary keys when an outermost call ends;
     // the two calls are nested in one to see them.
@@ -127,8 +126,8 @@ TEST_F(SculptFunctionsTest, EachBrushPreviewIsAnImageOfItsOwn)
     ASSERT_TRUE(keys.findKey(first.c_str()).shim());
     ASSERT_TRUE(keys.findKey(second.c_str()).shim());
     EXPECT_NE(keys.findKey(first.c_str()).shim(), keys.findKey(second.c_str()).shim());
-    EXPECT_THROW(call("sculptPaintBrushPreviewID", {textArg("Sculpt/Stamps/NoSuchStamp"), arrayArg({1, 0, 0, 1}),
-                                                    numberArg(60), numberArg(20)}),
+    EXPECT_THROW(call("sculptPaintBrushPreviewID",
+                      {textArg("Sculpt/Stamps/NoSuchStamp"), arrayArg({1, 0, 0, 1}), numberArg(60), numberArg(20)}),
                  vxUtil::Error);
 }
 

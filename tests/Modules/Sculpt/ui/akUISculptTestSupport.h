@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "Components/Base/OS/vxOSAppOutput.h"
+#include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/GL/vxGLTestSupport.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
+#include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGPrepareTextures.h"
 #include "Framework/Events/akEVTouch.h"
 #include "Framework/Graphics/akGRTestSupport.h"
@@ -25,24 +28,21 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
+#include "Framework/UI/akUIHeadlessHost.h"
 #include "Framework/UI/akUIInitialize.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Framework/UI/akUIUndoManager.h"
-#include "Framework/UI/akUIHeadlessHost.h"
-#include "Components/Base/OS/vxOSAppOutput.h"
-#include "Components/Base/Utility/vxUtilProgress.h"
-#include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
-#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
-#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
 #include "Modules/Sculpt/ui/akUISculptInitialize.h"
+#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 
 namespace sculptui {
 
@@ -92,8 +92,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         target = std::make_unique<grtest::Framebuffer>(200, 200, true);
-        host = std::make_unique<uihost::HeadlessHost>(akUI::PlatformQt, 1, std::uint64_t(1) << 30,
-                                                      &startSculptModules);
+        host = std::make_unique<uihost::HeadlessHost>(akUI::PlatformQt, 1, std::uint64_t(1) << 30, &startSculptModules);
         host->imageIO.realImages = true;
         ASSERT_TRUE(boolOf(call("newDocument")));
         call("resizeViewport", {numberArg(200), numberArg(200)});
@@ -124,8 +123,8 @@ protected:
         akDMD::SculptMesh* cube = nullptr;
         {
             akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
-            cube = akDMD::createSculptMesh(
-                scpstroke::makeCubeMesh(*document()->undoManager()->getDataModelManager(), 8));
+            cube =
+                akDMD::createSculptMesh(scpstroke::makeCubeMesh(*document()->undoManager()->getDataModelManager(), 8));
             akSupport::ci().get<akDMD::Document>()->addObject(cube->owner());
         }
         document()->draw();

@@ -14,8 +14,8 @@ namespace akUI {
 namespace {
 
 const char* const kFramePieceNames[] = {
-    "Sculpt//RubFrameTopLeftCorner",     "Sculpt//RubFrameTopSide",    "Sculpt//RubFrameTopRightCorner",
-    "Sculpt//RubFrameRightSide",         "Sculpt//RubFrameBottomRightCorner", "Sculpt//RubFrameBottomSide",
+    "Sculpt//RubFrameTopLeftCorner",    "Sculpt//RubFrameTopSide",           "Sculpt//RubFrameTopRightCorner",
+    "Sculpt//RubFrameRightSide",        "Sculpt//RubFrameBottomRightCorner", "Sculpt//RubFrameBottomSide",
     "Sculpt//RubFrameBottomLeftCorner", "Sculpt//RubFrameLeftSide",
 };
 

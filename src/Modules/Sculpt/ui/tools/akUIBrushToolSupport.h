@@ -6,8 +6,8 @@
 #include "Components/Base/Linear/vxLinearPoint.h"
 #include "Components/Base/String/vxStringCString.h"
 #include "Components/Base/Utility/vxUtilColor.h"
-#include "Framework/Support/Properties/akSupportPropertyModType.h"
 #include "Framework/Resources/akRESImageKeyData.h"
+#include "Framework/Support/Properties/akSupportPropertyModType.h"
 #include "Framework/Support/Properties/akSupportPropertyT.h"
 
 #include <initializer_list>

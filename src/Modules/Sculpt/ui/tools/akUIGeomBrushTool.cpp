@@ -109,12 +109,12 @@ GeomBrushTool::GeomBrushTool(const vxString::CString& name, vx::Reference<akSCP:
     akSupport::DebugPrint trace("GeomBrushTool", akSupport::kDebugTools);
     trace("%sTool created", name.asChar());
 
-    using PropertyHandler = vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>,
-                                                       akSupport::PropertyModType, GeomBrushTool>;
-    mSizeStrength.size.pty()->sigModified.addCallback(
-        new PropertyHandler(this, &GeomBrushTool::onPropertyModified), mClient);
-    mSizeStrength.strength.pty()->sigModified.addCallback(
-        new PropertyHandler(this, &GeomBrushTool::onPropertyModified), mClient);
+    using PropertyHandler =
+        vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>, akSupport::PropertyModType, GeomBrushTool>;
+    mSizeStrength.size.pty()->sigModified.addCallback(new PropertyHandler(this, &GeomBrushTool::onPropertyModified),
+                                                      mClient);
+    mSizeStrength.strength.pty()->sigModified.addCallback(new PropertyHandler(this, &GeomBrushTool::onPropertyModified),
+                                                          mClient);
 
     mSizeStrength.apply(mBrush->params());
     mBrush->params().setStampSeparation(kGeomStampSeparation);

@@ -17,8 +17,8 @@ namespace akUI {
 
 namespace {
 
-using PaintPropertyHandler = vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>,
-                                                        akSupport::PropertyModType, PaintBrushTool>;
+using PaintPropertyHandler =
+    vxRTB::Function2ArgsMember<vx::Reference<const akSupport::Property>, akSupport::PropertyModType, PaintBrushTool>;
 
 }  // namespace
 

@@ -72,8 +72,7 @@ ProjPaintBrushTool::ProjPaintBrushTool(const vxString::CString& name) : Tool(nam
                                              mClient);
     mTexture.pty()->sigModified.addCallback(new ProjPropertyHandler(this, &ProjPaintBrushTool::onPictureModified),
                                             mClient);
-    mStamp.pty()->sigModified.addCallback(new ProjPropertyHandler(this, &ProjPaintBrushTool::onStampModified),
-                                          mClient);
+    mStamp.pty()->sigModified.addCallback(new ProjPropertyHandler(this, &ProjPaintBrushTool::onStampModified), mClient);
     mTextureVisible.pty()->sigModified.addCallback(
         new ProjPropertyHandler(this, &ProjPaintBrushTool::onTextureVisibleModified), mClient);
 
@@ -132,8 +131,8 @@ void ProjPaintBrushTool::onTxnDestroyed()
 void ProjPaintBrushTool::setImage()
 {
     const int limit = pictureSizeLimit();
-    mTextureKey = akSupport::ci().get<akRES::Loader>()->createImageKey(mTexture.get(),
-                                                                        (unsigned long)(limit) * limit * 4);
+    mTextureKey =
+        akSupport::ci().get<akRES::Loader>()->createImageKey(mTexture.get(), (unsigned long)(limit)*limit * 4);
     akRES::ImageKey picture = mTextureKey;
     // A texture that names no image shows and paints nothing.
     if (picture) {
