@@ -29,8 +29,6 @@ public:
         mLibrary = mLoader.getLibrary(mName);
         if (!mLibrary)
             mLibrary = mLoader.parseLuaFile(vxOS::Filename(luaFilePath()));
-        if (!mLibrary)
-            mLibrary = mLoader.getLibrary(mName);  // parsing merged it into one of its name
         if (mLibrary && !mLibrary->imageLibraries().empty())
             mImageLibrary = mLibrary->imageLibraries().begin()->second;
     }
