@@ -186,6 +186,11 @@ class ScratchImageIO : public restest::FakeImageIO {
 public:
     explicit ScratchImageIO(const vxTest::ScratchFolder& folder) : mFolder(folder) {}
     vxString::IString getTemporaryDirectory() override { return mFolder.path(""); }
+    vxString::IString getAppSupportDirectory() override
+    {
+        return appSupportDirectory.empty() ? restest::FakeImageIO::getAppSupportDirectory()
+                                           : mFolder.path(appSupportDirectory);
+    }
     vx::Reference<vxImage::Image> load(const vxString::IString& path) override
     {
         return realImages ? mReal.load(path) : restest::FakeImageIO::load(path);
@@ -205,6 +210,9 @@ public:
     }
 
     bool realImages = false;
+    /// A folder of the scratch folder to answer as the application-support
+    /// directory; empty keeps the fake's.
+    std::string appSupportDirectory;
 
 private:
     const vxTest::ScratchFolder& mFolder;

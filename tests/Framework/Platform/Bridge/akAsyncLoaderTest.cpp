@@ -1,0 +1,75 @@
+#include "Framework/Platform/Bridge/akAsyncLoader.h"
+
+#include "Framework/Platform/Bridge/akImageKey.h"
+#include "akBridgeTestSupport.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace {
+
+class akAsyncLoaderTest : public ::testing::Test {
+protected:
+    /// A request for the file that counts its runs in `runs`.
+    std::shared_ptr<akAsyncLoaderRequest> asyncLoaderRequest(const std::string& file, int& runs)
+    {
+        auto request = akAsyncLoaderRequest::request();
+        request->setImageKey(std::make_shared<akImageKey>(QString::fromStdString(host.scratch.at(file))));
+        request->setFinalizer([&runs](akAsyncLoaderRequest&) { ++runs; });
+        return request;
+    }
+    void asyncLoaderPicture(const std::string& file, int width, int height)
+    {
+        QImage picture(width, height, QImage::Format_RGBA8888);
+        picture.fill(QColor(0, 128, 255));
+        ASSERT_TRUE(picture.save(QString::fromStdString(host.scratch.at(file)), "PNG"));
+    }
+
+    bridgetest::BridgeHost host;
+};
+
+TEST_F(akAsyncLoaderTest, FilesAreReadInTheBackgroundAndHandedToTheirKeys)
+{
+    asyncLoaderPicture("a.png", 5, 3);
+    int runs = 0, missingRuns = 0;
+    const auto request = asyncLoaderRequest("a.png", runs);
+    const auto missing = asyncLoaderRequest("missing.png", missingRuns);
+    akAsyncLoader& loader = akAsyncLoader::asyncLoader();
+    loader.submitRequest(missing);  // in flight from here
+    loader.submitRequest(request);
+    loader.submitRequest(request);
+    EXPECT_EQ(missingRuns, 0) << "a file not in memory is read in the background";
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return runs > 0 && missingRuns > 0; }));
+    EXPECT_EQ(request->imageKey()->image().size(), QSize(5, 3));
+    EXPECT_TRUE(missing->imageKey()->image().isNull());
+    EXPECT_EQ(runs, 1) << "a request submitted twice while waiting is served once";
+    EXPECT_EQ(missingRuns, 1);
+
+    // Its picture is in memory now: a new request for it is served at once.
+    int again = 0;
+    const auto resident = asyncLoaderRequest("a.png", again);
+    resident->imageKey()->image();
+    loader.submitRequest(resident);
+    EXPECT_EQ(again, 1);
+}
+
+TEST_F(akAsyncLoaderTest, ACancelledRequestNeverRuns)
+{
+    asyncLoaderPicture("b.png", 2, 2);
+    asyncLoaderPicture("c.png", 4, 4);
+    int cancelledRuns = 0, laterRuns = 0;
+    const auto cancelled = asyncLoaderRequest("b.png", cancelledRuns);
+    const auto later = asyncLoaderRequest("c.png", laterRuns);
+    akAsyncLoader& loader = akAsyncLoader::asyncLoader();
+    loader.submitRequest(cancelled);  // in flight from here
+    loader.submitRequest(later);
+    const std::shared_ptr<akImageKey> key = cancelled->imageKey();
+    loader.removeRequest(cancelled);
+    EXPECT_TRUE(cancelled->isCancelled());
+    EXPECT_FALSE(cancelled->imageKey());
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return laterRuns > 0; }));
+    EXPECT_EQ(cancelledRuns, 0);
+    EXPECT_FALSE(key->resourceAllocated()) << "the picture read for it is dropped";
+}
+
+}  // namespace
