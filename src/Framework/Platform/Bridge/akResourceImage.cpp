@@ -53,7 +53,8 @@ std::optional<akImage> akResourceImage::thumbnailWithSize(int size) const
     akRES::ImageKey result = source;
     if (std::max(source->xSize(), source->ySize()) != size)
         result = vxKRCache::Key<akRES::ProceduralImageKeyData>::create(
-            vx::Reference<akRES::ImageGenerator>(new akDMG::ResampleGenerator(size)), vx::vector<akRES::ImageKey>{source});
+            vx::Reference<akRES::ImageGenerator>(new akDMG::ResampleGenerator(size)),
+            vx::vector<akRES::ImageKey>{source});
     const vx::Reference<akRES::ImageResource> resource = result.access();
     akImage picture(resource ? resource->getImage() : nullptr);
     if (!wasInMemory && result.compare(source) != 0)

@@ -113,8 +113,8 @@ private:
         for (int n = 2; QFile::exists(aside); ++n)
             aside = path + ".unreadable-" + QString::number(n);
         if (QFile::rename(path, aside))
-            qWarning("The user texture library file %s could not be read; it was kept as %s",
-                     qUtf8Printable(path), qUtf8Printable(aside));
+            qWarning("The user texture library file %s could not be read; it was kept as %s", qUtf8Printable(path),
+                     qUtf8Printable(aside));
         else
             qWarning("The user texture library file %s could not be read nor kept aside", qUtf8Printable(path));
     }
@@ -127,8 +127,7 @@ private:
 
 /// The library's images in name order, without `left` and followed by
 /// `added` when given.
-vx::Reference<akRES::ImageLibrary> userTexturesImagesWith(const akRES::ImageLibrary& current,
-                                                          const akRES::Image* left,
+vx::Reference<akRES::ImageLibrary> userTexturesImagesWith(const akRES::ImageLibrary& current, const akRES::Image* left,
                                                           const vx::Reference<akRES::Image>& added)
 {
     vx::vector<vx::Reference<akRES::Image>> images;
@@ -183,8 +182,8 @@ akResourceImage akUserTextures::addTexture(const QImage& picture, const QImage& 
     file += ".png";
     thumbnailFile += "-thumb.png";
 
-    if (!picture.save(asQString(library.filePath(file)), "PNG")
-        || !thumbnail.save(asQString(library.filePath(thumbnailFile)), "PNG"))
+    if (!picture.save(asQString(library.filePath(file)), "PNG") ||
+        !thumbnail.save(asQString(library.filePath(thumbnailFile)), "PNG"))
         return akResourceImage(QString());
     vx::Reference<akRES::Image> image(new akRES::Image(CString(), stem, file, thumbnailFile));
     if (!library.updateLibrary(userTexturesImagesWith(*library.imageLibrary(), nullptr, image)))
@@ -196,8 +195,8 @@ bool akUserTextures::isUserTexture(const QString& resourceName) const
 {
     akContext call(akContext::Const);
     UserTexturesLibrary library(mLibraryName);
-    return library.library()
-           && library.loader().getLibraryFromImageResourceName(asCString(resourceName)) == library.library();
+    return library.library() &&
+           library.loader().getLibraryFromImageResourceName(asCString(resourceName)) == library.library();
 }
 
 void akUserTextures::deleteTexture(const QString& resourceName) const

@@ -62,8 +62,10 @@ TEST_F(akUserTexturesTest, TheFirstPictureStartsTheLibraryFileAndTwoPNGFiles)
     EXPECT_EQ(read(folder + "/UserTextures.lua"),
               "ResourceLibrary\n{\n    name = \"UserTextures\",\n    type = \"appSupport\",\n    \n"
               "    ImageLibrary\n    {\n        name = \"\",\n"
-              "        Image{ name=\"" + stem + "\", file=\"" + stem + ".png\", thumbnail=\"" + stem + "-thumb.png\" },\n"
-              "    },\n}\n");
+              "        Image{ name=\"" +
+                  stem + "\", file=\"" + stem + ".png\", thumbnail=\"" + stem +
+                  "-thumb.png\" },\n"
+                  "    },\n}\n");
     EXPECT_EQ(QImage(folder + "/" + stem + ".png").size(), QSize(8, 4));
     EXPECT_EQ(QImage(folder + "/" + stem + "-thumb.png").size(), QSize(4, 2));
 
@@ -158,8 +160,7 @@ TEST_F(akUserTexturesTest, OtherTextureGroupsLeaveOutStampsAndTheUnnamedLibrary)
 TEST_F(akUserTexturesTest, ThumbnailsAreResampledToTheirLargerSide)
 {
     const akUserTextures textures("UserTextures");
-    const QString name =
-        textures.addTexture(userTexturesPicture(300, 30), userTexturesPicture(128, 64)).resourceName();
+    const QString name = textures.addTexture(userTexturesPicture(300, 30), userTexturesPicture(128, 64)).resourceName();
     const akResourceImage image(name);
     const auto stored = image.thumbnailWithSize(128);
     ASSERT_TRUE(stored);
