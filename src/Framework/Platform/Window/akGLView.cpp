@@ -9,6 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointerEvent>
+#include <QSurfaceFormat>
 #include <QVariant>
 
 /// Follows the application's current document and asks the view for a
@@ -48,6 +49,18 @@ akGLView::akGLView(akUI::Application& application, QWidget* parent)
 }
 
 akGLView::~akGLView() = default;
+
+// The engine's shaders are of OpenGL ES 2.
+void akGLView::requestGLES2()
+{
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGLES);
+    format.setVersion(2, 0);
+    format.setDepthBufferSize(16);
+    QSurfaceFormat::setDefaultFormat(format);
+}
 
 void akGLView::enableDrawing(bool enabled)
 {

@@ -39,6 +39,11 @@ public:
     /// Draws at the next pass of the event loop.
     void drawView() { update(); }
 
+    /// Asks for OpenGL ES 2 with a 16-bit depth buffer, through EGL where
+    /// the display offers it; call before the QApplication is made.
+    static void requestGLES2();
+
+    const akTranslateEvent& translator() const { return mTranslator; }
     /// Frames drawn so far, for tests.
     int framesDrawn() const { return mFramesDrawn; }
 

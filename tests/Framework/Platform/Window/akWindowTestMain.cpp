@@ -1,5 +1,7 @@
 // The window's classes need a widget application on the main thread: one
-// for the whole run, without a display unless the run has one.
+// for the whole run, offscreen unless the run has a display.
+#include "Framework/Platform/Window/akGLView.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,7 +10,10 @@
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    akGLView::requestGLES2();
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
