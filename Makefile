@@ -22,7 +22,6 @@ test: deps
 run: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPLASMOR_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
-	cmake --build build/release -j $(JOBS) --target plasmor
 	build/release/src/Apps/Plasmor/Qt/plasmor
 
 bench: deps
