@@ -22,7 +22,7 @@ test: deps
 run: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPLASMOR_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
-	@echo "Plasmor: the libraries are built; the application itself does not exist yet, so there is nothing to run."
+	build/release/src/Apps/Plasmor/Qt/plasmor
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DPLASMOR_TESTS=OFF -DPLASMOR_BENCH=ON

@@ -52,6 +52,8 @@ set(PLASMOR_LAYERS
   akSkeletonUI akImplicitUI akSculptUI akAppModule akUIStartup
   # Platform layer; the bridges between the engine and the screens last
   akPlatformImage akPlatformText akPlatformBridge
+  # The window: the GL view and its touches
+  akPlatformWindow
 )
 
 # Fails when a library of the project links one at or above its own rank,

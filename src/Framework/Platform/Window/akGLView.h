@@ -1,0 +1,67 @@
+// akGLView, the view the engine draws the document into.
+#pragma once
+
+#include "Framework/Platform/Window/akTranslateEvent.h"
+
+#include <QOpenGLWidget>
+
+#include <memory>
+
+namespace akUI {
+class Application;
+class Document;
+}
+
+/// What the screen over the view hears of its touches: a touch began before
+/// the engine sees it, ended or cancelled after.
+class akGLViewDelegate {
+public:
+    virtual ~akGLViewDelegate() = default;
+    virtual void onViewTouchBegan() = 0;
+    virtual void onViewTouchEnded() {}
+    virtual void onViewTouchCancelled() {}
+};
+
+/// A GL widget that draws the application's current document whenever the
+/// document asks for a draw and tells the engine its size in pixels. Its
+/// touches and mouse (one finger) go to the engine through a touch
+/// translator. The engine binds defaultFramebufferObject() only inside
+/// paintGL. The platform's application must be set. Main thread only.
+class akGLView : public QOpenGLWidget {
+public:
+    explicit akGLView(akUI::Application& application, QWidget* parent = nullptr);
+    ~akGLView() override;
+
+    /// Not owned; null for none.
+    void setViewDelegate(akGLViewDelegate* delegate) { mDelegate = delegate; }
+    /// Switches drawing of the current document; nothing without one.
+    void enableDrawing(bool enabled);
+    /// Draws at the next pass of the event loop.
+    void drawView() { update(); }
+
+    /// Asks for OpenGL ES 2 with a 16-bit depth buffer, through EGL where
+    /// the display offers it; call before the QApplication is made.
+    static void requestGLES2();
+
+    const akTranslateEvent& translator() const { return mTranslator; }
+    /// Frames drawn so far, for tests.
+    int framesDrawn() const { return mFramesDrawn; }
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    bool event(QEvent* event) override;
+
+private:
+    class RedrawHandler;
+
+    void sendViewportSize();
+    void translate(QPointerEvent& event);
+
+    akUI::Application& mApplication;
+    akTranslateEvent mTranslator;
+    std::unique_ptr<RedrawHandler> mRedrawHandler;
+    akGLViewDelegate* mDelegate = nullptr;
+    int mFramesDrawn = 0;
+};

@@ -1,0 +1,166 @@
+#include "Framework/Platform/Window/akTranslateEvent.h"
+
+#include "Framework/Events/akEVDispatcher.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/Support/akSupportContext.h"
+#include "Framework/UI/akUIApplication.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTouchEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace {
+
+constexpr std::int64_t kTranslateMouseKey = std::numeric_limits<std::int64_t>::min();
+
+// The mouse's phase follows the event's type: Qt's point states of a
+// double click do not say that a finger went down.
+akEV::TouchPhase translatePhase(const QPointerEvent& event, const QEventPoint& point)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return akEV::TouchPhase::TouchBegan;
+    case QEvent::MouseMove:
+        return akEV::TouchPhase::TouchMoved;
+    case QEvent::MouseButtonRelease:
+        return akEV::TouchPhase::TouchEnded;
+    case QEvent::TouchCancel:
+        return akEV::TouchPhase::TouchCancelled;
+    default:
+        break;
+    }
+    switch (point.state()) {
+    case QEventPoint::Pressed:
+        return akEV::TouchPhase::TouchBegan;
+    case QEventPoint::Updated:
+        return akEV::TouchPhase::TouchMoved;
+    case QEventPoint::Stationary:
+        return akEV::TouchPhase::TouchStationary;
+    case QEventPoint::Released:
+        return akEV::TouchPhase::TouchEnded;
+    default:
+        return akEV::TouchPhase::TouchCancelled;
+    }
+}
+
+}  // namespace
+
+akTranslateEvent::akTranslateEvent(akUI::Application& application, const QWidget& view)
+    : mApplication(application), mView(view)
+{
+}
+
+akEV::Point akTranslateEvent::toPixels(QPointF position, double scale, double heightPoints)
+{
+    // x is truncated to whole points before scaling, y is not: the tablet's
+    // recorded sessions hold positions made that way.
+    akEV::Point pixels;
+    pixels.x = std::int32_t(std::int32_t(position.x()) * scale);
+    pixels.y = std::int32_t(double(float(heightPoints * scale)) - double(float(position.y() * scale)));
+    return pixels;
+}
+
+vx::Reference<akEV::Touch> akTranslateEvent::copy(const akPlatformTouch& touch, int id) const
+{
+    const double scale = mView.devicePixelRatioF();
+    const double height = mView.height();
+    return new akEV::Touch(id, toPixels(touch.position, scale, height), toPixels(touch.previousPosition, scale, height),
+                           touch.tapCount, touch.phase, touch.timestamp);
+}
+
+int akTranslateEvent::tapCount(const QPointF& position, double timestamp)
+{
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool soon = timestamp - mLastReleaseTime <= hints->mouseDoubleClickInterval() / 1000.0;
+    const bool near = (position - mLastReleasePosition).manhattanLength() <= hints->startDragDistance();
+    return soon && near ? mLastTapCount + 1 : 1;
+}
+
+std::vector<akPlatformTouch> akTranslateEvent::platformTouches(const QPointerEvent& event)
+{
+    const auto* mouseEvent = dynamic_cast<const QMouseEvent*>(&event);
+    const bool mouse = mouseEvent != nullptr;
+    if (mouse && event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick &&
+        event.type() != QEvent::MouseButtonRelease && !(event.type() == QEvent::MouseMove && mouseEvent->buttons()))
+        return {};
+    if (mouse && (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) &&
+        mTapCounts.count(kTranslateMouseKey))
+        return {};  // a second button while one is down
+
+    std::vector<akPlatformTouch> touches;
+    const double timestamp = event.timestamp() / 1000.0;
+    for (const QEventPoint& point : event.points()) {
+        akPlatformTouch touch;
+        touch.key = mouse ? kTranslateMouseKey : point.id();
+        touch.position = point.position();
+        touch.phase = translatePhase(event, point);
+        touch.previousPosition =
+            touch.phase == akEV::TouchPhase::TouchBegan ? point.position() : point.lastPosition();
+        touch.timestamp = timestamp;
+        if (touch.phase == akEV::TouchPhase::TouchBegan || !mTapCounts.count(touch.key))
+            mTapCounts[touch.key] = tapCount(touch.position, timestamp);
+        touch.tapCount = mTapCounts[touch.key];
+        if (touch.phase == akEV::TouchPhase::TouchEnded || touch.phase == akEV::TouchPhase::TouchCancelled) {
+            mLastReleasePosition = touch.position;
+            mLastReleaseTime = timestamp;
+            mLastTapCount = touch.tapCount;
+            mTapCounts.erase(touch.key);
+        }
+        touches.push_back(touch);
+    }
+    return touches;
+}
+
+void akTranslateEvent::operator()(const QPointerEvent& event)
+{
+    (*this)(platformTouches(event));
+}
+
+void akTranslateEvent::operator()(const std::vector<akPlatformTouch>& reported)
+{
+    if (reported.empty())
+        return;
+    // Fingers that arrive together get their ids in the order of their keys.
+    std::vector<akPlatformTouch> touches = reported;
+    std::sort(touches.begin(), touches.end(),
+              [](const akPlatformTouch& a, const akPlatformTouch& b) { return a.key < b.key; });
+    std::set<std::int64_t> present;
+    for (const akPlatformTouch& touch : touches) {
+        present.insert(touch.key);
+        auto known = mTouches.find(touch.key);
+        if (known == mTouches.end())
+            mTouches[touch.key] = copy(touch, mNextId++);
+        else
+            known->second = copy(touch, known->second->getID());
+    }
+    akEV::TouchMap byId;
+    for (auto known = mTouches.begin(); known != mTouches.end();) {
+        if (!present.count(known->first)) {
+            known = mTouches.erase(known);
+            continue;
+        }
+        byId[known->second->getID()] = known->second;
+        ++known;
+    }
+
+    vx::Reference<akEV::TouchEvent> event(new akEV::TouchEvent(byId));
+    const bool interactionEnd = event->isInteractionEnd();
+    if (mLastEvent && akEV::identical(*mLastEvent, *event))
+        return;
+    mLastEvent = new akEV::TouchEvent(*event);
+
+    akSupport::Context context(&mApplication, akSupport::Context::Undecided);
+    if (akEV::Dispatcher* dispatcher = akSupport::ci().get<akEV::Dispatcher>())
+        dispatcher->dispatch(*event);
+    if (interactionEnd) {
+        mNextId = 0;
+        mTouches.clear();
+    }
+}
