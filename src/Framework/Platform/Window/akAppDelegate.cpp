@@ -26,11 +26,10 @@ double delegateDisplayScale()
 }  // namespace
 
 akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool createDocument)
-    : mCreateDocument(createDocument), mFactory(delegateDisplayScale()),
-      mTimers(new akTimers(vxOS::Clock::monotonic()))
+    : mCreateDocument(createDocument), mFactory(delegateDisplayScale()), mTimers(new akTimers(vxOS::Clock::monotonic()))
 {
-    mApplication = std::make_unique<akUI::Application>(&mImageIO, &mFactory, mTimers, akUI::PlatformQt,
-                                                       vxOS::sysInfo(), startModules);
+    mApplication = std::make_unique<akUI::Application>(&mImageIO, &mFactory, mTimers, akUI::PlatformQt, vxOS::sysInfo(),
+                                                       startModules);
     mTimers->setApplication(*mApplication);
     mFactory.setApplication(mApplication.get());
     akSetPlatformApplication(mApplication.get());

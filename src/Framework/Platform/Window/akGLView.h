@@ -10,7 +10,7 @@
 namespace akUI {
 class Application;
 class Document;
-}
+}  // namespace akUI
 
 /// What the screen over the view hears of its touches: a touch began before
 /// the engine sees it, ended or cancelled after.

@@ -101,8 +101,7 @@ std::vector<akPlatformTouch> akTranslateEvent::platformTouches(const QPointerEve
         touch.key = mouse ? kTranslateMouseKey : point.id();
         touch.position = point.position();
         touch.phase = translatePhase(event, point);
-        touch.previousPosition =
-            touch.phase == akEV::TouchPhase::TouchBegan ? point.position() : point.lastPosition();
+        touch.previousPosition = touch.phase == akEV::TouchPhase::TouchBegan ? point.position() : point.lastPosition();
         touch.timestamp = timestamp;
         if (touch.phase == akEV::TouchPhase::TouchBegan || !mTapCounts.count(touch.key))
             mTapCounts[touch.key] = tapCount(touch.position, timestamp);

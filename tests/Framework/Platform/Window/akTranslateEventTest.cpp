@@ -22,10 +22,7 @@ struct TranslateSeen {
 /// A 300 x 400 view over a document whose dispatcher's events are recorded.
 class TranslateEventTest : public testing::Test {
 protected:
-    TranslateEventTest()
-    {
-        view.resize(300, 400);
-    }
+    TranslateEventTest() { view.resize(300, 400); }
 
 public:
     /// Hands the event to the translator and records what it dispatched.
@@ -81,10 +78,10 @@ TEST(TranslateEventPixels, WholePointsForXAndYFlippedAboutTheHeight)
         double scale, height;
         int x, y;
     } cases[] = {
-        {{0, 0}, 1, 400, 0, 400},           // top left: y is the height
-        {{0, 0}, 2, 1024, 0, 2048},         // in pixels at scale 2
-        {{10.7, 3.3}, 2, 1024, 20, 2041},   // x truncated before scaling, y after
-        {{299.9, 400}, 1, 400, 299, 0},     // bottom right
+        {{0, 0}, 1, 400, 0, 400},          // top left: y is the height
+        {{0, 0}, 2, 1024, 0, 2048},        // in pixels at scale 2
+        {{10.7, 3.3}, 2, 1024, 20, 2041},  // x truncated before scaling, y after
+        {{299.9, 400}, 1, 400, 299, 0},    // bottom right
     };
     for (const Case& c : cases) {
         const akEV::Point pixels = akTranslateEvent::toPixels(c.at, c.scale, c.height);
