@@ -54,6 +54,8 @@ set(PLASMOR_LAYERS
   akPlatformImage akPlatformText akPlatformBridge
   # The window: the GL view and its touches
   akPlatformWindow
+  # The application shell
+  scpAppShell
 )
 
 # Fails when a library of the project links one at or above its own rank,

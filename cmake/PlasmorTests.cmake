@@ -12,8 +12,10 @@
 # <target><suffix>, with those environment variables set.
 # QT says the executable uses Qt, whose users compile with -fPIC: those share
 # a precompiled header of their own, as one built without it does not fit.
+# RUN_UNDER <command>... runs the executable through that command (a virtual
+# display, say).
 function(plasmor_add_gtest target)
-  cmake_parse_arguments(T "QT" "" "AGAIN_WITH" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "AGAIN_WITH;RUN_UNDER" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -36,7 +38,7 @@ function(plasmor_add_gtest target)
   # still alive at exit, now and then crash the leak checker's thread walk, so
   # the software driver rasterises on the calling thread.
   set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;LP_NUM_THREADS=0")
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  add_test(NAME ${target} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${lsan}")
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)

@@ -31,6 +31,7 @@
 #include "Framework/Support/akSupportPerfScope.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/UI/akUICallStack.h"
+#include "Framework/UI/akUICameraEventClient.h"
 #include "Framework/UI/akUICursorManager.h"
 #include "Framework/UI/akUIDocumentUndo.h"
 #include "Framework/UI/akUIElements.h"
@@ -38,9 +39,8 @@
 #include "Framework/UI/akUIFeedback.h"
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUIOperationCallbacks.h"
-#include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUIPropertyBar.h"
-#include "Framework/UI/akUICameraEventClient.h"
+#include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUISnapManager.h"
 #include "Framework/UI/akUITools.h"
 #include "Framework/UI/akUITxnSelectionSet.h"
@@ -112,8 +112,8 @@ Document::Document(akSupport::CallInfo& info, Platform platform, const ToolSet& 
                                           mSignalClient);
     mCallStack->sigOperationEnding.addCallback(
         new vxRTB::FunctionArgMember<akSupport::Context::Mode, Self>(this, &Self::onUpdate), mSignalClient);
-    mCallStack->sigDraw.addCallback(
-        new vxRTB::FunctionArgMember<akSupport::Context::Mode, Self>(this, &Self::onDraw), mSignalClient);
+    mCallStack->sigDraw.addCallback(new vxRTB::FunctionArgMember<akSupport::Context::Mode, Self>(this, &Self::onDraw),
+                                    mSignalClient);
     info.add(&mCallStack->access());
     info.add(mCallStack.get());
 
@@ -347,9 +347,9 @@ void Document::setSaveState(bool quiet)
         sigModifiedChanged.send(this);
 }
 
-void Document::clearFilename()
+void Document::setFilename(const vxString::IString& filename)
 {
-    mFilename = vxString::IString();
+    mFilename = filename;
     sigFilenameChanged.send(this);
 }
 
@@ -368,8 +368,7 @@ bool Document::saveDocumentAs(const vxString::CString& name, int thumbWidth, int
     const vxString::IString filename(name, vxString::UTF8);
     if (!saveAs(filename, thumbWidth, thumbHeight))
         return false;
-    mFilename = filename;
-    sigFilenameChanged.send(this);
+    setFilename(filename);
     setSaveState(false);
     return true;
 }

@@ -41,7 +41,7 @@ class Manager;
 namespace akSupport {
 class CallInfo;
 class Property;
-}
+}  // namespace akSupport
 namespace akTXN {
 class Manager;
 }
@@ -108,7 +108,9 @@ public:
     /// The current undo state becomes the saved one; `quiet` sends nothing.
     void setSaveState(bool quiet);
     const vxString::IString& getFilename() const { return mFilename; }
-    void clearFilename();
+    /// Names the document's file without saving; empty makes it untitled.
+    void setFilename(const vxString::IString& filename);
+    void clearFilename() { setFilename(vxString::IString()); }
     /// Under the file name; an untitled document fails (saveDocumentAs).
     bool saveDocument(int thumbWidth, int thumbHeight);
     bool saveDocumentAs(const vxString::CString& name, int thumbWidth, int thumbHeight);

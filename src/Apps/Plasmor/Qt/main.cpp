@@ -1,6 +1,8 @@
-// The application: one window on the first document.
-#include "Framework/Platform/Window/akAppDelegate.h"
+// The application: one window on the first document, or on the project it
+// parked when it last went away.
+#include "Apps/Plasmor/Qt/ui/scpAppDelegate.h"
 #include "Framework/Platform/Window/akGLView.h"
+#include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
 
 #include <QApplication>
@@ -9,7 +11,8 @@ int main(int argc, char** argv)
 {
     akGLView::requestGLES2();
     QApplication application(argc, argv);
-    akAppDelegate delegate(&akUI::initialize);
+    akQuitOnTerminationSignals();
+    scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
     return application.exec();
 }

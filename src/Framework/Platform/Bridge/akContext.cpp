@@ -6,8 +6,10 @@
 #include "Framework/UI/akUIUndoManager.h"
 
 akContext::akContext(int mode)
-    : mContext(std::make_unique<akSupport::Context>(&akRequirePlatformApplication("akContext"), engineMode(mode)))
 {
+    akUI::Application& application = akRequirePlatformApplication("akContext");
+    akMakePlatformGLCurrent();
+    mContext = std::make_unique<akSupport::Context>(&application, engineMode(mode));
 }
 
 akContext::~akContext() = default;
@@ -42,6 +44,7 @@ bool akContextAskUndoQueue(Question question)
     akUI::Application* application = akPlatformApplication();
     if (!application || !application->getCurrentDocument())
         return false;
+    akMakePlatformGLCurrent();
     akSupport::Context call(application, akSupport::Context::Const);
     const akUI::UndoManager* undo = akSupport::ci().get<akUI::UndoManager>();
     return undo && question(undo->getQueue());

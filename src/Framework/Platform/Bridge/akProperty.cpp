@@ -96,7 +96,9 @@ template <class Write>
 bool akProperty::step(int kind, Write write)
 {
     const int mapped = kind == akSupport::ModPerform || kind == akSupport::ModEnd ? kind : akSupport::ModStart;
-    akSupport::Context call(&akRequirePlatformApplication("akProperty"), akContext::engineMode(mapped));
+    akUI::Application& application = akRequirePlatformApplication("akProperty");
+    akMakePlatformGLCurrent();
+    akSupport::Context call(&application, akContext::engineMode(mapped));
     return write(static_cast<PropertyModType>(mapped));
 }
 

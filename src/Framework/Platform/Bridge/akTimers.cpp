@@ -1,5 +1,6 @@
 #include "Framework/Platform/Bridge/akTimers.h"
 
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Support/akSupportContext.h"
 
 #include <QTimer>
@@ -24,6 +25,7 @@ class akTimers::IntervalTimer : public akEV::Timer {
 public:
     IntervalTimer(double interval, akSupport::ContextController*& application)
         : akEV::Timer(interval), mTimer(akTimersStart(interval, [this, &application] {
+              akMakePlatformGLCurrent();
               akSupport::Context firing(application, akSupport::Context::Undecided);
               sigFired.send(this);
           }))
@@ -66,6 +68,7 @@ void akTimers::onEraseIdleFunction()
 
 void akTimers::idleFired()
 {
+    akMakePlatformGLCurrent();
     akSupport::Context pass(mApplication, akSupport::Context::Transient);
     onIdleTimeoutExecute();
 }

@@ -2,26 +2,97 @@
 
 #include "Components/Base/OS/vxOSClock.h"
 #include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Base/Utility/vxUtilError.h"
+#include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
+#include "Framework/DataModel/gui/akDMGSculptMeshDrawPolicy.h"
 #include "Framework/Platform/Bridge/RTBNotificationCenter.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akImageConvert.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akString.h"
 #include "Framework/Platform/Bridge/akTimers.h"
-#include "Framework/Platform/Window/akGLView.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUISaveRestore.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
+#include <QWindow>
+
+#include <exception>
 
 namespace {
+
+akAppDelegate* s_appDelegate = nullptr;
+
+constexpr int delegateThumbnailSize = 600;
+const QString delegateKeyCurrentDocument = QStringLiteral("akCurrentDocument");
+const QString delegateKeyModifiedState = QStringLiteral("akModifiedState");
+const QString delegateKeyHaveTemporaryFile = QStringLiteral("akHaveTemporaryFile");
+const QString delegateKeyToolbarPreference = QStringLiteral("ToolbarPreference");
 
 double delegateDisplayScale()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
 }
+
+// Life-cycle and file steps report an engine failure and go on: the
+// platform's signals are no place for an exception.
+template <class... Values>
+QVariant delegateCall(const char* name, const Values&... values)
+{
+    try {
+        return akDynamicDispatch::callFunction(QString::fromLatin1(name), QVariant(values)...);
+    } catch (const vxUtil::Error& error) {
+        qWarning("%s failed: %s", name, error.message());
+    } catch (const std::exception& error) {
+        qWarning("%s failed: %s", name, error.what());
+    }
+    return {};
+}
+
+// Keeps the sculpt mesh's draw policy and shows the mesh without the
+// symmetry plane until it goes.
+class DelegateCleanThumbnail {
+public:
+    DelegateCleanThumbnail()
+    {
+        akContext call(akContext::Const);
+        if (akDMG::DocumentDraw* draw = akSupport::ci().get<akDMG::DocumentDraw>()) {
+            mKept = draw->getDrawPolicy(typeid(akDMG::SculptMeshDraw));
+            auto* clean = new akDMG::DefaultSculptMeshDrawPolicy;
+            clean->enableSymmetryPlaneIntersection(false);
+            draw->setDrawPolicy(typeid(akDMG::SculptMeshDraw), clean);
+            mSwapped = true;
+        }
+    }
+    ~DelegateCleanThumbnail()
+    {
+        if (!mSwapped)
+            return;
+        akContext call(akContext::Const);
+        if (akDMG::DocumentDraw* draw = akSupport::ci().get<akDMG::DocumentDraw>())
+            draw->setDrawPolicy(typeid(akDMG::SculptMeshDraw), mKept);
+    }
+    DelegateCleanThumbnail(const DelegateCleanThumbnail&) = delete;
+    DelegateCleanThumbnail& operator=(const DelegateCleanThumbnail&) = delete;
+
+private:
+    vx::Reference<akGR::DrawPolicy> mKept;
+    bool mSwapped = false;
+};
 
 }  // namespace
 
@@ -33,14 +104,25 @@ akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool
     mTimers->setApplication(*mApplication);
     mFactory.setApplication(mApplication.get());
     akSetPlatformApplication(mApplication.get());
+    const QString prefs = asQString(mImageIO.getPrefsDirectory());
+    mUserDefaults = std::make_unique<QSettings>(prefs + QStringLiteral("/Plasmor.ini"), QSettings::IniFormat);
+    s_appDelegate = this;
 }
 
 // The window and the relay go before the engine they listen to.
 akAppDelegate::~akAppDelegate()
 {
+    s_appDelegate = nullptr;
+    mPlatformStateFollower.reset();
     mWindow.reset();
+    mFactory.setPropertyToolbarDelegate(nullptr);
     mNotifCenter.reset();
     akSetPlatformApplication(nullptr);
+}
+
+akAppDelegate* akAppDelegate::appDelegate()
+{
+    return s_appDelegate;
 }
 
 void akAppDelegate::didFinishLaunching()
@@ -53,16 +135,257 @@ void akAppDelegate::didFinishLaunching()
     mWindow->setStyleSheet(QStringLiteral("background: black"));
     mWindow->resize(768, 1024);
 
-    if (mCreateDocument) {
+    if (mCreateDocument)
         mApplication->newDocument();
+    setupByPreferences();
+    if (mCreateDocument)
         mNotifCenter = std::make_unique<RTBNotificationCenter>(*mApplication);
-    }
 
-    mGLView = new akGLView(*mApplication, mWindow.get());
-    auto* layout = new QVBoxLayout(mWindow.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mGLView);
-    mGLView->enableDrawing(true);
+    mMainView = mainViewControllerWithApp(*mApplication);
+    if (mMainView) {
+        auto* layout = new QVBoxLayout(mWindow.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(mMainView);
+    }
+    mPropertyTBDelegate = createPropertyToolbarDelegate();
+    mFactory.setPropertyToolbarDelegate(mPropertyTBDelegate.get());
     mWindow->show();
-    mGLView->drawView();
+
+    if (restoreDocumentOnStartup())
+        startupWithRestore();
+    else
+        startupWithoutRestore();
+    followPlatformState();
+    comeToForeground();
+}
+
+// A desktop window stays in use while another has the focus, so only the
+// window leaving the screen, the platform suspending the application and
+// quitting count as going away.
+void akAppDelegate::followPlatformState()
+{
+    mPlatformStateFollower = std::make_unique<QObject>();
+    QObject* follower = mPlatformStateFollower.get();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, follower, [this] {
+        goToBackground();
+        willTerminate();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, follower, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            comeToForeground();
+        else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+            goToBackground();
+    });
+    QObject::connect(mWindow->windowHandle(), &QWindow::visibilityChanged, follower,
+                     [this](QWindow::Visibility visibility) {
+                         if (visibility == QWindow::Minimized || visibility == QWindow::Hidden)
+                             goToBackground();
+                         else
+                             comeToForeground();
+                     });
+}
+
+void akAppDelegate::comeToForeground()
+{
+    if (mLifeState == LifeState::Background)
+        willEnterForeground();
+    if (mLifeState != LifeState::Active)
+        didBecomeActive();
+}
+
+void akAppDelegate::goToBackground()
+{
+    if (mLifeState == LifeState::Active)
+        willResignActive();
+    if (mLifeState != LifeState::Background)
+        didEnterBackground();
+}
+
+void akAppDelegate::didBecomeActive()
+{
+    qDebug("applicationDidBecomeActive");
+    mLifeState = LifeState::Active;
+    delegateCall("becomeForegroundProcess");
+    mUserDefaults->sync();
+    QTimer::singleShot(0, mWindow.get(), [this] { updateUI(); });
+}
+
+void akAppDelegate::willResignActive()
+{
+    qDebug("applicationWillResignActive");
+    mLifeState = LifeState::Inactive;
+    delegateCall("cancelAsyncTasks");
+    delegateCall("becomeBackgroundProcess");
+    qDebug("delegate processing all pending input...");
+    QCoreApplication::processEvents();
+    qDebug("applicationWillResignActive returning");
+}
+
+void akAppDelegate::willEnterForeground()
+{
+    qDebug("applicationWillEnterForeground");
+    mLifeState = LifeState::Inactive;
+    setHaveTemporaryFile(false);
+}
+
+void akAppDelegate::didEnterBackground()
+{
+    qDebug("applicationDidEnterBackground");
+    mLifeState = LifeState::Background;
+    if (haveTemporaryFile()) {
+        if (!shouldRestoreTemp)
+            setHaveTemporaryFile(false);
+    } else if (delegateCall("getCurrentDocumentFilename").isValid()) {
+        saveTemporaryFile();
+    }
+}
+
+void akAppDelegate::willTerminate()
+{
+    qDebug("applicationWillTerminate");
+}
+
+void akAppDelegate::didReceiveMemoryWarning()
+{
+    qDebug("applicationDidReceiveMemoryWarning");
+    delegateCall("handleMemoryWarning");
+}
+
+bool akAppDelegate::openDocumentWithFilename(const QString& path)
+{
+    qDebug() << "Opening file" << path;
+    const bool opened = delegateCall("openDocumentWithFilenameNoConfirm", path).toBool();
+    if (opened)
+        setCurrentDocumentFilename(path);
+    else
+        delegateCall("newDocument");
+    return opened;
+}
+
+bool akAppDelegate::saveDocumentAs(const QString& path, bool setCurrentFile)
+{
+    qDebug() << "Saving file" << path << "with thumbnail";
+    const bool saved =
+        delegateCall("saveDocumentAsWithThumbSize", path, delegateThumbnailSize, delegateThumbnailSize).toBool();
+    if (saved && setCurrentFile)
+        setCurrentDocumentFilename(path);
+    return saved;
+}
+
+bool akAppDelegate::saveDocumentAs(const QString& path)
+{
+    DelegateCleanThumbnail clean;
+    return saveDocumentAs(path, true);
+}
+
+QImage akAppDelegate::getHeaderImageFromFile(const QString& path)
+{
+    akContext call(akContext::Const);
+    const vx::Reference<vxImage::Image> preview = akUI::readThumbnail(asIString(path));
+    return preview ? copyAsQImage(preview.get()) : QImage();
+}
+
+// The parked copy must not take the project's place: the document keeps its
+// own file name, under which the next save goes and the restored copy
+// reopens, and its modified state.
+void akAppDelegate::saveTemporaryFile()
+{
+    qDebug("saveTemporaryFile");
+    const bool modified = delegateCall("isDocumentModified").toBool();
+    const QVariant filename = delegateCall("getCurrentDocumentFilename");
+    shouldRestoreTemp = filename.isValid();
+    const QString temporary = getTemporaryDocumentFilename();
+    if (temporary.isEmpty()) {
+        qWarning("saveTemporaryFile: the application names no library folder");
+        return;
+    }
+    if (!saveDocumentAs(temporary, false)) {
+        qWarning() << "saveTemporaryFile: the project could not be written to" << temporary;
+        return;
+    }
+    {
+        akContext call(akContext::Const);
+        if (akUI::Document* document = mApplication->getCurrentDocument())
+            document->setFilename(asIString(filename.toString()));
+    }
+    setCurrentDocumentFilename(filename.toString());
+    setHaveTemporaryFile(true);
+    delegateCall("setModifiedState", modified);
+    setModifiedState(modified);
+}
+
+bool akAppDelegate::restoreDocumentOnStartup()
+{
+    if (!haveTemporaryFile())
+        return false;
+    setHaveTemporaryFile(false);
+    const QString temporary = getTemporaryDocumentFilename();
+    const bool opened = !temporary.isEmpty() && delegateCall("openDocumentWithFilenameNoConfirm", temporary).toBool();
+    clearTemporaryFile();
+    if (!opened) {
+        setCurrentDocumentFilename({});
+        delegateCall("newDocument");
+        return false;
+    }
+    {
+        akContext call(akContext::Const);
+        if (akUI::Document* document = mApplication->getCurrentDocument())
+            document->setFilename(asIString(getCurrentDocumentFilename()));
+    }
+    delegateCall("setModifiedState", getModifiedState().value_or(false));
+    return true;
+}
+
+QString akAppDelegate::getTemporaryDocumentFilename()
+{
+    const QString library = getLibraryAppDir();
+    return library.isEmpty() ? QString() : library + QStringLiteral("/temporarySerialiation.kpf");
+}
+
+QString akAppDelegate::getCurrentDocumentFilename() const
+{
+    return mUserDefaults->value(delegateKeyCurrentDocument).toString();
+}
+
+void akAppDelegate::setCurrentDocumentFilename(const QString& path)
+{
+    if (path.isEmpty())
+        mUserDefaults->remove(delegateKeyCurrentDocument);
+    else
+        mUserDefaults->setValue(delegateKeyCurrentDocument, path);
+    mUserDefaults->sync();
+}
+
+std::optional<bool> akAppDelegate::getModifiedState() const
+{
+    const QVariant value = mUserDefaults->value(delegateKeyModifiedState);
+    return value.isValid() ? std::optional<bool>(value.toBool()) : std::nullopt;
+}
+
+void akAppDelegate::setModifiedState(std::optional<bool> modified)
+{
+    if (modified)
+        mUserDefaults->setValue(delegateKeyModifiedState, *modified);
+    else
+        mUserDefaults->remove(delegateKeyModifiedState);
+    mUserDefaults->sync();
+}
+
+bool akAppDelegate::haveTemporaryFile() const
+{
+    return mUserDefaults->value(delegateKeyHaveTemporaryFile, false).toBool();
+}
+
+void akAppDelegate::setHaveTemporaryFile(bool have)
+{
+    mUserDefaults->setValue(delegateKeyHaveTemporaryFile, have);
+    mUserDefaults->sync();
+}
+
+void akAppDelegate::setupByPreferences()
+{
+    if (mUserDefaults->value(delegateKeyToolbarPreference).toString().isEmpty()) {
+        mUserDefaults->setValue(delegateKeyToolbarPreference, true);
+        mUserDefaults->sync();
+    }
 }

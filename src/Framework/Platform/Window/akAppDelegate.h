@@ -1,46 +1,136 @@
 // akAppDelegate, the application's root on the platform: the engine, its
-// platform services and the window.
+// platform services, the window, the life cycle and the project parked
+// while the application is away.
 #pragma once
 
 #include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Platform/Window/akPlatformFactory.h"
 #include "Framework/UI/akUIApplication.h"
 
-#include <memory>
+#include <QString>
 
+#include <memory>
+#include <optional>
+
+class QImage;
+class QObject;
+class QSettings;
 class QWidget;
 class RTBNotificationCenter;
-class akGLView;
 class akTimers;
 
 /// Makes the engine application with the platform's timers, factory and
 /// image reader and makes it the platform's application; at launch gives
-/// it the first document and shows the one window of 768 x 1024 points with
-/// the GL view. The QApplication must exist first. Main thread only.
+/// it the first document, shows the one window of 768 x 1024 points with
+/// the main view, and restores the project parked in the temporary project
+/// file. The application shell derives from it and answers the hooks.
+///
+/// Life cycle: the window minimised or hidden, the platform suspending the
+/// application, or quitting takes the application to the background (the
+/// open project is parked in the temporary project file); shown again, it
+/// comes back to the foreground. The user defaults are the settings file
+/// Plasmor/Plasmor.ini in the user's configuration folder.
+///
+/// The QApplication must exist first. One at a time; main thread only.
 class akAppDelegate {
 public:
     /// `startModules` files the modules' tools and functions (akUI::initialize
     /// for the application). Without `createDocument` the launch makes no
     /// first document and no notification relay.
     explicit akAppDelegate(akUI::Application::ModuleStartup startModules, bool createDocument = true);
-    ~akAppDelegate();
+    virtual ~akAppDelegate();
     akAppDelegate(const akAppDelegate&) = delete;
     akAppDelegate& operator=(const akAppDelegate&) = delete;
 
+    /// The running delegate, or null.
+    static akAppDelegate* appDelegate();
+
     void didFinishLaunching();
+
+    // The life cycle's steps, as the platform's state changes call them.
+    void didBecomeActive();
+    void willResignActive();
+    void willEnterForeground();
+    void didEnterBackground();
+    void willTerminate();
+    void didReceiveMemoryWarning();
+
+    /// Opens the project; on failure makes a new document and leaves the
+    /// current document file as it was.
+    bool openDocumentWithFilename(const QString& path);
+    /// Saves with a 600 x 600 thumbnail; `setCurrentFile` records the path
+    /// as the current document file.
+    bool saveDocumentAs(const QString& path, bool setCurrentFile);
+    /// The user's own save: the thumbnail shows no editing aids.
+    bool saveDocumentAs(const QString& path);
+    /// The preview stored in a project file's header; null when it has none.
+    QImage getHeaderImageFromFile(const QString& path);
+
+    void saveTemporaryFile();
+    void clearTemporaryFile() { setHaveTemporaryFile(false); }
+    /// Reopens a parked project under its own file name and modified state.
+    bool restoreDocumentOnStartup();
+    /// Empty while the shell names no library folder.
+    QString getTemporaryDocumentFilename();
+
+    /// The user defaults; setting an empty path or no state removes the key.
+    QString getCurrentDocumentFilename() const;
+    void setCurrentDocumentFilename(const QString& path);
+    std::optional<bool> getModifiedState() const;
+    void setModifiedState(std::optional<bool> modified);
+    bool haveTemporaryFile() const;
+    void setHaveTemporaryFile(bool have);
+    void setupByPreferences();
 
     akUI::Application& uiApp() const { return *mApplication; }
     /// Null before the launch.
     QWidget* window() const { return mWindow.get(); }
-    akGLView* glView() const { return mGLView; }
+    QWidget* mainView() const { return mMainView; }
+    akPropertyToolbarDelegate* propertyTBDelegate() const { return mPropertyTBDelegate.get(); }
+    RTBNotificationCenter* notifCenter() const { return mNotifCenter.get(); }
+    bool libraryAppDirCreated() const { return mLibraryAppDirCreated; }
+
+    /// Whether a parked project is to be restored after the next suspension.
+    bool shouldRestoreTemp = false;
+    /// Kept for the shell.
+    bool docWasUnnamed = false;
+
+protected:
+    // The shell's hooks; the base answers nothing.
+    /// The main screen, given to the window.
+    virtual QWidget* mainViewControllerWithApp(akUI::Application&) { return nullptr; }
+    virtual std::unique_ptr<akPropertyToolbarDelegate> createPropertyToolbarDelegate() { return nullptr; }
+    /// The folder of project files, made on first use; it holds the
+    /// temporary project file.
+    virtual QString getLibraryAppDir() { return {}; }
+    virtual void startupWithRestore() {}
+    virtual void startupWithoutRestore() {}
+    virtual void updateUI() {}
+
+    void setLibraryAppDirCreated() { mLibraryAppDirCreated = true; }
+    akImageIO& imageIO() { return mImageIO; }
+    QSettings& userDefaults() const { return *mUserDefaults; }
 
 private:
+    enum class LifeState { Inactive, Active, Background };
+
+    void followPlatformState();
+    void comeToForeground();
+    void goToBackground();
+
     bool mCreateDocument;
     akImageIO mImageIO;
     akPlatformFactory mFactory;
     akTimers* mTimers;  // the application's
     std::unique_ptr<akUI::Application> mApplication;
+    std::unique_ptr<QSettings> mUserDefaults;
     std::unique_ptr<RTBNotificationCenter> mNotifCenter;
+    std::unique_ptr<akPropertyToolbarDelegate> mPropertyTBDelegate;
     std::unique_ptr<QWidget> mWindow;
-    akGLView* mGLView = nullptr;  // the window's
+    // The receiver of the platform's state changes; it goes first, so that
+    // the window closing with the delegate is no departure.
+    std::unique_ptr<QObject> mPlatformStateFollower;
+    QWidget* mMainView = nullptr;  // the window's
+    LifeState mLifeState = LifeState::Inactive;
+    bool mLibraryAppDirCreated = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Components/Base/RuntimeBinding/vxRTBObjCClient.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIDocument.h"
 
@@ -48,7 +49,10 @@ akGLView::akGLView(akUI::Application& application, QWidget* parent)
     mRedrawHandler = std::make_unique<RedrawHandler>(application, *this);
 }
 
-akGLView::~akGLView() = default;
+akGLView::~akGLView()
+{
+    akSetPlatformGLActivator(nullptr);
+}
 
 // The engine's shaders are of OpenGL ES 2.
 void akGLView::requestGLES2()
@@ -73,6 +77,8 @@ void akGLView::initializeGL()
     const QSurfaceFormat format = context()->format();
     qDebug("akGLView context %s %d.%d", context()->isOpenGLES() ? "OpenGL ES" : "OpenGL", format.majorVersion(),
            format.minorVersion());
+    // Making it current also binds the widget's framebuffer.
+    akSetPlatformGLActivator([this] { makeCurrent(); });
 }
 
 void akGLView::resizeGL(int, int)

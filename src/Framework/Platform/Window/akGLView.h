@@ -25,8 +25,10 @@ public:
 /// A GL widget that draws the application's current document whenever the
 /// document asks for a draw and tells the engine its size in pixels. Its
 /// touches and mouse (one finger) go to the engine through a touch
-/// translator. The engine binds defaultFramebufferObject() only inside
-/// paintGL. The platform's application must be set. Main thread only.
+/// translator. Once its context exists, the view is the platform's GL
+/// activator: every entry into the engine makes its context current, with
+/// defaultFramebufferObject() bound. The platform's application must be
+/// set. Main thread only.
 class akGLView : public QOpenGLWidget {
 public:
     explicit akGLView(akUI::Application& application, QWidget* parent = nullptr);

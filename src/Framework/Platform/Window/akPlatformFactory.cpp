@@ -1,6 +1,7 @@
 #include "Framework/Platform/Window/akPlatformFactory.h"
 
 #include "Components/Base/OS/vxOSFilename.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Support/akSupportMainThreadTask.h"
 #include "Framework/UI/akUIConfirmDialog.h"
 #include "Framework/UI/akUIFileDialog.h"
@@ -74,5 +75,10 @@ akUI::PropertyBar* akPlatformFactory::propertyBar()
 void akPlatformFactory::submitTask(akSupport::MainThreadTask* task)
 {
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [task] { task->executeAndDelete(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [task] {
+            akMakePlatformGLCurrent();
+            task->executeAndDelete();
+        },
+        Qt::QueuedConnection);
 }

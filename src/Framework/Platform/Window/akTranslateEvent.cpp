@@ -1,6 +1,7 @@
 #include "Framework/Platform/Window/akTranslateEvent.h"
 
 #include "Framework/Events/akEVDispatcher.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportContext.h"
 #include "Framework/UI/akUIApplication.h"
@@ -155,6 +156,7 @@ void akTranslateEvent::operator()(const std::vector<akPlatformTouch>& reported)
         return;
     mLastEvent = new akEV::TouchEvent(*event);
 
+    akMakePlatformGLCurrent();
     akSupport::Context context(&mApplication, akSupport::Context::Undecided);
     if (akEV::Dispatcher* dispatcher = akSupport::ci().get<akEV::Dispatcher>())
         dispatcher->dispatch(*event);

@@ -1,48 +1,194 @@
 #include "Framework/Platform/Window/akAppDelegate.h"
 
-#include "Framework/Platform/Bridge/akBridgeTestSupport.h"
-#include "Framework/Platform/Window/akGLView.h"
-#include "vxTestTools.h"
+#include "Components/GL/vxGLTestSupport.h"
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
+#include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Window/akTestUserFolders.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/startup/akUIStartup.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 
-#include <QGuiApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QTest>
+#include <QSettings>
+#include <QVariant>
 
 namespace {
 
-TEST(AppWindow, OneWindowOnTheFirstDocumentDrawnAndAnsweringTheMouse)
+// The shell's part: the library folder, and which way the launch ended.
+class DelegateUnderTest : public akAppDelegate {
+public:
+    DelegateUnderTest(const QString& library, bool createDocument = true)
+        : akAppDelegate(&akUI::initialize, createDocument), mLibrary(library)
+    {
+    }
+    int restored = 0;
+    int notRestored = 0;
+
+protected:
+    QString getLibraryAppDir() override { return mLibrary; }
+    void startupWithRestore() override { ++restored; }
+    void startupWithoutRestore() override { ++notRestored; }
+
+private:
+    QString mLibrary;
+};
+
+// A user with folders of their own: the user defaults and the library.
+class AppDelegateTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        VX_REQUIRE_GL_CONTEXT();
+        ASSERT_TRUE(home.isValid());
+    }
+
+    DelegateUnderTest& launch(bool createDocument = true)
+    {
+        delegate.reset();
+        delegate = std::make_unique<DelegateUnderTest>(home.path(), createDocument);
+        delegate->didFinishLaunching();
+        return *delegate;
+    }
+    QString path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
+    std::string pathText(const char* name) const { return path(name).toStdString(); }
+
+    static QVariant call(const char* name, const QVariant& argument = {})
+    {
+        return argument.isValid() ? akDynamicDispatch::callFunction(QString::fromLatin1(name), argument)
+                                  : akDynamicDispatch::callFunction(QString::fromLatin1(name));
+    }
+    static int skeletons()
+    {
+        akContext context(akContext::Const);
+        int count = 0;
+        for (const akDMD::Object* object : akSupport::ci().get<akDMD::Document>()->getObjects())
+            count += object->findAttribute<akDMD::Skeleton>() != nullptr;
+        return count;
+    }
+    static std::string engineFilename() { return call("getCurrentDocumentFilename").toString().toStdString(); }
+    static bool modified() { return call("isDocumentModified").toBool(); }
+
+    akTestUserFolders home;
+    std::unique_ptr<DelegateUnderTest> delegate;
+};
+
+TEST_F(AppDelegateTest, ALaunchWithNothingParkedMakesOneNewDocument)
 {
-    // The offscreen entry leaves the window to the one under a virtual display.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "no display";
-    akAppDelegate delegate(&akUI::initializeFramework);
-    delegate.didFinishLaunching();
-    ASSERT_NE(delegate.uiApp().getCurrentDocument(), nullptr);
-    EXPECT_EQ(delegate.window()->size(), QSize(768, 1024));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate.window()));
-    akGLView& view = *delegate.glView();
-    EXPECT_EQ(view.size(), QSize(768, 1024));
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > 0; }));
+    DelegateUnderTest& app = launch();
+    EXPECT_EQ(app.notRestored, 1);
+    EXPECT_EQ(app.restored, 0);
+    ASSERT_NE(app.uiApp().getCurrentDocument(), nullptr);
+    EXPECT_NE(app.notifCenter(), nullptr);
+    EXPECT_EQ(skeletons(), 0);
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(defaults.value("ToolbarPreference").toBool());
 
-    // The engine drew its background into the view's framebuffer.
-    const QImage picture = view.grabFramebuffer();
-    ASSERT_EQ(picture.size(), QSize(768, 1024) * view.devicePixelRatio());
-    EXPECT_NE(picture.pixelColor(10, 10), QColor(Qt::black));
-    if (const char* path = std::getenv("PLASMOR_WINDOW_PICTURE"))
-        picture.save(QString::fromLocal8Bit(path));
+    DelegateUnderTest& bare = launch(false);
+    EXPECT_EQ(bare.uiApp().getCurrentDocument(), nullptr);
+    EXPECT_EQ(bare.notifCenter(), nullptr);
+}
 
-    // A drag with the mouse turns the camera: the view draws again.
-    const int framesBefore = view.framesDrawn();
-    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(384, 512));
-    for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(&view, QPoint(384 + 20 * step, 512));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(584, 512));
-    const akEV::TouchEvent* last = view.translator().lastEvent();
-    ASSERT_NE(last, nullptr);
-    ASSERT_NE(last->find(0), nullptr);
-    EXPECT_EQ(last->find(0)->getPhase(), akEV::TouchPhase::TouchEnded);
-    EXPECT_EQ(last->find(0)->getPosition().y, int(512 * view.devicePixelRatio()));
-    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > framesBefore; }));
+// Going away with unsaved edits and coming back in a new process: the
+// project reopens under its own name, still modified, and its next save
+// goes to the user's file.
+TEST_F(AppDelegateTest, AParkedProjectReopensModifiedUnderItsOwnName)
+{
+    DelegateUnderTest& first = launch();
+    ASSERT_TRUE(first.saveDocumentAs(path("figure.kpf")));
+    EXPECT_EQ(first.getCurrentDocumentFilename(), path("figure.kpf"));
+    const qint64 savedSize = QFileInfo(path("figure.kpf")).size();
+    call("initializeWithStartingSkeleton");
+    ASSERT_TRUE(modified());
+
+    first.willResignActive();
+    first.didEnterBackground();
+    EXPECT_TRUE(first.haveTemporaryFile());
+    EXPECT_TRUE(QFileInfo::exists(first.getTemporaryDocumentFilename()));
+    EXPECT_EQ(first.getModifiedState(), std::optional<bool>(true));
+    EXPECT_TRUE(modified()) << "parking keeps the modified state";
+    EXPECT_EQ(engineFilename(), pathText("figure.kpf")) << "parking keeps the document's own name";
+    EXPECT_EQ(QFileInfo(path("figure.kpf")).size(), savedSize) << "the user's file is untouched";
+    EXPECT_FALSE(first.getHeaderImageFromFile(first.getTemporaryDocumentFilename()).isNull());
+
+    DelegateUnderTest& second = launch();
+    EXPECT_EQ(second.restored, 1);
+    EXPECT_FALSE(second.haveTemporaryFile());
+    EXPECT_EQ(skeletons(), 1) << "the unsaved edit came back";
+    EXPECT_EQ(engineFilename(), pathText("figure.kpf"));
+    EXPECT_TRUE(modified());
+
+    ASSERT_TRUE(call("saveDocument").toBool());
+    EXPECT_NE(QFileInfo(path("figure.kpf")).size(), savedSize) << "the save went to the user's file";
+    EXPECT_FALSE(modified());
+}
+
+TEST_F(AppDelegateTest, TheFlagDecidesWhetherTheParkedProjectIsUsed)
+{
+    DelegateUnderTest& app = launch();
+    app.didEnterBackground();
+    ASSERT_TRUE(app.haveTemporaryFile()) << "an untitled project is parked too";
+    EXPECT_TRUE(app.shouldRestoreTemp);
+
+    // Back in the same process: nothing is to be restored.
+    app.willEnterForeground();
+    EXPECT_FALSE(app.haveTemporaryFile());
+
+    // Away again while the flag is set: nothing is written, and the flag
+    // only goes when the parked project is not to be restored.
+    app.setHaveTemporaryFile(true);
+    QFile::remove(app.getTemporaryDocumentFilename());
+    app.didEnterBackground();
+    EXPECT_TRUE(app.haveTemporaryFile());
+    EXPECT_FALSE(QFileInfo::exists(app.getTemporaryDocumentFilename()));
+    app.shouldRestoreTemp = false;
+    app.didEnterBackground();
+    EXPECT_FALSE(app.haveTemporaryFile());
+}
+
+TEST_F(AppDelegateTest, AnUnreadableParkedProjectGivesANewDocument)
+{
+    {
+        DelegateUnderTest& app = launch();
+        app.setCurrentDocumentFilename(path("figure.kpf"));
+        app.setHaveTemporaryFile(true);
+        QFile broken(app.getTemporaryDocumentFilename());
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a project");
+    }
+    DelegateUnderTest& app = launch();
+    EXPECT_EQ(app.notRestored, 1);
+    EXPECT_EQ(app.restored, 0);
+    EXPECT_FALSE(app.haveTemporaryFile());
+    EXPECT_TRUE(app.getCurrentDocumentFilename().isEmpty());
+    EXPECT_NE(app.uiApp().getCurrentDocument(), nullptr);
+
+    // A project that does not open leaves the current document file alone.
+    app.setCurrentDocumentFilename(path("figure.kpf"));
+    EXPECT_FALSE(app.openDocumentWithFilename(path("missing.kpf")));
+    EXPECT_EQ(app.getCurrentDocumentFilename(), path("figure.kpf"));
+    EXPECT_NE(app.uiApp().getCurrentDocument(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheUsersSaveLeavesTheSculptDrawPolicyAsItWas)
+{
+    DelegateUnderTest& app = launch();
+    auto policy = [] {
+        akContext context(akContext::Const);
+        return akSupport::ci().get<akDMG::DocumentDraw>()->getDrawPolicy(typeid(akDMG::SculptMeshDraw)).get();
+    };
+    const akGR::DrawPolicy* before = policy();
+    ASSERT_TRUE(app.saveDocumentAs(path("figure.kpf")));
+    EXPECT_EQ(policy(), before);
+    const QImage preview = app.getHeaderImageFromFile(path("figure.kpf"));
+    EXPECT_EQ(preview.size(), QSize(600, 600));
+    EXPECT_TRUE(app.getHeaderImageFromFile(path("missing.kpf")).isNull());
 }
 
 }  // namespace

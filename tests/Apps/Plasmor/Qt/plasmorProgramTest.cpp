@@ -1,0 +1,196 @@
+// The real program on the display the test runs on: started as a user
+// starts it, driven with synthetic input, quit and started again.
+#include "Apps/Plasmor/Qt/ui/scpAppDelegate.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Window/akTestUserFolders.h"
+#include "Framework/UI/startup/akUIStartup.h"
+#include "vxTestTools.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QThread>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+// The program's window as the display knows it.
+std::optional<QRect> programWindowFrame()
+{
+    const auto [found, ids] = vxTest::runCommand("xdotool search --onlyvisible --name '^Plasmor$' 2>/dev/null");
+    std::istringstream idLines(ids);
+    std::string id;
+    if (found != 0 || !std::getline(idLines, id))
+        return std::nullopt;
+    const auto [status, shell] = vxTest::runCommand("xdotool getwindowgeometry --shell " + id);
+    if (status != 0)
+        return std::nullopt;
+    QRect frame;
+    std::istringstream lines(shell);
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X")
+            frame.moveLeft(value);
+        else if (key == "Y")
+            frame.moveTop(value);
+        else if (key == "WIDTH")
+            frame.setWidth(value);
+        else if (key == "HEIGHT")
+            frame.setHeight(value);
+    }
+    return frame.isValid() ? std::optional<QRect>(frame) : std::nullopt;
+}
+
+QImage programPicture(const QRect& frame)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+int programColourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The share of pixels that differ clearly from the same pixel of `other`,
+// or, without one, from the picture's corner, which shows the background.
+double programChangedShare(const QImage& picture, const QImage& other = {})
+{
+    const QRgb corner = picture.pixel(2, 2);
+    long changed = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2) {
+            const QRgb base = other.isNull() ? corner : other.pixel(x, y);
+            changed += programColourDistance(picture.pixel(x, y), base) > 48;
+        }
+    return double(changed) / ((picture.width() / 2) * (picture.height() / 2));
+}
+
+bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(250);
+    }
+    return true;
+}
+
+// One run of the program, from its start to its quitting.
+class ProgramRun {
+public:
+    ProgramRun()
+    {
+        mProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        mProcess.start(QStringLiteral(PLASMOR_PROGRAM));
+    }
+    ~ProgramRun()
+    {
+        if (mProcess.state() != QProcess::NotRunning) {
+            mProcess.kill();
+            mProcess.waitForFinished();
+        }
+    }
+
+    /// The window's picture once the figure shows in it.
+    std::optional<QImage> waitForFigure()
+    {
+        std::optional<QImage> shown;
+        programWaitFor([&] {
+            if (!mFrame)
+                mFrame = programWindowFrame();
+            if (mFrame) {
+                const QImage picture = programPicture(*mFrame);
+                if (programChangedShare(picture) > 0.01)
+                    shown = picture;
+            }
+            return shown || mProcess.state() == QProcess::NotRunning;
+        });
+        return shown;
+    }
+    /// A drag of the mouse across the window's middle.
+    void drag()
+    {
+        const QPoint from = mFrame->center();
+        std::ostringstream command;
+        command << "xdotool mousemove " << from.x() << ' ' << from.y() << " mousedown 1";
+        for (int step = 1; step <= 10; ++step)
+            command << " sleep 0.05 mousemove " << from.x() + 20 * step << ' ' << from.y();
+        command << " mouseup 1";
+        ASSERT_EQ(vxTest::runCommand(command.str()).first, 0);
+    }
+    /// Waits for the window to show something other than `before`.
+    bool waitForChange(const QImage& before)
+    {
+        return programWaitFor([&] { return programChangedShare(programPicture(*mFrame), before) > 0.005; }, 30000);
+    }
+    /// Quits as the session ending does; the program's exit code.
+    int quit()
+    {
+        mProcess.terminate();
+        if (!mProcess.waitForFinished(120000))
+            return -1;
+        return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
+    }
+
+private:
+    QProcess mProcess;
+    std::optional<QRect> mFrame;
+};
+
+TEST(Program, QuittingParksTheFigureAndTheNextStartShowsItModified)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (vxTest::inCI())
+            FAIL() << "the program needs a display: run the test under xvfb-run";
+        GTEST_SKIP() << "no display";
+    }
+    VX_REQUIRE_TOOL("xdotool");
+    akTestUserFolders home;
+
+    // An earlier session went away with an unsaved figure.
+    {
+        scpAppDelegate earlier(&akUI::initialize);
+        earlier.didFinishLaunching();
+        akDynamicDispatch::callFunction(QStringLiteral("initializeWithStartingSkeleton"));
+        earlier.didEnterBackground();
+        ASSERT_TRUE(earlier.haveTemporaryFile());
+    }
+
+    {
+        ProgramRun run;
+        const std::optional<QImage> figure = run.waitForFigure();
+        ASSERT_TRUE(figure) << "the parked figure shows";
+        if (const char* path = std::getenv("PLASMOR_PROGRAM_PICTURE"))
+            figure->save(QString::fromLocal8Bit(path));
+        run.drag();
+        EXPECT_TRUE(run.waitForChange(*figure)) << "the drag turns the figure";
+        EXPECT_EQ(run.quit(), 0);
+    }
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(defaults.value("akHaveTemporaryFile").toBool()) << "quitting parked the figure";
+    EXPECT_TRUE(defaults.value("akModifiedState").toBool());
+
+    ProgramRun again;
+    EXPECT_TRUE(again.waitForFigure()) << "the next start shows the figure again";
+    EXPECT_EQ(again.quit(), 0);
+    defaults.sync();
+    EXPECT_TRUE(defaults.value("akModifiedState").toBool()) << "still modified";
+}
+
+}  // namespace

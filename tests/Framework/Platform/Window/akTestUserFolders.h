@@ -1,0 +1,44 @@
+// akTestUserFolders, a user of the application's own for one test.
+#pragma once
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+/// Points the user's configuration and data folders ($XDG_CONFIG_HOME,
+/// $XDG_DATA_HOME) at a new temporary folder for its lifetime, so that an
+/// application delegate under test neither reads nor writes the real
+/// user's defaults and projects. Programs started meanwhile inherit it.
+class akTestUserFolders {
+public:
+    akTestUserFolders()
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            mSaved.emplace_back(variable, qgetenv(variable));
+            qputenv(variable, mHome.path().toUtf8());
+        }
+    }
+    ~akTestUserFolders()
+    {
+        for (const auto& [variable, value] : mSaved) {
+            if (value.isNull())
+                qunsetenv(variable);
+            else
+                qputenv(variable, value);
+        }
+    }
+    akTestUserFolders(const akTestUserFolders&) = delete;
+    akTestUserFolders& operator=(const akTestUserFolders&) = delete;
+
+    bool isValid() const { return mHome.isValid(); }
+    QString path() const { return mHome.path(); }
+    QString filePath(const QString& name) const { return mHome.filePath(name); }
+    /// The user defaults' file.
+    QString settingsFile() const { return filePath(QStringLiteral("Plasmor/Plasmor.ini")); }
+
+private:
+    QTemporaryDir mHome;
+    std::vector<std::pair<const char*, QByteArray>> mSaved;
+};
