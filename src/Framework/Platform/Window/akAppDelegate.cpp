@@ -13,6 +13,7 @@
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akString.h"
 #include "Framework/Platform/Bridge/akTimers.h"
+#include "Framework/Platform/Window/akMemoryPressure.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUISaveRestore.h"
@@ -161,7 +162,7 @@ void akAppDelegate::didFinishLaunching()
 
 // A desktop window stays in use while another has the focus, so only the
 // window leaving the screen, the platform suspending the application and
-// quitting count as going away.
+// quitting count as going away. Memory warnings come from the kernel.
 void akAppDelegate::followPlatformState()
 {
     mPlatformStateFollower = std::make_unique<QObject>();
@@ -176,6 +177,7 @@ void akAppDelegate::followPlatformState()
         else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
             goToBackground();
     });
+    new akMemoryPressure([this] { didReceiveMemoryWarning(); }, follower);
     QObject::connect(mWindow->windowHandle(), &QWindow::visibilityChanged, follower,
                      [this](QWindow::Visibility visibility) {
                          if (visibility == QWindow::Minimized || visibility == QWindow::Hidden)

@@ -28,7 +28,8 @@ class akTimers;
 /// Life cycle: the window minimised or hidden, the platform suspending the
 /// application, or quitting takes the application to the background (the
 /// open project is parked in the temporary project file); shown again, it
-/// comes back to the foreground. The user defaults are the settings file
+/// comes back to the foreground; the kernel's memory pressure warnings are
+/// memory warnings. The user defaults are the settings file
 /// Plasmor/Plasmor.ini in the user's configuration folder.
 ///
 /// The QApplication must exist first. One at a time; main thread only.
