@@ -12,6 +12,7 @@
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
 #include "akUIHeadlessHost.h"
 

@@ -1,0 +1,165 @@
+#include "Framework/Platform/Bridge/akRender.h"
+
+#include "Components/Geometry/defn/spatial/vxGeomCamera.h"
+#include "Components/Image/alg/vxImageSwapRedBlue.h"
+#include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/DataModel/defn/akDMDTypedMod.h"
+#include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
+#include "Framework/Graphics/akGRDrawSettings.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akImageConvert.h"
+#include "Framework/Resources/akRESExternalResource.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/UI/akUICameraControls.h"
+#include "Framework/UI/akUIScreenPhotographer.h"
+
+#include <QImage>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using vxLinear::Normal;
+
+// Switches the pipeline's background for the object's lifetime; the settings
+// found go back even when the picture throws.
+class akRenderBackgroundSwitch {
+public:
+    akRenderBackgroundSwitch(akDMG::Default3DPipeline& pipeline, bool includeBackground)
+        : mPipeline(pipeline), mKept(pipeline.getDrawSettings())
+    {
+        akGR::DrawSettings switched = mKept;
+        switched.setEnabled(akGR::DrawSettings::kBackground, includeBackground);
+        mPipeline.setDrawSettings(switched);
+    }
+    ~akRenderBackgroundSwitch() { mPipeline.setDrawSettings(mKept); }
+    akRenderBackgroundSwitch(const akRenderBackgroundSwitch&) = delete;
+    akRenderBackgroundSwitch& operator=(const akRenderBackgroundSwitch&) = delete;
+
+private:
+    akDMG::Default3DPipeline& mPipeline;
+    const akGR::DrawSettings mKept;
+};
+
+void akRenderSetCamera(akDMD::Camera& camera, const vxGeom::Camera& view)
+{
+    akDMD::TypedMod<akDMD::Camera> modification(&camera);
+    camera.setCamera(view);
+    modification.send();
+}
+
+// Sets the document camera to a view for the object's lifetime, each in a
+// camera modification of its own; the camera found goes back even when the
+// picture throws.
+class akRenderCameraSwitch {
+public:
+    akRenderCameraSwitch(akDMD::Camera& camera, const vxGeom::Camera& view) : mCamera(camera), mKept(camera.get())
+    {
+        akRenderSetCamera(mCamera, view);
+    }
+    ~akRenderCameraSwitch() { akRenderSetCamera(mCamera, mKept); }
+    akRenderCameraSwitch(const akRenderCameraSwitch&) = delete;
+    akRenderCameraSwitch& operator=(const akRenderCameraSwitch&) = delete;
+
+private:
+    akDMD::Camera& mCamera;
+    const vxGeom::Camera mKept;
+};
+
+// The direction a view type looks along, and the axis the view's up vector
+// is turned onto.
+struct akRenderViewDirection {
+    Normal direction;
+    Normal upAxis;
+};
+
+akRenderViewDirection akRenderViewOf(int viewType)
+{
+    switch (viewType) {
+    case 0:
+        return {Normal(0.0, 1.0, 0.0), Normal::z};
+    case 1:
+        return {Normal(-1.0, 0.0, 0.0), Normal::z};
+    case 2:
+        return {Normal(0.0, 0.0, -1.0), Normal::y};
+    default:
+        throw std::invalid_argument("akRender: no view type " + std::to_string(viewType) + " (0, 1 or 2)");
+    }
+}
+
+void akRenderCheckBuffer(const akPixelBuffer& buffer, int width, int height)
+{
+    if (!buffer.baseAddress)
+        throw std::invalid_argument("akRender: the pixel buffer has no base address");
+    if (buffer.width != width || buffer.height != height)
+        throw std::invalid_argument("akRender: the pixel buffer is " + std::to_string(buffer.width) + " x " +
+                                    std::to_string(buffer.height) + ", the picture " + std::to_string(width) + " x " +
+                                    std::to_string(height));
+    if (width > 0 && buffer.bytesPerRow < std::size_t(width) * 4)
+        throw std::invalid_argument("akRender: pixel buffer rows of " + std::to_string(buffer.bytesPerRow) +
+                                    " bytes cannot hold " + std::to_string(width) + " pixels");
+}
+
+}  // namespace
+
+QImage akRender::imageWithMultisampling(bool multisample, int width, int height, bool includeBackground)
+{
+    auto* pipeline = static_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>());
+    if (!pipeline)
+        return QImage();
+    vx::Reference<vxImage::Image> image;
+    {
+        const akRenderBackgroundSwitch background(*pipeline, includeBackground);
+        akUI::ScreenPhotographer photographer(width, height, multisample, false);
+        photographer.takeSnapshot();
+        image = photographer.getSnapshot();
+    }
+    if (!image)
+        return QImage();
+    const vx::Reference<akRES::ExternalResource> conversion(
+        new akRES::ExternalResource((unsigned long)image->width() * (unsigned long)image->height() * 4));
+    return copyAsQImage(image.get());
+}
+
+QImage akRender::renderImageWithMultisampling(bool multisample, int width, int height, bool includeBackground)
+{
+    const akContext call(akContext::Const);
+    return imageWithMultisampling(multisample, width, height, includeBackground);
+}
+
+QImage akRender::renderImageWithMultisampling(bool multisample, int width, int height, int viewType)
+{
+    const akRenderViewDirection view = akRenderViewOf(viewType);
+    const akContext call(akContext::Const);
+    akDMD::Camera* camera = akSupport::ci().get<akDMD::Camera>();
+    if (!camera)
+        return QImage();
+    vxLinear::AffineMatrix worldToEye = akUI::computeViewAndFit(view.direction);
+    vxGeom::Camera looking = camera->get();
+    looking.setWorldToEye(worldToEye);
+    // Turned so that the view's up lies on z, or on y for the view from above.
+    worldToEye.rotate(looking.getUpVector(), view.upAxis);
+    looking.setWorldToEye(worldToEye);
+    const akRenderCameraSwitch turned(*camera, looking);
+    return imageWithMultisampling(multisample, width, height, false);
+}
+
+bool akRender::renderBufferWithMultisampling(bool multisample, const akPixelBuffer& buffer, int width, int height)
+{
+    akRenderCheckBuffer(buffer, width, height);
+    const akContext call(akContext::Const);
+    akUI::ScreenPhotographer photographer(width, height, multisample, true);
+    photographer.takeSnapshot();
+    const vx::Reference<vxImage::Image> image = photographer.getSnapshot();
+    if (!image)
+        return false;
+    vxImage::imageSwapRedBlue(*image);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const auto* rows = static_cast<const unsigned char*>(image->rawData());
+    auto* destination = static_cast<unsigned char*>(buffer.baseAddress);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(destination + std::size_t(row) * buffer.bytesPerRow, rows + std::size_t(row) * rowBytes, rowBytes);
+    return true;
+}
