@@ -1,6 +1,6 @@
 // The application: one window on the first document, or on the project it
 // parked when it last went away.
-#include "Apps/Plasmor/Qt/ui/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"

@@ -1,6 +1,6 @@
 // The real program on the display the test runs on: started as a user
 // starts it, driven with synthetic input, quit and started again.
-#include "Apps/Plasmor/Qt/ui/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "Framework/UI/startup/akUIStartup.h"

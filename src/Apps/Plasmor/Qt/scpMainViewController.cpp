@@ -1,4 +1,4 @@
-#include "Apps/Plasmor/Qt/ui/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
-#include "Apps/Plasmor/Qt/ui/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
 
-#include "Apps/Plasmor/Qt/ui/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Framework/Platform/Bridge/akBridgeTestSupport.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "Framework/UI/startup/akUIStartup.h"

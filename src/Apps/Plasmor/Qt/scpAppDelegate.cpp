@@ -1,7 +1,7 @@
-#include "Apps/Plasmor/Qt/ui/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
 
-#include "Apps/Plasmor/Qt/ui/scpMainViewController.h"
-#include "Apps/Plasmor/Qt/ui/scpPropertyToolbarDelegate.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Framework/Platform/Bridge/akString.h"
 
 #include <QDir>
