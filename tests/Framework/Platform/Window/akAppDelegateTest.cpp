@@ -176,6 +176,25 @@ TEST_F(AppDelegateTest, AnUnreadableParkedProjectGivesANewDocument)
     EXPECT_NE(app.uiApp().getCurrentDocument(), nullptr);
 }
 
+// A save that fails records nothing: no current file, no parked project.
+TEST_F(AppDelegateTest, AFailedSaveRecordsNothing)
+{
+    DelegateUnderTest& app = launch();
+    app.setCurrentDocumentFilename(path("figure.kpf"));
+    EXPECT_FALSE(app.saveDocumentAs(path("no-such-folder/other.kpf")));
+    EXPECT_EQ(app.getCurrentDocumentFilename(), path("figure.kpf"));
+
+    // The library folder is a file: the project cannot be parked there.
+    delegate.reset();
+    QFile blocker(path("library"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    delegate = std::make_unique<DelegateUnderTest>(path("library"));
+    delegate->didFinishLaunching();
+    delegate->didEnterBackground();
+    EXPECT_FALSE(delegate->haveTemporaryFile());
+}
+
 TEST_F(AppDelegateTest, TheUsersSaveLeavesTheSculptDrawPolicyAsItWas)
 {
     DelegateUnderTest& app = launch();
