@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -133,7 +134,11 @@ void akAppDelegate::didFinishLaunching()
 
     mWindow = std::make_unique<QWidget>();
     mWindow->setWindowTitle(QStringLiteral("Plasmor"));
-    mWindow->setStyleSheet(QStringLiteral("background: black"));
+    // A palette, not a style sheet: a sheet would colour every screen's widgets.
+    QPalette black = mWindow->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    mWindow->setPalette(black);
+    mWindow->setAutoFillBackground(true);
     mWindow->resize(768, 1024);
 
     if (mCreateDocument)

@@ -1,0 +1,422 @@
+#include "Components/Qt/OverlayView/AlertOverlay.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr int overlayAnimationMs = 200;
+constexpr int overlaySpinnerSide = 37;
+constexpr int overlayProgressHeight = 9;
+constexpr QSize overlayCancelSize(84, 30);
+// The application's screen in points.
+constexpr QSize overlayScreen(768, 1024);
+
+// The free face that stands in for the screens' named one.
+QFont overlayFont(int pixels, int weight = QFont::Normal)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+// The first line in the heavy face, the rest in the label's.
+QString overlayMessageHtml(const QString& message)
+{
+    const qsizetype lineBreak = message.indexOf(QLatin1Char('\n'));
+    auto lines = [](const QString& text) {
+        return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    };
+    if (lineBreak < 0)
+        return lines(message);
+    const QFont heavy = overlayFont(20, QFont::Black);
+    return QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px; font-weight:%3\">%4</span><br>%5")
+        .arg(heavy.family())
+        .arg(heavy.pixelSize())
+        .arg(int(heavy.weight()))
+        .arg(lines(message.left(lineBreak)), lines(message.mid(lineBreak + 1)));
+}
+
+QRect overlayScaled(const QRect& rect, double factor)
+{
+    const QSize size(int(rect.width() * factor), int(rect.height() * factor));
+    return QRect(rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+}  // namespace
+
+/// The box that holds the message, spinner, progress bar and button: a dark,
+/// rounded back plate with a shadow below.
+class AlertOverlayMessageView : public QWidget {
+public:
+    explicit AlertOverlayMessageView(QWidget* parent) : QWidget(parent)
+    {
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setOffset(0, 3);
+        shadow->setBlurRadius(8);
+        shadow->setColor(QColor(0, 0, 0, 204));
+        setGraphicsEffect(shadow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient plate(0, 0, 0, height());
+        plate.setColorAt(0, QColor(0x4a, 0x4d, 0x52));
+        plate.setColorAt(1, QColor(0x24, 0x26, 0x29));
+        painter.setPen(QPen(QColor(255, 255, 255, 60), 1));
+        painter.setBrush(plate);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+/// The large white spinner: twelve spokes, the brightest turning; hidden
+/// while stopped.
+class AlertOverlaySpinner : public QWidget {
+public:
+    explicit AlertOverlaySpinner(QWidget* parent) : QWidget(parent)
+    {
+        mTimer.setInterval(83);
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            mStep = (mStep + 1) % 12;
+            update();
+        });
+    }
+    void start()
+    {
+        mTimer.start();
+        show();
+    }
+    void stop()
+    {
+        mTimer.stop();
+        hide();
+    }
+    bool isAnimating() const { return mTimer.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(rect().center());
+        const double radius = overlaySpinnerSide / 2.0;
+        for (int spoke = 0; spoke < 12; ++spoke) {
+            const int age = (mStep - spoke + 12) % 12;
+            // The spinner's tint: white spokes over a blue glow.
+            painter.setPen(QPen(QColor::fromRgbF(0.22f + 0.78f * (1 - age / 12.0f), 0.57f + 0.43f * (1 - age / 12.0f),
+                                                 0.99f, 1.0f - age / 14.0f),
+                                3.5, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(0, -radius * 0.45), QPointF(0, -radius * 0.95));
+            painter.rotate(30);
+        }
+    }
+
+private:
+    QTimer mTimer;
+    int mStep = 0;
+};
+
+AlertOverlay::AlertOverlay()
+    : mMessageBox(new AlertOverlayMessageView(this)), mLabel(new QLabel(mMessageBox)),
+      mSpinner(new AlertOverlaySpinner(mMessageBox)), mProgress(new QProgressBar(mMessageBox)),
+      mCancelButton(new QPushButton(QStringLiteral("Cancel"), mMessageBox)), mMessageFont(overlayFont(18))
+{
+    resize(overlayScreen);
+    mMessageBox->hide();
+
+    mLabel->setAlignment(Qt::AlignCenter);
+    mLabel->setWordWrap(true);
+    mLabel->setTextFormat(Qt::RichText);
+    mLabel->setFont(mMessageFont);
+    mLabel->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+
+    mProgress->setRange(0, 1000);
+    mProgress->setTextVisible(false);
+    mProgress->setFixedHeight(overlayProgressHeight);
+    mProgress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid #15171a; border-radius: 4px; background: #2a2c30; }"
+                       "QProgressBar::chunk { border-radius: 3px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                       " stop:0 #7fb6ff, stop:1 #3892fc); }"));
+    mProgress->hide();
+
+    mSpinner->resize(overlaySpinnerSide, overlaySpinnerSide);
+    mSpinner->start();
+
+    mCancelButton->setGeometry(QRect(QPoint(0, 0), overlayCancelSize));
+    mCancelButton->setFont(overlayFont(14));
+    mCancelButton->setFocusPolicy(Qt::NoFocus);
+    mCancelButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 6px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6b6f76, stop:1 #3d4045); }"
+                       "QPushButton:disabled { color: #9a9da3; }"));
+    mCancelButton->hide();
+    connect(mCancelButton, &QPushButton::clicked, this, [this] { cancelButtonTapped(); });
+
+    // Stacked as the box shows them: the label on top.
+    mCancelButton->raise();
+    mSpinner->raise();
+    mProgress->raise();
+    mLabel->raise();
+}
+
+AlertOverlay::~AlertOverlay() = default;
+
+QWidget* AlertOverlay::spinner() const
+{
+    return mSpinner;
+}
+
+QWidget* AlertOverlay::messageBox() const
+{
+    return mMessageBox;
+}
+
+void AlertOverlay::setMessage(const QString& message)
+{
+    mMessage = message;
+    mLabel->setText(overlayMessageHtml(message));
+    layoutIfShown();
+}
+
+void AlertOverlay::setMessageFont(const QFont& font)
+{
+    mMessageFont = font;
+    mLabel->setFont(font);
+    layoutIfShown();
+}
+
+void AlertOverlay::setMessageBoxWidth(int width)
+{
+    mMessageBoxWidth = width;
+    layoutIfShown();
+}
+
+void AlertOverlay::setHasProgressBar(bool on)
+{
+    if (on == mHasProgressBar)
+        return;
+    mHasProgressBar = on;
+    mProgress->setVisible(on);
+    if (on)
+        mSpinner->stop();
+    else if (mHasSpinner && mSpinnerActive)
+        mSpinner->start();
+    layoutIfShown();
+}
+
+void AlertOverlay::setProgressValue(float value)
+{
+    mProgressValue = value;
+    mProgress->setValue(int(std::lround(value * 1000)));
+}
+
+void AlertOverlay::setHasSpinner(bool on)
+{
+    if (on == mHasSpinner)
+        return;
+    mHasSpinner = on;
+    if (!on || mHasProgressBar)
+        mSpinner->stop();
+    else if (mSpinnerActive)
+        mSpinner->start();
+    layoutIfShown();
+}
+
+void AlertOverlay::setSpinnerActive(bool active)
+{
+    if (!mHasSpinner || active == mSpinnerActive)
+        return;
+    mSpinnerActive = active;
+    layoutIfShown();
+    if (active && !mHasProgressBar)
+        mSpinner->start();
+    else
+        mSpinner->stop();
+}
+
+void AlertOverlay::setCancelButtonAvailability(bool available)
+{
+    mCancelButton->setHidden(!available);
+    mHiddenStatusSet = true;
+    layoutIfShown();
+}
+
+bool AlertOverlay::cancelButtonAvailability() const
+{
+    return !mCancelButton->isHidden();
+}
+
+QSize AlertOverlay::messageBoxSize() const
+{
+    return mMessageBox->size();
+}
+
+// The text as the label shows it, wrapped at the box's inner width.
+QSizeF AlertOverlay::measuredText() const
+{
+    if (mMessage.isEmpty())
+        return QSizeF(0, 0);
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(mMessageFont);
+    document.setHtml(overlayMessageHtml(mMessage));
+    document.setTextWidth(mMessageBoxWidth - 40);
+    return QSizeF(document.idealWidth(), std::ceil(document.size().height()));
+}
+
+void AlertOverlay::showInLayoutRect(const QRect& rect)
+{
+    const int width = mMessageBoxWidth;
+    const QSizeF text = measuredText();
+    const int textHeight = int(text.height());
+    const bool haveText = !text.isEmpty();
+    int height;
+    bool spinnerOnly = false;
+    if (haveText && mHasProgressBar)
+        height = textHeight + overlayProgressHeight + 60;
+    else if (haveText && mHasSpinner)
+        height = textHeight + overlaySpinnerSide + 60;
+    else if (haveText)
+        height = textHeight + 40;
+    else if (mHasProgressBar)
+        height = overlayProgressHeight + 40;
+    else {
+        height = width;
+        spinnerOnly = mHasSpinner;
+    }
+    if (mCancelBlock && !spinnerOnly)
+        height += overlayCancelSize.height() + 20;
+    if (!mHiddenStatusSet)
+        mCancelButton->setHidden(!mCancelBlock);
+
+    mMessageBox->setGeometry(rect.width() / 2 - width / 2, rect.height() / 2 - height / 2, width, height);
+    mLabel->setGeometry(20, 20, width - 40, textHeight);
+    if (!mProgress->isHidden())
+        mProgress->setGeometry(20, textHeight + 40, width - 40, overlayProgressHeight);
+    if (!mSpinner->isHidden()) {
+        const QRect spinnerFrame =
+            spinnerOnly ? QRect(0, 0, width, height) : QRect(20, textHeight + 40, width - 40, overlaySpinnerSide);
+        mSpinner->setGeometry(spinnerFrame);
+    }
+    if (!mCancelButton->isHidden())
+        mCancelButton->move(width / 2 - overlayCancelSize.width() / 2, height - 20 - overlayCancelSize.height());
+    mMessageBox->update();
+}
+
+void AlertOverlay::layoutIfShown()
+{
+    if (isActive())
+        showInLayoutRect(rect());
+}
+
+void AlertOverlay::showInWindowForRect(const QRect& rect)
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        for (QWidget* topLevel : QApplication::topLevelWidgets())
+            if (topLevel != this && topLevel->isVisible()) {
+                window = topLevel;
+                break;
+            }
+    if (window)
+        showOver(window, rect);
+}
+
+void AlertOverlay::showInView(QWidget* view)
+{
+    if (view)
+        showOver(view, QRect(QPoint(0, 0), view->size()));
+}
+
+void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
+{
+    if (isActive())
+        return;
+    setParent(parent);
+    setGeometry(rect);
+    showInLayoutRect(rect);
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0);
+    setGraphicsEffect(fade);
+    show();
+    raise();
+    mMessageBox->show();
+
+    auto* appear = new QParallelAnimationGroup(this);
+    auto* opacity = new QPropertyAnimation(fade, "opacity");
+    opacity->setDuration(overlayAnimationMs);
+    opacity->setEndValue(1.0);
+    appear->addAnimation(opacity);
+    auto* grow = new QPropertyAnimation(mMessageBox, "geometry");
+    grow->setDuration(overlayAnimationMs);
+    grow->setStartValue(overlayScaled(mMessageBox->geometry(), 0.1));
+    grow->setEndValue(mMessageBox->geometry());
+    appear->addAnimation(grow);
+    // The finished fade leaves no effect behind to slow the drawing.
+    connect(appear, &QAbstractAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    appear->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AlertOverlay::dismiss()
+{
+    if (!isActive() || mDismissing)
+        return;
+    mDismissing = true;
+    auto* fade = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(fade);
+    const QRect boxFrame = mMessageBox->geometry();
+
+    auto* vanish = new QParallelAnimationGroup(this);
+    auto* opacity = new QPropertyAnimation(fade, "opacity");
+    opacity->setDuration(overlayAnimationMs);
+    opacity->setEndValue(0.0);
+    vanish->addAnimation(opacity);
+    auto* shrink = new QPropertyAnimation(mMessageBox, "geometry");
+    shrink->setDuration(overlayAnimationMs);
+    shrink->setEndValue(overlayScaled(boxFrame, 0.1));
+    vanish->addAnimation(shrink);
+    connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame] {
+        mMessageBox->setGeometry(boxFrame);
+        mMessageBox->hide();
+        setGraphicsEffect(nullptr);
+        hide();
+        setParent(nullptr);
+        mDismissing = false;
+    });
+    vanish->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AlertOverlay::cancelButtonTapped()
+{
+    if (mCancelBlock && !mCancelled) {
+        mCancelled = true;
+        mCancelBlock();
+    }
+    mCancelButton->setEnabled(false);
+}
+
+void AlertOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 153));
+}
+
+void performBlockAfterDelay(QObject* receiver, std::function<void()> block, double seconds)
+{
+    QTimer::singleShot(int(std::lround(seconds * 1000)), receiver, std::move(block));
+}

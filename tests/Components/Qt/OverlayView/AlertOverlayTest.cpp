@@ -1,0 +1,142 @@
+#include "Components/Qt/OverlayView/AlertOverlay.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AlertOverlayTest : public testing::Test {
+protected:
+    AlertOverlayTest()
+    {
+        window.resize(768, 1024);
+        window.show();
+    }
+    ~AlertOverlayTest() override { delete overlay; }
+    // Shows the overlay over the whole window and lets the animation end.
+    void showAndSettle()
+    {
+        overlay->showInView(&window);
+        // The fade's end takes its effect away.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->graphicsEffect(); }, 2000));
+    }
+
+    QWidget window;
+    QPointer<AlertOverlay> overlay = new AlertOverlay;
+};
+
+TEST_F(AlertOverlayTest, WithoutTextAndProgressTheBoxIsASquareWithTheSpinnerInItsMiddle)
+{
+    overlay->setCancelBlock([] {});
+    showAndSettle();
+    EXPECT_EQ(overlay->messageBoxSize(), QSize(270, 270)) << "no room for the button beside the lone spinner";
+    EXPECT_EQ(overlay->messageBox()->geometry().topLeft(), QPoint(384 - 135, 512 - 135));
+    EXPECT_EQ(overlay->spinner()->geometry(), QRect(0, 0, 270, 270));
+    EXPECT_TRUE(overlay->spinner()->isVisible());
+}
+
+// The box's height follows the text and what shows under it; the cancel
+// button sits 20 points above the box's bottom.
+TEST_F(AlertOverlayTest, TheBoxGrowsWithTheTextTheBarAndTheButton)
+{
+    overlay->setMessage(QStringLiteral("Converting"));
+    showAndSettle();
+    const int text = overlay->label()->height();
+    ASSERT_GT(text, 0);
+    EXPECT_EQ(overlay->messageBoxSize(), QSize(270, text + 37 + 60)) << "text and spinner";
+    EXPECT_EQ(overlay->spinner()->geometry(), QRect(20, text + 40, 230, 37));
+
+    overlay->setHasProgressBar(true);
+    overlay->setProgressValue(0.5f);
+    EXPECT_EQ(overlay->messageBoxSize().height(), text + 9 + 60) << "the shown overlay lays out at once";
+    EXPECT_TRUE(overlay->progressBar()->isVisible());
+    EXPECT_FALSE(overlay->spinner()->isVisible()) << "the bar replaces the spinner";
+    EXPECT_EQ(overlay->progressBar()->value(), 500);
+
+    overlay->setCancelBlock([] {});
+    overlay->setMessageBoxWidth(300);
+    const int height = text + 9 + 60 + 30 + 20;
+    EXPECT_EQ(overlay->messageBoxSize().height(), height);
+    EXPECT_TRUE(overlay->cancelButton()->isVisible());
+    EXPECT_EQ(overlay->cancelButton()->geometry(), QRect(150 - 42, height - 20 - 30, 84, 30));
+}
+
+TEST_F(AlertOverlayTest, CancelRunsItsCallbackOnceAndDisablesTheButton)
+{
+    int cancelled = 0;
+    overlay->setCancelBlock([&] { ++cancelled; });
+    showAndSettle();
+    QTest::mouseClick(overlay->cancelButton(), Qt::LeftButton);
+    overlay->cancelButtonTapped();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(overlay->cancelButton()->isEnabled());
+
+    AlertOverlay plain;
+    plain.cancelButtonTapped();
+    EXPECT_FALSE(plain.cancelButton()->isEnabled()) << "disabled even without a callback";
+}
+
+TEST_F(AlertOverlayTest, TheButtonsAvailabilityOnceSetNoLongerFollowsTheCallback)
+{
+    overlay->setCancelButtonAvailability(true);
+    showAndSettle();
+    EXPECT_TRUE(overlay->cancelButton()->isVisible());
+    overlay->setCancelButtonAvailability(false);
+    overlay->setCancelBlock([] {});
+    overlay->setMessage(QStringLiteral("Saving"));
+    EXPECT_FALSE(overlay->cancelButton()->isVisible());
+}
+
+TEST_F(AlertOverlayTest, OnlyTheFirstLineIsHeavy)
+{
+    overlay->setMessage(QStringLiteral("Converting\nThis takes a moment"));
+    EXPECT_EQ(overlay->message(), QStringLiteral("Converting\nThis takes a moment"));
+    const QString shown = overlay->label()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("<span"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("font-size:20px")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("</span><br>This takes a moment"))) << shown.toStdString();
+
+    overlay->setMessage(QStringLiteral("Saving <project>"));
+    EXPECT_EQ(overlay->label()->text(), QStringLiteral("Saving &lt;project&gt;")) << "one line, all regular";
+}
+
+TEST_F(AlertOverlayTest, ShowingTwiceOrDismissingWhenHiddenChangesNothing)
+{
+    overlay->dismiss();
+    EXPECT_FALSE(overlay->isActive());
+
+    showAndSettle();
+    QWidget other;
+    overlay->showInView(&other);
+    EXPECT_EQ(overlay->parentWidget(), &window);
+
+    overlay->dismiss();
+    overlay->dismiss();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isActive(); }, 2000));
+    EXPECT_FALSE(overlay->messageBox()->isVisible());
+    EXPECT_EQ(overlay->messageBoxSize(), QSize(270, 270)) << "the box's own size comes back";
+}
+
+TEST(PerformBlockAfterDelay, RunsOnceLaterUnlessTheReceiverIsGone)
+{
+    QObject receiver;
+    int runs = 0;
+    performBlockAfterDelay(
+        &receiver, [&] { ++runs; }, 0.01);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000));
+
+    auto* gone = new QObject;
+    performBlockAfterDelay(
+        gone, [&] { ++runs; }, 0.01);
+    delete gone;
+    QTest::qWait(50);
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
