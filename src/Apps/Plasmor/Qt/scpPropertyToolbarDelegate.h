@@ -2,27 +2,27 @@
 #pragma once
 
 #include "Framework/Platform/Window/akPlatformFactory.h"
-#include "Framework/Support/Properties/akSupportProperty.h"
 
 #include <QString>
 
-/// Keeps the properties and the layout name the engine last showed, for the
-/// shell's property panels to read.
+/// Draws nothing: keeps the properties and the name of the property bar the
+/// engine last showed or updated, for the panels to bind their controls to.
 class scpPropertyToolbarDelegate : public akPropertyToolbarDelegate {
 public:
-    void showWithProperties(const akUI::PropertyBar::Properties& properties, const QString& layout) override
+    void showWithProperties(const akProperty::List& properties, const QString& layout) override
     {
-        mProperties = properties;
-        mLayout = layout;
+        mProps = properties;
+        mToolbarName = layout;
     }
     bool isActive() const override { return true; }
     void resume() override {}
     void remove() override {}
 
-    const akUI::PropertyBar::Properties& properties() const { return mProperties; }
-    const QString& layout() const { return mLayout; }
+    /// The last list handed over; removing the bar keeps it.
+    const akProperty::List& props() const { return mProps; }
+    const QString& toolbarName() const { return mToolbarName; }
 
 private:
-    akUI::PropertyBar::Properties mProperties;
-    QString mLayout;
+    akProperty::List mProps;
+    QString mToolbarName;
 };

@@ -240,7 +240,7 @@ akProperty::List akProperty::asList(const vx::vector<vx::Reference<Property>>& p
     List list;
     list.reserve(properties.size());
     for (const vx::Reference<Property>& property : properties)
-        list.push_back(std::make_unique<akProperty>(property.get()));
+        list.push_back(std::make_shared<akProperty>(property.get()));
     return list;
 }
 

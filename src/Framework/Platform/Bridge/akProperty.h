@@ -51,7 +51,8 @@ akSupport::BoundedDouble asakSupportBoundedDouble(const akBoundedDouble& bounded
 class akProperty {
 public:
     using Action = std::function<void(akProperty& property, int kind)>;
-    using List = std::vector<std::unique_ptr<akProperty>>;
+    /// Shared: a panel's controls hold the objects of the list they were bound from.
+    using List = std::vector<std::shared_ptr<akProperty>>;
     using Map = std::map<QString, std::unique_ptr<akProperty>>;
 
     /// Binds to its own untransacted handle on `property`'s value; null binds

@@ -47,7 +47,8 @@ private:
     void forward(const char* layout, const Properties& properties)
     {
         if (mFactory.mPropertyToolbarDelegate)
-            mFactory.mPropertyToolbarDelegate->showWithProperties(properties, QString::fromUtf8(layout));
+            mFactory.mPropertyToolbarDelegate->showWithProperties(akProperty::asList(properties),
+                                                                  QString::fromUtf8(layout));
     }
 
     const akPlatformFactory& mFactory;

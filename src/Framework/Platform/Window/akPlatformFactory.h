@@ -1,6 +1,7 @@
 // akPlatformFactory, the services the engine asks of the platform.
 #pragma once
 
+#include "Framework/Platform/Bridge/akProperty.h"
 #include "Framework/Platform/Text/akStringRenderer.h"
 #include "Framework/UI/akUIFactory.h"
 #include "Framework/UI/akUIPropertyBar.h"
@@ -13,7 +14,7 @@ class akPropertyToolbarDelegate {
 public:
     virtual ~akPropertyToolbarDelegate() = default;
     /// Shows the panel, or refreshes it when shown.
-    virtual void showWithProperties(const akUI::PropertyBar::Properties& properties, const QString& layout) = 0;
+    virtual void showWithProperties(const akProperty::List& properties, const QString& layout) = 0;
     virtual bool isActive() const = 0;
     virtual void resume() = 0;
     virtual void remove() = 0;

@@ -8,6 +8,7 @@
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
+#include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/startup/akUIStartup.h"
@@ -193,6 +194,42 @@ TEST_F(AppDelegateTest, AFailedSaveRecordsNothing)
     delegate->didFinishLaunching();
     delegate->didEnterBackground();
     EXPECT_FALSE(delegate->haveTemporaryFile());
+}
+
+// What the panel keeps of the engine's property bars.
+class RecordingToolbar : public akPropertyToolbarDelegate {
+public:
+    void showWithProperties(const akProperty::List& properties, const QString& layout) override
+    {
+        shown = properties;
+        name = layout;
+    }
+    bool isActive() const override { return true; }
+    void resume() override {}
+    void remove() override { ++removed; }
+
+    akProperty::List shown;
+    QString name;
+    int removed = 0;
+};
+
+TEST_F(AppDelegateTest, TheFactorysPropertyBarsHandThePanelPlatformProperties)
+{
+    launch();
+    akPlatformFactory factory(1.0);
+    RecordingToolbar toolbar;
+    factory.setPropertyToolbarDelegate(&toolbar);
+    std::unique_ptr<akUI::PropertyBar> bar(factory.propertyBar());
+    akUI::PropertyBar::Properties properties;
+    properties.push_back(akSupport::Property::createUnTxd("ak.tools.SculptBrush.size"));
+    properties.push_back(akSupport::Property::createUnTxd("strength"));
+    bar->show("SizeStrengthPropBar", properties);
+    ASSERT_EQ(toolbar.shown.size(), 2u);
+    EXPECT_EQ(toolbar.shown[0]->basename(), QStringLiteral("size"));
+    EXPECT_EQ(toolbar.shown[1]->basename(), QStringLiteral("strength"));
+    EXPECT_EQ(toolbar.name, QStringLiteral("SizeStrengthPropBar"));
+    bar->remove();
+    EXPECT_EQ(toolbar.removed, 1);
 }
 
 TEST_F(AppDelegateTest, TheUsersSaveLeavesTheSculptDrawPolicyAsItWas)
