@@ -54,7 +54,8 @@ set(PLASMOR_LAYERS
   akPlatformImage akPlatformText akPlatformBridge
   # The window: the GL view and its touches
   akPlatformWindow
-  # The application shell
+  # The application shell: its generic part, then the application's own
+  uiShell
   scpAppShell
 )
 
