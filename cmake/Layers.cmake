@@ -56,7 +56,8 @@ set(PLASMOR_LAYERS
   akPlatformWindow
   # The screens' generic components
   akQtOverlayView
-  # The application shell
+  # The application shell: its generic part, then the application's own
+  uiShell
   scpAppShell
 )
 

@@ -1,15 +1,19 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Framework/Platform/Bridge/akBridgeTestSupport.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "Framework/UI/startup/akUIStartup.h"
 #include "vxTestTools.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -50,6 +54,42 @@ TEST(AppWindow, OneWindowOnTheFirstDocumentDrawnAndAnsweringTheMouse)
     EXPECT_EQ(last->find(0)->getPhase(), akEV::TouchPhase::TouchEnded);
     EXPECT_EQ(last->find(0)->getPosition().y, int(512 * view.devicePixelRatio()));
     EXPECT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > framesBefore; }));
+}
+
+TEST(NewFileName, TheTimesDigitsWithTheZonesSignWhenWestOfUTC)
+{
+    const struct {
+        int offsetSeconds;
+        const char* name;
+    } cases[] = {
+        {0, "202612130932050000.kpf"},
+        {3600, "202612130932050100.kpf"},
+        {5 * 3600 + 30 * 60, "202612130932050530.kpf"},
+        {5 * 3600, "202612130932050500.kpf"},
+        {-5 * 3600, "20261213093205-0500.kpf"},
+    };
+    for (const auto& c : cases) {
+        const QDateTime time(QDate(2026, 12, 13), QTime(9, 32, 5), QTimeZone(c.offsetSeconds));
+        EXPECT_EQ(scpAppDelegate::generateNewFileName(time, {}).toStdString(), c.name);
+    }
+}
+
+TEST(NewFileName, ANameMadeWithinTheSameSecondIsAnother)
+{
+    const QDateTime time(QDate(2026, 12, 13), QTime(9, 32, 5), QTimeZone(0));
+    QStringList taken;
+    for (const char* expected : {"202612130932050000.kpf", "202612130932050000_2.kpf", "202612130932050000_3.kpf"}) {
+        taken.append(scpAppDelegate::generateNewFileName(time, taken));
+        EXPECT_EQ(taken.last().toStdString(), expected);
+    }
+
+    // The project flow saves a new project under its name at once.
+    akTestUserFolders home;
+    const QString first = scpAppDelegate::generateNewFileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{14}-?[0-9]{4}\\.kpf$")).match(first).hasMatch())
+        << first.toStdString();
+    ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, first, "project"));
+    EXPECT_NE(scpAppDelegate::generateNewFileName(), first);
 }
 
 }  // namespace
