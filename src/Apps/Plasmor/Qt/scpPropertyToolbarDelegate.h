@@ -1,13 +1,14 @@
 // scpPropertyToolbarDelegate, what the shell's property panels show.
 #pragma once
 
+#include "Apps/Plasmor/Qt/ui/uiPropertyList.h"
 #include "Framework/Platform/Window/akPlatformFactory.h"
 
 #include <QString>
 
 /// Draws nothing: keeps the properties and the name of the property bar the
 /// engine last showed or updated, for the panels to bind their controls to.
-class scpPropertyToolbarDelegate : public akPropertyToolbarDelegate {
+class scpPropertyToolbarDelegate : public akPropertyToolbarDelegate, public uiPropertyList {
 public:
     void showWithProperties(const akProperty::List& properties, const QString& layout) override
     {
@@ -19,7 +20,7 @@ public:
     void remove() override {}
 
     /// The last list handed over; removing the bar keeps it.
-    const akProperty::List& props() const { return mProps; }
+    const akProperty::List& props() const override { return mProps; }
     const QString& toolbarName() const { return mToolbarName; }
 
 private:
