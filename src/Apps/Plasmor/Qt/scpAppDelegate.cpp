@@ -10,6 +10,32 @@
 
 #include <cstdlib>
 
+namespace {
+
+// An overlay that has left the screen is of no further use.
+void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
+{
+    if (!overlay || !overlay->isActive()) {
+        delete overlay;
+        if (then)
+            then();
+        return;
+    }
+    overlay->dismiss([overlay, then = std::move(then)] {
+        overlay->deleteLater();
+        if (then)
+            then();
+    });
+}
+
+}  // namespace
+
+// The overlay goes before the window that holds it.
+scpAppDelegate::~scpAppDelegate()
+{
+    delete mAlertOverlay.data();
+}
+
 QWidget* scpAppDelegate::mainViewControllerWithApp(akUI::Application& application)
 {
     mMainVC = new scpMainViewController(application);
@@ -49,4 +75,61 @@ QString scpAppDelegate::generateNewFileName(const QDateTime& time, const QString
     for (int copy = 2; taken.contains(name); ++copy)
         name = QStringLiteral("%1_%2.kpf").arg(stem).arg(copy);
     return name;
+}
+
+void scpAppDelegate::showAlertOverlay(const QString& message, bool spinner, bool progressBar, const QRect& rect,
+                                      bool obscuringBackground, std::function<void()> cancel)
+{
+    scpDismissAndDelete(mAlertOverlay);
+    auto* overlay = new AlertOverlay;
+    overlay->setHasProgressBar(progressBar);
+    overlay->setHasSpinner(spinner);
+    overlay->setSpinnerActive(spinner);
+    overlay->setMessage(message);
+    overlay->setCancelBlock(std::move(cancel));
+    if (!obscuringBackground)
+        overlay->setBackgroundColor(Qt::transparent);
+    mAlertOverlay = overlay;
+    overlay->showInWindowForRect(rect);
+}
+
+void scpAppDelegate::updateAlertOverlayMessage(const QString& message)
+{
+    if (mAlertOverlay)
+        mAlertOverlay->setMessage(message);
+}
+
+void scpAppDelegate::updateAlertOverlayProgress(float value, const std::function<void()>& then)
+{
+    if (mAlertOverlay)
+        mAlertOverlay->setProgressValue(value);
+    if (then)
+        then();
+}
+
+float scpAppDelegate::getAlertOverlayProgress() const
+{
+    return mAlertOverlay ? mAlertOverlay->progressValue() : 0.0f;
+}
+
+void scpAppDelegate::updateAlertOverlayCancelAvailability(bool available)
+{
+    if (mAlertOverlay)
+        mAlertOverlay->setCancelButtonAvailability(available);
+}
+
+void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, std::function<void()> then)
+{
+    QPointer<AlertOverlay> overlay = mAlertOverlay;
+    if (overlay && !message.isEmpty())
+        overlay->setMessage(message);
+    auto dismissal = [this, overlay, then = std::move(then)]() mutable {
+        if (mAlertOverlay == overlay)
+            mAlertOverlay = nullptr;
+        scpDismissAndDelete(overlay, std::move(then));
+    };
+    if (delay > 0 && window())
+        performBlockAfterDelay(window(), std::move(dismissal), delay);
+    else
+        dismissal();
 }

@@ -2,18 +2,24 @@
 // main screen and its property panels.
 #pragma once
 
+#include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Framework/Platform/Window/akAppDelegate.h"
 
+#include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 class QDateTime;
 class scpMainViewController;
 
 /// The application's projects and the parked project live in its data
-/// folder, $XDG_DATA_HOME/Plasmor.
+/// folder, $XDG_DATA_HOME/Plasmor. The delegate owns the one message overlay:
+/// screens show, change and remove it only through it.
 class scpAppDelegate : public akAppDelegate {
 public:
     using akAppDelegate::akAppDelegate;
+    ~scpAppDelegate() override;
 
     static scpAppDelegate* appDelegate() { return static_cast<scpAppDelegate*>(akAppDelegate::appDelegate()); }
 
@@ -29,6 +35,23 @@ public:
     /// Null before the launch.
     scpMainViewController* mainVC() const { return mMainVC; }
 
+    /// Replaces the overlay on screen, if any (its cancel callback does not
+    /// run), by a new one over `rect` of the window: a spinner or a progress
+    /// bar, the message, and a "Cancel" button that runs `cancel` at most once.
+    void showAlertOverlay(const QString& message, bool spinner, bool progressBar, const QRect& rect,
+                          bool obscuringBackground, std::function<void()> cancel = {});
+    void updateAlertOverlayMessage(const QString& message);
+    /// Then runs `then`, if any.
+    void updateAlertOverlayProgress(float value, const std::function<void()>& then = {});
+    float getAlertOverlayProgress() const;
+    /// From now on the button shows exactly when `available`.
+    void updateAlertOverlayCancelAvailability(bool available);
+    /// A non-empty `message` replaces the shown one; after `delay` seconds (at
+    /// once when not above 0) the overlay goes and `then` runs.
+    void dismissAlertOverlay(const QString& message, double delay, std::function<void()> then = {});
+    /// Null while none is shown.
+    AlertOverlay* alertOverlay() const { return mAlertOverlay; }
+
 protected:
     QWidget* mainViewControllerWithApp(akUI::Application& application) override;
     std::unique_ptr<akPropertyToolbarDelegate> createPropertyToolbarDelegate() override;
@@ -36,4 +59,6 @@ protected:
 
 private:
     scpMainViewController* mMainVC = nullptr;  // the window's
+    // Shown in the window, which owns it; deleted once dismissed.
+    QPointer<AlertOverlay> mAlertOverlay;
 };

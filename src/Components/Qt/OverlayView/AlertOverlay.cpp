@@ -135,7 +135,8 @@ private:
 AlertOverlay::AlertOverlay()
     : mMessageBox(new AlertOverlayMessageView(this)), mLabel(new QLabel(mMessageBox)),
       mSpinner(new AlertOverlaySpinner(mMessageBox)), mProgress(new QProgressBar(mMessageBox)),
-      mCancelButton(new QPushButton(QStringLiteral("Cancel"), mMessageBox)), mMessageFont(overlayFont(18))
+      mCancelButton(new QPushButton(QStringLiteral("Cancel"), mMessageBox)), mMessageFont(overlayFont(18)),
+      mBackground(0, 0, 0, 153)
 {
     resize(overlayScreen);
     mMessageBox->hide();
@@ -373,7 +374,7 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
     appear->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void AlertOverlay::dismiss()
+void AlertOverlay::dismiss(std::function<void()> dismissed)
 {
     if (!isActive() || mDismissing)
         return;
@@ -391,13 +392,15 @@ void AlertOverlay::dismiss()
     shrink->setDuration(overlayAnimationMs);
     shrink->setEndValue(overlayScaled(boxFrame, 0.1));
     vanish->addAnimation(shrink);
-    connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame] {
+    connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame, dismissed = std::move(dismissed)] {
         mMessageBox->setGeometry(boxFrame);
         mMessageBox->hide();
         setGraphicsEffect(nullptr);
         hide();
         setParent(nullptr);
         mDismissing = false;
+        if (dismissed)
+            dismissed();
     });
     vanish->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -411,9 +414,15 @@ void AlertOverlay::cancelButtonTapped()
     mCancelButton->setEnabled(false);
 }
 
+void AlertOverlay::setBackgroundColor(const QColor& color)
+{
+    mBackground = color;
+    update();
+}
+
 void AlertOverlay::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 153));
+    QPainter(this).fillRect(rect(), mBackground);
 }
 
 void performBlockAfterDelay(QObject* receiver, std::function<void()> block, double seconds)

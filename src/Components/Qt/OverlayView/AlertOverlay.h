@@ -60,8 +60,11 @@ public:
     void showInWindow() { showInWindowForRect(geometry()); }
     /// Over the whole of a view; nothing when shown.
     void showInView(QWidget* view);
-    /// Fades out and takes the overlay off the screen; nothing when hidden.
-    void dismiss();
+    /// Fades out and takes the overlay off the screen, then runs
+    /// `dismissed`; nothing at all when hidden.
+    void dismiss(std::function<void()> dismissed = {});
+    /// Black at 60% by default; clear leaves what is under it unobscured.
+    void setBackgroundColor(const QColor& color);
 
     /// The cancel button's action: runs the callback once, then disables the button.
     void cancelButtonTapped();
@@ -95,6 +98,7 @@ private:
     bool mHiddenStatusSet = false;
     bool mHasProgressBar = false;
     bool mDismissing = false;
+    QColor mBackground;
     float mProgressValue = 0;
     std::function<void()> mCancelBlock;
 };

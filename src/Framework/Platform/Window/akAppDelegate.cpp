@@ -326,14 +326,20 @@ bool akAppDelegate::restoreDocumentOnStartup()
     if (!haveTemporaryFile())
         return false;
     setHaveTemporaryFile(false);
-    const QString temporary = getTemporaryDocumentFilename();
-    const bool opened = !temporary.isEmpty() && delegateCall("openDocumentWithFilenameNoConfirm", temporary).toBool();
+    const bool opened = reopenParkedDocument();
     clearTemporaryFile();
     if (!opened) {
         setCurrentDocumentFilename({});
         delegateCall("newDocument");
-        return false;
     }
+    return opened;
+}
+
+bool akAppDelegate::reopenParkedDocument()
+{
+    const QString temporary = getTemporaryDocumentFilename();
+    if (temporary.isEmpty() || !delegateCall("openDocumentWithFilenameNoConfirm", temporary).toBool())
+        return false;
     {
         akContext call(akContext::Const);
         if (akUI::Document* document = mApplication->getCurrentDocument())

@@ -71,6 +71,10 @@ public:
     void clearTemporaryFile() { setHaveTemporaryFile(false); }
     /// Reopens a parked project under its own file name and modified state.
     bool restoreDocumentOnStartup();
+    /// Opens the temporary project file under the current document file name
+    /// (none: untitled) with the stored modified state; false when it does
+    /// not open, leaving the current document.
+    bool reopenParkedDocument();
     /// Empty while the shell names no library folder.
     QString getTemporaryDocumentFilename();
 

@@ -1,10 +1,7 @@
 // The real program on the display the test runs on: started as a user
 // starts it, driven with synthetic input, quit and started again.
-#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
-#include "Framework/Platform/Window/akTestUserFolders.h"
-#include "Framework/UI/startup/akUIStartup.h"
-#include "vxTestTools.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -155,11 +152,7 @@ private:
 
 TEST(Program, QuittingParksTheFigureAndTheNextStartShowsItModified)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        if (vxTest::inCI())
-            FAIL() << "the program needs a display: run the test under xvfb-run";
-        GTEST_SKIP() << "no display";
-    }
+    SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
     akTestUserFolders home;
 

@@ -1,16 +1,14 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 
-#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
-#include "Framework/Platform/Bridge/akBridgeTestSupport.h"
-#include "Framework/Platform/Window/akTestUserFolders.h"
-#include "Framework/UI/startup/akUIStartup.h"
-#include "vxTestTools.h"
+#include "Components/Qt/OverlayView/AlertOverlay.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
@@ -19,11 +17,7 @@ namespace {
 
 TEST(AppWindow, OneWindowOnTheFirstDocumentDrawnAndAnsweringTheMouse)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        if (vxTest::inCI())
-            FAIL() << "the window needs a display: run the test under xvfb-run";
-        GTEST_SKIP() << "no display";
-    }
+    SCP_REQUIRE_DISPLAY();
     akTestUserFolders home;
     scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
@@ -90,6 +84,43 @@ TEST(NewFileName, ANameMadeWithinTheSameSecondIsAnother)
         << first.toStdString();
     ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, first, "project"));
     EXPECT_NE(scpAppDelegate::generateNewFileName(), first);
+}
+
+// The delegate keeps one overlay: a new one replaces it without cancelling,
+// and a dismissal after a delay takes down the overlay it was asked for.
+using OverlayServiceTest = shelltest::ShellTest;
+
+TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)
+{
+    int cancelled = 0;
+    delegate->showAlertOverlay(QStringLiteral("Saving"), true, false, delegate->window()->rect(), true,
+                               [&] { ++cancelled; });
+    QPointer<AlertOverlay> first = delegate->alertOverlay();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isActive());
+    EXPECT_TRUE(first->cancelButton()->isVisibleTo(first));
+
+    delegate->showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, QRect(0, 0, 768, 900), false);
+    QPointer<AlertOverlay> second = delegate->alertOverlay();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000)) << "the replaced overlay goes";
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(second->geometry(), QRect(0, 0, 768, 900));
+    EXPECT_TRUE(second->hasProgressBar());
+    EXPECT_FALSE(second->hasSpinner());
+
+    delegate->updateAlertOverlayProgress(0.5f);
+    EXPECT_FLOAT_EQ(delegate->getAlertOverlayProgress(), 0.5f);
+    delegate->updateAlertOverlayCancelAvailability(true);
+    EXPECT_TRUE(second->cancelButtonAvailability());
+
+    int after = 0;
+    delegate->dismissAlertOverlay(QString(), 0.1, [&] { ++after; });
+    EXPECT_EQ(second->message(), QStringLiteral("Converting To Sculpt...")) << "an empty text keeps the message";
+    EXPECT_TRUE(second->isActive()) << "not before the delay";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return after == 1; }, 2000));
+    EXPECT_EQ(delegate->alertOverlay(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 2000));
 }
 
 }  // namespace

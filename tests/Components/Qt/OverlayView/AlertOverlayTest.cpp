@@ -115,9 +115,11 @@ TEST_F(AlertOverlayTest, ShowingTwiceOrDismissingWhenHiddenChangesNothing)
     overlay->showInView(&other);
     EXPECT_EQ(overlay->parentWidget(), &window);
 
-    overlay->dismiss();
-    overlay->dismiss();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isActive(); }, 2000));
+    int dismissed = 0;
+    overlay->dismiss([&] { ++dismissed; });
+    overlay->dismiss([&] { ++dismissed; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 2000)) << "the second dismissal is none";
+    EXPECT_FALSE(overlay->isActive());
     EXPECT_FALSE(overlay->messageBox()->isVisible());
     EXPECT_EQ(overlay->messageBoxSize(), QSize(270, 270)) << "the box's own size comes back";
 }

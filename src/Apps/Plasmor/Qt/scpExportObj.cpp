@@ -1,0 +1,97 @@
+#include "Apps/Plasmor/Qt/scpExportObj.h"
+
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Framework/Platform/Bridge/akAsyncOperation.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akProgress.h"
+#include "Framework/Platform/Bridge/akTemporaryObjects.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QPointer>
+#include <QVariant>
+
+#include <cstdio>
+
+namespace {
+
+std::shared_ptr<akAsyncOperation> scpStartExport(const QString& exportPath)
+{
+    akContext call(akContext::Const);
+    const QString key = akDynamicDispatch::callFunction(QStringLiteral("sculptExportObjAsync"), exportPath).toString();
+    return key.isEmpty() ? nullptr : akTemporaryObjects::getAsyncOperation(key);
+}
+
+// The archive takes the final place in one rename, so the file there is
+// either the previous archive or the new one, never neither.
+bool scpMoveArchive(const QString& exportPath, const QString& finalPath)
+{
+    if (std::rename(QFile::encodeName(exportPath).constData(), QFile::encodeName(finalPath).constData()) == 0)
+        return true;
+    qWarning() << "The exported archive could not be moved to" << finalPath;
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const QString& exportPath,
+                                               const QString& finalPath, bool byMail, QObject* delegate)
+{
+    scpAppDelegate& app = *scpAppDelegate::appDelegate();
+    app.saveTemporaryFile();
+    // The name the parked document goes back to: opening the stored project
+    // records that one as current.
+    const QString parkedName = app.getCurrentDocumentFilename();
+    const bool exportsStored = !projectPath.isEmpty();
+    if (exportsStored)
+        app.openDocumentWithFilename(projectPath);
+
+    auto reopenParked = [&app, exportsStored, parkedName] {
+        if (exportsStored) {
+            app.setCurrentDocumentFilename(parkedName);
+            app.reopenParkedDocument();
+        }
+        app.clearTemporaryFile();
+    };
+
+    std::shared_ptr<akAsyncOperation> operation;
+    try {
+        operation = scpStartExport(exportPath);
+    } catch (const std::exception& error) {
+        qWarning("The export could not start: %s", error.what());
+    }
+    if (!operation) {
+        reopenParked();
+        return nullptr;
+    }
+
+    std::weak_ptr<akAsyncOperation> weak = operation;
+    QPointer<QObject> told(delegate);
+    operation->startWithFinalizer([weak, told, exportPath, finalPath, byMail, reopenParked, &app] {
+        const std::shared_ptr<akAsyncOperation> finished = weak.lock();
+        if (!finished)
+            return;
+        app.updateAlertOverlayCancelAvailability(false);
+        // The result decides the move: a failed export leaves the previous archive.
+        const bool written = finished->finalizeOp().toBool();
+        const bool cancelled = finished->progress().wasCancelled();
+        auto* listener = dynamic_cast<scpExportObjDelegate*>(told.data());
+        if (!written) {
+            if (listener)
+                listener->exportZipFailed(cancelled);
+        } else if (!finalPath.isEmpty()) {
+            if (!scpMoveArchive(exportPath, finalPath)) {
+                if (listener)
+                    listener->exportZipFailed(false);
+            } else if (listener) {
+                if (byMail)
+                    listener->exportZipSavedEmail(finalPath);
+                else
+                    listener->exportZipSavediTunes(finalPath);
+            }
+        }
+        reopenParked();
+    });
+    return operation;
+}

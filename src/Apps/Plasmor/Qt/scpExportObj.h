@@ -1,0 +1,36 @@
+// scpExportObj, a project exported as a zip archive of mesh, material and
+// texture files.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QObject;
+class akAsyncOperation;
+
+/// What the export tells its caller, which answers the messages it wants.
+class scpExportObjDelegate {
+public:
+    virtual ~scpExportObjDelegate() = default;
+    virtual void exportZipSavedEmail(const QString&) {}
+    virtual void exportZipSavediTunes(const QString&) {}
+    /// The archive was not written (cancelled or failed): nothing was moved.
+    virtual void exportZipFailed(bool /*cancelled*/) {}
+};
+
+/// Exports the open document (empty `projectPath`) or the stored project at
+/// `projectPath` in the background into `exportPath`. The open document is
+/// parked in the temporary project file meanwhile and, for a stored project,
+/// reopened afterwards under its own name and modified state. A written
+/// archive then replaces the file at `finalPath` in one step (empty: it
+/// stays at `exportPath`) and the delegate hears of it, `byMail` choosing the
+/// message; an export that wrote nothing moves and removes nothing and says
+/// so. `delegate`, a QObject that may also be an scpExportObjDelegate, is
+/// told only while it exists.
+///
+/// Answers the started operation, whose progress the caller follows and
+/// cancels, or null when none could start. Main thread only; the caller
+/// leaves the current document alone until the operation completes.
+std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const QString& exportPath,
+                                               const QString& finalPath, bool byMail, QObject* delegate);

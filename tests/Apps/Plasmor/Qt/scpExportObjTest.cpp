@@ -1,0 +1,105 @@
+#include "Apps/Plasmor/Qt/scpExportObj.h"
+
+#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Framework/Platform/Bridge/akAsyncOperation.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akProgress.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+
+namespace {
+
+// A screen that waits for the export.
+class ExportListener : public QObject, public scpExportObjDelegate {
+public:
+    void exportZipSavedEmail(const QString& path) override { mailed = path; }
+    void exportZipSavediTunes(const QString& path) override { saved = path; }
+    void exportZipFailed(bool wasCancelled) override
+    {
+        failed = true;
+        cancelled = wasCancelled;
+    }
+    QString mailed, saved;
+    bool failed = false;
+    bool cancelled = false;
+};
+
+class ExportObjTest : public shelltest::ShellTest {
+protected:
+    QString path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
+    static QVariant call(const char* name, const QVariant& argument = {})
+    {
+        return argument.isValid() ? akDynamicDispatch::callFunction(QString::fromLatin1(name), argument)
+                                  : akDynamicDispatch::callFunction(QString::fromLatin1(name));
+    }
+    // Exports and waits until the job has ended; false when none started.
+    bool exportAndWait(const QString& project, const QString& finalPath, bool byMail = false)
+    {
+        ended = false;
+        const std::shared_ptr<akAsyncOperation> operation =
+            scpExportObj(project, path("export.zip"), finalPath, byMail, &listener);
+        if (!operation)
+            return false;
+        operation->progress().addClient({}, [this](bool) { ended = true; });
+        return bridgetest::processEventsUntil([&] { return ended; }) &&
+               bridgetest::processEventsUntil([&] { return !delegate->haveTemporaryFile(); });
+    }
+    static QByteArray contents(const QString& file)
+    {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }
+    void writeFile(const QString& file, const QByteArray& bytes)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    ExportListener listener;
+    bool ended = false;
+};
+
+TEST_F(ExportObjTest, TheOpenFigureReplacesThePreviousArchiveAndStaysOpen)
+{
+    VX_REQUIRE_TOOL("unzip");
+    call("initializeWithStartingSkeleton");
+    writeFile(path("figure.zip"), "the previous archive");
+    ASSERT_TRUE(exportAndWait(QString(), path("figure.zip")));
+    EXPECT_EQ(listener.saved, path("figure.zip"));
+    EXPECT_TRUE(listener.mailed.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("export.zip")));
+    EXPECT_EQ(vxTest::runCommand("unzip -tq '" + path("figure.zip").toStdString() + "'").first, 0);
+    EXPECT_TRUE(call("isDocumentModified").toBool()) << "the open figure, as it was";
+    EXPECT_FALSE(delegate->haveTemporaryFile());
+}
+
+// A figure with nothing to export writes no archive: the previous one stays.
+TEST_F(ExportObjTest, AFailedExportMovesNothingAndSaysSo)
+{
+    writeFile(path("figure.zip"), "the previous archive");
+    ASSERT_TRUE(exportAndWait(QString(), path("figure.zip"), true));
+    EXPECT_TRUE(listener.failed);
+    EXPECT_FALSE(listener.cancelled);
+    EXPECT_TRUE(listener.mailed.isEmpty());
+    EXPECT_EQ(contents(path("figure.zip")), QByteArray("the previous archive"));
+}
+
+TEST_F(ExportObjTest, AStoredProjectIsExportedAndTheUnnamedDocumentComesBack)
+{
+    call("initializeWithStartingSkeleton");
+    ASSERT_TRUE(delegate->saveDocumentAs(path("figure.kpf")));
+    call("newDocument");
+    delegate->setCurrentDocumentFilename({});
+    ASSERT_TRUE(exportAndWait(path("figure.kpf"), QString(), true));
+    EXPECT_FALSE(listener.failed);
+    EXPECT_TRUE(listener.mailed.isEmpty()) << "without a final place no one is told";
+    EXPECT_TRUE(QFileInfo::exists(path("export.zip"))) << "the archive stays where it was written";
+    EXPECT_TRUE(call("getCurrentDocumentFilename").toString().isEmpty()) << "the open document is unnamed again";
+    EXPECT_TRUE(delegate->getCurrentDocumentFilename().isEmpty());
+    EXPECT_FALSE(call("isDocumentModified").toBool());
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The application shell under test: a display, a user of its own, the
+// delegate launched and its first frame drawn.
+#pragma once
+
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Framework/Platform/Bridge/akBridgeTestSupport.h"
+#include "Framework/Platform/Window/akTestUserFolders.h"
+#include "Framework/UI/startup/akUIStartup.h"
+#include "vxTestTools.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+/// Skips the test without a display, or fails it under CI, which runs it
+/// under xvfb-run. Use in a test body or in SetUp.
+#define SCP_REQUIRE_DISPLAY()                                                                                          \
+    do {                                                                                                               \
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {                                                 \
+            if (vxTest::inCI())                                                                                        \
+                FAIL() << "the window needs a display: run the test under xvfb-run";                                   \
+            GTEST_SKIP() << "no display";                                                                              \
+        }                                                                                                              \
+    } while (false)
+
+namespace shelltest {
+
+/// The launched application, its GL context made.
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SCP_REQUIRE_DISPLAY();
+        delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
+        delegate->didFinishLaunching();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+        akGLView& view = *delegate->mainVC()->glView();
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > 0; }));
+    }
+    void TearDown() override { delegate.reset(); }
+
+    akTestUserFolders home;
+    std::unique_ptr<scpAppDelegate> delegate;
+};
+
+}  // namespace shelltest
