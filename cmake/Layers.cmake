@@ -54,6 +54,8 @@ set(PLASMOR_LAYERS
   akPlatformImage akPlatformText akPlatformBridge
   # The window: the GL view and its touches
   akPlatformWindow
+  # The screens' generic components
+  akQtUtilities
   # The application shell
   scpAppShell
 )
