@@ -55,7 +55,7 @@ set(PLASMOR_LAYERS
   # The window: the GL view and its touches
   akPlatformWindow
   # The screens' generic components
-  akQtOverlayView
+  akQtUtilities akQtOverlayView
   # The application shell: its generic part, then the application's own
   uiShell
   scpAppShell
