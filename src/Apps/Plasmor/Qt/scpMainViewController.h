@@ -1,24 +1,72 @@
-// scpMainViewController, the main screen: the engine's GL view.
+// scpMainViewController, the workspace screen: the engine's GL view, the
+// corner buttons over it and the bake of the skeleton into a sculpt mesh.
 #pragma once
 
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Window/akGLView.h"
 
 #include <QWidget>
+
+#include <vector>
+
+class QPushButton;
+class akAsyncOperation;
 
 namespace akUI {
 class Application;
 }
 
-/// Holds the GL view over its whole area, behind everything else it shows,
-/// with drawing on.
+/// The application's one editing screen, 768 x 1024 points, for the whole
+/// run. The GL view fills it behind everything else; undo and redo sit in
+/// the bottom corners, the skeleton and look-at buttons in the top right.
+/// It follows the engine's notifications: a tool change asks the panels to
+/// rebind ("updateProperties"), an undo state change enables the undo and
+/// redo buttons. Main thread only.
 class scpMainViewController : public QWidget, private akGLViewDelegate {
 public:
+    /// The skeleton stage, until a bake succeeds, and the sculpt stage.
+    enum Mode { SculptMode = 1, SkeletonMode = 2 };
+
     explicit scpMainViewController(akUI::Application& application, QWidget* parent = nullptr);
+    ~scpMainViewController() override;
 
     akGLView* glView() const { return mGLView; }
+    int currentMode() const { return mCurrentMode; }
+
+    /// The skeleton button shows only at the skeleton stage; undo and redo
+    /// move up from the corners.
+    void updateUIOverlay();
+    void resetCornerButtonPositions();
+
+    void onUndoClicked();
+    void onRedoClicked();
+    void onHideSkelTapped();
+    void onLookAtTapped();
+
+    /// Bakes the skeleton into a sculpt mesh in the background under the
+    /// message overlay, with its progress and a cancel: success moves to the
+    /// sculpt stage with an empty undo history, symmetry on and the camera
+    /// fitted; a failure or cancel says so and changes nothing.
+    void convertToSculpt();
+
+    QPushButton* undoButton() const { return mUndoButton; }
+    QPushButton* redoButton() const { return mRedoButton; }
+    QPushButton* hideSkelButton() const { return mHideSkelButton; }
+    QPushButton* lookAtButton() const { return mLookAtButton; }
 
 private:
     void onViewTouchBegan() override {}
+    void setupCornerButtons();
+    void onToolChanged();
+    void onDocUpdate();
+    void onUndoStatusChanged();
+    void onDoneConvertToSculpt(akAsyncOperation& operation);
 
     akGLView* mGLView;
+    int mCurrentMode = SkeletonMode;
+    QPushButton* mUndoButton = nullptr;
+    QPushButton* mRedoButton = nullptr;
+    QPushButton* mHideSkelButton = nullptr;
+    QPushButton* mLookAtButton = nullptr;
+    std::vector<akNotificationCenter::Token> mObservations;
 };

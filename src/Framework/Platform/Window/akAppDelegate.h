@@ -87,6 +87,8 @@ public:
     void setHaveTemporaryFile(bool have);
     void setupByPreferences();
 
+    /// In the foreground and in use.
+    bool isActive() const { return mLifeState == LifeState::Active; }
     akUI::Application& uiApp() const { return *mApplication; }
     /// Null before the launch.
     QWidget* window() const { return mWindow.get(); }

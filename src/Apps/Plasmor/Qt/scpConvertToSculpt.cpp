@@ -1,0 +1,90 @@
+// The workspace's bake of the skeleton into a sculpt mesh.
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Framework/Platform/Bridge/akAsyncOperation.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akProgress.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Platform/Bridge/akTemporaryObjects.h"
+
+#include <QDebug>
+#include <QVariant>
+
+namespace {
+
+std::shared_ptr<akAsyncOperation> convertStartBake()
+{
+    try {
+        akContext call(akContext::InteractionStart);
+        const QString key = akDynamicDispatch::callFunction(QStringLiteral("ImpToSculptAsync")).toString();
+        return key.isEmpty() ? nullptr : akTemporaryObjects::getAsyncOperation(key);
+    } catch (const std::exception& error) {
+        qWarning("The bake could not start: %s", error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void scpMainViewController::convertToSculpt()
+{
+    scpAppDelegate& app = *scpAppDelegate::appDelegate();
+    const std::shared_ptr<akAsyncOperation> operation = convertStartBake();
+    if (!operation) {
+        // Nothing to follow: the overlay says so and goes, instead of staying up.
+        app.showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, geometry(), true);
+        app.dismissAlertOverlay(QStringLiteral("Conversion failed"), 1.0);
+        return;
+    }
+    akProgress& progress = operation->progress();
+    progress.addClient(
+        [&app](const QVariant& value) {
+            if (value.typeId() == QMetaType::QString)
+                app.updateAlertOverlayMessage(value.toString());
+            else
+                app.updateAlertOverlayProgress(float(value.toDouble()));
+        },
+        {});
+    std::weak_ptr<akAsyncOperation> weak = operation;
+    app.showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, geometry(), true, [weak] {
+        if (const std::shared_ptr<akAsyncOperation> running = weak.lock())
+            running->progress().cancel();
+    });
+    operation->startWithFinalizer([this, weak] {
+        if (const std::shared_ptr<akAsyncOperation> finished = weak.lock())
+            onDoneConvertToSculpt(*finished);
+    });
+}
+
+void scpMainViewController::onDoneConvertToSculpt(akAsyncOperation& operation)
+{
+    scpAppDelegate& app = *scpAppDelegate::appDelegate();
+    QVariantList result;
+    {
+        akContext call(akContext::InteractionEnd);
+        app.updateAlertOverlayCancelAvailability(false);
+        result = operation.finalizeOp().toList();
+    }
+    if (result.isEmpty() || !result.front().toBool()) {
+        app.dismissAlertOverlay(operation.progress().wasCancelled() ? QStringLiteral("Conversion cancelled")
+                                                                    : QStringLiteral("Conversion failed"),
+                                1.0);
+        return;
+    }
+    app.updateAlertOverlayProgress(1.0f);
+    try {
+        akDynamicDispatch::callFunction(QStringLiteral("updateSculptConversionTime"), result.value(1));
+        akDynamicDispatch::callFunction(QStringLiteral("invokeTool"), QStringLiteral("Empty"));
+        akDynamicDispatch::callFunction(QStringLiteral("eraseCurrentDocumentUndo"));
+        akDynamicDispatch::callFunction(QStringLiteral("lookAt"), false);
+        const akProperty::Map session = akProperty::getSessionProperties();
+        if (const auto symmetry = session.find(QStringLiteral("ak.sculpt.symmetry")); symmetry != session.end())
+            symmetry->second->setBool(true);
+    } catch (const std::exception& error) {
+        qWarning("After the bake: %s", error.what());
+    }
+    mCurrentMode = SculptMode;
+    updateUIOverlay();
+    app.dismissAlertOverlay(QStringLiteral("Conversion finished"), 1.0);
+}

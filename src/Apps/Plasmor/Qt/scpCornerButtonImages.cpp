@@ -1,0 +1,78 @@
+#include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int cornerSide = 44;
+
+// A quarter-turn arrow, pointing left; the redo glyph is its mirror.
+void cornerDrawUndo(QPainter& painter)
+{
+    QPainterPath arc;
+    arc.moveTo(14, 20);
+    arc.cubicTo(20, 12, 33, 13, 32, 25);
+    arc.cubicTo(31, 31, 26, 33, 21, 32);
+    painter.drawPath(arc);
+    QPainterPath head;
+    head.moveTo(11, 13);
+    head.lineTo(13, 22);
+    head.lineTo(21, 19);
+    painter.drawPath(head);
+}
+
+// A small figure: head, spine, arms and legs as joints and bones.
+void cornerDrawSkeleton(QPainter& painter)
+{
+    painter.drawEllipse(QPointF(22, 11), 3.5, 3.5);
+    painter.drawLine(QPointF(22, 15), QPointF(22, 26));
+    painter.drawLine(QPointF(13, 18), QPointF(31, 18));
+    painter.drawLine(QPointF(22, 26), QPointF(15, 35));
+    painter.drawLine(QPointF(22, 26), QPointF(29, 35));
+}
+
+// An eye: the look at the figure.
+void cornerDrawLookAt(QPainter& painter)
+{
+    QPainterPath eye;
+    eye.moveTo(9, 22);
+    eye.quadTo(22, 9, 35, 22);
+    eye.quadTo(22, 35, 9, 22);
+    painter.drawPath(eye);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(22, 22), 4, 4);
+}
+
+}  // namespace
+
+QPixmap scpCornerButtonImage(scpCornerButton button, qreal pixelRatio)
+{
+    QPixmap picture(QSize(cornerSide, cornerSide) * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 110));
+    painter.drawEllipse(QRectF(2, 2, cornerSide - 4, cornerSide - 4));
+    painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    switch (button) {
+    case scpCornerButton::Undo:
+        cornerDrawUndo(painter);
+        break;
+    case scpCornerButton::Redo:
+        painter.translate(cornerSide, 0);
+        painter.scale(-1, 1);
+        cornerDrawUndo(painter);
+        break;
+    case scpCornerButton::Skeleton:
+        cornerDrawSkeleton(painter);
+        break;
+    case scpCornerButton::LookAt:
+        cornerDrawLookAt(painter);
+        break;
+    }
+    return picture;
+}

@@ -1,0 +1,10 @@
+// scpCornerButtonImage, the pictures of the workspace's corner buttons.
+#pragma once
+
+#include <QPixmap>
+
+enum class scpCornerButton { Undo, Redo, Skeleton, LookAt };
+
+/// A 44 x 44 point picture: a dark translucent disc with the button's white
+/// glyph, drawn at the screen's pixel ratio.
+QPixmap scpCornerButtonImage(scpCornerButton button, qreal pixelRatio);
