@@ -4,9 +4,14 @@
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 
 #include <cstdlib>
 
@@ -34,6 +39,31 @@ void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
 scpAppDelegate::~scpAppDelegate()
 {
     delete mAlertOverlay.data();
+}
+
+void scpAppDelegate::didFinishLaunching()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int density = viewportPixelsPerInch(true, screen ? screen->devicePixelRatio() : 1.0);
+    try {
+        akDynamicDispatch::callFunction(QStringLiteral("setViewportPixelsPerInch"), density);
+    } catch (const std::exception& error) {
+        qWarning("setViewportPixelsPerInch failed: %s", error.what());
+    }
+    akAppDelegate::didFinishLaunching();
+}
+
+int scpAppDelegate::viewportPixelsPerInch(bool tablet, double scale)
+{
+    return int(float(tablet ? 132 : 163) * float(scale));
+}
+
+// Without the project browser on screen at the last departure, the workspace
+// takes the reopened project up at once.
+void scpAppDelegate::startupWithRestore()
+{
+    if (!userDefaults().value(QStringLiteral("DashboardStateActive")).toBool())
+        mMainVC->loadRestoredProject();
 }
 
 QWidget* scpAppDelegate::mainViewControllerWithApp(akUI::Application& application)

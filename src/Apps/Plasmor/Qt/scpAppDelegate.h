@@ -32,6 +32,13 @@ public:
     /// same second) gets "_2", "_3", ... before its extension.
     static QString generateNewFileName(const QDateTime& time, const QStringList& taken);
 
+    /// Tells the engine the viewport's density first, then launches.
+    void didFinishLaunching() override;
+    /// Pixels per inch of the viewport: 132 points per inch on a tablet, 163
+    /// on a phone, times the screen's scale, truncated. The application is
+    /// laid out as the tablet.
+    static int viewportPixelsPerInch(bool tablet, double scale);
+
     /// Null before the launch.
     scpMainViewController* mainVC() const { return mMainVC; }
 
@@ -56,6 +63,7 @@ protected:
     QWidget* mainViewControllerWithApp(akUI::Application& application) override;
     std::unique_ptr<akPropertyToolbarDelegate> createPropertyToolbarDelegate() override;
     QString getLibraryAppDir() override;
+    void startupWithRestore() override;
 
 private:
     scpMainViewController* mMainVC = nullptr;  // the window's

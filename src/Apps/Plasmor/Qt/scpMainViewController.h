@@ -2,6 +2,7 @@
 // corner buttons over it and the bake of the skeleton into a sculpt mesh.
 #pragma once
 
+#include "Apps/Plasmor/Qt/vorn-ui/scpLocalAsset.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Window/akGLView.h"
 
@@ -49,6 +50,24 @@ public:
     /// fitted; a failure or cancel says so and changes nothing.
     void convertToSculpt();
 
+    // The project flow: every project is a file of the "Form" folder.
+    /// Saves a modified project under a new name, then removes its previous
+    /// file; a failed save keeps that file and says so. Nothing to save: nothing.
+    void saveFile();
+    /// Saves under a new name in "Form" (symmetry off for the picture, then as
+    /// it was) and makes it the current project; false when it failed.
+    bool saveAsAction();
+    /// A new project from the starting skeleton, saved at once.
+    void startNewProject();
+    /// Opens a project of "Form"; a failure says so and leaves a new document.
+    bool loadExistingProject(const scpLocalAsset& asset);
+    /// The project the application reopened at launch, at its stage.
+    void loadRestoredProject();
+    /// Opens the copy `asset` names in the temporary folder, reverts it to its
+    /// skeleton and saves that as a new project.
+    void loadProjectForSkeletonRevert(const scpLocalAsset& asset);
+    const scpLocalAsset& currentAsset() const { return mCurrentAsset; }
+
     QPushButton* undoButton() const { return mUndoButton; }
     QPushButton* redoButton() const { return mRedoButton; }
     QPushButton* hideSkelButton() const { return mHideSkelButton; }
@@ -61,6 +80,7 @@ private:
     void onDocUpdate();
     void onUndoStatusChanged();
     void onDoneConvertToSculpt(akAsyncOperation& operation);
+    void followEngineStage();
 
     akGLView* mGLView;
     int mCurrentMode = SkeletonMode;
@@ -69,4 +89,5 @@ private:
     QPushButton* mHideSkelButton = nullptr;
     QPushButton* mLookAtButton = nullptr;
     std::vector<akNotificationCenter::Token> mObservations;
+    scpLocalAsset mCurrentAsset;
 };

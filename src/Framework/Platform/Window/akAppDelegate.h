@@ -46,7 +46,7 @@ public:
     /// The running delegate, or null.
     static akAppDelegate* appDelegate();
 
-    void didFinishLaunching();
+    virtual void didFinishLaunching();
 
     // The life cycle's steps, as the platform's state changes call them.
     void didBecomeActive();

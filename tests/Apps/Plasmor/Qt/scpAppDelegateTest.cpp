@@ -88,6 +88,14 @@ TEST(NewFileName, ANameMadeWithinTheSameSecondIsAnother)
 
 // The delegate keeps one overlay: a new one replaces it without cancelling,
 // and a dismissal after a delay takes down the overlay it was asked for.
+TEST(ViewportDensity, PointsPerInchByDeviceClassTimesTheScale)
+{
+    EXPECT_EQ(scpAppDelegate::viewportPixelsPerInch(true, 2.0), 264);
+    EXPECT_EQ(scpAppDelegate::viewportPixelsPerInch(false, 2.0), 326);
+    EXPECT_EQ(scpAppDelegate::viewportPixelsPerInch(true, 1.0), 132);
+    EXPECT_EQ(scpAppDelegate::viewportPixelsPerInch(true, 1.5), 198);
+}
+
 using OverlayServiceTest = shelltest::ShellTest;
 
 TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)

@@ -5,8 +5,16 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVariant>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,6 +69,20 @@ TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
     EXPECT_FALSE(akHaveUndoStates());
     EXPECT_TRUE(symmetry());
     EXPECT_FALSE(workspace().hideSkelButton()->isVisible());
+
+    // A copy in the temporary folder goes back to its skeleton as a new project.
+    ASSERT_TRUE(workspace().saveAsAction());
+    EXPECT_TRUE(symmetry()) << "the save keeps symmetry as it was";
+    const QString copy = QStringLiteral("revert-%1.kpf").arg(QCoreApplication::applicationPid());
+    QFile::remove(QDir::temp().filePath(copy));
+    ASSERT_TRUE(QFile::copy(FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + workspace().currentAsset().filename(),
+                            QDir::temp().filePath(copy)));
+    workspace().loadProjectForSkeletonRevert(scpLocalAsset(copy));
+    QFile::remove(QDir::temp().filePath(copy));
+    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+    EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
+    EXPECT_NE(workspace().currentAsset().filename(), copy) << "saved as a new project";
+    EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder).size(), 2);
 }
 
 TEST_F(WorkspaceTest, ACancelledBakeSaysSoAndStaysAtTheSkeleton)
@@ -72,6 +94,81 @@ TEST_F(WorkspaceTest, ACancelledBakeSaysSoAndStaysAtTheSkeleton)
     EXPECT_EQ(waitForOverlayToGo(), QStringLiteral("Conversion cancelled"));
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
     EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
+}
+
+// Files are written whole or not at all while it lives: beyond a few bytes
+// every write of the process fails, as on a full disk.
+class ShortOfSpace {
+public:
+    ShortOfSpace()
+    {
+        getrlimit(RLIMIT_FSIZE, &mKept);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = mKept;
+        tight.rlim_cur = 512;
+        setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~ShortOfSpace()
+    {
+        setrlimit(RLIMIT_FSIZE, &mKept);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit mKept;
+};
+
+using ProjectFlowTest = WorkspaceTest;
+
+TEST_F(ProjectFlowTest, ASaveWritesANewFileAndThenRemovesThePreviousOne)
+{
+    workspace().startNewProject();
+    const QStringList first = FileIO::contentsOfDirectory(FileIO::FormFolder);
+    ASSERT_EQ(first.size(), 1) << "a new project is saved at once";
+    EXPECT_EQ(workspace().currentAsset().filename(), first.front());
+
+    workspace().saveFile();
+    EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), first) << "nothing changed, nothing saved";
+
+    akDynamicDispatch::callFunction(QStringLiteral("setModifiedState"), true);
+    workspace().saveFile();
+    const QStringList second = FileIO::contentsOfDirectory(FileIO::FormFolder);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_NE(second.front(), first.front()) << "saved under a new name";
+    EXPECT_EQ(workspace().currentAsset().filename(), second.front());
+}
+
+TEST_F(ProjectFlowTest, AFailedSaveKeepsThePreviousFileAndSaysSo)
+{
+    workspace().startNewProject();
+    const QStringList before = FileIO::contentsOfDirectory(FileIO::FormFolder);
+    ASSERT_EQ(before.size(), 1);
+    akDynamicDispatch::callFunction(QStringLiteral("setModifiedState"), true);
+    {
+        ShortOfSpace full;
+        workspace().saveFile();
+    }
+    const QStringList after = FileIO::contentsOfDirectory(FileIO::FormFolder);
+    EXPECT_TRUE(after.contains(before.front())) << "the previous version is kept";
+    const auto alerts = workspace().findChildren<QMessageBox*>();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.front()->windowTitle(), QStringLiteral("Save Error"));
+}
+
+TEST_F(ProjectFlowTest, OpeningFollowsTheProjectsStageAndAFailureSaysSo)
+{
+    workspace().startNewProject();
+    const scpLocalAsset saved = workspace().currentAsset();
+    call("newDocument");
+    ASSERT_TRUE(workspace().loadExistingProject(saved));
+    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+    EXPECT_FALSE(call("isDocumentModified").toBool());
+
+    EXPECT_FALSE(workspace().loadExistingProject(scpLocalAsset(QStringLiteral("missing.kpf"))));
+    const auto alerts = workspace().findChildren<QMessageBox*>();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.front()->windowTitle(), QStringLiteral("File Error"));
+    EXPECT_EQ(workspace().currentAsset().filename(), saved.filename());
 }
 
 // Without a document there is no bake to follow: the overlay must not stay up.

@@ -1,0 +1,122 @@
+// The workspace as the launcher of projects: saving, new, open, restore and
+// the revert to the skeleton.
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QVariant>
+
+namespace {
+
+QVariant flowCall(const char* name, const QVariant& argument = {})
+{
+    try {
+        return argument.isValid() ? akDynamicDispatch::callFunction(QString::fromLatin1(name), argument)
+                                  : akDynamicDispatch::callFunction(QString::fromLatin1(name));
+    } catch (const std::exception& error) {
+        qWarning("%s failed: %s", name, error.what());
+        return {};
+    }
+}
+
+akProperty* flowSymmetry(const akProperty::Map& session)
+{
+    const auto found = session.find(QStringLiteral("ak.sculpt.symmetry"));
+    return found == session.end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+void scpMainViewController::saveFile()
+{
+    if (!flowCall("isDocumentModified").toBool())
+        return;
+    const QString previous = QFileInfo(scpAppDelegate::appDelegate()->getCurrentDocumentFilename()).fileName();
+    // The previous file goes only once the new one is safely written.
+    if (!saveAsAction()) {
+        showBlockAlertView(this, QStringLiteral("Save Error"),
+                           QStringLiteral("The project could not be saved; its previous version is kept"),
+                           QStringLiteral("OK"));
+        return;
+    }
+    if (!previous.isEmpty() && previous != mCurrentAsset.filename())
+        FileIO::deleteFileinDir(FileIO::FormFolder, previous);
+}
+
+bool scpMainViewController::saveAsAction()
+{
+    const akProperty::Map session = akProperty::getSessionProperties();
+    akProperty* symmetry = flowSymmetry(session);
+    const bool symmetryWas = symmetry && symmetry->boolValue();
+    if (symmetry)
+        symmetry->setBool(false);
+    const QString name = scpAppDelegate::generateNewFileName();
+    const bool saved =
+        scpAppDelegate::appDelegate()->saveDocumentAs(FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + name, true);
+    if (symmetry)
+        symmetry->setBool(symmetryWas);
+    if (saved)
+        mCurrentAsset = scpLocalAsset(name);
+    return saved;
+}
+
+void scpMainViewController::startNewProject()
+{
+    mCurrentMode = SkeletonMode;
+    flowCall("initializeWithStartingSkeleton");
+    flowCall("eraseCurrentDocumentUndo");
+    saveAsAction();
+    akNotificationCenter::defaultCenter().post(QStringLiteral("DashboardDismissed"));
+}
+
+// The stage follows whether the project has a sculpt mesh.
+void scpMainViewController::followEngineStage()
+{
+    mCurrentMode = flowCall("sculptCheckIfBaked").toBool() ? SculptMode : SkeletonMode;
+    updateUIOverlay();
+}
+
+bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
+{
+    const QString path = FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + asset.filename();
+    if (!scpAppDelegate::appDelegate()->openDocumentWithFilename(path)) {
+        showBlockAlertView(this, QStringLiteral("File Error"), QStringLiteral("The document could not be loaded"),
+                           QStringLiteral("OK"));
+        return false;
+    }
+    mCurrentAsset = asset;
+    followEngineStage();
+    akNotificationCenter::defaultCenter().post(QStringLiteral("DashboardDismissed"));
+    flowCall("setModifiedState", false);
+    return true;
+}
+
+void scpMainViewController::loadRestoredProject()
+{
+    scpAppDelegate& app = *scpAppDelegate::appDelegate();
+    mCurrentAsset = scpLocalAsset(QFileInfo(app.getCurrentDocumentFilename()).fileName());
+    flowCall("setModifiedState", app.getModifiedState().value_or(false));
+    followEngineStage();
+}
+
+void scpMainViewController::loadProjectForSkeletonRevert(const scpLocalAsset& asset)
+{
+    const QString path = QDir::temp().filePath(asset.filename());
+    if (!scpAppDelegate::appDelegate()->openDocumentWithFilename(path)) {
+        showBlockAlertView(this, QStringLiteral("Conversion Error"), QStringLiteral("Couldn't Revert to Skeleton"),
+                           QStringLiteral("OK"));
+        return;
+    }
+    mCurrentAsset = asset;
+    mCurrentMode = SkeletonMode;
+    updateUIOverlay();
+    flowCall("sculptRevertToSkeleton");
+    flowCall("lookAt", false);
+    saveAsAction();
+}

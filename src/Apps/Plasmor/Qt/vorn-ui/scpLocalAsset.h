@@ -1,0 +1,16 @@
+// scpLocalAsset, the project browser's record of a project on this machine.
+#pragma once
+
+#include <QString>
+
+/// A project file by its name in the "Form" folder.
+class scpLocalAsset {
+public:
+    explicit scpLocalAsset(QString filename = {}) : mFilename(std::move(filename)) {}
+
+    const QString& filename() const { return mFilename; }
+    void setFilename(const QString& filename) { mFilename = filename; }
+
+private:
+    QString mFilename;
+};
