@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSettings>
 
@@ -162,4 +164,24 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
         performBlockAfterDelay(window(), std::move(dismissal), delay);
     else
         dismissal();
+}
+
+QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
+{
+    const QString path = FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + name;
+    QVariantList info;
+    try {
+        info = akDynamicDispatch::callFunction(QStringLiteral("getDocumentFileThumbnailPNGInfo"), path).toList();
+    } catch (const std::exception& error) {
+        qWarning("getDocumentFileThumbnailPNGInfo failed: %s", error.what());
+    }
+    if (info.size() < 2)
+        return QImage();
+    const qint64 offset = info[0].toLongLong();
+    const qint64 size = info[1].toLongLong();
+    QFile file(path);
+    // The header's numbers are the file's word: they must lie inside it.
+    if (!file.open(QIODevice::ReadOnly) || offset < 0 || size <= 0 || offset > file.size() - size || !file.seek(offset))
+        return QImage();
+    return QImage::fromData(file.read(size), "PNG");
 }

@@ -32,6 +32,10 @@ public:
     /// same second) gets "_2", "_3", ... before its extension.
     static QString generateNewFileName(const QDateTime& time, const QStringList& taken);
 
+    /// The preview stored in the project file `name` of the "Form" folder;
+    /// null when the file has none or its header promises bytes it lacks.
+    static QImage extractThumbnailFromFilePath(const QString& name);
+
     /// Tells the engine the viewport's density first, then launches.
     void didFinishLaunching() override;
     /// Pixels per inch of the viewport: 132 points per inch on a tablet, 163

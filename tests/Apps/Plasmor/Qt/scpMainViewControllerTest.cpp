@@ -129,6 +129,8 @@ TEST_F(ProjectFlowTest, ASaveWritesANewFileAndThenRemovesThePreviousOne)
 
     workspace().saveFile();
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), first) << "nothing changed, nothing saved";
+    EXPECT_EQ(scpAppDelegate::extractThumbnailFromFilePath(first.front()).size(), QSize(600, 600));
+    EXPECT_TRUE(scpAppDelegate::extractThumbnailFromFilePath(QStringLiteral("missing.kpf")).isNull());
 
     akDynamicDispatch::callFunction(QStringLiteral("setModifiedState"), true);
     workspace().saveFile();
