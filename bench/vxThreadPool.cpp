@@ -24,7 +24,9 @@
 
 namespace {
 
-const int kLoopSizes[] = {100000, 10000000};
+// The smallest is the size of a wide sculpt stamp's normal update, where a
+// run's fixed cost shows.
+const int kLoopSizes[] = {20000, 100000, 10000000};
 constexpr int kSortSize = 4000000;
 
 int numThreads()

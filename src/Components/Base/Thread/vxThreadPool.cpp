@@ -37,30 +37,35 @@ void Pool::endRun()
     mBusyChanged.signal();
 }
 
+// Ends the run however the algorithm leaves it, so that a throw from any of
+// its steps leaves the pool installed and free for the next run.
+class Pool::Run {
+public:
+    explicit Run(Pool& pool) : mPool(pool) { mPool.beginRun(); }
+    ~Run()
+    {
+        mPool.mAlg = nullptr;
+        mPool.mChunkAlg = nullptr;
+        mPool.endRun();
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+private:
+    Pool& mPool;
+};
+
 void Pool::execute(vxUtil::ThreadedAlg& alg)
 {
     if (isInsideRun()) {
         getSingleThreadedPool()->execute(alg);
         return;
     }
-    beginRun();
+    Run run(*this);
     mAlg = &alg;
-    int n = mImpl->numThreads();
-    alg.initialize(n);
-    mImpl->releaseAllButOne(&Pool::runAlg, this);
-    try {
-        alg.threadFunc(0, n);
-    } catch (...) {
-        // The workers still have to be met at the end barrier.
-        mImpl->join();
-        mAlg = nullptr;
-        endRun();
-        throw;
-    }
-    mImpl->join();
-    mAlg = nullptr;
+    alg.initialize(mImpl->numThreads());
+    runThreads(&Pool::runAlg);
     alg.finalize();
-    endRun();
 }
 
 void Pool::execute(vxUtil::ThreadedChunkAlg& alg)
@@ -69,24 +74,25 @@ void Pool::execute(vxUtil::ThreadedChunkAlg& alg)
         getSingleThreadedPool()->execute(alg);
         return;
     }
-    beginRun();
+    Run run(*this);
     mChunkAlg = &alg;
     mNextChunk = -1;
-    int n = mImpl->numThreads();
-    alg.initialize(n);
-    mImpl->releaseAllButOne(&Pool::runChunks, this);
+    alg.initialize(mImpl->numThreads());
+    runThreads(&Pool::runChunks);
+    alg.finalize();
+}
+
+void Pool::runThreads(PoolImpl::Callback callback)
+{
+    mImpl->releaseAllButOne(callback, this);
     try {
-        runChunks(this, 0, n);
+        callback(this, 0, mImpl->numThreads());
     } catch (...) {
+        // The workers still have to be met at the end barrier.
         mImpl->join();
-        mChunkAlg = nullptr;
-        endRun();
         throw;
     }
     mImpl->join();
-    mChunkAlg = nullptr;
-    alg.finalize();
-    endRun();
 }
 
 void Pool::runAlg(void* self, int thread, int numThreads)

@@ -35,10 +35,15 @@ public:
     PoolImpl& getPoolImpl() { return *mImpl; }
 
 private:
+    class Run;
+
     static void runAlg(void* self, int thread, int numThreads);
     static void runChunks(void* self, int thread, int numThreads);
     void beginRun();
     void endRun();
+    /// Workers 1 to n − 1 and the calling thread as thread 0 each make one
+    /// callback call; returns when all have.
+    void runThreads(PoolImpl::Callback callback);
 
     std::unique_ptr<PoolImpl> mImpl;
     vxUtil::ThreadedAlg* mAlg = nullptr;

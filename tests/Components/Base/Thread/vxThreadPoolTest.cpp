@@ -274,4 +274,53 @@ TEST(vxThreadPool, StaysUsableAfterThreadZeroThrows)
     EXPECT_EQ(alg.threads, (std::set<int>{0, 1}));
 }
 
+enum class ThrowingStep { Initialize, Finalize };
+
+template <class Base>
+struct ThrowingIn : Base {
+    ThrowingStep step = ThrowingStep::Initialize;
+    void initialize(int) override
+    {
+        if (step == ThrowingStep::Initialize)
+            throw 7;
+    }
+    void finalize() override
+    {
+        if (step == ThrowingStep::Finalize)
+            throw 7;
+    }
+};
+
+struct ThrowingLoop : ThrowingIn<vxUtil::ThreadedAlg> {
+    void threadFunc(int, int) override {}
+};
+
+struct ThrowingChunks : ThrowingIn<vxUtil::ThreadedChunkAlg> {
+    ThrowingChunks() { setNumChunks(3); }
+    void threadFunc(int, int, int) override {}
+};
+
+TEST(vxThreadPool, StaysInstalledAndUsableAfterInitializeOrFinalizeThrows)
+{
+    Pool pool(2);
+    Installed installed(&pool);
+    auto expectUsable = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(ThreadPool::get(), &pool);
+        Recording alg;
+        ThreadPool::get()->execute(alg);
+        EXPECT_EQ(alg.threads, (std::set<int>{0, 1}));
+    };
+    for (ThrowingStep step : {ThrowingStep::Initialize, ThrowingStep::Finalize}) {
+        ThrowingLoop loop;
+        loop.step = step;
+        EXPECT_THROW(ThreadPool::get()->execute(loop), int);
+        expectUsable(step == ThrowingStep::Initialize ? "loop, initialize" : "loop, finalize");
+        ThrowingChunks chunks;
+        chunks.step = step;
+        EXPECT_THROW(ThreadPool::get()->execute(chunks), int);
+        expectUsable(step == ThrowingStep::Initialize ? "chunks, initialize" : "chunks, finalize");
+    }
+}
+
 }  // namespace

@@ -194,8 +194,14 @@ void computeNormals(Mesh& mesh, const vx::vector<GlobalIndex>& vertices)
     mesh.mAdjacency->prepareForAccess();
     mesh.mCloneGroups->prepareForAccess();
     ComputeMeshVertexNormalsAlg alg(mesh, vertices);
-    // A stamp's few thousand vertices cost less inline than handed out.
-    constexpr int kPooledFrom = 16384;
+    // A run of the pool wakes every worker and waits at its end barrier for
+    // the last of them to be scheduled: on an 8-processor machine an empty
+    // run took 0.45 ms, and over 1 ms while other processes kept the
+    // processors busy. A vertex costs some 20 ns here, so the pool lost on
+    // every stamp measured up to 90,000 vertices (a brush three times the
+    // usual size gives 19,000) and first won at about 100,000. Stamps stay
+    // on the calling thread; the pool serves lists of whole-figure size.
+    constexpr int kPooledFrom = 1 << 17;
     vxUtil::ThreadPool* pool = vertices.size() < kPooledFrom ? vxUtil::ThreadPool::getSingleThreadedPool()
                                                              : vxUtil::ThreadPool::get();
     pool->execute(alg);
