@@ -13,7 +13,7 @@
 // Two brush sizes run: one a user would take to the chest, and one three
 // times as wide. Even the wide stamps' normal updates (some 19,000 vertices)
 // are too small for the pool to pay and run on the calling thread, so the
-// pool's line checks that an installed pool costs a stroke nothing.
+// pool's line shows that an installed pool costs a stroke nothing.
 //
 // Theirs: the same vertices as flat arrays over the canonical vertices, a
 // nanoflann k-d tree built once over their positions (as a tool would keep
@@ -334,18 +334,18 @@ int main(int argc, char** argv)
     Run runs[] = {{"stroke", Brushing(kSize)}, {"large stamps", Brushing(kLargeSize)}};
     const vx::Reference<akTXN::State> baked = manager.getCurrentState();
     for (Run& run : runs) {
-    manager.startTransaction();
+        manager.startTransaction();
         {
             RecordingStroke stroke(*mesh, run.brushing);
             feed(stroke);
         }
-    manager.commitTransaction();
-    manager.rollToState(baked.get());
+        manager.commitTransaction();
+        manager.rollToState(baked.get());
         std::printf("%s: size %g, %zu stamps\n", run.name.c_str(), run.brushing.size(), run.brushing.centres.size());
         if (run.brushing.centres.empty()) {
-        std::printf("the stroke missed the figure\n");
-        return 1;
-    }
+            std::printf("the stroke missed the figure\n");
+            return 1;
+        }
         const std::string pool = run.name + "/ours " + std::to_string(processors) + " threads";
         benchmark::RegisterBenchmark(pool.c_str(), ours, &run.brushing, processors)
             ->Unit(benchmark::kMillisecond)
@@ -372,7 +372,7 @@ int main(int argc, char** argv)
         vxBench::printRatio(run.name + " vs nanoflann, 1 thread",
                             reporter.time(run.name + "/ours 1 thread") / ourUpdates, theirTime);
     }
-    std::printf("\npool / one thread, large stamps (goal: at most 1)\n");
+    std::printf("\npool / one thread, large stamps (goal: below 1; stamps this size run on the calling thread)\n");
     vxBench::printRatio("large stamps, " + std::to_string(processors) + " threads / 1",
                         reporter.time("large stamps/ours " + std::to_string(processors) + " threads"),
                         reporter.time("large stamps/ours 1 thread"));

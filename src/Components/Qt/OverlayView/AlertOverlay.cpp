@@ -50,6 +50,22 @@ QString overlayMessageHtml(const QString& message)
         .arg(lines(message.left(lineBreak)), lines(message.mid(lineBreak + 1)));
 }
 
+// The overlay's fade and its box's growing or shrinking, run together.
+QAbstractAnimation* overlayFadeAndScale(QObject* owner, QGraphicsOpacityEffect* fade, double opacity, QWidget* box,
+                                        const QRect& boxFrame)
+{
+    auto* together = new QParallelAnimationGroup(owner);
+    auto* fading = new QPropertyAnimation(fade, "opacity");
+    fading->setDuration(overlayAnimationMs);
+    fading->setEndValue(opacity);
+    together->addAnimation(fading);
+    auto* scaling = new QPropertyAnimation(box, "geometry");
+    scaling->setDuration(overlayAnimationMs);
+    scaling->setEndValue(boxFrame);
+    together->addAnimation(scaling);
+    return together;
+}
+
 QRect overlayScaled(const QRect& rect, double factor)
 {
     const QSize size(int(rect.width() * factor), int(rect.height() * factor));
@@ -359,16 +375,9 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
     raise();
     mMessageBox->show();
 
-    auto* appear = new QParallelAnimationGroup(this);
-    auto* opacity = new QPropertyAnimation(fade, "opacity");
-    opacity->setDuration(overlayAnimationMs);
-    opacity->setEndValue(1.0);
-    appear->addAnimation(opacity);
-    auto* grow = new QPropertyAnimation(mMessageBox, "geometry");
-    grow->setDuration(overlayAnimationMs);
-    grow->setStartValue(overlayScaled(mMessageBox->geometry(), 0.1));
-    grow->setEndValue(mMessageBox->geometry());
-    appear->addAnimation(grow);
+    const QRect boxFrame = mMessageBox->geometry();
+    mMessageBox->setGeometry(overlayScaled(boxFrame, 0.1));
+    QAbstractAnimation* appear = overlayFadeAndScale(this, fade, 1.0, mMessageBox, boxFrame);
     // The finished fade leaves no effect behind to slow the drawing.
     connect(appear, &QAbstractAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
     appear->start(QAbstractAnimation::DeleteWhenStopped);
@@ -383,15 +392,7 @@ void AlertOverlay::dismiss(std::function<void()> dismissed)
     setGraphicsEffect(fade);
     const QRect boxFrame = mMessageBox->geometry();
 
-    auto* vanish = new QParallelAnimationGroup(this);
-    auto* opacity = new QPropertyAnimation(fade, "opacity");
-    opacity->setDuration(overlayAnimationMs);
-    opacity->setEndValue(0.0);
-    vanish->addAnimation(opacity);
-    auto* shrink = new QPropertyAnimation(mMessageBox, "geometry");
-    shrink->setDuration(overlayAnimationMs);
-    shrink->setEndValue(overlayScaled(boxFrame, 0.1));
-    vanish->addAnimation(shrink);
+    QAbstractAnimation* vanish = overlayFadeAndScale(this, fade, 0.0, mMessageBox, overlayScaled(boxFrame, 0.1));
     connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame, dismissed = std::move(dismissed)] {
         mMessageBox->setGeometry(boxFrame);
         mMessageBox->hide();

@@ -18,21 +18,23 @@
 
 namespace {
 
+// The overlay's last words once it has gone.
+QString lastWordsOfTheOverlay(const scpAppDelegate& delegate)
+{
+    QString last;
+    bridgetest::processEventsUntil([&] {
+        if (AlertOverlay* overlay = delegate.alertOverlay())
+            last = overlay->message();
+        return !delegate.alertOverlay();
+    });
+    return last;
+}
+
 class WorkspaceTest : public shelltest::ShellTest {
 protected:
     scpMainViewController& workspace() const { return *delegate->mainVC(); }
     static QVariant call(const char* name) { return akDynamicDispatch::callFunction(QString::fromLatin1(name)); }
-    // The overlay's last words once it has gone.
-    QString waitForOverlayToGo()
-    {
-        QString last;
-        bridgetest::processEventsUntil([&] {
-            if (AlertOverlay* overlay = delegate->alertOverlay())
-                last = overlay->message();
-            return !delegate->alertOverlay();
-        });
-        return last;
-    }
+    QString waitForOverlayToGo() { return lastWordsOfTheOverlay(*delegate); }
     static bool symmetry()
     {
         const akProperty::Map session = akProperty::getSessionProperties();
@@ -181,13 +183,7 @@ TEST(WorkspaceWithoutDocument, ABakeThatCannotStartTakesTheOverlayDown)
     scpAppDelegate delegate(&akUI::initialize, false);
     delegate.didFinishLaunching();
     delegate.mainVC()->convertToSculpt();
-    QString last;
-    EXPECT_TRUE(bridgetest::processEventsUntil([&] {
-        if (AlertOverlay* overlay = delegate.alertOverlay())
-            last = overlay->message();
-        return !delegate.alertOverlay();
-    }));
-    EXPECT_EQ(last, QStringLiteral("Conversion failed"));
+    EXPECT_EQ(lastWordsOfTheOverlay(delegate), QStringLiteral("Conversion failed"));
 }
 
 }  // namespace
