@@ -84,7 +84,7 @@ constexpr int kViewWidth = 1600, kViewHeight = 1000;
 void startSculptModules()
 {
     akUI::initializeSculpt();
-    akUI::initialize();
+    akUI::initializeFramework();
 }
 
 struct Engine {
