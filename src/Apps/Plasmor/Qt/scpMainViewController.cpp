@@ -8,6 +8,7 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
 #include <QDebug>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -35,14 +36,23 @@ QPushButton* workspaceCornerButton(QWidget* parent, scpCornerButton kind)
 {
     auto* button = new QPushButton(parent);
     const QPixmap image = scpCornerButtonImage(kind, parent->devicePixelRatioF());
-    button->setIcon(QIcon(image));
+    // A disabled button shows its picture faded.
+    QPixmap faded(image.size());
+    faded.setDevicePixelRatio(image.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.35);
+    painter.drawPixmap(0, 0, image);
+    painter.end();
+    QIcon icon(image);
+    icon.addPixmap(faded, QIcon::Disabled);
+    button->setIcon(icon);
     const QSize size = image.deviceIndependentSize().toSize();
     button->setIconSize(size);
     button->setFixedSize(size);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
-                                         "QPushButton:disabled { opacity: 0.4; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     return button;
 }
 
