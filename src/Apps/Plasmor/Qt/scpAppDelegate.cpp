@@ -4,14 +4,20 @@
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 
+#include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 
@@ -53,6 +59,7 @@ void scpAppDelegate::didFinishLaunching()
         qWarning("setViewportPixelsPerInch failed: %s", error.what());
     }
     akAppDelegate::didFinishLaunching();
+    uiNetworkAccess();
 }
 
 int scpAppDelegate::viewportPixelsPerInch(bool tablet, double scale)
@@ -184,4 +191,47 @@ QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
     if (!file.open(QIODevice::ReadOnly) || offset < 0 || size <= 0 || offset > file.size() - size || !file.seek(offset))
         return QImage();
     return QImage::fromData(file.read(size), "PNG");
+}
+
+namespace {
+
+constexpr qint64 remoteImageLimit = qint64(32) << 20;
+
+}  // namespace
+
+void scpAppDelegate::getImageAsynchronouslyFromURL(
+    const QString& url, QLabel* imageView, std::function<QImage(const QImage&)> background,
+    std::function<void(const QImage&, const std::function<void()>& put)> mainThread)
+{
+    mAsyncImageOperationQueue.setMaxThreadCount(4);
+    QNetworkReply* reply = uiNetworkAccess().get(QNetworkRequest(QUrl(url)));
+    // Outside bytes: the answer may not grow past the limit.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > remoteImageLimit || total > remoteImageLimit)
+            reply->abort();
+    });
+    QPointer<QLabel> view(imageView);
+    QObject::connect(reply, &QNetworkReply::finished, &mImageFetches, [this, reply, view, background, mainThread] {
+        reply->deleteLater();
+        const QByteArray data = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        if (data.isEmpty())
+            return;
+        mAsyncImageOperationQueue.start([data, view, background, mainThread] {
+            QImage image = QImage::fromData(data);
+            if (image.isNull())
+                return;
+            if (background)
+                image = background(image);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [image, view, mainThread] {
+                auto put = [image, view] {
+                    if (view)
+                        view->setPixmap(QPixmap::fromImage(image));
+                };
+                if (mainThread)
+                    mainThread(image, put);
+                else
+                    put();
+            });
+        });
+    });
 }

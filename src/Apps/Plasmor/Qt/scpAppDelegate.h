@@ -7,10 +7,13 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 
 class QDateTime;
+class QImage;
+class QLabel;
 class scpMainViewController;
 
 /// The application's projects and the parked project live in its data
@@ -35,6 +38,17 @@ public:
     /// The preview stored in the project file `name` of the "Form" folder;
     /// null when the file has none or its header promises bytes it lacks.
     static QImage extractThumbnailFromFilePath(const QString& name);
+
+    /// Fetches a remote picture for `imageView`: decoded, and passed through
+    /// `background` when given, on a pool of at most four threads; then on
+    /// the main thread handed to `mainThread` with a callback that puts it
+    /// into the view, or put there directly. A transport error, an empty or
+    /// undecodable answer, one over 32 MiB, or a view gone by then leaves
+    /// the view as it was.
+    void
+    getImageAsynchronouslyFromURL(const QString& url, QLabel* imageView,
+                                  std::function<QImage(const QImage&)> background = {},
+                                  std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {});
 
     /// Tells the engine the viewport's density first, then launches.
     void didFinishLaunching() override;
@@ -73,4 +87,7 @@ private:
     scpMainViewController* mMainVC = nullptr;  // the window's
     // Shown in the window, which owns it; deleted once dismissed.
     QPointer<AlertOverlay> mAlertOverlay;
+    // Answers that arrive after the delegate has gone reach nobody.
+    QObject mImageFetches;
+    QThreadPool mAsyncImageOperationQueue;
 };

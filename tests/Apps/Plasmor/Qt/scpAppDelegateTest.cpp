@@ -4,12 +4,16 @@
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimeZone>
 
@@ -129,6 +133,62 @@ TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)
     EXPECT_TRUE(QTest::qWaitFor([&] { return after == 1; }, 2000));
     EXPECT_EQ(delegate->alertOverlay(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 2000));
+}
+
+// A web server on this machine: each path answers as the table says.
+class PictureServer : public QTcpServer {
+public:
+    PictureServer()
+    {
+        QImage picture(8, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QBuffer png(&mPicture);
+        png.open(QIODevice::WriteOnly);
+        picture.save(&png, "PNG");
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* client = nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, client, [this, client] {
+                const QByteArray request = client->readAll();
+                QByteArray status = "200 OK", body = mPicture;
+                if (request.startsWith("GET /broken"))
+                    body = "not a picture";
+                else if (request.startsWith("GET /missing"))
+                    status = "404 Not Found", body = "gone";
+                client->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body);
+                client->disconnectFromHost();
+            });
+        });
+    }
+    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path); }
+
+private:
+    QByteArray mPicture;
+};
+
+using RemoteImageTest = shelltest::ShellTest;
+
+TEST_F(RemoteImageTest, APictureReachesItsViewAndAFailureLeavesTheViewAlone)
+{
+    PictureServer server;
+    QLabel plain, passed, broken, missing;
+    delegate->getImageAsynchronouslyFromURL(server.url("figure.png"), &plain);
+    bool handedOver = false;
+    delegate->getImageAsynchronouslyFromURL(
+        server.url("figure.png"), &passed, [](const QImage& image) { return image.scaled(4, 2); },
+        [&](const QImage& image, const std::function<void()>& put) {
+            handedOver = image.size() == QSize(4, 2);
+            put();
+        });
+    delegate->getImageAsynchronouslyFromURL(server.url("broken"), &broken);
+    delegate->getImageAsynchronouslyFromURL(server.url("missing"), &missing);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !plain.pixmap().isNull() && handedOver; }));
+    EXPECT_EQ(plain.pixmap().size(), QSize(8, 4));
+    EXPECT_EQ(passed.pixmap().size(), QSize(4, 2));
+    QTest::qWait(200);
+    EXPECT_TRUE(broken.pixmap().isNull());
+    EXPECT_TRUE(missing.pixmap().isNull());
 }
 
 }  // namespace

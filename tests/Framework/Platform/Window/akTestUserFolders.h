@@ -7,15 +7,16 @@
 #include <utility>
 #include <vector>
 
-/// Points the user's configuration and data folders ($XDG_CONFIG_HOME,
-/// $XDG_DATA_HOME) at a new temporary folder for its lifetime, so that an
-/// application delegate under test neither reads nor writes the real
-/// user's defaults and projects. Programs started meanwhile inherit it.
+/// Points the user's configuration, data and cache folders
+/// ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME) at a new temporary
+/// folder for its lifetime, so that an application delegate under test
+/// neither reads nor writes the real user's defaults, projects and cached
+/// answers. Programs started meanwhile inherit it.
 class akTestUserFolders {
 public:
     akTestUserFolders()
     {
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             mSaved.emplace_back(variable, qgetenv(variable));
             qputenv(variable, mHome.path().toUtf8());
         }
