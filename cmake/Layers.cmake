@@ -59,6 +59,8 @@ set(PLASMOR_LAYERS
   # The application shell: its generic part, then the application's own
   uiShell
   scpAppShell
+  # The project browser and the community's screens
+  vornUI
 )
 
 # Fails when a library of the project links one at or above its own rank,

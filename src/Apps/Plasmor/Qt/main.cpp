@@ -1,6 +1,8 @@
 // The application: one window on the first document, or on the project it
 // parked when it last went away.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
@@ -12,6 +14,8 @@ int main(int argc, char** argv)
     akGLView::requestGLES2();
     QApplication application(argc, argv);
     akQuitOnTerminationSignals();
+    scpMainViewController::setDashboardMaker(
+        [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
     scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
     return application.exec();

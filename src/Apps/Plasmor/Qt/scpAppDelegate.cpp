@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -71,8 +72,19 @@ int scpAppDelegate::viewportPixelsPerInch(bool tablet, double scale)
 // takes the reopened project up at once.
 void scpAppDelegate::startupWithRestore()
 {
-    if (!userDefaults().value(QStringLiteral("DashboardStateActive")).toBool())
+    if (userDefaults().value(QStringLiteral("DashboardStateActive")).toBool())
+        startupWithoutRestore();
+    else
         mMainVC->loadRestoredProject();
+}
+
+void scpAppDelegate::startupWithoutRestore()
+{
+    QPointer<scpMainViewController> workspace(mMainVC);
+    QTimer::singleShot(100, mMainVC, [workspace] {
+        if (workspace)
+            workspace->showDashboard();
+    });
 }
 
 QWidget* scpAppDelegate::mainViewControllerWithApp(akUI::Application& application)

@@ -82,6 +82,8 @@ protected:
     std::unique_ptr<akPropertyToolbarDelegate> createPropertyToolbarDelegate() override;
     QString getLibraryAppDir() override;
     void startupWithRestore() override;
+    /// The project browser, 0.1 s after the launch.
+    void startupWithoutRestore() override;
 
 private:
     scpMainViewController* mMainVC = nullptr;  // the window's

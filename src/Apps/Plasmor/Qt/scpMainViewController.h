@@ -2,12 +2,14 @@
 // corner buttons over it and the bake of the skeleton into a sculpt mesh.
 #pragma once
 
-#include "Apps/Plasmor/Qt/vorn-ui/scpLocalAsset.h"
+#include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Window/akGLView.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -23,8 +25,13 @@ class Application;
 /// It follows the engine's notifications: a tool change asks the panels to
 /// rebind ("updateProperties"), an undo state change enables the undo and
 /// redo buttons. Main thread only.
-class scpMainViewController : public QWidget, private akGLViewDelegate {
+class scpMainViewController : public QWidget, public ProjectLauncherDelegate, private akGLViewDelegate {
 public:
+    /// Makes the project browser over the workspace; the program sets it, as
+    /// the browser's screens stand above the shell.
+    using DashboardMaker = std::function<QWidget*(scpMainViewController& presenter)>;
+    static void setDashboardMaker(DashboardMaker maker);
+
     /// The skeleton stage, until a bake succeeds, and the sculpt stage.
     enum Mode { SculptMode = 1, SkeletonMode = 2 };
 
@@ -58,9 +65,14 @@ public:
     /// it was) and makes it the current project; false when it failed.
     bool saveAsAction();
     /// A new project from the starting skeleton, saved at once.
-    void startNewProject();
+    void startNewProject() override;
     /// Opens a project of "Form"; a failure says so and leaves a new document.
-    bool loadExistingProject(const scpLocalAsset& asset);
+    bool loadExistingProject(const scpLocalAsset& asset) override;
+    /// Presents the project browser over the workspace, made on first use;
+    /// nothing without a maker.
+    void showDashboard();
+    /// Null while it is not on screen.
+    QWidget* dashboard() const { return mDashboard; }
     /// The project the application reopened at launch, at its stage.
     void loadRestoredProject();
     /// Opens the copy `asset` names in the temporary folder, reverts it to its
@@ -81,6 +93,7 @@ private:
     void onUndoStatusChanged();
     void onDoneConvertToSculpt(akAsyncOperation& operation);
     void followEngineStage();
+    void dismissDashboard();
 
     akGLView* mGLView;
     int mCurrentMode = SkeletonMode;
@@ -90,4 +103,5 @@ private:
     QPushButton* mLookAtButton = nullptr;
     std::vector<akNotificationCenter::Token> mObservations;
     scpLocalAsset mCurrentAsset;
+    QPointer<QWidget> mDashboard;
 };

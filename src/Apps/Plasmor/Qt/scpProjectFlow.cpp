@@ -66,13 +66,49 @@ bool scpMainViewController::saveAsAction()
     return saved;
 }
 
+namespace {
+
+scpMainViewController::DashboardMaker& flowDashboardMaker()
+{
+    static scpMainViewController::DashboardMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void scpMainViewController::setDashboardMaker(DashboardMaker maker)
+{
+    flowDashboardMaker() = std::move(maker);
+}
+
+void scpMainViewController::showDashboard()
+{
+    if (!mDashboard && flowDashboardMaker())
+        mDashboard = flowDashboardMaker()(*this);
+    if (!mDashboard)
+        return;
+    mDashboard->setParent(this);
+    mDashboard->setGeometry(rect());
+    mDashboard->show();
+    mDashboard->raise();
+}
+
+void scpMainViewController::dismissDashboard()
+{
+    if (mDashboard)
+        mDashboard->deleteLater();
+    mDashboard = nullptr;
+    akNotificationCenter::defaultCenter().post(QStringLiteral("DashboardDismissed"));
+}
+
 void scpMainViewController::startNewProject()
 {
     mCurrentMode = SkeletonMode;
     flowCall("initializeWithStartingSkeleton");
     flowCall("eraseCurrentDocumentUndo");
     saveAsAction();
-    akNotificationCenter::defaultCenter().post(QStringLiteral("DashboardDismissed"));
+    updateUIOverlay();
+    dismissDashboard();
 }
 
 // The stage follows whether the project has a sculpt mesh.
@@ -92,7 +128,7 @@ bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
     }
     mCurrentAsset = asset;
     followEngineStage();
-    akNotificationCenter::defaultCenter().post(QStringLiteral("DashboardDismissed"));
+    dismissDashboard();
     flowCall("setModifiedState", false);
     return true;
 }

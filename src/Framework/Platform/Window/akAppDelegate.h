@@ -87,6 +87,8 @@ public:
     void setHaveTemporaryFile(bool have);
     void setupByPreferences();
 
+    /// The application's user defaults, written at once by the setters here.
+    QSettings& userDefaults() const { return *mUserDefaults; }
     /// In the foreground and in use.
     bool isActive() const { return mLifeState == LifeState::Active; }
     akUI::Application& uiApp() const { return *mApplication; }
@@ -116,7 +118,6 @@ protected:
 
     void setLibraryAppDirCreated() { mLibraryAppDirCreated = true; }
     akImageIO& imageIO() { return mImageIO; }
-    QSettings& userDefaults() const { return *mUserDefaults; }
 
 private:
     enum class LifeState { Inactive, Active, Background };

@@ -62,18 +62,26 @@ int programColourDistance(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-// The share of pixels that differ clearly from the same pixel of `other`,
-// or, without one, from the picture's corner, which shows the background.
-double programChangedShare(const QImage& picture, const QImage& other = {})
+// The share of pixels that differ clearly from the same pixel of `other`.
+double programChangedShare(const QImage& picture, const QImage& other)
 {
-    const QRgb corner = picture.pixel(2, 2);
     long changed = 0;
     for (int y = 0; y < picture.height(); y += 2)
-        for (int x = 0; x < picture.width(); x += 2) {
-            const QRgb base = other.isNull() ? corner : other.pixel(x, y);
-            changed += programColourDistance(picture.pixel(x, y), base) > 48;
-        }
+        for (int x = 0; x < picture.width(); x += 2)
+            changed += programColourDistance(picture.pixel(x, y), other.pixel(x, y)) > 48;
     return double(changed) / ((picture.width() / 2) * (picture.height() / 2));
+}
+
+// The figure stands in the middle of the window in light grey; the browser
+// and the empty workspace are dark there.
+bool programShowsFigure(const QImage& picture)
+{
+    const QRect middle(picture.width() / 3, picture.height() / 4, picture.width() / 3, picture.height() / 2);
+    long light = 0;
+    for (int y = middle.top(); y < middle.bottom(); y += 2)
+        for (int x = middle.left(); x < middle.right(); x += 2)
+            light += qGray(picture.pixel(x, y)) > 80;
+    return light > (middle.width() / 2) * (middle.height() / 2) / 10;
 }
 
 bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
@@ -113,12 +121,22 @@ public:
                 mFrame = programWindowFrame();
             if (mFrame) {
                 const QImage picture = programPicture(*mFrame);
-                if (programChangedShare(picture) > 0.01)
+                if (programShowsFigure(picture))
                     shown = picture;
             }
             return shown || mProcess.state() == QProcess::NotRunning;
         });
         return shown;
+    }
+    /// A click at a point of the window, once it is there.
+    bool clickAt(const QPoint& point)
+    {
+        if (!programWaitFor([&] { return bool(mFrame = programWindowFrame()); }, 60000))
+            return false;
+        const QPoint at = mFrame->topLeft() + point;
+        std::ostringstream command;
+        command << "xdotool mousemove " << at.x() << ' ' << at.y() << " click 1";
+        return vxTest::runCommand(command.str()).first == 0;
     }
     /// A drag of the mouse across the window's middle.
     void drag()
@@ -150,7 +168,42 @@ private:
     std::optional<QRect> mFrame;
 };
 
-TEST(Program, QuittingParksTheFigureAndTheNextStartShowsItModified)
+// A user's first start: the browser, a new figure, a drag, quitting with
+// unsaved changes and starting again.
+TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
+{
+    SCP_REQUIRE_DISPLAY();
+    VX_REQUIRE_TOOL("xdotool");
+    akTestUserFolders home;
+
+    {
+        ProgramRun run;
+        // The browser's "New Vexling" button, top right, after its 0.1 s delay.
+        QThread::msleep(1500);
+        ASSERT_TRUE(run.clickAt(QPoint(768 - 30 - 80, 30 + 22)));
+        const std::optional<QImage> figure = run.waitForFigure();
+        ASSERT_TRUE(figure) << "the starting skeleton's body shows";
+        if (const char* path = std::getenv("PLASMOR_PROGRAM_PICTURE"))
+            figure->save(QString::fromLocal8Bit(path));
+        run.drag();
+        EXPECT_TRUE(run.waitForChange(*figure)) << "the drag turns the figure";
+        EXPECT_EQ(run.quit(), 0);
+    }
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(defaults.value("akHaveTemporaryFile").toBool()) << "quitting parked the figure";
+    EXPECT_FALSE(defaults.value("akModifiedState").toBool()) << "a new figure is saved at once";
+    const QString project = defaults.value("akCurrentDocument").toString();
+    EXPECT_TRUE(project.contains(QStringLiteral("/Plasmor/Form/"))) << project.toStdString();
+
+    ProgramRun again;
+    EXPECT_TRUE(again.waitForFigure()) << "the next start shows the figure again, without the browser";
+    EXPECT_EQ(again.quit(), 0);
+    defaults.sync();
+    EXPECT_EQ(defaults.value("akCurrentDocument").toString(), project) << "under its own name";
+}
+
+// An earlier session went away with unsaved changes.
+TEST(Program, AnUnsavedFigureComesBackModified)
 {
     SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
@@ -169,10 +222,6 @@ TEST(Program, QuittingParksTheFigureAndTheNextStartShowsItModified)
         ProgramRun run;
         const std::optional<QImage> figure = run.waitForFigure();
         ASSERT_TRUE(figure) << "the parked figure shows";
-        if (const char* path = std::getenv("PLASMOR_PROGRAM_PICTURE"))
-            figure->save(QString::fromLocal8Bit(path));
-        run.drag();
-        EXPECT_TRUE(run.waitForChange(*figure)) << "the drag turns the figure";
         EXPECT_EQ(run.quit(), 0);
     }
     QSettings defaults(home.settingsFile(), QSettings::IniFormat);

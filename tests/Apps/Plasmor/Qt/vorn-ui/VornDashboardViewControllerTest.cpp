@@ -1,0 +1,58 @@
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
+
+#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+
+namespace {
+
+class DashboardTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        scpMainViewController::setDashboardMaker(
+            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        scpMainViewController::setDashboardMaker({});
+    }
+    scpMainViewController& workspace() const { return *delegate->mainVC(); }
+    bool dashboardActive() const
+    {
+        return delegate->userDefaults().value(QStringLiteral("DashboardStateActive")).toBool();
+    }
+};
+
+// A first start shows the browser; a new project takes it away, and the
+// browser shown again lists that project, which opens.
+TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
+{
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
+    EXPECT_TRUE(dashboardActive());
+    QPointer<QWidget> first = workspace().dashboard();
+    first->findChild<QPushButton*>(QStringLiteral("newVexling"))->click();
+    EXPECT_EQ(workspace().dashboard(), nullptr);
+    // Deleted later, as a click's own handler cannot delete its window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(dashboardActive());
+    const QString project = workspace().currentAsset().filename();
+    ASSERT_FALSE(project.isEmpty());
+
+    workspace().showDashboard();
+    auto* tile = workspace().dashboard()->findChild<QToolButton*>(project);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->icon().isNull()) << "the project's stored preview";
+    tile->click();
+    EXPECT_EQ(workspace().dashboard(), nullptr);
+    EXPECT_EQ(workspace().currentAsset().filename(), project);
+}
+
+}  // namespace
