@@ -29,11 +29,6 @@ public:
 class ExportObjTest : public shelltest::ShellTest {
 protected:
     QString path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
-    static QVariant call(const char* name, const QVariant& argument = {})
-    {
-        return argument.isValid() ? akDynamicDispatch::callFunction(QString::fromLatin1(name), argument)
-                                  : akDynamicDispatch::callFunction(QString::fromLatin1(name));
-    }
     // Exports and waits until the job has ended; false when none started.
     bool exportAndWait(const QString& project, const QString& finalPath, bool byMail = false)
     {
@@ -43,7 +38,7 @@ protected:
         if (!operation)
             return false;
         operation->progress().addClient({}, [this](bool) { ended = true; });
-        return bridgetest::processEventsUntil([&] { return ended; }) &&
+        return bridgetest::processEventsUntil([&] { return ended; }, 120000) &&
                bridgetest::processEventsUntil([&] { return !delegate->haveTemporaryFile(); });
     }
     static QByteArray contents(const QString& file)

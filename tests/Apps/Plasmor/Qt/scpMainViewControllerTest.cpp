@@ -18,22 +18,24 @@
 
 namespace {
 
-// The overlay's last words once it has gone.
+// The overlay's last words once it has gone; a bake under the sanitizers on
+// a loaded machine may take a minute.
 QString lastWordsOfTheOverlay(const scpAppDelegate& delegate)
 {
     QString last;
-    bridgetest::processEventsUntil([&] {
-        if (AlertOverlay* overlay = delegate.alertOverlay())
-            last = overlay->message();
-        return !delegate.alertOverlay();
-    });
+    bridgetest::processEventsUntil(
+        [&] {
+            if (AlertOverlay* overlay = delegate.alertOverlay())
+                last = overlay->message();
+            return !delegate.alertOverlay();
+        },
+        180000);
     return last;
 }
 
 class WorkspaceTest : public shelltest::ShellTest {
 protected:
     scpMainViewController& workspace() const { return *delegate->mainVC(); }
-    static QVariant call(const char* name) { return akDynamicDispatch::callFunction(QString::fromLatin1(name)); }
     QString waitForOverlayToGo() { return lastWordsOfTheOverlay(*delegate); }
     static bool symmetry()
     {

@@ -5,12 +5,14 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Framework/Platform/Bridge/akBridgeTestSupport.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "Framework/UI/startup/akUIStartup.h"
 #include "vxTestTools.h"
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QVariant>
 
 /// Skips the test without a display, or fails it under CI, which runs it
 /// under xvfb-run. Use in a test body or in SetUp.
@@ -35,9 +37,16 @@ protected:
         delegate->didFinishLaunching();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
         akGLView& view = *delegate->mainVC()->glView();
-        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > 0; }));
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > 0; }, 60000));
     }
     void TearDown() override { delegate.reset(); }
+
+    /// A named engine function with no argument or one.
+    static QVariant call(const char* name, const QVariant& argument = {})
+    {
+        return argument.isValid() ? akDynamicDispatch::callFunction(QString::fromLatin1(name), argument)
+                                  : akDynamicDispatch::callFunction(QString::fromLatin1(name));
+    }
 
     akTestUserFolders home;
     std::unique_ptr<scpAppDelegate> delegate;

@@ -130,14 +130,14 @@ public:
     std::unique_ptr<RecordingApplication> app;
 };
 
-/// Runs the main thread's event loop until `done` holds, for at most ten
-/// seconds; answers whether it held.
-inline bool processEventsUntil(const std::function<bool()>& done)
+/// Runs the main thread's event loop until `done` holds, for at most
+/// `milliseconds`; answers whether it held.
+inline bool processEventsUntil(const std::function<bool()>& done, int milliseconds = 10000)
 {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 10000)
+        if (clock.elapsed() > milliseconds)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
