@@ -58,6 +58,8 @@ set(PLASMOR_LAYERS
   akQtUtilities akQtOverlayView
   # The application shell: its generic part, then the application's own
   uiShell
+  # The panels' slider: a generic component that renders through the binding
+  akQtTappableSlider
   scpAppShell
   # The project browser and the community's screens
   vornUI
