@@ -54,11 +54,7 @@ void scpAppDelegate::didFinishLaunching()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int density = viewportPixelsPerInch(true, screen ? screen->devicePixelRatio() : 1.0);
-    try {
-        akDynamicDispatch::callFunction(QStringLiteral("setViewportPixelsPerInch"), density);
-    } catch (const std::exception& error) {
-        qWarning("setViewportPixelsPerInch failed: %s", error.what());
-    }
+    akDynamicDispatch::tryCallFunction(QStringLiteral("setViewportPixelsPerInch"), {density});
     akAppDelegate::didFinishLaunching();
     uiNetworkAccess();
 }
@@ -188,12 +184,8 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
 QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
 {
     const QString path = FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + name;
-    QVariantList info;
-    try {
-        info = akDynamicDispatch::callFunction(QStringLiteral("getDocumentFileThumbnailPNGInfo"), path).toList();
-    } catch (const std::exception& error) {
-        qWarning("getDocumentFileThumbnailPNGInfo failed: %s", error.what());
-    }
+    const QVariantList info =
+        akDynamicDispatch::tryCallFunction(QStringLiteral("getDocumentFileThumbnailPNGInfo"), {path}).toList();
     if (info.size() < 2)
         return QImage();
     const qint64 offset = info[0].toLongLong();

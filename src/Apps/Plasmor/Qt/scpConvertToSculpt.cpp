@@ -8,29 +8,13 @@
 #include "Framework/Platform/Bridge/akProperty.h"
 #include "Framework/Platform/Bridge/akTemporaryObjects.h"
 
-#include <QDebug>
 #include <QVariant>
-
-namespace {
-
-std::shared_ptr<akAsyncOperation> convertStartBake()
-{
-    try {
-        akContext call(akContext::InteractionStart);
-        const QString key = akDynamicDispatch::callFunction(QStringLiteral("ImpToSculptAsync")).toString();
-        return key.isEmpty() ? nullptr : akTemporaryObjects::getAsyncOperation(key);
-    } catch (const std::exception& error) {
-        qWarning("The bake could not start: %s", error.what());
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 void scpMainViewController::convertToSculpt()
 {
     scpAppDelegate& app = *scpAppDelegate::appDelegate();
-    const std::shared_ptr<akAsyncOperation> operation = convertStartBake();
+    const std::shared_ptr<akAsyncOperation> operation =
+        akTemporaryObjects::callForAsyncOperation(akContext::InteractionStart, QStringLiteral("ImpToSculptAsync"), {});
     if (!operation) {
         // Nothing to follow: the overlay says so and goes, instead of staying up.
         app.showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, geometry(), true);
@@ -73,17 +57,13 @@ void scpMainViewController::onDoneConvertToSculpt(akAsyncOperation& operation)
         return;
     }
     app.updateAlertOverlayProgress(1.0f);
-    try {
-        akDynamicDispatch::callFunction(QStringLiteral("updateSculptConversionTime"), result.value(1));
-        akDynamicDispatch::callFunction(QStringLiteral("invokeTool"), QStringLiteral("Empty"));
-        akDynamicDispatch::callFunction(QStringLiteral("eraseCurrentDocumentUndo"));
-        akDynamicDispatch::callFunction(QStringLiteral("lookAt"), false);
-        const akProperty::Map session = akProperty::getSessionProperties();
-        if (const auto symmetry = session.find(QStringLiteral("ak.sculpt.symmetry")); symmetry != session.end())
-            symmetry->second->setBool(true);
-    } catch (const std::exception& error) {
-        qWarning("After the bake: %s", error.what());
-    }
+    akDynamicDispatch::tryCallFunction(QStringLiteral("updateSculptConversionTime"), {result.value(1)});
+    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {QStringLiteral("Empty")});
+    akDynamicDispatch::tryCallFunction(QStringLiteral("eraseCurrentDocumentUndo"));
+    akDynamicDispatch::tryCallFunction(QStringLiteral("lookAt"), {false});
+    const akProperty::Map session = akProperty::getSessionProperties();
+    if (const auto symmetry = session.find(QStringLiteral("ak.sculpt.symmetry")); symmetry != session.end())
+        symmetry->second->setBool(true);
     mCurrentMode = SculptMode;
     updateUIOverlay();
     app.dismissAlertOverlay(QStringLiteral("Conversion finished"), 1.0);

@@ -3,7 +3,6 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Framework/Platform/Bridge/akAsyncOperation.h"
 #include "Framework/Platform/Bridge/akContext.h"
-#include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProgress.h"
 #include "Framework/Platform/Bridge/akTemporaryObjects.h"
 
@@ -15,13 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-std::shared_ptr<akAsyncOperation> scpStartExport(const QString& exportPath)
-{
-    akContext call(akContext::Const);
-    const QString key = akDynamicDispatch::callFunction(QStringLiteral("sculptExportObjAsync"), exportPath).toString();
-    return key.isEmpty() ? nullptr : akTemporaryObjects::getAsyncOperation(key);
-}
 
 // The archive takes the final place in one rename, so the file there is
 // either the previous archive or the new one, never neither.
@@ -55,12 +47,8 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
         app.clearTemporaryFile();
     };
 
-    std::shared_ptr<akAsyncOperation> operation;
-    try {
-        operation = scpStartExport(exportPath);
-    } catch (const std::exception& error) {
-        qWarning("The export could not start: %s", error.what());
-    }
+    const std::shared_ptr<akAsyncOperation> operation = akTemporaryObjects::callForAsyncOperation(
+        akContext::Const, QStringLiteral("sculptExportObjAsync"), {exportPath});
     if (!operation) {
         reopenParked();
         return nullptr;

@@ -7,7 +7,6 @@
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
-#include <QDebug>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,19 +17,6 @@ namespace {
 // The workspace's size in points; the tab handles' height is not yet taken off.
 constexpr int workspaceWidth = 768;
 constexpr int workspaceHeight = 1024;
-
-// A screen's call into the engine reports a failure and goes on.
-void workspaceCall(const char* name, const QVariant& argument = {})
-{
-    try {
-        if (argument.isValid())
-            akDynamicDispatch::callFunction(QString::fromLatin1(name), argument);
-        else
-            akDynamicDispatch::callFunction(QString::fromLatin1(name));
-    } catch (const std::exception& error) {
-        qWarning("%s failed: %s", name, error.what());
-    }
-}
 
 QPushButton* workspaceCornerButton(QWidget* parent, scpCornerButton kind)
 {
@@ -145,20 +131,20 @@ void scpMainViewController::onUndoStatusChanged()
 
 void scpMainViewController::onUndoClicked()
 {
-    workspaceCall("undoCurrentDocument");
+    akDynamicDispatch::tryCallFunction(QStringLiteral("undoCurrentDocument"));
 }
 
 void scpMainViewController::onRedoClicked()
 {
-    workspaceCall("redoCurrentDocument");
+    akDynamicDispatch::tryCallFunction(QStringLiteral("redoCurrentDocument"));
 }
 
 void scpMainViewController::onHideSkelTapped()
 {
-    workspaceCall("toggleSupressManips");
+    akDynamicDispatch::tryCallFunction(QStringLiteral("toggleSupressManips"));
 }
 
 void scpMainViewController::onLookAtTapped()
 {
-    workspaceCall("lookAt", true);
+    akDynamicDispatch::tryCallFunction(QStringLiteral("lookAt"), {true});
 }

@@ -7,23 +7,11 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QVariant>
 
 namespace {
-
-QVariant flowCall(const char* name, const QVariant& argument = {})
-{
-    try {
-        return argument.isValid() ? akDynamicDispatch::callFunction(QString::fromLatin1(name), argument)
-                                  : akDynamicDispatch::callFunction(QString::fromLatin1(name));
-    } catch (const std::exception& error) {
-        qWarning("%s failed: %s", name, error.what());
-        return {};
-    }
-}
 
 akProperty* flowSymmetry(const akProperty::Map& session)
 {
@@ -35,7 +23,7 @@ akProperty* flowSymmetry(const akProperty::Map& session)
 
 void scpMainViewController::saveFile()
 {
-    if (!flowCall("isDocumentModified").toBool())
+    if (!akDynamicDispatch::tryCallFunction(QStringLiteral("isDocumentModified")).toBool())
         return;
     const QString previous = QFileInfo(scpAppDelegate::appDelegate()->getCurrentDocumentFilename()).fileName();
     // The previous file goes only once the new one is safely written.
@@ -104,8 +92,8 @@ void scpMainViewController::dismissDashboard()
 void scpMainViewController::startNewProject()
 {
     mCurrentMode = SkeletonMode;
-    flowCall("initializeWithStartingSkeleton");
-    flowCall("eraseCurrentDocumentUndo");
+    akDynamicDispatch::tryCallFunction(QStringLiteral("initializeWithStartingSkeleton"));
+    akDynamicDispatch::tryCallFunction(QStringLiteral("eraseCurrentDocumentUndo"));
     saveAsAction();
     updateUIOverlay();
     dismissDashboard();
@@ -114,7 +102,8 @@ void scpMainViewController::startNewProject()
 // The stage follows whether the project has a sculpt mesh.
 void scpMainViewController::followEngineStage()
 {
-    mCurrentMode = flowCall("sculptCheckIfBaked").toBool() ? SculptMode : SkeletonMode;
+    mCurrentMode =
+        akDynamicDispatch::tryCallFunction(QStringLiteral("sculptCheckIfBaked")).toBool() ? SculptMode : SkeletonMode;
     updateUIOverlay();
 }
 
@@ -129,7 +118,7 @@ bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
     mCurrentAsset = asset;
     followEngineStage();
     dismissDashboard();
-    flowCall("setModifiedState", false);
+    akDynamicDispatch::tryCallFunction(QStringLiteral("setModifiedState"), {false});
     return true;
 }
 
@@ -137,7 +126,7 @@ void scpMainViewController::loadRestoredProject()
 {
     scpAppDelegate& app = *scpAppDelegate::appDelegate();
     mCurrentAsset = scpLocalAsset(QFileInfo(app.getCurrentDocumentFilename()).fileName());
-    flowCall("setModifiedState", app.getModifiedState().value_or(false));
+    akDynamicDispatch::tryCallFunction(QStringLiteral("setModifiedState"), {app.getModifiedState().value_or(false)});
     followEngineStage();
 }
 
@@ -152,7 +141,7 @@ void scpMainViewController::loadProjectForSkeletonRevert(const scpLocalAsset& as
     mCurrentAsset = asset;
     mCurrentMode = SkeletonMode;
     updateUIOverlay();
-    flowCall("sculptRevertToSkeleton");
-    flowCall("lookAt", false);
+    akDynamicDispatch::tryCallFunction(QStringLiteral("sculptRevertToSkeleton"));
+    akDynamicDispatch::tryCallFunction(QStringLiteral("lookAt"), {false});
     saveAsAction();
 }

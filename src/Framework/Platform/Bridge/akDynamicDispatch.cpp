@@ -1,5 +1,6 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
+#include "Components/Base/Utility/vxUtilError.h"
 #include "Framework/PList/akPLSTArray.h"
 #include "Framework/PList/akPLSTDictionary.h"
 #include "Framework/PList/akPLSTScalar.h"
@@ -8,6 +9,7 @@
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIFunctionTable.h"
 
+#include <QDebug>
 #include <QStringList>
 #include <QVariant>
 
@@ -105,6 +107,26 @@ QVariant akDynamicDispatch::callFunc(const QString& name, const akDYD::Args& arg
     akUI::Application& application = akRequirePlatformApplication("akDynamicDispatch");
     const akDYD::ArgRef result = application.functionTable()->call(&application, asCString(name), args);
     return result ? itemAsObject(result->item()) : QVariant();
+}
+
+QVariant akDynamicDispatch::tryCallFunction(const QString& name, const QVariantList& arguments)
+{
+    try {
+        akDYD::Args args;
+        for (const QVariant& argument : arguments)
+            addArg(argument, args);
+        return callFunc(name, args);
+    } catch (const vxUtil::Error& error) {
+        qWarning() << name << "failed:" << error.message();
+    } catch (const std::exception& error) {
+        qWarning() << name << "failed:" << error.what();
+    }
+    return {};
+}
+
+QVariant akDynamicDispatch::tryCallFunction(const QString& name)
+{
+    return tryCallFunction(name, QVariantList());
 }
 
 void akDynamicDispatch::addArg(const QVariant& value, akDYD::Args& args)

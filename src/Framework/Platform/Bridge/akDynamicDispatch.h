@@ -39,6 +39,11 @@ public:
                                  const QVariant& d);
     /// The step every callFunction ends in.
     static QVariant callFunc(const QString& name, const akDYD::Args& args);
+    /// For the screens' steps that go on whatever the engine answers: any
+    /// failure, the engine's errors included, is reported as a warning naming
+    /// the function, and the answer is invalid.
+    static QVariant tryCallFunction(const QString& name, const QVariantList& arguments);
+    static QVariant tryCallFunction(const QString& name);
     /// Appends the value, converted, as a new argument.
     static void addArg(const QVariant& value, akDYD::Args& args);
 

@@ -2,6 +2,7 @@
 
 #include "Framework/Platform/Bridge/akAsyncOperation.h"
 #include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akImageConvert.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akString.h"
@@ -11,8 +12,10 @@
 #include "Framework/UI/akUIAsyncOperation.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 
+#include <QDebug>
 #include <QImage>
 #include <QString>
+#include <QVariant>
 
 akUI::TemporaryKeys& akTemporaryObjects::getKeys()
 {
@@ -45,6 +48,20 @@ std::shared_ptr<akAsyncOperation> akTemporaryObjects::getAsyncOperation(const QS
     if (!key)
         return nullptr;
     return akAsyncOperation::create(key.access()->object());
+}
+
+std::shared_ptr<akAsyncOperation> akTemporaryObjects::callForAsyncOperation(int mode, const QString& function,
+                                                                            const QVariantList& arguments)
+{
+    QString name;
+    try {
+        const akContext call(mode);
+        name = akDynamicDispatch::tryCallFunction(function, arguments).toString();
+    } catch (const std::exception& error) {
+        // The context itself may be refused, as without a document.
+        qWarning() << function << "failed:" << error.what();
+    }
+    return name.isEmpty() ? nullptr : getAsyncOperation(name);
 }
 
 void akTemporaryObjects::releaseObject(const QString& name)

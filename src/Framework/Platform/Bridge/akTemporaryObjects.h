@@ -2,6 +2,8 @@
 // under names.
 #pragma once
 
+#include <QtCore/qcontainerfwd.h>
+
 #include <memory>
 
 class QImage;
@@ -27,6 +29,12 @@ public:
     /// The operation filed under the name, in a new object; null for an
     /// unknown name or an entry that holds no operation.
     static std::shared_ptr<akAsyncOperation> getAsyncOperation(const QString& name);
+    /// Calls, in an engine context of `mode` (akContext's index), the named
+    /// function that files a background operation and answers its name, and
+    /// answers the operation, not started; null when the context or the call
+    /// fails (reported) or the call names none.
+    static std::shared_ptr<akAsyncOperation> callForAsyncOperation(int mode, const QString& function,
+                                                                   const QVariantList& arguments);
     /// Removes the entry; nothing for an unknown name.
     static void releaseObject(const QString& name);
 };

@@ -2,7 +2,6 @@
 
 #include "Components/Base/OS/vxOSClock.h"
 #include "Components/Base/OS/vxOSTemp.h"
-#include "Components/Base/Utility/vxUtilError.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDrawPolicy.h"
@@ -32,8 +31,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <exception>
-
 namespace {
 
 akAppDelegate* s_appDelegate = nullptr;
@@ -55,14 +52,7 @@ double delegateDisplayScale()
 template <class... Values>
 QVariant delegateCall(const char* name, const Values&... values)
 {
-    try {
-        return akDynamicDispatch::callFunction(QString::fromLatin1(name), QVariant(values)...);
-    } catch (const vxUtil::Error& error) {
-        qWarning("%s failed: %s", name, error.message());
-    } catch (const std::exception& error) {
-        qWarning("%s failed: %s", name, error.what());
-    }
-    return {};
+    return akDynamicDispatch::tryCallFunction(QString::fromLatin1(name), {QVariant(values)...});
 }
 
 // Keeps the sculpt mesh's draw policy and shows the mesh without the

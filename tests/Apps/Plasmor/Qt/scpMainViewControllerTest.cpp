@@ -186,6 +186,9 @@ TEST(WorkspaceWithoutDocument, ABakeThatCannotStartTakesTheOverlayDown)
     delegate.didFinishLaunching();
     delegate.mainVC()->convertToSculpt();
     EXPECT_EQ(lastWordsOfTheOverlay(delegate), QStringLiteral("Conversion failed"));
+    // The engine's own errors stop at the screen too.
+    delegate.mainVC()->onUndoClicked();
+    delegate.mainVC()->onLookAtTapped();
 }
 
 }  // namespace

@@ -115,6 +115,9 @@ TEST_F(DynamicDispatchTest, CallsPassUpToFourValuesInTheFunctionsMode)
         << "a Bare function gets its context first";
 
     EXPECT_THROW(akDynamicDispatch::callFunction("no such function"), vxUtil::Error);
+    // The screens' form reports the engine's error and answers nothing.
+    EXPECT_FALSE(akDynamicDispatch::tryCallFunction("no such function").isValid());
+    EXPECT_EQ(akDynamicDispatch::tryCallFunction("record", {1, 2}), QVariant(2.0));
 }
 
 TEST_F(DynamicDispatchTest, PlatformMethodsBecomeNamedFunctions)
