@@ -3,7 +3,6 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
-
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
@@ -25,6 +24,8 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr qint64 remoteImageLimit = qint64(32) << 20;
 
 // An overlay that has left the screen is of no further use.
 void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
@@ -196,12 +197,6 @@ QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
         return QImage();
     return QImage::fromData(file.read(size), "PNG");
 }
-
-namespace {
-
-constexpr qint64 remoteImageLimit = qint64(32) << 20;
-
-}  // namespace
 
 void scpAppDelegate::getImageAsynchronouslyFromURL(
     const QString& url, QLabel* imageView, std::function<QImage(const QImage&)> background,

@@ -122,11 +122,11 @@ bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
     return true;
 }
 
+// The platform delegate has already given the reopened project its name and
+// modified state.
 void scpMainViewController::loadRestoredProject()
 {
-    scpAppDelegate& app = *scpAppDelegate::appDelegate();
-    mCurrentAsset = scpLocalAsset(QFileInfo(app.getCurrentDocumentFilename()).fileName());
-    akDynamicDispatch::tryCallFunction(QStringLiteral("setModifiedState"), {app.getModifiedState().value_or(false)});
+    mCurrentAsset = scpLocalAsset(QFileInfo(scpAppDelegate::appDelegate()->getCurrentDocumentFilename()).fileName());
     followEngineStage();
 }
 

@@ -300,11 +300,7 @@ void akAppDelegate::saveTemporaryFile()
         qWarning() << "saveTemporaryFile: the project could not be written to" << temporary;
         return;
     }
-    {
-        akContext call(akContext::Const);
-        if (akUI::Document* document = mApplication->getCurrentDocument())
-            document->setFilename(asIString(filename.toString()));
-    }
+    nameCurrentDocument(filename.toString());
     setCurrentDocumentFilename(filename.toString());
     setHaveTemporaryFile(true);
     delegateCall("setModifiedState", modified);
@@ -330,13 +326,16 @@ bool akAppDelegate::reopenParkedDocument()
     const QString temporary = getTemporaryDocumentFilename();
     if (temporary.isEmpty() || !delegateCall("openDocumentWithFilenameNoConfirm", temporary).toBool())
         return false;
-    {
-        akContext call(akContext::Const);
-        if (akUI::Document* document = mApplication->getCurrentDocument())
-            document->setFilename(asIString(getCurrentDocumentFilename()));
-    }
+    nameCurrentDocument(getCurrentDocumentFilename());
     delegateCall("setModifiedState", getModifiedState().value_or(false));
     return true;
+}
+
+void akAppDelegate::nameCurrentDocument(const QString& path)
+{
+    akContext call(akContext::Const);
+    if (akUI::Document* document = mApplication->getCurrentDocument())
+        document->setFilename(asIString(path));
 }
 
 QString akAppDelegate::getTemporaryDocumentFilename()

@@ -101,8 +101,6 @@ public:
 
     /// Whether a parked project is to be restored after the next suspension.
     bool shouldRestoreTemp = false;
-    /// Kept for the shell.
-    bool docWasUnnamed = false;
 
 protected:
     // The shell's hooks; the base answers nothing.
@@ -123,6 +121,8 @@ private:
     enum class LifeState { Inactive, Active, Background };
 
     void followPlatformState();
+    /// The engine's document takes the name without being saved; empty: untitled.
+    void nameCurrentDocument(const QString& path);
     void comeToForeground();
     void goToBackground();
 

@@ -16,9 +16,6 @@ public:
     explicit akMemoryPressure(std::function<void()> warned, QObject* parent = nullptr);
     ~akMemoryPressure() override;
 
-    /// Whether the kernel takes the request.
-    bool isWatching() const { return mNotifier != nullptr; }
-
 private:
     std::function<void()> mWarned;
     int mFile = -1;
