@@ -123,7 +123,6 @@ public:
         mTimer.stop();
         hide();
     }
-    bool isAnimating() const { return mTimer.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
