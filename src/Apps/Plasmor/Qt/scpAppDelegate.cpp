@@ -184,7 +184,7 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
 
 QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
 {
-    const QString path = FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + name;
+    const QString path = FileIO::getPathInDir(FileIO::FormFolder, name);
     const QVariantList info =
         akDynamicDispatch::tryCallFunction(QStringLiteral("getDocumentFileThumbnailPNGInfo"), {path}).toList();
     if (info.size() < 2)

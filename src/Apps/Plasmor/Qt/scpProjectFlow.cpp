@@ -46,7 +46,7 @@ bool scpMainViewController::saveAsAction()
         symmetry->setBool(false);
     const QString name = scpAppDelegate::generateNewFileName();
     const bool saved =
-        scpAppDelegate::appDelegate()->saveDocumentAs(FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + name, true);
+        scpAppDelegate::appDelegate()->saveDocumentAs(FileIO::getPathInDir(FileIO::FormFolder, name), true);
     if (symmetry)
         symmetry->setBool(symmetryWas);
     if (saved)
@@ -109,7 +109,7 @@ void scpMainViewController::followEngineStage()
 
 bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
 {
-    const QString path = FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + asset.filename();
+    const QString path = FileIO::getPathInDir(FileIO::FormFolder, asset.filename());
     if (!scpAppDelegate::appDelegate()->openDocumentWithFilename(path)) {
         showBlockAlertView(this, QStringLiteral("File Error"), QStringLiteral("The document could not be loaded"),
                            QStringLiteral("OK"));

@@ -79,7 +79,7 @@ TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
     EXPECT_TRUE(symmetry()) << "the save keeps symmetry as it was";
     const QString copy = QStringLiteral("revert-%1.kpf").arg(QCoreApplication::applicationPid());
     QFile::remove(QDir::temp().filePath(copy));
-    ASSERT_TRUE(QFile::copy(FileIO::getDirectoryPath(FileIO::FormFolder) + '/' + workspace().currentAsset().filename(),
+    ASSERT_TRUE(QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, workspace().currentAsset().filename()),
                             QDir::temp().filePath(copy)));
     workspace().loadProjectForSkeletonRevert(scpLocalAsset(copy));
     QFile::remove(QDir::temp().filePath(copy));

@@ -156,6 +156,11 @@ bool FileIO::saveThumbToDir(const QString& folder, const QString& fileName, cons
     return fileIOSaveNamed(folder, fileIOThumbName(fileName), data);
 }
 
+QString FileIO::getPathInDir(const QString& folder, const QString& fileName)
+{
+    return fileIOEntryPath(folder, fileName);
+}
+
 bool FileIO::fileExistInDir(const QString& folder, const QString& fileName)
 {
     const QString path = fileIOEntryPath(folder, fileName);

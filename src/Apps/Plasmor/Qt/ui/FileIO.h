@@ -63,6 +63,9 @@ public:
     static bool saveThumbToDir(const QString& folder, const QString& fileName, const QByteArray& data);
 
     static bool fileExistInDir(const QString& folder, const QString& fileName);
+    /// The path of the file in the folder, the name cut to its last path
+    /// component; empty for a refused name.
+    static QString getPathInDir(const QString& folder, const QString& fileName);
     /// Removes the file; a null or refused name removes nothing. Errors are
     /// ignored.
     static void deleteFileinDir(const QString& folder, const QString& fileName);
