@@ -2,7 +2,9 @@
 // parked when it last went away.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
@@ -13,9 +15,13 @@ int main(int argc, char** argv)
 {
     akGLView::requestGLES2();
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(PLASMOR_VERSION));
     akQuitOnTerminationSignals();
+    VornComponentStyleManager::install();
     scpMainViewController::setDashboardMaker(
         [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+    scpMainViewController::setProjectCardMaker(
+        [](scpMainViewController& presenter) { return new VornDetailsViewController(presenter); });
     scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
     return application.exec();

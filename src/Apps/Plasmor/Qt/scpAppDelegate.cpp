@@ -3,8 +3,10 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -58,6 +60,49 @@ void scpAppDelegate::didFinishLaunching()
     akDynamicDispatch::tryCallFunction(QStringLiteral("setViewportPixelsPerInch"), {density});
     akAppDelegate::didFinishLaunching();
     uiNetworkAccess();
+    updateVersionTitle();
+    // As when the platform refuses push registration: the browser still
+    // hears that it may talk to the community.
+    prepareMarketplace([this] {
+        QTimer::singleShot(100, mMainVC, [] {
+            akNotificationCenter::defaultCenter().post(QStringLiteral("readyForMarketplaceRequests"));
+        });
+    });
+}
+
+void scpAppDelegate::updateVersionTitle()
+{
+    const QString commit = akDynamicDispatch::tryCallFunction(QStringLiteral("getVersionInfo"))
+                               .toMap()
+                               .value(QStringLiteral("shortCommitID"))
+                               .toString();
+    if (commit.isEmpty() || commit == QLatin1String("000000"))
+        return;
+    userDefaults().setValue(QStringLiteral("aboutTitle"),
+                            QStringLiteral("%1 Build %2").arg(QCoreApplication::applicationVersion(), commit));
+    userDefaults().sync();
+}
+
+scpAppDelegate::CommunityConfiguration scpAppDelegate::communityConfiguration() const
+{
+    const QSettings& settings = userDefaults();
+    auto value = [&settings](const char* key, const char* fallback) {
+        return settings.value(QLatin1String(key), QLatin1String(fallback)).toString();
+    };
+    CommunityConfiguration configuration;
+    configuration.domain =
+        value(uiApplicationUtilities::communityDomainKey, uiApplicationUtilities::defaultCommunityDomain);
+    configuration.plasticDomain = value("communityAPIDomain", "api.community.plasmor.app");
+    configuration.uploadDomain = value("communityUploadDomain", "upload.community.plasmor.app");
+    configuration.affiliateCode = value("affiliateCode", "PLSM19");
+    configuration.appId = QStringLiteral("19");
+    return configuration;
+}
+
+void scpAppDelegate::prepareMarketplace(const std::function<void()>& ready)
+{
+    if (ready)
+        ready();
 }
 
 int scpAppDelegate::viewportPixelsPerInch(bool tablet, double scale)

@@ -50,8 +50,29 @@ public:
                                   std::function<QImage(const QImage&)> background = {},
                                   std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {});
 
-    /// Tells the engine the viewport's density first, then launches.
+    /// Tells the engine the viewport's density first, then launches; then
+    /// the version title, and the community's readiness (this platform
+    /// offers no push notifications, so none are registered).
     void didFinishLaunching() override;
+
+    /// Stores "<version> Build <short commit id>" under "aboutTitle" for the
+    /// settings page, unless the build has no commit id ("000000").
+    void updateVersionTitle();
+
+    /// The community service's hosts and the application's identity towards
+    /// it, from the settings file (keys "communityDomain",
+    /// "communityAPIDomain", "communityUploadDomain", "affiliateCode"), each
+    /// with its deployment's default.
+    struct CommunityConfiguration {
+        QString domain, plasticDomain, uploadDomain;
+        bool staging = false;
+        QString affiliateCode, appId;
+    };
+    CommunityConfiguration communityConfiguration() const;
+
+    /// Runs `ready` (may be empty) once the community's requests may start.
+    /// No member signs in on this build, so that is at once.
+    void prepareMarketplace(const std::function<void()>& ready);
     /// Pixels per inch of the viewport: 132 points per inch on a tablet, 163
     /// on a phone, times the screen's scale, truncated. The application is
     /// laid out as the tablet.

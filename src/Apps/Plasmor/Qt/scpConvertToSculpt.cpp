@@ -65,6 +65,7 @@ void scpMainViewController::onDoneConvertToSculpt(akAsyncOperation& operation)
     if (const auto symmetry = session.find(QStringLiteral("ak.sculpt.symmetry")); symmetry != session.end())
         symmetry->second->setBool(true);
     mCurrentMode = SculptMode;
+    removeRooms();
     updateUIOverlay();
     app.dismissAlertOverlay(QStringLiteral("Conversion finished"), 1.0);
 }

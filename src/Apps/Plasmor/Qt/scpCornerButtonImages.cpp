@@ -76,3 +76,17 @@ QPixmap scpCornerButtonImage(scpCornerButton button, qreal pixelRatio)
     }
     return picture;
 }
+
+QPixmap scpProjectButtonGlyph(qreal pixelRatio)
+{
+    QPixmap picture(QSize(24, 24) * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1.5));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            painter.drawRoundedRect(QRectF(2 + column * 11, 2 + row * 11, 9, 9), 1.5, 1.5);
+    return picture;
+}

@@ -2,19 +2,22 @@
 
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
+#include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Framework/Platform/Bridge/RTBNotificationCenter.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QToolButton>
 #include <QVariant>
 
 namespace {
 
-// The workspace's size in points; the tab handles' height is not yet taken off.
+// The workspace's size in points.
 constexpr int workspaceWidth = 768;
 constexpr int workspaceHeight = 1024;
 
@@ -45,7 +48,7 @@ QPushButton* workspaceCornerButton(QWidget* parent, scpCornerButton kind)
 }  // namespace
 
 scpMainViewController::scpMainViewController(akUI::Application& application, QWidget* parent)
-    : QWidget(parent), mGLView(new akGLView(application, this))
+    : QWidget(parent), mGLView(new akGLView(application, this)), mTouchBlocker(new QWidget(this))
 {
     FileIO::createDirectory(FileIO::FormFolder);
     QPalette background = palette();
@@ -55,10 +58,10 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
     resize(workspaceWidth, workspaceHeight);
 
     mGLView->setViewDelegate(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mGLView);
+    mGLView->setGeometry(rect());
     mGLView->lower();
+    mGLView->installEventFilter(this);
+    mTouchBlocker->hide();
 
     akNotificationCenter& center = akNotificationCenter::defaultCenter();
     mObservations.push_back(center.addObserver(QString::fromLatin1(kRTBToolChangeNotification),
@@ -86,6 +89,18 @@ void scpMainViewController::setupCornerButtons()
     mRedoButton = workspaceCornerButton(this, scpCornerButton::Redo);
     mHideSkelButton = workspaceCornerButton(this, scpCornerButton::Skeleton);
     mLookAtButton = workspaceCornerButton(this, scpCornerButton::LookAt);
+    mCardButton = new QToolButton(this);
+    mCardButton->setIcon(QIcon(scpProjectButtonGlyph(devicePixelRatioF())));
+    mCardButton->setIconSize(QSize(24, 24));
+    mCardButton->setText(QStringLiteral("Project"));
+    mCardButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mCardButton->setFocusPolicy(Qt::NoFocus);
+    // The back plate: the corner buttons' dark translucent tone.
+    mCardButton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; margin: 4px;"
+                                              " background: rgba(0, 0, 0, 110); padding: 6px; }"));
+    uiComponentStyle::decorateButtonText(*mCardButton, 1);
+    mCardButton->setFixedSize(80, 72);
+    mCardButton->move(0, 0);
     mUndoButton->move(5, workspaceHeight - 5 - mUndoButton->height());
     mRedoButton->move(workspaceWidth - 5 - mRedoButton->width(), workspaceHeight - 5 - mRedoButton->height());
     mHideSkelButton->move(workspaceWidth - 50 - mHideSkelButton->width(), 5);
@@ -94,19 +109,44 @@ void scpMainViewController::setupCornerButtons()
     connect(mRedoButton, &QPushButton::clicked, this, [this] { onRedoClicked(); });
     connect(mHideSkelButton, &QPushButton::clicked, this, [this] { onHideSkelTapped(); });
     connect(mLookAtButton, &QPushButton::clicked, this, [this] { onLookAtTapped(); });
+    connect(mCardButton, &QToolButton::clicked, this, [this] { onProjectCardIconTapped(); });
 }
 
-// Undo and redo move 15 points in from their corners once the rooms are up.
+// Undo and redo move 15 points in from their corners and up over the tool bar
+// once the rooms are up.
 void scpMainViewController::resetCornerButtonPositions()
 {
-    mUndoButton->move(20, workspaceHeight - 20 - mUndoButton->height());
-    mRedoButton->move(workspaceWidth - 20 - mRedoButton->width(), workspaceHeight - 20 - mRedoButton->height());
+    const scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed();
+    const int toolsHeight = rooms ? rooms->toolsViewHeight() : 0;
+    mUndoButton->move(20, workspaceHeight - 20 - toolsHeight - mUndoButton->height());
+    mRedoButton->move(workspaceWidth - 20 - mRedoButton->width(),
+                      workspaceHeight - 20 - toolsHeight - mRedoButton->height());
 }
 
 void scpMainViewController::updateUIOverlay()
 {
+    scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed();
+    if (rooms && rooms->numberOfTabs() > 0)
+        return;
     mHideSkelButton->setVisible(mCurrentMode == SkeletonMode);
+    if (rooms)
+        rooms->buildRooms(*this);
     resetCornerButtonPositions();
+}
+
+void scpMainViewController::removeRooms()
+{
+    if (scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed())
+        rooms->removeBladesAndTabs();
+}
+
+// The view fills the workspace except while it stands in the project card.
+void scpMainViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!mProjectCard)
+        mGLView->setGeometry(rect());
+    mTouchBlocker->setGeometry(rect());
 }
 
 void scpMainViewController::onToolChanged()

@@ -1,5 +1,6 @@
 // scpMainViewController, the workspace screen: the engine's GL view, the
-// corner buttons over it and the bake of the skeleton into a sculpt mesh.
+// corner buttons over it, the rooms along its bottom edge, the bake of the
+// skeleton into a sculpt mesh and the project card.
 #pragma once
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
@@ -10,10 +11,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPushButton;
+class QToolButton;
 class akAsyncOperation;
+class scpProjectCard;
 
 namespace akUI {
 class Application;
@@ -21,7 +25,8 @@ class Application;
 
 /// The application's one editing screen, 768 x 1024 points, for the whole
 /// run. The GL view fills it behind everything else; undo and redo sit in
-/// the bottom corners, the skeleton and look-at buttons in the top right.
+/// the bottom corners above the rooms' tool bar, the skeleton and look-at
+/// buttons in the top right, the project button in the top left.
 /// It follows the engine's notifications: a tool change asks the panels to
 /// rebind ("updateProperties"), an undo state change enables the undo and
 /// redo buttons. Main thread only.
@@ -31,6 +36,9 @@ public:
     /// the browser's screens stand above the shell.
     using DashboardMaker = std::function<QWidget*(scpMainViewController& presenter)>;
     static void setDashboardMaker(DashboardMaker maker);
+    /// Makes the project card; set by the program likewise.
+    using ProjectCardMaker = std::function<scpProjectCard*(scpMainViewController& presenter)>;
+    static void setProjectCardMaker(ProjectCardMaker maker);
 
     /// The skeleton stage, until a bake succeeds, and the sculpt stage.
     enum Mode { SculptMode = 1, SkeletonMode = 2 };
@@ -41,8 +49,9 @@ public:
     akGLView* glView() const { return mGLView; }
     int currentMode() const { return mCurrentMode; }
 
-    /// The skeleton button shows only at the skeleton stage; undo and redo
-    /// move up from the corners.
+    /// Builds the rooms of the stage when there are none: the skeleton
+    /// button shows only at the skeleton stage; undo and redo move up from
+    /// the corners to clear the tool bar.
     void updateUIOverlay();
     void resetCornerButtonPositions();
 
@@ -60,34 +69,52 @@ public:
     // The project flow: every project is a file of the "Form" folder.
     /// Saves a modified project under a new name, then removes its previous
     /// file; a failed save keeps that file and says so. Nothing to save: nothing.
-    void saveFile();
+    void saveFile() override;
     /// Saves under a new name in "Form" (symmetry off for the picture, then as
     /// it was) and makes it the current project; false when it failed.
-    bool saveAsAction();
+    bool saveAsAction() override;
     /// A new project from the starting skeleton, saved at once.
     void startNewProject() override;
     /// Opens a project of "Form"; a failure says so and leaves a new document.
     bool loadExistingProject(const scpLocalAsset& asset) override;
     /// Presents the project browser over the workspace, made on first use;
     /// nothing without a maker.
-    void showDashboard();
+    void showDashboard() override;
     /// Null while it is not on screen.
     QWidget* dashboard() const { return mDashboard; }
     /// The project the application reopened at launch, at its stage.
     void loadRestoredProject();
     /// Opens the copy `asset` names in the temporary folder, reverts it to its
     /// skeleton and saves that as a new project.
-    void loadProjectForSkeletonRevert(const scpLocalAsset& asset);
+    void loadProjectForSkeletonRevert(const scpLocalAsset& asset) override;
     const scpLocalAsset& currentAsset() const { return mCurrentAsset; }
+
+    // The project card: the workspace's view flies into the card's picture
+    // frame and back; the corner buttons hide and the tool bar dims meanwhile.
+    void onProjectCardIconTapped();
+    void showDetailsWithCompletionBlock(std::function<void()> completion) override;
+    void hideDetails(QWidget* view, int action, std::function<void()> completion) override;
+    /// Null while none is shown.
+    scpProjectCard* projectCard() const { return mProjectCard; }
 
     QPushButton* undoButton() const { return mUndoButton; }
     QPushButton* redoButton() const { return mRedoButton; }
     QPushButton* hideSkelButton() const { return mHideSkelButton; }
     QPushButton* lookAtButton() const { return mLookAtButton; }
+    QToolButton* cardButton() const { return mCardButton; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onViewTouchBegan() override {}
     void setupCornerButtons();
+    void restoreCornerButtons();
+    /// Before the stage changes.
+    void removeRooms();
+    void flyGLView(const QRect& to, std::function<void()> landed);
+    void blockTouches(bool blocked);
     void onToolChanged();
     void onDocUpdate();
     void onUndoStatusChanged();
@@ -101,7 +128,15 @@ private:
     QPushButton* mRedoButton = nullptr;
     QPushButton* mHideSkelButton = nullptr;
     QPushButton* mLookAtButton = nullptr;
+    QToolButton* mCardButton = nullptr;
+    // Eats input while the view flies.
+    QWidget* mTouchBlocker;
     std::vector<akNotificationCenter::Token> mObservations;
     scpLocalAsset mCurrentAsset;
     QPointer<QWidget> mDashboard;
+    QPointer<scpProjectCard> mProjectCard;
+    // Where the GL view stood before it flew into the card.
+    QRect mCurrentGLFrame;
+    // Where a tap on the view in the card began; none outside one.
+    std::optional<QPoint> mTapInCardStart;
 };

@@ -92,6 +92,7 @@ void scpMainViewController::dismissDashboard()
 void scpMainViewController::startNewProject()
 {
     mCurrentMode = SkeletonMode;
+    removeRooms();
     akDynamicDispatch::tryCallFunction(QStringLiteral("initializeWithStartingSkeleton"));
     akDynamicDispatch::tryCallFunction(QStringLiteral("eraseCurrentDocumentUndo"));
     saveAsAction();
@@ -109,6 +110,7 @@ void scpMainViewController::followEngineStage()
 
 bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
 {
+    removeRooms();
     const QString path = FileIO::getPathInDir(FileIO::FormFolder, asset.filename());
     if (!scpAppDelegate::appDelegate()->openDocumentWithFilename(path)) {
         showBlockAlertView(this, QStringLiteral("File Error"), QStringLiteral("The document could not be loaded"),
@@ -138,6 +140,7 @@ void scpMainViewController::loadProjectForSkeletonRevert(const scpLocalAsset& as
                            QStringLiteral("OK"));
         return;
     }
+    removeRooms();
     mCurrentAsset = asset;
     mCurrentMode = SkeletonMode;
     updateUIOverlay();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -133,6 +134,30 @@ TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)
     EXPECT_TRUE(QTest::qWaitFor([&] { return after == 1; }, 2000));
     EXPECT_EQ(delegate->alertOverlay(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 2000));
+}
+
+using LaunchSettingsTest = shelltest::ShellTest;
+
+// The version title names the build's commit; the community's hosts and the
+// affiliate code are settings with the deployment's defaults.
+TEST_F(LaunchSettingsTest, TheVersionTitleAndTheCommunitysConfiguration)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    delegate->userDefaults().setValue(QStringLiteral("aboutTitle"), QStringLiteral("earlier"));
+    delegate->updateVersionTitle();
+    const QString commit = call("getVersionInfo").toMap().value(QStringLiteral("shortCommitID")).toString();
+    EXPECT_EQ(delegate->userDefaults().value(QStringLiteral("aboutTitle")).toString(),
+              commit == QLatin1String("000000") ? QStringLiteral("earlier") : QStringLiteral("1.0 Build ") + commit);
+
+    scpAppDelegate::CommunityConfiguration configuration = delegate->communityConfiguration();
+    EXPECT_EQ(configuration.affiliateCode, QStringLiteral("PLSM19"));
+    EXPECT_EQ(configuration.appId, QStringLiteral("19"));
+    EXPECT_FALSE(configuration.staging);
+    delegate->userDefaults().setValue(QStringLiteral("affiliateCode"), QStringLiteral("AB12CD"));
+    delegate->userDefaults().setValue(QStringLiteral("communityUploadDomain"), QStringLiteral("up.example.org"));
+    configuration = delegate->communityConfiguration();
+    EXPECT_EQ(configuration.affiliateCode, QStringLiteral("AB12CD"));
+    EXPECT_EQ(configuration.uploadDomain, QStringLiteral("up.example.org"));
 }
 
 // A web server on this machine: each path answers as the table says.

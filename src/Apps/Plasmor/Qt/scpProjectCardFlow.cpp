@@ -1,0 +1,202 @@
+// The workspace under the project card: its view flies into the card's
+// picture frame and back.
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/scpProjectCard.h"
+#include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVariant>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int cardFlightMs = 500;
+constexpr int cardFadeMs = 250;
+// A press that moves further is a drag, not a tap on the card's picture.
+constexpr int cardTapSlop = 10;
+
+scpMainViewController::ProjectCardMaker& cardMaker()
+{
+    static scpMainViewController::ProjectCardMaker maker;
+    return maker;
+}
+
+// Fades `view` to `opacity`, then runs `done`.
+void cardFade(QWidget* view, double opacity, std::function<void()> done)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(effect);
+    }
+    auto* fade = new QPropertyAnimation(effect, "opacity", view);
+    fade->setDuration(cardFadeMs);
+    fade->setEndValue(opacity);
+    if (done)
+        QObject::connect(fade, &QAbstractAnimation::finished, view, std::move(done));
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace
+
+void scpMainViewController::setProjectCardMaker(ProjectCardMaker maker)
+{
+    cardMaker() = std::move(maker);
+}
+
+void scpMainViewController::onProjectCardIconTapped()
+{
+    blockTouches(true);
+    for (QWidget* button :
+         {static_cast<QWidget*>(mHideSkelButton), static_cast<QWidget*>(mLookAtButton),
+          static_cast<QWidget*>(mUndoButton), static_cast<QWidget*>(mRedoButton), static_cast<QWidget*>(mCardButton)})
+        button->hide();
+    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {QStringLiteral("Empty")});
+    showDetailsWithCompletionBlock({});
+}
+
+void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()> completion)
+{
+    if (mProjectCard || !cardMaker()) {
+        blockTouches(false);
+        restoreCornerButtons();
+        return;
+    }
+    if (scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed())
+        rooms->coverForProjectCard();
+    akNotificationCenter::defaultCenter().post(QStringLiteral("showingProjectCard"));
+
+    scpProjectCard* card = cardMaker()(*this);
+    mProjectCard = card;
+    card->setParent(this);
+    card->setAsset(mCurrentAsset);
+    card->prepareLocalView();
+    card->adjustSize();
+    card->move(rect().center() - card->rect().center());
+    cardFade(card, 0.0, {});
+    card->show();
+    card->stackUnder(mGLView);
+
+    mCurrentGLFrame = mGLView->geometry();
+    const QRect frame = card->pictureFrame().translated(card->pos());
+    QPointer<scpProjectCard> shown(card);
+    flyGLView(frame, [this, shown, completion = std::move(completion)] {
+        if (!shown)
+            return;
+        shown->setVornDetailsState(scpProjectCard::LocalProjectMenu);
+        cardFade(shown, 1.0, {});
+        blockTouches(false);
+        if (completion)
+            completion();
+    });
+}
+
+void scpMainViewController::hideDetails(QWidget* view, int /*action*/, std::function<void()> completion)
+{
+    if (!mProjectCard)
+        return;
+    blockTouches(true);
+    mProjectCard->removeDetailsSubviewController();
+    mTapInCardStart.reset();
+    QPointer<scpProjectCard> card(mProjectCard);
+    cardFade(view ? view : card.data(), 0.0, [this, card, completion = std::move(completion)]() mutable {
+        if (card)
+            card->deleteLater();
+        flyGLView(mCurrentGLFrame, [this, completion = std::move(completion)] {
+            mProjectCard = nullptr;
+            mGLView->setGeometry(rect());
+            restoreCornerButtons();
+            blockTouches(false);
+            if (completion)
+                completion();
+            scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed();
+            if (rooms && !(mDashboard && mDashboard->isVisible()))
+                rooms->restoreRoomAfterProjectCard();
+            akNotificationCenter::defaultCenter().post(QStringLiteral("dismissingProjectCard"));
+        });
+    });
+}
+
+// Along a quadratic curve that first swings left and up, growing or
+// shrinking on the way.
+void scpMainViewController::flyGLView(const QRect& to, std::function<void()> landed)
+{
+    const QRectF from = mGLView->geometry();
+    const QPointF start = from.center();
+    const QPointF control(start.x() * 0.75, start.y() - 50);
+    const QPointF end = QRectF(to).center();
+    auto* flight = new QVariantAnimation(this);
+    flight->setDuration(cardFlightMs);
+    flight->setEasingCurve(QEasingCurve::InOutQuad);
+    flight->setStartValue(0.0);
+    flight->setEndValue(1.0);
+    connect(flight, &QVariantAnimation::valueChanged, mGLView,
+            [this, from, to, start, control, end](const QVariant& v) {
+                const double t = v.toDouble();
+                const QPointF centre = (1 - t) * (1 - t) * start + 2 * (1 - t) * t * control + t * t * end;
+                const QSizeF size = from.size() + (QSizeF(to.size()) - from.size()) * t;
+                QRectF frame(QPointF(), size);
+                frame.moveCenter(centre);
+                mGLView->setGeometry(frame.toRect());
+            });
+    connect(flight, &QAbstractAnimation::finished, this, [this, to, landed = std::move(landed)] {
+        mGLView->setGeometry(to);
+        landed();
+    });
+    flight->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// Each corner button returns unless the current room keeps it hidden; the
+// skeleton button only at the skeleton stage.
+void scpMainViewController::restoreCornerButtons()
+{
+    scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed();
+    const QList<QWidget*> hidden = rooms ? rooms->hiddenViews() : QList<QWidget*>();
+    for (QWidget* button : {static_cast<QWidget*>(mCardButton), static_cast<QWidget*>(mLookAtButton),
+                            static_cast<QWidget*>(mUndoButton), static_cast<QWidget*>(mRedoButton)})
+        button->setVisible(!hidden.contains(button));
+    mHideSkelButton->setVisible(!hidden.contains(mHideSkelButton) && mCurrentMode == SkeletonMode);
+    if (rooms)
+        rooms->unDimTools();
+}
+
+void scpMainViewController::blockTouches(bool blocked)
+{
+    mTouchBlocker->setVisible(blocked);
+    if (blocked)
+        mTouchBlocker->raise();
+}
+
+// While the card shows, the view in its frame takes no strokes: a tap goes
+// to the card.
+bool scpMainViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != mGLView || !mProjectCard)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        mTapInCardStart = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (mTapInCardStart &&
+            (static_cast<QMouseEvent*>(event)->position().toPoint() - *mTapInCardStart).manhattanLength() <=
+                cardTapSlop)
+            mProjectCard->handleTapInOverlay();
+        mTapInCardStart.reset();
+        return true;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}

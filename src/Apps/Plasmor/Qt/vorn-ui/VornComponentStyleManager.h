@@ -1,0 +1,18 @@
+// VornComponentStyleManager, the browser's look for the screens it decorates.
+#pragma once
+
+#include "Components/Qt/Utilities/uiComponentStyle.h"
+
+/// Buttons of "TabHandlesViewController" take text element 6, those of
+/// "DashboardViewController" and "VornDashboardViewController" element 4;
+/// labels of "PERManager" element 12. Other classes keep their look.
+class VornComponentStyleManager : public ComponentStyleDelegate {
+public:
+    static VornComponentStyleManager& instance();
+
+    /// Installs this manager and the font manager for the screens below.
+    static void install();
+
+    void decorateLabel(QLabel& label, const QString& className) override;
+    void decorateButton(QAbstractButton& button, const QString& className) override;
+};
