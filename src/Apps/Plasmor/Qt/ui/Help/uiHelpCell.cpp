@@ -24,7 +24,9 @@ uiHelpCell::uiHelpCell(QWidget* parent)
     title.setPixelSize(17);
     title.setBold(true);
     mText->setFont(title);
-    mDetail->setFont(QFont(QStringLiteral("Helvetica"), 14));
+    QFont detail(QStringLiteral("Helvetica"));
+    detail.setPixelSize(14);
+    mDetail->setFont(detail);
     mDetail->setWordWrap(true);
     mDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont mark = font();

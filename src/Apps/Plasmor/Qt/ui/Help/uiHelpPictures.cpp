@@ -14,14 +14,15 @@ using PictureGlyph = void (*)(QPainter&);
 
 // The glyphs, drawn with a white pen in a 44 x 44 box.
 
-// A figure with its joints: the skeleton one builds.
+// A limb being drawn: joints linked by bones, the last one still open.
 void pictureCreate(QPainter& painter)
 {
-    painter.drawEllipse(QPointF(22, 11), 3.5, 3.5);
-    painter.drawLine(QPointF(22, 15), QPointF(22, 26));
-    painter.drawLine(QPointF(13, 19), QPointF(31, 19));
-    painter.drawLine(QPointF(22, 26), QPointF(15, 35));
-    painter.drawLine(QPointF(22, 26), QPointF(29, 35));
+    const QPointF joints[] = {{11, 33}, {20, 18}, {33, 13}};
+    painter.drawPolyline(joints, 3);
+    for (const QPointF& joint : joints)
+        painter.drawEllipse(joint, 3.5, 3.5);
+    painter.drawLine(QPointF(30, 27), QPointF(36, 27));
+    painter.drawLine(QPointF(33, 24), QPointF(33, 30));
 }
 
 // A brush's ring over a bulging surface.

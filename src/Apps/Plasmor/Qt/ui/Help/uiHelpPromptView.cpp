@@ -25,7 +25,9 @@ uiHelpPromptView::uiHelpPromptView()
 
     mLabel->setGeometry(50, 10, size.width() - 80, size.height() - 20);
     mLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    mLabel->setFont(QFont(QStringLiteral("Avenir"), 13));
+    QFont text(QStringLiteral("Avenir"));
+    text.setPixelSize(13);
+    mLabel->setFont(text);
     mLabel->setAlignment(Qt::AlignCenter);
     // Two lines of the font fill the label's height.
     mLabel->setWordWrap(true);

@@ -64,8 +64,8 @@ TEST_F(HelpTableTest, ALeafExpandsInPlaceAndShrinksBackWhenAnotherRowIsChosen)
     uiHelpCell* leaf = table->cell(0);
     uiHelpCell* quiet = table->cell(1);
 
-    table->tapRow(0);
-    EXPECT_EQ(table->selectedRow(), 0);
+    QTest::mouseClick(leaf, Qt::LeftButton, {}, leaf->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->selectedRow() == 0; }, 1000));
     EXPECT_EQ(leaf->detailTextLabel()->text(), QStringLiteral("Its prompt\n\n") + longText);
     EXPECT_GT(leaf->height(), uiHelpCell::standardHeight);
     // The whole expanded text fits the row's subtitle.
