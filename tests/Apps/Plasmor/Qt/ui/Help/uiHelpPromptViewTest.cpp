@@ -98,7 +98,7 @@ TEST_F(ToolPromptTest, ATapRevivesAFadedPromptBeforeItRunsItsCallbackAndACleared
 }
 
 // The bubble goes with the view that holds it; the next prompt makes another.
-TEST_F(ToolPromptTest, OutlivesNoViewItIsIn)
+TEST_F(ToolPromptTest, GoesWithTheViewItIsInAndTheNextPromptMakesAnother)
 {
     {
         QWidget panel(&view);
