@@ -58,6 +58,8 @@ set(PLASMOR_LAYERS
   akQtUtilities akQtOverlayView
   # The application shell: its generic part, then the application's own
   uiShell
+  # The help and the tool prompt
+  uiHelp
   # The panels' slider: a generic component that renders through the binding
   akQtTappableSlider
   scpAppShell

@@ -1,0 +1,95 @@
+#include "Apps/Plasmor/Qt/ui/Help/HelpEntry.h"
+
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPropertyList.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using helptest::entry;
+using Path = HelpEntry::IndexPath;
+
+// A tree with two "X": the parent B comes before its child, and both before
+// the later top-level one.
+QVariantList entryTree()
+{
+    return {entry(QStringLiteral("A")),
+            entry(QStringLiteral("B"), QStringLiteral("item"),
+                  {entry(QStringLiteral("B1")), entry(QStringLiteral("X"), QStringLiteral("item"),
+                                                      {entry(QStringLiteral("X"))}, QStringLiteral("first X"))}),
+            entry(QStringLiteral("X"), QStringLiteral("item"), {}, QStringLiteral("later X")),
+            QVariantMap{{QStringLiteral("Title"), QStringLiteral("no identifier")}}};
+}
+
+TEST(HelpEntry, FindsTheFirstEntryInDepthFirstPreOrder)
+{
+    const QVariantList tree = entryTree();
+    const struct {
+        const char* id;
+        Path path;
+    } cases[] = {
+        {"A", {0, 0}}, {"B", {0, 1}}, {"B1", {0, 1, 0}}, {"X", {0, 1, 1}}, {"nothing", {}}, {"", {}},
+    };
+    for (const auto& c : cases) {
+        const QString id = QLatin1String(c.id);
+        EXPECT_EQ(HelpEntry::indexPathForHelpEntryInContent(tree, id, {0}), c.path) << c.id;
+        const std::optional<HelpEntry> found = HelpEntry::helpEntryInContent(tree, id);
+        EXPECT_EQ(found.has_value(), !c.path.isEmpty()) << c.id;
+        if (found) {
+            EXPECT_EQ(found->identifier(), id);
+        }
+    }
+    EXPECT_EQ(HelpEntry::helpEntryInContent(tree, QStringLiteral("X"))->prompt(), QStringLiteral("first X"));
+}
+
+TEST(HelpEntry, KindFollowsTheFirstChildsType)
+{
+    const struct {
+        QVariantMap dictionary;
+        HelpEntry::Kind kind;
+    } cases[] = {
+        {entry(QStringLiteral("leaf")), HelpEntry::Kind::Leaf},
+        {entry(QStringLiteral("group"), {}, {entry(QStringLiteral("a")), helptest::page({}, {})}),
+         HelpEntry::Kind::Group},
+        {entry(QStringLiteral("pages"), {}, helptest::pages(2)), HelpEntry::Kind::PageSet},
+        {entry(QStringLiteral("odd"), {}, {entry(QStringLiteral("a"), QStringLiteral("other"))}),
+         HelpEntry::Kind::Invalid},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpEntry(c.dictionary).kind(), c.kind)
+            << c.dictionary.value(QStringLiteral("ID")).toString().toStdString();
+
+    const HelpEntry empty(QStringLiteral("not a dictionary"));
+    EXPECT_TRUE(empty.title().isEmpty());
+    EXPECT_FALSE(empty.hasPrompt());
+    EXPECT_TRUE(HelpEntry(entry(QStringLiteral("quiet"), {}, {}, QStringLiteral(""))).hasPrompt());
+}
+
+// The application's own resource: parsed without error, and holding a
+// topic with a prompt for everything the workspace and the panels ask for.
+TEST(HelpEntry, TheHelpResourceHoldsEveryTopicTheApplicationNames)
+{
+    QString error;
+    uiHelpPropertyList::readFile(uiHelpResources::path(QStringLiteral("Help.plist")), error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+
+    EXPECT_EQ(HelpEntry::indexPathForEntryWithIdentifier(HelpEntry::rootHelpEntry().identifier()), Path{0});
+    const char* identifiers[] = {
+        "impDrawTool",      "impMoveTool",     "impShapeTool",         "impRotateTool",     "impScaleTool",
+        "WaxBrush",         "SculptPushBrush", "SmoothBrush",          "PinchBrush",        "FlattenBrush",
+        "GrabBrush",        "PaintBrush",      "ProjectionPaintBrush", "impToggleSkeleton", "impCameraTool",
+        "AllSculptBrushes", "SymmetryTool",    "PaintSwatches",        "ManageExport",      "MailFeedback",
+    };
+    for (const char* id : identifiers) {
+        const std::optional<HelpEntry> topic = HelpEntry::helpEntryWithIdentifier(QLatin1String(id));
+        ASSERT_TRUE(topic) << id;
+        EXPECT_TRUE(topic->hasPrompt() && !topic->title().isEmpty()) << id;
+        EXPECT_EQ(topic->kind(), HelpEntry::Kind::Leaf) << id;
+        EXPECT_FALSE(uiHelpResources::image(topic->image()).isNull()) << id;
+        EXPECT_GE(HelpEntry::indexPathForEntryWithIdentifier(QLatin1String(id)).size(), 2) << id;
+    }
+}
+
+}  // namespace
