@@ -1,6 +1,8 @@
 // The workspace's bake of the skeleton into a sculpt mesh.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Framework/Platform/Bridge/akAsyncOperation.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -68,4 +70,9 @@ void scpMainViewController::onDoneConvertToSculpt(akAsyncOperation& operation)
     removeRooms();
     updateUIOverlay();
     app.dismissAlertOverlay(QStringLiteral("Conversion finished"), 1.0);
+    uiHelpViewController::showPromptWithMessage(
+        QStringLiteral("Vexling ready for detailing. From below, select Sculpt, Paint, or Render to continue refining "
+                       "your vexling."),
+        uiHelpResources::image(QStringLiteral("Help_Sculpt.png")), this,
+        [this] { uiHelpViewController::presentHelpTopicWithId(QStringLiteral("AllSculptBrushes"), this); });
 }

@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
 #include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Framework/Platform/Bridge/RTBNotificationCenter.h"
 #include "Framework/Platform/Bridge/akContext.h"
@@ -81,6 +82,7 @@ scpMainViewController::~scpMainViewController()
 {
     for (const akNotificationCenter::Token observation : mObservations)
         akNotificationCenter::defaultCenter().removeObserver(observation);
+    uiHelpViewController::clearPrompt();
 }
 
 void scpMainViewController::setupCornerButtons()
@@ -153,6 +155,23 @@ void scpMainViewController::onToolChanged()
 {
     akNotificationCenter::defaultCenter().post(QStringLiteral("updateProperties"));
     updateUIOverlay();
+    // The tap asks again: the tool may have changed since.
+    const QString tool = akDynamicDispatch::tryCallFunction(QStringLiteral("getCurrentTool")).toString();
+    uiHelpViewController::showPromptForTopicWithId(tool, this, [this] {
+        uiHelpViewController::presentHelpTopicWithId(
+            akDynamicDispatch::tryCallFunction(QStringLiteral("getCurrentTool")).toString(), this);
+    });
+}
+
+void scpMainViewController::showPromptForTopic(const QString& topic)
+{
+    uiHelpViewController::showPromptForTopicWithId(
+        topic, this, [this, topic] { uiHelpViewController::presentHelpTopicWithId(topic, this); });
+}
+
+void scpMainViewController::onViewTouchBegan()
+{
+    uiHelpViewController::fadeOutPromptWithDuration(0.75, 0.75);
 }
 
 void scpMainViewController::onDocUpdate()
@@ -182,9 +201,11 @@ void scpMainViewController::onRedoClicked()
 void scpMainViewController::onHideSkelTapped()
 {
     akDynamicDispatch::tryCallFunction(QStringLiteral("toggleSupressManips"));
+    showPromptForTopic(QStringLiteral("impToggleSkeleton"));
 }
 
 void scpMainViewController::onLookAtTapped()
 {
     akDynamicDispatch::tryCallFunction(QStringLiteral("lookAt"), {true});
+    showPromptForTopic(QStringLiteral("impCameraTool"));
 }

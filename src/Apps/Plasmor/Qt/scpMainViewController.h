@@ -108,7 +108,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void onViewTouchBegan() override {}
+    /// The tool prompt fades soon after the user touches the figure.
+    void onViewTouchBegan() override;
+    /// The help prompt of the topic; a tap opens the topic.
+    void showPromptForTopic(const QString& topic);
     void setupCornerButtons();
     void restoreCornerButtons();
     /// Before the stage changes.

@@ -6,9 +6,12 @@
 #include "Framework/Platform/Bridge/akProperty.h"
 
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVariant>
@@ -61,6 +64,17 @@ TEST_F(WorkspaceTest, CornerButtonsSitInTheirCornersAndFollowTheUndoState)
     EXPECT_TRUE(workspace().redoButton()->isEnabled());
 }
 
+// The current tool's help topic, or the tapped button's, shows as the prompt.
+TEST_F(WorkspaceTest, ToolChangesAndCornerButtonsPromptTheirHelpTopics)
+{
+    call("invokeTool", QStringLiteral("impDrawTool"));
+    uiHelpPromptView& prompt = uiHelpViewController::sharedPromptView();
+    EXPECT_EQ(prompt.parentWidget(), &workspace());
+    EXPECT_EQ(prompt.label()->text(), QStringLiteral("Draw: Drag out from a joint to draw a new limb"));
+    workspace().hideSkelButton()->click();
+    EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Skeleton: ")));
+}
+
 TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
 {
     call("initializeWithStartingSkeleton");
@@ -73,6 +87,8 @@ TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
     EXPECT_FALSE(akHaveUndoStates());
     EXPECT_TRUE(symmetry());
     EXPECT_FALSE(workspace().hideSkelButton()->isVisible());
+    EXPECT_TRUE(uiHelpViewController::sharedPromptView().label()->text().startsWith(
+        QStringLiteral("Vexling ready for detailing.")));
 
     // A copy in the temporary folder goes back to its skeleton as a new project.
     ASSERT_TRUE(workspace().saveAsAction());
