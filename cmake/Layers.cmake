@@ -61,6 +61,8 @@ set(PLASMOR_LAYERS
   # The panels' slider: a generic component that renders through the binding
   akQtTappableSlider
   scpAppShell
+  # The rooms' tabs and blades, above the shell
+  akQtBladeController
   # The project browser and the community's screens
   vornUI
 )
