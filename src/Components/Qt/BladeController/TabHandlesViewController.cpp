@@ -98,7 +98,7 @@ void TabHandlesViewController::addTab(const QString& name, QWidget* toolsVC, con
         style->decorateButton(*tab, QStringLiteral("TabHandlesViewController"));
     } else {
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSize(16);
+        font.setPixelSize(16);
         tab->setFont(font);
     }
     tab->setDefaultTabLevel(defaultLevel);

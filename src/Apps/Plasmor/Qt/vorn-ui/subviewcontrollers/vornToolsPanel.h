@@ -1,0 +1,53 @@
+// vornToolsPanel, what the room panels of one row of tool buttons share.
+#pragma once
+
+#include "Components/Qt/BladeController/BladeDelegates.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class vornToolButton;
+
+/// A tools panel of one row of 72 x 60 tool buttons, vertically centred,
+/// with equal gaps; the selected button is the panel's record of its tool.
+/// Tools are made current through the engine's "invokeTool". Leaving the
+/// room clears the tool prompt and makes the empty tool current.
+/// Main thread only.
+class vornToolsPanel : public QWidget, public ToolsViewControllerDelegate {
+public:
+    /// The size a panel lays itself out in: the tool bar's.
+    static constexpr int kWidth = 768;
+    static constexpr int kHeight = 90;
+    static constexpr int kButtonWidth = 72;
+    static constexpr int kButtonHeight = 60;
+
+    void clearCurrentTool() override;
+    void setHiddenViews(const QList<QWidget*>& views) override { mViewsToHide = views; }
+    QList<QWidget*> hiddenViews() const override { return mViewsToHide; }
+
+    const QList<vornToolButton*>& buttons() const { return mButtons; }
+
+    /// Runs the named engine tool (or action); the result is not used.
+    static void invokeEngineTool(const QString& name);
+
+protected:
+    explicit vornToolsPanel(QWidget* parent);
+
+    /// The next tool button, at `spacing + index x (spacing + 72)`, firing
+    /// `onPress` when the finger goes down. A button's index in buttons()
+    /// is its tag, its only link to its tool.
+    vornToolButton* addToolButton(int spacing, const QString& title, const QString& icon, const QString& selectedIcon,
+                                  std::function<void(vornToolButton*)> onPress);
+    /// Selects the button alone, moves the tool bar's wedge under it and
+    /// makes its tool current.
+    void pickTool(vornToolButton* button, const QString& tool);
+    /// The selected button, or else the first.
+    vornToolButton* currentOrFirstButton() const;
+
+private:
+    QList<vornToolButton*> mButtons;
+    QList<QWidget*> mViewsToHide;
+};
