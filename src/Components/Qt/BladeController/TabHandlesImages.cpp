@@ -7,18 +7,9 @@
 
 namespace {
 
-QPixmap tabHandlesCanvas(int width, int height)
-{
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    QPixmap picture(QSize(width, height) * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    return picture;
-}
-
 QPixmap tabHandlesSwitcherButton()
 {
-    QPixmap picture = tabHandlesCanvas(40, 110);
+    QPixmap picture = bladeArtworkCanvas(40, 110);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, 110);
@@ -32,7 +23,7 @@ QPixmap tabHandlesSwitcherButton()
 
 QPixmap tabHandlesWedge()
 {
-    QPixmap picture = tabHandlesCanvas(18, 10);
+    QPixmap picture = bladeArtworkCanvas(18, 10);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath wedge;
@@ -46,7 +37,7 @@ QPixmap tabHandlesWedge()
 
 QPixmap tabHandlesToolBar()
 {
-    QPixmap picture = tabHandlesCanvas(768, 96);
+    QPixmap picture = bladeArtworkCanvas(768, 96);
     QPainter painter(&picture);
     QLinearGradient fill(0, 0, 0, 96);
     fill.setColorAt(0, QColor(58, 59, 64));
@@ -61,7 +52,7 @@ QPixmap tabHandlesToolBar()
 // back to the rooms.
 QPixmap tabHandlesToolset(const QString& tabId)
 {
-    QPixmap picture = tabHandlesCanvas(90, 90);
+    QPixmap picture = bladeArtworkCanvas(90, 90);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(96, 98, 104), 1));
@@ -78,6 +69,15 @@ QPixmap tabHandlesToolset(const QString& tabId)
 }
 
 }  // namespace
+
+QPixmap bladeArtworkCanvas(int width, int height)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    QPixmap picture(QSize(width, height) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
 
 QPixmap tabHandlesImage(const QString& fileName)
 {

@@ -4,8 +4,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolsPanel.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
-#include <QStringList>
-
 #include <functional>
 #include <optional>
 
@@ -19,9 +17,6 @@
 /// Main thread only.
 class CreateToolsViewController : public vornToolsPanel {
 public:
-    /// The engine's skeleton tools in display order.
-    static const QStringList& toolNames();
-
     explicit CreateToolsViewController(QWidget* parent = nullptr);
     ~CreateToolsViewController() override;
 
@@ -31,9 +26,6 @@ public:
     void selectCurrentOrDefaultTool() override;
     void removeNotificationObservers() override;
 
-    /// The tool button's action.
-    void invokeTool(vornToolButton* button);
-    QString getToolNameFromButton(vornToolButton* button) const;
     vornToolButton* bakeButton() const { return mBakeButton; }
     void presentTutorial();
 

@@ -13,9 +13,6 @@ public:
 
     void selectCurrentOrDefaultTool() override;
 
-    /// The brush button's action.
+    /// The brush button's action: the pick, told to the manager.
     void toolTapped(vornToolButton* button);
-    /// Selects the button and invokes its brush; tells the manager nothing.
-    void invokeToolFromButton(vornToolButton* button);
-    QString getBrushNameFromButton(vornToolButton* button) const;
 };

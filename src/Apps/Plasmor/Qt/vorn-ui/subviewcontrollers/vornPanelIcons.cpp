@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 
-#include <QGuiApplication>
+#include "Components/Qt/BladeController/TabHandlesImages.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,15 +14,6 @@ namespace {
 
 const QColor kPanelIconLight(226, 228, 232);
 const QColor kPanelIconLit(92, 170, 245);
-
-QPixmap panelIconCanvas(int width, int height)
-{
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    QPixmap picture(QSize(width, height) * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    return picture;
-}
 
 void panelIconPen(QPainter& painter, const QColor& colour)
 {
@@ -138,7 +130,7 @@ const std::map<QString, PanelGlyph>& panelIconGlyphs()
 
 QPixmap panelIconGlyph(const PanelGlyph& glyph, const QColor& colour, bool lit)
 {
-    QPixmap picture = panelIconCanvas(40, 40);
+    QPixmap picture = bladeArtworkCanvas(40, 40);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     if (lit) {
@@ -153,7 +145,7 @@ QPixmap panelIconGlyph(const PanelGlyph& glyph, const QColor& colour, bool lit)
 
 QPixmap panelIconConvert()
 {
-    QPixmap picture = panelIconCanvas(110, 90);
+    QPixmap picture = bladeArtworkCanvas(110, 90);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 2, 0, 88);
@@ -176,7 +168,7 @@ QPixmap panelIconConvert()
 
 QPixmap panelIconSculptTab()
 {
-    QPixmap picture = panelIconCanvas(64, 64);
+    QPixmap picture = bladeArtworkCanvas(64, 64);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QRadialGradient shade(QPointF(26, 24), 28);
@@ -193,7 +185,7 @@ QPixmap panelIconSculptTab()
 
 QPixmap panelIconTogglePlate(bool active)
 {
-    QPixmap picture = panelIconCanvas(20, 56);
+    QPixmap picture = bladeArtworkCanvas(20, 56);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, 56);

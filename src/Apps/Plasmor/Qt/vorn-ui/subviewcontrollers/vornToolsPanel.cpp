@@ -2,10 +2,14 @@
 
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
+#include "Components/Qt/BladeController/BladeControllerManager.h"
+#include "Components/Qt/BladeController/TabHandlesViewController.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QVariant>
+
+#include <cmath>
 
 vornToolsPanel::vornToolsPanel(QWidget* parent) : QWidget(parent)
 {
@@ -23,26 +27,39 @@ void vornToolsPanel::invokeEngineTool(const QString& name)
     akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {name});
 }
 
-vornToolButton* vornToolsPanel::addToolButton(int spacing, const QString& title, const QString& icon,
-                                              const QString& selectedIcon,
+// Computed in single precision, as the row always was.
+int vornToolsPanel::rowSpacing(int places) const
+{
+    return static_cast<int>(
+        std::ceil(static_cast<float>(width() - kButtonWidth * places) / static_cast<float>(places + 1)));
+}
+
+vornToolButton* vornToolsPanel::addToolButton(int spacing, const vornToolEntry& entry,
                                               std::function<void(vornToolButton*)> onPress)
 {
     const int index = static_cast<int>(mButtons.size());
-    auto* button = new vornToolButton(title, vornPanelIcon(icon), vornPanelIcon(selectedIcon), this);
+    auto* button = new vornToolButton(QString::fromLatin1(entry.title), vornPanelIcon(QString::fromLatin1(entry.icon)),
+                                      vornPanelIcon(QString::fromLatin1(entry.selectedIcon)), this);
     button->setGeometry(spacing + index * (spacing + kButtonWidth), (height() - kButtonHeight) / 2, kButtonWidth,
                         kButtonHeight);
     connect(button, &QAbstractButton::pressed, this, [button, onPress] { onPress(button); });
     mButtons.append(button);
+    mTools.append(QString::fromLatin1(entry.tool));
     return button;
 }
 
-void vornToolsPanel::pickTool(vornToolButton* button, const QString& tool)
+void vornToolsPanel::pickTool(vornToolButton* button)
 {
     for (vornToolButton* other : std::as_const(mButtons))
         other->setSelected(other == button);
     akNotificationCenter::defaultCenter().post(QStringLiteral("TabBarToolSelected"), this,
                                                {{QStringLiteral("center"), QRectF(button->geometry()).center()}});
-    invokeEngineTool(tool);
+    invokeEngineTool(toolOf(button));
+}
+
+QString vornToolsPanel::toolOf(vornToolButton* button) const
+{
+    return mTools.value(mButtons.indexOf(button));
 }
 
 vornToolButton* vornToolsPanel::currentOrFirstButton() const
@@ -52,4 +69,18 @@ vornToolButton* vornToolsPanel::currentOrFirstButton() const
             return button;
     }
     return mButtons.isEmpty() ? nullptr : mButtons.front();
+}
+
+TabButton* vornToolsPanel::currentTab()
+{
+    TabHandlesViewController* handles = BladeControllerManager::instance().tabHandlesVC();
+    return handles ? handles->currentTab() : nullptr;
+}
+
+void vornToolsPanel::recordInCurrentTab(const QString& tool)
+{
+    if (TabButton* tab = currentTab()) {
+        tab->setCurrentTool(tool);
+        tab->setChangingToolChangesViews(false);
+    }
 }

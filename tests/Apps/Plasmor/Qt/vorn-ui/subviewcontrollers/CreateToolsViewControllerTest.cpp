@@ -26,7 +26,7 @@ TEST_F(CreatePanelTest, FiveToolsAndTheBakeShareTheRowInEqualGaps)
     for (int i = 0; i < 5; ++i) {
         vornToolButton* button = panel->buttons()[i];
         EXPECT_EQ(button->text(), QString::fromLatin1(row[i].title));
-        EXPECT_EQ(panel->getToolNameFromButton(button), QString::fromLatin1(row[i].tool));
+        EXPECT_EQ(panel->toolOf(button), QString::fromLatin1(row[i].tool));
         EXPECT_EQ(button->geometry(), QRect(row[i].x, 15, 72, 60));
     }
     EXPECT_EQ(panel->bakeButton()->x(), 648);
