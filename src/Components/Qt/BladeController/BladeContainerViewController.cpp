@@ -69,8 +69,7 @@ void BladeContainerViewController::appendChildViews()
     }
 }
 
-void BladeContainerViewController::openBladesToSnapLevel(int level, bool persistLevel,
-                                                         std::function<void()> completion)
+void BladeContainerViewController::openBladesToSnapLevel(int level, bool persistLevel, std::function<void()> completion)
 {
     bladeContainerTell(mChildVCs, [](BladeSubViewDelegate& sub) { sub.bladeWasRevealed(); });
     mManager.hideExternalViews();

@@ -8,10 +8,10 @@
 
 namespace {
 
+// Drawn afresh, small as it is: a pixmap must not outlive the application.
 QPixmap tabButtonPlate()
 {
-    static const QPixmap plate = tabHandlesImage(QStringLiteral("ToolsetSwitcher_Button.png"));
-    return plate;
+    return tabHandlesImage(QStringLiteral("ToolsetSwitcher_Button.png"));
 }
 
 }  // namespace

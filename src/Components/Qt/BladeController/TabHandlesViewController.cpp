@@ -74,8 +74,9 @@ TabHandlesViewController::TabHandlesViewController(BladeControllerManager& manag
     akNotificationCenter& center = akNotificationCenter::defaultCenter();
     mObservations.push_back(center.addObserver(QStringLiteral("TabBarToolSelected"),
                                                [this](const akNotification& note) { moveWedge(note); }));
-    mObservations.push_back(center.addObserver(QStringLiteral("RemoveNotificatonObserversForCurrentTab"),
-                                               [this](const akNotification&) { removeNotificatonObserversForCurrentTab(); }));
+    mObservations.push_back(
+        center.addObserver(QStringLiteral("RemoveNotificatonObserversForCurrentTab"),
+                           [this](const akNotification&) { removeNotificatonObserversForCurrentTab(); }));
 }
 
 TabHandlesViewController::~TabHandlesViewController()
@@ -173,12 +174,14 @@ void TabHandlesViewController::doOverlayAnimationOut(int dx, TabButton* tab)
     QPointer<TabButton> room = tab;
     BladeAnimation::start(
         geometryWidgets(), [this] { adjustHeightsForOverlayAndToolViews(-1); }, kTabHandlesLeaveMilliseconds,
-        QEasingCurve::InOutQuad, [this, dx, room](bool) {
+        QEasingCurve::InOutQuad,
+        [this, dx, room](bool) {
             mOverlayViewShown = !mOverlayViewShown;
             setAttribute(Qt::WA_TransparentForMouseEvents, false);
             BladeAnimation::start(
                 {mOverlayMenuView}, [this, dx] { mOverlayMenuView->move(mOverlayMenuView->pos() + QPoint(dx, 0)); },
-                kTabHandlesSlideMilliseconds, QEasingCurve::InOutQuad, [this, room](bool) {
+                kTabHandlesSlideMilliseconds, QEasingCurve::InOutQuad,
+                [this, room](bool) {
                     if (room)
                         mManager.roomSelected(room, room->currentTool());
                 });
@@ -199,12 +202,14 @@ void TabHandlesViewController::doOverlayAnimationIn(int dx, QWidget* sender)
     QPointer<QWidget> tapped = sender;
     BladeAnimation::start(
         {mOverlayMenuView}, [this, dx] { mOverlayMenuView->move(mOverlayMenuView->pos() + QPoint(dx, 0)); },
-        kTabHandlesSlideMilliseconds, QEasingCurve::InOutQuad, [this, tapped](bool) {
+        kTabHandlesSlideMilliseconds, QEasingCurve::InOutQuad,
+        [this, tapped](bool) {
             mOverlayViewShown = !mOverlayViewShown;
             setAttribute(Qt::WA_TransparentForMouseEvents, false);
             BladeAnimation::start(
                 geometryWidgets(), [this] { adjustHeightsForOverlayAndToolViews(1); }, kTabHandlesLeaveMilliseconds,
-                QEasingCurve::InOutQuad, [this, tapped](bool) {
+                QEasingCurve::InOutQuad,
+                [this, tapped](bool) {
                     removeCurrentTools();
                     mManager.roomExited(tapped);
                 });

@@ -34,7 +34,8 @@ public:
     ~TabHandlesViewController() override;
 
     /// The tab becomes current when none is; its button shows the image.
-    void addTab(const QString& name, QWidget* toolsVC, const QPixmap& image, TabButton::TapBlock tapBlock, int defaultLevel);
+    void addTab(const QString& name, QWidget* toolsVC, const QPixmap& image, TabButton::TapBlock tapBlock,
+                int defaultLevel);
     /// Once, after the tabs are added: places them in the overlay menu and
     /// the current tab's tools panel in the tools view.
     void layoutTabs();

@@ -29,9 +29,7 @@ QLabel* sizeStrengthCaption(const QString& text, const QRect& frame, QWidget* pa
 }  // namespace
 
 SizeStrengthViewController::SizeStrengthViewController(QWidget* parent)
-    : uiPtyViewController(parent),
-      mSizeSlider(new TappableSlider(this)),
-      mOpacitySlider(new TappableSlider(this)),
+    : uiPtyViewController(parent), mSizeSlider(new TappableSlider(this)), mOpacitySlider(new TappableSlider(this)),
       mSymmetryButton(new vornToolButton(QString(), vornPanelIcon(QStringLiteral("BrushSymmetryOff.png")),
                                          vornPanelIcon(QStringLiteral("BrushSymmetry.png")), this)),
       mSizeLabel(sizeStrengthCaption(tr("Size"), QRect(28, 18, 300, 20), this)),

@@ -218,6 +218,6 @@ QPixmap vornPanelIcon(const QString& fileName)
     const auto glyph = panelIconGlyphs().find(name);
     if (glyph == panelIconGlyphs().end())
         return {};
-    return panelIconGlyph(glyph->second, lit || name == QLatin1String("BrushSymmetry") ? kPanelIconLit : kPanelIconLight,
-                          lit);
+    return panelIconGlyph(glyph->second,
+                          lit || name == QLatin1String("BrushSymmetry") ? kPanelIconLit : kPanelIconLight, lit);
 }

@@ -12,8 +12,7 @@
 class vornToolButton : public QAbstractButton {
 public:
     /// A null picture shows none.
-    vornToolButton(const QString& title, const QPixmap& image, const QPixmap& selectedImage,
-                   QWidget* parent = nullptr);
+    vornToolButton(const QString& title, const QPixmap& image, const QPixmap& selectedImage, QWidget* parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return mSelected; }

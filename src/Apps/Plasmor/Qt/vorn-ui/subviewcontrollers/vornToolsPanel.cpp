@@ -11,6 +11,16 @@
 
 #include <cmath>
 
+namespace {
+
+// The engine ignores a name it does not know; nothing reads the answer.
+void toolsPanelInvoke(const QString& tool)
+{
+    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {tool});
+}
+
+}  // namespace
+
 vornToolsPanel::vornToolsPanel(QWidget* parent) : QWidget(parent)
 {
     resize(kWidth, kHeight);
@@ -19,12 +29,7 @@ vornToolsPanel::vornToolsPanel(QWidget* parent) : QWidget(parent)
 void vornToolsPanel::clearCurrentTool()
 {
     // TODO(uiHelp): uiHelpViewController::clearPrompt();
-    invokeEngineTool(QStringLiteral("Empty"));
-}
-
-void vornToolsPanel::invokeEngineTool(const QString& name)
-{
-    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {name});
+    toolsPanelInvoke(QStringLiteral("Empty"));
 }
 
 // Computed in single precision, as the row always was.
@@ -54,7 +59,7 @@ void vornToolsPanel::pickTool(vornToolButton* button)
         other->setSelected(other == button);
     akNotificationCenter::defaultCenter().post(QStringLiteral("TabBarToolSelected"), this,
                                                {{QStringLiteral("center"), QRectF(button->geometry()).center()}});
-    invokeEngineTool(toolOf(button));
+    toolsPanelInvoke(toolOf(button));
 }
 
 QString vornToolsPanel::toolOf(vornToolButton* button) const

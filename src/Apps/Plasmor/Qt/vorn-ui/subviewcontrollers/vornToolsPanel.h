@@ -4,7 +4,6 @@
 #include "Components/Qt/BladeController/BladeDelegates.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -44,9 +43,6 @@ public:
     /// Selects the button alone, moves the tool bar's wedge under it and
     /// makes its tool current.
     void pickTool(vornToolButton* button);
-
-    /// Runs the named engine tool (or action); the result is not used.
-    static void invokeEngineTool(const QString& name);
 
 protected:
     explicit vornToolsPanel(QWidget* parent);

@@ -20,8 +20,11 @@ TEST_F(CreatePanelTest, FiveToolsAndTheBakeShareTheRowInEqualGaps)
         const char* title;
         const char* tool;
         int x;
-    } row[] = {{"Create", "impDrawTool", 48},  {"Move", "impMoveTool", 168},  {"Shape", "impShapeTool", 288},
-               {"Pose", "impRotateTool", 408}, {"Scale", "impScaleTool", 528}};
+    } row[] = {{"Create", "impDrawTool", 48},
+               {"Move", "impMoveTool", 168},
+               {"Shape", "impShapeTool", 288},
+               {"Pose", "impRotateTool", 408},
+               {"Scale", "impScaleTool", 528}};
     ASSERT_EQ(panel->buttons().size(), 5);
     for (int i = 0; i < 5; ++i) {
         vornToolButton* button = panel->buttons()[i];
@@ -39,8 +42,7 @@ TEST_F(CreatePanelTest, EnteringRecordsTheToolAtOnceAndInvokesItATenthOfASecondL
     QPointF wedgeAt;
     const auto wedge = akNotificationCenter::defaultCenter().addObserver(
         QStringLiteral("TabBarToolSelected"),
-        [&](const akNotification& note) { wedgeAt = note.userInfo.value(QStringLiteral("center")).toPointF(); },
-        panel);
+        [&](const akNotification& note) { wedgeAt = note.userInfo.value(QStringLiteral("center")).toPointF(); }, panel);
     TabButton* tab = enterRoom(QStringLiteral("Create"), {panel}, 0);
     EXPECT_EQ(tab->currentTool(), QStringLiteral("impDrawTool"));
     EXPECT_FALSE(tab->changingToolChangesViews());
