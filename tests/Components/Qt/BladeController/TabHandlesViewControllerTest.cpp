@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointF>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 
@@ -94,6 +95,28 @@ TEST_F(TabHandlesTest, ATapCallbackThatCallsBackLateDelaysTheRoomChange)
     EXPECT_EQ(container()->y(), closedTop());
     EXPECT_EQ(panels[0]->calls, (QStringList{"select", "clear"}));
     EXPECT_EQ(panels[0]->parentWidget(), nullptr) << "off the tool bar";
+}
+
+TEST_F(TabHandlesTest, AnimatedRoomChangesEndWhereTheInstantOnesDo)
+{
+    addRooms({"Sculpt", "Paint"});
+    manager.showOverlayWithoutAnimation();
+    BladeAnimation::setAnimationsInstant(false);
+
+    tab(0)->click();
+    EXPECT_TRUE(handles().testAttribute(Qt::WA_TransparentForMouseEvents)) << "no touches while it moves";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container()->y() == closedTop() - 110; }, 5000));
+    EXPECT_EQ(handles().geometry(), QRect(0, 1024 - 96, 768, 96));
+    EXPECT_EQ(handles().overlayMenuView()->geometry(), QRect(-768, 2, 768, 94));
+    EXPECT_EQ(handles().containerViewForToolsAndButton()->geometry(), QRect(0, 0, 768, 96));
+    EXPECT_EQ(tab(0)->geometry().height(), 90 - 4);
+    EXPECT_FALSE(handles().testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    handles().expandOverlayButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels[0]->calls.contains("clear"); }, 5000));
+    EXPECT_EQ(handles().geometry(), QRect(0, 1024 - 160, 768, 160));
+    EXPECT_EQ(handles().overlayMenuView()->geometry(), QRect(0, 0, 768, 160));
+    EXPECT_EQ(tab(0)->height(), TabButton::backgroundImageHeight());
 }
 
 TEST_F(TabHandlesTest, TheWedgeMovesUnderThePickedTool)
