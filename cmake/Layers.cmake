@@ -63,6 +63,9 @@ set(PLASMOR_LAYERS
   # The panels' slider: a generic component that renders through the binding
   akQtTappableSlider
   scpAppShell
+  # The rooms' tabs and blades, then the rooms' panels, above the shell
+  akQtBladeController
+  vornPanels
   # The project browser and the community's screens
   vornUI
 )

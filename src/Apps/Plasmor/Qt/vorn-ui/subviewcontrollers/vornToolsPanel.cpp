@@ -1,0 +1,91 @@
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolsPanel.h"
+
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
+#include "Components/Qt/BladeController/BladeControllerManager.h"
+#include "Components/Qt/BladeController/TabHandlesViewController.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
+
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+// The engine ignores a name it does not know; nothing reads the answer.
+void toolsPanelInvoke(const QString& tool)
+{
+    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {tool});
+}
+
+}  // namespace
+
+vornToolsPanel::vornToolsPanel(QWidget* parent) : QWidget(parent)
+{
+    resize(kWidth, kHeight);
+}
+
+void vornToolsPanel::clearCurrentTool()
+{
+    // TODO(uiHelp): uiHelpViewController::clearPrompt();
+    toolsPanelInvoke(QStringLiteral("Empty"));
+}
+
+// Computed in single precision, as the row always was.
+int vornToolsPanel::rowSpacing(int places) const
+{
+    return static_cast<int>(
+        std::ceil(static_cast<float>(width() - kButtonWidth * places) / static_cast<float>(places + 1)));
+}
+
+vornToolButton* vornToolsPanel::addToolButton(int spacing, const vornToolEntry& entry,
+                                              std::function<void(vornToolButton*)> onPress)
+{
+    const int index = static_cast<int>(mButtons.size());
+    auto* button = new vornToolButton(QString::fromLatin1(entry.title), vornPanelIcon(QString::fromLatin1(entry.icon)),
+                                      vornPanelIcon(QString::fromLatin1(entry.selectedIcon)), this);
+    button->setGeometry(spacing + index * (spacing + kButtonWidth), (height() - kButtonHeight) / 2, kButtonWidth,
+                        kButtonHeight);
+    connect(button, &QAbstractButton::pressed, this, [button, onPress] { onPress(button); });
+    mButtons.append(button);
+    mTools.append(QString::fromLatin1(entry.tool));
+    return button;
+}
+
+void vornToolsPanel::pickTool(vornToolButton* button)
+{
+    for (vornToolButton* other : std::as_const(mButtons))
+        other->setSelected(other == button);
+    akNotificationCenter::defaultCenter().post(QStringLiteral("TabBarToolSelected"), this,
+                                               {{QStringLiteral("center"), QRectF(button->geometry()).center()}});
+    toolsPanelInvoke(toolOf(button));
+}
+
+QString vornToolsPanel::toolOf(vornToolButton* button) const
+{
+    return mTools.value(mButtons.indexOf(button));
+}
+
+vornToolButton* vornToolsPanel::currentOrFirstButton() const
+{
+    for (vornToolButton* button : mButtons) {
+        if (button->isSelected())
+            return button;
+    }
+    return mButtons.isEmpty() ? nullptr : mButtons.front();
+}
+
+TabButton* vornToolsPanel::currentTab()
+{
+    TabHandlesViewController* handles = BladeControllerManager::instance().tabHandlesVC();
+    return handles ? handles->currentTab() : nullptr;
+}
+
+void vornToolsPanel::recordInCurrentTab(const QString& tool)
+{
+    if (TabButton* tab = currentTab()) {
+        tab->setCurrentTool(tool);
+        tab->setChangingToolChangesViews(false);
+    }
+}
