@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(PLASMOR_VERSION));
     akQuitOnTerminationSignals();
     VornComponentStyleManager::install();
+    vornWorkspaceRooms rooms;
+    scpWorkspaceRooms::install(&rooms);
     scpMainViewController::setDashboardMaker(
         [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
     scpMainViewController::setProjectCardMaker(

@@ -24,7 +24,8 @@ public:
     using akAppDelegate::akAppDelegate;
     ~scpAppDelegate() override;
 
-    static scpAppDelegate* appDelegate() { return static_cast<scpAppDelegate*>(akAppDelegate::appDelegate()); }
+    /// Null when the application's delegate is another.
+    static scpAppDelegate* appDelegate() { return dynamic_cast<scpAppDelegate*>(akAppDelegate::appDelegate()); }
 
     /// A new project file's name: the local time's digits, year to seconds,
     /// then the zone's offset, then ".kpf", unique in the "Form" folder.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
+#include "Apps/Plasmor/Qt/scpProjectCard.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Window/akGLView.h"
 
@@ -17,7 +18,6 @@
 class QPushButton;
 class QToolButton;
 class akAsyncOperation;
-class scpProjectCard;
 
 namespace akUI {
 class Application;
@@ -59,6 +59,8 @@ public:
     void onRedoClicked();
     void onHideSkelTapped();
     void onLookAtTapped();
+    /// The help prompt of the topic over the workspace; a tap opens the topic.
+    void showPromptForTopic(const QString& topic);
 
     /// Bakes the skeleton into a sculpt mesh in the background under the
     /// message overlay, with its progress and a cancel: success moves to the
@@ -110,8 +112,6 @@ protected:
 private:
     /// The tool prompt fades soon after the user touches the figure.
     void onViewTouchBegan() override;
-    /// The help prompt of the topic; a tap opens the topic.
-    void showPromptForTopic(const QString& topic);
     void setupCornerButtons();
     void restoreCornerButtons();
     /// Before the stage changes.

@@ -244,8 +244,12 @@ void BladeControllerManager::removeBladesAndTabs()
     mPersistentVCs.clear();
     mSubVCs.clear();
     mToolsDelegate = nullptr;
-    mTabHandlesVC->removeAllTabs();
-    mTabHandlesVC->removeCurrentTools();
+    // The tab handles go with the workspace that shows them, at the latest
+    // when the window closes.
+    if (mTabHandlesVC) {
+        mTabHandlesVC->removeAllTabs();
+        mTabHandlesVC->removeCurrentTools();
+    }
     for (QWidget* panel : panels)
         delete panel;
 }

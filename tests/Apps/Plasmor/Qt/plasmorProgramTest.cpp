@@ -141,7 +141,8 @@ public:
     /// A drag of the mouse across the window's middle.
     void drag()
     {
-        const QPoint from = mFrame->center();
+        // Beside the figure, where a drag turns the camera whatever the tool.
+        const QPoint from = mFrame->topLeft() + QPoint(100, 200);
         std::ostringstream command;
         command << "xdotool mousemove " << from.x() << ' ' << from.y() << " mousedown 1";
         for (int step = 1; step <= 10; ++step)

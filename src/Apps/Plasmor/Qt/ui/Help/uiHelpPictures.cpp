@@ -173,10 +173,11 @@ QPixmap pictureHeader()
 
 QPixmap pictureBackplate()
 {
-    return pictureCanvas(QSize(360, 55), [](QPainter& painter) {
+    // Wide enough for the bake's closing message in two lines.
+    return pictureCanvas(QSize(560, 55), [](QPainter& painter) {
         painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
         painter.setBrush(QColor(20, 22, 26, 200));
-        painter.drawRoundedRect(QRectF(0.5, 0.5, 359, 54), 12, 12);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, 559, 54), 12, 12);
     });
 }
 

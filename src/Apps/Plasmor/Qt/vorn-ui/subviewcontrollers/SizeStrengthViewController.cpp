@@ -1,5 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
 
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Qt/BladeController/BladeControllerManager.h"
@@ -121,9 +123,9 @@ void SizeStrengthViewController::toggleSymmetry(QObject* sender)
     mSymmetryButton->setSelected(on);
     if (const std::shared_ptr<akProperty> property = uiViewPty::pty(mSymmetryButton))
         property->setBool(on);
-    if (on) {
-        // TODO(uiHelp): uiHelpViewController::showPromptForTopicWithId(QStringLiteral("SymmetryTool"), scpAppDelegate::appDelegate()->mainVC(), [] { uiHelpViewController::presentHelpTopicWithId(QStringLiteral("SymmetryTool"), scpAppDelegate::appDelegate()->mainVC()); });
-    }
+    const scpAppDelegate* app = scpAppDelegate::appDelegate();
+    if (on && app && app->mainVC())
+        app->mainVC()->showPromptForTopic(QStringLiteral("SymmetryTool"));
 }
 
 TappableSlider* SizeStrengthViewController::sliderWithTag(int tag) const

@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolsPanel.h"
 
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Qt/BladeController/BladeControllerManager.h"
@@ -28,7 +29,7 @@ vornToolsPanel::vornToolsPanel(QWidget* parent) : QWidget(parent)
 
 void vornToolsPanel::clearCurrentTool()
 {
-    // TODO(uiHelp): uiHelpViewController::clearPrompt();
+    uiHelpViewController::clearPrompt();
     toolsPanelInvoke(QStringLiteral("Empty"));
 }
 

@@ -1,0 +1,273 @@
+// The user's path through the real window: the browser, the rooms, the bake,
+// the brushes and their blade, the project card, with the mouse on real
+// widgets and the figure.
+#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpFormSheet.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
+#include "Apps/Plasmor/Qt/ui/uiViewPty.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
+#include "Components/Qt/BladeController/BladeContainerViewController.h"
+#include "Components/Qt/BladeController/BladeControllerManager.h"
+#include "Components/Qt/BladeController/TabButton.h"
+#include "Components/Qt/BladeController/TabHandlesViewController.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+class WindowPathTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        VornComponentStyleManager::install();
+        scpWorkspaceRooms::install(&rooms);
+        scpMainViewController::setDashboardMaker(
+            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+        scpMainViewController::setProjectCardMaker(
+            [](scpMainViewController& presenter) { return new VornDetailsViewController(presenter); });
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        // The tab handles outlive the workspace in the one manager.
+        rooms.removeBladesAndTabs();
+        BladeControllerManager::instance().tabHandlesVC()->setParent(nullptr);
+        ShellTest::TearDown();
+        scpWorkspaceRooms::install(nullptr);
+        scpMainViewController::setDashboardMaker({});
+        scpMainViewController::setProjectCardMaker({});
+        uiComponentStyle::install(nullptr, nullptr);
+    }
+
+    scpMainViewController& workspace() const { return *delegate->mainVC(); }
+    template <class Panel>
+    Panel* panel() const
+    {
+        // The panels declare no meta-objects of their own: a typed look-up
+        // would take any widget.
+        for (QWidget* widget : workspace().findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<Panel*>(widget); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+    bool waitFor(const std::function<bool()>& done, int ms = 10000) const
+    {
+        return bridgetest::processEventsUntil(done, ms);
+    }
+    QString overlaysLastWords(int ms = 180000) const
+    {
+        QString last;
+        waitFor(
+            [&] {
+                if (AlertOverlay* overlay = delegate->alertOverlay())
+                    last = overlay->message();
+                return !delegate->alertOverlay();
+            },
+            ms);
+        return last;
+    }
+    /// A drag on the figure, in the view's points; true when it left an
+    /// edit to undo.
+    bool stroke(QPoint from, QPoint to)
+    {
+        call("eraseCurrentDocumentUndo");
+        QWidget* view = workspace().glView();
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(view, from + (to - from) * step / 8);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        return waitFor([] { return akHaveUndoStates(); }, 30000);
+    }
+    void pressButton(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    VornDetailsViewController* openCard()
+    {
+        pressButton(workspace().cardButton());
+        auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
+        return card && waitFor([&] { return card->findChild<QPushButton*>("Export")->isVisible(); }) ? card : nullptr;
+    }
+    void chooseOnCard(const char* action)
+    {
+        VornDetailsViewController* card = openCard();
+        ASSERT_TRUE(card);
+        pressButton(card->findChild<QPushButton*>(QString::fromLatin1(action)));
+        ASSERT_TRUE(waitFor([&] { return !workspace().projectCard() && workspace().cardButton()->isVisible(); }));
+    }
+    TabButton* tab(const char* id) const
+    {
+        for (TabButton* tab : BladeControllerManager::instance().tabHandlesVC()->tabs())
+            if (tab->tabId() == QLatin1String(id))
+                return tab;
+        return nullptr;
+    }
+    void bake()
+    {
+        CreateToolsViewController* create = panel<CreateToolsViewController>();
+        ASSERT_TRUE(create);
+        pressButton(create->bakeButton());
+    }
+
+    vornWorkspaceRooms rooms;
+};
+
+// A first start, a new project, a cancelled bake and a finished one, a
+// stroke undone and redone from the corners, then the card: the projects
+// (which saves), back to the skeleton as a new project, and the baked
+// project reopened at its stage.
+TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
+{
+    ASSERT_TRUE(waitFor([&] { return workspace().dashboard() && workspace().dashboard()->isVisible(); }));
+    pressButton(workspace().dashboard()->findChild<QPushButton*>("newVexling"));
+    ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() && !workspace().dashboard(); }));
+    EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder).size(), 1) << "saved at once";
+
+    bake();
+    ASSERT_TRUE(delegate->alertOverlay());
+    EXPECT_TRUE(delegate->alertOverlay()->hasProgressBar());
+    pressButton(delegate->alertOverlay()->cancelButton());
+    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion cancelled"));
+    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+    EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
+
+    bake();
+    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    ASSERT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);
+    ASSERT_TRUE(tab("Sculpt"));
+    pressButton(tab("Sculpt"));
+    ASSERT_TRUE(waitFor([&] { return panel<SizeStrengthViewController>() != nullptr; }));
+
+    ASSERT_TRUE(stroke({384, 420}, {384, 560}));
+    EXPECT_TRUE(workspace().undoButton()->isVisible());
+    pressButton(workspace().undoButton());
+    EXPECT_FALSE(akHaveUndoStates());
+    EXPECT_TRUE(workspace().redoButton()->isEnabled());
+    pressButton(workspace().redoButton());
+    EXPECT_TRUE(workspace().undoButton()->isEnabled());
+
+    chooseOnCard("My Projects");
+    ASSERT_TRUE(workspace().dashboard());
+    const QString baked = workspace().currentAsset().filename();
+    EXPECT_FALSE(call("isDocumentModified").toBool());
+    EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), QStringList({baked})) << "the old file goes";
+    pressButton(workspace().dashboard()->findChild<QToolButton*>(baked));
+    ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
+
+    chooseOnCard("New Vexling from Skeleton");
+    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+    EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
+    EXPECT_NE(workspace().currentAsset().filename(), baked);
+    EXPECT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
+
+    chooseOnCard("My Projects");
+    ASSERT_TRUE(workspace().dashboard());
+    pressButton(workspace().dashboard()->findChild<QToolButton*>(baked));
+    ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
+    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);
+    EXPECT_TRUE(call("sculptCheckIfBaked").toBool());
+    EXPECT_TRUE(tab("Sculpt"));
+}
+
+// Each skeleton tool from the create room, used on the starting figure; the
+// prompt of the tool shows, fades with a touch and opens its topic; then,
+// after the bake, each brush from the sculpt room, sized and weighted by the
+// blade's sliders, and symmetry switched from the blade.
+TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlade)
+{
+    workspace().startNewProject();
+    ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
+    CreateToolsViewController& create = *panel<CreateToolsViewController>();
+    uiHelpPromptView& prompt = uiHelpViewController::sharedPromptView();
+    // Joints and handles of the starting figure as the camera first shows
+    // it: a hand pulled out and moved, a leg's shaping mark pulled down,
+    // the pelvis's pose ring turned a quarter and the chest scaled.
+    const QPoint pelvis(398, 497);
+    const struct {
+        const char* tool;
+        const char* promptTitle;
+        std::optional<QPoint> select;
+        QPoint from, to;
+    } skeletonTools[] = {
+        {"impDrawTool", "Draw", {}, {541, 395}, {650, 300}},
+        {"impMoveTool", "Move", {}, {255, 395}, {215, 350}},
+        {"impShapeTool", "Shape", {}, {469, 611}, {469, 743}},
+        {"impRotateTool", "Rotate", pelvis, pelvis + QPoint(30, 0), pelvis + QPoint(0, 30)},
+        {"impScaleTool", "Scale", {}, {398, 263}, {398, 395}},
+    };
+    ASSERT_EQ(create.buttons().size(), std::size(skeletonTools));
+    for (std::size_t i = 0; i < std::size(skeletonTools); ++i) {
+        SCOPED_TRACE(skeletonTools[i].tool);
+        QTest::mousePress(create.buttons()[int(i)], Qt::LeftButton);
+        QTest::mouseRelease(create.buttons()[int(i)], Qt::LeftButton);
+        EXPECT_EQ(call("getCurrentTool").toString(), QLatin1String(skeletonTools[i].tool));
+        EXPECT_TRUE(prompt.label()->text().startsWith(QLatin1String(skeletonTools[i].promptTitle) + ": "));
+        if (skeletonTools[i].select)
+            QTest::mouseClick(workspace().glView(), Qt::LeftButton, {}, *skeletonTools[i].select);
+        EXPECT_TRUE(stroke(skeletonTools[i].from, skeletonTools[i].to)) << "an edit of the figure";
+    }
+
+    // The touch faded the prompt; a first tap brings it back, the next opens its topic.
+    EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 0.0; }, 5000));
+    prompt.handleTapGesture();
+    EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 1.0; }, 5000));
+    EXPECT_FALSE(uiHelpFormSheet::containing(prompt.label()));
+    QTest::mouseClick(&prompt, Qt::LeftButton);
+    uiHelpFormSheet* help = nullptr;
+    for (QWidget* widget : workspace().window()->findChildren<QWidget*>())
+        if (auto* sheet = dynamic_cast<uiHelpFormSheet*>(widget))
+            help = sheet;
+    ASSERT_TRUE(help) << "the topic opens";
+    pressButton(help->doneButton());
+
+    bake();
+    ASSERT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    pressButton(tab("Sculpt"));
+    ASSERT_TRUE(waitFor([&] { return panel<SizeStrengthViewController>() != nullptr; }));
+    SculptToolsViewController& sculpt = *panel<SculptToolsViewController>();
+    SizeStrengthViewController& blade = *panel<SizeStrengthViewController>();
+    const char* brushes[] = {"WaxBrush", "SculptPushBrush", "SmoothBrush", "PinchBrush", "FlattenBrush", "GrabBrush"};
+    ASSERT_EQ(sculpt.buttons().size(), std::size(brushes));
+    for (std::size_t i = 0; i < std::size(brushes); ++i) {
+        SCOPED_TRACE(brushes[i]);
+        QTest::mousePress(sculpt.buttons()[int(i)], Qt::LeftButton);
+        QTest::mouseRelease(sculpt.buttons()[int(i)], Qt::LeftButton);
+        EXPECT_EQ(call("getCurrentTool").toString(), QLatin1String(brushes[i]));
+        TappableSlider* size = blade.sizeSlider();
+        TappableSlider* strength = blade.opacitySlider();
+        QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(size->width() * 3 / 4, size->height() / 2));
+        QTest::mouseClick(strength, Qt::LeftButton, {}, QPoint(strength->width() / 4, strength->height() / 2));
+        ASSERT_TRUE(uiViewPty::pty(size) && uiViewPty::pty(strength));
+        EXPECT_EQ(uiViewPty::pty(size)->basename(), QStringLiteral("size"));
+        EXPECT_NEAR(uiViewPty::pty(size)->doubleValueFraction(), 0.75, 0.02);
+        EXPECT_NEAR(uiViewPty::pty(strength)->doubleValueFraction(), 0.25, 0.02);
+        EXPECT_TRUE(stroke({384, 420}, {384, 560})) << "a stroke on the body";
+    }
+
+    const auto symmetry = [] {
+        return akProperty::getSessionProperties().at(QStringLiteral("ak.sculpt.symmetry"))->boolValue();
+    };
+    EXPECT_TRUE(symmetry()) << "on after the bake";
+    pressButton(blade.symmetryButton());
+    EXPECT_FALSE(symmetry());
+    pressButton(blade.symmetryButton());
+    EXPECT_TRUE(symmetry());
+    EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Symmetry")));
+}
+
+}  // namespace
