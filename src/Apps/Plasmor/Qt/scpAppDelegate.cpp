@@ -59,6 +59,9 @@ void scpAppDelegate::didFinishLaunching()
     const int density = viewportPixelsPerInch(true, screen ? screen->devicePixelRatio() : 1.0);
     akDynamicDispatch::tryCallFunction(QStringLiteral("setViewportPixelsPerInch"), {density});
     akAppDelegate::didFinishLaunching();
+    // The start-up above only scheduled its first screen: the splash is up first.
+    mSplashScreenView = new scpSplashView(window());
+    mSplashScreenView->setDelegate(this);
     uiNetworkAccess();
     updateVersionTitle();
     // As when the platform refuses push registration: the browser still
@@ -116,8 +119,10 @@ void scpAppDelegate::startupWithRestore()
 {
     if (userDefaults().value(QStringLiteral("DashboardStateActive")).toBool())
         startupWithoutRestore();
-    else
+    else {
         mMainVC->loadRestoredProject();
+        QTimer::singleShot(100, window(), [this] { dismissSplashView(); });
+    }
 }
 
 void scpAppDelegate::startupWithoutRestore()

@@ -2,6 +2,7 @@
 // main screen and its property panels.
 #pragma once
 
+#include "Apps/Plasmor/Qt/scpSplashView.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Framework/Platform/Window/akAppDelegate.h"
 
@@ -19,7 +20,7 @@ class scpMainViewController;
 /// The application's projects and the parked project live in its data
 /// folder, $XDG_DATA_HOME/Plasmor. The delegate owns the one message overlay:
 /// screens show, change and remove it only through it.
-class scpAppDelegate : public akAppDelegate {
+class scpAppDelegate : public akAppDelegate, private SplashViewDelegate {
 public:
     using akAppDelegate::akAppDelegate;
     ~scpAppDelegate() override;
@@ -99,6 +100,22 @@ public:
     /// Null while none is shown.
     AlertOverlay* alertOverlay() const { return mAlertOverlay; }
 
+    // The launch picture and the introduction slideshows. Six user defaults
+    // decide when a slideshow plays: "SkipStartupSlideshow" (the first-start
+    // slideshow was offered), "ShowSlideshowSetting" (the introduction plays:
+    // set at the first start or by the user, cleared on leaving), and one per
+    // room, "SkeletonSlide", "SculptSlide", "PaintSlide", "RenderSlide" (its
+    // slideshow is still to play).
+    /// Once the first screen is up: on the first start, or when the user
+    /// asked for the introduction, arms every slideshow and plays
+    /// "StartSlides"; then the launch picture fades. Once per launch.
+    void dismissSplashView();
+    /// The slideshow of that identifier over the whole window; `completion`
+    /// (may be empty) runs once it has gone.
+    void presentStartupSlideshow(const QString& identifier, std::function<void()> completion = {});
+    /// Null once it has faded.
+    scpSplashView* splashScreenView() const { return mSplashScreenView; }
+
 protected:
     QWidget* mainViewControllerWithApp(akUI::Application& application) override;
     std::unique_ptr<akPropertyToolbarDelegate> createPropertyToolbarDelegate() override;
@@ -106,9 +123,19 @@ protected:
     void startupWithRestore() override;
     /// The project browser, 0.1 s after the launch.
     void startupWithoutRestore() override;
+    /// Leaving ends the introduction the user asked for: the rooms' unplayed
+    /// slideshows are dropped.
+    void applicationDidEnterBackground() override;
+    /// While the introduction is on, every room's slideshow plays again.
+    void applicationWillEnterForeground() override;
 
 private:
+    void onSplashViewFadeout() override;
+    void setSlideshowFlags(const QStringList& keys, bool value);
+
     scpMainViewController* mMainVC = nullptr;  // the window's
+    // The window's, until it has faded.
+    QPointer<scpSplashView> mSplashScreenView;
     // Shown in the window, which owns it; deleted once dismissed.
     QPointer<AlertOverlay> mAlertOverlay;
     // Answers that arrive after the delegate has gone reach nobody.

@@ -11,6 +11,7 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
 #include <QPainter>
+#include <QSettings>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -208,4 +209,17 @@ void scpMainViewController::onLookAtTapped()
 {
     akDynamicDispatch::tryCallFunction(QStringLiteral("lookAt"), {true});
     showPromptForTopic(QStringLiteral("impCameraTool"));
+}
+
+void scpMainViewController::onOpenRoomSlide(const QString& key, std::function<void()> completion)
+{
+    scpAppDelegate* delegate = scpAppDelegate::appDelegate();
+    if (!delegate || !delegate->userDefaults().value(key).toBool()) {
+        if (completion)
+            completion();
+        return;
+    }
+    delegate->userDefaults().setValue(key, false);
+    delegate->userDefaults().sync();
+    delegate->presentStartupSlideshow(key, std::move(completion));
 }

@@ -59,6 +59,11 @@ public:
     void onRedoClicked();
     void onHideSkelTapped();
     void onLookAtTapped();
+    /// A room opens: while its introduction is still to play (the user
+    /// default `key`, "SkeletonSlide" and so on, is set) the key is cleared
+    /// and the slideshow of that identifier plays first; `completion` (may
+    /// be empty) runs once it has gone, or at once when none plays.
+    void onOpenRoomSlide(const QString& key, std::function<void()> completion);
     /// The help prompt of the topic over the workspace; a tap opens the topic.
     void showPromptForTopic(const QString& topic);
 
@@ -80,7 +85,7 @@ public:
     /// Opens a project of "Form"; a failure says so and leaves a new document.
     bool loadExistingProject(const scpLocalAsset& asset) override;
     /// Presents the project browser over the workspace, made on first use;
-    /// nothing without a maker.
+    /// nothing without a maker. Then the launch picture may go.
     void showDashboard() override;
     /// Null while it is not on screen.
     QWidget* dashboard() const { return mDashboard; }

@@ -73,12 +73,15 @@ void scpMainViewController::showDashboard()
 {
     if (!mDashboard && flowDashboardMaker())
         mDashboard = flowDashboardMaker()(*this);
-    if (!mDashboard)
-        return;
-    mDashboard->setParent(this);
-    mDashboard->setGeometry(rect());
-    mDashboard->show();
-    mDashboard->raise();
+    if (mDashboard) {
+        mDashboard->setParent(this);
+        mDashboard->setGeometry(rect());
+        mDashboard->show();
+        mDashboard->raise();
+    }
+    // Without a browser the workspace is the first screen.
+    if (scpAppDelegate* delegate = scpAppDelegate::appDelegate())
+        delegate->dismissSplashView();
 }
 
 void scpMainViewController::dismissDashboard()

@@ -223,6 +223,7 @@ void akAppDelegate::willEnterForeground()
     qDebug("applicationWillEnterForeground");
     mLifeState = LifeState::Inactive;
     setHaveTemporaryFile(false);
+    applicationWillEnterForeground();
 }
 
 void akAppDelegate::didEnterBackground()
@@ -235,6 +236,7 @@ void akAppDelegate::didEnterBackground()
     } else if (delegateCall("getCurrentDocumentFilename").isValid()) {
         saveTemporaryFile();
     }
+    applicationDidEnterBackground();
 }
 
 void akAppDelegate::willTerminate()

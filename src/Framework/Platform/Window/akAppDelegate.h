@@ -113,6 +113,9 @@ protected:
     virtual void startupWithRestore() {}
     virtual void startupWithoutRestore() {}
     virtual void updateUI() {}
+    /// After the platform's own handling of the departure and the return.
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
 
     void setLibraryAppDirCreated() { mLibraryAppDirCreated = true; }
     akImageIO& imageIO() { return mImageIO; }

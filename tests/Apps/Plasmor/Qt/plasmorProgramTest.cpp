@@ -169,13 +169,23 @@ private:
     std::optional<QRect> mFrame;
 };
 
-// A user's first start: the browser, a new figure, a drag, quitting with
-// unsaved changes and starting again.
+// The user's defaults before the program's start: the introduction would
+// stand over the window.
+void programSkipIntroduction(const akTestUserFolders& home)
+{
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    defaults.setValue("SkipStartupSlideshow", true);
+    defaults.setValue("ShowSlideshowSetting", false);
+}
+
+// A user's start: the browser, a new figure, a drag, quitting with unsaved
+// changes and starting again.
 TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
 {
     SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
     akTestUserFolders home;
+    programSkipIntroduction(home);
 
     {
         ProgramRun run;
@@ -209,6 +219,7 @@ TEST(Program, AnUnsavedFigureComesBackModified)
     SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
     akTestUserFolders home;
+    programSkipIntroduction(home);
 
     // An earlier session went away with an unsaved figure.
     {

@@ -2,6 +2,11 @@
 
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiStartupSlideshowViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
+#include "Components/Qt/BladeController/BladeControllerManager.h"
+#include "Components/Qt/BladeController/TabButton.h"
+#include "Components/Qt/BladeController/TabHandlesViewController.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 
 #include <QBuffer>
@@ -214,6 +219,125 @@ TEST_F(RemoteImageTest, APictureReachesItsViewAndAFailureLeavesTheViewAlone)
     QTest::qWait(200);
     EXPECT_TRUE(broken.pixmap().isNull());
     EXPECT_TRUE(missing.pixmap().isNull());
+}
+
+}  // namespace
+
+// The introduction's flags over a first start, leaving and coming back.
+namespace {
+
+const char* const introductionRoomKeys[] = {"SkeletonSlide", "SculptSlide", "PaintSlide", "RenderSlide"};
+
+class IntroductionTest : public shelltest::ShellTest {
+protected:
+    IntroductionTest() { firstStart = true; }
+
+    bool flag(const char* key) const { return delegate->userDefaults().value(QLatin1String(key)).toBool(); }
+    int roomFlagsSet() const
+    {
+        return int(std::count_if(std::begin(introductionRoomKeys), std::end(introductionRoomKeys),
+                                 [this](const char* key) { return flag(key); }));
+    }
+    QList<uiStartupSlideshowViewController*> slideshows() const
+    {
+        QList<uiStartupSlideshowViewController*> shown;
+        for (QWidget* child : delegate->window()->findChildren<QWidget*>())
+            if (auto* slideshow = dynamic_cast<uiStartupSlideshowViewController*>(child))
+                shown.append(slideshow);
+        return shown;
+    }
+    bool waitForSplashToGo() const
+    {
+        return QTest::qWaitFor([this] { return !delegate->splashScreenView(); }, scpSplashView::fadeMilliseconds + 3000);
+    }
+};
+
+TEST_F(IntroductionTest, TheFirstStartPlaysStartSlidesArmsTheRoomsAndLeavingDropsThem)
+{
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !slideshows().isEmpty(); }, 3000));
+    EXPECT_EQ(slideshows().first()->identifier(), QStringLiteral("StartSlides"));
+    EXPECT_EQ(slideshows().first()->geometry(), delegate->window()->rect());
+    EXPECT_TRUE(flag("SkipStartupSlideshow"));
+    EXPECT_TRUE(flag("ShowSlideshowSetting"));
+    EXPECT_EQ(roomFlagsSet(), 4);
+    ASSERT_TRUE(delegate->splashScreenView());
+    EXPECT_TRUE(delegate->splashScreenView()->isFading());
+    ASSERT_TRUE(waitForSplashToGo());
+
+    // The browser appearing again later starts no second introduction.
+    delegate->mainVC()->showDashboard();
+    delegate->dismissSplashView();
+    QTest::qWait(50);
+    EXPECT_EQ(slideshows().size(), 1);
+
+    delegate->didEnterBackground();
+    EXPECT_FALSE(flag("ShowSlideshowSetting"));
+    EXPECT_EQ(roomFlagsSet(), 0) << "the unplayed room slideshows are dropped";
+    EXPECT_TRUE(flag("SkipStartupSlideshow"));
+    delegate->willEnterForeground();
+    EXPECT_EQ(roomFlagsSet(), 0) << "with the setting off nothing changes";
+
+    // The user switches the introduction on: coming back arms the rooms again.
+    delegate->didEnterBackground();
+    delegate->userDefaults().setValue(QStringLiteral("ShowSlideshowSetting"), true);
+    delegate->willEnterForeground();
+    EXPECT_EQ(roomFlagsSet(), 4);
+}
+
+class LaterStartTest : public IntroductionTest {
+protected:
+    LaterStartTest() { firstStart = false; }
+};
+
+TEST_F(LaterStartTest, WithTheSettingOffNoSlideshowPlaysAndTheSplashOnlyFades)
+{
+    ASSERT_TRUE(waitForSplashToGo());
+    EXPECT_TRUE(slideshows().isEmpty());
+    EXPECT_EQ(roomFlagsSet(), 0);
+}
+
+// A room entered while its flag is set plays its slideshow first, once.
+class RoomIntroductionTest : public IntroductionTest {
+protected:
+    void SetUp() override
+    {
+        scpWorkspaceRooms::install(&rooms);
+        IntroductionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        rooms.removeBladesAndTabs();
+        BladeControllerManager::instance().tabHandlesVC()->setParent(nullptr);
+        IntroductionTest::TearDown();
+        scpWorkspaceRooms::install(nullptr);
+    }
+
+    vornWorkspaceRooms rooms;
+};
+
+TEST_F(RoomIntroductionTest, TheRoomContinuesWhenItsSlideshowHasGone)
+{
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !slideshows().isEmpty(); }, 3000));
+    slideshows().first()->done();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return slideshows().isEmpty(); }, 3000));
+    delegate->mainVC()->updateUIOverlay();
+    QList<TabButton*> tabs = BladeControllerManager::instance().tabHandlesVC()->tabs();
+    ASSERT_EQ(tabs.size(), 1);
+    ASSERT_TRUE(tabs.first()->tapBlock());
+
+    int opened = 0;
+    tabs.first()->tapBlock()([&] { ++opened; });
+    EXPECT_FALSE(flag("SkeletonSlide")) << "cleared as it plays";
+    EXPECT_TRUE(flag("SculptSlide"));
+    ASSERT_EQ(slideshows().size(), 1);
+    EXPECT_EQ(slideshows().first()->identifier(), QStringLiteral("SkeletonSlide"));
+    EXPECT_EQ(opened, 0) << "the room waits for the slideshow";
+    slideshows().first()->done();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 3000));
+
+    tabs.first()->tapBlock()([&] { ++opened; });
+    EXPECT_EQ(opened, 2) << "with the flag clear the room opens at once";
+    EXPECT_TRUE(slideshows().isEmpty());
 }
 
 }  // namespace

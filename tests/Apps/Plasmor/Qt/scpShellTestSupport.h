@@ -11,6 +11,7 @@
 #include "vxTestTools.h"
 
 #include <QGuiApplication>
+#include <QSettings>
 #include <QTest>
 #include <QVariant>
 
@@ -34,6 +35,11 @@ protected:
     {
         SCP_REQUIRE_DISPLAY();
         delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
+        if (!firstStart) {
+            // The introduction would stand over everything.
+            delegate->userDefaults().setValue(QStringLiteral("SkipStartupSlideshow"), true);
+            delegate->userDefaults().setValue(QStringLiteral("ShowSlideshowSetting"), false);
+        }
         delegate->didFinishLaunching();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
         akGLView& view = *delegate->mainVC()->glView();
@@ -49,6 +55,9 @@ protected:
     }
 
     akTestUserFolders home;
+    /// The user's first start, with its introduction; else a later one
+    /// without it.
+    bool firstStart = false;
     std::unique_ptr<scpAppDelegate> delegate;
 };
 

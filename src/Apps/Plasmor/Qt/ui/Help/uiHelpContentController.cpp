@@ -2,6 +2,7 @@
 
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpFormSheet.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPagedScrolling.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 #include "Components/Qt/Utilities/uiLabelAdditions.h"
 
@@ -9,7 +10,6 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 
 #include <cmath>
 
@@ -72,24 +72,8 @@ void uiHelpContentController::setupHelpScrollview()
     pages->resize(pageWidth() * int(mHelpData.size()), view.height());
     view.setWidget(pages);
 
-    // Paging: drags come to rest on whole pages, without bouncing.
-    QScroller::grabGesture(view.viewport(), QScroller::LeftMouseButtonGesture);
-    QScroller* scroller = QScroller::scroller(view.viewport());
-    QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    scroller->setScrollerProperties(properties);
-    scroller->setSnapPositionsX(0, pageWidth());
-    connect(scroller, &QScroller::stateChanged, this,
-            [this, previous = QScroller::Inactive](QScroller::State state) mutable {
-                if (state == QScroller::Dragging && previous != QScroller::Dragging)
-                    scrollViewWillBeginDragging();
-                if (state == QScroller::Inactive && previous != QScroller::Inactive)
-                    scrollViewDidEndDecelerating();
-                previous = state;
-            });
+    uiHelpPagedScrolling::follow(view, pageWidth(), this, [this] { scrollViewWillBeginDragging(); },
+                                 [this] { scrollViewDidEndDecelerating(); });
     connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
 
     loadScrollViewWithPage(0);
@@ -167,7 +151,7 @@ void uiHelpContentController::scrollViewDidScroll()
     if (mPageControlIsChangingPage || mPageChangeScrollHasOccurred)
         return;
     const int w = pageWidth();
-    const int page = int(std::floor((mHelpPageScrollView->horizontalScrollBar()->value() - w / 2.0) / w)) + 1;
+    const int page = uiHelpPagedScrolling::pageAt(mHelpPageScrollView->horizontalScrollBar()->value(), w);
     if (page == mCurrentPage)
         return;
     mPageChangeScrollHasOccurred = true;

@@ -8,6 +8,18 @@
 
 #include <functional>
 
+QPixmap uiHelpPictureCanvas(const QSize& size, const std::function<void(QPainter&)>& draw)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return picture;
+}
+
 namespace {
 
 using PictureGlyph = void (*)(QPainter&);
@@ -99,18 +111,6 @@ PictureGlyph pictureGlyph(const QString& subject)
     return nullptr;
 }
 
-QPixmap pictureCanvas(const QSize& size, const std::function<void(QPainter&)>& draw)
-{
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap picture(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    return picture;
-}
-
 void pictureGlyphPen(QPainter& painter, qreal width)
 {
     painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -120,7 +120,7 @@ void pictureGlyphPen(QPainter& painter, qreal width)
 // A topic's icon: a dark disc holding the glyph.
 QPixmap pictureIcon(PictureGlyph glyph)
 {
-    return pictureCanvas(QSize(44, 44), [glyph](QPainter& painter) {
+    return uiHelpPictureCanvas(QSize(44, 44), [glyph](QPainter& painter) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 40));
         painter.drawEllipse(QRectF(1, 1, 42, 42));
@@ -132,7 +132,7 @@ QPixmap pictureIcon(PictureGlyph glyph)
 // A help page's picture: a card with the glyph at four times its size.
 QPixmap picturePage(PictureGlyph glyph)
 {
-    return pictureCanvas(QSize(300, 200), [glyph](QPainter& painter) {
+    return uiHelpPictureCanvas(QSize(300, 200), [glyph](QPainter& painter) {
         QLinearGradient shade(0, 0, 0, 200);
         shade.setColorAt(0, QColor(70, 110, 160));
         shade.setColorAt(1, QColor(30, 45, 70));
@@ -148,7 +148,7 @@ QPixmap picturePage(PictureGlyph glyph)
 
 QPixmap pictureHeader()
 {
-    return pictureCanvas(QSize(540, 150), [](QPainter& painter) {
+    return uiHelpPictureCanvas(QSize(540, 150), [](QPainter& painter) {
         QLinearGradient shade(0, 0, 0, 150);
         shade.setColorAt(0, QColor(60, 95, 140));
         shade.setColorAt(1, QColor(35, 38, 44));
@@ -174,7 +174,7 @@ QPixmap pictureHeader()
 QPixmap pictureBackplate()
 {
     // Wide enough for the bake's closing message in two lines.
-    return pictureCanvas(QSize(560, 55), [](QPainter& painter) {
+    return uiHelpPictureCanvas(QSize(560, 55), [](QPainter& painter) {
         painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
         painter.setBrush(QColor(20, 22, 26, 200));
         painter.drawRoundedRect(QRectF(0.5, 0.5, 559, 54), 12, 12);
@@ -183,7 +183,7 @@ QPixmap pictureBackplate()
 
 QPixmap pictureInfoMark()
 {
-    return pictureCanvas(QSize(16, 16), [](QPainter& painter) {
+    return uiHelpPictureCanvas(QSize(16, 16), [](QPainter& painter) {
         pictureGlyphPen(painter, 1.5);
         painter.drawEllipse(QRectF(1, 1, 14, 14));
         painter.drawLine(QPointF(8, 7), QPointF(8, 12));
@@ -192,6 +192,14 @@ QPixmap pictureInfoMark()
 }
 
 }  // namespace
+
+bool uiHelpDrawGlyph(QPainter& painter, const QString& subject)
+{
+    const PictureGlyph glyph = pictureGlyph(subject);
+    if (glyph)
+        glyph(painter);
+    return glyph != nullptr;
+}
 
 QPixmap uiHelpPicture(const QString& name)
 {

@@ -3,6 +3,9 @@
 
 #include <QPixmap>
 
+#include <functional>
+
+class QPainter;
 class QString;
 
 /// The help's header, the prompt's back plate and info mark, the topics'
@@ -12,3 +15,12 @@ class QString;
 /// ("HelpPage_Create.png" and so on, one per room), drawn at the
 /// application's pixel ratio; null for any other name. Main thread only.
 QPixmap uiHelpPicture(const QString& name);
+
+/// A transparent picture of `size` points at the application's pixel ratio,
+/// painted antialiased by `draw`.
+QPixmap uiHelpPictureCanvas(const QSize& size, const std::function<void(QPainter&)>& draw);
+
+/// Draws the glyph of a subject ("Create", "Sculpt", "Paint", "Render",
+/// "Camera", "Projects", "Mail") with the painter's pen in a 44 x 44 box;
+/// false, drawing nothing, for any other subject.
+bool uiHelpDrawGlyph(QPainter& painter, const QString& subject);

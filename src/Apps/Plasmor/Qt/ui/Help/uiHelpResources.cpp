@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPictures.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiStartupSlidePictures.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,5 +21,6 @@ QPixmap uiHelpResources::image(const QString& name)
         if (!stored.isNull())
             return stored;
     }
-    return uiHelpPicture(name);
+    const QPixmap drawn = uiHelpPicture(name);
+    return drawn.isNull() ? uiStartupSlidePicture(name) : drawn;
 }

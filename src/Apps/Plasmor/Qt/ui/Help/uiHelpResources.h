@@ -12,7 +12,8 @@ namespace uiHelpResources {
 QString path(const QString& name);
 
 /// The picture of that name among the UI resources, else the help's own
-/// drawing of it (uiHelpPicture), else a null pixmap.
+/// drawing of it (uiHelpPicture) or the introduction's
+/// (uiStartupSlidePicture), else a null pixmap.
 QPixmap image(const QString& name);
 
 }  // namespace uiHelpResources

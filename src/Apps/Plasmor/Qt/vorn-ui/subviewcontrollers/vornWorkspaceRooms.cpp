@@ -15,12 +15,17 @@
 
 namespace {
 
-// Whatever must come before a room opens (its usage event, its introduction)
-// goes here; the room then opens.
-void workspaceRoomsOpen(std::function<void()> completion)
+// A tab's tap: what comes before the room opens (its usage event, its
+// introduction), then the room.
+TabButton::TapBlock workspaceRoomsOpen(scpMainViewController& workspace, const QString& room, const QString& slideKey)
 {
-    if (completion)
-        completion();
+    return [workspace = QPointer(&workspace), room, slideKey](std::function<void()> completion) {
+        Q_UNUSED(room);  // the room's usage event goes here
+        if (workspace)
+            workspace->onOpenRoomSlide(slideKey, std::move(completion));
+        else if (completion)
+            completion();
+    };
 }
 
 bool workspaceRoomsHaveBlades(const BladeControllerManager& manager)
@@ -48,12 +53,14 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
             if (bake)
                 bake->convertToSculpt();
         });
-        manager.addTab(QStringLiteral("Create"), {create}, QPixmap(), &workspaceRoomsOpen, 0);
+        manager.addTab(QStringLiteral("Create"), {create}, QPixmap(),
+                       workspaceRoomsOpen(workspace, QStringLiteral("skeleton"), QStringLiteral("SkeletonSlide")), 0);
         manager.setupBladesAndTabs();
         manager.showCompactModeForTab(QStringLiteral("Create"));
     } else {
         manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, new SizeStrengthViewController},
-                       vornPanelIcon(QStringLiteral("ToolsetSwitcher_Sculpt.png")), &workspaceRoomsOpen, 1);
+                       vornPanelIcon(QStringLiteral("ToolsetSwitcher_Sculpt.png")),
+                       workspaceRoomsOpen(workspace, QStringLiteral("sculpt"), QStringLiteral("SculptSlide")), 1);
         manager.setupBladesAndTabs();
         manager.showOverlayWithoutAnimation();
     }

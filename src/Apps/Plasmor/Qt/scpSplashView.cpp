@@ -1,0 +1,53 @@
+#include "Apps/Plasmor/Qt/scpSplashView.h"
+
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+scpSplashView::scpSplashView(QWidget* window)
+    : QWidget(window), mPicture(uiHelpResources::image(QStringLiteral("Default-Portrait.png")))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(window->rect());
+    show();
+    raise();
+}
+
+void scpSplashView::animateSplashView()
+{
+    if (mFading)
+        return;
+    mFading = true;
+    auto* effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(fadeMilliseconds);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, [this] {
+        mActive = false;
+        mPicture = QPixmap();
+        hide();
+        setParent(nullptr);
+        deleteLater();
+        if (mDelegate)
+            mDelegate->onSplashViewFadeout();
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// Aspect fill: the picture covers the view, centred, its overflow cut.
+void scpSplashView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (mPicture.isNull())
+        return;
+    const QSizeF picture = mPicture.deviceIndependentSize();
+    const QSizeF filled = picture.scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, mPicture, QRectF(mPicture.rect()));
+}
