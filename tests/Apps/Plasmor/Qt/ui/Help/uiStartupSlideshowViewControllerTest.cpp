@@ -4,7 +4,9 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -93,6 +95,26 @@ TEST_F(SlideshowTest, DoneBecomesUsableOnTheLastPageAndStaysSo)
     dragTo(0);
     EXPECT_EQ(page(), 0);
     EXPECT_TRUE(slideshow->doneButton()->isEnabled()) << "paging back keeps it";
+}
+
+TEST_F(SlideshowTest, AMouseDragComesToRestOnAWholePageAndTheDotsFollow)
+{
+    show(QStringLiteral("StartSlides"));
+    QWidget* viewport = slideshow->scrollView()->viewport();
+    const QPoint from(600, 400);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QPoint at = from;
+    for (int step = 0; step < 20; ++step) {
+        QTest::qWait(10);
+        at -= QPoint(20, 0);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() > 0 && scroll()->value() % pageWidth() == 0; }, 5000));
+    QTest::qWait(500);
+    EXPECT_EQ(scroll()->value() % pageWidth(), 0);
+    EXPECT_EQ(page(), scroll()->value() / pageWidth());
 }
 
 TEST_F(SlideshowTest, TheDotsPageToTheEndAndOnlyTheUsersDragMovesThem)
