@@ -111,7 +111,7 @@ public:
     /// "StartSlides"; then the launch picture fades. Once per launch.
     void dismissSplashView();
     /// The slideshow of that identifier over the whole window; `completion`
-    /// (may be empty) runs once it has gone.
+    /// (may be empty) runs once it has gone, or at once before the launch.
     void presentStartupSlideshow(const QString& identifier, std::function<void()> completion = {});
     /// Null once it has faded.
     scpSplashView* splashScreenView() const { return mSplashScreenView; }

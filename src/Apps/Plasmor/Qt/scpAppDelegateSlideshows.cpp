@@ -48,8 +48,11 @@ void scpAppDelegate::onSplashViewFadeout()
 
 void scpAppDelegate::presentStartupSlideshow(const QString& identifier, std::function<void()> completion)
 {
-    if (!window())
+    if (!window()) {
+        if (completion)
+            completion();
         return;
+    }
     (new uiStartupSlideshowViewController(identifier, std::move(completion)))->present(window());
 }
 
