@@ -1,5 +1,7 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 
+#include "Apps/Plasmor/Qt/analytics/AnalyticsConsent.h"
+#include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
@@ -58,7 +60,10 @@ void scpAppDelegate::didFinishLaunching()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int density = viewportPixelsPerInch(true, screen ? screen->devicePixelRatio() : 1.0);
     akDynamicDispatch::tryCallFunction(QStringLiteral("setViewportPixelsPerInch"), {density});
+    // Decided by the consent as the previous launch left it.
+    AnalyticsEvent::sendDeviceInfo();
     akAppDelegate::didFinishLaunching();
+    AnalyticsConsent::runConsentStep(userDefaults(), mMainVC);
     uiNetworkAccess();
     updateVersionTitle();
     // As when the platform refuses push registration: the browser still

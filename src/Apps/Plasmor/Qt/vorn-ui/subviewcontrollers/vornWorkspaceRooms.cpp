@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
 
+#include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
@@ -17,8 +18,9 @@ namespace {
 
 // Whatever must come before a room opens (its usage event, its introduction)
 // goes here; the room then opens.
-void workspaceRoomsOpen(std::function<void()> completion)
+void workspaceRoomsOpen(const QString& room, std::function<void()> completion)
 {
+    AnalyticsEvent::sendEnteredRoom(room);
     if (completion)
         completion();
 }
@@ -48,12 +50,20 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
             if (bake)
                 bake->convertToSculpt();
         });
-        manager.addTab(QStringLiteral("Create"), {create}, QPixmap(), &workspaceRoomsOpen, 0);
+        manager.addTab(QStringLiteral("Create"), {create}, QPixmap(),
+                       [](std::function<void()> completion) {
+                           workspaceRoomsOpen(QStringLiteral("skeleton"), std::move(completion));
+                       },
+                       0);
         manager.setupBladesAndTabs();
         manager.showCompactModeForTab(QStringLiteral("Create"));
     } else {
         manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, new SizeStrengthViewController},
-                       vornPanelIcon(QStringLiteral("ToolsetSwitcher_Sculpt.png")), &workspaceRoomsOpen, 1);
+                       vornPanelIcon(QStringLiteral("ToolsetSwitcher_Sculpt.png")),
+                       [](std::function<void()> completion) {
+                           workspaceRoomsOpen(QStringLiteral("sculpt"), std::move(completion));
+                       },
+                       1);
         manager.setupBladesAndTabs();
         manager.showOverlayWithoutAnimation();
     }
