@@ -96,6 +96,14 @@ bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000
     return true;
 }
 
+// The user answered the analytics question at an earlier launch, so that no
+// later start puts it over the window.
+void programConsentAnswered(const akTestUserFolders& home)
+{
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    defaults.setValue(QStringLiteral("analyticsStatus"), 1);
+}
+
 // One run of the program, from its start to its quitting.
 class ProgramRun {
 public:
@@ -176,6 +184,7 @@ TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
     SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
     akTestUserFolders home;
+    programConsentAnswered(home);
 
     {
         ProgramRun run;
@@ -209,6 +218,7 @@ TEST(Program, AnUnsavedFigureComesBackModified)
     SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
     akTestUserFolders home;
+    programConsentAnswered(home);
 
     // An earlier session went away with an unsaved figure.
     {
