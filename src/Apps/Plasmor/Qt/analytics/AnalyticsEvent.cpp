@@ -40,3 +40,8 @@ void AnalyticsEvent::sendConvertedSkeleton()
 {
     sendEventNamed(QStringLiteral("converted"));
 }
+
+void AnalyticsEvent::sendExportedMesh()
+{
+    sendEventNamed(QStringLiteral("exportmesh"));
+}

@@ -21,4 +21,6 @@ public:
     static void sendEnteredRoom(const QString& room);
     /// "converted", after a successful bake of the skeleton.
     static void sendConvertedSkeleton();
+    /// "exportmesh", when a mesh export from the project card has finished.
+    static void sendExportedMesh();
 };
