@@ -65,7 +65,6 @@ void AnalyticsEngine::postEventWithName(const QString& name, const QVariantMap& 
     event.insert(QStringLiteral("parameters"), QJsonObject::fromVariantMap(params));
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply =
-        uiNetworkAccess().post(request, QJsonDocument(event).toJson(QJsonDocument::Compact));
+    QNetworkReply* reply = uiNetworkAccess().post(request, QJsonDocument(event).toJson(QJsonDocument::Compact));
     QObject::connect(reply, &QNetworkReply::finished, s_analyticsClient, [reply] { reply->deleteLater(); });
 }

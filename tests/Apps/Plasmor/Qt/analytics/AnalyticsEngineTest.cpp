@@ -97,10 +97,14 @@ TEST(AnalyticsEndpoint, HTTPSOrThisMachineOnly)
         const char* url;
         bool accepted;
     } cases[] = {
-        {"https://usage.example.org/events", true},  {"http://127.0.0.1:8080/events", true},
-        {"http://localhost/events", true},           {"http://[::1]:99/events", true},
-        {"http://usage.example.org/events", false},  {"ftp://127.0.0.1/events", false},
-        {"", false},                                 {"https:///events", false},
+        {"https://usage.example.org/events", true},
+        {"http://127.0.0.1:8080/events", true},
+        {"http://localhost/events", true},
+        {"http://[::1]:99/events", true},
+        {"http://usage.example.org/events", false},
+        {"ftp://127.0.0.1/events", false},
+        {"", false},
+        {"https:///events", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AnalyticsEngine::acceptsEndpoint(QUrl(QString::fromLatin1(c.url))), c.accepted) << c.url;

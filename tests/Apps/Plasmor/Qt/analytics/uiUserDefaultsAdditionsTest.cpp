@@ -21,7 +21,7 @@ TEST(UserDefaultsAdditions, EachConsentBitIsWrittenAloneAndMissingOrUnreadableNu
         bool value;
         unsigned after;
     } cases[] = {
-        {0, true, true, 1},  {0, false, true, 2},  {2, true, true, 3},  {1, false, true, 3},
+        {0, true, true, 1},  {0, false, true, 2},  {2, true, true, 3}, {1, false, true, 3},
         {3, true, false, 2}, {3, false, false, 1}, {4, true, true, 5}, {7, false, false, 5},
     };
     for (const auto& c : cases) {

@@ -16,13 +16,15 @@
 
 namespace {
 
-// Whatever must come before a room opens (its usage event, its introduction)
-// goes here; the room then opens.
-void workspaceRoomsOpen(const QString& room, std::function<void()> completion)
+// The tap of the room's tab: whatever must come before the room opens (its
+// usage event, its introduction) goes here; the room then opens.
+TabButton::TapBlock workspaceRoomsOpen(const QString& room)
 {
-    AnalyticsEvent::sendEnteredRoom(room);
-    if (completion)
-        completion();
+    return [room](std::function<void()> completion) {
+        AnalyticsEvent::sendEnteredRoom(room);
+        if (completion)
+            completion();
+    };
 }
 
 bool workspaceRoomsHaveBlades(const BladeControllerManager& manager)
@@ -50,20 +52,14 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
             if (bake)
                 bake->convertToSculpt();
         });
-        manager.addTab(QStringLiteral("Create"), {create}, QPixmap(),
-                       [](std::function<void()> completion) {
-                           workspaceRoomsOpen(QStringLiteral("skeleton"), std::move(completion));
-                       },
+        manager.addTab(QStringLiteral("Create"), {create}, QPixmap(), workspaceRoomsOpen(QStringLiteral("skeleton")),
                        0);
         manager.setupBladesAndTabs();
         manager.showCompactModeForTab(QStringLiteral("Create"));
     } else {
         manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, new SizeStrengthViewController},
                        vornPanelIcon(QStringLiteral("ToolsetSwitcher_Sculpt.png")),
-                       [](std::function<void()> completion) {
-                           workspaceRoomsOpen(QStringLiteral("sculpt"), std::move(completion));
-                       },
-                       1);
+                       workspaceRoomsOpen(QStringLiteral("sculpt")), 1);
         manager.setupBladesAndTabs();
         manager.showOverlayWithoutAnimation();
     }
