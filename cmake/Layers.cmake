@@ -62,6 +62,8 @@ set(PLASMOR_LAYERS
   uiHelp
   # The panels' slider: a generic component that renders through the binding
   akQtTappableSlider
+  # Usage analytics and its consent, which the shell calls
+  scpAnalytics
   scpAppShell
   # The rooms' tabs and blades, then the rooms' panels, above the shell
   akQtBladeController

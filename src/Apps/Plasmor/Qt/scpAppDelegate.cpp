@@ -1,5 +1,7 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 
+#include "Apps/Plasmor/Qt/analytics/AnalyticsConsent.h"
+#include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
@@ -58,10 +60,13 @@ void scpAppDelegate::didFinishLaunching()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int density = viewportPixelsPerInch(true, screen ? screen->devicePixelRatio() : 1.0);
     akDynamicDispatch::tryCallFunction(QStringLiteral("setViewportPixelsPerInch"), {density});
+    // Decided by the consent as the previous launch left it.
+    AnalyticsEvent::sendDeviceInfo();
     akAppDelegate::didFinishLaunching();
     // The start-up above only scheduled its first screen: the splash is up first.
     mSplashScreenView = new scpSplashView(window());
     mSplashScreenView->setDelegate(this);
+    AnalyticsConsent::runConsentStep(userDefaults(), mMainVC);
     uiNetworkAccess();
     updateVersionTitle();
     // As when the platform refuses push registration: the browser still

@@ -52,9 +52,10 @@ public:
                                   std::function<QImage(const QImage&)> background = {},
                                   std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {});
 
-    /// Tells the engine the viewport's density first, then launches; then
-    /// the version title, and the community's readiness (this platform
-    /// offers no push notifications, so none are registered).
+    /// Tells the engine the viewport's density first, sends the device's
+    /// usage event, then launches; then asks the analytics consent, stores
+    /// the version title, and tells of the community's readiness (this
+    /// platform offers no push notifications, so none are registered).
     void didFinishLaunching() override;
 
     /// Stores "<version> Build <short commit id>" under "aboutTitle" for the

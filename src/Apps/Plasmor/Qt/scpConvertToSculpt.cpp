@@ -1,4 +1,5 @@
 // The workspace's bake of the skeleton into a sculpt mesh.
+#include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
@@ -69,6 +70,7 @@ void scpMainViewController::onDoneConvertToSculpt(akAsyncOperation& operation)
     mCurrentMode = SculptMode;
     removeRooms();
     updateUIOverlay();
+    AnalyticsEvent::sendConvertedSkeleton();
     app.dismissAlertOverlay(QStringLiteral("Conversion finished"), 1.0);
     uiHelpViewController::showPromptWithMessage(
         QStringLiteral("Vexling ready for detailing. From below, select Sculpt, Paint, or Render to continue refining "

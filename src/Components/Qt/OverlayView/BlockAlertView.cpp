@@ -8,8 +8,10 @@ void showBlockAlertView(QWidget* parent, const QString& title, const QString& me
 {
     auto* alert = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, parent);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(button, QMessageBox::AcceptRole);
-    QObject::connect(alert, &QMessageBox::finished, alert, [done = std::move(done)](int) {
+    // Only the button answers: an alert closed by the window system or by
+    // the application quitting was never answered.
+    QPushButton* answer = alert->addButton(button, QMessageBox::AcceptRole);
+    QObject::connect(answer, &QPushButton::clicked, alert, [done = std::move(done)] {
         if (done)
             done();
     });

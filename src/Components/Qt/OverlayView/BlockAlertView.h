@@ -8,7 +8,9 @@
 class QWidget;
 
 /// Shows a window-modal alert over `parent` with the title, the message and
-/// one button, and returns at once; `done` runs when the button closes it.
-/// The alert goes with its parent. Main thread only.
+/// one button, and returns at once; `done` runs when the user presses the
+/// button (or Escape), and not when the alert closes any other way (the
+/// window system, the application quitting). The alert goes with its
+/// parent. Main thread only.
 void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
                         std::function<void()> done = {});

@@ -169,13 +169,14 @@ private:
     std::optional<QRect> mFrame;
 };
 
-// The user's defaults before the program's start: the introduction would
-// stand over the window.
-void programSkipIntroduction(const akTestUserFolders& home)
+// A user who has seen the introduction and answered the analytics question,
+// so that neither covers the window.
+void programAsAReturningUser(const akTestUserFolders& home)
 {
     QSettings defaults(home.settingsFile(), QSettings::IniFormat);
     defaults.setValue("SkipStartupSlideshow", true);
     defaults.setValue("ShowSlideshowSetting", false);
+    defaults.setValue("analyticsStatus", 1);
 }
 
 // A user's start: the browser, a new figure, a drag, quitting with unsaved
@@ -185,7 +186,7 @@ TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
     SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
     akTestUserFolders home;
-    programSkipIntroduction(home);
+    programAsAReturningUser(home);
 
     {
         ProgramRun run;
@@ -219,7 +220,7 @@ TEST(Program, AnUnsavedFigureComesBackModified)
     SCP_REQUIRE_DISPLAY();
     VX_REQUIRE_TOOL("xdotool");
     akTestUserFolders home;
-    programSkipIntroduction(home);
+    programAsAReturningUser(home);
 
     // An earlier session went away with an unsaved figure.
     {

@@ -1,6 +1,8 @@
 // The user's path through the real window: the browser, the rooms, the bake,
 // the brushes and their blade, the project card, with the mouse on real
 // widgets and the figure.
+#include "Apps/Plasmor/Qt/analytics/AnalyticsTestServer.h"
+#include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpFormSheet.h"
@@ -133,6 +135,11 @@ protected:
 // project reopened at its stage.
 TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
 {
+    // The user has agreed to usage analytics.
+    analyticstest::AnalyticsTestServer analytics;
+    analytics.configure(delegate->userDefaults());
+    uiUserDefaultsAdditions::setAnalyticsStatus(delegate->userDefaults(), 3);
+
     ASSERT_TRUE(waitFor([&] { return workspace().dashboard() && workspace().dashboard()->isVisible(); }));
     pressButton(workspace().dashboard()->findChild<QPushButton*>("newVexling"));
     ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() && !workspace().dashboard(); }));
@@ -152,6 +159,14 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     ASSERT_TRUE(tab("Sculpt"));
     pressButton(tab("Sculpt"));
     ASSERT_TRUE(waitFor([&] { return panel<SizeStrengthViewController>() != nullptr; }));
+    // The create room entered from the browser, the bake, the sculpt room.
+    ASSERT_TRUE(waitFor([&] { return analytics.events().size() >= 3; }));
+    EXPECT_EQ(analytics.names(), QStringList({"room", "converted", "room"}));
+    auto destination = [&](int event) {
+        return analytics.events()[event].value("parameters").toObject().value("destination").toString();
+    };
+    EXPECT_EQ(destination(0), QStringLiteral("skeleton"));
+    EXPECT_EQ(destination(2), QStringLiteral("sculpt"));
 
     ASSERT_TRUE(stroke({384, 420}, {384, 560}));
     EXPECT_TRUE(workspace().undoButton()->isVisible());

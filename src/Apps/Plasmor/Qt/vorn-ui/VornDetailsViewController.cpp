@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
+#include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
@@ -175,6 +176,7 @@ void VornDetailsViewController::exportProject()
 
 void VornDetailsViewController::exportZipSavediTunes(const QString& path)
 {
+    AnalyticsEvent::sendExportedMesh();
     if (scpAppDelegate* app = scpAppDelegate::appDelegate())
         app->dismissAlertOverlay(QStringLiteral("Exported to\n%1").arg(QDir::toNativeSeparators(path)), 2.0);
 }

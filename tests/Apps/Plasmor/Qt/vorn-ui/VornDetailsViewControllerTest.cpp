@@ -1,5 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 
+#include "Apps/Plasmor/Qt/analytics/AnalyticsTestServer.h"
+#include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
@@ -87,6 +89,10 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
 TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 {
     VX_REQUIRE_TOOL("unzip");
+    // The user has agreed to usage analytics.
+    analyticstest::AnalyticsTestServer analytics;
+    analytics.configure(delegate->userDefaults());
+    uiUserDefaultsAdditions::setAnalyticsStatus(delegate->userDefaults(), 3);
     workspace().startNewProject();
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
@@ -96,6 +102,7 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     const QString archive = QDir(uiApplicationUtilities::downloadDirectory())
                                 .filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
 
+#include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
@@ -20,7 +21,7 @@ namespace {
 TabButton::TapBlock workspaceRoomsOpen(scpMainViewController& workspace, const QString& room, const QString& slideKey)
 {
     return [workspace = QPointer(&workspace), room, slideKey](std::function<void()> completion) {
-        Q_UNUSED(room);  // the room's usage event goes here
+        AnalyticsEvent::sendEnteredRoom(room);
         if (workspace)
             workspace->onOpenRoomSlide(slideKey, std::move(completion));
         else if (completion)
