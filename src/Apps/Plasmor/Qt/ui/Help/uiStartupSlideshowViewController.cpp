@@ -53,6 +53,9 @@ uiStartupSlideshowViewController::uiStartupSlideshowViewController(const QString
     bar->setGeometry(0, 0, 768, slideshowBarHeight);
     mDoneButton = new QPushButton(QStringLiteral("Done"), bar);
     mDoneButton->setEnabled(false);
+    // Dim until the last page, then the bar's one bright control.
+    mDoneButton->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; border: none;"
+                                              " background: transparent; } QPushButton:disabled { color: #666; }"));
     connect(mDoneButton, &QPushButton::clicked, this, [this] { done(); });
 
     mScrollView = new QScrollArea(this);
