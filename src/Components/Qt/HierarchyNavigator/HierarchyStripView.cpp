@@ -17,6 +17,14 @@ constexpr int kHierarchyStripSlideMilliseconds = 300;
 // A press that moves further is no tap.
 constexpr int kHierarchyStripTapSlop = 10;
 
+std::vector<HierarchyIndexPath> hierarchyStripWholeSections(const std::vector<int>& sections)
+{
+    std::vector<HierarchyIndexPath> paths;
+    for (int section : sections)
+        paths.push_back({section, HierarchyStripUpdate::kWholeSection});
+    return paths;
+}
+
 }  // namespace
 
 HierarchyStripView::HierarchyStripView(std::unique_ptr<HierarchyFlowLayout> layout, QWidget* parent)
@@ -134,50 +142,34 @@ void HierarchyStripView::resizeContent()
     mContent->resize(size.width(), std::max(size.height(), viewport()->height()));
 }
 
-void HierarchyStripView::record(HierarchyStripUpdate::Action action, const HierarchyIndexPath& path)
+void HierarchyStripView::record(HierarchyStripUpdate::Action action, const std::vector<HierarchyIndexPath>& paths)
 {
-    Q_ASSERT(mBatch);
-    mBatch->push_back({action, path});
+    performBatchUpdates(
+        [&] {
+            for (const HierarchyIndexPath& path : paths)
+                mBatch->push_back({action, path});
+        },
+        {});
 }
 
 void HierarchyStripView::insertItems(const std::vector<HierarchyIndexPath>& paths)
 {
-    performBatchUpdates(
-        [&] {
-            for (const HierarchyIndexPath& path : paths)
-                record(HierarchyStripUpdate::Action::Insert, path);
-        },
-        {});
+    record(HierarchyStripUpdate::Action::Insert, paths);
 }
 
 void HierarchyStripView::deleteItems(const std::vector<HierarchyIndexPath>& paths)
 {
-    performBatchUpdates(
-        [&] {
-            for (const HierarchyIndexPath& path : paths)
-                record(HierarchyStripUpdate::Action::Delete, path);
-        },
-        {});
+    record(HierarchyStripUpdate::Action::Delete, paths);
 }
 
 void HierarchyStripView::insertSections(const std::vector<int>& sections)
 {
-    performBatchUpdates(
-        [&] {
-            for (int section : sections)
-                record(HierarchyStripUpdate::Action::Insert, {section, HierarchyStripUpdate::kWholeSection});
-        },
-        {});
+    record(HierarchyStripUpdate::Action::Insert, hierarchyStripWholeSections(sections));
 }
 
 void HierarchyStripView::deleteSections(const std::vector<int>& sections)
 {
-    performBatchUpdates(
-        [&] {
-            for (int section : sections)
-                record(HierarchyStripUpdate::Action::Delete, {section, HierarchyStripUpdate::kWholeSection});
-        },
-        {});
+    record(HierarchyStripUpdate::Action::Delete, hierarchyStripWholeSections(sections));
 }
 
 void HierarchyStripView::performBatchUpdates(const std::function<void()>& updates, Completion completion)

@@ -116,7 +116,8 @@ private:
         QRect frame;
     };
 
-    void record(HierarchyStripUpdate::Action action, const HierarchyIndexPath& path);
+    /// Adds the changes to the running batch, or to a batch of their own.
+    void record(HierarchyStripUpdate::Action action, const std::vector<HierarchyIndexPath>& paths);
     void applyBatch(std::vector<HierarchyStripUpdate> updates, Completion completion);
     void interruptAnimation();
     void recycle(HierarchyCell* cell);
