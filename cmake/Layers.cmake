@@ -67,6 +67,8 @@ set(PLASMOR_LAYERS
   scpAppShell
   # The rooms' tabs and blades, then the rooms' panels, above the shell
   akQtBladeController
+  # The hierarchy navigator that the rooms' panels share
+  akQtHierarchyNavigator
   vornPanels
   # The project browser and the community's screens
   vornUI

@@ -78,6 +78,11 @@ void BladeAnimation::setAnimationsInstant(bool instant)
     bladeAnimationsInstant = instant;
 }
 
+bool BladeAnimation::animationsInstant()
+{
+    return bladeAnimationsInstant;
+}
+
 QEasingCurve BladeAnimation::bounce()
 {
     QEasingCurve curve;

@@ -31,6 +31,7 @@ public:
 
     /// For tests: every move ends at once, as if finished.
     static void setAnimationsInstant(bool instant);
+    static bool animationsInstant();
 
     /// Overshoots the end and swings around it four times, shrinking.
     static QEasingCurve bounce();
