@@ -60,6 +60,8 @@ set(PLASMOR_LAYERS
   uiShell
   # The help and the tool prompt
   uiHelp
+  # The colour picker
+  uiColorPicker
   # The panels' slider: a generic component that renders through the binding
   akQtTappableSlider
   # Usage analytics and its consent, which the shell calls
