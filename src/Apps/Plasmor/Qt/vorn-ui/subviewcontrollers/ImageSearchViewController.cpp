@@ -1,0 +1,281 @@
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
+
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/Utilities/uiImageTransform.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+const QString kImageSearchSculptLibrary = QStringLiteral("Sculpt");
+
+ImageSearchViewController::ImageFileChooser& imageSearchChooser()
+{
+    static ImageSearchViewController::ImageFileChooser chooser;
+    return chooser;
+}
+
+QString imageSearchFileDialog(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Photos"),
+                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
+}
+
+ImageSearchViewController::Item imageSearchItem(const QString& name, const QString& type)
+{
+    return {{QStringLiteral("name"), name}, {QStringLiteral("type"), type}};
+}
+
+ImageSearchViewController::Item imageSearchUserItem()
+{
+    ImageSearchViewController::Item item =
+        imageSearchItem(ImageSearchViewController::kUserTexturesGroup, QStringLiteral("dynamic"));
+    item.insert(QStringLiteral("editable"), true);
+    return item;
+}
+
+/// The picture fitted to the cell's picture frame, aspect kept.
+void imageSearchShowPicture(HierarchyCell& cell, const QImage& picture)
+{
+    QLabel* label = cell.cellImage();
+    if (picture.isNull()) {
+        label->clear();
+        return;
+    }
+    const QSize frame = label->size();
+    label->setPixmap(QPixmap::fromImage(
+        frame.isEmpty() ? picture : picture.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace
+
+ImageSearchViewController::ImageSearchViewController(std::unique_ptr<HierarchyFlowLayout> layout, QWidget* parent)
+    : HierarchyNavigatorViewController(std::move(layout), parent),
+      mSampleGroups(akUserTextures::getOtherTextureGroups())
+{
+    QList<Item> items{imageSearchItem(QStringLiteral("Photos"), QStringLiteral("static")),
+                      imageSearchItem(QStringLiteral("Camera"), QStringLiteral("static"))};
+    const auto userImages = mUserTextures.getResourceImages();
+    if (userImages && !userImages->isEmpty())
+        items.append(imageSearchUserItem());
+    for (const QString& group : mSampleGroups)
+        items.append(imageSearchItem(group, QStringLiteral("dynamic")));
+    setRootItems(items);
+    collectionView()->reloadData();
+}
+
+void ImageSearchViewController::setImageFileChooser(ImageFileChooser chooser)
+{
+    imageSearchChooser() = std::move(chooser);
+}
+
+QString ImageSearchViewController::labelForGroup(const QString& name)
+{
+    const bool ordered = name.size() >= 4 && name[0].isDigit() && name[0].unicode() < 128 && name[1].isDigit() &&
+                         name[1].unicode() < 128 && name[2] == u'_';
+    return ordered ? name.mid(3) : name;
+}
+
+std::optional<QList<akResourceImage>> ImageSearchViewController::texturesForGroup(const QString& name) const
+{
+    if (!isUserTexturesGroup(name))
+        return akResourceImage::getImagesFromResLib(kImageSearchSculptLibrary, name);
+    auto images = mUserTextures.getResourceImages();
+    if (images)
+        std::reverse(images->begin(), images->end());
+    return images;
+}
+
+QImage ImageSearchViewController::thumbnailOf(const akResourceImage& image)
+{
+    const auto thumbnail = image.thumbnailWithSize(kThumbnailPixels);
+    return thumbnail ? thumbnail->copyAsQImage() : QImage();
+}
+
+void ImageSearchViewController::selectTexture(const akResourceImage& image)
+{
+    const akProperty::Map properties = akProperty::getSessionProperties();
+    const auto texture = properties.find(kTextureProperty);
+    if (texture == properties.end())
+        return;
+    texture->second->setString(image.resourceName());
+    showThumbnailOfTexture(texture->second->stringValue());
+}
+
+void ImageSearchViewController::bladeWasRevealed()
+{
+    // The brush's texture may have been set elsewhere since.
+    const akProperty::Map properties = akProperty::getSessionProperties();
+    const auto texture = properties.find(kTextureProperty);
+    if (texture != properties.end())
+        showThumbnailOfTexture(texture->second->stringValue());
+}
+
+void ImageSearchViewController::showThumbnailOfTexture(const QString& resourceName)
+{
+    if (resourceName.isEmpty())
+        return;
+    if (auto* panel = dynamic_cast<TextureThumbnailDelegate*>(mToolsDelegate.data()))
+        panel->updateTextureThumbnail(thumbnailOf(akResourceImage(resourceName)));
+}
+
+int ImageSearchViewController::numberOfItemsInSection(HierarchyStripView& strip, int section)
+{
+    if (section == 1)
+        return mSamples ? int(mSamples->size()) : 0;
+    return HierarchyNavigatorViewController::numberOfItemsInSection(strip, section);
+}
+
+HierarchyCell* ImageSearchViewController::cellForItem(HierarchyStripView& strip, const HierarchyIndexPath& path)
+{
+    HierarchyCell* cell = HierarchyNavigatorViewController::cellForItem(strip, path);
+    if (path.section == 1) {
+        cell->cellLabel()->hide();
+        if (mSamples && path.item < mSamples->size())
+            imageSearchShowPicture(*cell, thumbnailOf((*mSamples)[path.item]));
+        if (currentItems().value(0).value(0).value(QStringLiteral("editable")).toBool())
+            cell->setDeleteBlock([this](HierarchyCell& pressed) { performDeleteActionForCell(pressed); });
+        return cell;
+    }
+    cell->cellLabel()->show();
+    cell->cellLabel()->setText(labelForGroup(cell->name()));
+    if (path.item >= 2 || hierarchyLevel() > 0) {
+        const auto textures = texturesForGroup(cell->name());
+        imageSearchShowPicture(*cell, textures && !textures->isEmpty() ? thumbnailOf(textures->first()) : QImage());
+    } else {
+        const bool photos = cell->name() == QStringLiteral("Photos");
+        imageSearchShowPicture(*cell, vornPanelIcon(photos ? QStringLiteral("Paint_Properties_TextureImportFromPhotos.png")
+                                                           : QStringLiteral("Paint_Properties_TextureImportFromCamera.png"))
+                                          .toImage());
+    }
+    return cell;
+}
+
+void ImageSearchViewController::didSelectItem(HierarchyStripView& strip, const HierarchyIndexPath& path)
+{
+    if (path.section == 1) {
+        // A chosen texture shows on the paint panel, not as a highlight.
+        if (HierarchyCell* cell = strip.cellForItem(path))
+            cell->setSelected(false);
+        if (mSamples && path.item < mSamples->size())
+            selectTexture((*mSamples)[path.item]);
+        return;
+    }
+    if (hierarchyLevel() > 0 || path.item >= 2) {
+        const QString name = currentItems().value(path.section).value(path.item).value(QStringLiteral("name")).toString();
+        HierarchyNavigatorViewController::didSelectItem(
+            strip, path, [this, name] { mSamples = texturesForGroup(name); }, [this] { mSamples.reset(); });
+        return;
+    }
+    showImagePickerWithSource(path.item);
+}
+
+void ImageSearchViewController::showImagePickerWithSource(int source)
+{
+    if (source != 0) {
+        showBlockAlertView(this, QStringLiteral("Camera"), QStringLiteral("No camera is available on this machine."),
+                           QStringLiteral("OK"));
+        return;
+    }
+    const ImageFileChooser& chooser = imageSearchChooser();
+    const QString file = chooser ? chooser(this) : imageSearchFileDialog(this);
+    if (file.isEmpty())
+        return;
+    const QImage picture(file);
+    if (picture.isNull()) {
+        showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The file is not a picture that can be read."),
+                           QStringLiteral("OK"));
+        return;
+    }
+    addPickedImage(picture);
+}
+
+void ImageSearchViewController::addPickedImage(const QImage& picture)
+{
+    if (picture.isNull())
+        return;
+    const QImage thumbnail =
+        uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(kThumbnailPixels, kThumbnailPixels));
+    const QSizeF size = picture.deviceIndependentSize();
+    const QImage texture =
+        size.width() > kLargestTexture || size.height() > kLargestTexture
+            ? uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(kLargestTexture, kLargestTexture))
+            : picture;
+    const akResourceImage added = mUserTextures.addTexture(texture, thumbnail);
+
+    const HierarchyIndexPath userGroup{0, 2};
+    mSamples = texturesForGroup(kUserTexturesGroup);
+    if (mSamples && mSamples->size() == 1) {
+        QList<Item> items = rootItems();
+        items.insert(userGroup.item, imageSearchUserItem());
+        setRootItems(items);
+        collectionView()->insertItems({userGroup});
+    } else {
+        collectionView()->reloadItems({userGroup});
+    }
+    // As for a tap: no touches until the new level is shown.
+    collectionView()->setUserInteractionEnabled(false);
+    expandNewLevelForCellAtIndexPath(userGroup);
+    selectTexture(added);
+}
+
+void ImageSearchViewController::performDeleteActionForCell(HierarchyCell& cell)
+{
+    const auto path = collectionView()->indexPathForCell(&cell);
+    if (!path || path->section == 0)
+        return;
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
+                                QStringLiteral("Remove image from My Images folder?"), QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove, path = *path](QAbstractButton* button) {
+        if (button == remove)
+            removeUserTexture(path);
+    });
+    box->open();
+}
+
+void ImageSearchViewController::removeUserTexture(const HierarchyIndexPath& path)
+{
+    if (!mSamples || path.item >= mSamples->size())
+        return;
+    if (HierarchyCell* cell = collectionView()->cellForItem(path))
+        cell->lower();
+
+    // The brush keeps a texture: the image's neighbour, or the engine's first.
+    QList<akResourceImage> rest = *mSamples;
+    const QString removed = rest.takeAt(path.item).resourceName();
+    std::optional<akResourceImage> next;
+    if (!rest.isEmpty()) {
+        next = rest[std::min(path.item, int(rest.size()) - 1)];
+    } else if (!mSampleGroups.isEmpty()) {
+        const auto engine = texturesForGroup(mSampleGroups.first());
+        if (engine && !engine->isEmpty())
+            next = engine->first();
+    }
+    if (next)
+        selectTexture(*next);
+
+    mUserTextures.deleteTexture(removed);
+    mSamples = texturesForGroup(kUserTexturesGroup);
+    if (mSamples) {
+        collectionView()->deleteItems({path});
+        if (path.item == 0)
+            collectionView()->reloadItems({{0, 0}});
+    } else {
+        collectionView()->setUserInteractionEnabled(false);
+        collapseCurrentLevelForCellAtIndexPath({0, 0}, false);
+    }
+}
