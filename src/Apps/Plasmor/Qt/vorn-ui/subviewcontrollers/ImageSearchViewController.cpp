@@ -148,9 +148,13 @@ HierarchyCell* ImageSearchViewController::cellForItem(HierarchyStripView& strip,
             cell->setDeleteBlock([this](HierarchyCell& pressed) { performDeleteActionForCell(pressed); });
         return cell;
     }
-    cell->cellLabel()->show();
-    cell->cellLabel()->setText(labelForGroup(cell->name()));
-    if (path.item >= 2 || hierarchyLevel() > 0) {
+    QLabel* plate = cell->cellLabel();
+    plate->show();
+    plate->setText(labelForGroup(cell->name()));
+    // Groups keep the cells' shared plate picture; the import sources have none.
+    const bool group = path.item >= 2 || hierarchyLevel() > 0;
+    plate->setAutoFillBackground(group);
+    if (group) {
         const auto textures = texturesForGroup(cell->name());
         imageSearchShowPicture(*cell, textures && !textures->isEmpty() ? thumbnailOf(textures->first()) : QImage());
     } else {

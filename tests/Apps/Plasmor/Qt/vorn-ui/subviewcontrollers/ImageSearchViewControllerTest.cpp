@@ -103,6 +103,9 @@ TEST_F(ImageSearchTest, TheTopLevelListsTheImportSourcesThenTheGroups)
     EXPECT_EQ(rootNames(), QStringList({"Photos", "Camera", "01_Stone", "Cloth"}));
     EXPECT_EQ(strip().numberOfItemsInSection(0), 4);
     EXPECT_EQ(strip().cellForItem({0, 2})->cellLabel()->text(), "Stone");
+    EXPECT_TRUE(strip().cellForItem({0, 2})->cellLabel()->autoFillBackground());
+    EXPECT_FALSE(strip().cellForItem({0, 0})->cellLabel()->autoFillBackground()) << "import sources show a clear plate";
+    EXPECT_FALSE(strip().cellForItem({0, 2})->cellImage()->pixmap().isNull()) << "a group shows its first texture";
     EXPECT_TRUE(browser->isRegisteredForTool("TextureBrowser"));
     EXPECT_FALSE(browser->isRegisteredForTool("ProjPaintBrush"));
 
