@@ -156,14 +156,26 @@ TEST_F(ImageSearchTest, TheUsersOwnImagesAreAddedSelectedAndRemoved)
     EXPECT_EQ(QImage(akResourceImage(small).filename()).size(), QSize(400, 300));
     EXPECT_TRUE(strip().cellForItem({1, 0})->deleteBlock());
 
+    tap(0, 0);
+    addPicture(20, 10);
+    const QString tiny = sampleNames().value(0);
+    EXPECT_EQ(sampleNames(), QStringList({tiny, small, wide}));
+
     removeUserImage(0, "Cancel");
-    EXPECT_EQ(sampleNames(), QStringList({small, wide}));
+    EXPECT_EQ(sampleNames(), QStringList({tiny, small, wide}));
+
+    // Removing the last selects the new last one.
+    removeUserImage(2, "Remove");
+    EXPECT_EQ(sampleNames(), QStringList({tiny, small}));
+    EXPECT_EQ(brushTexture(), small);
+    EXPECT_TRUE(akResourceImage(wide).filename().isEmpty());
 
     // Removing the newest selects the one that takes its place.
+    tap(1, 0);
+    EXPECT_EQ(brushTexture(), tiny);
     removeUserImage(0, "Remove");
-    EXPECT_EQ(sampleNames(), QStringList({wide}));
-    EXPECT_EQ(brushTexture(), wide);
-    EXPECT_TRUE(akResourceImage(small).filename().isEmpty());
+    EXPECT_EQ(sampleNames(), QStringList({small}));
+    EXPECT_EQ(brushTexture(), small);
 
     // The last one takes "My Images" with it; the brush gets the engine's first texture.
     removeUserImage(0, "Remove");
