@@ -3,8 +3,10 @@
 #include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Components/Qt/BladeController/BladeContainerViewController.h"
 #include "Components/Qt/BladeController/BladeControllerManager.h"
@@ -59,9 +61,15 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
         manager.setupBladesAndTabs();
         manager.showCompactModeForTab(QStringLiteral("Create"));
     } else {
-        manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, new SizeStrengthViewController},
+        // One size and strength blade serves both rooms.
+        auto* sizeStrength = new SizeStrengthViewController;
+        manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, sizeStrength},
                        vornPanelIcon(QStringLiteral("ToolsetSwitcher_Sculpt.png")),
                        workspaceRoomsOpen(workspace, QStringLiteral("sculpt"), QStringLiteral("SculptSlide")), 1);
+        manager.addTab(QStringLiteral("Paint"),
+                       {new PaintToolsViewController, sizeStrength, new SwatchPaletteViewController},
+                       vornPanelIcon(QStringLiteral("ToolsetSwitcher_Paint.png")),
+                       workspaceRoomsOpen(workspace, QStringLiteral("paint"), QStringLiteral("PaintSlide")), 1);
         manager.setupBladesAndTabs();
         manager.showOverlayWithoutAnimation();
     }
