@@ -311,8 +311,9 @@ void PaintToolsViewController::setControlFromProperty(const std::shared_ptr<akPr
     if (!container)
         return;
     for (QWidget* child : container->childVCs()) {
+        // The container keeps the blades of its other tools too, unshown.
         auto* palette = dynamic_cast<SwatchPaletteViewController*>(child);
-        if (!palette)
+        if (!palette || palette->parentWidget() != container)
             continue;
         mSwatchPaletteVC = palette;
         iPColorSelectorViewController* picker = palette->colorSelectorViewControllerInBlade();
