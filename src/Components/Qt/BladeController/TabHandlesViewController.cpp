@@ -290,8 +290,17 @@ void TabHandlesViewController::setInitialPositionsForOverlayAndTools()
         mExpandOverlayButton->show();
     }
     mToolsArtwork->setGeometry(mToolsView->rect());
+    fitToolsPanels();
     const int half = mOverlayMenuView->width() / 2;
     mOverlayMenuView->move((mOverlayViewShown ? half : -half) - half, mOverlayMenuView->y());
+}
+
+void TabHandlesViewController::fitToolsPanels()
+{
+    for (QWidget* child : mToolsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel*>(child))
+            child->resize(mToolsView->width(), child->height());
+    }
 }
 
 void TabHandlesViewController::removeCurrentTools()
@@ -349,6 +358,7 @@ void TabHandlesViewController::showToolsOf(const QString& tabId)
     if (QWidget* panel = toolsVCForTab(tabId)) {
         panel->setParent(mToolsView);
         panel->move(0, 0);
+        fitToolsPanels();
         panel->raise();
         panel->show();
     }

@@ -82,6 +82,8 @@ private:
     void moveWedge(const akNotification& notification);
     void removeNotificatonObserversForCurrentTab();
     void showToolsOf(const QString& tabId);
+    /// The shown panel spans the tools view, narrower with two or more tabs.
+    void fitToolsPanels();
     void setToolsetImage(const QString& tabId);
     std::vector<QWidget*> geometryWidgets();
 

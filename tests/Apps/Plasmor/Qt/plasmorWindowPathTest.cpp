@@ -13,8 +13,10 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
 #include "Components/Qt/BladeController/BladeContainerViewController.h"
@@ -283,6 +285,21 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
     pressButton(blade.symmetryButton());
     EXPECT_TRUE(symmetry());
     EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Symmetry")));
+
+    // The paint room: a colour picked on the swatch palette paints the next stroke.
+    BladeControllerManager::instance().tabHandlesVC()->expandOverlayTapped(nullptr);
+    pressButton(tab("Paint"));
+    ASSERT_TRUE(waitFor([&] { return panel<PaintToolsViewController>() != nullptr; }));
+    PaintToolsViewController& paint = *panel<PaintToolsViewController>();
+    EXPECT_TRUE(waitFor([&] { return call("getCurrentTool").toString() == QStringLiteral("PaintBrush"); }));
+    pressButton(paint.colorToolbarButton());
+    ASSERT_TRUE(waitFor([&] { return panel<SwatchPaletteViewController>() != nullptr; }));
+    const QColor picked(40, 90, 230);
+    panel<SwatchPaletteViewController>()->colorSelectorViewControllerInBlade()->colorWasSelected(picked);
+    EXPECT_EQ(akProperty::getSessionProperties().at(QStringLiteral("ak.tools.PaintBrush.color"))->colorValue().rgb(),
+              picked.rgb());
+    EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("PaintBrush"));
+    EXPECT_TRUE(stroke({384, 420}, {384, 560})) << "paint on the body";
 }
 
 }  // namespace

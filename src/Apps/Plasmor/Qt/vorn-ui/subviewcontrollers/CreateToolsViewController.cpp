@@ -28,17 +28,26 @@ CreateToolsViewController::CreateToolsViewController(QWidget* parent) : vornTool
         QStringLiteral("DashboardDismissed"), [this](const akNotification&) { presentTutorial(); });
 
     // One more slot than tools, for the bake button.
-    const int count = static_cast<int>(std::size(kCreateTools));
-    const int spacing = rowSpacing(count + 1);
+    setRowPlaces(static_cast<int>(std::size(kCreateTools)) + 1);
     for (const vornToolEntry& entry : kCreateTools)
-        addToolButton(spacing, entry, [this](vornToolButton* button) { pickTool(button); });
+        addToolButton(entry, [this](vornToolButton* button) { pickTool(button); });
     const QPixmap plate = vornPanelIcon(QStringLiteral("Create_Convert.png"));
     mBakeButton = new vornToolButton(QStringLiteral("Bake Skeleton"), QPixmap(), QPixmap(), this);
     mBakeButton->setBackground(plate);
-    mBakeButton->setGeometry(spacing + count * (spacing + kButtonWidth), 0,
-                             qRound(plate.deviceIndependentSize().width()),
-                             qRound(plate.deviceIndependentSize().height()));
+    mBakeButton->resize(plate.deviceIndependentSize().toSize());
+    placeBakeButton();
     connect(mBakeButton, &QAbstractButton::clicked, this, [this] { covertToSculpt(); });
+}
+
+void CreateToolsViewController::placeBakeButton()
+{
+    mBakeButton->move(placeFrame(static_cast<int>(std::size(kCreateTools)), height()).topLeft());
+}
+
+void CreateToolsViewController::resizeEvent(QResizeEvent* event)
+{
+    vornToolsPanel::resizeEvent(event);
+    placeBakeButton();
 }
 
 CreateToolsViewController::~CreateToolsViewController()

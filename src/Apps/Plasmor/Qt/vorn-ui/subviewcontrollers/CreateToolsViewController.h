@@ -29,7 +29,12 @@ public:
     vornToolButton* bakeButton() const { return mBakeButton; }
     void presentTutorial();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// After the tools, in the row's last place, its own size.
+    void placeBakeButton();
     void covertToSculpt();
 
     std::function<void()> mConvertToSculpt;

@@ -19,10 +19,9 @@ constexpr vornToolEntry kSculptBrushes[] = {
 
 SculptToolsViewController::SculptToolsViewController(QWidget* parent) : vornToolsPanel(parent)
 {
-    const int count = static_cast<int>(std::size(kSculptBrushes));
-    const int spacing = rowSpacing(count);
+    setRowPlaces(static_cast<int>(std::size(kSculptBrushes)));
     for (const vornToolEntry& entry : kSculptBrushes)
-        addToolButton(spacing, entry, [this](vornToolButton* button) { toolTapped(button); });
+        addToolButton(entry, [this](vornToolButton* button) { toolTapped(button); });
 }
 
 void SculptToolsViewController::toolTapped(vornToolButton* button)

@@ -42,6 +42,18 @@ const std::map<QString, PanelGlyph>& panelIconGlyphs()
              p.drawLine(QPointF(30, 5), QPointF(30, 15));
              p.drawLine(QPointF(25, 10), QPointF(35, 10));
          }},
+        {QStringLiteral("Paint_Brush"),
+         [](QPainter& p) {
+             p.drawLine(QPointF(30, 6), QPointF(18, 24));
+             p.drawEllipse(QPointF(14, 30), 5, 5);
+         }},
+        {QStringLiteral("Paint_AirBrush"),
+         [](QPainter& p) {
+             p.drawRect(QRectF(20, 8, 10, 16));
+             p.drawLine(QPointF(25, 24), QPointF(25, 30));
+             for (const QPointF dot : {QPointF(14, 34), QPointF(20, 36), QPointF(25, 35), QPointF(30, 36)})
+                 p.drawPoint(dot);
+         }},
         {QStringLiteral("Create_Move"),
          [](QPainter& p) {
              p.drawLine(QPointF(20, 6), QPointF(20, 34));
@@ -183,6 +195,22 @@ QPixmap panelIconSculptTab()
     return picture;
 }
 
+QPixmap panelIconPaintTab()
+{
+    QPixmap picture = bladeArtworkCanvas(64, 64);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QColor blobs[] = {QColor(214, 64, 60), QColor(250, 196, 60), QColor(60, 150, 230)};
+    for (int i = 0; i < 3; ++i) {
+        painter.setBrush(blobs[i]);
+        painter.drawEllipse(QPointF(18 + i * 14, 40 - (i % 2) * 12), 10, 10);
+    }
+    panelIconPen(painter, kPanelIconLight);
+    painter.drawLine(QPointF(40, 20), QPointF(58, 4));
+    return picture;
+}
+
 QPixmap panelIconTogglePlate(bool active)
 {
     QPixmap picture = bladeArtworkCanvas(20, 56);
@@ -205,6 +233,8 @@ QPixmap vornPanelIcon(const QString& fileName)
         return panelIconConvert();
     if (fileName == QLatin1String("ToolsetSwitcher_Sculpt.png"))
         return panelIconSculptTab();
+    if (fileName == QLatin1String("ToolsetSwitcher_Paint.png"))
+        return panelIconPaintTab();
     if (fileName == QLatin1String("ToolButton_Inactive.png") || fileName == QLatin1String("ToolButton_Active.png"))
         return panelIconTogglePlate(fileName.contains(QLatin1String("_Active")));
     if (fileName == QLatin1String("BrushSymmetryOff.png"))

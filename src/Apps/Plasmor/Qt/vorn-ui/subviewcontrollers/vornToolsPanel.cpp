@@ -12,16 +12,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The engine ignores a name it does not know; nothing reads the answer.
-void toolsPanelInvoke(const QString& tool)
-{
-    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {tool});
-}
-
-}  // namespace
-
 vornToolsPanel::vornToolsPanel(QWidget* parent) : QWidget(parent)
 {
     resize(kWidth, kHeight);
@@ -30,24 +20,39 @@ vornToolsPanel::vornToolsPanel(QWidget* parent) : QWidget(parent)
 void vornToolsPanel::clearCurrentTool()
 {
     uiHelpViewController::clearPrompt();
-    toolsPanelInvoke(QStringLiteral("Empty"));
+    invokeTool(QStringLiteral("Empty"));
+}
+
+void vornToolsPanel::invokeTool(const QString& tool)
+{
+    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {tool});
 }
 
 // Computed in single precision, as the row always was.
-int vornToolsPanel::rowSpacing(int places) const
+int vornToolsPanel::rowSpacing(int width, int places)
 {
     return static_cast<int>(
-        std::ceil(static_cast<float>(width() - kButtonWidth * places) / static_cast<float>(places + 1)));
+        std::ceil(static_cast<float>(width - kButtonWidth * places) / static_cast<float>(places + 1)));
 }
 
-vornToolButton* vornToolsPanel::addToolButton(int spacing, const vornToolEntry& entry,
-                                              std::function<void(vornToolButton*)> onPress)
+void vornToolsPanel::resizeEvent(QResizeEvent* event)
 {
-    const int index = static_cast<int>(mButtons.size());
+    QWidget::resizeEvent(event);
+    for (qsizetype index = 0; index < mButtons.size(); ++index)
+        mButtons[index]->setGeometry(placeFrame(static_cast<int>(index), kButtonHeight));
+}
+
+QRect vornToolsPanel::placeFrame(int index, int height) const
+{
+    const int spacing = rowSpacing();
+    return {spacing + index * (spacing + kButtonWidth), (this->height() - height) / 2, kButtonWidth, height};
+}
+
+vornToolButton* vornToolsPanel::addToolButton(const vornToolEntry& entry, std::function<void(vornToolButton*)> onPress)
+{
     auto* button = new vornToolButton(QString::fromLatin1(entry.title), vornPanelIcon(QString::fromLatin1(entry.icon)),
                                       vornPanelIcon(QString::fromLatin1(entry.selectedIcon)), this);
-    button->setGeometry(spacing + index * (spacing + kButtonWidth), (height() - kButtonHeight) / 2, kButtonWidth,
-                        kButtonHeight);
+    button->setGeometry(placeFrame(static_cast<int>(mButtons.size()), kButtonHeight));
     connect(button, &QAbstractButton::pressed, this, [button, onPress] { onPress(button); });
     mButtons.append(button);
     mTools.append(QString::fromLatin1(entry.tool));
@@ -58,9 +63,14 @@ void vornToolsPanel::pickTool(vornToolButton* button)
 {
     for (vornToolButton* other : std::as_const(mButtons))
         other->setSelected(other == button);
-    akNotificationCenter::defaultCenter().post(QStringLiteral("TabBarToolSelected"), this,
+    postTabToolSelected(this, button);
+    invokeTool(toolOf(button));
+}
+
+void vornToolsPanel::postTabToolSelected(QObject* panel, const QWidget* button)
+{
+    akNotificationCenter::defaultCenter().post(QStringLiteral("TabBarToolSelected"), panel,
                                                {{QStringLiteral("center"), QRectF(button->geometry()).center()}});
-    toolsPanelInvoke(toolOf(button));
 }
 
 QString vornToolsPanel::toolOf(vornToolButton* button) const

@@ -44,20 +44,32 @@ public:
     /// makes its tool current.
     void pickTool(vornToolButton* button);
 
+    /// The engine ignores a name it does not know; nothing reads the answer.
+    static void invokeTool(const QString& tool);
+    /// The tab handles' current tab; null without one.
+    static TabButton* currentTab();
+    /// The tool bar's wedge moves under `button` of `panel`.
+    static void postTabToolSelected(QObject* panel, const QWidget* button);
+    /// The equal gap of a row of `places` buttons across `width`.
+    static int rowSpacing(int width, int places);
+
 protected:
     explicit vornToolsPanel(QWidget* parent);
 
-    /// The equal gap of a row of `places` buttons across the panel.
-    int rowSpacing(int places) const;
+    /// The row has `places` places; the buttons take the first ones.
+    void setRowPlaces(int places) { mRowPlaces = places; }
+    /// The gap of the row across the panel's current width.
+    int rowSpacing() const { return rowSpacing(width(), mRowPlaces); }
+    /// The frame of the row's place `index` for a view `height` high, centred.
+    QRect placeFrame(int index, int height) const;
     /// The next tool button, at `spacing + index x (spacing + 72)`, firing
     /// `onPress` when the finger goes down. A button's index in buttons()
     /// is its tag, its only link to its tool.
-    vornToolButton* addToolButton(int spacing, const vornToolEntry& entry,
-                                  std::function<void(vornToolButton*)> onPress);
+    vornToolButton* addToolButton(const vornToolEntry& entry, std::function<void(vornToolButton*)> onPress);
     /// The selected button, or else the first.
     vornToolButton* currentOrFirstButton() const;
-    /// The tab handles' current tab; null without one.
-    static TabButton* currentTab();
+    /// The row spreads across the panel's width, whatever the tool bar gives it.
+    void resizeEvent(QResizeEvent* event) override;
     /// The current tab's tool becomes `tool`; a change of tool in this
     /// panel's room never rebuilds its blades.
     static void recordInCurrentTab(const QString& tool);
@@ -66,4 +78,5 @@ private:
     QList<vornToolButton*> mButtons;
     QStringList mTools;
     QList<QWidget*> mViewsToHide;
+    int mRowPlaces = 0;
 };

@@ -3,12 +3,18 @@
 #include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Components/Qt/BladeController/BladeContainerViewController.h"
 #include "Components/Qt/BladeController/BladeControllerManager.h"
 #include "Components/Qt/BladeController/TabHandlesViewController.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyStripView.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 
 #include <QPointer>
@@ -27,6 +33,17 @@ TabButton::TapBlock workspaceRoomsOpen(scpMainViewController& workspace, const Q
         else if (completion)
             completion();
     };
+}
+
+// The paint room's texture strip, one row of cells along the blade.
+QWidget* workspaceRoomsTextureBrowser()
+{
+    HierarchyCell::setContentInset(QMarginsF(6, 5, 6, 7));
+    auto* browser = new ImageSearchViewController(std::make_unique<HierarchyFlowLayout>());
+    browser->setGeometry(0, 0, 768, 97);
+    browser->setAttribute(Qt::WA_TranslucentBackground);
+    browser->collectionView()->setStyleSheet(QStringLiteral("background: transparent"));
+    return browser;
 }
 
 bool workspaceRoomsHaveBlades(const BladeControllerManager& manager)
@@ -59,9 +76,16 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
         manager.setupBladesAndTabs();
         manager.showCompactModeForTab(QStringLiteral("Create"));
     } else {
-        manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, new SizeStrengthViewController},
+        // One size and strength blade serves both rooms.
+        auto* sizeStrength = new SizeStrengthViewController;
+        manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, sizeStrength},
                        vornPanelIcon(QStringLiteral("ToolsetSwitcher_Sculpt.png")),
                        workspaceRoomsOpen(workspace, QStringLiteral("sculpt"), QStringLiteral("SculptSlide")), 1);
+        manager.addTab(QStringLiteral("Paint"),
+                       {new PaintToolsViewController, sizeStrength, new SwatchPaletteViewController,
+                        workspaceRoomsTextureBrowser()},
+                       vornPanelIcon(QStringLiteral("ToolsetSwitcher_Paint.png")),
+                       workspaceRoomsOpen(workspace, QStringLiteral("paint"), QStringLiteral("PaintSlide")), 1);
         manager.setupBladesAndTabs();
         manager.showOverlayWithoutAnimation();
     }
