@@ -27,9 +27,9 @@ ImageSearchViewController::ImageFileChooser& imageSearchChooser()
 
 QString imageSearchFileDialog(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Photos"),
-                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Photos"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
 }
 
 ImageSearchViewController::Item imageSearchItem(const QString& name, const QString& type)
@@ -159,9 +159,10 @@ HierarchyCell* ImageSearchViewController::cellForItem(HierarchyStripView& strip,
         imageSearchShowPicture(*cell, textures && !textures->isEmpty() ? thumbnailOf(textures->first()) : QImage());
     } else {
         const bool photos = cell->name() == QStringLiteral("Photos");
-        imageSearchShowPicture(*cell, vornPanelIcon(photos ? QStringLiteral("Paint_Properties_TextureImportFromPhotos.png")
-                                                           : QStringLiteral("Paint_Properties_TextureImportFromCamera.png"))
-                                          .toImage());
+        imageSearchShowPicture(*cell,
+                               vornPanelIcon(photos ? QStringLiteral("Paint_Properties_TextureImportFromPhotos.png")
+                                                    : QStringLiteral("Paint_Properties_TextureImportFromCamera.png"))
+                                   .toImage());
     }
     return cell;
 }
@@ -177,7 +178,8 @@ void ImageSearchViewController::didSelectItem(HierarchyStripView& strip, const H
         return;
     }
     if (hierarchyLevel() > 0 || path.item >= 2) {
-        const QString name = currentItems().value(path.section).value(path.item).value(QStringLiteral("name")).toString();
+        const QString name =
+            currentItems().value(path.section).value(path.item).value(QStringLiteral("name")).toString();
         HierarchyNavigatorViewController::didSelectItem(
             strip, path, [this, name] { mSamples = texturesForGroup(name); }, [this] { mSamples.reset(); });
         return;
@@ -198,8 +200,8 @@ void ImageSearchViewController::showImagePickerWithSource(int source)
         return;
     const QImage picture(file);
     if (picture.isNull()) {
-        showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The file is not a picture that can be read."),
-                           QStringLiteral("OK"));
+        showBlockAlertView(this, QStringLiteral("Photos"),
+                           QStringLiteral("The file is not a picture that can be read."), QStringLiteral("OK"));
         return;
     }
     addPickedImage(picture);

@@ -10,7 +10,6 @@
 #include "Components/Qt/BladeController/BladeContainerViewController.h"
 #include "Components/Qt/BladeController/BladeControllerManager.h"
 #include "Components/Qt/BladeController/TabButton.h"
-#include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Framework/Platform/Bridge/akResourceImage.h"
 
@@ -53,15 +52,8 @@ void paintShowPrompt(const QString& topic)
 
 QLabel* paintSwitchCaption(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    label->setFont(font);
-    QPalette light = label->palette();
-    light.setColor(QPalette::WindowText, QColor(226, 228, 232));
-    label->setPalette(light);
+    QLabel* label = vornPanelCaption(text, 12, parent);
     label->setAlignment(Qt::AlignCenter);
-    uiComponentStyle::decorateLabelText(*label, 1);
     return label;
 }
 

@@ -5,7 +5,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Qt/BladeController/BladeControllerManager.h"
-#include "Components/Qt/Utilities/uiComponentStyle.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,15 +15,8 @@ constexpr int kSizeStrengthHeight = 110;
 
 QLabel* sizeStrengthCaption(const QString& text, const QRect& frame, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = vornPanelCaption(text, 14, parent);
     label->setGeometry(frame);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(14);
-    label->setFont(font);
-    QPalette light = label->palette();
-    light.setColor(QPalette::WindowText, QColor(226, 228, 232));
-    label->setPalette(light);
-    uiComponentStyle::decorateLabelText(*label, 1);
     return label;
 }
 

@@ -1,7 +1,9 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 
 #include "Components/Qt/BladeController/TabHandlesImages.h"
+#include "Components/Qt/Utilities/uiComponentStyle.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -250,4 +252,17 @@ QPixmap vornPanelIcon(const QString& fileName)
         return {};
     return panelIconGlyph(glyph->second,
                           lit || name == QLatin1String("BrushSymmetry") ? kPanelIconLit : kPanelIconLight, lit);
+}
+
+QLabel* vornPanelCaption(const QString& text, int pixelSize, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    QPalette light = label->palette();
+    light.setColor(QPalette::WindowText, QColor(226, 228, 232));
+    label->setPalette(light);
+    uiComponentStyle::decorateLabelText(*label, 1);
+    return label;
 }

@@ -1,7 +1,11 @@
-// vornPanelIcon, the room panels' pictures, drawn in code.
+// vornPanelIcon and vornPanelCaption, the room panels' pictures, drawn in
+// code, and their captions.
 #pragma once
 
 #include <QPixmap>
+
+class QLabel;
+class QWidget;
 
 /// The picture of the panels' file name, drawn at the application's pixel
 /// ratio; null for a name it does not know. Tool glyphs are 40 x 40, light
@@ -16,3 +20,7 @@
 ///   "ToolButton_Inactive.png", "ToolButton_Active.png"  a toggle's plate, 20 x 56, stretchable by 4 left and right
 ///   "BrushSymmetry.png", "BrushSymmetryOff.png"         the symmetry glyph, 40 x 40
 QPixmap vornPanelIcon(const QString& fileName);
+
+/// A caption of the panels: light text of the given pixel size, then the
+/// browser's text element 1 where the browser's look is installed.
+QLabel* vornPanelCaption(const QString& text, int pixelSize, QWidget* parent);
