@@ -3,11 +3,10 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/scpProjectCard.h"
 #include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariant>
@@ -24,22 +23,6 @@ scpMainViewController::ProjectCardMaker& cardMaker()
 {
     static scpMainViewController::ProjectCardMaker maker;
     return maker;
-}
-
-// Fades `view` to `opacity`, then runs `done`.
-void cardFade(QWidget* view, double opacity, std::function<void()> done)
-{
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    auto* fade = new QPropertyAnimation(effect, "opacity", view);
-    fade->setDuration(cardFadeMs);
-    fade->setEndValue(opacity);
-    if (done)
-        QObject::connect(fade, &QAbstractAnimation::finished, view, std::move(done));
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 }  // namespace
@@ -78,8 +61,8 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
     card->prepareLocalView();
     card->adjustSize();
     card->move(rect().center() - card->rect().center());
-    cardFade(card, 0.0, {});
-    card->show();
+    // Hidden until the view has landed in it.
+    card->hide();
     card->stackUnder(mGLView);
 
     mCurrentGLFrame = mGLView->geometry();
@@ -89,7 +72,8 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
         if (!shown)
             return;
         shown->setVornDetailsState(scpProjectCard::LocalProjectMenu);
-        cardFade(shown, 1.0, {});
+        shown->show();
+        uiFadeView(shown, 0, 1, cardFadeMs);
         blockTouches(false);
         if (completion)
             completion();
@@ -104,7 +88,7 @@ void scpMainViewController::hideDetails(QWidget* view, int /*action*/, std::func
     mProjectCard->removeDetailsSubviewController();
     mTapInCardStart.reset();
     QPointer<scpProjectCard> card(mProjectCard);
-    cardFade(view ? view : card.data(), 0.0, [this, card, completion = std::move(completion)]() mutable {
+    uiFadeView(view ? view : card.data(), 1, 0, cardFadeMs, [this, card, completion = std::move(completion)]() mutable {
         if (card)
             card->deleteLater();
         flyGLView(mCurrentGLFrame, [this, completion = std::move(completion)] {

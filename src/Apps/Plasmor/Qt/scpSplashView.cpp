@@ -1,10 +1,9 @@
 #include "Apps/Plasmor/Qt/scpSplashView.h"
 
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 scpSplashView::scpSplashView(QWidget* window)
     : QWidget(window), mPicture(uiHelpResources::image(QStringLiteral("Default-Portrait.png")))
@@ -20,13 +19,7 @@ void scpSplashView::animateSplashView()
     if (mFading)
         return;
     mFading = true;
-    auto* effect = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", this);
-    fade->setDuration(fadeMilliseconds);
-    fade->setStartValue(1.0);
-    fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, this, [this] {
+    uiFadeView(this, 1, 0, fadeMilliseconds, [this] {
         mActive = false;
         mPicture = QPixmap();
         hide();
@@ -35,7 +28,6 @@ void scpSplashView::animateSplashView()
         if (mDelegate)
             mDelegate->onSplashViewFadeout();
     });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 // Aspect fill: the picture covers the view, centred, its overflow cut.

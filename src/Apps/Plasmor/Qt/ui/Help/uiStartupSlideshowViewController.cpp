@@ -4,8 +4,8 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPagedScrolling.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -17,24 +17,6 @@ namespace {
 constexpr int slideshowBarHeight = 44;
 constexpr int slideshowDotsHeight = 37;
 constexpr int slideshowFadeMilliseconds = 250;
-
-// Fades the screen's opacity from `from` to `to`, then runs `finished`.
-void slideshowFade(QWidget* screen, qreal from, qreal to, std::function<void()> finished = {})
-{
-    auto* effect = new QGraphicsOpacityEffect(screen);
-    effect->setOpacity(from);
-    screen->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", screen);
-    fade->setDuration(slideshowFadeMilliseconds);
-    fade->setStartValue(from);
-    fade->setEndValue(to);
-    QObject::connect(fade, &QPropertyAnimation::finished, screen, [screen, finished = std::move(finished)] {
-        screen->setGraphicsEffect(nullptr);
-        if (finished)
-            finished();
-    });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 }  // namespace
 
@@ -64,8 +46,8 @@ uiStartupSlideshowViewController::uiStartupSlideshowViewController(const QString
     mScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mPages = new QWidget;
     mScrollView->setWidget(mPages);
-    uiHelpPagedScrolling::follow(*mScrollView, 0, this, [this] { scrollViewWillBeginDragging(); },
-                                 [this] { scrollViewDidEndDecelerating(); });
+    uiHelpPagedScrolling::follow(
+        *mScrollView, 0, this, [this] { scrollViewWillBeginDragging(); }, [this] { scrollViewDidEndDecelerating(); });
     connect(mScrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
 
     mPageControl = new uiHelpPageControl(this);
@@ -82,7 +64,7 @@ void uiStartupSlideshowViewController::present(QWidget* window)
     setGeometry(window->rect());
     show();
     raise();
-    slideshowFade(this, 0, 1);
+    uiFadeView(this, 0, 1, slideshowFadeMilliseconds);
 }
 
 void uiStartupSlideshowViewController::showEvent(QShowEvent* event)
@@ -121,7 +103,8 @@ void uiStartupSlideshowViewController::layoutScrollView()
     for (int page = 0; page < mPageData.size(); ++page) {
         auto* picture = new QLabel(mPages);
         picture->setScaledContents(true);
-        picture->setPixmap(uiHelpResources::image(mPageData[page].toMap().value(QLatin1String(orientation)).toString()));
+        picture->setPixmap(
+            uiHelpResources::image(mPageData[page].toMap().value(QLatin1String(orientation)).toString()));
         picture->setGeometry(page * w, 0, w, h);
         picture->show();
     }
@@ -162,7 +145,7 @@ void uiStartupSlideshowViewController::done()
     if (mDismissing)
         return;
     mDismissing = true;
-    slideshowFade(this, 1, 0, [this] {
+    uiFadeView(this, 1, 0, slideshowFadeMilliseconds, [this] {
         hide();
         deleteLater();
         if (mCompletion)
