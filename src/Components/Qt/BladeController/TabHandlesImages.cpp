@@ -1,6 +1,7 @@
 #include "Components/Qt/BladeController/TabHandlesImages.h"
 
-#include <QGuiApplication>
+#include "Components/Qt/Utilities/uiPictureCanvas.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +10,7 @@ namespace {
 
 QPixmap tabHandlesSwitcherButton()
 {
-    QPixmap picture = bladeArtworkCanvas(40, 110);
+    QPixmap picture = uiPictureCanvas(QSize(40, 110));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, 110);
@@ -23,7 +24,7 @@ QPixmap tabHandlesSwitcherButton()
 
 QPixmap tabHandlesWedge()
 {
-    QPixmap picture = bladeArtworkCanvas(18, 10);
+    QPixmap picture = uiPictureCanvas(QSize(18, 10));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath wedge;
@@ -37,7 +38,7 @@ QPixmap tabHandlesWedge()
 
 QPixmap tabHandlesToolBar()
 {
-    QPixmap picture = bladeArtworkCanvas(768, 96);
+    QPixmap picture = uiPictureCanvas(QSize(768, 96));
     QPainter painter(&picture);
     QLinearGradient fill(0, 0, 0, 96);
     fill.setColorAt(0, QColor(58, 59, 64));
@@ -52,7 +53,7 @@ QPixmap tabHandlesToolBar()
 // back to the rooms.
 QPixmap tabHandlesToolset(const QString& tabId)
 {
-    QPixmap picture = bladeArtworkCanvas(90, 90);
+    QPixmap picture = uiPictureCanvas(QSize(90, 90));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(96, 98, 104), 1));
@@ -69,15 +70,6 @@ QPixmap tabHandlesToolset(const QString& tabId)
 }
 
 }  // namespace
-
-QPixmap bladeArtworkCanvas(int width, int height)
-{
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    QPixmap picture(QSize(width, height) * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    return picture;
-}
 
 QPixmap tabHandlesImage(const QString& fileName)
 {

@@ -10,7 +10,3 @@
 ///   "ToolBar_Background.png"      the bar's dark gradient, 768 x 96
 ///   "<tab id>_Toolset.png"        the expand button's badge of that room, 90 x 90
 QPixmap tabHandlesImage(const QString& fileName);
-
-/// A transparent picture of that size in points, at the application's pixel
-/// ratio: the canvas of the rooms' artwork.
-QPixmap bladeArtworkCanvas(int width, int height);

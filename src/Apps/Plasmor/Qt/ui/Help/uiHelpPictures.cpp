@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPictures.h"
 
-#include <QGuiApplication>
+#include "Components/Qt/Utilities/uiPictureCanvas.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,10 +11,7 @@
 
 QPixmap uiHelpPictureCanvas(const QSize& size, const std::function<void(QPainter&)>& draw)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap picture(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
+    QPixmap picture = uiPictureCanvas(size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     draw(painter);

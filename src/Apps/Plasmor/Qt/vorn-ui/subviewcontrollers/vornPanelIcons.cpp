@@ -2,6 +2,7 @@
 
 #include "Components/Qt/BladeController/TabHandlesImages.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
+#include "Components/Qt/Utilities/uiPictureCanvas.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -144,7 +145,7 @@ const std::map<QString, PanelGlyph>& panelIconGlyphs()
 
 QPixmap panelIconGlyph(const PanelGlyph& glyph, const QColor& colour, bool lit)
 {
-    QPixmap picture = bladeArtworkCanvas(40, 40);
+    QPixmap picture = uiPictureCanvas(QSize(40, 40));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     if (lit) {
@@ -159,7 +160,7 @@ QPixmap panelIconGlyph(const PanelGlyph& glyph, const QColor& colour, bool lit)
 
 QPixmap panelIconConvert()
 {
-    QPixmap picture = bladeArtworkCanvas(110, 90);
+    QPixmap picture = uiPictureCanvas(QSize(110, 90));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 2, 0, 88);
@@ -182,7 +183,7 @@ QPixmap panelIconConvert()
 
 QPixmap panelIconSculptTab()
 {
-    QPixmap picture = bladeArtworkCanvas(64, 64);
+    QPixmap picture = uiPictureCanvas(QSize(64, 64));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QRadialGradient shade(QPointF(26, 24), 28);
@@ -199,7 +200,7 @@ QPixmap panelIconSculptTab()
 
 QPixmap panelIconPaintTab()
 {
-    QPixmap picture = bladeArtworkCanvas(64, 64);
+    QPixmap picture = uiPictureCanvas(QSize(64, 64));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -215,7 +216,7 @@ QPixmap panelIconPaintTab()
 
 QPixmap panelIconTogglePlate(bool active)
 {
-    QPixmap picture = bladeArtworkCanvas(20, 56);
+    QPixmap picture = uiPictureCanvas(QSize(20, 56));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, 56);
