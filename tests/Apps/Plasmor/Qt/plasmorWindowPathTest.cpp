@@ -8,29 +8,43 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpFormSheet.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorChipView.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorSelectorView.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorSelectorViewController.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorSliderSet.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorWheelView.h"
+#include "Apps/Plasmor/Qt/ui/slider/iPSlider.h"
 #include "Apps/Plasmor/Qt/ui/uiViewPty.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolsPanel.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
 #include "Components/Qt/BladeController/BladeContainerViewController.h"
 #include "Components/Qt/BladeController/BladeControllerManager.h"
 #include "Components/Qt/BladeController/TabButton.h"
 #include "Components/Qt/BladeController/TabHandlesViewController.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyStripView.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Platform/Window/akGLView.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -120,6 +134,40 @@ protected:
             if (tab->tabId() == QLatin1String(id))
                 return tab;
         return nullptr;
+    }
+    /// Taps a cell of a strip as a finger would.
+    static void tapCell(HierarchyStripView& strip, const HierarchyIndexPath& path)
+    {
+        QTest::mouseClick(strip.cellForItem(path)->contentView(), Qt::LeftButton);
+    }
+    /// How far, on average, the pixels under the body stroke are from a colour.
+    static double distanceOnTheStroke(const QImage& picture, const QColor& colour)
+    {
+        double sum = 0;
+        int count = 0;
+        for (int y = 440; y <= 540; y += 10, ++count) {
+            const QColor pixel = picture.pixelColor(384 * picture.width() / 768, y * picture.height() / 1024);
+            sum += std::hypot(pixel.red() - colour.red(), pixel.green() - colour.green(), pixel.blue() - colour.blue());
+        }
+        return sum / count;
+    }
+    /// The swatch whose colour is least like the body's now.
+    static int farthestSwatchFrom(const iPColorSelectorView& swatches, const QImage& picture)
+    {
+        int farthest = 0;
+        for (int i = 1; i < swatches.colors().size(); ++i)
+            if (distanceOnTheStroke(picture, swatches.colors()[i]) >
+                distanceOnTheStroke(picture, swatches.colors()[farthest]))
+                farthest = i;
+        return farthest;
+    }
+    /// A picture of the user's, as a file.
+    QString userPicture()
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 160));
+        const QString file = home.filePath(QStringLiteral("my-picture.png"));
+        return picture.save(file) ? file : QString();
     }
     void bake()
     {
@@ -286,7 +334,8 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
     EXPECT_TRUE(symmetry());
     EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Symmetry")));
 
-    // The paint room: a colour picked on the swatch palette paints the next stroke.
+    // The paint room: a colour picked on the wheel, then on the sliders,
+    // then on a swatch becomes the brush's and paints the body.
     BladeControllerManager::instance().tabHandlesVC()->expandOverlayTapped(nullptr);
     pressButton(tab("Paint"));
     ASSERT_TRUE(waitFor([&] { return panel<PaintToolsViewController>() != nullptr; }));
@@ -294,12 +343,77 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
     EXPECT_TRUE(waitFor([&] { return call("getCurrentTool").toString() == QStringLiteral("PaintBrush"); }));
     pressButton(paint.colorToolbarButton());
     ASSERT_TRUE(waitFor([&] { return panel<SwatchPaletteViewController>() != nullptr; }));
-    const QColor picked(40, 90, 230);
-    panel<SwatchPaletteViewController>()->colorSelectorViewControllerInBlade()->colorWasSelected(picked);
-    EXPECT_EQ(akProperty::getSessionProperties().at(QStringLiteral("ak.tools.PaintBrush.color"))->colorValue().rgb(),
-              picked.rgb());
+    iPColorSelectorViewController& picker = *panel<SwatchPaletteViewController>()->colorSelectorViewControllerInBlade();
+    const auto brushColour = [] {
+        return akProperty::getSessionProperties().at(QStringLiteral("ak.tools.PaintBrush.color"))->colorValue();
+    };
+    if (picker.colorWheelView()->isHidden())
+        pressButton(picker.showPaletteButton());
+    iPColorWheelView& wheel = *picker.colorWheelView();
+    ASSERT_TRUE(waitFor([&] { return wheel.isVisible(); }));
+    const QPoint ringLeft = iPColorWheelView::ringRect.center().toPoint() - QPoint(110, 0);
+    QTest::mouseClick(&wheel, Qt::LeftButton, {}, ringLeft);
+    const QColor fromWheel = brushColour();
+    EXPECT_EQ(fromWheel.rgb(), QColor::fromRgbF(wheel.red(), wheel.green(), wheel.blue()).rgb()) << "the wheel";
+    iPSlider& blue =
+        *(picker.rgbSlidersView()->isVisible() ? picker.rgbSlidersView() : picker.hsbSlidersView())->slider(2);
+    QTest::mousePress(&blue, Qt::LeftButton, {}, {2, blue.height() / 2});
+    QTest::mouseMove(&blue, {blue.width() - 1, blue.height() / 2});
+    QTest::mouseRelease(&blue, Qt::LeftButton, {}, {blue.width() - 1, blue.height() / 2});
+    EXPECT_EQ(brushColour().rgb(), QColor::fromRgbF(wheel.red(), wheel.green(), wheel.blue()).rgb()) << "a slider";
+    EXPECT_NE(brushColour().rgb(), fromWheel.rgb());
+    pressButton(picker.showPaletteButton());
+    iPColorSelectorView& swatches = *picker.colorSelectorView();
+    ASSERT_TRUE(waitFor([&] { return swatches.isVisible(); }));
+    const QImage before = workspace().glView()->grabFramebuffer();
+    const int swatch = farthestSwatchFrom(swatches, before);
+    QTest::mouseClick(&swatches, Qt::LeftButton, {}, swatches.chips()[swatch]->geometry().center());
+    const QColor picked = swatches.colors()[swatch];
+    EXPECT_EQ(brushColour().rgb(), picked.rgb()) << "a swatch";
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("PaintBrush"));
-    EXPECT_TRUE(stroke({384, 420}, {384, 560})) << "paint on the body";
+    ASSERT_TRUE(stroke({384, 420}, {384, 560})) << "paint on the body";
+    EXPECT_LT(distanceOnTheStroke(workspace().glView()->grabFramebuffer(), picked),
+              distanceOnTheStroke(before, picked) * 0.8)
+        << "the body took the colour";
+
+    // A picture of the user's own, added from a file, projected, then
+    // removed; colorize; and the fill.
+    ImageSearchViewController::setImageFileChooser([&](QWidget*) { return userPicture(); });
+    pressButton(paint.textureSwitch());
+    EXPECT_TRUE(waitFor([&] { return call("getCurrentTool").toString() == QStringLiteral("ProjPaintBrush"); }));
+    pressButton(paint.textureToolbarButton());
+    ASSERT_TRUE(waitFor([&] { return panel<ImageSearchViewController>() != nullptr; }));
+    ImageSearchViewController& browser = *panel<ImageSearchViewController>();
+    HierarchyStripView& strip = *browser.collectionView();
+    tapCell(strip, {0, 0});  // "Photos"
+    ASSERT_TRUE(waitFor([&] { return browser.samples() && browser.samples()->size() == 1; }));
+    const QString mine = browser.samples()->front().resourceName();
+    const auto brushTexture = [] {
+        return akProperty::getSessionProperties().at(ImageSearchViewController::kTextureProperty)->stringValue();
+    };
+    EXPECT_EQ(brushTexture(), mine);
+    EXPECT_TRUE(stroke({384, 420}, {384, 560})) << "the picture projected on the body";
+    QWidget& mineCell = *strip.cellForItem({1, 0})->contentView();
+    QTest::mousePress(&mineCell, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return browser.findChild<QMessageBox*>() != nullptr; }));
+    QTest::mouseRelease(&mineCell, Qt::LeftButton);
+    for (QAbstractButton* button : browser.findChild<QMessageBox*>()->buttons())
+        if (button->text() == QLatin1String("Remove"))
+            pressButton(button);
+    EXPECT_TRUE(
+        waitFor([&] { return !browser.samples() && browser.userTextures().getResourceImages() == std::nullopt; }));
+    EXPECT_NE(brushTexture(), mine);
+    EXPECT_FALSE(brushTexture().isEmpty()) << "the brush took one of the application's textures";
+    ImageSearchViewController::setImageFileChooser({});
+
+    pressButton(paint.colorizeSwitch());
+    EXPECT_TRUE(akProperty::getSessionProperties().at(QStringLiteral("ak.tools.ProjPaintBrush.colorize"))->boolValue());
+    EXPECT_TRUE(stroke({384, 420}, {384, 560})) << "the colorized projection";
+
+    // No panel offers the fill: the engine's tool is called as the panels call tools.
+    call("eraseCurrentDocumentUndo");
+    vornToolsPanel::invokeTool(QStringLiteral("SculptFill"));
+    EXPECT_TRUE(waitFor([] { return akHaveUndoStates(); }, 30000)) << "the fill";
 }
 
 }  // namespace
