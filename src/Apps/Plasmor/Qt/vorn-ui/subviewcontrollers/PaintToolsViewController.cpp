@@ -299,6 +299,10 @@ void PaintToolsViewController::colorSwitched()
 
 void PaintToolsViewController::setControlFromProperty(const std::shared_ptr<akProperty>&)
 {
+    // The button shows the brush's colour whether or not the palette is up.
+    const QColor colour = colorSelectorGetCurrentColor();
+    if (colour.isValid())
+        paintFillSwatch(mColorSwatch, colour);
     const BladeContainerViewController* container = BladeControllerManager::instance().foregroundBladeContainerVC();
     if (!container)
         return;
@@ -310,10 +314,8 @@ void PaintToolsViewController::setControlFromProperty(const std::shared_ptr<akPr
         mSwatchPaletteVC = palette;
         iPColorSelectorViewController* picker = palette->colorSelectorViewControllerInBlade();
         picker->setDelegate(this);
-        const QColor colour = colorSelectorGetCurrentColor();
         picker->setCurrentColor(colour);
         picker->updateCurrentColor();
-        paintFillSwatch(mColorSwatch, colour);
     }
 }
 

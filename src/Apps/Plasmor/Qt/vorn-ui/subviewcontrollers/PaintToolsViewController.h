@@ -47,7 +47,8 @@ public:
     void colorToggled(vornToolButton* sender);
     void colorSwitched();
 
-    /// Shows the colour button's colour in the swatch palette, when it is up.
+    /// Shows the brush's colour on the colour button, and in the swatch
+    /// palette when it is up.
     void setControlFromProperty(const std::shared_ptr<akProperty>& property) override;
     QColor colorSelectorGetCurrentColor() override;
     void colorSelectorColorWasSelected(const QColor& colour) override;

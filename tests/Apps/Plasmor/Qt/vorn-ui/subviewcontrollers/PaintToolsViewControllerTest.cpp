@@ -118,6 +118,12 @@ TEST_F(PaintPanelTest, TheColourButtonRaisesThePaletteWhosePickerSetsTheBrushCol
     for (const char* other : {"TextureBrowser", "PaintBrush", ""})
         EXPECT_FALSE(palette->isRegisteredForTool(QString::fromLatin1(other))) << other;
     EXPECT_FALSE(paletteIsUp());
+    // With the palette down the button still shows the brush's colour.
+    const QColor first(200, 50, 50);
+    session("ak.tools.PaintBrush.color")->setColor(first);
+    showProperties({"ak.tools.PaintBrush.size", "ak.tools.PaintBrush.strength", "ak.tools.PaintBrush.color"});
+    akNotificationCenter::defaultCenter().post(QStringLiteral("updateProperties"));
+    EXPECT_EQ(panel->colorSwatch()->palette().color(QPalette::Window).rgb(), first.rgb());
 
     QTest::mouseClick(panel->colorToolbarButton(), Qt::LeftButton);
     EXPECT_EQ(tab->currentTool(), QStringLiteral("ColorBrowser"));
