@@ -1,0 +1,181 @@
+// The real window with the rooms, the browser and the card installed as
+// the program installs them, and the steps a user takes in it.
+#pragma once
+
+#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpFormSheet.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorChipView.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorSelectorView.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorSelectorViewController.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorSliderSet.h"
+#include "Apps/Plasmor/Qt/ui/colorWheel/iPColorWheelView.h"
+#include "Apps/Plasmor/Qt/ui/slider/iPSlider.h"
+#include "Apps/Plasmor/Qt/ui/uiViewPty.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolsPanel.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
+#include "Components/Qt/BladeController/BladeContainerViewController.h"
+#include "Components/Qt/BladeController/BladeControllerManager.h"
+#include "Components/Qt/BladeController/TabButton.h"
+#include "Components/Qt/BladeController/TabHandlesViewController.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyStripView.h"
+#include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Platform/Window/akGLView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <optional>
+
+namespace windowpathtest {
+
+class WindowPathTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        VornComponentStyleManager::install();
+        scpWorkspaceRooms::install(&rooms);
+        scpMainViewController::setDashboardMaker(
+            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+        scpMainViewController::setProjectCardMaker(
+            [](scpMainViewController& presenter) { return new VornDetailsViewController(presenter); });
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        // The tab handles outlive the workspace in the one manager.
+        rooms.removeBladesAndTabs();
+        BladeControllerManager::instance().tabHandlesVC()->setParent(nullptr);
+        ShellTest::TearDown();
+        scpWorkspaceRooms::install(nullptr);
+        scpMainViewController::setDashboardMaker({});
+        scpMainViewController::setProjectCardMaker({});
+        uiComponentStyle::install(nullptr, nullptr);
+    }
+
+    scpMainViewController& workspace() const { return *delegate->mainVC(); }
+    template <class Panel>
+    Panel* panel() const
+    {
+        // The panels declare no meta-objects of their own: a typed look-up
+        // would take any widget.
+        for (QWidget* widget : workspace().findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<Panel*>(widget); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+    bool waitFor(const std::function<bool()>& done, int ms = 10000) const
+    {
+        return bridgetest::processEventsUntil(done, ms);
+    }
+    QString overlaysLastWords(int ms = 180000) const
+    {
+        QString last;
+        waitFor(
+            [&] {
+                if (AlertOverlay* overlay = delegate->alertOverlay())
+                    last = overlay->message();
+                return !delegate->alertOverlay();
+            },
+            ms);
+        return last;
+    }
+    /// A drag on the figure, in the view's points; true when it left an
+    /// edit to undo.
+    bool stroke(QPoint from, QPoint to)
+    {
+        call("eraseCurrentDocumentUndo");
+        QWidget* view = workspace().glView();
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(view, from + (to - from) * step / 8);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        return waitFor([] { return akHaveUndoStates(); }, 30000);
+    }
+    void pressButton(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    VornDetailsViewController* openCard()
+    {
+        pressButton(workspace().cardButton());
+        auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
+        return card && waitFor([&] { return card->findChild<QPushButton*>("Export")->isVisible(); }) ? card : nullptr;
+    }
+    void chooseOnCard(const char* action)
+    {
+        VornDetailsViewController* card = openCard();
+        ASSERT_TRUE(card);
+        pressButton(card->findChild<QPushButton*>(QString::fromLatin1(action)));
+        ASSERT_TRUE(waitFor([&] { return !workspace().projectCard() && workspace().cardButton()->isVisible(); }));
+    }
+    TabButton* tab(const char* id) const
+    {
+        for (TabButton* tab : BladeControllerManager::instance().tabHandlesVC()->tabs())
+            if (tab->tabId() == QLatin1String(id))
+                return tab;
+        return nullptr;
+    }
+    /// Taps a cell of a strip as a finger would.
+    static void tapCell(HierarchyStripView& strip, const HierarchyIndexPath& path)
+    {
+        QTest::mouseClick(strip.cellForItem(path)->contentView(), Qt::LeftButton);
+    }
+    /// How far, on average, the pixels under the body stroke are from a colour.
+    static double distanceOnTheStroke(const QImage& picture, const QColor& colour)
+    {
+        double sum = 0;
+        int count = 0;
+        for (int y = 440; y <= 540; y += 10, ++count) {
+            const QColor pixel = picture.pixelColor(384 * picture.width() / 768, y * picture.height() / 1024);
+            sum += std::hypot(pixel.red() - colour.red(), pixel.green() - colour.green(), pixel.blue() - colour.blue());
+        }
+        return sum / count;
+    }
+    /// The swatch whose colour is least like the body's now.
+    static int farthestSwatchFrom(const iPColorSelectorView& swatches, const QImage& picture)
+    {
+        int farthest = 0;
+        for (int i = 1; i < swatches.colors().size(); ++i)
+            if (distanceOnTheStroke(picture, swatches.colors()[i]) >
+                distanceOnTheStroke(picture, swatches.colors()[farthest]))
+                farthest = i;
+        return farthest;
+    }
+    /// A picture of the user's, as a file.
+    QString userPicture()
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 160));
+        const QString file = home.filePath(QStringLiteral("my-picture.png"));
+        return picture.save(file) ? file : QString();
+    }
+    void bake()
+    {
+        CreateToolsViewController* create = panel<CreateToolsViewController>();
+        ASSERT_TRUE(create);
+        pressButton(create->bakeButton());
+    }
+
+    vornWorkspaceRooms rooms;
+};
+
+}  // namespace windowpathtest
