@@ -104,9 +104,9 @@ protected:
 
 AlertOverlay::AlertOverlay()
     : mMessageBox(new AlertOverlayMessageView(this)), mLabel(new QLabel(mMessageBox)),
-      mSpinner(new uiActivityIndicator(uiActivityIndicator::Style::Large, mMessageBox)), mProgress(new QProgressBar(mMessageBox)),
-      mCancelButton(new QPushButton(QStringLiteral("Cancel"), mMessageBox)), mMessageFont(overlayFont(18)),
-      mBackground(0, 0, 0, 153)
+      mSpinner(new uiActivityIndicator(uiActivityIndicator::Style::Large, mMessageBox)),
+      mProgress(new QProgressBar(mMessageBox)), mCancelButton(new QPushButton(QStringLiteral("Cancel"), mMessageBox)),
+      mMessageFont(overlayFont(18)), mBackground(0, 0, 0, 153)
 {
     resize(overlayScreen);
     mMessageBox->hide();

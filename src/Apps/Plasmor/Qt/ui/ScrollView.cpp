@@ -148,9 +148,8 @@ void ScrollView::createLayout()
 {
     assert((mLayoutType == Row || mLayoutType == Grid) && "no such layout");
     const QPoint offset = contentOffset();
-    const auto [first, end] = mLayoutType == Row
-                                  ? computeStartIndex(offset.x(), offset.x() + viewport()->width())
-                                  : computeStartIndex(offset.y(), offset.y() + viewport()->height());
+    const auto [first, end] = mLayoutType == Row ? computeStartIndex(offset.x(), offset.x() + viewport()->width())
+                                                 : computeStartIndex(offset.y(), offset.y() + viewport()->height());
     QSet<QString> visiblePaths;
     for (int index = first; index < end; ++index)
         visiblePaths.insert(mThumbnailImages[index]);

@@ -59,8 +59,7 @@ private:
     double mScale = 1;
 };
 
-ThumbnailView::ThumbnailView(const QRect& frame, const QString& name, QWidget* parent)
-    : QWidget(parent), mName(name)
+ThumbnailView::ThumbnailView(const QRect& frame, const QString& name, QWidget* parent) : QWidget(parent), mName(name)
 {
     setGeometry(frame);
     mSingleTap.setSingleShot(true);
@@ -219,7 +218,8 @@ QRect ThumbnailView::getLabelFrame() const
     const QImage shown = picture();
     double fitWidth = 0;
     if (!shown.isNull()) {
-        const double scale = std::min(double(content.width()) / shown.width(), double(content.height()) / shown.height());
+        const double scale =
+            std::min(double(content.width()) / shown.width(), double(content.height()) / shown.height());
         fitWidth = scale * shown.width();
     }
     double x = 0;

@@ -90,6 +90,6 @@ private:
     bool mSelectable = false;
     QString mBackPlateImageName, mBorderImageName;
     int mPressTaps = 0;  // the taps of the touch now down
-    int mNumTaps = 0;  // the taps of the last touch that ended
+    int mNumTaps = 0;    // the taps of the last touch that ended
     QTimer mSingleTap;
 };

@@ -51,7 +51,10 @@ protected:
         if (release)
             mouse(QEvent::MouseButtonRelease, 300 - distance);
     }
-    bool settled() { return QTest::qWaitFor([&] { return manager->contentOffset() == expectedRest; }, 2000); }
+    bool settled()
+    {
+        return QTest::qWaitFor([&] { return manager->contentOffset() == expectedRest; }, 2000);
+    }
 
     QScrollArea list;
     PERTestClient client;
@@ -67,9 +70,9 @@ TEST_F(PERManagerTest, PullDistanceAndStatesFollowTheDrag)
         double offset, distance;
         int state;
     };
-    for (const Case& c : {Case{500, 100, PERView::Release}, Case{600, 0, PERView::Pulling},
-                          Case{650, -50, PERView::Pulling}, Case{700, -100, PERView::Pulling},
-                          Case{701, -101, PERView::Release}}) {
+    for (const Case& c :
+         {Case{500, 100, PERView::Release}, Case{600, 0, PERView::Pulling}, Case{650, -50, PERView::Pulling},
+          Case{700, -100, PERView::Pulling}, Case{701, -101, PERView::Release}}) {
         manager->setContentOffset(c.offset);
         EXPECT_EQ(manager->tableScrollOffset(), c.distance) << c.offset;
         EXPECT_EQ(manager->refreshView()->state(), c.state) << c.offset;

@@ -25,8 +25,7 @@ QTableWidgetItem* debugOptionsTextCell(const QString& text)
 
 uiDebugOptionsViewController::uiDebugOptionsViewController(QWidget* parent)
     : QWidget(parent), mCodes(akDebugCode::debugCodes()), mActions(akDebugAction::debugActions()),
-      mTable(new QTableWidget(int(mCodes.size() + mActions.size()) + 1, 2, this)),
-      mSlideshowSwitch(new QCheckBox)
+      mTable(new QTableWidget(int(mCodes.size() + mActions.size()) + 1, 2, this)), mSlideshowSwitch(new QCheckBox)
 {
     setWindowTitle(QStringLiteral("Debug Controls"));
     auto* layout = new QVBoxLayout(this);

@@ -91,7 +91,8 @@ TEST_F(DebugOptionsTest, TheSlideshowSwitchSetsTheFirstStartFlag)
 
 TEST_F(DebugOptionsTest, OpensInASheetThatDoneTakesAway)
 {
-    QPointer<uiDebugOptionsViewController> screen = uiDebugOptionsViewController::presentDebugInController(app.window());
+    QPointer<uiDebugOptionsViewController> screen =
+        uiDebugOptionsViewController::presentDebugInController(app.window());
     uiHelpFormSheet* sheet = uiHelpFormSheet::containing(screen);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->parentWidget(), app.window());
