@@ -2,6 +2,7 @@
 // parked when it last went away.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiDebugOptionsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
@@ -27,5 +28,8 @@ int main(int argc, char** argv)
         [](scpMainViewController& presenter) { return new VornDetailsViewController(presenter); });
     scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
+    // The developer's way to the engine's debug channels and actions.
+    if (QApplication::arguments().contains(QStringLiteral("--debug-controls")))
+        uiDebugOptionsViewController::presentDebugInController(delegate.window());
     return application.exec();
 }

@@ -1,5 +1,7 @@
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 
+#include "Components/Qt/OverlayView/uiActivityIndicator.h"
+
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr int overlayAnimationMs = 200;
-constexpr int overlaySpinnerSide = 37;
 constexpr int overlayProgressHeight = 9;
 constexpr QSize overlayCancelSize(84, 30);
 // The application's screen in points.
@@ -101,57 +102,11 @@ protected:
     }
 };
 
-/// The large white spinner: twelve spokes, the brightest turning; hidden
-/// while stopped.
-class AlertOverlaySpinner : public QWidget {
-public:
-    explicit AlertOverlaySpinner(QWidget* parent) : QWidget(parent)
-    {
-        mTimer.setInterval(83);
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            mStep = (mStep + 1) % 12;
-            update();
-        });
-    }
-    void start()
-    {
-        mTimer.start();
-        show();
-    }
-    void stop()
-    {
-        mTimer.stop();
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(rect().center());
-        const double radius = overlaySpinnerSide / 2.0;
-        for (int spoke = 0; spoke < 12; ++spoke) {
-            const int age = (mStep - spoke + 12) % 12;
-            // The spinner's tint: white spokes over a blue glow.
-            painter.setPen(QPen(QColor::fromRgbF(0.22f + 0.78f * (1 - age / 12.0f), 0.57f + 0.43f * (1 - age / 12.0f),
-                                                 0.99f, 1.0f - age / 14.0f),
-                                3.5, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(QPointF(0, -radius * 0.45), QPointF(0, -radius * 0.95));
-            painter.rotate(30);
-        }
-    }
-
-private:
-    QTimer mTimer;
-    int mStep = 0;
-};
-
 AlertOverlay::AlertOverlay()
     : mMessageBox(new AlertOverlayMessageView(this)), mLabel(new QLabel(mMessageBox)),
-      mSpinner(new AlertOverlaySpinner(mMessageBox)), mProgress(new QProgressBar(mMessageBox)),
-      mCancelButton(new QPushButton(QStringLiteral("Cancel"), mMessageBox)), mMessageFont(overlayFont(18)),
-      mBackground(0, 0, 0, 153)
+      mSpinner(new uiActivityIndicator(uiActivityIndicator::Style::Large, mMessageBox)),
+      mProgress(new QProgressBar(mMessageBox)), mCancelButton(new QPushButton(QStringLiteral("Cancel"), mMessageBox)),
+      mMessageFont(overlayFont(18)), mBackground(0, 0, 0, 153)
 {
     resize(overlayScreen);
     mMessageBox->hide();
@@ -171,8 +126,7 @@ AlertOverlay::AlertOverlay()
                        " stop:0 #7fb6ff, stop:1 #3892fc); }"));
     mProgress->hide();
 
-    mSpinner->resize(overlaySpinnerSide, overlaySpinnerSide);
-    mSpinner->start();
+    mSpinner->startAnimating();
 
     mCancelButton->setGeometry(QRect(QPoint(0, 0), overlayCancelSize));
     mCancelButton->setFont(overlayFont(14));
@@ -230,9 +184,9 @@ void AlertOverlay::setHasProgressBar(bool on)
     mHasProgressBar = on;
     mProgress->setVisible(on);
     if (on)
-        mSpinner->stop();
+        mSpinner->stopAnimating();
     else if (mHasSpinner && mSpinnerActive)
-        mSpinner->start();
+        mSpinner->startAnimating();
     layoutIfShown();
 }
 
@@ -248,9 +202,9 @@ void AlertOverlay::setHasSpinner(bool on)
         return;
     mHasSpinner = on;
     if (!on || mHasProgressBar)
-        mSpinner->stop();
+        mSpinner->stopAnimating();
     else if (mSpinnerActive)
-        mSpinner->start();
+        mSpinner->startAnimating();
     layoutIfShown();
 }
 
@@ -261,9 +215,9 @@ void AlertOverlay::setSpinnerActive(bool active)
     mSpinnerActive = active;
     layoutIfShown();
     if (active && !mHasProgressBar)
-        mSpinner->start();
+        mSpinner->startAnimating();
     else
-        mSpinner->stop();
+        mSpinner->stopAnimating();
 }
 
 void AlertOverlay::setCancelButtonAvailability(bool available)
@@ -307,7 +261,7 @@ void AlertOverlay::showInLayoutRect(const QRect& rect)
     if (haveText && mHasProgressBar)
         height = textHeight + overlayProgressHeight + 60;
     else if (haveText && mHasSpinner)
-        height = textHeight + overlaySpinnerSide + 60;
+        height = textHeight + mSpinner->side() + 60;
     else if (haveText)
         height = textHeight + 40;
     else if (mHasProgressBar)
@@ -327,7 +281,7 @@ void AlertOverlay::showInLayoutRect(const QRect& rect)
         mProgress->setGeometry(20, textHeight + 40, width - 40, overlayProgressHeight);
     if (!mSpinner->isHidden()) {
         const QRect spinnerFrame =
-            spinnerOnly ? QRect(0, 0, width, height) : QRect(20, textHeight + 40, width - 40, overlaySpinnerSide);
+            spinnerOnly ? QRect(0, 0, width, height) : QRect(20, textHeight + 40, width - 40, mSpinner->side());
         mSpinner->setGeometry(spinnerFrame);
     }
     if (!mCancelButton->isHidden())

@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class AlertOverlayMessageView;
-class AlertOverlaySpinner;
+class uiActivityIndicator;
 
 /// Darkens the window (or a rectangle of it, or a view) and shows, in a
 /// centred box, a message, a spinner or a progress bar, and a "Cancel"
@@ -86,7 +86,7 @@ private:
 
     AlertOverlayMessageView* mMessageBox;
     QLabel* mLabel;
-    AlertOverlaySpinner* mSpinner;
+    uiActivityIndicator* mSpinner;
     QProgressBar* mProgress;
     QPushButton* mCancelButton;
     QString mMessage;
