@@ -3,6 +3,7 @@
 
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Components/Qt/BladeController/BladeDelegates.h"
 #include "Components/Qt/TappableSlider/TappableSlider.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
@@ -17,7 +18,6 @@
 #include <functional>
 #include <memory>
 
-class PhotoShootEffectLayer;
 class PhotoShootPresetStrip;
 class QLabel;
 class QThreadPool;
