@@ -111,6 +111,15 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     const double scale = workspace().glView()->devicePixelRatioF();
     EXPECT_EQ(picture.size(), (QSizeF(workspace().size()) * scale).toSize()) << "the screen's size in pixels";
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white)) << "the frame's border";
+
+    // On its side without a border, the picture is saved upright.
+    tapCell(room, 0, 3);
+    const QString turned = folder.filePath(QStringLiteral("landscape.png"));
+    PhotoShootToolsViewController::setPictureFileChooser([&](QWidget*) { return turned; });
+    pressButton(room.exportButton());
+    const QImage landscape(turned);
+    EXPECT_EQ(landscape.size(), picture.size().transposed());
+    EXPECT_NE(landscape.pixelColor(2, 2), QColor(Qt::white));
 }
 
 }  // namespace

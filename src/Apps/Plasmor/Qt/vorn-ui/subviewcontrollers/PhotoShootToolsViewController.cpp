@@ -131,8 +131,11 @@ PhotoShootToolsViewController::~PhotoShootToolsViewController()
     fWorkQueue->waitForDone();
     for (akNotificationCenter::Token token : std::as_const(fObservers))
         akNotificationCenter::defaultCenter().removeObserver(token);
+    // Gone with the stage up: the workspace gets its whole view back.
     if (fGLView && fGLView->viewDelegate() == this)
         fGLView->setViewDelegate(fWorkspaceViewDelegate);
+    if (fGLView && fBGView)
+        fGLView->setGeometry(fBGView->geometry());
     delete fBGView;
     if (fEffectsController && !fEffectsController->parent())
         delete fEffectsController;
