@@ -32,9 +32,8 @@ void PhotoShootToolsViewController::loadBackgroundImage()
                                                                      fImageRect, contentsScale(), fCache);
 }
 
-void PhotoShootToolsViewController::applyEffects(bool animated, std::function<void()> done)
+void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
 {
-    Q_UNUSED(animated);  // the layer swaps its picture without a fade either way
     scpAppDelegate* delegate = scpAppDelegate::appDelegate();
     if (delegate && fEffectLayer)
         delegate->showAlertOverlay(tr("Processing film..."), true, false,

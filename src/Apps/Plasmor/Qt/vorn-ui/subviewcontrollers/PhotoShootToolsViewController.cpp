@@ -94,6 +94,8 @@ PhotoShootToolsViewController::PhotoShootToolsViewController(QWidget* parent)
       fFadeOutTimer(new QTimer(this)),
       fPromptTimer(new QTimer(this))
 {
+    // Started here, on the main thread, before any thumbnail job uses it.
+    vornPhotoRoomImage::initializeLibrary();
     resize(vornToolsPanel::kWidth, kHeight);
     fEffectsController->setAttribute(Qt::WA_TranslucentBackground);
     fEffectsController->setGeometry(0, 0, vornToolsPanel::kWidth, kEffectsHeight);
@@ -409,7 +411,7 @@ void PhotoShootToolsViewController::chooseLightRig(const QString& rig)
     if (fRigNamePty)
         fRigNamePty->setString(rig);
     loadContentImage();
-    applyEffects(true, {});
+    applyEffects({});
 }
 
 void PhotoShootToolsViewController::chooseBackground(int index)
@@ -417,20 +419,20 @@ void PhotoShootToolsViewController::chooseBackground(int index)
     fActiveBackgroundPortrait = index;
     fActiveBackgroundName.clear();
     loadBackgroundImage();
-    applyEffects(true, {});
+    applyEffects({});
 }
 
 void PhotoShootToolsViewController::chooseUserBackground(const QString& resourceName)
 {
     fActiveBackgroundName = resourceName;
     loadBackgroundImage();
-    applyEffects(true, {});
+    applyEffects({});
 }
 
 void PhotoShootToolsViewController::chooseEffect(int index)
 {
     fActiveEffectPortrait = index;
-    applyEffects(true, {});
+    applyEffects({});
 }
 
 void PhotoShootToolsViewController::chooseFrame(int frame)
@@ -474,7 +476,7 @@ void PhotoShootToolsViewController::fadeInScene()
 void PhotoShootToolsViewController::fadeOutScene()
 {
     loadContentImage();
-    applyEffects(false, [this] {
+    applyEffects([this] {
         if (fBGView && fGLView && fBGView->parentWidget())
             fGLView->stackUnder(fBGView);
     });

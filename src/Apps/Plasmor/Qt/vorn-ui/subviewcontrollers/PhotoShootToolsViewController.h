@@ -85,7 +85,7 @@ public:
     /// Shows the "Processing film..." overlay, then composes on the next
     /// pass of the event loop and puts the picture on the stage; `done`
     /// (may be empty) runs after that.
-    void applyEffects(bool animated, std::function<void()> done);
+    void applyEffects(std::function<void()> done);
 
     /// Shares the stage's picture: with the frame's border, turned upright
     /// for a landscape frame, saved as PNG where the user chooses and put on
