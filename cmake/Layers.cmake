@@ -71,6 +71,8 @@ set(PLASMOR_LAYERS
   akQtBladeController
   # The hierarchy navigator that the rooms' panels share
   akQtHierarchyNavigator
+  # The render room's pictures: preset filter stacks, composition, cache
+  vornPhotoRoom
   vornPanels
   # The project browser and the community's screens
   vornUI

@@ -394,6 +394,19 @@ void HierarchyStripView::tap(HierarchyCell* cell)
         mDelegate->didSelectItem(*this, path);
 }
 
+void HierarchyStripView::selectItem(const HierarchyIndexPath& path)
+{
+    HierarchyCell* cell = cellForItem(path);
+    if (!cell)
+        return;
+    if (mSelected)
+        mSelected->setSelected(false);
+    mSelected = cell;
+    cell->setSelected(true);
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(std::clamp(int(mLayout->layoutAttributesForItem(path).frame().left()), bar->minimum(), bar->maximum()));
+}
+
 void HierarchyStripView::wheelEvent(QWheelEvent* event)
 {
     // One row: any wheel scrolls it sideways.

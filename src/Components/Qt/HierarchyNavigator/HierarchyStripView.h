@@ -105,6 +105,9 @@ public:
 
     /// The item selected by the last tap, if it is still shown.
     std::optional<HierarchyIndexPath> selectedItem() const;
+    /// Selects a shown item as a tap would, without asking the delegate, and
+    /// scrolls it to the strip's left edge.
+    void selectItem(const HierarchyIndexPath& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,6 +36,7 @@ public:
 
     /// Not owned; null for none.
     void setViewDelegate(akGLViewDelegate* delegate) { mDelegate = delegate; }
+    akGLViewDelegate* viewDelegate() const { return mDelegate; }
     /// Switches drawing of the current document; nothing without one.
     void enableDrawing(bool enabled);
     /// Draws at the next pass of the event loop.

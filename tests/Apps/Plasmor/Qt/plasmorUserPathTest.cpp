@@ -5,6 +5,7 @@
 
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiStartupSlideshowViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 #include "Components/Base/String/vxStringIString.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
@@ -97,7 +98,10 @@ protected:
     void backToTheRooms()
     {
         BladeControllerManager::instance().tabHandlesVC()->expandOverlayTapped(nullptr);
-        ASSERT_TRUE(waitFor([&] { return !panel<SculptToolsViewController>() && !panel<PaintToolsViewController>(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return !panel<SculptToolsViewController>() && !panel<PaintToolsViewController>() &&
+                   !panel<PhotoShootToolsViewController>();
+        }));
     }
     void bakeWithProgress()
     {
@@ -118,6 +122,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
 {
     VX_REQUIRE_TOOL("unzip");
     VX_REQUIRE_TOOL("assimp");
+    VX_REQUIRE_TOOL("pngcheck");
 
     // The first start, its introduction skipped.
     skipSlideshow();
@@ -192,6 +197,21 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("ProjPaintBrush"));
     EXPECT_TRUE(stroke({384, 420}, {384, 560})) << "projected";
     picture("projection");
+
+    // A picture of the figure from the render room, saved.
+    backToTheRooms();
+    pressButton(tab("Render"));
+    skipSlideshow();
+    ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() != nullptr; }));
+    PhotoShootToolsViewController& render = *panel<PhotoShootToolsViewController>();
+    ASSERT_TRUE(waitFor([&] { return render.showsPicture() && !delegate->alertOverlay(); }, 60000));
+    const QString saved = scratch.filePath(QStringLiteral("vexling.png"));
+    PhotoShootToolsViewController::setPictureFileChooser([&](QWidget*) { return saved; });
+    pressButton(render.exportButton());
+    PhotoShootToolsViewController::setPictureFileChooser({});
+    const auto [checked, pngcheck] = vxTest::runCommand("pngcheck -q '" + saved.toStdString() + "' 2>&1");
+    EXPECT_EQ(checked, 0) << pngcheck;
+    picture("render");
 
     // Saved, closed and reopened: the same document.
     const QByteArray beforeClosing = fingerprint();

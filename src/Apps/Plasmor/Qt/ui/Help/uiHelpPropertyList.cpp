@@ -78,6 +78,13 @@ private:
                 fail(QStringLiteral("not an integer"));
             return number;
         }
+        if (name == QLatin1String("real")) {
+            bool ok = false;
+            const double number = text().trimmed().toDouble(&ok);
+            if (!ok && mError.isEmpty())
+                fail(QStringLiteral("not a real number"));
+            return number;
+        }
         if (name == QLatin1String("true") || name == QLatin1String("false")) {
             const bool truth = name == QLatin1String("true");
             if (!text().isEmpty() && mError.isEmpty())

@@ -8,8 +8,9 @@ class QString;
 
 /// An XML property list whose root element is a dictionary, as Qt values:
 /// <dict> as QVariantMap, <array> as QVariantList, <string> as QString,
-/// <integer> as qint64, <true/> and <false/> as bool. The help needs no
-/// other kinds, so any other element is an error. A repeated key keeps its
+/// <integer> as qint64, <real> as double, <true/> and <false/> as bool
+/// (the render room's presets read these lists too). Any other element is
+/// an error. A repeated key keeps its
 /// last value.
 namespace uiHelpPropertyList {
 

@@ -57,6 +57,40 @@ const std::map<QString, PanelGlyph>& panelIconGlyphs()
              for (const QPointF dot : {QPointF(14, 34), QPointF(20, 36), QPointF(25, 35), QPointF(30, 36)})
                  p.drawPoint(dot);
          }},
+        {QStringLiteral("Render_Lights"),
+         [](QPainter& p) {
+             p.drawEllipse(QPointF(20, 17), 7, 7);
+             p.drawLine(QPointF(17, 27), QPointF(23, 27));
+             p.drawLine(QPointF(18, 31), QPointF(22, 31));
+             for (const QPointF ray : {QPointF(20, 4), QPointF(8, 10), QPointF(32, 10)})
+                 p.drawLine(ray, QPointF(20, 17) + (ray - QPointF(20, 17)) * 0.7);
+         }},
+        {QStringLiteral("Render_Background"),
+         [](QPainter& p) {
+             p.drawRect(QRectF(7, 8, 26, 24));
+             p.drawPolyline(QPolygonF({QPointF(7, 28), QPointF(15, 19), QPointF(22, 25), QPointF(27, 21),
+                                       QPointF(33, 27)}));
+         }},
+        {QStringLiteral("Render_Effects"),
+         [](QPainter& p) {
+             p.drawLine(QPointF(10, 32), QPointF(26, 16));
+             p.drawLine(QPointF(29, 5), QPointF(29, 13));
+             p.drawLine(QPointF(25, 9), QPointF(33, 9));
+             p.drawLine(QPointF(11, 8), QPointF(11, 14));
+             p.drawLine(QPointF(8, 11), QPointF(14, 11));
+         }},
+        {QStringLiteral("Render_Orientation"),
+         [](QPainter& p) {
+             p.drawRect(QRectF(8, 6, 16, 24));
+             p.drawRect(QRectF(14, 20, 20, 14));
+         }},
+        {QStringLiteral("Render_Share"),
+         [](QPainter& p) {
+             p.drawPolyline(QPolygonF({QPointF(14, 16), QPointF(9, 16), QPointF(9, 34), QPointF(31, 34),
+                                       QPointF(31, 16), QPointF(26, 16)}));
+             p.drawLine(QPointF(20, 5), QPointF(20, 25));
+             panelIconArrowHead(p, {20, 5}, {20, 25});
+         }},
         {QStringLiteral("Create_Move"),
          [](QPainter& p) {
              p.drawLine(QPointF(20, 6), QPointF(20, 34));
@@ -214,6 +248,19 @@ QPixmap panelIconPaintTab()
     return picture;
 }
 
+QPixmap panelIconRenderTab()
+{
+    QPixmap picture = uiPictureCanvas(QSize(64, 64));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    panelIconPen(painter, kPanelIconLight);
+    painter.drawRoundedRect(QRectF(8, 20, 48, 34), 5, 5);
+    painter.drawRect(QRectF(22, 13, 20, 7));
+    painter.setBrush(QColor(92, 170, 245));
+    painter.drawEllipse(QPointF(32, 37), 10, 10);
+    return picture;
+}
+
 QPixmap panelIconTogglePlate(bool active)
 {
     QPixmap picture = uiPictureCanvas(QSize(20, 56));
@@ -238,6 +285,8 @@ QPixmap vornPanelIcon(const QString& fileName)
         return panelIconSculptTab();
     if (fileName == QLatin1String("ToolsetSwitcher_Paint.png"))
         return panelIconPaintTab();
+    if (fileName == QLatin1String("ToolsetSwitcher_Render.png"))
+        return panelIconRenderTab();
     if (fileName == QLatin1String("ToolButton_Inactive.png") || fileName == QLatin1String("ToolButton_Active.png"))
         return panelIconTogglePlate(fileName.contains(QLatin1String("_Active")));
     if (fileName == QLatin1String("BrushSymmetryOff.png"))

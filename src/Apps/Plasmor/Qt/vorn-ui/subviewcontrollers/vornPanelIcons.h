@@ -12,11 +12,14 @@ class QWidget;
 /// on the dark tool bar, their "_Active" forms lit in blue:
 ///   "Create_Add.png", "Create_Move.png", "Create_Shape.png", "Create_Pose.png", "Create_Size.png",
 ///   "Sculpt_Add.png", "Sculpt_Push.png", "Sculpt_Smooth.png", "Sculpt_SharpenEdge.png",
-///   "Sculpt_Flatten.png", "Sculpt_Grab.png", "Paint_Brush.png", "Paint_AirBrush.png"
+///   "Sculpt_Flatten.png", "Sculpt_Grab.png", "Paint_Brush.png", "Paint_AirBrush.png",
+///   "Render_Lights.png", "Render_Background.png", "Render_Effects.png", "Render_Orientation.png",
+///   "Render_Share.png"
 /// and the rest:
 ///   "Create_Convert.png"          the bake button's plate, 110 x 90
 ///   "ToolsetSwitcher_Sculpt.png"  the sculpt room's tab, 64 x 64
 ///   "ToolsetSwitcher_Paint.png"   the paint room's tab, 64 x 64
+///   "ToolsetSwitcher_Render.png"  the render room's tab, 64 x 64
 ///   "ToolButton_Inactive.png", "ToolButton_Active.png"  a toggle's plate, 20 x 56, stretchable by 4 left and right
 ///   "BrushSymmetry.png", "BrushSymmetryOff.png"         the symmetry glyph, 40 x 40
 QPixmap vornPanelIcon(const QString& fileName);

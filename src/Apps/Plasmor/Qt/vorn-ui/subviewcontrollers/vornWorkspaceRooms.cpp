@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
@@ -86,6 +87,13 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
                         workspaceRoomsTextureBrowser()},
                        vornPanelIcon(QStringLiteral("ToolsetSwitcher_Paint.png")),
                        workspaceRoomsOpen(workspace, QStringLiteral("paint"), QStringLiteral("PaintSlide")), 1);
+        // The render room keeps undo and redo hidden while it is shown.
+        auto* render = new PhotoShootToolsViewController;
+        render->setHiddenViews({workspace.undoButton(), workspace.redoButton()});
+        render->effectsController()->setGeometry(0, 0, 768, PhotoShootToolsViewController::kEffectsHeight);
+        manager.addTab(QStringLiteral("Render"), {render, render->effectsController()},
+                       vornPanelIcon(QStringLiteral("ToolsetSwitcher_Render.png")),
+                       workspaceRoomsOpen(workspace, QStringLiteral("render"), QStringLiteral("RenderSlide")), 1);
         manager.setupBladesAndTabs();
         manager.showOverlayWithoutAnimation();
     }

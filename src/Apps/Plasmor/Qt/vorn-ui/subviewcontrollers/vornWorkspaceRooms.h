@@ -4,10 +4,10 @@
 #include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
 
 /// The skeleton stage's "Create" room, in compact mode; the sculpt stage's
-/// "Sculpt" room (its brushes, then the size and strength blade) and
-/// "Paint" room (its tools, then the same blade and the swatch palette),
-/// under the room overlay. A room's tap callback opens it at once. Main
-/// thread only.
+/// "Sculpt" room (its brushes, then the size and strength blade), "Paint"
+/// room (its tools, then the same blade and the swatch palette) and "Render"
+/// room (its panel, then its preset strip), under the room overlay. A room's
+/// tap callback opens it at once. Main thread only.
 class vornWorkspaceRooms : public scpWorkspaceRooms {
 public:
     int numberOfTabs() const override;

@@ -18,6 +18,10 @@ TEST(HelpPropertyList, ReadsEveryKindTheHelpUses)
     EXPECT_EQ(root.value(QStringLiteral("On")), QVariant(true));
     EXPECT_EQ(root.value(QStringLiteral("Off")), QVariant(false));
     EXPECT_TRUE(root.contains(QStringLiteral("Empty")));
+    QString realError;
+    EXPECT_EQ(uiHelpPropertyList::read("<plist><dict><key>R</key><real>-2.5e1</real></dict></plist>", realError)
+                  .value(QStringLiteral("R")),
+              QVariant(-25.0));
     const QVariantList content = root.value(QStringLiteral("Content")).toList();
     ASSERT_EQ(content.size(), 2);
     EXPECT_EQ(content[1].toMap().value(QStringLiteral("ID")), QVariant(QStringLiteral("B & C")));
@@ -32,7 +36,7 @@ TEST(HelpPropertyList, RefusesWhatIsNotAPropertyListOfTheHelp)
     } cases[] = {
         {"too-deep.plist", "nested deeper than 32"},
         {"truncated.plist", "line 1"},
-        {"unsupported.plist", "unsupported element <real>"},
+        {"unsupported.plist", "unsupported element <date>"},
         {"key-without-value.plist", "has no value"},
         {"root-not-dict.plist", "not a <dict>"},
         {"entity-expansion.plist", "line 1"},
@@ -48,6 +52,8 @@ TEST(HelpPropertyList, RefusesWhatIsNotAPropertyListOfTheHelp)
     EXPECT_TRUE(
         uiHelpPropertyList::read("<plist><dict><key>A</key><integer>x</integer></dict></plist>", error).isEmpty());
     EXPECT_TRUE(error.contains(QLatin1String("not an integer")));
+    EXPECT_TRUE(uiHelpPropertyList::read("<plist><dict><key>A</key><real>1.5x</real></dict></plist>", error).isEmpty());
+    EXPECT_TRUE(error.contains(QLatin1String("not a real number")));
     EXPECT_TRUE(uiHelpPropertyList::read("<plist><dict/><dict/></plist>", error).isEmpty());
     EXPECT_TRUE(error.contains(QLatin1String("more than one root value")));
 }

@@ -1,0 +1,377 @@
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
+
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/Utilities/uiImageTransform.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+namespace {
+
+PhotoShootToolsViewController::ImageFileChooser& presetStripChooser()
+{
+    static PhotoShootToolsViewController::ImageFileChooser chooser;
+    return chooser;
+}
+
+HierarchyNavigatorViewController::Item presetStripItem(const QString& name)
+{
+    const bool folder = name == PhotoShootPresetStrip::kUserBackgrounds;
+    return {{QStringLiteral("name"), name}, {QStringLiteral("type"), folder ? "dynamic" : "static"}};
+}
+
+/// The effects' sample: the swatch picture where the panels draw one, else
+/// a small colour wheel of our own.
+QImage presetStripSample()
+{
+    const QPixmap swatch = vornPanelIcon(QStringLiteral("swatchimage64"));
+    if (!swatch.isNull())
+        return swatch.toImage();
+    QImage sample(64, 64, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    QPainter painter(&sample);
+    QConicalGradient hues(32, 32, 0);
+    for (int i = 0; i <= 6; ++i)
+        hues.setColorAt(i / 6.0, QColor::fromHsvF(float(i % 6) / 6, 0.8f, 1.0f));
+    painter.setBrush(hues);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(2, 2, 60, 60));
+    return sample;
+}
+
+/// The under-page pattern that stands for "Transparent".
+QBrush presetStripChecks()
+{
+    QPixmap checks(16, 16);
+    checks.fill(QColor(200, 200, 200));
+    QPainter painter(&checks);
+    painter.fillRect(0, 0, 8, 8, QColor(140, 140, 140));
+    painter.fillRect(8, 8, 8, 8, QColor(140, 140, 140));
+    return QBrush(checks);
+}
+
+void presetStripShowPicture(HierarchyCell& cell, const QImage& picture, bool landscape)
+{
+    QLabel* view = cell.cellImage();
+    if (picture.isNull()) {
+        view->clear();
+        return;
+    }
+    const QImage upright = landscape ? uiImageTransform::imageRotatedByDegrees(picture, 90) : picture;
+    const QSize frame = view->size();
+    view->setPixmap(QPixmap::fromImage(
+        frame.isEmpty() ? upright : upright.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+/// The cell's backing picture, for the cells that show one.
+QString presetStripBacking(int mode, const QString& name)
+{
+    if (mode == PhotoShootToolsViewController::LightRigs)
+        return QStringLiteral("Render_LightRigBackplate.png");
+    if (name == QLatin1String("Photos"))
+        return QStringLiteral("Paint_Properties_TextureImportFromPhotos.png");
+    if (name == QLatin1String("Camera"))
+        return QStringLiteral("Paint_Properties_TextureImportFromCamera.png");
+    static const QStringList frames{"Render_Orientation_PortraitBorder.png", "Render_Orientation_Portrait.png",
+                                    "Render_Orientation_LandscapeBorder.png", "Render_Orientation_Landscape.png"};
+    const qsizetype frame = vornPhotoRoomPresets::frames().indexOf(name);
+    return frame >= 0 ? frames[frame] : QString();
+}
+
+}  // namespace
+
+void PhotoShootToolsViewController::setImageFileChooser(ImageFileChooser chooser)
+{
+    presetStripChooser() = std::move(chooser);
+}
+
+PhotoShootPresetStrip::PhotoShootPresetStrip(PhotoShootToolsViewController& panel,
+                                             std::unique_ptr<HierarchyFlowLayout> layout, QWidget* parent)
+    : HierarchyNavigatorViewController(std::move(layout), parent), mPanel(panel)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    collectionView()->setStyleSheet(QStringLiteral("background: transparent"));
+}
+
+void PhotoShootPresetStrip::refreshBackgroundImages()
+{
+    mBackgroundImages = mPanel.backgroundImages();
+}
+
+void PhotoShootPresetStrip::showMode(int mode)
+{
+    QStringList names;
+    switch (mode) {
+    case PhotoShootToolsViewController::LightRigs:
+        names = mPanel.lightRigs();
+        break;
+    case PhotoShootToolsViewController::Backgrounds:
+        names = QStringList{"Photos", "Camera", "Transparent"} + mPanel.backgrounds();
+        refreshBackgroundImages();
+        if (!mBackgroundImages.isEmpty())
+            names.insert(kUserBackgroundsItem, kUserBackgrounds);
+        break;
+    case PhotoShootToolsViewController::Effects:
+        names = QStringList{"None"} + mPanel.effects();
+        break;
+    default:
+        names = vornPhotoRoomPresets::frames();
+        break;
+    }
+    QList<Item> items;
+    for (const QString& name : std::as_const(names))
+        items.append(presetStripItem(name));
+    setRootItems(items);
+    collectionView()->reloadData();
+}
+
+int PhotoShootPresetStrip::numberOfItemsInSection(HierarchyStripView& strip, int section)
+{
+    if (section == 1)
+        return int(mBackgroundImages.size());
+    return HierarchyNavigatorViewController::numberOfItemsInSection(strip, section);
+}
+
+HierarchyCell* PhotoShootPresetStrip::cellForItem(HierarchyStripView& strip, const HierarchyIndexPath& path)
+{
+    HierarchyCell* cell = HierarchyNavigatorViewController::cellForItem(strip, path);
+    dressCell(*cell, path);
+    return cell;
+}
+
+void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexPath& path)
+{
+    QLabel* image = cell.cellImage();
+    QLabel* label = cell.cellLabel();
+    image->setStyleSheet(QString());
+    image->setAutoFillBackground(false);
+    cell.contentView()->setStyleSheet(QString());
+    for (QObject* child : cell.contentView()->children())
+        if (child->objectName() == QLatin1String("PhotoShootSpinner"))
+            delete child;
+    if (path.section == 1) {
+        label->hide();
+        const akResourceImage& background = mBackgroundImages.value(path.item, akResourceImage(QString()));
+        const auto thumbnail = background.thumbnailWithSize(kThumbnailPixels);
+        presetStripShowPicture(cell, thumbnail ? thumbnail->copyAsQImage() : QImage(), false);
+        cell.setDeleteBlock([this](HierarchyCell& pressed) { performDeleteActionForCell(pressed); });
+        return;
+    }
+    label->show();
+    label->setText(vornPhotoRoomPresets::label(cell.name()));
+    const QString name = cell.name();
+    const int mode = mPanel.mode();
+    const QString backing = presetStripBacking(mode, name);
+    QImage picture;
+    if (!backing.isEmpty()) {
+        picture = vornPanelIcon(backing).toImage();
+    } else if (name == QLatin1String("Transparent")) {
+        QPalette checks = image->palette();
+        checks.setBrush(QPalette::Window, presetStripChecks());
+        image->setPalette(checks);
+        image->setAutoFillBackground(true);
+    } else if (name == QLatin1String("None")) {
+        picture = presetStripSample();
+    } else if (name == kUserBackgrounds) {
+        refreshBackgroundImages();
+        const auto newest = mBackgroundImages.isEmpty()
+                                ? std::nullopt
+                                : mBackgroundImages.front().thumbnailWithSize(kThumbnailPixels);
+        picture = newest ? newest->copyAsQImage() : QImage();
+    } else if (name.endsWith(QLatin1String(".xml"))) {
+        picture = mPanel.cache().cachedThumbnailNamed(name).render();
+        if (picture.isNull())
+            queueThumbnail(cell, path);
+    }
+    presetStripShowPicture(cell, picture, mPanel.frameIsLandscape() && name.endsWith(QLatin1String(".xml")));
+}
+
+void PhotoShootPresetStrip::queueThumbnail(HierarchyCell& cell, const HierarchyIndexPath& path)
+{
+    auto* spinner = new QLabel(QStringLiteral("…"), cell.contentView());
+    spinner->setObjectName(QStringLiteral("PhotoShootSpinner"));
+    spinner->setAlignment(Qt::AlignCenter);
+    spinner->setGeometry(cell.contentView()->rect());
+    spinner->show();
+
+    const QString name = cell.name();
+    const int mode = mPanel.mode();
+    const bool effect = mode == PhotoShootToolsViewController::Effects;
+    const QImage sample = effect ? presetStripSample() : QImage();
+    const QRectF bounds = mPanel.screenBounds();
+    const vornPhotoRoomCache cache = mPanel.cache();
+    ++mPendingThumbnails;
+    QPointer<PhotoShootPresetStrip> strip(this);
+    QPointer<HierarchyCell> target(&cell);
+    QPointer<QLabel> busy(spinner);
+    mPanel.workQueue().start([=] {
+        cache.cacheThumbnail(vornPhotoRoomCompositor::thumbnailSource(name, effect, sample, bounds), name);
+        QMetaObject::invokeMethod(
+            strip.data(),
+            [=] {
+                --strip->mPendingThumbnails;
+                delete busy.data();
+                // Only the cell that still stands for this preset in this mode.
+                if (!target || strip->mPanel.mode() != mode ||
+                    strip->collectionView()->indexPathForCell(target) != std::optional(path) ||
+                    target->name() != name)
+                    return;
+                presetStripShowPicture(*target, cache.cachedThumbnailNamed(name).render(),
+                                       strip->mPanel.frameIsLandscape());
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool PhotoShootPresetStrip::shouldSelectItem(HierarchyStripView&, const HierarchyIndexPath& path)
+{
+    const QString name = currentItems().value(path.section).value(path.item).value(QStringLiteral("name")).toString();
+    if (path.section != 0 || mPanel.mode() != PhotoShootToolsViewController::Backgrounds)
+        return true;
+    if (name == QLatin1String("Photos") || name == QLatin1String("Camera")) {
+        showImagePickerWithSource(name == QLatin1String("Photos") ? 0 : 1);
+        return false;
+    }
+    return true;
+}
+
+void PhotoShootPresetStrip::didSelectItem(HierarchyStripView& strip, const HierarchyIndexPath& path)
+{
+    if (path.section == 1) {
+        if (path.item < mBackgroundImages.size())
+            mPanel.chooseUserBackground(mBackgroundImages[path.item].resourceName());
+        return;
+    }
+    const QString name = currentItems().value(path.section).value(path.item).value(QStringLiteral("name")).toString();
+    if (name == kUserBackgrounds) {
+        HierarchyNavigatorViewController::didSelectItem(strip, path, [this] { refreshBackgroundImages(); }, {});
+        return;
+    }
+    switch (mPanel.mode()) {
+    case PhotoShootToolsViewController::LightRigs:
+        mPanel.chooseLightRig(mPanel.lightRigs().value(path.item));
+        break;
+    case PhotoShootToolsViewController::Backgrounds:
+        if (name.endsWith(QLatin1String(".xml")) || name == QLatin1String("Transparent"))
+            mPanel.chooseBackground(path.item - int(rootItems().size() - mPanel.backgrounds().size()));
+        break;
+    case PhotoShootToolsViewController::Effects:
+        mPanel.chooseEffect(path.item - 1);
+        break;
+    default:
+        mPanel.chooseFrame(path.item);
+        break;
+    }
+}
+
+void PhotoShootPresetStrip::showImagePickerWithSource(int source)
+{
+    if (source != 0) {
+        showBlockAlertView(this, QStringLiteral("Camera"), QStringLiteral("No camera is available on this machine."),
+                           QStringLiteral("OK"));
+        return;
+    }
+    const PhotoShootToolsViewController::ImageFileChooser& chooser = presetStripChooser();
+    const QString file =
+        chooser ? chooser(this)
+                : QFileDialog::getOpenFileName(this, QStringLiteral("Photos"),
+                                               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                               QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.webp)"));
+    if (file.isEmpty())
+        return;
+    const QImage photo(file);
+    if (photo.isNull()) {
+        showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The file is not a picture that can be read."),
+                           QStringLiteral("OK"));
+        return;
+    }
+    addPickedImage(photo);
+}
+
+void PhotoShootPresetStrip::addPickedImage(const QImage& photo)
+{
+    if (photo.isNull())
+        return;
+    const QImage thumbnail =
+        uiImageTransform::imageByScalingProportionallyToSize(photo, QSizeF(kThumbnailPixels, kThumbnailPixels));
+    // Never larger than the screen's height in pixels.
+    const double largest = mPanel.screenBounds().height() * devicePixelRatioF();
+    const QImage kept = photo.width() > largest || photo.height() > largest
+                            ? photo.scaled(QSize(int(largest), int(largest)), Qt::KeepAspectRatio,
+                                           Qt::SmoothTransformation)
+                            : photo;
+    const akResourceImage added = mPanel.userTextures().addTexture(kept, thumbnail);
+    if (added.resourceName().isEmpty()) {
+        showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The picture could not be stored."),
+                           QStringLiteral("OK"));
+        return;
+    }
+    refreshBackgroundImages();
+    const HierarchyIndexPath folder{0, kUserBackgroundsItem};
+    if (mBackgroundImages.size() == 1) {
+        QList<Item> items = rootItems();
+        items.insert(folder.item, presetStripItem(kUserBackgrounds));
+        setRootItems(items);
+        collectionView()->insertItems({folder});
+    } else {
+        collectionView()->reloadItems({folder});
+    }
+    collectionView()->setUserInteractionEnabled(false);
+    expandNewLevelForCellAtIndexPath(folder);
+    mPanel.chooseUserBackground(added.resourceName());
+}
+
+void PhotoShootPresetStrip::performDeleteActionForCell(HierarchyCell& cell)
+{
+    const auto path = collectionView()->indexPathForCell(&cell);
+    if (!path || path->section == 0)
+        return;
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
+                                QStringLiteral("Remove image from My Backgrounds folder?"), QMessageBox::NoButton,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove, path = *path](QAbstractButton* button) {
+        if (button == remove)
+            removeUserBackground(path);
+    });
+    box->open();
+}
+
+void PhotoShootPresetStrip::removeUserBackground(const HierarchyIndexPath& path)
+{
+    if (path.item >= mBackgroundImages.size())
+        return;
+    if (HierarchyCell* cell = collectionView()->cellForItem(path))
+        cell->lower();
+    QList<akResourceImage> rest = mBackgroundImages;
+    const QString removed = rest.takeAt(path.item).resourceName();
+    const QString next = rest.isEmpty() ? QString() : rest[std::min(path.item, int(rest.size()) - 1)].resourceName();
+
+    mPanel.userTextures().deleteTexture(removed);
+    refreshBackgroundImages();
+    if (!mBackgroundImages.isEmpty()) {
+        collectionView()->deleteItems({path});
+        if (path.item == 0)
+            collectionView()->reloadItems({{0, 0}});
+    } else {
+        collectionView()->setUserInteractionEnabled(false);
+        collapseCurrentLevelForCellAtIndexPath({0, 0}, false);
+    }
+    // Never the removed picture: its neighbour, or the preset held before.
+    mPanel.chooseUserBackground(next);
+}

@@ -1,0 +1,125 @@
+// The render room through the real window: after the bake, a light rig, a
+// background preset, the user's photo, an effect and a frame, the live view
+// and the picture, and the picture saved.
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+#include "plasmorWindowPathFixture.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+class RenderRoomPathTest : public windowpathtest::WindowPathTest {
+protected:
+    void TearDown() override
+    {
+        PhotoShootToolsViewController::setImageFileChooser({});
+        PhotoShootToolsViewController::setPictureFileChooser({});
+        WindowPathTest::TearDown();
+    }
+
+    /// Taps a cell of the strip's top level (or, in section 1, a user's
+    /// background), then waits for the new picture on the stage.
+    void tapCell(PhotoShootToolsViewController& room, int section, int item)
+    {
+        HierarchyCell* cell = room.navigator()->collectionView()->cellForItem({section, item});
+        ASSERT_TRUE(cell) << section << ", " << item;
+        QTest::mouseClick(cell, Qt::LeftButton);
+        ASSERT_TRUE(pictureShown(room));
+    }
+    void switchMode(PhotoShootToolsViewController& room, int mode)
+    {
+        QTest::mousePress(room.buttons()[mode], Qt::LeftButton);
+        QTest::mouseRelease(room.buttons()[mode], Qt::LeftButton);
+    }
+    /// The stage shows a composed picture and the overlay has gone.
+    bool pictureShown(PhotoShootToolsViewController& room)
+    {
+        return waitFor([&] { return room.showsPicture() && !delegate->alertOverlay(); }, 60000);
+    }
+    static QString session(const char* key)
+    {
+        return akProperty::getSessionProperties()
+            .at(QStringLiteral("ak.tools.SculptRender.") + QLatin1String(key))
+            ->stringValue();
+    }
+};
+
+TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
+{
+    VX_REQUIRE_TOOL("pngcheck");
+    workspace().startNewProject();
+    ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
+    bake();
+    ASSERT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    ASSERT_TRUE(tab("Sculpt") && tab("Paint") && tab("Render"));
+
+    pressButton(tab("Render"));
+    ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() != nullptr; }));
+    PhotoShootToolsViewController& room = *panel<PhotoShootToolsViewController>();
+    ASSERT_TRUE(pictureShown(room)) << "the stage covers the live view";
+    EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("SculptRender"));
+    EXPECT_TRUE(workspace().undoButton()->isHidden()) << "the room hides undo and redo";
+
+    // A light rig.
+    ASSERT_GE(room.lightRigs().size(), 2);
+    tapCell(room, 0, 1);
+    EXPECT_EQ(session("activeLightRig"), room.lightRigs()[1]);
+
+    // A background preset: "Photos", "Camera", "Transparent", then the presets.
+    switchMode(room, PhotoShootToolsViewController::Backgrounds);
+    tapCell(room, 0, 4);
+    EXPECT_EQ(room.activeBackground(), 1);
+
+    // The user's photo becomes the background, in its opened folder.
+    PhotoShootToolsViewController::setImageFileChooser(
+        [](QWidget*) { return QStringLiteral(PLASMOR_TEST_DATA "/PhotoRoom/photo.png"); });
+    QTest::mouseClick(room.navigator()->collectionView()->cellForItem({0, 0}), Qt::LeftButton);
+    ASSERT_TRUE(pictureShown(room));
+    EXPECT_FALSE(room.activeBackgroundName().isEmpty());
+    EXPECT_EQ(room.navigator()->backgroundImages().size(), 1);
+
+    // An effect: a blur and a blue tint.
+    switchMode(room, PhotoShootToolsViewController::Effects);
+    tapCell(room, 0, 4);
+    EXPECT_EQ(room.activeEffect(), 3);
+
+    // A frame with a border, portrait.
+    switchMode(room, PhotoShootToolsViewController::Frames);
+    tapCell(room, 0, 0);
+    EXPECT_EQ(room.activeFrame(), 0);
+
+    // A touch on the scene shows the live view; its end composes again.
+    QTest::mousePress(workspace().glView(), Qt::LeftButton, {}, workspace().glView()->rect().center());
+    EXPECT_FALSE(room.showsPicture());
+    QTest::mouseRelease(workspace().glView(), Qt::LeftButton, {}, workspace().glView()->rect().center());
+    ASSERT_TRUE(pictureShown(room)) << "the picture comes back after the touch";
+
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("vexling.png"));
+    PhotoShootToolsViewController::setPictureFileChooser([&](QWidget*) { return saved; });
+    pressButton(room.exportButton());
+    EXPECT_FALSE(room.exportButton()->isSelected());
+    const auto [status, output] = vxTest::runCommand("pngcheck -q '" + saved.toStdString() + "' 2>&1");
+    EXPECT_EQ(status, 0) << output;
+    const QImage picture(saved);
+    const double scale = workspace().glView()->devicePixelRatioF();
+    EXPECT_EQ(picture.size(), (QSizeF(workspace().size()) * scale).toSize()) << "the screen's size in pixels";
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white)) << "the frame's border";
+
+    // On its side without a border, the picture is saved upright.
+    tapCell(room, 0, 3);
+    const QString turned = folder.filePath(QStringLiteral("landscape.png"));
+    PhotoShootToolsViewController::setPictureFileChooser([&](QWidget*) { return turned; });
+    pressButton(room.exportButton());
+    const QImage landscape(turned);
+    EXPECT_EQ(landscape.size(), picture.size().transposed());
+    EXPECT_NE(landscape.pixelColor(2, 2), QColor(Qt::white));
+}
+
+}  // namespace
