@@ -32,6 +32,7 @@ QToolButton* newsToolButton(const char* name, const QString& text, QWidget* bar)
 OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter)
     : QWidget(&presenter), mWebView(nullptr), mBackButton(nullptr), mForwardButton(nullptr), mProgress(nullptr)
 {
+    setObjectName(QLatin1String(objectNameOfPage));
     // The web engine's sandbox cannot start for the superuser.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -19,6 +19,8 @@ class OnlineNewsViewController : public QWidget {
 public:
     static constexpr char presentedNotification[] = "OnlineNewsViewPresented";
     static constexpr char dismissedNotification[] = "OnlineNewsViewDismissed";
+    /// The page's object name, by which its presenter finds it.
+    static constexpr char objectNameOfPage[] = "onlineNews";
 
     /// Covers `presenter` with a new page whose web content fills
     /// `contentRect` (in the presenter's coordinates), fades it in and then
