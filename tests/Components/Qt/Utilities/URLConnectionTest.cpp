@@ -124,11 +124,14 @@ TEST_F(URLConnectionTest, FailuresAreReportedOnceAndNeverAsSuccess)
     EXPECT_EQ(record.error->domain, QLatin1String(URLConnection::statusErrorDomain));
     EXPECT_EQ(record.error->code, 404);
 
-    // The connection breaks before the announced body is in.
+    // The connection breaks before the announced body is in; what was
+    // announced was never set aside.
     record = {};
     start();
-    server.held()->write(httptest::HttpTestServer::head("200 OK", 1000));
+    server.held()->write(httptest::HttpTestServer::head("200 OK", 2147483647));
     send(QByteArray(300, 'x'));
+    EXPECT_EQ(download->contentLength(), 2147483647);
+    EXPECT_LT(download->downloadData().capacity(), 1 << 20);
     close();
     EXPECT_EQ(record.completions, 1);
     EXPECT_TRUE(record.completedWithDownload);

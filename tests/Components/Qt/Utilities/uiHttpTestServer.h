@@ -12,10 +12,11 @@
 
 namespace httptest {
 
-/// Answers each GET of a served path with its page and closes the
+/// Answers each request for a served path with its page and closes the
 /// connection, and any other path with 404. While holding, it answers
 /// nothing and keeps the last request's connection for the test to write
-/// the answer itself. Answers are never to be cached.
+/// the answer itself. Answers are never to be cached. A server of its own
+/// kind overrides `answer`.
 class HttpTestServer : public QTcpServer {
 public:
     HttpTestServer()
@@ -31,7 +32,7 @@ public:
     QUrl url(const QString& path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path)); }
     void serve(const QByteArray& path, const QByteArray& body, const QByteArray& contentType = "text/html")
     {
-        mPages.insert(path, answer("200 OK", body, contentType));
+        mPages.insert(path, page("200 OK", body, contentType));
     }
     /// Also forgets the connection held so far.
     void setHolding(bool holding)
@@ -50,25 +51,43 @@ public:
         return head + "\r\n";
     }
 
-private:
-    static QByteArray answer(const QByteArray& status, const QByteArray& body, const QByteArray& contentType)
+protected:
+    /// Answers one whole request: the path it names and its body.
+    virtual void answer(QTcpSocket& client, const QByteArray& path, const QByteArray& body)
     {
-        QByteArray all = head(status, body.size());
-        return all.insert(all.size() - 2, "Content-Type: " + contentType + "\r\n") + body;
-    }
-    void read(QTcpSocket& client, QByteArray& request)
-    {
-        request += client.readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        request.clear();
+        Q_UNUSED(body);
         if (mHolding) {
             mHeld = &client;
             return;
         }
-        client.write(mPages.value(path, answer("404 Not Found", "missing", "text/plain")));
+        client.write(mPages.value(path, page("404 Not Found", "missing", "text/plain")));
         client.disconnectFromHost();
+    }
+
+private:
+    static QByteArray page(const QByteArray& status, const QByteArray& body, const QByteArray& contentType)
+    {
+        QByteArray all = head(status, body.size());
+        return all.insert(all.size() - 2, "Content-Type: " + contentType + "\r\n") + body;
+    }
+    // One request may arrive in pieces: it is whole once the body that the
+    // head's Content-Length announces is in.
+    void read(QTcpSocket& client, QByteArray& request)
+    {
+        request += client.readAll();
+        const qsizetype headEnd = request.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        qsizetype length = 0;
+        for (const QByteArray& line : request.left(headEnd).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        const QByteArray body = request.mid(headEnd + 4);
+        if (body.size() < length)
+            return;
+        const QByteArray path = request.split(' ').value(1);
+        request.clear();
+        answer(client, path, body.left(length));
     }
 
     QHash<QByteArray, QByteArray> mPages;
