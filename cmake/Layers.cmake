@@ -58,6 +58,8 @@ set(PLASMOR_LAYERS
   akQtUtilities akQtOverlayView
   # The application shell: its generic part, then the application's own
   uiShell
+  # The news page, on the web engine
+  uiOnlineNews
   # The help and the tool prompt
   uiHelp
   # The colour picker

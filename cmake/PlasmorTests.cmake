@@ -13,7 +13,18 @@
 # QT says the executable uses Qt, whose users compile with -fPIC: those share
 # a precompiled header of their own, as one built without it does not fit.
 # RUN_UNDER <command>... runs the executable through that command (a virtual
-# display, say).
+# display, say: PLASMOR_VIRTUAL_DISPLAY).
+# The command that runs a test on a virtual display of its own, for tests
+# that need a real one (windows, the web engine); empty without xvfb-run.
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN AND DEFINED ENV{CI})
+  message(FATAL_ERROR "xvfb-run is missing: the tests of windows need a virtual display")
+endif()
+set(PLASMOR_VIRTUAL_DISPLAY)
+if(XVFB_RUN)
+  set(PLASMOR_VIRTUAL_DISPLAY ${XVFB_RUN} -a -s "-screen 0 1024x1280x24")
+endif()
+
 function(plasmor_add_gtest target)
   cmake_parse_arguments(T "QT" "" "AGAIN_WITH;RUN_UNDER" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)

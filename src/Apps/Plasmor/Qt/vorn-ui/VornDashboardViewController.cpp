@@ -3,6 +3,9 @@
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -26,10 +29,24 @@ void dashboardSetActive(bool active)
     }
 }
 
+// Empty unless the settings name an http or https address.
+QUrl dashboardNewsHomePage()
+{
+    akAppDelegate* app = akAppDelegate::appDelegate();
+    if (!app)
+        return {};
+    const QUrl url(app->userDefaults().value(QLatin1String(VornDashboardViewController::newsHomePageKey)).toString(),
+                   QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+               ? url
+               : QUrl();
+}
+
 }  // namespace
 
 VornDashboardViewController::VornDashboardViewController(ProjectLauncherDelegate& presenter, QWidget* parent)
-    : QWidget(parent), mPresenter(presenter), mProjects(new QGridLayout)
+    : QWidget(parent), mPresenter(presenter), mProjects(new QGridLayout), mContent(new QScrollArea), mNews(new QToolButton)
 {
     auto* title = new QLabel(QStringLiteral("My Projects"));
     title->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold"));
@@ -41,26 +58,43 @@ VornDashboardViewController::VornDashboardViewController(ProjectLauncherDelegate
                        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f8ff7, stop:1 #2c6ad8); }"));
     connect(newProject, &QPushButton::clicked, this, [this] { mPresenter.startNewProject(); });
 
+    mNews->setObjectName(QStringLiteral("news"));
+    mNews->setText(QStringLiteral("News"));
+    mNews->setCheckable(true);
+    mNews->setFixedSize(100, 44);
+    mNews->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 16px; border: none; }"
+                                        " QToolButton:checked { color: #4f8ff7; }"));
+    // Selected while the page is shown, as the page tells, not by the tap.
+    connect(mNews, &QToolButton::clicked, this, [this] {
+        mNews->setChecked(false);
+        showNews();
+    });
+    akNotificationCenter& center = akNotificationCenter::defaultCenter();
+    mNewsPresentedToken = center.addObserver(QLatin1String(OnlineNewsViewController::presentedNotification),
+                                             [this](const akNotification&) { mNews->setChecked(true); });
+    mNewsDismissedToken = center.addObserver(QLatin1String(OnlineNewsViewController::dismissedNotification),
+                                             [this](const akNotification&) { mNews->setChecked(false); });
+
     auto* header = new QHBoxLayout;
     header->addWidget(title);
     header->addStretch();
+    header->addWidget(mNews);
     header->addWidget(newProject);
 
     auto* grid = new QWidget;
     grid->setLayout(mProjects);
     mProjects->setSpacing(20);
     mProjects->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(grid);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("background: transparent"));
+    mContent->setWidget(grid);
+    mContent->setWidgetResizable(true);
+    mContent->setFrameShape(QFrame::NoFrame);
+    mContent->setStyleSheet(QStringLiteral("background: transparent"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(30, 30, 30, 30);
     column->addLayout(header);
     column->addSpacing(20);
-    column->addWidget(scroll);
+    column->addWidget(mContent);
 
     showLocalProjects();
     dashboardSetActive(true);
@@ -68,7 +102,23 @@ VornDashboardViewController::VornDashboardViewController(ProjectLauncherDelegate
 
 VornDashboardViewController::~VornDashboardViewController()
 {
+    akNotificationCenter::defaultCenter().removeObserver(mNewsPresentedToken);
+    akNotificationCenter::defaultCenter().removeObserver(mNewsDismissedToken);
     dashboardSetActive(false);
+}
+
+void VornDashboardViewController::showNews()
+{
+    const QUrl home = dashboardNewsHomePage();
+    if (home.isEmpty()) {
+        showBlockAlertView(this, QStringLiteral("News"),
+                           QStringLiteral("No news site is set. Its address (http or https) goes under \"%1\" "
+                                          "in the settings file.")
+                               .arg(QLatin1String(newsHomePageKey)),
+                           QStringLiteral("OK"));
+        return;
+    }
+    OnlineNewsViewController::present(*this, home, mContent->geometry());
 }
 
 void VornDashboardViewController::showLocalProjects()

@@ -1,31 +1,19 @@
 // AnalyticsTestServer, a usage-analytics service on 127.0.0.1 for one test.
 #pragma once
 
+#include "Components/Qt/Utilities/uiHttpTestServer.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QVector>
-
-#include <memory>
 
 namespace analyticstest {
 
 /// Keeps the JSON body of every POST it is sent, parsed, and answers 200.
-class AnalyticsTestServer : public QTcpServer {
+class AnalyticsTestServer : public httptest::HttpTestServer {
 public:
-    AnalyticsTestServer()
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* client = nextPendingConnection();
-            auto request = std::make_shared<QByteArray>();
-            connect(client, &QTcpSocket::readyRead, client, [this, client, request] { read(*client, *request); });
-            connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-        });
-    }
-    QString endpoint() const { return QStringLiteral("http://127.0.0.1:%1/events").arg(serverPort()); }
+    QString endpoint() const { return url(QStringLiteral("/events")).toString(); }
     /// Points the user defaults at this server with the key "TESTKEY0123456789ABC".
     void configure(QSettings& defaults) const
     {
@@ -43,27 +31,14 @@ public:
         return names;
     }
 
-private:
-    // One request may arrive in pieces: the body is complete once the
-    // header's Content-Length is in.
-    void read(QTcpSocket& client, QByteArray& request)
+protected:
+    void answer(QTcpSocket& client, const QByteArray&, const QByteArray& body) override
     {
-        request += client.readAll();
-        const qsizetype headerEnd = request.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        qsizetype length = 0;
-        for (const QByteArray& line : request.left(headerEnd).split('\n'))
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        const QByteArray body = request.mid(headerEnd + 4);
-        if (body.size() < length)
-            return;
-        mEvents.push_back(QJsonDocument::fromJson(body.left(length)).object());
-        request.clear();
+        mEvents.push_back(QJsonDocument::fromJson(body).object());
         client.write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
     }
 
+private:
     QVector<QJsonObject> mEvents;
 };
 

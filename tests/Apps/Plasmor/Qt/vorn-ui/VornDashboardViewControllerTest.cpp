@@ -1,8 +1,12 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -53,6 +57,34 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     tile->click();
     EXPECT_EQ(workspace().dashboard(), nullptr);
     EXPECT_EQ(workspace().currentAsset().filename(), project);
+}
+
+// Without a usable address the news button says so and opens nothing; it
+// shows selected exactly while the news page tells it is shown. (The page
+// itself, with its web engine, has its own test.)
+TEST_F(DashboardTest, TheNewsButtonNeedsAnAddressAndFollowsThePage)
+{
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
+    QWidget* dashboard = workspace().dashboard();
+    auto* news = dashboard->findChild<QToolButton*>(QStringLiteral("news"));
+    ASSERT_NE(news, nullptr);
+    for (const char* address : {"", "file:///etc/passwd", "news.plasmor.app", "http://"}) {
+        delegate->userDefaults().setValue(QLatin1String(VornDashboardViewController::newsHomePageKey),
+                                          QLatin1String(address));
+        news->click();
+        auto* alert = dashboard->findChild<QMessageBox*>();
+        ASSERT_NE(alert, nullptr) << address;
+        EXPECT_TRUE(alert->text().contains(QLatin1String(VornDashboardViewController::newsHomePageKey)));
+        EXPECT_EQ(dashboard->findChild<QWidget*>(QLatin1String(OnlineNewsViewController::objectNameOfPage)), nullptr);
+        EXPECT_FALSE(news->isChecked());
+        alert->buttons().front()->click();
+        QTRY_VERIFY(dashboard->findChild<QMessageBox*>() == nullptr);
+    }
+
+    akNotificationCenter::defaultCenter().post(QLatin1String(OnlineNewsViewController::presentedNotification));
+    EXPECT_TRUE(news->isChecked());
+    akNotificationCenter::defaultCenter().post(QLatin1String(OnlineNewsViewController::dismissedNotification));
+    EXPECT_FALSE(news->isChecked());
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
+
+#include "Components/Qt/Utilities/uiViewFade.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int newsFadeMilliseconds = 250;
+
+QToolButton* newsToolButton(const char* name, const QString& text, QWidget* bar)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter)
+    : QWidget(&presenter), mWebView(nullptr), mBackButton(nullptr), mForwardButton(nullptr), mProgress(nullptr)
+{
+    setObjectName(QLatin1String(objectNameOfPage));
+    // The web engine's sandbox cannot start for the superuser.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("newsContent"));
+    content->setAutoFillBackground(true);
+    auto* bar = new QWidget(content);
+    mBackButton = newsToolButton("back", QStringLiteral("◀"), bar);
+    mForwardButton = newsToolButton("forward", QStringLiteral("▶"), bar);
+    QToolButton* home = newsToolButton("home", QStringLiteral("Home"), bar);
+    auto* spinner = new QProgressBar(bar);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(60, 12);
+    spinner->hide();
+    mProgress = spinner;
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(6, 4, 6, 4);
+    barRow->addWidget(mBackButton);
+    barRow->addWidget(mForwardButton);
+    barRow->addWidget(home);
+    barRow->addStretch();
+    barRow->addWidget(spinner);
+
+    mWebView = new QWebEngineView(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(mWebView, 1);
+    auto* edges = new QVBoxLayout(this);
+    edges->setSpacing(0);
+    edges->addWidget(content);
+
+    connect(mBackButton, &QToolButton::clicked, mWebView, &QWebEngineView::back);
+    connect(mForwardButton, &QToolButton::clicked, mWebView, &QWebEngineView::forward);
+    connect(home, &QToolButton::clicked, this, &OnlineNewsViewController::loadHomepage);
+    connect(mWebView, &QWebEngineView::loadStarted, this, &OnlineNewsViewController::loadStarted);
+    connect(mWebView, &QWebEngineView::loadFinished, this, &OnlineNewsViewController::loadFinished);
+    updateControls();
+}
+
+OnlineNewsViewController* OnlineNewsViewController::present(QWidget& presenter, const QUrl& contentURL,
+                                                            const QRect& contentRect)
+{
+    auto* page = new OnlineNewsViewController(presenter);
+    page->setGeometry(presenter.rect());
+    const QRect bounds = page->rect();
+    page->layout()->setContentsMargins(
+        contentRect.x() - bounds.x(), contentRect.y() - bounds.y(),
+        (bounds.x() + bounds.width()) - (contentRect.x() + contentRect.width()),
+        (bounds.y() + bounds.height()) - (contentRect.y() + contentRect.height()));
+    page->show();
+    page->raise();
+    QPointer<OnlineNewsViewController> presented(page);
+    uiFadeView(page, 0, 1, newsFadeMilliseconds, [presented, contentURL] {
+        if (!presented || presented->mDismissing)
+            return;
+        presented->mHomeURL = contentURL;
+        presented->loadHomepage();
+    });
+    akNotificationCenter::defaultCenter().post(QLatin1String(presentedNotification));
+    return page;
+}
+
+void OnlineNewsViewController::loadHomepage()
+{
+    if (mHomeURL.isValid())
+        mWebView->load(mHomeURL);
+}
+
+void OnlineNewsViewController::updateControls()
+{
+    mBackButton->setEnabled(mWebView->history()->canGoBack());
+    mForwardButton->setEnabled(mWebView->history()->canGoForward());
+}
+
+void OnlineNewsViewController::dismiss()
+{
+    if (mDismissing)
+        return;
+    mDismissing = true;
+    akNotificationCenter::defaultCenter().post(QLatin1String(dismissedNotification));
+    uiFadeView(this, 1, 0, newsFadeMilliseconds, [this] {
+        mHomeURL.clear();
+        deleteLater();
+    });
+}
+
+QMargins OnlineNewsViewController::edgeConstraints() const
+{
+    return layout()->contentsMargins();
+}
+
+// Only a touch on the page itself, around the web content, closes it;
+// touches that the content's own children pass up do not.
+void OnlineNewsViewController::mousePressEvent(QMouseEvent* event)
+{
+    if (!childAt(event->position().toPoint()))
+        dismiss();
+    event->accept();
+}
+
+void OnlineNewsViewController::loadStarted()
+{
+    mProgress->show();
+}
+
+void OnlineNewsViewController::loadFinished()
+{
+    mProgress->hide();
+    updateControls();
+}
