@@ -9,11 +9,13 @@
 namespace {
 
 // `folder` made with its parents and kept in `remembered` once that worked;
-// later calls answer what was kept.
+// later calls answer what was kept, made again if it has gone meanwhile.
 QString applicationRememberedFolder(QString& remembered, const QString& folder)
 {
     if (remembered.isEmpty() && !folder.isEmpty() && QDir().mkpath(folder))
         remembered = folder;
+    else if (!remembered.isEmpty())
+        QDir().mkpath(remembered);
     return remembered;
 }
 

@@ -21,7 +21,8 @@ inline constexpr char defaultCommunityDomain[] = "community.plasmor.app";
 QString applicationDirectory();
 
 /// "Downloads" in the application's folder, made if missing and remembered
-/// likewise; empty on failure.
+/// likewise; empty on failure. A remembered folder removed meanwhile is made
+/// again.
 QString downloadDirectory();
 
 /// False for an empty host name. Otherwise, where the system offers a

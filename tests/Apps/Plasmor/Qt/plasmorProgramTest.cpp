@@ -113,19 +113,21 @@ public:
     }
 
     /// The window's picture once the figure shows in it.
-    std::optional<QImage> waitForFigure()
+    std::optional<QImage> waitForFigure(int milliseconds = 120000)
     {
         std::optional<QImage> shown;
-        programWaitFor([&] {
-            if (!mFrame)
-                mFrame = programWindowFrame();
-            if (mFrame) {
-                const QImage picture = programPicture(*mFrame);
-                if (programShowsFigure(picture))
-                    shown = picture;
-            }
-            return shown || mProcess.state() == QProcess::NotRunning;
-        });
+        programWaitFor(
+            [&] {
+                if (!mFrame)
+                    mFrame = programWindowFrame();
+                if (mFrame) {
+                    const QImage picture = programPicture(*mFrame);
+                    if (programShowsFigure(picture))
+                        shown = picture;
+                }
+                return shown || mProcess.state() == QProcess::NotRunning;
+            },
+            milliseconds);
         return shown;
     }
     /// A click at a point of the window, once it is there.
@@ -190,10 +192,13 @@ TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
 
     {
         ProgramRun run;
-        // The browser's "New Vexling" button, top right, after its 0.1 s delay.
-        QThread::msleep(1500);
-        ASSERT_TRUE(run.clickAt(QPoint(768 - 30 - 80, 30 + 22)));
-        const std::optional<QImage> figure = run.waitForFigure();
+        // The browser's "New Vexling" button, top right, once the browser
+        // takes clicks: a loaded machine shows it later.
+        std::optional<QImage> figure;
+        for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
+            ASSERT_TRUE(run.clickAt(QPoint(768 - 30 - 80, 30 + 22)));
+            figure = run.waitForFigure(15000);
+        }
         ASSERT_TRUE(figure) << "the starting skeleton's body shows";
         if (const char* path = std::getenv("PLASMOR_PROGRAM_PICTURE"))
             figure->save(QString::fromLocal8Bit(path));

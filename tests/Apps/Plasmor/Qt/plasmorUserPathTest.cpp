@@ -56,6 +56,8 @@ protected:
     void picture(const char* stage)
     {
         QDir folder(QStringLiteral(QT_TESTCASE_BUILDDIR "/user-path"));
+        if (stages == 0)
+            folder.removeRecursively();  // no picture of an earlier run stays
         folder.mkpath(QStringLiteral("."));
         QTest::qWait(300);
         const QString file = folder.filePath(

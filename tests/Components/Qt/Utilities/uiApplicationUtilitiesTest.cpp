@@ -32,6 +32,11 @@ TEST(uiApplicationUtilities, FoldersAreMadeOnFirstSuccessAndRemembered)
     qputenv("XDG_DATA_HOME", user.filePath(QStringLiteral("other")).toUtf8());
     EXPECT_EQ(uiApplicationUtilities::applicationDirectory(), application);
     EXPECT_EQ(uiApplicationUtilities::downloadDirectory(), application + QStringLiteral("/Downloads"));
+
+    // Removed while the application runs, the folder comes back for the next export.
+    ASSERT_TRUE(QDir(application).removeRecursively());
+    EXPECT_EQ(uiApplicationUtilities::downloadDirectory(), application + QStringLiteral("/Downloads"));
+    EXPECT_TRUE(QDir(application + QStringLiteral("/Downloads")).exists());
 }
 
 TEST(uiApplicationUtilities, ReachabilityNeedsAHost)
