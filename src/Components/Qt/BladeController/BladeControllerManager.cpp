@@ -231,6 +231,17 @@ void BladeControllerManager::showExternalViews()
     }
 }
 
+// Out of line: the containers' pointers need the complete type.
+BladeContainerViewController* BladeControllerManager::foregroundBladeContainerVC() const
+{
+    return mForegroundBladeContainerVC;
+}
+
+BladeContainerViewController* BladeControllerManager::backgroundBladeContainerVC() const
+{
+    return mBackgroundBladeContainerVC;
+}
+
 void BladeControllerManager::removeBladesAndTabs()
 {
     delete mForegroundBladeContainerVC.data();

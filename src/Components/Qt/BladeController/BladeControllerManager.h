@@ -87,8 +87,8 @@ public:
     void removeBladesAndTabs();
 
     TabHandlesViewController* tabHandlesVC() const { return mTabHandlesVC; }
-    BladeContainerViewController* foregroundBladeContainerVC() const { return mForegroundBladeContainerVC; }
-    BladeContainerViewController* backgroundBladeContainerVC() const { return mBackgroundBladeContainerVC; }
+    BladeContainerViewController* foregroundBladeContainerVC() const;
+    BladeContainerViewController* backgroundBladeContainerVC() const;
     QWidget* dimBackgroundViewForTools() const { return mDimBackgroundViewForTools; }
     /// The current tab's tools panel; null until a room is selected.
     QWidget* toolsDelegate() const { return mToolsDelegate; }

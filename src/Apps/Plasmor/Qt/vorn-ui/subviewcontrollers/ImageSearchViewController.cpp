@@ -1,17 +1,16 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -23,13 +22,6 @@ ImageSearchViewController::ImageFileChooser& imageSearchChooser()
 {
     static ImageSearchViewController::ImageFileChooser chooser;
     return chooser;
-}
-
-QString imageSearchFileDialog(QWidget* parent)
-{
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Photos"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
 }
 
 ImageSearchViewController::Item imageSearchItem(const QString& name, const QString& type)
@@ -189,22 +181,9 @@ void ImageSearchViewController::didSelectItem(HierarchyStripView& strip, const H
 
 void ImageSearchViewController::showImagePickerWithSource(int source)
 {
-    if (source != 0) {
-        showBlockAlertView(this, QStringLiteral("Camera"), QStringLiteral("No camera is available on this machine."),
-                           QStringLiteral("OK"));
-        return;
-    }
-    const ImageFileChooser& chooser = imageSearchChooser();
-    const QString file = chooser ? chooser(this) : imageSearchFileDialog(this);
-    if (file.isEmpty())
-        return;
-    const QImage picture(file);
-    if (picture.isNull()) {
-        showBlockAlertView(this, QStringLiteral("Photos"),
-                           QStringLiteral("The file is not a picture that can be read."), QStringLiteral("OK"));
-        return;
-    }
-    addPickedImage(picture);
+    const QImage picture = vornPickPicture(this, source, imageSearchChooser());
+    if (!picture.isNull())
+        addPickedImage(picture);
 }
 
 void ImageSearchViewController::addPickedImage(const QImage& picture)

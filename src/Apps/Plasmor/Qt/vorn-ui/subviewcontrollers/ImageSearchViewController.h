@@ -1,6 +1,7 @@
 // ImageSearchViewController, the paint room's texture browser.
 #pragma once
 
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
 #include "Components/Qt/BladeController/BladeDelegates.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyNavigatorViewController.h"
 #include "Framework/Platform/Bridge/akUserTextures.h"
@@ -33,8 +34,7 @@ public:
 /// be set.
 class ImageSearchViewController : public HierarchyNavigatorViewController, public BladeSubViewDelegate {
 public:
-    /// Answers the file of the picture the user chose, empty when cancelled.
-    using ImageFileChooser = std::function<QString(QWidget* parent)>;
+    using ImageFileChooser = vornPictureFileChooser;
 
     static inline const QString kUserTexturesGroup = QStringLiteral("My Images");
     static inline const QString kTextureProperty = QStringLiteral("ak.tools.ProjPaintBrush.texture");

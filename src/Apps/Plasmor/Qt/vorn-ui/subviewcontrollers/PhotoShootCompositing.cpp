@@ -13,14 +13,15 @@ void PhotoShootToolsViewController::loadContentImage()
 {
     if (!fGLView)
         return;
-    fContentImage = vornPhotoRoomImage::fromImage(akRender::renderImageWithMultisampling(
-        true, int(fImageRect.width()), int(fImageRect.height())));
+    fContentImage = vornPhotoRoomImage::fromImage(
+        akRender::renderImageWithMultisampling(true, int(fImageRect.width()), int(fImageRect.height())));
 }
 
 void PhotoShootToolsViewController::loadBackgroundImage()
 {
     if (!fActiveBackgroundName.isEmpty()) {
-        const vornPhotoRoomImage photo = vornPhotoRoomImage::fromFile(akResourceImage(fActiveBackgroundName).filename());
+        const vornPhotoRoomImage photo =
+            vornPhotoRoomImage::fromFile(akResourceImage(fActiveBackgroundName).filename());
         fBackgroundImage = vornPhotoRoomCompositor::fitPhoto(photo, fImageRect, frameIsLandscape());
         if (!fBackgroundImage.isNull())
             return;

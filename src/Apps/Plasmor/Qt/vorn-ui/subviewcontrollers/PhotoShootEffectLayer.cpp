@@ -62,7 +62,7 @@ void PhotoShootEffectLayer::paintEvent(QPaintEvent*)
     if (mBorderVisible) {
         painter.setPen(QPen(Qt::white, kBorderWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(stage.adjusted(kBorderWidth / 2.0, kBorderWidth / 2.0, -kBorderWidth / 2.0,
-                                        -kBorderWidth / 2.0));
+        painter.drawRect(
+            stage.adjusted(kBorderWidth / 2.0, kBorderWidth / 2.0, -kBorderWidth / 2.0, -kBorderWidth / 2.0));
     }
 }

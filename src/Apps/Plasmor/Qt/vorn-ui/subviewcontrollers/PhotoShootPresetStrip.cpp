@@ -5,12 +5,12 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -187,9 +187,8 @@ void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexP
         picture = presetStripSample();
     } else if (name == kUserBackgrounds) {
         refreshBackgroundImages();
-        const auto newest = mBackgroundImages.isEmpty()
-                                ? std::nullopt
-                                : mBackgroundImages.front().thumbnailWithSize(kThumbnailPixels);
+        const auto newest =
+            mBackgroundImages.isEmpty() ? std::nullopt : mBackgroundImages.front().thumbnailWithSize(kThumbnailPixels);
         picture = newest ? newest->copyAsQImage() : QImage();
     } else if (name.endsWith(QLatin1String(".xml"))) {
         picture = mPanel.cache().cachedThumbnailNamed(name).render();
@@ -226,8 +225,7 @@ void PhotoShootPresetStrip::queueThumbnail(HierarchyCell& cell, const HierarchyI
                 delete busy.data();
                 // Only the cell that still stands for this preset in this mode.
                 if (!target || strip->mPanel.mode() != mode ||
-                    strip->collectionView()->indexPathForCell(target) != std::optional(path) ||
-                    target->name() != name)
+                    strip->collectionView()->indexPathForCell(target) != std::optional(path) || target->name() != name)
                     return;
                 presetStripShowPicture(*target, cache.cachedThumbnailNamed(name).render(),
                                        strip->mPanel.frameIsLandscape());
@@ -279,26 +277,9 @@ void PhotoShootPresetStrip::didSelectItem(HierarchyStripView& strip, const Hiera
 
 void PhotoShootPresetStrip::showImagePickerWithSource(int source)
 {
-    if (source != 0) {
-        showBlockAlertView(this, QStringLiteral("Camera"), QStringLiteral("No camera is available on this machine."),
-                           QStringLiteral("OK"));
-        return;
-    }
-    const PhotoShootToolsViewController::ImageFileChooser& chooser = presetStripChooser();
-    const QString file =
-        chooser ? chooser(this)
-                : QFileDialog::getOpenFileName(this, QStringLiteral("Photos"),
-                                               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                               QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.webp)"));
-    if (file.isEmpty())
-        return;
-    const QImage photo(file);
-    if (photo.isNull()) {
-        showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The file is not a picture that can be read."),
-                           QStringLiteral("OK"));
-        return;
-    }
-    addPickedImage(photo);
+    const QImage photo = vornPickPicture(this, source, presetStripChooser());
+    if (!photo.isNull())
+        addPickedImage(photo);
 }
 
 void PhotoShootPresetStrip::addPickedImage(const QImage& photo)
@@ -309,10 +290,10 @@ void PhotoShootPresetStrip::addPickedImage(const QImage& photo)
         uiImageTransform::imageByScalingProportionallyToSize(photo, QSizeF(kThumbnailPixels, kThumbnailPixels));
     // Never larger than the screen's height in pixels.
     const double largest = mPanel.screenBounds().height() * devicePixelRatioF();
-    const QImage kept = photo.width() > largest || photo.height() > largest
-                            ? photo.scaled(QSize(int(largest), int(largest)), Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation)
-                            : photo;
+    const QImage kept =
+        photo.width() > largest || photo.height() > largest
+            ? photo.scaled(QSize(int(largest), int(largest)), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : photo;
     const akResourceImage added = mPanel.userTextures().addTexture(kept, thumbnail);
     if (added.resourceName().isEmpty()) {
         showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The picture could not be stored."),
@@ -339,9 +320,9 @@ void PhotoShootPresetStrip::performDeleteActionForCell(HierarchyCell& cell)
     const auto path = collectionView()->indexPathForCell(&cell);
     if (!path || path->section == 0)
         return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
-                                QStringLiteral("Remove image from My Backgrounds folder?"), QMessageBox::NoButton,
-                                this);
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
+                        QStringLiteral("Remove image from My Backgrounds folder?"), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);

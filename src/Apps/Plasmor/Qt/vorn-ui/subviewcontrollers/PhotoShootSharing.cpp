@@ -25,10 +25,10 @@ PhotoShootToolsViewController::PictureFileChooser& photoShootPictureChooser()
 
 QString photoShootSaveDialog(QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Share"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/Vexling.png"),
-        QStringLiteral("PNG pictures (*.png)"));
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Share"),
+                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
+                                            QStringLiteral("/Vexling.png"),
+                                        QStringLiteral("PNG pictures (*.png)"));
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ void PhotoShootToolsViewController::performExport()
         QPainter painter(&picture);
         const QRectF bounds(QPointF(), picture.deviceIndependentSize());
         const double half = PhotoShootEffectLayer::kBorderWidth / 2.0;
-        painter.setPen(QPen(Qt::white, PhotoShootEffectLayer::kBorderWidth, Qt::SolidLine, Qt::SquareCap,
-                            Qt::MiterJoin));
+        painter.setPen(
+            QPen(Qt::white, PhotoShootEffectLayer::kBorderWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.drawRect(bounds.adjusted(half, half, -half, -half));
     }
     if (frameIsLandscape())

@@ -71,28 +71,23 @@ bool photoShootBool(const std::shared_ptr<akProperty>& property)
 
 void photoShootMove(QWidget* widget, const QRect& to, int milliseconds, std::function<void()> landed)
 {
-    BladeAnimation::start({widget}, [widget, to] { widget->setGeometry(to); }, milliseconds, QEasingCurve::InOutQuad,
-                          [landed = std::move(landed)](bool) {
-                              if (landed)
-                                  landed();
-                          });
+    BladeAnimation::start(
+        {widget}, [widget, to] { widget->setGeometry(to); }, milliseconds, QEasingCurve::InOutQuad,
+        [landed = std::move(landed)](bool) {
+            if (landed)
+                landed();
+        });
 }
 
 }  // namespace
 
 PhotoShootToolsViewController::PhotoShootToolsViewController(QWidget* parent)
-    : QWidget(parent),
-      fEffectsController(new QWidget),
-      fCollectionView(new QWidget(fEffectsController)),
-      fSliderPanel(new QWidget(fEffectsController)),
-      fRigRotationSlider(new TappableSlider(fSliderPanel)),
-      lightRotationLabel(vornPanelCaption(tr("Light Rotation"), 14, fSliderPanel)),
-      fNavigator(nullptr),
-      fCache(vornPhotoRoomCache::defaultFolder()),
-      fWorkQueue(std::make_unique<QThreadPool>()),
+    : QWidget(parent), fEffectsController(new QWidget), fCollectionView(new QWidget(fEffectsController)),
+      fSliderPanel(new QWidget(fEffectsController)), fRigRotationSlider(new TappableSlider(fSliderPanel)),
+      lightRotationLabel(vornPanelCaption(tr("Light Rotation"), 14, fSliderPanel)), fNavigator(nullptr),
+      fCache(vornPhotoRoomCache::defaultFolder()), fWorkQueue(std::make_unique<QThreadPool>()),
       fExportButton(photoShootButton("Share", "Render_Share.png", "Render_Share_Active.png", this)),
-      fFadeOutTimer(new QTimer(this)),
-      fPromptTimer(new QTimer(this))
+      fFadeOutTimer(new QTimer(this)), fPromptTimer(new QTimer(this))
 {
     // Started here, on the main thread, before any thumbnail job uses it.
     vornPhotoRoomImage::initializeLibrary();
@@ -389,7 +384,8 @@ void PhotoShootToolsViewController::layoutSecondBlade()
             fCollectionView->resize(width, fCollectionView->height());
             fSliderPanel->move(panelX, fSliderPanel->y());
         },
-        250, QEasingCurve::InOutQuad, [this](bool) {
+        250, QEasingCurve::InOutQuad,
+        [this](bool) {
             fNavigator->setGeometry(fCollectionView->rect().adjusted(5, 4, fMode == LightRigs ? -10 : -5, -4));
         });
 }

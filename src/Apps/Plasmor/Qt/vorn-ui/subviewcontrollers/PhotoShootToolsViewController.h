@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
 #include "Components/Qt/BladeController/BladeDelegates.h"
 #include "Components/Qt/TappableSlider/TappableSlider.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
@@ -48,8 +49,7 @@ public:
     using PictureFileChooser = std::function<QString(QWidget* parent)>;
     /// Replaces the save dialog (tests); an empty chooser restores it.
     static void setPictureFileChooser(PictureFileChooser chooser);
-    /// Answers the file of the photo the user chose, empty when cancelled.
-    using ImageFileChooser = std::function<QString(QWidget* parent)>;
+    using ImageFileChooser = vornPictureFileChooser;
     /// Replaces the photo dialog (tests); an empty chooser restores it.
     static void setImageFileChooser(ImageFileChooser chooser);
 

@@ -68,8 +68,8 @@ const std::map<QString, PanelGlyph>& panelIconGlyphs()
         {QStringLiteral("Render_Background"),
          [](QPainter& p) {
              p.drawRect(QRectF(7, 8, 26, 24));
-             p.drawPolyline(QPolygonF({QPointF(7, 28), QPointF(15, 19), QPointF(22, 25), QPointF(27, 21),
-                                       QPointF(33, 27)}));
+             p.drawPolyline(
+                 QPolygonF({QPointF(7, 28), QPointF(15, 19), QPointF(22, 25), QPointF(27, 21), QPointF(33, 27)}));
          }},
         {QStringLiteral("Render_Effects"),
          [](QPainter& p) {
@@ -86,8 +86,8 @@ const std::map<QString, PanelGlyph>& panelIconGlyphs()
          }},
         {QStringLiteral("Render_Share"),
          [](QPainter& p) {
-             p.drawPolyline(QPolygonF({QPointF(14, 16), QPointF(9, 16), QPointF(9, 34), QPointF(31, 34),
-                                       QPointF(31, 16), QPointF(26, 16)}));
+             p.drawPolyline(QPolygonF(
+                 {QPointF(14, 16), QPointF(9, 16), QPointF(9, 34), QPointF(31, 34), QPointF(31, 16), QPointF(26, 16)}));
              p.drawLine(QPointF(20, 5), QPointF(20, 25));
              panelIconArrowHead(p, {20, 5}, {20, 25});
          }},

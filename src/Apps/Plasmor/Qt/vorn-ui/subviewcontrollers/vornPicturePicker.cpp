@@ -1,0 +1,27 @@
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
+
+#include "Components/Qt/OverlayView/BlockAlertView.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser)
+{
+    if (source != 0) {
+        showBlockAlertView(parent, QStringLiteral("Camera"), QStringLiteral("No camera is available on this machine."),
+                           QStringLiteral("OK"));
+        return {};
+    }
+    const QString file = chooser ? chooser(parent)
+                                 : QFileDialog::getOpenFileName(
+                                       parent, QStringLiteral("Photos"),
+                                       QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                       QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
+    if (file.isEmpty())
+        return {};
+    const QImage picture(file);
+    if (picture.isNull())
+        showBlockAlertView(parent, QStringLiteral("Photos"),
+                           QStringLiteral("The file is not a picture that can be read."), QStringLiteral("OK"));
+    return picture;
+}

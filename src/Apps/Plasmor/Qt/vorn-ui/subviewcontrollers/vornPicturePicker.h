@@ -1,0 +1,17 @@
+// vornPickPicture, a picture of the user's for the rooms' own folders.
+#pragma once
+
+#include <QImage>
+
+#include <functional>
+
+class QWidget;
+
+/// Answers the file of the picture the user chose, empty when cancelled.
+using vornPictureFileChooser = std::function<QString(QWidget* parent)>;
+
+/// The picture from source 0, the user's picture files, chosen through
+/// `chooser` or, without one, the file dialog. Null when the user cancels,
+/// and, after an alert that says why, for a file that is no readable picture
+/// and for source 1, the camera, which a desktop does not have.
+QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser);
