@@ -87,6 +87,8 @@ PaintToolsViewController::PaintToolsViewController(QWidget* parent)
 
     mColorSwatch->setAttribute(Qt::WA_TransparentForMouseEvents);
     mColorSwatch->setAutoFillBackground(true);
+    // Inside a button it would fill with the button's role, not its colour.
+    mColorSwatch->setBackgroundRole(QPalette::Window);
     mColorSwatch->setProperty("tag", kPaintThumbnailTag);
     mTextureThumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
     mTextureThumbnail->setProperty("tag", kPaintThumbnailTag);

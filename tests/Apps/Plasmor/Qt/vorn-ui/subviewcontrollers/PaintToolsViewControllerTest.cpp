@@ -124,6 +124,7 @@ TEST_F(PaintPanelTest, TheColourButtonRaisesThePaletteWhosePickerSetsTheBrushCol
     showProperties({"ak.tools.PaintBrush.size", "ak.tools.PaintBrush.strength", "ak.tools.PaintBrush.color"});
     akNotificationCenter::defaultCenter().post(QStringLiteral("updateProperties"));
     EXPECT_EQ(panel->colorSwatch()->palette().color(QPalette::Window).rgb(), first.rgb());
+    EXPECT_EQ(panel->colorSwatch()->grab().toImage().pixelColor(5, 5).rgb(), first.rgb()) << "as drawn";
 
     QTest::mouseClick(panel->colorToolbarButton(), Qt::LeftButton);
     EXPECT_EQ(tab->currentTool(), QStringLiteral("ColorBrowser"));
