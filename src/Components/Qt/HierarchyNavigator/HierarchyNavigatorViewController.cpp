@@ -102,6 +102,20 @@ void HierarchyNavigatorViewController::didSelectItem(HierarchyStripView& strip, 
     strip.update();
 }
 
+void HierarchyNavigatorViewController::openGrownFolder(const HierarchyIndexPath& path, const Item& folder, bool isNew)
+{
+    if (isNew) {
+        QList<Item> items = mRootItems;
+        items.insert(path.item, folder);
+        setRootItems(items);
+        mStrip->insertItems({path});
+    } else {
+        mStrip->reloadItems({path});
+    }
+    mStrip->setUserInteractionEnabled(false);
+    expandNewLevelForCellAtIndexPath(path);
+}
+
 void HierarchyNavigatorViewController::expandNewLevelForCellAtIndexPath(const HierarchyIndexPath& path)
 {
     HierarchyCell* cell = mStrip->cellForItem(path);

@@ -63,6 +63,10 @@ public:
 
     /// Folds the item's siblings into it and shows its children as a new level.
     void expandNewLevelForCellAtIndexPath(const HierarchyIndexPath& path);
+    /// Opens the top-level folder at `path` after it has grown, inserting
+    /// `folder` there first when it has just come into being. Takes no
+    /// touches until the new level is shown, as for a tap.
+    void openGrownFolder(const HierarchyIndexPath& path, const Item& folder, bool isNew);
     /// Folds every level below the item back into it and shows its siblings
     /// again; without `keepParent` the item itself then goes (at level 0
     /// from a new copy of the root items).

@@ -404,7 +404,8 @@ void HierarchyStripView::selectItem(const HierarchyIndexPath& path)
     mSelected = cell;
     cell->setSelected(true);
     QScrollBar* bar = horizontalScrollBar();
-    bar->setValue(std::clamp(int(mLayout->layoutAttributesForItem(path).frame().left()), bar->minimum(), bar->maximum()));
+    bar->setValue(
+        std::clamp(int(mLayout->layoutAttributesForItem(path).frame().left()), bar->minimum(), bar->maximum()));
 }
 
 void HierarchyStripView::wheelEvent(QWheelEvent* event)

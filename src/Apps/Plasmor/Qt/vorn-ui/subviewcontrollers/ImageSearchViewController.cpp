@@ -9,8 +9,6 @@
 #include "Framework/Platform/Bridge/akProperty.h"
 
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -201,17 +199,7 @@ void ImageSearchViewController::addPickedImage(const QImage& picture)
 
     const HierarchyIndexPath userGroup{0, 2};
     mSamples = texturesForGroup(kUserTexturesGroup);
-    if (mSamples && mSamples->size() == 1) {
-        QList<Item> items = rootItems();
-        items.insert(userGroup.item, imageSearchUserItem());
-        setRootItems(items);
-        collectionView()->insertItems({userGroup});
-    } else {
-        collectionView()->reloadItems({userGroup});
-    }
-    // As for a tap: no touches until the new level is shown.
-    collectionView()->setUserInteractionEnabled(false);
-    expandNewLevelForCellAtIndexPath(userGroup);
+    openGrownFolder(userGroup, imageSearchUserItem(), mSamples && mSamples->size() == 1);
     selectTexture(added);
 }
 
@@ -220,16 +208,7 @@ void ImageSearchViewController::performDeleteActionForCell(HierarchyCell& cell)
     const auto path = collectionView()->indexPathForCell(&cell);
     if (!path || path->section == 0)
         return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
-                                QStringLiteral("Remove image from My Images folder?"), QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
-    connect(box, &QMessageBox::buttonClicked, this, [this, remove, path = *path](QAbstractButton* button) {
-        if (button == remove)
-            removeUserTexture(path);
-    });
-    box->open();
+    vornConfirmPictureRemoval(this, kUserTexturesGroup, [this, path = *path] { removeUserTexture(path); });
 }
 
 void ImageSearchViewController::removeUserTexture(const HierarchyIndexPath& path)

@@ -12,11 +12,8 @@
 #include "Components/Qt/Utilities/uiImageTransform.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
-#include <QStandardPaths>
 #include <QThreadPool>
 
 namespace {
@@ -302,16 +299,7 @@ void PhotoShootPresetStrip::addPickedImage(const QImage& photo)
     }
     refreshBackgroundImages();
     const HierarchyIndexPath folder{0, kUserBackgroundsItem};
-    if (mBackgroundImages.size() == 1) {
-        QList<Item> items = rootItems();
-        items.insert(folder.item, presetStripItem(kUserBackgrounds));
-        setRootItems(items);
-        collectionView()->insertItems({folder});
-    } else {
-        collectionView()->reloadItems({folder});
-    }
-    collectionView()->setUserInteractionEnabled(false);
-    expandNewLevelForCellAtIndexPath(folder);
+    openGrownFolder(folder, presetStripItem(kUserBackgrounds), mBackgroundImages.size() == 1);
     mPanel.chooseUserBackground(added.resourceName());
 }
 
@@ -320,17 +308,7 @@ void PhotoShootPresetStrip::performDeleteActionForCell(HierarchyCell& cell)
     const auto path = collectionView()->indexPathForCell(&cell);
     if (!path || path->section == 0)
         return;
-    auto* box =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
-                        QStringLiteral("Remove image from My Backgrounds folder?"), QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
-    connect(box, &QMessageBox::buttonClicked, this, [this, remove, path = *path](QAbstractButton* button) {
-        if (button == remove)
-            removeUserBackground(path);
-    });
-    box->open();
+    vornConfirmPictureRemoval(this, kUserBackgrounds, [this, path = *path] { removeUserBackground(path); });
 }
 
 void PhotoShootPresetStrip::removeUserBackground(const HierarchyIndexPath& path)

@@ -3,6 +3,8 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
 QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser)
@@ -24,4 +26,20 @@ QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser
         showBlockAlertView(parent, QStringLiteral("Photos"),
                            QStringLiteral("The file is not a picture that can be read."), QStringLiteral("OK"));
     return picture;
+}
+
+void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::function<void()> remove)
+{
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
+                        QStringLiteral("Remove image from %1 folder?").arg(folder), QMessageBox::NoButton, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* removeButton = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
+    QObject::connect(box, &QMessageBox::buttonClicked, parent,
+                     [removeButton, remove = std::move(remove)](QAbstractButton* button) {
+                         if (button == removeButton)
+                             remove();
+                     });
+    box->open();
 }

@@ -1,4 +1,5 @@
-// vornPickPicture, a picture of the user's for the rooms' own folders.
+// vornPickPicture and vornConfirmPictureRemoval: the user's own pictures in
+// the rooms' folders.
 #pragma once
 
 #include <QImage>
@@ -15,3 +16,7 @@ using vornPictureFileChooser = std::function<QString(QWidget* parent)>;
 /// and, after an alert that says why, for a file that is no readable picture
 /// and for source 1, the camera, which a desktop does not have.
 QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser);
+
+/// Asks whether to remove a picture from `folder` and runs `remove` on
+/// "Remove"; "Cancel" keeps it.
+void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::function<void()> remove);
