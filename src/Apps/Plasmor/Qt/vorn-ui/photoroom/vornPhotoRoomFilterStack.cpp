@@ -31,16 +31,16 @@ QList<double> filterStackNumbers(QString text)
 void filterStackSetNumber(GeglNode* node, const char* operation, const QString& property, double number)
 {
     const QByteArray name = property.toUtf8();
-    GParamSpec* spec = gegl_operation_find_property(operation, name.constData());
-    if (!spec)
+    GParamSpec* declared = gegl_operation_find_property(operation, name.constData());
+    if (!declared)
         return;
     GValue from = G_VALUE_INIT;
     GValue to = G_VALUE_INIT;
     g_value_init(&from, G_TYPE_DOUBLE);
     g_value_set_double(&from, number);
-    g_value_init(&to, spec->value_type);
+    g_value_init(&to, declared->value_type);
     if (g_value_transform(&from, &to)) {
-        g_param_value_validate(spec, &to);
+        g_param_value_validate(declared, &to);
         gegl_node_set_property(node, name.constData(), &to);
     }
     g_value_unset(&to);
