@@ -33,6 +33,7 @@ OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter)
     : QWidget(&presenter), mWebView(nullptr), mBackButton(nullptr), mForwardButton(nullptr), mProgress(nullptr)
 {
     setObjectName(QLatin1String(objectNameOfPage));
+    presenter.installEventFilter(this);
     // The web engine's sandbox cannot start for the superuser.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -82,10 +83,9 @@ OnlineNewsViewController* OnlineNewsViewController::present(QWidget& presenter, 
     auto* page = new OnlineNewsViewController(presenter);
     page->setGeometry(presenter.rect());
     const QRect bounds = page->rect();
-    page->layout()->setContentsMargins(
-        contentRect.x() - bounds.x(), contentRect.y() - bounds.y(),
-        (bounds.x() + bounds.width()) - (contentRect.x() + contentRect.width()),
-        (bounds.y() + bounds.height()) - (contentRect.y() + contentRect.height()));
+    page->layout()->setContentsMargins(contentRect.x() - bounds.x(), contentRect.y() - bounds.y(),
+                                       (bounds.x() + bounds.width()) - (contentRect.x() + contentRect.width()),
+                                       (bounds.y() + bounds.height()) - (contentRect.y() + contentRect.height()));
     page->show();
     page->raise();
     QPointer<OnlineNewsViewController> presented(page);
@@ -126,6 +126,15 @@ void OnlineNewsViewController::dismiss()
 QMargins OnlineNewsViewController::edgeConstraints() const
 {
     return layout()->contentsMargins();
+}
+
+// The page keeps covering its presenter, so the content keeps its distances
+// from the presenter's edges as the window changes size.
+bool OnlineNewsViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 // Only a touch on the page itself, around the web content, closes it;

@@ -44,6 +44,7 @@ public:
     QMargins edgeConstraints() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineHistory>
 #include <QToolButton>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ protected:
         presenter->resize(800, 600);
         presenter->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter.get()));
-        for (const char* name : {OnlineNewsViewController::presentedNotification,
-                                 OnlineNewsViewController::dismissedNotification})
+        for (const char* name :
+             {OnlineNewsViewController::presentedNotification, OnlineNewsViewController::dismissedNotification})
             tokens.push_back(akNotificationCenter::defaultCenter().addObserver(
                 QLatin1String(name), [this](const akNotification& note) { posted << note.name; }));
     }
@@ -38,8 +38,7 @@ protected:
     }
     static bool waitForPage(OnlineNewsViewController& page, const QString& title)
     {
-        return QTest::qWaitFor(
-            [&] { return page.webView()->title() == title && page.progress()->isHidden(); }, 30000);
+        return QTest::qWaitFor([&] { return page.webView()->title() == title && page.progress()->isHidden(); }, 30000);
     }
     static std::pair<bool, bool> controls(const OnlineNewsViewController& page)
     {
@@ -68,6 +67,11 @@ TEST_F(OnlineNewsTest, ThePageCoversTheRectangleAndATapAroundItClosesIt)
     QWidget* content = page->findChild<QWidget*>(QStringLiteral("newsContent"));
     EXPECT_EQ(content->geometry(), QRect(100, 50, 500, 400));
     EXPECT_EQ(controls(*page), std::make_pair(false, false));
+    presenter->resize(900, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->geometry() == presenter->rect(); }))
+        << "the page follows the window";
+    EXPECT_EQ(content->geometry(), QRect(100, 50, 600, 500));
+    presenter->resize(800, 600);
 
     QWidget* bar = page->backButton()->parentWidget();
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
@@ -111,8 +115,8 @@ TEST_F(OnlineNewsTest, BackAndForwardFollowTheHistory)
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_FALSE(finished.front().front().toBool());
     EXPECT_TRUE(page->progress()->isHidden());
-    EXPECT_EQ(controls(*page), std::make_pair(page->webView()->history()->canGoBack(),
-                                              page->webView()->history()->canGoForward()));
+    EXPECT_EQ(controls(*page),
+              std::make_pair(page->webView()->history()->canGoBack(), page->webView()->history()->canGoForward()));
     EXPECT_TRUE(page->backButton()->isEnabled());
     delete page;
 }
