@@ -190,6 +190,16 @@ TEST_F(akUserTexturesTest, APictureWhoseFilesAreGoneHasNoThumbnail)
     EXPECT_FALSE(image.thumbnailWithSize(0));
 }
 
+TEST_F(akUserTexturesTest, ALibraryWithoutItsFileYetIsReadWithoutAReport)
+{
+    const akUserTextures textures("UserTextures");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(textures.getResourceImages());
+    EXPECT_FALSE(textures.isUserTexture("UserTextures//000000-x"));
+    userTexturesAdd(textures);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 QStringList s_userTexturesWarnings;
 
 void userTexturesCollect(QtMsgType type, const QMessageLogContext&, const QString& message)
