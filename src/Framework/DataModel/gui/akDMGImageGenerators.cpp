@@ -22,12 +22,24 @@ unsigned long sourceSize(const vx::vector<akRES::ImageKey>& sources)
     return sources[0].hasData() ? sources[0].shim()->keyData()->getPredeterminedSize() : 0;
 }
 
-/// A clone of the source's image, whose pixels `change` rewrites.
+/// The source's image, held by `resource` while the caller reads it; null
+/// when the source gives none (its picture file is missing or undecodable).
+const vxImage::Image* generatorSourceImage(const akRES::ImageKey& source, vx::Reference<akRES::ImageResource>& resource)
+{
+    resource = source.access();
+    return resource ? resource->getImage().get() : nullptr;
+}
+
+/// A clone of the source's image, whose pixels `change` rewrites; null
+/// without a source image.
 template <class Change>
 vx::Reference<vxImage::Image> changedClone(const akRES::ImageKey& source, Change change)
 {
-    const vx::Reference<akRES::ImageResource> resource = source.access();
-    vx::Reference<vxImage::Image> image(resource->getImage()->clone());
+    vx::Reference<akRES::ImageResource> resource;
+    const vxImage::Image* sourceImage = generatorSourceImage(source, resource);
+    if (!sourceImage)
+        return nullptr;
+    vx::Reference<vxImage::Image> image(sourceImage->clone());
     auto* pixels = static_cast<vxImage::Byte4*>(image->rawData());
     std::for_each(pixels, pixels + long(image->width()) * image->height(), change);
     return image;
@@ -76,10 +88,12 @@ unsigned long ResampleGenerator::getPredeterminedSize(const vx::vector<akRES::Im
 
 vx::Reference<vxImage::Image> ResampleGenerator::onGenerate(const vx::vector<akRES::ImageKey>& sources) const
 {
-    const vx::Reference<akRES::ImageResource> resource = sources[0].access();
-    const vxImage::Image& source = *resource->getImage();
-    const auto [width, height] = resampledSize(source.width(), source.height(), parameter<0>());
-    return vxImage::resize(source, width, height, true);
+    vx::Reference<akRES::ImageResource> resource;
+    const vxImage::Image* source = generatorSourceImage(sources[0], resource);
+    if (!source)
+        return nullptr;
+    const auto [width, height] = resampledSize(source->width(), source->height(), parameter<0>());
+    return vxImage::resize(*source, width, height, true);
 }
 
 bool PremultAlphaGenerator::hasPredeterminedSize(const vx::vector<akRES::ImageKey>& sources) const
@@ -120,10 +134,12 @@ vx::Reference<vxImage::Image> SolidColorGenerator::onGenerate(const vx::vector<a
 
 bool hasPremultAlpha(const akRES::ImageKey& key)
 {
-    const vx::Reference<akRES::ImageResource> resource = key.access();
-    const vxImage::Image& image = *resource->getImage();
-    const auto* pixels = static_cast<const vxImage::Byte4*>(image.rawData());
-    return std::all_of(pixels, pixels + long(image.width()) * image.height(),
+    vx::Reference<akRES::ImageResource> resource;
+    const vxImage::Image* image = generatorSourceImage(key, resource);
+    if (!image)
+        return true;
+    const auto* pixels = static_cast<const vxImage::Byte4*>(image->rawData());
+    return std::all_of(pixels, pixels + long(image->width()) * image->height(),
                        [](const vxImage::Byte4& p) { return p.r <= p.a && p.g <= p.a && p.b <= p.a; });
 }
 

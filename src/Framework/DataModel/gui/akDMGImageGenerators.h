@@ -1,6 +1,7 @@
 // The document view's image generators: images derived from other images
 // (or from nothing) on first access and cached by their parameters, as
-// procedural images of the resource loader.
+// procedural images of the resource loader. A source without an image (its
+// picture file missing or undecodable) gives a key without an image too.
 #pragma once
 
 #include "Components/Base/Utility/vxUtilColor.h"
@@ -53,7 +54,8 @@ protected:
     vx::Reference<vxImage::Image> onGenerate(const vx::vector<akRES::ImageKey>& sources) const override;
 };
 
-/// Whether no colour byte of the key's RGBA byte image exceeds its alpha.
+/// Whether no colour byte of the key's RGBA byte image exceeds its alpha;
+/// true for a key without an image, which has nothing to premultiply.
 bool hasPremultAlpha(const akRES::ImageKey& image);
 
 }  // namespace akDMG

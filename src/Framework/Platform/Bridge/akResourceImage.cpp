@@ -56,8 +56,10 @@ std::optional<akImage> akResourceImage::thumbnailWithSize(int size) const
             vx::Reference<akRES::ImageGenerator>(new akDMG::ResampleGenerator(size)),
             vx::vector<akRES::ImageKey>{source});
     const vx::Reference<akRES::ImageResource> resource = result.access();
-    akImage picture(resource ? resource->getImage() : nullptr);
+    const vx::Reference<vxImage::Image> picture = resource ? resource->getImage() : nullptr;
     if (!wasInMemory && result.compare(source) != 0)
         source.clearResource();
-    return picture;
+    if (!picture)
+        return std::nullopt;
+    return akImage(picture);
 }

@@ -29,7 +29,8 @@ public:
     /// The thumbnail (or, without one, the image) with its larger side
     /// `size` pixels, resampled unless it is that size already. A picture
     /// that was not in memory before stays out of it: only the resampled
-    /// copy is cached. Nothing when the name resolves to no file.
+    /// copy is cached. Nothing when the name resolves to no file, or its
+    /// file is gone or does not decode.
     std::optional<akImage> thumbnailWithSize(int size) const;
 
 private:

@@ -27,7 +27,9 @@ public:
         : mName(asCString(name)), mLoader(*akSupport::ci().get<akRES::Loader>())
     {
         mLibrary = mLoader.getLibrary(mName);
-        if (!mLibrary)
+        // No file is the normal state before the first picture: nothing to
+        // read, and nothing for the reader to report.
+        if (!mLibrary && QFile::exists(asQString(luaFilePath())))
             mLibrary = mLoader.parseLuaFile(vxOS::Filename(luaFilePath()));
         if (mLibrary && !mLibrary->imageLibraries().empty())
             mImageLibrary = mLibrary->imageLibraries().begin()->second;

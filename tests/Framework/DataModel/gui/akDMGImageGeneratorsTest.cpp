@@ -1,12 +1,16 @@
 #include "Framework/DataModel/gui/akDMGImageGenerators.h"
 
+#include "Components/Base/vxBaseTestSupport.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Resources/akRESImageKeyAccessor.h"
 #include "Framework/Resources/akRESImageResource.h"
+#include "Framework/Resources/akRESLoader.h"
 #include "Framework/Resources/akRESTestCache.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,7 +70,8 @@ TEST_F(ImageGenerators, ColourGeneratorsChangeEveryPixelAndLeaveTheSourceAlone)
         Pixels expected;
     } const cases[] = {
         {"multiply by white", new MultColorGenerator(vxUtil::Color{1, 1, 1, 0.5f}), original},
-        {"multiply", new MultColorGenerator(vxUtil::Color{0.5f, 0, 2, 1}),
+        {"multiply",
+         new MultColorGenerator(vxUtil::Color{0.5f, 0, 2, 1}),
          {{100, 0, 100, 128}, {127, 0, 255, 255}, {0, 0, 255, 0}}},
         {"premultiply", new PremultAlphaGenerator, {{100, 50, 25, 128}, {255, 255, 255, 255}, {0, 0, 0, 0}}},
     };
@@ -95,6 +100,29 @@ TEST_F(ImageGenerators, ResamplingMakesTheLongerSideTheSize)
         const akRES::ImageKey resampled = generated(new ResampleGenerator(c.size), sized(c.width, c.height));
         EXPECT_EQ(resampled->size().mFirst, c.x) << c.width << " x " << c.height;
         EXPECT_EQ(resampled->size().mSecond, c.y) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(ImageGenerators, APictureFileThatIsGoneOrUndecodableGivesKeysWithoutImages)
+{
+    akImageIO io;
+    akRES::Loader loader(&io);
+    cache.services.add(&loader);
+    vxTest::ScratchFolder scratch;
+    scratch.writeText("garbage.png", "not a picture");
+    for (const char* file : {"gone.png", "garbage.png"}) {
+        const akRES::ImageKey picture = vxKRCache::Key<akRES::FilenameImageKeyData>::create(scratch.path(file), 0ul);
+        EXPECT_TRUE(hasPremultAlpha(picture)) << file;
+        const std::pair<const char*, akRES::ImageGenerator*> generators[] = {
+            {"multiply", new MultColorGenerator(vxUtil::Color{1, 0, 0, 1})},
+            {"resample", new ResampleGenerator(16)},
+            {"premultiply", new PremultAlphaGenerator},
+        };
+        for (const auto& [what, generator] : generators) {
+            const akRES::ImageKey derived = generated(generator, picture);
+            EXPECT_FALSE(derived.access()->getImage()) << what << " of " << file;
+            EXPECT_EQ(derived->xSize(), 0) << what << " of " << file;
+        }
     }
 }
 

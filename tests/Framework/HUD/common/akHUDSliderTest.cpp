@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Framework/HUD/common/akHUDWidgetTestSupport.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportUnTxdProperty.h"
 
@@ -113,6 +114,24 @@ TEST_F(SliderTest, ADragOutOfTheHUDStillReadsItsPlaceAlongTheBar)
     dispatch(touches({{1, 120, 70, kMoved}}));
     dispatch(touches({{1, 120, 70, kEnded}}));
     EXPECT_DOUBLE_EQ(value(), 5);
+}
+
+// The shipped bar and grip, read from the resources the build copies beside
+// the test executable and decoded by the platform's image reader.
+using ShippedSliderTest = DrawAlgTest;
+
+TEST_F(ShippedSliderTest, TheShippedBarGivesTheSliderItsWidth)
+{
+    akImageIO io;
+    akRES::Loader shipped(&io);
+    cache->services.add(&shipped);
+    ASSERT_TRUE(shipped.parseLuaFile(shipped.getHUDResourcePath().file(vxString::IString("HUD.lua", vxString::UTF8))));
+    const vx::Reference<akSupport::Property> property = akSupport::UnTxdProperty::create("ak.render.exposure");
+    akSupport::set(property, BoundedDouble(5, 0, 10), akSupport::ModComplete);
+    const vx::Reference<akHUD::Slider> slider = new akHUD::Slider(property);
+    EXPECT_GT(slider->width(), 0);
+    EXPECT_GT(slider->height(), 0);
+    EXPECT_DOUBLE_EQ(slider->gripPosition(), slider->width() / 2);
 }
 
 }  // namespace

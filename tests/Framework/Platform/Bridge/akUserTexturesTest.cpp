@@ -178,6 +178,28 @@ TEST_F(akUserTexturesTest, ThumbnailsAreResampledToTheirLargerSide)
     EXPECT_FALSE(akResourceImage("UserTextures//none").thumbnailWithSize(32));
 }
 
+TEST_F(akUserTexturesTest, APictureWhoseFilesAreGoneHasNoThumbnail)
+{
+    const akUserTextures textures("UserTextures");
+    const QString stem = userTexturesAdd(textures);
+    for (const QString& file : {stem + ".png", stem + "-thumb.png"})
+        ASSERT_TRUE(QFile::remove(dir("UserTextures") + "/" + file));
+    const akResourceImage image("UserTextures//" + stem);
+    EXPECT_FALSE(image.thumbnailWithSize(32));
+    // The missing file measures 0 x 0, so this one is not resampled.
+    EXPECT_FALSE(image.thumbnailWithSize(0));
+}
+
+TEST_F(akUserTexturesTest, ALibraryWithoutItsFileYetIsReadWithoutAReport)
+{
+    const akUserTextures textures("UserTextures");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(textures.getResourceImages());
+    EXPECT_FALSE(textures.isUserTexture("UserTextures//000000-x"));
+    userTexturesAdd(textures);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 QStringList s_userTexturesWarnings;
 
 void userTexturesCollect(QtMsgType type, const QMessageLogContext&, const QString& message)

@@ -9,6 +9,7 @@
 #include "Framework/HUD/common/akHUDButton.h"
 #include "Framework/Manipulators/brush/akMNPPaintBrushManip.h"
 #include "Framework/Resources/akRESImageKeyAccessor.h"
+#include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportDisplayUnits.h"
 #include "Modules/Sculpt/ui/akUISculptTestSupport.h"
 #include "Modules/Sculpt/ui/hud/akUIFramedImage.h"
@@ -32,6 +33,15 @@ protected:
     {
         akSupport::Context step(host->app.get(), akSupport::Context::Const);
         akSupport::set(session(name), value, kind);
+    }
+    /// The tool, then a stroke across the cube's front with a large brush at
+    /// full strength.
+    void paintAcrossTheCube()
+    {
+        setSession("ak.tools.ProjPaintBrush.size", 0.5);
+        setSession("ak.tools.ProjPaintBrush.strength", 1.0);
+        invoke("ProjPaintBrush");
+        stroke({pixelOf(-0.2, -0.1, 1), pixelOf(0, 0, 1), pixelOf(0.2, 0.1, 1)});
     }
 
     double mDPI = akSupport::getDisplayDPI();
@@ -145,15 +155,31 @@ TEST_F(ProjPaintBrushToolTest, TheToggleHidesAndShowsThePicture)
 TEST_F(ProjPaintBrushToolTest, AStrokeProjectsThePictureAsOneUndoStep)
 {
     withCube();
-    setSession("ak.tools.ProjPaintBrush.size", 0.5);
-    setSession("ak.tools.ProjPaintBrush.strength", 1.0);
     const auto start = images();
-    invoke("ProjPaintBrush");
-    stroke({pixelOf(-0.2, -0.1, 1), pixelOf(0, 0, 1), pixelOf(0.2, 0.1, 1)});
+    paintAcrossTheCube();
     EXPECT_NE(images(), start);
     call("undoCurrentDocument");
     EXPECT_EQ(images(), start);
     // Another tool takes the frame off the screen.
+    invoke("PaintBrush");
+}
+
+TEST_F(ProjPaintBrushToolTest, AUserPictureWhoseFileIsGoneShowsAndPaintsNothing)
+{
+    withCube();
+    {
+        akSupport::Context step(host->app.get(), akSupport::Context::Const);
+        akRES::Library::ImageLibraryMap pictures;
+        pictures[""] = new akRES::ImageLibrary(
+            "", {new akRES::Image("", "000000-gone", "000000-gone.png", "000000-gone-thumb.png")});
+        akSupport::ci().get<akRES::Loader>()->replaceLibrary(
+            new akRES::Library("UserTextures", akRES::Library::kAppSupport, {}, pictures, {}, {}));
+    }
+    setSession("ak.tools.ProjPaintBrush.texture", vxString::CString("UserTextures//000000-gone"));
+    setSession("ak.tools.ProjPaintBrush.colorize", true);
+    const auto start = images();
+    paintAcrossTheCube();
+    EXPECT_EQ(images(), start);
     invoke("PaintBrush");
 }
 
