@@ -86,8 +86,7 @@ PhotoShootPresetStrip::PhotoShootPresetStrip(PhotoShootToolsViewController& pane
                                              std::unique_ptr<HierarchyFlowLayout> layout, QWidget* parent)
     : HierarchyNavigatorViewController(std::move(layout), parent), mPanel(panel)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    collectionView()->setStyleSheet(QStringLiteral("background: transparent"));
+    setClearBackground();
 }
 
 void PhotoShootPresetStrip::refreshBackgroundImages()

@@ -56,8 +56,7 @@ QWidget* workspaceRoomsTextureBrowser()
     workspaceRoomsCellLook();
     auto* browser = new ImageSearchViewController(std::make_unique<HierarchyFlowLayout>());
     browser->setGeometry(0, 0, 768, 97);
-    browser->setAttribute(Qt::WA_TranslucentBackground);
-    browser->collectionView()->setStyleSheet(QStringLiteral("background: transparent"));
+    browser->setClearBackground();
     return browser;
 }
 
