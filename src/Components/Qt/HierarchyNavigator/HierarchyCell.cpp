@@ -38,6 +38,13 @@ public:
         update();
     }
 
+    void showImage(const QImage& image)
+    {
+        mImage = image;
+        update();
+    }
+    const QImage& image() const { return mImage; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -103,6 +110,16 @@ QWidget* HierarchyCell::backgroundView() const
 QWidget* HierarchyCell::selectedBackgroundView() const
 {
     return mSelectedBackground;
+}
+
+const QImage& HierarchyCell::backgroundImage() const
+{
+    return mBackground->image();
+}
+
+void HierarchyCell::setBackgroundImage(const QImage& image)
+{
+    mBackground->showImage(image);
 }
 
 void HierarchyCell::setActive(bool active)

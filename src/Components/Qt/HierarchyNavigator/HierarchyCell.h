@@ -48,6 +48,10 @@ public:
     QLabel* cellImage() const { return mCellImage; }
     QWidget* contentView() const { return mContentView; }
     QWidget* backgroundView() const;
+    /// The picture the background view shows: the look's, or the cell's own
+    /// from setBackgroundImage, which lasts until the next change of state.
+    const QImage& backgroundImage() const;
+    void setBackgroundImage(const QImage& image);
     QWidget* selectedBackgroundView() const;
     HierarchyLongPress& longPressRecognizer() const { return *mLongPress; }
 

@@ -33,6 +33,17 @@ HierarchyNavigatorViewController::HierarchyNavigatorViewController(std::unique_p
     mStrip->setDelegate(this);
 }
 
+void HierarchyNavigatorViewController::setClearBackground()
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Only roles the cells leave to their parents: a name plate's own
+    // pattern stays.
+    QPalette clear = mStrip->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    mStrip->setPalette(clear);
+}
+
 void HierarchyNavigatorViewController::setRootItems(const QList<Item>& items)
 {
     mRootItems = items;

@@ -41,6 +41,9 @@ public:
     explicit HierarchyNavigatorViewController(std::unique_ptr<HierarchyFlowLayout> layout, QWidget* parent = nullptr);
 
     HierarchyStripView* collectionView() const { return mStrip; }
+    /// Lets what lies behind show through the navigator and its strip; the
+    /// cells keep their own look, which a style sheet would reach into.
+    void setClearBackground();
 
     const QList<Item>& rootItems() const { return mRootItems; }
     /// Returns to level 0 with a copy of the items; does not reload the strip.

@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Framework/Platform/Bridge/akProperty.h"
@@ -66,8 +67,12 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("SculptRender"));
     EXPECT_TRUE(workspace().undoButton()->isHidden()) << "the room hides undo and redo";
 
-    // A light rig.
+    // A light rig, each on its stage plate.
     ASSERT_GE(room.lightRigs().size(), 2);
+    for (int i = 0; i < room.lightRigs().size(); ++i)
+        EXPECT_EQ(room.navigator()->collectionView()->cellForItem({0, i})->backgroundImage(),
+                  vornPanelIcon(QStringLiteral("Render_LightRigBackplate.png")).toImage())
+            << i;
     tapCell(room, 0, 1);
     EXPECT_EQ(session("activeLightRig"), room.lightRigs()[1]);
 

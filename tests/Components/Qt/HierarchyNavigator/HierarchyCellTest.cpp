@@ -70,6 +70,18 @@ TEST_F(HierarchyCellTest, SharedLookReachesCellsAtTheirNextChangeOfStateAndPlate
     EXPECT_NE(hierarchyCellColourAt(before, bottom), QColor(Qt::green));  // keeps its half-black plate
 }
 
+TEST_F(HierarchyCellTest, ACellsOwnBackgroundLastsUntilItsNextChangeOfState)
+{
+    HierarchyCell cell(QRect(0, 0, 92, 92));
+    QImage plate(4, 4, QImage::Format_ARGB32);
+    plate.fill(Qt::green);
+    cell.setBackgroundImage(plate);
+    EXPECT_EQ(hierarchyCellColourAt(cell, {46, 10}), QColor(Qt::green));
+    cell.setActive(false);
+    EXPECT_TRUE(cell.backgroundImage().isNull());
+    EXPECT_EQ(hierarchyCellColourAt(cell, {46, 10}), QColor(Qt::black));
+}
+
 TEST_F(HierarchyCellTest, LongPressCallsTheDeleteBlockOnceWhenRecognisedAndNothingWithout)
 {
     QWidget window;

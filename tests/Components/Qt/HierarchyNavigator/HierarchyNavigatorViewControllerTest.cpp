@@ -39,6 +39,33 @@ TEST(HierarchyNavigatorViewController, AnswersTheStripFromItsLevels)
     }
 }
 
+// What lies behind shows around the cells, and each name plate keeps the
+// look's pattern.
+TEST(HierarchyNavigatorViewController, AClearBackgroundLeavesTheCellsTheirLook)
+{
+    QImage pattern(4, 4, QImage::Format_ARGB32);
+    pattern.fill(Qt::green);
+    HierarchyCell::setLabelImage(pattern);
+    QWidget window;
+    window.resize(400, 100);
+    QPalette red = window.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    window.setPalette(red);
+    window.setAutoFillBackground(true);
+    auto* navigator = new HierarchyNavigatorViewController(std::make_unique<HierarchyFlowLayout>(), &window);
+    navigator->setGeometry(window.rect());
+    navigator->setClearBackground();
+    navigator->setRootItems({item("A")});
+    navigator->collectionView()->reloadData();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(4, 88), QColor(Qt::green)) << "the name plate";
+    EXPECT_EQ(shown.pixelColor(300, 50), QColor(Qt::red)) << "beside the cells";
+    HierarchyCell::setLabelImage({});
+}
+
 TEST_F(NavigatorTest, OpeningFoldsTheSiblingsIntoTheItemAndShowsItsChildrenAsANewLevel)
 {
     struct Case {

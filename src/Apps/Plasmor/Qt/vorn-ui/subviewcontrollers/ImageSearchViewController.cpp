@@ -149,10 +149,9 @@ HierarchyCell* ImageSearchViewController::cellForItem(HierarchyStripView& strip,
         imageSearchShowPicture(*cell, textures && !textures->isEmpty() ? thumbnailOf(textures->first()) : QImage());
     } else {
         const bool photos = cell->name() == QStringLiteral("Photos");
-        imageSearchShowPicture(*cell,
-                               vornPanelIcon(photos ? QStringLiteral("Paint_Properties_TextureImportFromPhotos.png")
-                                                    : QStringLiteral("Paint_Properties_TextureImportFromCamera.png"))
-                                   .toImage());
+        cell->setBackgroundImage(vornPanelIcon(photos ? QStringLiteral("Paint_Properties_TextureImportFromPhotos.png")
+                                                      : QStringLiteral("Paint_Properties_TextureImportFromCamera.png"))
+                                     .toImage());
     }
     return cell;
 }

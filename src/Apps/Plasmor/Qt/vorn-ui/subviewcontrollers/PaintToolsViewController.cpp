@@ -57,6 +57,16 @@ QLabel* paintSwitchCaption(const QString& text, QWidget* parent)
     return label;
 }
 
+// A picture laid over a button's sample; touches pass to the button.
+QLabel* paintSampleFrame(const QString& picture, QWidget* button)
+{
+    auto* frame = new QLabel(button);
+    frame->setPixmap(vornPanelIcon(picture));
+    frame->resize(frame->pixmap().deviceIndependentSize().toSize());
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
 void paintFillSwatch(QWidget* swatch, const QColor& colour)
 {
     QPalette fill = swatch->palette();
@@ -76,9 +86,9 @@ PaintToolsViewController::PaintToolsViewController(QWidget* parent)
       mTextureToolbarButton(new vornToolButton(tr("Texture"), QPixmap(), QPixmap(), this)),
       mTextureSwitch(new QCheckBox(this)), mTextureSwitchLabel(paintSwitchCaption(tr("Texture"), this)),
       mColorizeSwitch(new QCheckBox(this)), mColorizeSwitchLabel(paintSwitchCaption(tr("Colorize"), this)),
-      mColorSwatch(new QWidget(mColorToolbarButton)),
-      mTextureThumbnail(new QLabel(mTextureToolbarButton)), mButtons{mPaintBrushButton, mAirBrushButton,
-                                                                     mColorToolbarButton, mTextureToolbarButton}
+      mColorSwatch(new QWidget(mColorToolbarButton)), mTextureThumbnail(new QLabel(mTextureToolbarButton)),
+      mTextureFrame(paintSampleFrame(QStringLiteral("Paint_Toolbar_TextureSampleFrame.png"), mTextureToolbarButton)),
+      mButtons{mPaintBrushButton, mAirBrushButton, mColorToolbarButton, mTextureToolbarButton}
 {
     resize(vornToolsPanel::kWidth, kHeight);
     setPropertyMap({{QStringLiteral("color"), mColorToolbarButton},
@@ -92,6 +102,7 @@ PaintToolsViewController::PaintToolsViewController(QWidget* parent)
     mColorSwatch->setProperty("tag", kPaintThumbnailTag);
     mTextureThumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
     mTextureThumbnail->setProperty("tag", kPaintThumbnailTag);
+    paintSampleFrame(QStringLiteral("Paint_Toolbar_ColorFrame.png"), mColorToolbarButton);
 
     connect(mPaintBrushButton, &QAbstractButton::clicked, this, [this] { paintBrushSelected(mPaintBrushButton); });
     connect(mAirBrushButton, &QAbstractButton::clicked, this, [this] { airBrushSelected(mAirBrushButton); });
@@ -129,6 +140,7 @@ void PaintToolsViewController::resizeEvent(QResizeEvent* event)
     mTextureToolbarButton->setGeometry(place(5), top, w, vornToolsPanel::kButtonHeight);
     mColorSwatch->setGeometry(1, 1, w - 2, 42);
     mTextureThumbnail->setGeometry((w - 44) / 2, 1, 42, 42);
+    mTextureFrame->move(mTextureThumbnail->geometry().center() - mTextureFrame->rect().center());
 }
 
 void PaintToolsViewController::showEvent(QShowEvent* event)

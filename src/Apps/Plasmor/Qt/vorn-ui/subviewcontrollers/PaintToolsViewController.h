@@ -92,6 +92,7 @@ private:
     QLabel* mColorizeSwitchLabel;
     QWidget* mColorSwatch;
     QLabel* mTextureThumbnail;
+    QLabel* mTextureFrame;
     QList<vornToolButton*> mButtons;
     QList<QWidget*> mViewsToHide;
     QPointer<SwatchPaletteViewController> mSwatchPaletteVC;

@@ -30,23 +30,10 @@ HierarchyNavigatorViewController::Item presetStripItem(const QString& name)
     return {{QStringLiteral("name"), name}, {QStringLiteral("type"), folder ? "dynamic" : "static"}};
 }
 
-/// The effects' sample: the swatch picture where the panels draw one, else
-/// a small colour wheel of our own.
+/// The effects' sample picture, shown on "None" and run through each effect.
 QImage presetStripSample()
 {
-    const QPixmap swatch = vornPanelIcon(QStringLiteral("swatchimage64"));
-    if (!swatch.isNull())
-        return swatch.toImage();
-    QImage sample(64, 64, QImage::Format_ARGB32_Premultiplied);
-    sample.fill(Qt::transparent);
-    QPainter painter(&sample);
-    QConicalGradient hues(32, 32, 0);
-    for (int i = 0; i <= 6; ++i)
-        hues.setColorAt(i / 6.0, QColor::fromHsvF(float(i % 6) / 6, 0.8f, 1.0f));
-    painter.setBrush(hues);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(2, 2, 60, 60));
-    return sample;
+    return vornPanelIcon(QStringLiteral("swatchimage64")).toImage();
 }
 
 /// The under-page pattern that stands for "Transparent".
@@ -99,8 +86,7 @@ PhotoShootPresetStrip::PhotoShootPresetStrip(PhotoShootToolsViewController& pane
                                              std::unique_ptr<HierarchyFlowLayout> layout, QWidget* parent)
     : HierarchyNavigatorViewController(std::move(layout), parent), mPanel(panel)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    collectionView()->setStyleSheet(QStringLiteral("background: transparent"));
+    setClearBackground();
 }
 
 void PhotoShootPresetStrip::refreshBackgroundImages()
@@ -172,9 +158,11 @@ void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexP
     const QString name = cell.name();
     const int mode = mPanel.mode();
     const QString backing = presetStripBacking(mode, name);
+    // The plates and the sample carry their own ground; their names stand on it clear.
+    label->setAutoFillBackground(backing.isEmpty() && name != QLatin1String("None"));
     QImage picture;
     if (!backing.isEmpty()) {
-        picture = vornPanelIcon(backing).toImage();
+        cell.setBackgroundImage(vornPanelIcon(backing).toImage());
     } else if (name == QLatin1String("Transparent")) {
         QPalette checks = image->palette();
         checks.setBrush(QPalette::Window, presetStripChecks());

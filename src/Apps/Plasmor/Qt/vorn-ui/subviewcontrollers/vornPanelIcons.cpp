@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelPlates.h"
 #include "Components/Qt/BladeController/TabHandlesImages.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/Utilities/uiPictureCanvas.h"
@@ -14,9 +15,6 @@
 #include <map>
 
 namespace {
-
-const QColor kPanelIconLight(226, 228, 232);
-const QColor kPanelIconLit(92, 170, 245);
 
 void panelIconPen(QPainter& painter, const QColor& colour)
 {
@@ -184,7 +182,8 @@ QPixmap panelIconGlyph(const PanelGlyph& glyph, const QColor& colour, bool lit)
     painter.setRenderHint(QPainter::Antialiasing);
     if (lit) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(kPanelIconLit.red(), kPanelIconLit.green(), kPanelIconLit.blue(), 60));
+        painter.setBrush(
+            QColor(vornPanelColours::kLit.red(), vornPanelColours::kLit.green(), vornPanelColours::kLit.blue(), 60));
         painter.drawRoundedRect(QRectF(0, 0, 40, 40), 8, 8);
     }
     panelIconPen(painter, colour);
@@ -226,7 +225,7 @@ QPixmap panelIconSculptTab()
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawEllipse(QPointF(30, 34), 20, 22);
-    panelIconPen(painter, kPanelIconLight);
+    panelIconPen(painter, vornPanelColours::kLight);
     painter.drawLine(QPointF(44, 12), QPointF(58, 2));
     painter.drawEllipse(QPointF(42, 14), 3, 3);
     return picture;
@@ -243,7 +242,7 @@ QPixmap panelIconPaintTab()
         painter.setBrush(blobs[i]);
         painter.drawEllipse(QPointF(18 + i * 14, 40 - (i % 2) * 12), 10, 10);
     }
-    panelIconPen(painter, kPanelIconLight);
+    panelIconPen(painter, vornPanelColours::kLight);
     painter.drawLine(QPointF(40, 20), QPointF(58, 4));
     return picture;
 }
@@ -253,10 +252,10 @@ QPixmap panelIconRenderTab()
     QPixmap picture = uiPictureCanvas(QSize(64, 64));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    panelIconPen(painter, kPanelIconLight);
+    panelIconPen(painter, vornPanelColours::kLight);
     painter.drawRoundedRect(QRectF(8, 20, 48, 34), 5, 5);
     painter.drawRect(QRectF(22, 13, 20, 7));
-    painter.setBrush(QColor(92, 170, 245));
+    painter.setBrush(vornPanelColours::kLit);
     painter.drawEllipse(QPointF(32, 37), 10, 10);
     return picture;
 }
@@ -279,6 +278,8 @@ QPixmap panelIconTogglePlate(bool active)
 
 QPixmap vornPanelIcon(const QString& fileName)
 {
+    if (QPixmap plate = vornPanelPlate(fileName); !plate.isNull())
+        return plate;
     if (fileName == QLatin1String("Create_Convert.png"))
         return panelIconConvert();
     if (fileName == QLatin1String("ToolsetSwitcher_Sculpt.png"))
@@ -300,8 +301,9 @@ QPixmap vornPanelIcon(const QString& fileName)
     const auto glyph = panelIconGlyphs().find(name);
     if (glyph == panelIconGlyphs().end())
         return {};
-    return panelIconGlyph(glyph->second,
-                          lit || name == QLatin1String("BrushSymmetry") ? kPanelIconLit : kPanelIconLight, lit);
+    return panelIconGlyph(
+        glyph->second,
+        lit || name == QLatin1String("BrushSymmetry") ? vornPanelColours::kLit : vornPanelColours::kLight, lit);
 }
 
 QLabel* vornPanelCaption(const QString& text, int pixelSize, QWidget* parent)

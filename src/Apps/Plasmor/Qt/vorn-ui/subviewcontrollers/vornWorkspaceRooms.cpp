@@ -36,14 +36,27 @@ TabButton::TapBlock workspaceRoomsOpen(scpMainViewController& workspace, const Q
     };
 }
 
+// The look of every strip's cells, the texture browser's and the render
+// room's, set before the first cell is built.
+void workspaceRoomsCellLook()
+{
+    HierarchyCell::setDefaultColor(Qt::transparent);
+    HierarchyCell::setActiveColor(Qt::transparent);
+    HierarchyCell::setDefaultImage(vornPanelIcon(QStringLiteral("Paint_Properties_TextureBackground.png")).toImage());
+    HierarchyCell::setSelectedImage(vornPanelIcon(QStringLiteral("BladeCollection_Highlight.png")).toImage());
+    HierarchyCell::setActiveImage(vornPanelIcon(QStringLiteral("Paint_Properties_TextureNavBackground.png")).toImage());
+    HierarchyCell::setLabelImage(
+        vornPanelIcon(QStringLiteral("Paint_Properties_TextureFolderNamePlate.png")).toImage());
+    HierarchyCell::setContentInset(QMarginsF(6, 5, 6, 7));
+}
+
 // The paint room's texture strip, one row of cells along the blade.
 QWidget* workspaceRoomsTextureBrowser()
 {
-    HierarchyCell::setContentInset(QMarginsF(6, 5, 6, 7));
+    workspaceRoomsCellLook();
     auto* browser = new ImageSearchViewController(std::make_unique<HierarchyFlowLayout>());
     browser->setGeometry(0, 0, 768, 97);
-    browser->setAttribute(Qt::WA_TranslucentBackground);
-    browser->collectionView()->setStyleSheet(QStringLiteral("background: transparent"));
+    browser->setClearBackground();
     return browser;
 }
 

@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Framework/Platform/Bridge/akContext.h"
@@ -105,13 +106,18 @@ TEST_F(ImageSearchTest, TheTopLevelListsTheImportSourcesThenTheGroups)
     EXPECT_EQ(strip().cellForItem({0, 2})->cellLabel()->text(), "Stone");
     EXPECT_TRUE(strip().cellForItem({0, 2})->cellLabel()->autoFillBackground());
     EXPECT_FALSE(strip().cellForItem({0, 0})->cellLabel()->autoFillBackground()) << "import sources show a clear plate";
+    EXPECT_EQ(strip().cellForItem({0, 0})->backgroundImage(),
+              vornPanelIcon("Paint_Properties_TextureImportFromPhotos.png").toImage());
+    EXPECT_EQ(strip().cellForItem({0, 1})->backgroundImage(),
+              vornPanelIcon("Paint_Properties_TextureImportFromCamera.png").toImage());
     EXPECT_FALSE(strip().cellForItem({0, 2})->cellImage()->pixmap().isNull()) << "a group shows its first texture";
     EXPECT_TRUE(browser->isRegisteredForTool("TextureBrowser"));
     EXPECT_FALSE(browser->isRegisteredForTool("ProjPaintBrush"));
 
     const std::pair<QString, QString> labels[] = {
-        {"01_Stone", "Stone"}, {"99_A", "A"},         {"01_", "01_"},
-        {"1a_Rock", "1a_Rock"}, {"01-Rock", "01-Rock"}, {QString::fromUtf8("\u0661\u0662_Rock"), QString::fromUtf8("\u0661\u0662_Rock")},
+        {"01_Stone", "Stone"},  {"99_A", "A"},
+        {"01_", "01_"},         {"1a_Rock", "1a_Rock"},
+        {"01-Rock", "01-Rock"}, {QString::fromUtf8("\u0661\u0662_Rock"), QString::fromUtf8("\u0661\u0662_Rock")},
     };
     for (const auto& [name, label] : labels)
         EXPECT_EQ(ImageSearchViewController::labelForGroup(name), label) << name.toStdString();

@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "vornPanelsTestSupport.h"
@@ -155,6 +156,37 @@ TEST_F(PhotoShootTest, TheUsersPhotosComeAndGoThroughTheirFolder)
     EXPECT_FALSE(room.userTextures().getResourceImages());
 }
 
+// Import sources and frames stand on their plates, with no picture and a
+// clear name plate (the light rigs too: the render room's path test, where
+// the engine lists them); a cell built again for an effect loses the plate,
+// and only "None" keeps a clear name plate.
+TEST_F(PhotoShootTest, PlatesAreTheGroundOfTheCellsThatHaveOne)
+{
+    const auto cell = [this](int item) { return strip().collectionView()->cellForItem({0, item}); };
+    const auto expectPlate = [&](int item, const QString& plate) {
+        EXPECT_EQ(cell(item)->backgroundImage(), vornPanelIcon(plate).toImage()) << plate.toStdString();
+        EXPECT_TRUE(cell(item)->cellImage()->pixmap().isNull()) << plate.toStdString();
+        EXPECT_FALSE(cell(item)->cellLabel()->autoFillBackground()) << plate.toStdString();
+    };
+    room.switchMode(room.buttons()[PhotoShootToolsViewController::Backgrounds]);
+    expectPlate(0, "Paint_Properties_TextureImportFromPhotos.png");
+    expectPlate(1, "Paint_Properties_TextureImportFromCamera.png");
+
+    room.switchMode(room.buttons()[PhotoShootToolsViewController::Frames]);
+    const char* frames[] = {"Render_Orientation_PortraitBorder.png", "Render_Orientation_Portrait.png",
+                            "Render_Orientation_LandscapeBorder.png", "Render_Orientation_Landscape.png"};
+    for (int i = 0; i < 4; ++i)
+        expectPlate(i, frames[i]);
+
+    room.switchMode(room.buttons()[PhotoShootToolsViewController::Effects]);
+    const HierarchyCell plain(QRect(0, 0, 92, 92));
+    for (int i : {0, 1})
+        EXPECT_EQ(cell(i)->backgroundImage(), plain.backgroundImage()) << i;
+    EXPECT_FALSE(cell(0)->cellImage()->pixmap().isNull()) << "None shows the sample";
+    EXPECT_FALSE(cell(0)->cellLabel()->autoFillBackground());
+    EXPECT_TRUE(cell(1)->cellLabel()->autoFillBackground());
+}
+
 // Thumbnails are made off the main thread and land on the cell that asked,
 // in the mode that asked; after a change of mode they are still cached.
 TEST_F(PhotoShootTest, PresetThumbnailsAreMadeOnceAndOnlyShownWhereStillWanted)
@@ -183,6 +215,7 @@ TEST_F(PhotoShootTest, PresetThumbnailsAreMadeOnceAndOnlyShownWhereStillWanted)
     QTRY_COMPARE_WITH_TIMEOUT(strip().pendingThumbnails(), 0, 60000);
     EXPECT_TRUE(QFile::exists(room.cache().thumbnailPath("Sepia_2.xml")));
     EXPECT_EQ(strip().collectionView()->cellForItem({0, 2})->cellLabel()->text(), "Landscape with Border");
+    EXPECT_TRUE(strip().collectionView()->cellForItem({0, 2})->cellImage()->pixmap().isNull());
 }
 
 }  // namespace
