@@ -79,16 +79,7 @@ void pictureCamera(QPainter& painter)
 
 void pictureProjects(QPainter& painter)
 {
-    QPainterPath folder;
-    folder.moveTo(9, 32);
-    folder.lineTo(9, 13);
-    folder.lineTo(18, 13);
-    folder.lineTo(21, 16);
-    folder.lineTo(35, 16);
-    folder.lineTo(35, 32);
-    folder.closeSubpath();
-    painter.drawPath(folder);
-    painter.drawLine(QPointF(9, 20), QPointF(35, 20));
+    uiPictureFolder(painter, QRectF(9, 13, 26, 19));
 }
 
 void pictureMail(QPainter& painter)

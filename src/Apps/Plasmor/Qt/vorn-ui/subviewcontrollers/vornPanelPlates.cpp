@@ -5,7 +5,6 @@
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <functional>
@@ -129,16 +128,7 @@ void panelPlateOpenFolder(QPainter& painter)
 {
     panelPlateGround(painter, QColor(44, 62, 86), QColor(24, 34, 48), vornPanelColours::kLit);
     panelPlatePen(painter, vornPanelColours::kLight, 2);
-    QPainterPath folder;
-    folder.moveTo(28, 40);
-    folder.lineTo(28, 14);
-    folder.lineTo(39, 14);
-    folder.lineTo(43, 18);
-    folder.lineTo(64, 18);
-    folder.lineTo(64, 40);
-    folder.closeSubpath();
-    painter.drawPath(folder);
-    painter.drawLine(QPointF(28, 25), QPointF(64, 25));
+    uiPictureFolder(painter, QRectF(28, 14, 36, 26));
 }
 
 void panelPlateHighlight(QPainter& painter)
