@@ -45,10 +45,13 @@ function(plasmor_add_gtest target)
   # The tests' own code does little work: unoptimised it compiles in half the
   # time, while the libraries under test keep the build's optimisation.
   target_compile_options(${target} PRIVATE -O0)
-  # The GL driver's own leaks are no finding of ours; its rasteriser threads,
-  # still alive at exit, now and then crash the leak checker's thread walk, so
-  # the software driver rasterises on the calling thread.
-  set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;LP_NUM_THREADS=0")
+  # The GL driver's own leaks are no finding of ours. The leak checker's
+  # thread walk at exit crashed now and then ("Tracer caught signal 11"):
+  # this compiler's runtime takes a thread-storage block whose address happens
+  # to match an old C library's header layout for one and reads past it, so
+  # that guess is switched off; and the software driver rasterises on the
+  # calling thread, leaving fewer threads alive at exit.
+  set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0;LP_NUM_THREADS=0")
   add_test(NAME ${target} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${lsan}")
   if(T_AGAIN_WITH)
