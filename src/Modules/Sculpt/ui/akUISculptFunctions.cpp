@@ -49,12 +49,12 @@ akPLST::ConstItemRef getSculptColorAtPoint(const vxLinear::Point2& point)
     akSCP::GlobalIndex vertex(akSCP::GlobalIndex::kNone, 0);
     const bool hit =
         sculpt && camera && akSCP::intersect(*sculpt->mesh(), camera->get(), point, position, normal, vertex);
-    result->insert(new akPLST::Bool(hit));
-    if (!hit)
-        return result;
-    const akSCP::Mesh& mesh = *sculpt->mesh();
     vxUtil::Color8 texel;
-    if (!akDMG::texelColor(mesh, mesh.getCanonical(vertex), texel))
+    // A chart without a picture has no colour to give: a miss, so that a
+    // true answer always carries its colour.
+    const bool sampled = hit && akDMG::texelColor(*sculpt->mesh(), sculpt->mesh()->getCanonical(vertex), texel);
+    result->insert(new akPLST::Bool(sampled));
+    if (!sampled)
         return result;
     akPLST::ItemRef colour;
     akPLST::convert(colour,

@@ -10,7 +10,11 @@
 #include "Framework/UI/akUITemporaryKeys.h"
 #include "Framework/UI/akUIToolSet.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
+#include "Modules/Sculpt/geom/akSCPChart.h"
+#include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "Modules/Sculpt/ui/akUISculptTestSupport.h"
+
+#include <utility>
 
 namespace {
 
@@ -97,6 +101,19 @@ TEST_F(SculptFunctionsTest, TheColourAtAPointIsFalseOnAMissAndTheTexelOnAHit)
     ASSERT_EQ(beside.size(), 1);
     EXPECT_FALSE(static_cast<const akPLST::Bool&>(*beside.objectAt(0)).value());
 
+    {
+        // Charts without their pictures: nothing to sample, so a miss.
+        akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
+        std::vector<akSCP::Texture*> pictures;
+        for (akSCP::Chart* chart : akDMA::findSculptMesh()->mesh()->mCharts)
+            pictures.push_back(std::exchange(chart->mTexture, nullptr));
+        const akPLST::ConstItemRef bare = colourAt(pixelOf(0.1, 0.1, 1));
+        const auto& unpainted = static_cast<const akPLST::Array&>(*bare);
+        EXPECT_EQ(unpainted.size(), 1);
+        EXPECT_FALSE(static_cast<const akPLST::Bool&>(*unpainted.objectAt(0)).value());
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            akDMA::findSculptMesh()->mesh()->mCharts[i]->mTexture = pictures[i];
+    }
     const akPLST::ConstItemRef inside = colourAt(pixelOf(0.1, 0.1, 1));
     const auto& hit = static_cast<const akPLST::Array&>(*inside);
     ASSERT_EQ(hit.size(), 2);
