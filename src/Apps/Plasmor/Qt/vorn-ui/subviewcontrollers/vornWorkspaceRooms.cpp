@@ -53,7 +53,6 @@ void workspaceRoomsCellLook()
 // The paint room's texture strip, one row of cells along the blade.
 QWidget* workspaceRoomsTextureBrowser()
 {
-    workspaceRoomsCellLook();
     auto* browser = new ImageSearchViewController(std::make_unique<HierarchyFlowLayout>());
     browser->setGeometry(0, 0, 768, 97);
     browser->setClearBackground();
@@ -90,6 +89,7 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
         manager.setupBladesAndTabs();
         manager.showCompactModeForTab(QStringLiteral("Create"));
     } else {
+        workspaceRoomsCellLook();
         // One size and strength blade serves both rooms.
         auto* sizeStrength = new SizeStrengthViewController;
         manager.addTab(QStringLiteral("Sculpt"), {new SculptToolsViewController, sizeStrength},
