@@ -96,6 +96,10 @@ PhotoShootToolsViewController::PhotoShootToolsViewController(QWidget* parent)
     fEffectsController->setGeometry(0, 0, vornToolsPanel::kWidth, kEffectsHeight);
     fCollectionView->setGeometry(0, 0, vornToolsPanel::kWidth, kEffectsHeight);
     fSliderPanel->setGeometry(vornToolsPanel::kWidth, 0, kPhotoShootSliderPanelWidth, kEffectsHeight);
+    auto* sliderStand = new QLabel(fSliderPanel);
+    sliderStand->setPixmap(vornPanelIcon(QStringLiteral("Render_LightRotationSliderBackplate.png")));
+    sliderStand->setGeometry(fSliderPanel->rect());
+    sliderStand->lower();
     lightRotationLabel->setGeometry(10, 18, 180, 20);
     fRigRotationSlider->setGeometry(10, 44, 180, 40);
     fRigRotationSlider->setSliderLabel(lightRotationLabel);

@@ -37,6 +37,7 @@ class QWidget;
 ///   "Paint_Toolbar_TextureSampleFrame.png"        around the texture sample, 44 x 44
 ///   "Paint_Toolbar_ColorFrame.png"                around the colour swatch, 72 x 44
 ///   "swatchimage64"                               the effects' sample picture, 64 x 64
+///   "Render_LightRotationSliderBackplate.png"     the light-rotation slider's stand, 200 x 110
 QPixmap vornPanelIcon(const QString& fileName);
 
 /// A caption of the panels: light text of the given pixel size, then the

@@ -177,11 +177,23 @@ void panelPlateSwatch(QPainter& painter)
     painter.drawEllipse(QRectF(2, 2, 60, 60));
 }
 
+// The dark stand of the light-rotation slider and its caption.
+void panelPlateSliderStand(QPainter& painter)
+{
+    QLinearGradient shade(0, 0, 0, 110);
+    shade.setColorAt(0, QColor(40, 41, 46, 230));
+    shade.setColorAt(1, QColor(20, 21, 24, 230));
+    painter.setPen(QPen(QColor(80, 82, 88), 1));
+    painter.setBrush(shade);
+    painter.drawRoundedRect(QRectF(1.5, 6.5, 197, 97), 10, 10);
+}
+
 const std::map<QString, PanelPlate>& panelPlates()
 {
     const QSize cell(kPanelPlateCell, kPanelPlateCell);
     static const std::map<QString, PanelPlate> plates = {
         {QStringLiteral("Render_LightRigBackplate.png"), {cell, panelPlateLightRig}},
+        {QStringLiteral("Render_LightRotationSliderBackplate.png"), {QSize(200, 110), panelPlateSliderStand}},
         {QStringLiteral("Render_Orientation_PortraitBorder.png"), {cell, panelPlateFrame(false, true)}},
         {QStringLiteral("Render_Orientation_Portrait.png"), {cell, panelPlateFrame(false, false)}},
         {QStringLiteral("Render_Orientation_LandscapeBorder.png"), {cell, panelPlateFrame(true, true)}},

@@ -41,7 +41,8 @@ std::map<QString, QSize> panelIconSizes()
                   {"Paint_Toolbar_TextureSampleBackdrop.png", {44, 44}},
                   {"Paint_Toolbar_TextureSampleFrame.png", {44, 44}},
                   {"Paint_Toolbar_ColorFrame.png", {72, 44}},
-                  {"swatchimage64", {64, 64}}});
+                  {"swatchimage64", {64, 64}},
+                  {"Render_LightRotationSliderBackplate.png", {200, 110}}});
     return sizes;
 }
 
