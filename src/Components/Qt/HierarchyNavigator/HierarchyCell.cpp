@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTextLayout>
 
 namespace {
 
@@ -25,6 +26,44 @@ HierarchyCellLook& hierarchyCellLook()
 }
 
 }  // namespace
+
+QStringList hierarchyCellLabelLines(const QString& text, const QFont& font, int width)
+{
+    constexpr int kMaxLines = 2;
+    QTextLayout layout(text, font);
+    QTextOption wrapping(Qt::AlignCenter);
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == kMaxLines - 1) {
+            const QString rest = text.mid(line.textStart()).trimmed();
+            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+/// The name plate: its text centred in at most two lines.
+class HierarchyCellLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QStringList lines = hierarchyCellLabelLines(text(), font(), contentsRect().width());
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
+    }
+};
 
 /// A colour with a picture stretched over it.
 class HierarchyCellBackground : public QWidget {
@@ -62,7 +101,7 @@ private:
 HierarchyCell::HierarchyCell(const QRect& frame, QWidget* parent)
     : QWidget(parent), mBackground(new HierarchyCellBackground(this)),
       mSelectedBackground(new HierarchyCellBackground(this)), mContentView(new QWidget(this)),
-      mCellImage(new QLabel(mContentView)), mCellLabel(new QLabel(mContentView)),
+      mCellImage(new QLabel(mContentView)), mCellLabel(new HierarchyCellLabel(mContentView)),
       mLongPress(new HierarchyLongPress(mContentView, [this](HierarchyLongPress::State state) {
           if (state == HierarchyLongPress::State::Began && mDeleteBlock)
               mDeleteBlock(*this);

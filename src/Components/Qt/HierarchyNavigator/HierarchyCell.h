@@ -11,7 +11,12 @@
 
 class HierarchyCellBackground;
 class HierarchyLongPress;
+class QFont;
 class QLabel;
+
+/// The name plate's lines: `text` wrapped at words to `width` pixels, at
+/// most two lines, the second cut short with an ellipsis when more follows.
+QStringList hierarchyCellLabelLines(const QString& text, const QFont& font, int width);
 
 /// Shows an item as a picture with its name on a plate across its lower
 /// half; an opened (active) item shows no picture and the active look. A

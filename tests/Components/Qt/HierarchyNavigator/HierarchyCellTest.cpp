@@ -106,3 +106,19 @@ TEST_F(HierarchyCellTest, LongPressCallsTheDeleteBlockOnceWhenRecognisedAndNothi
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(cell->longPressRecognizer().state(), HierarchyLongPress::State::Possible);
 }
+
+// The plate holds two lines: a longer name is cut short on the second.
+TEST(HierarchyCellLabel, ANameTakesAtMostTwoLinesTheSecondCutShort)
+{
+    QFont font;
+    font.setPixelSize(13);
+    const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("Green Ramp")) + 4;
+    EXPECT_EQ(hierarchyCellLabelLines(QStringLiteral("Sepia"), font, width), QStringList{"Sepia"});
+    EXPECT_EQ(hierarchyCellLabelLines(QStringLiteral("Blue Tint Gloom"), font, width),
+              (QStringList{"Blue Tint", "Gloom"}));
+    const QStringList cut = hierarchyCellLabelLines(QStringLiteral("Green Ramp Swamp Deep Water"), font, width);
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_EQ(cut[0], QStringLiteral("Green Ramp"));
+    EXPECT_TRUE(cut[1].endsWith(QChar(0x2026))) << cut[1].toStdString();
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(cut[1]), width);
+}
