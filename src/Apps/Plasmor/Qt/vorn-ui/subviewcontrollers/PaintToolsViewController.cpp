@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelPlates.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolsPanel.h"
 #include "Components/Qt/BladeController/BladeContainerViewController.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -50,6 +52,30 @@ void paintShowPrompt(const QString& topic)
         app->mainVC()->showPromptForTopic(topic);
 }
 
+/// An on/off switch: a pill that lights up, its knob at the side it is set to.
+class PaintSwitch : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = pill.height() / 2;
+        painter.setPen(QPen(QColor(110, 112, 118), 1));
+        painter.setBrush(isChecked() ? vornPanelColours::kLit : QColor(58, 60, 66));
+        painter.drawRoundedRect(pill, radius, radius);
+        const qreal knob = radius - 2;
+        const qreal x = isChecked() ? pill.right() - radius : pill.left() + radius;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? vornPanelColours::kLight : QColor(130, 132, 138));
+        painter.drawEllipse(QPointF(x, pill.center().y()), knob, knob);
+    }
+};
+
 QLabel* paintSwitchCaption(const QString& text, QWidget* parent)
 {
     QLabel* label = vornPanelCaption(text, 12, parent);
@@ -84,8 +110,8 @@ PaintToolsViewController::PaintToolsViewController(QWidget* parent)
                                          vornPanelIcon(QStringLiteral("Paint_AirBrush_Active.png")), this)),
       mColorToolbarButton(new vornToolButton(tr("Color"), QPixmap(), QPixmap(), this)),
       mTextureToolbarButton(new vornToolButton(tr("Texture"), QPixmap(), QPixmap(), this)),
-      mTextureSwitch(new QCheckBox(this)), mTextureSwitchLabel(paintSwitchCaption(tr("Texture"), this)),
-      mColorizeSwitch(new QCheckBox(this)), mColorizeSwitchLabel(paintSwitchCaption(tr("Colorize"), this)),
+      mTextureSwitch(new PaintSwitch(this)), mTextureSwitchLabel(paintSwitchCaption(tr("Texture"), this)),
+      mColorizeSwitch(new PaintSwitch(this)), mColorizeSwitchLabel(paintSwitchCaption(tr("Colorize"), this)),
       mColorSwatch(new QWidget(mColorToolbarButton)), mTextureThumbnail(new QLabel(mTextureToolbarButton)),
       mTextureFrame(paintSampleFrame(QStringLiteral("Paint_Toolbar_TextureSampleFrame.png"), mTextureToolbarButton)),
       mButtons{mPaintBrushButton, mAirBrushButton, mColorToolbarButton, mTextureToolbarButton}
@@ -133,9 +159,9 @@ void PaintToolsViewController::resizeEvent(QResizeEvent* event)
     mPaintBrushButton->setGeometry(place(0), top, w, vornToolsPanel::kButtonHeight);
     mAirBrushButton->setGeometry(place(1), top, w, vornToolsPanel::kButtonHeight);
     mTextureSwitchLabel->setGeometry(place(2), top, w, 20);
-    mTextureSwitch->setGeometry(place(2) + (w - 24) / 2, top + 28, 24, 24);
+    mTextureSwitch->setGeometry(place(2) + (w - 44) / 2, top + 28, 44, 24);
     mColorizeSwitchLabel->setGeometry(place(3), top, w, 20);
-    mColorizeSwitch->setGeometry(place(3) + (w - 24) / 2, top + 28, 24, 24);
+    mColorizeSwitch->setGeometry(place(3) + (w - 44) / 2, top + 28, 44, 24);
     mColorToolbarButton->setGeometry(place(4), top, w, vornToolsPanel::kButtonHeight);
     mTextureToolbarButton->setGeometry(place(5), top, w, vornToolsPanel::kButtonHeight);
     mColorSwatch->setGeometry(1, 1, w - 2, 42);
