@@ -2,6 +2,7 @@
 // on the retained items of one view's scene at a time, front to back.
 #include "Components/Geometry/alg/projective/vxGeomMeshRayIntersectScreen.h"
 #include "Framework/Graphics/HitFilter/akGRDrawItemPropertyHitFilter.h"
+#include "Framework/Graphics/Scene/akGRActiveSceneScope.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Graphics/akGRViewport.h"
 #include "Framework/Graphics/akGRVisibilityTest.h"
@@ -19,23 +20,6 @@ using akSupport::DebugPrint;
 using akSupport::kDebugHUDHitTest;
 
 namespace {
-
-/// Makes a scene the one the pick searches, and the previous one active
-/// again when it goes.
-class SetActiveScene {
-public:
-    SetActiveScene(akGR::DrawSystem& system, vx::Reference<akGR::Scene> scene)
-        : mSystem(system), mPrevious(system.setActiveScene(std::move(scene)))
-    {
-    }
-    ~SetActiveScene() { mSystem.setActiveScene(mPrevious); }
-    SetActiveScene(const SetActiveScene&) = delete;
-    SetActiveScene& operator=(const SetActiveScene&) = delete;
-
-private:
-    akGR::DrawSystem& mSystem;
-    vx::Reference<akGR::Scene> mPrevious;
-};
 
 /// One pixel at the point, HUD items only, transparent texels no hit.
 akGR::HitTestConfig hudPickConfig(int drawID)
@@ -92,7 +76,7 @@ void DrawAlg::hitTest(const vxLinear::Point2& point, View2d* view, vx::vector<Hi
         vxLinear::Point2 local;
         if (!mapScreenToView(candidate, point, local))
             continue;
-        SetActiveScene scene(*mDrawSystem, findDrawData(candidate)->viewport->getScene());
+        akGR::ActiveSceneScope scene(*mDrawSystem, findDrawData(candidate)->viewport->getScene());
         vxGeom::Camera camera;
         getAbsoluteCamera(candidate, camera);
         vx::vector<akGR::HitRecord> records;
@@ -127,7 +111,7 @@ void DrawAlg::hitTest(const vxLinear::Point2& point, EmbeddedView3d* view, vx::v
     mapScreenToView(view, point, local);
     local.mY = view->height() - local.mY;
 
-    SetActiveScene scene(*mDrawSystem, data->offscreenScene);
+    akGR::ActiveSceneScope scene(*mDrawSystem, data->offscreenScene);
     vx::vector<akGR::HitRecord> records;
     akGR::visibilityTest(*mDrawSystem, view->view()->camera(), local, hudPickConfig(mDrawID), records);
     HitItem hit = topmostEnabled<Object3d>(records);

@@ -1,6 +1,7 @@
 #include "Framework/DataModel/gui/akDMGRasterizeGeometry.h"
 
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
+#include "Framework/Graphics/Scene/akGRActiveSceneScope.h"
 #include "Framework/Graphics/Scene/akGRSimpleScene.h"
 #include "Framework/Graphics/Utility/akGRDrawUtils.h"
 #include "Framework/Graphics/akGRDraw.h"
@@ -32,7 +33,7 @@ void rasterizeGeometry(akGR::DrawContext& context, vx::Reference<akGR::Geometry>
     // The framebuffer keeps its texels: stamps blend over earlier paint.
     target->mClear = false;
 
-    const vx::Reference<akGR::Scene> previous = drawSystem.setActiveScene(scene);
+    const akGR::ActiveSceneScope active(drawSystem, scene);
     {
         akGR::Draw draw(context, owner, false);
         draw.setType(0);
@@ -45,7 +46,6 @@ void rasterizeGeometry(akGR::DrawContext& context, vx::Reference<akGR::Geometry>
         draw.emit();
     }
     target->draw(*drawSystem.getRenDeviceContext());
-    drawSystem.setActiveScene(previous);
 }
 
 }  // namespace akDMG
