@@ -5,7 +5,6 @@
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
-#include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
 #include <QLabel>
@@ -187,14 +186,7 @@ void ImageSearchViewController::addPickedImage(const QImage& picture)
 {
     if (picture.isNull())
         return;
-    const QImage thumbnail =
-        uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(kThumbnailPixels, kThumbnailPixels));
-    const QSizeF size = picture.deviceIndependentSize();
-    const QImage texture =
-        size.width() > kLargestTexture || size.height() > kLargestTexture
-            ? uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(kLargestTexture, kLargestTexture))
-            : picture;
-    const akResourceImage added = mUserTextures.addTexture(texture, thumbnail);
+    const akResourceImage added = vornAddPickedPicture(mUserTextures, picture, kLargestTexture);
 
     const HierarchyIndexPath userGroup{0, 2};
     mSamples = texturesForGroup(kUserTexturesGroup);

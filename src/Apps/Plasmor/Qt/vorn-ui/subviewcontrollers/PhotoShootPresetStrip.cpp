@@ -271,15 +271,9 @@ void PhotoShootPresetStrip::addPickedImage(const QImage& photo)
 {
     if (photo.isNull())
         return;
-    const QImage thumbnail =
-        uiImageTransform::imageByScalingProportionallyToSize(photo, QSizeF(kThumbnailPixels, kThumbnailPixels));
     // Never larger than the screen's height in pixels.
-    const double largest = mPanel.screenBounds().height() * devicePixelRatioF();
-    const QImage kept =
-        photo.width() > largest || photo.height() > largest
-            ? photo.scaled(QSize(int(largest), int(largest)), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : photo;
-    const akResourceImage added = mPanel.userTextures().addTexture(kept, thumbnail);
+    const akResourceImage added =
+        vornAddPickedPicture(mPanel.userTextures(), photo, mPanel.screenBounds().height() * devicePixelRatioF());
     if (added.resourceName().isEmpty()) {
         showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The picture could not be stored."),
                            QStringLiteral("OK"));

@@ -1,6 +1,8 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
 
 #include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/Utilities/uiImageTransform.h"
+#include "Framework/Platform/Bridge/akUserTextures.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -26,6 +28,18 @@ QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser
         showBlockAlertView(parent, QStringLiteral("Photos"),
                            QStringLiteral("The file is not a picture that can be read."), QStringLiteral("OK"));
     return picture;
+}
+
+akResourceImage vornAddPickedPicture(const akUserTextures& library, const QImage& picture, qreal largest)
+{
+    constexpr qreal kThumbnailPixels = 100;
+    const QImage thumbnail =
+        uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(kThumbnailPixels, kThumbnailPixels));
+    const QSizeF size = picture.deviceIndependentSize();
+    const QImage kept = size.width() > largest || size.height() > largest
+                            ? uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(largest, largest))
+                            : picture;
+    return library.addTexture(kept, thumbnail);
 }
 
 void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::function<void()> remove)

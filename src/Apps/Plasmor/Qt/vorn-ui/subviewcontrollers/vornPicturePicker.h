@@ -1,5 +1,5 @@
-// vornPickPicture and vornConfirmPictureRemoval: the user's own pictures in
-// the rooms' folders.
+// vornPickPicture, vornAddPickedPicture and vornConfirmPictureRemoval: the
+// user's own pictures in the rooms' folders.
 #pragma once
 
 #include <QImage>
@@ -7,6 +7,8 @@
 #include <functional>
 
 class QWidget;
+class akResourceImage;
+class akUserTextures;
 
 /// Answers the file of the picture the user chose, empty when cancelled.
 using vornPictureFileChooser = std::function<QString(QWidget* parent)>;
@@ -16,6 +18,11 @@ using vornPictureFileChooser = std::function<QString(QWidget* parent)>;
 /// and, after an alert that says why, for a file that is no readable picture
 /// and for source 1, the camera, which a desktop does not have.
 QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser);
+
+/// Keeps a picked picture in `library`, no larger than `largest` on its
+/// longer side, with a thumbnail of 100 pixels; an image without a name when
+/// the library cannot store it.
+akResourceImage vornAddPickedPicture(const akUserTextures& library, const QImage& picture, qreal largest);
 
 /// Asks whether to remove a picture from `folder` and runs `remove` on
 /// "Remove"; "Cancel" keeps it.
