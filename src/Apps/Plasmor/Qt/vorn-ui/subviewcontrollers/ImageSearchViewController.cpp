@@ -186,7 +186,9 @@ void ImageSearchViewController::addPickedImage(const QImage& picture)
 {
     if (picture.isNull())
         return;
-    const akResourceImage added = vornAddPickedPicture(mUserTextures, picture, kLargestTexture);
+    const akResourceImage added = vornAddPickedPicture(this, mUserTextures, picture, kLargestTexture);
+    if (added.resourceName().isEmpty())
+        return;
 
     const HierarchyIndexPath userGroup{0, 2};
     mSamples = texturesForGroup(kUserTexturesGroup);

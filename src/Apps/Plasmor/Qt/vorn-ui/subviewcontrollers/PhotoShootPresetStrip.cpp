@@ -273,12 +273,9 @@ void PhotoShootPresetStrip::addPickedImage(const QImage& photo)
         return;
     // Never larger than the screen's height in pixels.
     const akResourceImage added =
-        vornAddPickedPicture(mPanel.userTextures(), photo, mPanel.screenBounds().height() * devicePixelRatioF());
-    if (added.resourceName().isEmpty()) {
-        showBlockAlertView(this, QStringLiteral("Photos"), QStringLiteral("The picture could not be stored."),
-                           QStringLiteral("OK"));
+        vornAddPickedPicture(this, mPanel.userTextures(), photo, mPanel.screenBounds().height() * devicePixelRatioF());
+    if (added.resourceName().isEmpty())
         return;
-    }
     refreshBackgroundImages();
     const HierarchyIndexPath folder{0, kUserBackgroundsItem};
     openGrownFolder(folder, presetStripItem(kUserBackgrounds), mBackgroundImages.size() == 1);

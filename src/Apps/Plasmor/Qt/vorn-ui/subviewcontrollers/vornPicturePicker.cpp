@@ -30,7 +30,8 @@ QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser
     return picture;
 }
 
-akResourceImage vornAddPickedPicture(const akUserTextures& library, const QImage& picture, qreal largest)
+akResourceImage vornAddPickedPicture(QWidget* parent, const akUserTextures& library, const QImage& picture,
+                                     qreal largest)
 {
     constexpr qreal kThumbnailPixels = 100;
     const QImage thumbnail =
@@ -39,7 +40,11 @@ akResourceImage vornAddPickedPicture(const akUserTextures& library, const QImage
     const QImage kept = size.width() > largest || size.height() > largest
                             ? uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(largest, largest))
                             : picture;
-    return library.addTexture(kept, thumbnail);
+    akResourceImage added = library.addTexture(kept, thumbnail);
+    if (added.resourceName().isEmpty())
+        showBlockAlertView(parent, QStringLiteral("Photos"), QStringLiteral("The picture could not be stored."),
+                           QStringLiteral("OK"));
+    return added;
 }
 
 void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::function<void()> remove)

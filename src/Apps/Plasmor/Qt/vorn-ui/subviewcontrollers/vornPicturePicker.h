@@ -20,9 +20,10 @@ using vornPictureFileChooser = std::function<QString(QWidget* parent)>;
 QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser);
 
 /// Keeps a picked picture in `library`, no larger than `largest` on its
-/// longer side, with a thumbnail of 100 pixels; an image without a name when
-/// the library cannot store it.
-akResourceImage vornAddPickedPicture(const akUserTextures& library, const QImage& picture, qreal largest);
+/// longer side, with a thumbnail of 100 pixels. A picture the library cannot
+/// store is told of in an alert and answers an image without a name.
+akResourceImage vornAddPickedPicture(QWidget* parent, const akUserTextures& library, const QImage& picture,
+                                     qreal largest);
 
 /// Asks whether to remove a picture from `folder` and runs `remove` on
 /// "Remove"; "Cancel" keeps it.

@@ -4,11 +4,14 @@
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akString.h"
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "vornPanelsTestSupport.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -234,6 +237,29 @@ TEST_F(ImageSearchTest, ImportsWithoutAPictureAddNothing)
     EXPECT_EQ(rootNames(), QStringList({"Photos", "Camera", "01_Stone", "Cloth"}));
     EXPECT_FALSE(browser->userTextures().getResourceImages());
     EXPECT_EQ(brushTexture(), "");
+}
+
+// A picture the library cannot store is told of, and nothing changes.
+TEST_F(ImageSearchTest, APictureThatCannotBeStoredIsToldOfAndAddsNothing)
+{
+    QString support;
+    {
+        akContext call(akContext::Const);
+        support = asQString(akSupport::ci().get<akRES::Loader>()->getAppSupportDirectory());
+    }
+    // A file where the library's folder would go.
+    QFile blocker(support + QStringLiteral("/UserTextures"));
+    ASSERT_TRUE(QDir().mkpath(support) && blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    addPicture(40, 30);
+    auto* alert = browser->findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "The picture could not be stored.");
+    EXPECT_EQ(rootNames(), QStringList({"Photos", "Camera", "01_Stone", "Cloth"}));
+    EXPECT_EQ(browser->hierarchyLevel(), 0);
+    EXPECT_EQ(brushTexture(), "");
+    blocker.remove();
 }
 
 }  // namespace
