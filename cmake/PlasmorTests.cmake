@@ -9,7 +9,9 @@
 # a test source's compile time goes to the inline and template code of the
 # headers it shares with its neighbours, which a batch compiles once.
 # AGAIN_WITH <suffix> <VAR=value>... registers the executable a second time, as
-# <target><suffix>, with those environment variables set.
+# <target><suffix>, with those environment variables set; AGAIN_ONLY <filter>
+# limits that second run to the cases a GoogleTest filter names (those whose
+# path differs under the second environment).
 # QT says the executable uses Qt, whose users compile with -fPIC: those share
 # a precompiled header of their own, as one built without it does not fit.
 # RUN_UNDER <command>... runs the executable through that command (a virtual
@@ -26,7 +28,7 @@ if(XVFB_RUN)
 endif()
 
 function(plasmor_add_gtest target)
-  cmake_parse_arguments(T "QT" "" "AGAIN_WITH;RUN_UNDER" ${ARGN})
+  cmake_parse_arguments(T "QT" "AGAIN_ONLY" "AGAIN_WITH;RUN_UNDER" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -56,7 +58,11 @@ function(plasmor_add_gtest target)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "${lsan}")
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)
-    add_test(NAME ${target}${suffix} COMMAND ${target} --gtest_brief=1)
+    set(filter)
+    if(T_AGAIN_ONLY)
+      set(filter --gtest_filter=${T_AGAIN_ONLY})
+    endif()
+    add_test(NAME ${target}${suffix} COMMAND ${target} --gtest_brief=1 ${filter})
     set_tests_properties(${target}${suffix} PROPERTIES ENVIRONMENT "${T_AGAIN_WITH};${lsan}")
   endif()
 endfunction()
