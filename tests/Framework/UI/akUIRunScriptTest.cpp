@@ -154,14 +154,16 @@ TEST_F(ScriptBridgeTest, TheStringTableAndMathLibrariesWorkUnderTheCaps)
         {"string.rep('x', 2^30)", "string.rep: 1073741824 bytes are more than a script may use"},
         {"local t = {} for i = 1, 40 do t[i] = ('x'):rep(1e6) .. i end local s = table.concat(t)",
          "not enough memory"},
-        // Matching recurses once per quantifier.
-        {"string.find('a', string.rep('a?', 100000))", "pattern too complex"},
+        // Matching recurses once per quantifier that matches.
+        {"string.find(string.rep('a', 200000), string.rep('a?', 200000))", "pattern too complex"},
     };
     for (const auto& c : cases) {
         const std::string result = run(c.text);
         EXPECT_EQ(result.rfind("Script failed: ", 0), 0u) << result;
         EXPECT_NE(result.find(c.message), std::string::npos) << c.text << ": " << result;
     }
+    // What the failed texts left does not count against the next.
+    EXPECT_NE(run("ak.print(#('y'):rep(1e7))").find("10000000 \n"), std::string::npos);
 }
 
 // One table mentioned 32 times over four levels: 33.5 M items as copies.

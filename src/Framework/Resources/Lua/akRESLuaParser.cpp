@@ -529,6 +529,10 @@ bool LuaParser::runText(lua_State* L, const CString& text, CString& message)
         budget.running = false;
         if (budget.parent)
             budget.parent->steps = budget.steps;
+        // Lua 5.1 collects nothing when an allocation is refused: what the
+        // failed text left would count against the next one.
+        if (!ran)
+            lua_gc(L, LUA_GCCOLLECT, 0);
     }
     message = CString(failure.c_str());
     return ran;
