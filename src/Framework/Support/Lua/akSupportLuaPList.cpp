@@ -100,9 +100,12 @@ akPLST::ItemRef popDictionary(PopState& s, int index)
             lua_pop(s.L, 2);
             return {};
         }
-        if (!spend(s.budget, lua_objlen(s.L, -2)))
+        // The key is charged as an item of its own.
+        akPLST::ItemRef value;
+        if (spend(s.budget, lua_objlen(s.L, -2)))
+            value = popValue(s, lua_gettop(s.L));
+        else
             s.failed = true;
-        akPLST::ItemRef value = s.failed ? akPLST::ItemRef() : popValue(s, lua_gettop(s.L));
         if (s.failed) {
             lua_pop(s.L, 2);
             return {};
