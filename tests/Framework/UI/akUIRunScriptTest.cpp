@@ -246,7 +246,9 @@ TEST_F(ScriptBridgeTest, InterpretersAScriptMakesAreItsOwn)
     callByName("destroyLuaState", {host->item()});
 
     // Its own runs, on the script's steps: an endless loop there stops the script.
-    lua_State* S = akUI::createLuaState(limits());
+    akRES::LuaLimits small = limits();
+    small.memoryBytes = 8u << 20;
+    lua_State* S = akUI::createLuaState(small);
     const std::string first =
         akUI::runScript(S, "child = ak.createLuaState() ak.print(child, ak.runScript(child, 'ak.print(1)'))").asChar();
     const std::string childHandle = first.substr(0, first.find(' '));
@@ -257,7 +259,7 @@ TEST_F(ScriptBridgeTest, InterpretersAScriptMakesAreItsOwn)
     // Its memory is the script's.
     const std::string hungry =
         akUI::runScript(S, "for i = 1, 8 do local c = ak.createLuaState() "
-                           "ak.print(ak.runScript(c, 's = (\"x\"):rep(1e7)')) end")
+                           "ak.print(ak.runScript(c, 's = (\"x\"):rep(2e6)')) end")
             .asChar();
     EXPECT_NE(hungry.find("not enough memory"), std::string::npos) << hungry;
 
