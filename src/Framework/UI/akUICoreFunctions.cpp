@@ -105,12 +105,24 @@ bool checkDocument()
     return replaceDocument("checkDocument", [](Application& app) { return app.checkDocument(); });
 }
 
+// The largest picture the application makes has sides of a few thousand
+// pixels; a named caller asking for more would only exhaust memory.
+constexpr int kLargestPictureSide = 4096;
+
+void checkPictureSize(const char* row, int width, int height)
+{
+    if (width < 1 || height < 1 || width > kLargestPictureSide || height > kLargestPictureSide)
+        throw vxUtil::Error(1, "%s: a picture of %d x %d pixels; sides run from 1 to %d", row, width, height,
+                            kLargestPictureSide);
+}
+
 bool saveDocument()
 {
     return coreDocument("saveDocument").saveDocument(256, 256);
 }
 bool saveDocumentWithThumbSize(int width, int height)
 {
+    checkPictureSize("saveDocumentWithThumbSize", width, height);
     return coreDocument("saveDocumentWithThumbSize").saveDocument(width, height);
 }
 bool saveDocumentAs()
@@ -119,6 +131,7 @@ bool saveDocumentAs()
 }
 bool saveDocumentAsWithThumbSize(const CString& name, int width, int height)
 {
+    checkPictureSize("saveDocumentAsWithThumbSize", width, height);
     return coreDocument("saveDocumentAsWithThumbSize").saveDocumentAs(name, width, height);
 }
 void setSaveState()
@@ -230,6 +243,7 @@ CString getDocumentFileThumbnailNamed(const IString& path)
 }
 CString renderThumbnailNamed(int width, int height)
 {
+    checkPictureSize("renderThumbnail", width, height);
     TemporaryKeys* keys = coreApplication("renderThumbnail").getTemporaryKeys();
     if (!keys)
         throw vxUtil::Error(1, "renderThumbnail: no temporary keys here");

@@ -2,7 +2,6 @@
 
 #include "Framework/Resources/Lua/akRESLuaParser.h"
 #include "Framework/Resources/akRESLoader.h"
-#include "Framework/Support/Lua/akSupportLuaPList.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/akSupportCallInfo.h"
 
@@ -106,8 +105,10 @@ int createStringPty(lua_State* L)
 
 int createGenericPty(lua_State* L)
 {
-    const akPLST::ConstItemRef value = akSupport::popPListItem(L, 3);
-    akSupport::set<akPLST::ConstItemRef>(pushProperty<GenericPty>(L), value, ModComplete);
+    akPLST::ItemRef value;
+    if (!akRES::luaPopItem(L, 3, value))
+        return -1;
+    akSupport::set<akPLST::ConstItemRef>(pushProperty<GenericPty>(L), akPLST::ConstItemRef(value), ModComplete);
     return 1;
 }
 

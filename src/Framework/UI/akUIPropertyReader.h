@@ -25,7 +25,8 @@ namespace akUI {
 ///                                    parts 0
 ///   createStringPty(c, name, text)   a string (a number as its text)
 ///   createGenericPty(c, name, value) the item of any Lua value
-///                                    (akSupport::popPListItem)
+///                                    (akSupport::popPListItem), its items
+///                                    and bytes charged to the caps
 ///   createPropertySet(c, bools, enums, doubles, colors, strings, generics)
 ///                                    arrays of the constructors' results by
 ///                                    kind (nil for none); elements of

@@ -294,6 +294,12 @@ TEST_F(DocumentTest, CoreRowsRefuseMissingOrWrongArguments)
         {"getSessionPropertyValue", {textArg("no.such.property")}},
         {"dispatchEvent", {numberArg(1)}},
         {"sleep", {}},
+        // Pictures larger than the application ever makes, or empty ones.
+        {"renderThumbnail", {numberArg(30000), numberArg(30000)}},
+        {"renderThumbnail", {numberArg(1e9), numberArg(1e9)}},
+        {"renderThumbnail", {numberArg(0), numberArg(64)}},
+        {"saveDocumentWithThumbSize", {numberArg(64), numberArg(30000)}},
+        {"saveDocumentAsWithThumbSize", {textArg(path("big.kpf")), numberArg(30000), numberArg(30000)}},
     };
     akUI::Document* before = document();
     for (const Case& c : cases)

@@ -123,6 +123,11 @@ TEST_F(PropertyReaderTest, FailuresGiveNoSet)
         {"io.open('/tmp/x', 'w')", "attempt to index"},
         {"os.exit(1)", "attempt to index"},
         {"while true do end", "stopped after"},
+        // One table mentioned 32 times over four levels would copy into 33.5 M items.
+        {"local t = {} for i = 1, 32 do t[i] = i end "
+         "for level = 1, 4 do local u = {} for i = 1, 32 do u[i] = t end t = u end "
+         "createPropertySet({}, nil, nil, nil, nil, nil, { createGenericPty({}, 'ak.huge', t) })",
+         "stopped after 100000 steps"},
     };
     akRES::LuaLimits limits;
     limits.steps = 100000;

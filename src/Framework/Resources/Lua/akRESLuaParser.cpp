@@ -2,11 +2,13 @@
 
 #include "Framework/Resources/akRESImageSet.h"
 #include "Framework/Resources/akRESLoader.h"
+#include "Framework/Support/Lua/akSupportLuaPList.h"
 #include "Framework/Support/akSupportCallInfo.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 namespace akRES {
 
@@ -34,6 +37,12 @@ constexpr size_t kMessageBytes = 512;
 
 // The registry field holding the prelude's environment.
 constexpr const char* kPreludeKey = "ak.prelude";
+
+// Interpreters made by scripts inside one another: each holds one running
+// text on the C stack while the next runs.
+constexpr int kMaxNesting = 8;
+// Quantifiers and captures a pattern may hold.
+constexpr long kMaxPatternItems = 200;
 
 // What the prelude may call besides the native functions.
 // pcall cannot keep a chunk past its caps: a cap once reached is raised
@@ -62,24 +71,33 @@ struct LuaBudget {
     const char* subject = "a resource file";  // what the limit messages name
     bool running = false;                     // runText is under way
     int warnings = 0;
+    // The budget of the script's interpreter that made this one: it counts
+    // this one's memory, and its running text this one's steps and time.
+    LuaBudget* parent = nullptr;
+    int nesting = 0;  // parents above this one
 };
 
 namespace {
 
+// A state's memory counts against its own cap and against its parents'.
 void* allocate(void* ud, void* block, size_t oldSize, size_t newSize)
 {
     LuaBudget& budget = *static_cast<LuaBudget*>(ud);
     if (newSize == 0) {
         std::free(block);
-        budget.memory -= oldSize;
+        for (LuaBudget* b = &budget; b; b = b->parent)
+            b->memory -= oldSize;
         return nullptr;
     }
     // Lua counts on shrinking never failing.
-    if (budget.limitMemory && newSize > oldSize && budget.memory - oldSize + newSize > budget.limits.memoryBytes)
-        return nullptr;
+    if (budget.limitMemory && newSize > oldSize)
+        for (const LuaBudget* b = &budget; b; b = b->parent)
+            if (b->memory - oldSize + newSize > b->limits.memoryBytes)
+                return nullptr;
     void* grown = std::realloc(block, newSize);
     if (grown)
-        budget.memory = budget.memory - oldSize + newSize;
+        for (LuaBudget* b = &budget; b; b = b->parent)
+            b->memory = b->memory - oldSize + newSize;
     return grown;
 }
 
@@ -240,6 +258,109 @@ void removeUnsafeGlobals(lua_State* L)
     }
 }
 
+// Calls the library function a wrapper stands for (its upvalue) with the
+// wrapper's arguments, and returns all its results.
+int callOriginal(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// string.rep with the memory cap checked first: an empty string repeated
+// without end allocates nothing, so only time would stop it, and no hook
+// runs inside a library function.
+int boundedRep(lua_State* L)
+{
+    size_t length = 0;
+    luaL_checklstring(L, 1, &length);
+    const lua_Number count = luaL_checknumber(L, 2);
+    if (length == 0 || !(count >= 1)) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    const LuaBudget& budget = parserBudget(L);
+    if (count * lua_Number(length) > lua_Number(budget.limits.memoryBytes))
+        return luaL_error(L, "string.rep: %f bytes are more than %s may use", count * lua_Number(length),
+                          budget.subject);
+    return callOriginal(L);
+}
+
+// Lua 5.1 matches a pattern by recursion, a level for each quantifier or
+// capture and no bound, so a long pattern of them overflows the C stack.
+// Later versions stop at 200 levels; counted here on the pattern's text,
+// which overcounts escaped and set characters, harmlessly.
+int boundedPattern(lua_State* L)
+{
+    size_t length = 0;
+    const char* pattern = lua_tolstring(L, 2, &length);
+    if (pattern && std::count_if(pattern, pattern + length,
+                                 [](char c) { return c && std::strchr("?*+-()", c); }) > kMaxPatternItems)
+        return luaL_error(L, "pattern too complex");
+    return callOriginal(L);
+}
+
+// Replaces string[name] by a closure of `wrapper` over the original; the
+// string table is on top of the stack.
+void wrapStringFunction(lua_State* L, const char* name, lua_CFunction wrapper)
+{
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setfield(L, -2, name);
+}
+
+// The libraries scripts have besides the base library's harmless part.
+// string.dump is left out: no chunk it makes could be loaded.
+void openScriptLibraries(lua_State* L)
+{
+    for (lua_CFunction open : {luaopen_string, luaopen_table, luaopen_math}) {
+        lua_pushcfunction(L, open);
+        lua_call(L, 0, 0);
+    }
+    lua_getglobal(L, "string");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "dump");
+    wrapStringFunction(L, "rep", &boundedRep);
+    for (const char* name : {"find", "match", "gmatch", "gsub"})
+        wrapStringFunction(L, name, &boundedPattern);
+    lua_pop(L, 1);
+}
+
+// What a conversion of the state's values may still make: the steps left
+// in items, and the memory left under its cap and every parent's.
+akSupport::LuaPListBudget conversionBudget(lua_State* L)
+{
+    const LuaBudget* budget = budgetOf(L);
+    if (!budget) {
+        const LuaLimits defaults;
+        return {defaults.steps / kElementCost, defaults.memoryBytes};
+    }
+    akSupport::LuaPListBudget room{std::max(0L, (budget->limits.steps - budget->steps) / kElementCost),
+                                   budget->limits.memoryBytes};
+    for (const LuaBudget* b = budget; b; b = b->parent)
+        room.bytes = std::min(room.bytes, b->memory < b->limits.memoryBytes ? b->limits.memoryBytes - b->memory : 0);
+    return room;
+}
+
+// Charges a conversion's items as steps; false, failing the native, when it
+// ran out. Out of items it has spent the steps, and one more, so that the
+// step cap stops the text; out of bytes the value is too large.
+bool chargeConversion(lua_State* L, const akSupport::LuaPListBudget& start, const akSupport::LuaPListBudget& left)
+{
+    const long made = start.items - left.items;
+    if (!left.exceeded) {
+        luaCharge(L, made * kElementCost);
+        return true;
+    }
+    if (left.items < 1 && !luaCharge(L, (made + 1) * kElementCost))
+        return false;
+    const LuaBudget* budget = budgetOf(L);
+    luaFail(L, "a value too large: converting it would take more memory than %s may use",
+            budget ? budget->subject : "a script");
+    return false;
+}
+
 // The prelude's environment: its own table, reading the globals through.
 void pushPreludeEnvironment(lua_State* L)
 {
@@ -279,6 +400,8 @@ bool runBytes(lua_State* L, const std::string& bytes, const std::string& label, 
     LuaBudget& budget = parserBudget(L);
     budget.chunk = label;
     budget.deadline = cpuSeconds() + budget.limits.seconds;
+    if (budget.parent)
+        budget.deadline = std::min(budget.deadline, budget.parent->deadline);
     budget.stopped.clear();
     lua_sethook(L, &countSteps, LUA_MASKCOUNT, kHookInterval);
     SliceReader reader{bytes, budget};
@@ -351,6 +474,28 @@ lua_State* LuaParser::openState(const LuaLimits& limits)
     return L;
 }
 
+lua_State* LuaParser::openScriptState(const LuaLimits& limits)
+{
+    lua_State* L = openState(limits);
+    openScriptLibraries(L);
+    return L;
+}
+
+lua_State* LuaParser::openChildState(lua_State* parent)
+{
+    LuaBudget& parentBudget = parserBudget(parent);
+    if (parentBudget.nesting + 1 >= kMaxNesting)
+        return nullptr;
+    lua_State* L = openScriptState(parentBudget.limits);
+    LuaBudget& budget = parserBudget(L);
+    // What the new state holds so far now counts against its parents too.
+    for (LuaBudget* b = &parentBudget; b; b = b->parent)
+        b->memory += budget.memory;
+    budget.parent = &parentBudget;
+    budget.nesting = parentBudget.nesting + 1;
+    return L;
+}
+
 void LuaParser::closeState(lua_State* L)
 {
     LuaBudget* budget = budgetOf(L);
@@ -376,11 +521,18 @@ bool LuaParser::runText(lua_State* L, const CString& text, CString& message)
         failure = "a precompiled chunk; only Lua text is run";
     } else {
         budget.subject = "a script";
-        budget.steps = 0;
+        // A state a script made spends the steps of the script's run.
+        budget.steps = budget.parent ? budget.parent->steps : 0;
         budget.running = true;
         // Named by its text, as Lua names a string chunk: [string "..."]:line:
         ran = runBytes(L, bytes, "script", bytes, nullptr, failure);
         budget.running = false;
+        if (budget.parent)
+            budget.parent->steps = budget.steps;
+        // Lua 5.1 collects nothing when an allocation is refused: what the
+        // failed text left would count against the next one.
+        if (!ran)
+            lua_gc(L, LUA_GCCOLLECT, 0);
     }
     message = CString(failure.c_str());
     return ran;
@@ -455,6 +607,37 @@ int luaFailVerbatim(lua_State* L, const char* message)
     if (LuaBudget* budget = budgetOf(L))
         budget->verbatim = true;
     return -1;
+}
+
+bool luaPopItem(lua_State* L, int index, akPLST::ItemRef& item)
+{
+    const akSupport::LuaPListBudget start = conversionBudget(L);
+    akSupport::LuaPListBudget left = start;
+    item = akSupport::popPListItem(L, index, left);
+    return chargeConversion(L, start, left);
+}
+
+void luaPushItem(lua_State* L, const akPLST::ConstItemRef& item)
+{
+    const akSupport::LuaPListBudget start = conversionBudget(L);
+    akSupport::LuaPListBudget left = start;
+    akSupport::pushPListItem(L, item, left);
+    chargeConversion(L, start, left);
+}
+
+void luaSleep(lua_State* L, double seconds)
+{
+    if (!(seconds > 0))
+        return;
+    LuaBudget* budget = budgetOf(L);
+    const double left = budget ? std::max(0.0, budget->deadline - cpuSeconds()) : seconds;
+    const bool cut = seconds > left;
+    seconds = std::min(seconds, left);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    // The processor clock stood still meanwhile; a sleep cut short spends
+    // all the time there was.
+    for (LuaBudget* b = budget; b; b = b->parent)
+        b->deadline = cut ? 0.0 : b->deadline - seconds;
 }
 
 bool luaCharge(lua_State* L, long steps)
@@ -631,6 +814,9 @@ int leaveNative(lua_State* L, int results)
         return raiseLimit(L, budget, Limit::kSteps);
     if (budget.memory > budget.limits.memoryBytes)
         return raiseLimit(L, budget, Limit::kMemory);
+    // A native may have waited, or run a state this one made.
+    if (cpuSeconds() > budget.deadline)
+        return raiseLimit(L, budget, Limit::kTime);
     return results;
 }
 

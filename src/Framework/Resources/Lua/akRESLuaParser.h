@@ -7,6 +7,7 @@
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Components/Base/String/vxStringCString.h"
+#include "Framework/PList/akPLSTItem.h"
 #include "Framework/Resources/Lua/akRESLuaLimits.h"
 
 #include <lua.hpp>
@@ -56,6 +57,16 @@ public:
     /// runs text now and then (the scripting bridge): as pre() makes, with
     /// the caps of `limits`. Close it with closeState.
     static lua_State* openState(const LuaLimits& limits);
+    /// An interpreter for scripts: openState's, with the string, table and
+    /// math libraries besides (without string.dump; string.rep refuses more
+    /// than the memory cap).
+    static lua_State* openScriptState(const LuaLimits& limits);
+    /// A script's interpreter made by the script running in `parent`: with
+    /// the parent's caps, its memory counting against the parent's cap as
+    /// well, and its texts spending the steps and time of the parent's
+    /// running text. Close it before the parent. Null when interpreters are
+    /// nested too deep already.
+    static lua_State* openChildState(lua_State* parent);
     static void closeState(lua_State* L);
     /// Runs `text` as a chunk in the globals of a state made by openState,
     /// with the instruction and time caps afresh (the memory cap holds for
@@ -173,6 +184,17 @@ int luaFailVerbatim(lua_State* L, const char* message);
 /// Counts a native's work against the parse's cap; false once it is spent,
 /// and the native then fails when its body returns.
 bool luaCharge(lua_State* L, long steps);
+/// The value at `index` as a property-list item (akSupport::popPListItem),
+/// the items it makes charged as steps and bounded by the memory left:
+/// false, with a null item, and the native fails, when it would make more.
+bool luaPopItem(lua_State* L, int index, akPLST::ItemRef& item);
+/// Pushes the item as akSupport::pushPListItem does, charged and bounded
+/// likewise; nil, and the native fails, when it would make more.
+void luaPushItem(lua_State* L, const akPLST::ConstItemRef& item);
+/// Waits, the time counting against the running text's time cap as
+/// processor time would: a wait longer than the time left waits only that
+/// long, and the native then stops the text at its cap.
+void luaSleep(lua_State* L, double seconds);
 /// Prints a diagnostic line about the file being read; only the first few
 /// of a parse are printed.
 void luaWarn(lua_State* L, const char* format, ...) __attribute__((format(printf, 2, 3)));

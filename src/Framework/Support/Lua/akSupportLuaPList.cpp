@@ -15,12 +15,28 @@ namespace {
 // A table conversion holds at most a key, a value and one spare slot above
 // the table it walks.
 constexpr int kSlotsPerLevel = 3;
+// What an item costs besides its text: the object, its count, its slot.
+constexpr std::size_t kItemBytes = 64;
+
+// Spends one item and its bytes; false, marking the budget, when too little is left.
+bool spend(LuaPListBudget& budget, std::size_t textBytes)
+{
+    const std::size_t bytes = kItemBytes + textBytes;
+    if (budget.exceeded || budget.items < 1 || budget.bytes < bytes) {
+        budget.exceeded = true;
+        return false;
+    }
+    --budget.items;
+    budget.bytes -= bytes;
+    return true;
+}
 
 /// One top-level popPListItem. path holds the stack indices of the tables
 /// being converted, outermost first, so a table met again inside itself is
 /// recognised by identity.
 struct PopState {
     lua_State* L;
+    LuaPListBudget& budget;
     std::vector<int> path;
     bool failed = false;
 };
@@ -84,7 +100,12 @@ akPLST::ItemRef popDictionary(PopState& s, int index)
             lua_pop(s.L, 2);
             return {};
         }
-        akPLST::ItemRef value = popValue(s, lua_gettop(s.L));
+        // The key is charged as an item of its own.
+        akPLST::ItemRef value;
+        if (spend(s.budget, lua_objlen(s.L, -2)))
+            value = popValue(s, lua_gettop(s.L));
+        else
+            s.failed = true;
         if (s.failed) {
             lua_pop(s.L, 2);
             return {};
@@ -126,7 +147,14 @@ akPLST::ItemRef popTable(PopState& s, int index)
 
 akPLST::ItemRef popValue(PopState& s, int index)
 {
-    switch (lua_type(s.L, index)) {
+    const int type = lua_type(s.L, index);
+    if (type != LUA_TBOOLEAN && type != LUA_TNUMBER && type != LUA_TSTRING && type != LUA_TTABLE)
+        return {};
+    if (!spend(s.budget, type == LUA_TSTRING ? lua_objlen(s.L, index) : 0)) {
+        s.failed = true;
+        return {};
+    }
+    switch (type) {
     case LUA_TBOOLEAN:
         return new akPLST::Bool(lua_toboolean(s.L, index) != 0);
     case LUA_TNUMBER:
@@ -142,13 +170,15 @@ akPLST::ItemRef popValue(PopState& s, int index)
 
 /// Pushes one value for item (nil for null); false when the nesting is too
 /// deep or the stack cannot grow, leaving the stack for the caller to reset.
-bool pushValue(lua_State* L, const akPLST::ConstItemRef& item, int depth)
+bool pushValue(lua_State* L, const akPLST::ConstItemRef& item, int depth, LuaPListBudget& budget)
 {
     if (!item) {
         lua_pushnil(L);
         return true;
     }
     if (depth >= kLuaPListMaxDepth || !lua_checkstack(L, kSlotsPerLevel))
+        return false;
+    if (!spend(budget, item->type() == akPLST::kString ? akPLST::asString(item)->value().length() : 0))
         return false;
 
     switch (item->type()) {
@@ -167,7 +197,7 @@ bool pushValue(lua_State* L, const akPLST::ConstItemRef& item, int depth)
         lua_createtable(L, n, 0);
         for (int i = 0; i < n; ++i) {
             lua_pushinteger(L, i + 1);
-            if (!pushValue(L, array->objectAt(i), depth + 1))
+            if (!pushValue(L, array->objectAt(i), depth + 1, budget))
                 return false;
             lua_settable(L, -3);
         }
@@ -177,7 +207,7 @@ bool pushValue(lua_State* L, const akPLST::ConstItemRef& item, int depth)
         auto dictionary = akPLST::asDictionary(item);
         lua_createtable(L, 0, dictionary->size());
         for (const auto& [key, value] : dictionary->dictionary()) {
-            if (!pushValue(L, value, depth + 1))
+            if (!spend(budget, key.length()) || !pushValue(L, value, depth + 1, budget))
                 return false;
             lua_setfield(L, -2, key.asChar());
         }
@@ -189,24 +219,24 @@ bool pushValue(lua_State* L, const akPLST::ConstItemRef& item, int depth)
 
 }  // namespace
 
-vx::Reference<akPLST::Item> popPListItem(lua_State* L, int index)
+vx::Reference<akPLST::Item> popPListItem(lua_State* L, int index, LuaPListBudget& budget)
 {
     // Callers pass absolute indices; a relative one would move as we push.
     if (index < 0 && index > LUA_REGISTRYINDEX)
         index = lua_gettop(L) + index + 1;
-    PopState state{L, {}};
+    PopState state{L, budget, {}};
     const int top = lua_gettop(L);
     akPLST::ItemRef result = popValue(state, index);
     lua_settop(L, top);
     return state.failed ? akPLST::ItemRef() : result;
 }
 
-bool pushPListItem(lua_State* L, vx::Reference<akPLST::Item const> item)
+bool pushPListItem(lua_State* L, vx::Reference<akPLST::Item const> item, LuaPListBudget& budget)
 {
     if (!item)
         return true;
     const int top = lua_gettop(L);
-    if (pushValue(L, item, 0))
+    if (pushValue(L, item, 0, budget))
         return true;
     lua_settop(L, top);
     lua_pushnil(L);

@@ -21,7 +21,7 @@ protected:
         const std::string chunk = std::string("return ") + expression;
         EXPECT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
         const int top = lua_gettop(L);
-        ItemRef item = akSupport::popPListItem(L, top);
+        ItemRef item = akSupport::popPListItem(L, top, roomy);
         EXPECT_EQ(lua_gettop(L), top);
         lua_settop(L, 0);
         return item;
@@ -30,14 +30,15 @@ protected:
     /// Pushes the item, then reads it back as the item that Lua now holds.
     ItemRef roundTrip(const ItemRef& item)
     {
-        EXPECT_TRUE(akSupport::pushPListItem(L, item));
+        EXPECT_TRUE(akSupport::pushPListItem(L, item, roomy));
         EXPECT_EQ(lua_gettop(L), 1);
-        ItemRef back = akSupport::popPListItem(L, 1);
+        ItemRef back = akSupport::popPListItem(L, 1, roomy);
         lua_settop(L, 0);
         return back;
     }
 
     lua_State* L;
+    akSupport::LuaPListBudget roomy{1'000'000, 1u << 30};
 };
 
 double doubleAt(const ItemRef& array, int i)
@@ -119,6 +120,46 @@ TEST_F(LuaPList, SelfContainingTablesFailInsteadOfRecursing)
     EXPECT_EQ(shared->size(), 2);
 }
 
+// A table that others share is copied once per mention: every copy and every
+// text's bytes count, so a few hundred bytes of Lua cannot make gigabytes.
+TEST_F(LuaPList, ConversionsStopWhenTheBudgetIsSpent)
+{
+    const char* const shared =
+        "(function() local t = {} for i = 1, 32 do t[i] = i end "
+        "for level = 1, 4 do local u = {} for i = 1, 32 do u[i] = t end t = u end return t end)()";
+    const char* const texts = "(function() local s = ('x'):rep(1000000) local t = {} "
+                              "for i = 1, 100 do t[i] = s end return t end)()";
+    roomy = {100'000, 1u << 30};
+    EXPECT_FALSE(pop(shared));
+    EXPECT_TRUE(roomy.exceeded);
+    EXPECT_LE(roomy.items, 0);
+    roomy = {100'000, 10u << 20};
+    EXPECT_FALSE(pop(texts));
+    EXPECT_TRUE(roomy.exceeded);
+
+    // The same walls going out: an item holding one array 32 times, 4 deep.
+    vx::Reference<akPLST::Array> item = new akPLST::Array;
+    for (int i = 0; i < 32; ++i)
+        item->insert(new akPLST::Double(i));
+    for (int level = 0; level < 4; ++level) {
+        vx::Reference<akPLST::Array> outer = new akPLST::Array;
+        for (int i = 0; i < 32; ++i)
+            outer->insert(item);
+        item = outer;
+    }
+    roomy = {100'000, 1u << 30};
+    EXPECT_FALSE(akSupport::pushPListItem(L, item, roomy));
+    EXPECT_TRUE(roomy.exceeded);
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_TRUE(lua_isnil(L, 1));
+
+    // What fits is converted whole, and spends what it made.
+    roomy = {1'000, 1u << 20};
+    ASSERT_TRUE(pop("{ 'ab', { x = 1 } }"));
+    EXPECT_FALSE(roomy.exceeded);
+    EXPECT_EQ(roomy.items, 1'000 - 5);
+}
+
 TEST_F(LuaPList, NestingDepthIsBounded)
 {
     const auto nested = [](int depth) {
@@ -133,7 +174,7 @@ TEST_F(LuaPList, NegativeIndexIsTakenFromTheTop)
 {
     lua_pushnumber(L, 7);
     lua_pushboolean(L, 1);
-    EXPECT_EQ(akPLST::asDouble(akSupport::popPListItem(L, -2))->value(), 7);
+    EXPECT_EQ(akPLST::asDouble(akSupport::popPListItem(L, -2, roomy))->value(), 7);
     EXPECT_EQ(lua_gettop(L), 2);
 }
 
@@ -159,7 +200,7 @@ TEST_F(LuaPList, PushedItemsReadBackEqual)
 
 TEST_F(LuaPList, PushBalancesTheStack)
 {
-    EXPECT_TRUE(akSupport::pushPListItem(L, {}));
+    EXPECT_TRUE(akSupport::pushPListItem(L, {}, roomy));
     EXPECT_EQ(lua_gettop(L), 0);
 
     // A null element becomes nil, which leaves its key out of the table.
@@ -181,7 +222,7 @@ TEST_F(LuaPList, PushOfAnOverDeepItemGivesNil)
         innermost = next.get();
     }
     lua_pushinteger(L, 42);
-    EXPECT_FALSE(akSupport::pushPListItem(L, outer));
+    EXPECT_FALSE(akSupport::pushPListItem(L, outer, roomy));
     ASSERT_EQ(lua_gettop(L), 2);
     EXPECT_TRUE(lua_isnil(L, 2));
     EXPECT_EQ(lua_tointeger(L, 1), 42);

@@ -1,7 +1,8 @@
 // libFuzzer entry over a script: any bytes, run by the scripting bridge in a
-// fresh interpreter whose table ak reaches a few named functions (among them
-// runScript and destroyLuaState, which take interpreter handles), must end
-// in output or a failure text, never a crash, a leak, a hang or an outsized
+// fresh interpreter whose table ak reaches what a real script's does (the
+// core, host and script functions, without an application or a folder for
+// files) and a few functions that take and give values, must end in output
+// or a failure text, never a crash, a leak, a hang or an outsized
 // allocation.
 //
 // Input: the script's text. The test build replays tests/data/Scripts/corpus.
@@ -10,7 +11,9 @@
 #include "Framework/Support/akSupportAccess.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportContextController.h"
+#include "Framework/UI/akUICoreFunctions.h"
 #include "Framework/UI/akUIFunctionTable.h"
+#include "Framework/UI/akUIHostFunctions.h"
 #include "Framework/UI/akUIRunScript.h"
 
 #include <cstdint>
@@ -50,15 +53,12 @@ struct FuzzEngine {
     FuzzEngine()
     {
         using akSupport::Context;
+        akUI::addCoreFunctions(table);
+        akUI::addHostFunctions(table);
+        akUI::addScriptFunctions(table);
         table.add(akUI::Function(akDYD::makeFunction("echo", &fuzzEcho), Context::Const));
         table.add(akUI::Function(akDYD::makeFunction("join", &fuzzJoin), Context::Momentary));
         table.add(akUI::Function(akDYD::makeFunction("fail", &fuzzFail), Context::Bare));
-        // Without createLuaState: an interpreter made by name lives until it
-        // is destroyed by name, which a fuzzed script rarely does.
-        akUI::FunctionTable scriptFunctions;
-        akUI::addScriptFunctions(scriptFunctions);
-        table.add(scriptFunctions.find("runScript"));
-        table.add(scriptFunctions.find("destroyLuaState"));
         services.add(&table);
         services.add<akSupport::ContextController>(&controller);
         akSupport::setCallInfoFunc([this]() -> akSupport::CallInfo& { return services; });

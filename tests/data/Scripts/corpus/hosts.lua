@@ -1,0 +1,6 @@
+ak.print(pcall(ak.compressFile, "a.kpf", "/tmp/b.kpf"))
+ak.print(pcall(ak.openDocumentWithFilenameNoConfirm, "../x.kpf"))
+ak.print(pcall(ak.renderThumbnail, 30000, 30000))
+ak.print(pcall(ak.saveDocumentAsWithThumbSize, "x.kpf", 1e9, 1e9))
+ak.sleep(10)
+ak.sleep(1e300)

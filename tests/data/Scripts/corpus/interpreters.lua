@@ -1,0 +1,6 @@
+local child = ak.createLuaState()
+ak.print(ak.runScript(child, "ak.print(string.rep('x', 3)) local g = ak.createLuaState() ak.print(g)"))
+ak.print(pcall(ak.runScript, "ptr:0x1", "ak.print(1)"))
+ak.print(pcall(ak.destroyLuaState, "ptr:0x2"))
+ak.print(ak.runScript(child, "while true do end"))
+ak.destroyLuaState(child)
