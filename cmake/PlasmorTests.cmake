@@ -16,6 +16,10 @@
 # a precompiled header of their own, as one built without it does not fit.
 # RUN_UNDER <command>... runs the executable through that command (a virtual
 # display, say: PLASMOR_VIRTUAL_DISPLAY).
+# ENVIRONMENT <VAR=value>... sets those variables for every run.
+# SHARDS <n> splits the cases over n ctest entries, <target>.1 to <target>.n
+# (GoogleTest's sharding), so that spare cores run a long executable's cases
+# at once; each shard pays only the executable's start again.
 # The command that runs a test on a virtual display of its own, for tests
 # that need a real one (windows, the web engine); empty without xvfb-run.
 find_program(XVFB_RUN xvfb-run)
@@ -28,7 +32,7 @@ if(XVFB_RUN)
 endif()
 
 function(plasmor_add_gtest target)
-  cmake_parse_arguments(T "QT" "AGAIN_ONLY" "AGAIN_WITH;RUN_UNDER" ${ARGN})
+  cmake_parse_arguments(T "QT" "AGAIN_ONLY;SHARDS" "AGAIN_WITH;RUN_UNDER;ENVIRONMENT" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -53,9 +57,19 @@ function(plasmor_add_gtest target)
   # to match an old C library's header layout for one and reads past it, so
   # that guess is switched off; and the software driver rasterises on the
   # calling thread, leaving fewer threads alive at exit.
-  set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0;LP_NUM_THREADS=0")
-  add_test(NAME ${target} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${lsan}")
+  set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0" LP_NUM_THREADS=0
+          ${T_ENVIRONMENT})
+  if(T_SHARDS)
+    foreach(shard RANGE 1 ${T_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${target}.${shard} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
+      set_tests_properties(${target}.${shard} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    add_test(NAME ${target} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
+  endif()
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)
     set(filter)
@@ -63,7 +77,7 @@ function(plasmor_add_gtest target)
       set(filter --gtest_filter=${T_AGAIN_ONLY})
     endif()
     add_test(NAME ${target}${suffix} COMMAND ${target} --gtest_brief=1 ${filter})
-    set_tests_properties(${target}${suffix} PROPERTIES ENVIRONMENT "${T_AGAIN_WITH};${lsan}")
+    set_tests_properties(${target}${suffix} PROPERTIES ENVIRONMENT "${env};${T_AGAIN_WITH}")
   endif()
 endfunction()
 

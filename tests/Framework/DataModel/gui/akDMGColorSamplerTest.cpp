@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "Components/Image/defn/vxImageTypedImage.h"
@@ -17,6 +18,9 @@ namespace {
 
 class DMGColorSampler : public testing::Test {
 protected:
+    // A value, not a vector: the fixture fills every texel of every chart.
+    using Channels = std::array<long, 4>;
+
     DMGColorSampler()
     {
         txn.startTransaction();
@@ -27,7 +31,7 @@ protected:
             auto* bytes = static_cast<unsigned char*>(image.rawData());
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
-                    const std::vector<long> t = texel(x, y, c);
+                    const Channels t = texel(x, y, c);
                     std::copy(t.begin(), t.end(), bytes + 4 * (y * image.width() + x));
                 }
         }
@@ -46,12 +50,12 @@ protected:
 
     /// What each chart's texel (x, y) holds: the low bytes of x and y, their
     /// high nibbles, the chart (images are at most 4096 texels a side).
-    static std::vector<long> texel(int x, int y, int chart)
+    static Channels texel(int x, int y, int chart)
     {
         return {x & 255, y & 255, (x >> 8) * 16 + (y >> 8), chart};
     }
     /// The paint colour's channels, stored from 0 to 1, as bytes.
-    std::vector<long> sampled() const
+    Channels sampled() const
     {
         const vxUtil::Color c = akSupport::get<vxUtil::Color>(color);
         return {std::lround(c.red * 255), std::lround(c.green * 255), std::lround(c.blue * 255),
@@ -97,11 +101,11 @@ TEST_F(DMGColorSampler, AMissOrASessionWithoutTheColourChangesNothing)
 {
     akSupport::set(color, vxUtil::Color{1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 4 / 255.0f}, akSupport::ModComplete);
     sampler.apply(*mesh, camera, vxLinear::Point2(2, 2));  // beside the cube
-    EXPECT_EQ(sampled(), (std::vector<long>{1, 2, 3, 4}));
+    EXPECT_EQ(sampled(), (Channels{1, 2, 3, 4}));
 
     services = akSupport::CallInfo();
     sampler.apply(*mesh, camera, vxLinear::Point2(200, 200));
-    EXPECT_EQ(sampled(), (std::vector<long>{1, 2, 3, 4}));
+    EXPECT_EQ(sampled(), (Channels{1, 2, 3, 4}));
 }
 
 }  // namespace

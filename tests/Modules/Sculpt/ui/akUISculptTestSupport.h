@@ -32,7 +32,6 @@
 #include "Framework/UI/akUIInitialize.h"
 #include "Framework/UI/akUIToolInfo.h"
 #include "Framework/UI/akUIUndoManager.h"
-#include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
@@ -41,6 +40,7 @@
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
 #include "Modules/Sculpt/ui/akUISculptInitialize.h"
+#include "Modules/Sculpt/ui/akUIBakedFigure.h"
 #include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 
@@ -138,12 +138,12 @@ protected:
     void withFigure()
     {
         akDMD::Skeleton* skeleton = withSkeleton();
-        akDMA::ImpToSculptMesh bake;
-        vxUtil::Progress progress;
-        ASSERT_TRUE(bake.run(*vxOS::AppOutput::getInstance(), *skeleton, progress));
         {
             akSupport::Context step(host->app.get(), akSupport::Context::Momentary);
-            sculpt = akDMD::createSculptMesh(bake.takeMesh(*document()->undoManager()->getDataModelManager()));
+            vx::Reference<akSCP::Mesh> baked =
+                sculptbake::bakedStartingFigure(*skeleton, *document()->undoManager()->getDataModelManager());
+            ASSERT_TRUE(baked);
+            sculpt = akDMD::createSculptMesh(baked);
             akSupport::ci().get<akDMD::Document>()->addObject(sculpt->owner());
             hideBody(skeleton);
         }

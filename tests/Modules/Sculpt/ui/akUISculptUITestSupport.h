@@ -21,12 +21,12 @@
 #include "Framework/UI/akUIInitializeMessages.h"
 #include "Framework/UI/akUIToolSet.h"
 #include "Framework/UI/akUIUndoManager.h"
-#include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
 #include "Modules/Sculpt/ui/akUISculptInitialize.h"
+#include "Modules/Sculpt/ui/akUIBakedFigure.h"
 #include "Modules/Sculpt/ui/tools/akUISculptChartUVDisplayTool.h"
 #include "Modules/Sculpt/ui/tools/akUISculptRenderTool.h"
 #include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
@@ -113,18 +113,9 @@ protected:
             akDMA::skelCreateBlank(skeleton);
             mod.send();
         }
-        akDMA::ImpToSculptMesh bake;
-        {
-            akSupport::Context look(host.app.get(), akSupport::Context::Const);
-            vxUtil::Progress progress;
-            testing::internal::CaptureStdout();
-            const bool baked = bake.run(*vxOS::AppOutput::getInstance(), *skeleton, progress);
-            testing::internal::GetCapturedStdout();
-            EXPECT_TRUE(baked);
-        }
         akSupport::Context step(host.app.get(), akSupport::Context::Momentary);
-        akDMD::SculptMesh* sculpt =
-            akDMD::createSculptMesh(bake.takeMesh(*document()->undoManager()->getDataModelManager()));
+        akDMD::SculptMesh* sculpt = akDMD::createSculptMesh(
+            sculptbake::bakedStartingFigure(*skeleton, *document()->undoManager()->getDataModelManager()));
         akDMD::Document* model = akSupport::ci().get<akDMD::Document>();
         model->deleteObject(skeleton->owner());
         model->addObject(sculpt->owner());
