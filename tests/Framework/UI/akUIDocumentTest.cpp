@@ -175,7 +175,7 @@ TEST_F(DocumentTest, NamesHandedToTheScreensLastUntilTheNextDocument)
         Context later(host.app.get(), mode);
         EXPECT_TRUE(keys.findKey(name)) << "the screens fetch it in a later call";
     }
-    call("newDocumentNoConfirm");
+    call("newDocumentSkipConfirm");
     EXPECT_FALSE(keys.findKey(name));
     EXPECT_EQ(calls.removed, 1);
 }
