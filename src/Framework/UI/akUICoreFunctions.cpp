@@ -83,9 +83,9 @@ bool newDocument()
 {
     return replaceDocument("newDocument", [](Application& app) { return app.newDocument(); });
 }
-bool newDocumentNoConfirm()
+bool newDocumentSkipConfirm()
 {
-    return replaceDocument("newDocumentNoConfirm", [](Application& app) { return app.newDocument(); });
+    return replaceDocument("newDocumentSkipConfirm", [](Application& app) { return app.newDocument(); });
 }
 bool openDocument()
 {
@@ -315,7 +315,7 @@ void addCoreFunctions(FunctionTable& table)
 {
     using akSupport::Context;
     addCoreRow(table, "newDocument", &newDocument, Context::AppOnly);
-    addCoreRow(table, "newDocumentNoConfirm", &newDocumentNoConfirm, Context::AppOnly);
+    addCoreRow(table, "newDocumentSkipConfirm", &newDocumentSkipConfirm, Context::AppOnly);
     addCoreRow(table, "openDocument", &openDocument, Context::AppOnly);
     addCoreRow(table, "openDocumentWithFilename", &openDocumentWithFilename, Context::AppOnly);
     addCoreRow(table, "openDocumentWithFilenameNoConfirm", &openDocumentWithFilenameNoConfirm, Context::AppOnly);

@@ -3,7 +3,7 @@
 #include "Framework/Support/akSupportEnv.h"
 #include "Framework/UI/akUIUndoManager.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -11,19 +11,13 @@ namespace akUI {
 
 namespace {
 
-// The variable's value when it is wholly a positive decimal number no
-// larger than `largest`; else 0.
-unsigned long positiveDecimal(const akSupport::EnvVarCode& code, unsigned long largest)
+// The variable read as atoi() reads it: its leading decimal digits (after
+// blanks and a sign), 0 without them or when unset; a number beyond a
+// long's range stops at its bound.
+long leadingDecimal(const akSupport::EnvVarCode& code)
 {
     const char* text = akSupport::env(code);
-    if (!text || *text < '0' || *text > '9')
-        return 0;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > largest)
-        return 0;
-    return value;
+    return text ? std::strtol(text, nullptr, 10) : 0;
 }
 
 }  // namespace
@@ -47,14 +41,14 @@ DocumentUndo::DocumentUndo(UndoManager& undo) : mUndo(undo)
 
 int DocumentUndo::undoLimitFromEnvironment()
 {
-    const unsigned long limit = positiveDecimal(akSupport::kEnvUndoLimit, INT_MAX);
+    const long limit = std::clamp<long>(leadingDecimal(akSupport::kEnvUndoLimit), INT_MIN, INT_MAX);
     return limit ? static_cast<int>(limit) : kDefaultUndoLimit;
 }
 
 unsigned long DocumentUndo::memoryLimitFromEnvironment()
 {
-    const unsigned long limit = positiveDecimal(akSupport::kEnvUndoMemoryLimit, ULONG_MAX);
-    return limit ? limit : kDefaultMemoryLimit;
+    const long limit = leadingDecimal(akSupport::kEnvUndoMemoryLimit);
+    return limit ? static_cast<unsigned long>(limit) : kDefaultMemoryLimit;
 }
 
 akTXN::State* DocumentUndo::currentState() const
@@ -65,8 +59,13 @@ akTXN::State* DocumentUndo::currentState() const
 
 void DocumentUndo::setModifiedState(bool modified)
 {
-    mSavedState = modified ? nullptr : currentState();
     updateModified(modified);
+}
+
+void DocumentUndo::onSaved()
+{
+    mSavedState = currentState();
+    updateModified(false);
 }
 
 void DocumentUndo::onUndoStateDestroyed(akTXN::State* state)

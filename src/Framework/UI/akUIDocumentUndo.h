@@ -31,16 +31,17 @@ public:
     DocumentUndo(const DocumentUndo&) = delete;
     DocumentUndo& operator=(const DocumentUndo&) = delete;
 
-    /// A positive decimal number in the variable, else the default: unset,
-    /// empty, 0, negative, too large or not wholly a number.
+    /// The variable's leading decimal number ("3x" is 3), else the default
+    /// when it is unset or reads as 0. A negative number passes unchanged.
     static int undoLimitFromEnvironment();
     static unsigned long memoryLimitFromEnvironment();
 
     bool isDocumentModified() const { return mModified; }
-    /// True forgets the saved state; false takes the current state as saved.
+    /// Sets the flag only: the saved state stays, so moving back to it still
+    /// clears the flag.
     void setModifiedState(bool modified);
     /// After a save: the current state is the saved one.
-    void onSaved() { setModifiedState(false); }
+    void onSaved();
 
     /// The modified flag changed.
     vxRTB::SignalVoid sigModifiedState;

@@ -1,6 +1,5 @@
 #include "Framework/UI/akUITools.h"
 
-#include "Components/Base/Utility/vxUtilError.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 #include "Framework/Transaction/IO/akTXNSerializer.h"
@@ -137,7 +136,7 @@ void invokeTool(Tools& tools, const vxString::CString& name)
         return;
     }
     if (!tools.isTool(name))
-        throw vxUtil::Error(1, "unknown tool or action: %s", name.asChar());
+        return;
     UndoManager* undo = akSupport::ci().get<UndoManager>();
     undo->preInvokeTool();
     tools.clearCurrent();

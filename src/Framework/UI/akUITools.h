@@ -62,9 +62,8 @@ private:
 
 /// The document's tool switch: runs the action of that name, or else makes
 /// the named tool current between the undo manager's tool hooks (the old
-/// tool is gone before the hooks close its session). Throws vxUtil::Error
-/// "unknown tool or action: <name>", changing nothing, for a name that is
-/// neither.
+/// tool is gone before the hooks close its session). A name that is neither
+/// changes nothing.
 void invokeTool(Tools& tools, const vxString::CString& name);
 
 }  // namespace akUI

@@ -258,7 +258,7 @@ TEST(ApplicationUndoLimits, ComeFromTheEnvironment)
         unsigned long memoryLimit;
     };
     for (const Case& c : {Case{nullptr, nullptr, 12, 25165824ul}, Case{"3", "1000", 3, 1000ul},
-                          Case{"0", "x", 12, 25165824ul}}) {
+                          Case{"3x", "77 bytes", 3, 77ul}, Case{"0", "x", 12, 25165824ul}}) {
         ScopedEnv limit("AK_UNDO_LIMIT", c.limit);
         ScopedEnv memory("AK_UNDO_MEMORY_LIMIT", c.memory);
         HeadlessHost other;

@@ -1,5 +1,6 @@
 #include "Components/Base/Utility/vxUtilError.h"
 #include "Components/GL/vxGLTestSupport.h"
+#include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Components/Geometry/defn/spatial/vxGeomEyeSpaceFrustum.h"
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
 #include "Components/KRCache/vxKRCacheTestKeys.h"
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,7 +177,7 @@ TEST_F(DocumentTest, NamesHandedToTheScreensLastUntilTheNextDocument)
         Context later(host.app.get(), mode);
         EXPECT_TRUE(keys.findKey(name)) << "the screens fetch it in a later call";
     }
-    call("newDocumentNoConfirm");
+    call("newDocumentSkipConfirm");
     EXPECT_FALSE(keys.findKey(name));
     EXPECT_EQ(calls.removed, 1);
 }
@@ -221,6 +223,7 @@ TEST_F(DocumentTest, SavedDocumentReopensWithTheBroadcastsInOrder)
     EXPECT_FALSE(boolOf(call("saveDocument"))) << "an untitled document has no name to save under";
     EXPECT_FALSE(boolOf(call("saveDocumentAs")));
     change(1);
+    call("resizeViewport", {numberArg(800), numberArg(600)});
     ASSERT_TRUE(boolOf(call("saveDocumentAsWithThumbSize", {textArg(path("a.kpf")), numberArg(64), numberArg(48)})));
     EXPECT_EQ(textOf(call("getCurrentDocumentFilename")), path("a.kpf"));
     EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
@@ -229,8 +232,20 @@ TEST_F(DocumentTest, SavedDocumentReopensWithTheBroadcastsInOrder)
     EXPECT_TRUE(boolOf(call("isValidPacketFile", {textArg(path("a.kpf"))})));
     EXPECT_EQ(textOf(call("getDocumentFileThumbnail", {textArg(path("missing.kpf"))})), "");
 
+    const vxGeom::Camera saved = document()->model()->camera()->get();
     ASSERT_TRUE(boolOf(call("openDocumentWithFilename", {textArg(path("a.kpf"))})));
     EXPECT_EQ(broadcasts, (std::vector<std::string>{"restored", "new (restored)"}));
+    // The view and its projection come back (near and far follow the scene).
+    const vxGeom::Camera& reopened = document()->model()->camera()->get();
+    vxGeom::AngleAspect savedAngles, reopenedAngles;
+    saved.getFrustum(savedAngles);
+    reopened.getFrustum(reopenedAngles);
+    EXPECT_NEAR(reopenedAngles.getAngleOfViewRad(), savedAngles.getAngleOfViewRad(), 1e-9);
+    EXPECT_NEAR(reopenedAngles.getAspectRatio(), 4.0 / 3.0, 1e-9);
+    vxLinear::AffineMatrix savedView, reopenedView;
+    saved.getWorldToEye(savedView);
+    reopened.getWorldToEye(reopenedView);
+    EXPECT_TRUE(reopenedView == savedView);
     EXPECT_EQ(textOf(call("getCurrentDocumentFilename")), path("a.kpf"));
     EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
     EXPECT_FALSE(boolOf(call("canCurrentDocumentUndo"))) << "the history begins at the opened state";
@@ -331,7 +346,15 @@ TEST_F(DocumentTest, DispatchedEventsReachTheDocument)
 
 TEST_F(DocumentTest, ResizeKeepsTheDefaultVerticalExtent)
 {
+    // 55 degrees, not the 90 of a bare geometry camera.
+    auto angleOfView = [this] {
+        vxGeom::AngleAspect angles;
+        document()->model()->camera()->get().getFrustum(angles);
+        return angles.getAngleOfViewRad();
+    };
+    EXPECT_NEAR(angleOfView(), 55 * M_PI / 180, 1e-12) << "a new document";
     call("resizeViewport", {numberArg(800), numberArg(600)});
+    EXPECT_NEAR(angleOfView(), 55 * M_PI / 180, 1e-12);
     const vxGeom::Camera& camera = document()->model()->camera()->get();
     vxGeom::EyeSpaceFrustum frustum;
     camera.getFrustum(frustum);

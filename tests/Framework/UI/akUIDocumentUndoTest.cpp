@@ -2,6 +2,7 @@
 
 #include "akUIUndoTestSupport.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -26,7 +27,7 @@ private:
     const char* mName;
 };
 
-TEST(DocumentUndoLimits, EnvironmentOverridesFallBackOnBadText)
+TEST(DocumentUndoLimits, EnvironmentOverridesReadTheirLeadingDigits)
 {
     const struct {
         const char* text;
@@ -37,12 +38,14 @@ TEST(DocumentUndoLimits, EnvironmentOverridesFallBackOnBadText)
         {"", 12, 0x1800000},
         {"0", 12, 0x1800000},
         {"abc", 12, 0x1800000},
-        {"12abc", 12, 0x1800000},
-        {"-3", 12, 0x1800000},
-        {" 5", 12, 0x1800000},
-        {"99999999999999999999999", 12, 0x1800000},
+        {"x3", 12, 0x1800000},
+        {"3x", 3, 3},
+        {"77 bytes", 77, 77},
+        {" 5", 5, 5},
         {"5", 5, 5},
         {"1000000", 1000000, 1000000},
+        {"-3", -3, static_cast<unsigned long>(-3L)},
+        {"99999999999999999999999", INT_MAX, static_cast<unsigned long>(LONG_MAX)},
     };
     for (const auto& c : cases) {
         ScopedUndoEnv limit("AK_UNDO_LIMIT", c.text);
@@ -101,6 +104,24 @@ TEST_F(DocumentUndoTest, ModifiedFollowsTheSavedState)
     EXPECT_FALSE(document.isDocumentModified());
     document.setModifiedState(true);
     EXPECT_TRUE(document.isDocumentModified());
+}
+
+TEST_F(DocumentUndoTest, SettingTheFlagKeepsTheSavedState)
+{
+    change(1);
+    document.onSaved();
+    change(2);
+    document.setModifiedState(false);
+    EXPECT_FALSE(document.isDocumentModified());
+    log.clear();
+    undo.undo();  // to the saved state: unchanged, still unmodified
+    EXPECT_EQ(log, "status; ");
+    undo.redo();
+    EXPECT_TRUE(document.isDocumentModified());
+    document.setModifiedState(true);
+    log.clear();
+    undo.undo();  // back to the saved state clears the flag
+    EXPECT_EQ(log, "unmodified; status; ");
 }
 
 }  // namespace

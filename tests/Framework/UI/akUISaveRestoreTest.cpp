@@ -170,7 +170,7 @@ TEST_F(SaveRestoreTest, AnImportFramesTheMergedSceneOnceAndAFailedOneLeavesTheCa
     ASSERT_TRUE(static_cast<const akPLST::Bool&>(
                     *call("saveDocumentAsWithThumbSize", {text(path("cube.kpf")), number(16), number(16)})->item())
                     .value());
-    call("newDocumentNoConfirm");
+    call("newDocumentSkipConfirm");
     {
         Context far(host.app.get(), Context::Transient);
         vxGeom::Camera& camera = document()->model()->camera()->modifyCameraDirectly();

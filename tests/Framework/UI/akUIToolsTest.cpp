@@ -1,5 +1,4 @@
 #include "Framework/UI/akUITools.h"
-#include "Components/Base/Utility/vxUtilError.h"
 #include "Framework/Support/Properties/akSupportPropertyAccess.h"
 #include "Framework/Support/Properties/akSupportPropertySet.h"
 #include "Framework/Support/Properties/akSupportPropertyT.h"
@@ -169,13 +168,13 @@ TEST_F(ToolsTest, ActionsEndTheCurrentToolAndStartTheToolTheyName)
     }
 }
 
-TEST_F(ToolsTest, AnUnknownNameIsAnErrorThatChangesNothing)
+TEST_F(ToolsTest, AnUnknownNameChangesNothing)
 {
     invoke("PaintBrush");
     toolLog.clear();
     for (const char* name : {"NoSuchBrush", "paintbrush", ""}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(akUI::invokeTool(*tools, name), vxUtil::Error);
+        EXPECT_NO_THROW(akUI::invokeTool(*tools, name));
     }
     EXPECT_TRUE(toolLog.empty());
     EXPECT_EQ(tools->getCurrent(), "PaintBrush");

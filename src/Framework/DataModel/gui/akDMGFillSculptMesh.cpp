@@ -10,16 +10,23 @@
 
 namespace akDMG {
 
-void fillSculptMesh(akDMD::SculptMesh* mesh, const vxUtil::BitField& charts, const vxUtil::Color& color,
-                    bool alphaOnly, bool updateGutters)
+void fillSculptMesh(akDMD::SculptMesh* mesh, const vxUtil::BitField& charts, const vxUtil::Color& color, bool alphaOnly,
+                    bool updateGutters)
 {
-    lockChartTextures(*mesh, charts);
     vx::Reference<akGR::FillChartShader> shader(new akGR::FillChartShader(alphaOnly));
     shader->mColor.mValue = color;
     akGR::DrawSystem& drawSystem = *akGR::currentDrawSystem();
     int owner = 0;
+    lockChartTextures(*mesh, charts);
     drawSystem.getDrawData(&owner, true);
-    rasterizeCharts(*mesh, charts, shader.get(), &owner);
+    try {
+        rasterizeCharts(*mesh, charts, shader.get(), &owner);
+    } catch (...) {
+        // A texture left locked would never leave the cache.
+        drawSystem.deleteDrawData(&owner);
+        unlockChartTextures(*mesh, charts);
+        throw;
+    }
     drawSystem.deleteDrawData(&owner);
 
     akDMD::TypedMod<akDMD::SculptMesh> modification(mesh);

@@ -7,7 +7,8 @@
 namespace akGR {
 
 /// Holds a key's entry; lock() takes the cache lock and answers the resource,
-/// made when needed; unlock() releases the lock.
+/// made when needed (when making it throws, the lock is not kept); unlock()
+/// releases the lock.
 class ResourceAccess {
 public:
     explicit ResourceAccess(vxKRCache::Shim* shim) : mShim(shim) {}
@@ -18,7 +19,14 @@ protected:
     {
         vxKRCache::Manager& manager = vxKRCache::managerOfKey(mShim.get());
         manager.lockResource(mShim);
-        return *static_cast<R*>(manager.access(mShim.get()));
+        try {
+            return *static_cast<R*>(manager.access(mShim.get()));
+        } catch (...) {
+            // A resource that could not be made stays unlocked, or the
+            // cache could never let its entry go.
+            manager.unlockResource(mShim);
+            throw;
+        }
     }
     template <class R>
     R& resource() const

@@ -9,6 +9,7 @@
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akImageConvert.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akString.h"
 #include "Framework/Platform/Bridge/akTimers.h"
@@ -30,6 +31,8 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+const char* const akAppDidEnterBackgroundNotification = "akAppDidEnterBackgroundNotification";
 
 namespace {
 
@@ -237,6 +240,7 @@ void akAppDelegate::didEnterBackground()
         saveTemporaryFile();
     }
     applicationDidEnterBackground();
+    akNotificationCenter::defaultCenter().post(QString::fromLatin1(akAppDidEnterBackgroundNotification));
 }
 
 void akAppDelegate::willTerminate()

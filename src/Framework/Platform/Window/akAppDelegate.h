@@ -19,6 +19,11 @@ class QWidget;
 class RTBNotificationCenter;
 class akTimers;
 
+/// Posted on the default notification centre, with no sender, each time the
+/// application has entered the background (minimised, hidden, suspended or
+/// quitting), after the delegate's own handling.
+extern const char* const akAppDidEnterBackgroundNotification;
+
 /// Makes the engine application with the platform's timers, factory and
 /// image reader and makes it the platform's application; at launch gives
 /// it the first document, shows the one window of 768 x 1024 points with

@@ -10,8 +10,37 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointerEvent>
+
 #include <QSurfaceFormat>
 #include <QVariant>
+#include <cstdio>
+
+namespace {
+
+// GL errors are only reported: drawing goes on.
+void logGLErrors(QOpenGLFunctions& gl)
+{
+    for (GLenum error = gl.glGetError(); error != GL_NO_ERROR; error = gl.glGetError())
+        qWarning("akGLRenderer GL error: 0x%x", error);
+}
+
+const char* framebufferStatusName(GLenum status)
+{
+    switch (status) {
+    case GL_FRAMEBUFFER_COMPLETE:
+        return "GL_FRAMEBUFFER_COMPLETE";
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+        return "GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT";
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
+        return "GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT";
+    case GL_FRAMEBUFFER_UNSUPPORTED:
+        return "GL_FRAMEBUFFER_UNSUPPORTED";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 /// Follows the application's current document and asks the view for a
 /// frame whenever that document asks to be drawn.
@@ -81,9 +110,23 @@ void akGLView::initializeGL()
     akSetPlatformGLActivator([this] { makeCurrent(); });
 }
 
+// The widget has just remade its framebuffer at the new size.
 void akGLView::resizeGL(int, int)
 {
+    checkFramebuffer();
     sendViewportSize();
+}
+
+void akGLView::checkFramebuffer()
+{
+    QOpenGLFunctions& gl = *context()->functions();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (const char* name = framebufferStatusName(status))
+        std::printf("%s\n", name);
+    logGLErrors(gl);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        qWarning("Failed to make complete framebuffer object %x", status);
 }
 
 // The engine's viewport is the view in device pixels.
@@ -100,9 +143,11 @@ void akGLView::sendViewportSize()
 
 void akGLView::paintGL()
 {
-    context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    QOpenGLFunctions& gl = *context()->functions();
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     if (akUI::Document* document = mApplication.getCurrentDocument())
         document->draw();
+    logGLErrors(gl);
     ++mFramesDrawn;
 }
 
@@ -117,7 +162,10 @@ bool akGLView::event(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        translate(static_cast<QPointerEvent&>(*event));
+        // Without a context nothing is drawn, so nothing may be touched.
+        if (isValid())
+            translate(static_cast<QPointerEvent&>(*event));
+        event->accept();
         return true;
     default:
         return QOpenGLWidget::event(event);
@@ -126,7 +174,6 @@ bool akGLView::event(QEvent* event)
 
 void akGLView::translate(QPointerEvent& event)
 {
-    event.accept();
     const bool began = event.type() == QEvent::TouchBegin || event.type() == QEvent::MouseButtonPress;
     const bool ended = event.type() == QEvent::TouchEnd || event.type() == QEvent::MouseButtonRelease;
     const bool cancelled = event.type() == QEvent::TouchCancel;

@@ -28,7 +28,8 @@ public:
 /// translator. Once its context exists, the view is the platform's GL
 /// activator: every entry into the engine makes its context current, with
 /// defaultFramebufferObject() bound. The platform's application must be
-/// set. Main thread only.
+/// set. Touches are ignored while the view has no context. GL errors and
+/// an incomplete framebuffer are logged; drawing goes on. Main thread only.
 class akGLView : public QOpenGLWidget {
 public:
     explicit akGLView(akUI::Application& application, QWidget* parent = nullptr);
@@ -60,6 +61,7 @@ private:
     class RedrawHandler;
 
     void sendViewportSize();
+    void checkFramebuffer();
     void translate(QPointerEvent& event);
 
     akUI::Application& mApplication;

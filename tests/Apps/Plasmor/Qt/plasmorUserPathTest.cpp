@@ -226,14 +226,6 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);
     EXPECT_TRUE(fingerprint() == beforeClosing) << "the reopened document equals the saved one";
-    {
-        QFile a("/tmp/fp-before.kpf");
-        a.open(QIODevice::WriteOnly);
-        a.write(beforeClosing);
-        QFile b("/tmp/fp-after.kpf");
-        b.open(QIODevice::WriteOnly);
-        b.write(fingerprint());
-    }
     picture("reopened");
 
     // Undo and redo of the last edit, from the corners.

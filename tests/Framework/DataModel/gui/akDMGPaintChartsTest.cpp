@@ -1,7 +1,7 @@
 // Filling charts on the GPU, the read-back into their images, the texture
 // preparation, and a read-back that fails.
-#include "Framework/DataModel/gui/akDMGFillSculptMesh.h"
 #include "Framework/DataModel/gui/akDMGPaintCharts.h"
+#include "Framework/DataModel/gui/akDMGFillSculptMesh.h"
 #include "Framework/DataModel/gui/akDMGPrepareTextures.h"
 
 #include "Components/Render/gl/vxRenGLFBOTexture2D.h"
@@ -198,6 +198,18 @@ TEST_F(PaintCharts, AChartThatCannotBeReadBackKeepsItsImageAndItsUndo)
     EXPECT_EQ(chartImage(c), start);
     services.txn.rollToState(after.get());
     EXPECT_EQ(chartImage(c), start);
+}
+
+TEST_F(PaintCharts, AFillThatThrowsLeavesNoChartTextureLocked)
+{
+    // A draw system that never drew has no device: painting a chart throws.
+    akGR::DrawSystem bare(loader);
+    services.table.remove(drawSystem.get());
+    services.table.add(&bare);
+    EXPECT_ANY_THROW(akDMG::fillSculptMesh(sculpt, only(front->mIndex), vxUtil::Color(1, 0, 0, 1), false, false));
+    services.table.remove(&bare);
+    services.table.add(drawSystem.get());
+    EXPECT_FALSE(shading().getFBOKey(front).shim()->isLocked());
 }
 
 }  // namespace

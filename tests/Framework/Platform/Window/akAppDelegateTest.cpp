@@ -7,6 +7,7 @@
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportCallInfo.h"
@@ -151,6 +152,21 @@ TEST_F(AppDelegateTest, TheFlagDecidesWhetherTheParkedProjectIsUsed)
     app.shouldRestoreTemp = false;
     app.didEnterBackground();
     EXPECT_FALSE(app.haveTemporaryFile());
+}
+
+// The screens hear of every departure, quitting and minimising included,
+// once the project is parked.
+TEST_F(AppDelegateTest, GoingToTheBackgroundIsPostedAfterParking)
+{
+    DelegateUnderTest& app = launch();
+    std::vector<bool> parkedWhenPosted;
+    akNotificationCenter& centre = akNotificationCenter::defaultCenter();
+    const akNotificationCenter::Token token =
+        centre.addObserver(QString::fromLatin1(akAppDidEnterBackgroundNotification),
+                           [&](const akNotification&) { parkedWhenPosted.push_back(app.haveTemporaryFile()); });
+    app.didEnterBackground();
+    centre.removeObserver(token);
+    EXPECT_EQ(parkedWhenPosted, std::vector<bool>{true});
 }
 
 TEST_F(AppDelegateTest, AnUnreadableParkedProjectGivesANewDocument)

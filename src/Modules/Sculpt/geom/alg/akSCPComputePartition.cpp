@@ -1,6 +1,7 @@
 #include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
 
 #include "Components/Base/Utility/vxUtilProgress.h"
+#include "Components/Geometry/defn/entity/vxGeomDebugChannel.h"
 #include "Modules/Sculpt/geom/alg/akSCPPartitionBuilder.h"
 
 #include <cstdio>
@@ -15,7 +16,8 @@ vx::Reference<Mesh> computePartition(akTXN::Manager& manager, vx::Reference<vxGe
     PartitionBuilder builder(*mesh);
     partitioner(*mesh, builder.charts(), builder.uvs(), stage);
     if (!partitioner.success || stage.cancelled() || !builder.checkPartition()) {
-        std::printf("Partitioner failed\n");
+        // Cancelling a bake ends here too: no news for every run's output.
+        vxGeom::debugChannel().print("Partitioner failed\n");
         return {};
     }
     if (!builder.buildTopology())

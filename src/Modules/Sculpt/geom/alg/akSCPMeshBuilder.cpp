@@ -6,6 +6,7 @@
 #include "Components/Base/Utility/vxUtilThreadPool.h"
 #include "Components/Base/Utility/vxUtilThreadedAlg.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshArea.h"
+#include "Components/Geometry/defn/entity/vxGeomDebugChannel.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 #include "Modules/Sculpt/geom/alg/akSCPChartMeshes.h"
@@ -22,14 +23,15 @@ namespace {
 
 const char* const kOverrideMessage = "Dervived class ought to override this method.\n";
 
-/// Prints one timing line per stage: the seconds since the previous line.
+/// Prints one timing line per stage, the seconds since the previous line, on
+/// the geometry debug channel: a bake's timings are for whoever asks.
 class StageTimer {
 public:
     StageTimer() { mWatch.start(); }
     void lap(const char* label)
     {
         double now = mWatch.check();
-        std::printf("  %s: %f s\n", label, now - mLast);
+        vxGeom::debugChannel().print("  %s: %f s\n", label, now - mLast);
         mLast = now;
     }
 
@@ -126,7 +128,7 @@ vx::Reference<Mesh> MeshBuilder::operator()(akTXN::Manager& manager, vxUtil::Pro
 {
     if (progress.cancelled())
         return {};
-    std::printf("MeshBuilder: starting\n");
+    vxGeom::debugChannel().print("MeshBuilder: starting\n");
     StageTimer timer;
     mManager = &manager;
     vxUtil::Progress stage;
@@ -377,7 +379,7 @@ void MeshBuilder::computeCloneGroups()
 
 bool MeshBuilder::computeAdjVertices(vxGeom::TopoMesh&, vxUtil::Progress& progress)
 {
-    std::printf("MeshBuilder: starting\n");
+    vxGeom::debugChannel().print("MeshBuilder: starting\n");
     StageTimer timer;
     for (const vx::Reference<ChartData>& data : mChartData) {
         if (progress.cancelled())

@@ -1,7 +1,9 @@
 #include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
 
+#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshAdjacency.h"
+#include "Components/Geometry/defn/entity/vxGeomDebugChannel.h"
 #include "Components/Geometry/vxGeomTestSupport.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPTestGridBoxes.h"
@@ -312,11 +314,16 @@ protected:
     {
         partition(mesh, partitioner, mProgress);
     }
+    // Progress and failure lines of the bake show only on the geometry
+    // channel, switched on here unless a test says otherwise.
     void partition(vx::Reference<vxGeom::CompactMesh> mesh, akSCP::Partitioner& partitioner, vxUtil::Progress& progress)
     {
+        (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("-", vxString::UTF8), false);
+        vxGeom::debugChannel().enable(mChannelOn);
         testing::internal::CaptureStdout();
         mMesh = akSCP::computePartition(mManager, mesh, partitioner, progress);
         mOutput = testing::internal::GetCapturedStdout();
+        vxGeom::debugChannel().enable(false);
     }
 
     const akSCP::Vertex& position(G v) const { return mMesh->mCharts[v.mChart]->mVertexData[v.mLocal]; }
@@ -355,6 +362,7 @@ protected:
     vxUtil::Progress mProgress;
     vx::Reference<akSCP::Mesh> mMesh;
     std::string mOutput;
+    bool mChannelOn = true;
 };
 
 TEST_F(akSCPComputePartition, ClosedCubeOfSixCharts)
@@ -462,6 +470,17 @@ TEST_F(akSCPComputePartition, FailuresGiveNoMesh)
             EXPECT_NE(mOutput.find(line), std::string::npos) << mOutput;
         EXPECT_EQ(mOutput.find("MeshBuilder: starting") != std::string::npos, c.builderRuns) << mOutput;
     }
+}
+
+TEST_F(akSCPComputePartition, ACancelledBakeIsSilentWhileTheGeometryChannelIsOff)
+{
+    mChannelOn = false;
+    FixedPartitioner partitioner({{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}, {0});
+    partitioner.mCancel = true;
+    vxUtil::Progress progress;
+    partition(vxGeomTest::makeOctahedron(), partitioner, progress);
+    EXPECT_FALSE(mMesh);
+    EXPECT_EQ(mOutput, "");
 }
 
 }  // namespace

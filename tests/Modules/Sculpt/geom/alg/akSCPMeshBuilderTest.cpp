@@ -1,8 +1,10 @@
 #include "Modules/Sculpt/geom/alg/akSCPMeshBuilder.h"
 
+#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/Thread/vxThreadPool.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshTwin.h"
+#include "Components/Geometry/defn/entity/vxGeomDebugChannel.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Sculpt/geom/akSCPTestMeshes.h"
@@ -161,11 +163,16 @@ protected:
         mManager.commitTransaction();
     }
 
+    // The builder's progress and timing lines show only on the geometry
+    // channel, switched on here unless a test says otherwise.
     vx::Reference<akSCP::Mesh> build(GridBuilder& builder)
     {
+        (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("-", vxString::UTF8), false);
+        vxGeom::debugChannel().enable(mChannelOn);
         testing::internal::CaptureStdout();
         vx::Reference<akSCP::Mesh> mesh = builder(mManager, mProgress);
         mOutput = testing::internal::GetCapturedStdout();
+        vxGeom::debugChannel().enable(false);
         return mesh;
     }
 
@@ -203,6 +210,7 @@ protected:
     vxUtil::Progress mProgress;
     vx::Reference<akSCP::Mesh> mMesh;
     std::string mOutput;
+    bool mChannelOn = true;
 };
 
 TEST_F(akSCPMeshBuilder, OrdersEachChartCornersThenRunsThenInterior)
@@ -410,6 +418,14 @@ TEST_F(akSCPMeshBuilder, BuildsTheSameMeshOnThePoolAndReportsEachStage)
         from = mOutput.find(label, from);
         ASSERT_NE(from, std::string::npos) << label;
     }
+}
+
+TEST_F(akSCPMeshBuilder, PrintsNothingWhileTheGeometryChannelIsOff)
+{
+    mChannelOn = false;
+    GridBuilder builder(kLayout, false);
+    ASSERT_TRUE(build(builder));
+    EXPECT_EQ(mOutput, "");
 }
 
 TEST_F(akSCPMeshBuilder, FailsWithoutTopologyOnFailedCoordinatesOrWhenCancelled)

@@ -5,7 +5,6 @@
 #include "Apps/Plasmor/Qt/ui/colorWheel/iPColorWheelView.h"
 #include "Framework/Platform/Window/akAppDelegate.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QSettings>
 #include <QToolButton>
@@ -125,13 +124,17 @@ iPColorSelectorViewController::iPColorSelectorViewController(QWidget* parent)
     connect(mColorPickerButton, &QToolButton::clicked, this, [this] { colorPicker(); });
     connect(mAlphaSwatchButton, &QToolButton::clicked, this, [this] { alphaWasSelected(); });
     connect(mSlidersButton, &QToolButton::clicked, this, [this] { toggleColorSliders(); });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
-            mColorSelectorView->saveColorsToDefaults();
-    });
+    // The delegate tells of quitting and minimising too, which not every
+    // desktop reports as an application state.
+    mBackgroundObserver = akNotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(akAppDidEnterBackgroundNotification),
+        [this](const akNotification&) { mColorSelectorView->saveColorsToDefaults(); });
 }
 
-iPColorSelectorViewController::~iPColorSelectorViewController() = default;
+iPColorSelectorViewController::~iPColorSelectorViewController()
+{
+    akNotificationCenter::defaultCenter().removeObserver(mBackgroundObserver);
+}
 
 void iPColorSelectorViewController::setDelegate(iPColorSelectorViewControllerDelegate* delegate)
 {

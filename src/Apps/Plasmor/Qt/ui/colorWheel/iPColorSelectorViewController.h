@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/ui/colorWheel/iPColorPickerController.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QColor>
 #include <QWidget>
@@ -29,8 +30,9 @@ public:
 /// and a picker button. The picker does not own the colour: it asks its
 /// client for it whenever it shows it and hands the client every colour the
 /// user commits. Changed swatches are saved when the picker is hidden and
-/// when the application goes to the background; "colorViewKey" records the
-/// view last put in front (2 the wheel, 1 the swatch grid). Main thread only.
+/// when the application delegate posts that it entered the background;
+/// "colorViewKey" records the view last put in front (2 the wheel, 1 the
+/// swatch grid). Main thread only.
 class iPColorSelectorViewController : public QWidget, public iPColorPickerController {
 public:
     explicit iPColorSelectorViewController(QWidget* parent = nullptr);
@@ -87,4 +89,5 @@ private:
     QToolButton* mSlidersButton;
     QWidget* mDimView = nullptr;
     QColor mCurrentColor;
+    akNotificationCenter::Token mBackgroundObserver = 0;
 };

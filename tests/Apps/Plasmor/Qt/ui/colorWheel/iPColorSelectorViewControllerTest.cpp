@@ -5,9 +5,10 @@
 #include "Apps/Plasmor/Qt/ui/colorWheel/iPColorSliderSet.h"
 #include "Apps/Plasmor/Qt/ui/colorWheel/iPColorWheelView.h"
 #include "Apps/Plasmor/Qt/ui/colorWheel/iPRGBView.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "Framework/Platform/Window/akAppDelegate.h"
 #include "iPColorPickerTestSupport.h"
 
-#include <QGuiApplication>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
@@ -111,7 +112,7 @@ TEST_F(iPColorSelectorViewControllerTest, SavesChangedSwatchesWhenHiddenOrInTheB
 
     picker.show();
     changeASwatch();
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    akNotificationCenter::defaultCenter().post(QString::fromLatin1(akAppDidEnterBackgroundNotification));
     const QStringList written = user.defaults().value(iPPickerSwatchesKey).toStringList();
     ASSERT_EQ(written.size(), 40);
     EXPECT_EQ(written[0], "#336699ff");
