@@ -55,6 +55,7 @@ akGLView::akGLView(akUI::Application& application, QWidget* parent)
 akGLView::~akGLView()
 {
     akSetPlatformGLActivator(nullptr);
+    disconnect(mContextGone);
     if (context()) {
         makeCurrent();
         releaseTurnedTarget();
@@ -92,7 +93,7 @@ void akGLView::initializeGL()
         if (mQuarterTurn)
             bindTurnedTarget();
     });
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    mContextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
         releaseTurnedTarget();
         doneCurrent();

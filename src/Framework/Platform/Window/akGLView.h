@@ -85,4 +85,6 @@ private:
     bool mQuarterTurn = false;
     std::unique_ptr<QOpenGLFramebufferObject> mTurnedTarget;
     std::unique_ptr<QOpenGLTextureBlitter> mBlitter;
+    // Cut by the destructor: the context goes after this class's part.
+    QMetaObject::Connection mContextGone;
 };

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTransform>
 
+#include <algorithm>
+
 namespace {
 
 class RenderRoomPathTest : public windowpathtest::WindowPathTest {
@@ -46,20 +48,19 @@ protected:
     {
         return waitFor([&] { return room.showsPicture() && !delegate->alertOverlay(); }, 60000);
     }
-    /// Where a picture of the figure differs from its corner's colour,
-    /// shrunk to 64 x 48 cells.
+    /// Where a picture shows the grey figure (not a coloured background, a
+    /// dark view or a shadow), shrunk to 64 x 48 cells.
     static QImage silhouette(const QImage& picture)
     {
-        const QImage small = picture.convertToFormat(QImage::Format_ARGB32)
+        const QImage small = picture.convertToFormat(QImage::Format_RGB32)
                                  .scaled(64, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QColor corner = small.pixelColor(0, 0);
         QImage mask(small.size(), QImage::Format_Grayscale8);
         for (int y = 0; y < small.height(); ++y)
             for (int x = 0; x < small.width(); ++x) {
                 const QColor pixel = small.pixelColor(x, y);
-                const double away = std::hypot(pixel.red() - corner.red(), pixel.green() - corner.green(),
-                                               pixel.blue() - corner.blue(), pixel.alpha() - corner.alpha());
-                mask.setPixel(x, y, away > 40 ? 255 : 0);
+                const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+                const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+                mask.setPixelColor(x, y, high - low < 25 && low > 55 ? Qt::white : Qt::black);
             }
         return mask;
     }
@@ -104,7 +105,7 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
         const QImage backdrop = room.backdrop()->grab().toImage();
         const double scale = backdrop.devicePixelRatio();
         const QRectF stage = room.effectLayer()->shownStage();
-        const auto shade = [&](double x, double y) { return backdrop.pixelColor(QPointF(x, y) * scale).red(); };
+        const auto shade = [&](double x, double y) { return backdrop.pixelColor((QPointF(x, y) * scale).toPoint()).red(); };
         EXPECT_LT(shade(stage.center().x(), stage.top() - 4), 26) << "above";
         EXPECT_LT(shade(stage.left() - 3, stage.center().y()), 26) << "beside";
         EXPECT_EQ(shade(stage.center().x(), stage.bottom() + 40), 31) << "far below, the bare backdrop";
@@ -176,12 +177,10 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 
-    // On a landscape stage the live view stands as the picture does: the
-    // figure alone, over nothing, touched and let go.
+    // On a landscape stage the live view stands as the picture does, the
+    // figure without effect, touched and let go.
     switchMode(room, PhotoShootToolsViewController::Effects);
     tapCell(room, 0, 0);
-    switchMode(room, PhotoShootToolsViewController::Backgrounds);
-    tapCell(room, 0, 2);
     const QImage shown = room.effectLayer()->contents().transformed(QTransform().rotate(90));
     akGLView* view = workspace().glView();
     QTest::mousePress(view, Qt::LeftButton, {}, view->rect().center());

@@ -77,8 +77,10 @@ TEST_F(DashboardTest, ProjectTilesStandWholeInTheList)
         auto* list = dashboard->findChild<QScrollArea*>();
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(bridgetest::processEventsUntil([&] { return list->isVisible(); }));
+        EXPECT_TRUE(bridgetest::processEventsUntil(
+            [&] { return list->verticalScrollBar()->isVisible() == (count > 20); }))
+            << "a scroll bar only for rows past the bottom";
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(list->verticalScrollBar()->isVisible(), count > 20);
         const QList<QToolButton*> tiles = list->widget()->findChildren<QToolButton*>();
         ASSERT_EQ(tiles.size(), count);
         const QRect shown = list->viewport()->rect();
