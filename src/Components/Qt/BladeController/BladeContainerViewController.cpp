@@ -6,6 +6,8 @@
 #include "Components/Qt/BladeController/TabButton.h"
 #include "Components/Qt/BladeController/TabHandlesViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBladeOpenMilliseconds = 1000;
@@ -25,9 +27,12 @@ BladeContainerViewController::BladeContainerViewController(BladeControllerManage
                                                            const QList<QWidget*>& childVCs, QWidget* parent)
     : QWidget(parent), mManager(manager), mReferenceTab(tab)
 {
-    resize(kWidth, kHeight);
-    for (QWidget* child : childVCs)
+    int stacked = 0;
+    for (QWidget* child : childVCs) {
         mChildVCs.append(child);
+        stacked += child ? child->height() : 0;
+    }
+    resize(kWidth, std::max(kHeight, stacked));
 }
 
 BladeContainerViewController::~BladeContainerViewController()

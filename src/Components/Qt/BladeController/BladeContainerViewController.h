@@ -27,7 +27,8 @@ class TabButton;
 class BladeContainerViewController : public QWidget {
 public:
     static constexpr int kWidth = 768;
-    /// Tall enough for the tallest stack of blades.
+    /// The least height; a container grows to hold all its blades stacked,
+    /// so that its tallest stack shows whole.
     static constexpr int kHeight = 400;
 
     /// The blades stay where they are until laid out.

@@ -7,12 +7,15 @@
 #include "Framework/UI/akUIDocument.h"
 
 #include <QDebug>
+#include <QMatrix4x4>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLTextureBlitter>
 #include <QPointerEvent>
-
 #include <QSurfaceFormat>
 #include <QVariant>
+
 #include <cstdio>
 
 namespace {
@@ -81,6 +84,12 @@ akGLView::akGLView(akUI::Application& application, QWidget* parent)
 akGLView::~akGLView()
 {
     akSetPlatformGLActivator(nullptr);
+    disconnect(mContextGone);
+    if (context()) {
+        makeCurrent();
+        releaseTurnedTarget();
+        doneCurrent();
+    }
 }
 
 // The engine's shaders are of OpenGL ES 2.
@@ -106,8 +115,73 @@ void akGLView::initializeGL()
     const QSurfaceFormat format = context()->format();
     qDebug("akGLView context %s %d.%d", context()->isOpenGLES() ? "OpenGL ES" : "OpenGL", format.majorVersion(),
            format.minorVersion());
-    // Making it current also binds the widget's framebuffer.
-    akSetPlatformGLActivator([this] { makeCurrent(); });
+    // Making it current also binds the widget's framebuffer, or the one
+    // the engine draws in while the view is turned.
+    akSetPlatformGLActivator([this] {
+        makeCurrent();
+        if (mQuarterTurn)
+            bindTurnedTarget();
+    });
+    mContextGone = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        releaseTurnedTarget();
+        doneCurrent();
+    });
+}
+
+void akGLView::setQuarterTurn(bool turned)
+{
+    if (turned == mQuarterTurn)
+        return;
+    mQuarterTurn = turned;
+    mTranslator.setQuarterTurn(turned);
+    sendViewportSize();
+    update();
+}
+
+QSize akGLView::enginePixelSize() const
+{
+    const double scale = devicePixelRatioF();
+    const QSize size(int(width() * scale), int(height() * scale));
+    return mQuarterTurn ? size.transposed() : size;
+}
+
+void akGLView::bindTurnedTarget()
+{
+    const QSize size = enginePixelSize();
+    if (!mTurnedTarget || mTurnedTarget->size() != size)
+        mTurnedTarget = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::Depth);
+    mTurnedTarget->bind();
+}
+
+void akGLView::showTurnedTarget()
+{
+    QOpenGLFunctions* gl = context()->functions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    const QSize size = enginePixelSize().transposed();
+    gl->glViewport(0, 0, size.width(), size.height());
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_BLEND);
+    gl->glClearColor(0, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!mBlitter) {
+        mBlitter = std::make_unique<QOpenGLTextureBlitter>();
+        mBlitter->create();
+    }
+    // The whole quad turned clockwise: its top edge goes to the right.
+    QMatrix4x4 turn;
+    turn.rotate(-90, 0, 0, 1);
+    mBlitter->bind();
+    mBlitter->blit(mTurnedTarget->texture(), turn, QOpenGLTextureBlitter::OriginBottomLeft);
+    mBlitter->release();
+}
+
+void akGLView::releaseTurnedTarget()
+{
+    mTurnedTarget.reset();
+    if (mBlitter)
+        mBlitter->destroy();
+    mBlitter.reset();
 }
 
 // The widget has just remade its framebuffer at the new size.
@@ -134,19 +208,22 @@ void akGLView::sendViewportSize()
 {
     if (!mApplication.getCurrentDocument())
         return;
-    const double scale = devicePixelRatioF();
-    const int width = int(this->width() * scale);
-    const int height = int(this->height() * scale);
-    qDebug("akGLView resizeViewport (%d,%d)", width, height);
-    akDynamicDispatch::callFunction(QStringLiteral("resizeViewport"), width, height);
+    const QSize size = enginePixelSize();
+    qDebug("akGLView resizeViewport (%d,%d)", size.width(), size.height());
+    akDynamicDispatch::callFunction(QStringLiteral("resizeViewport"), size.width(), size.height());
 }
 
 void akGLView::paintGL()
 {
     QOpenGLFunctions& gl = *context()->functions();
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    if (mQuarterTurn)
+        bindTurnedTarget();
+    else
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     if (akUI::Document* document = mApplication.getCurrentDocument())
         document->draw();
+    if (mQuarterTurn)
+        showTurnedTarget();
     logGLErrors(gl);
     ++mFramesDrawn;
 }

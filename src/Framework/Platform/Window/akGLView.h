@@ -7,6 +7,9 @@
 
 #include <memory>
 
+class QOpenGLFramebufferObject;
+class QOpenGLTextureBlitter;
+
 namespace akUI {
 class Application;
 class Document;
@@ -42,6 +45,12 @@ public:
     void enableDrawing(bool enabled);
     /// Draws at the next pass of the event loop.
     void drawView() { update(); }
+    /// Shows the document a quarter turn clockwise, for a stage on its
+    /// side: the engine draws an upright view of the widget's size
+    /// transposed, which the widget shows turned, and touches go back
+    /// through the turn. A widget cannot itself be turned.
+    void setQuarterTurn(bool turned);
+    bool quarterTurn() const { return mQuarterTurn; }
 
     /// Asks for OpenGL ES 2 with a 16-bit depth buffer, through EGL where
     /// the display offers it; call before the QApplication is made.
@@ -62,11 +71,22 @@ private:
 
     void sendViewportSize();
     void checkFramebuffer();
+    /// The engine's viewport in device pixels.
+    QSize enginePixelSize() const;
     void translate(QPointerEvent& event);
+    /// The engine's framebuffer while turned, of the turned size.
+    void bindTurnedTarget();
+    void showTurnedTarget();
+    void releaseTurnedTarget();
 
     akUI::Application& mApplication;
     akTranslateEvent mTranslator;
     std::unique_ptr<RedrawHandler> mRedrawHandler;
     akGLViewDelegate* mDelegate = nullptr;
     int mFramesDrawn = 0;
+    bool mQuarterTurn = false;
+    std::unique_ptr<QOpenGLFramebufferObject> mTurnedTarget;
+    std::unique_ptr<QOpenGLTextureBlitter> mBlitter;
+    // Cut by the destructor: the context goes after this class's part.
+    QMetaObject::Connection mContextGone;
 };

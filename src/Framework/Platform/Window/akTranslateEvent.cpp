@@ -71,9 +71,13 @@ akEV::Point akTranslateEvent::toPixels(QPointF position, double scale, double he
 vx::Reference<akEV::Touch> akTranslateEvent::copy(const akPlatformTouch& touch, int id) const
 {
     const double scale = mView.devicePixelRatioF();
-    const double height = mView.height();
-    return new akEV::Touch(id, toPixels(touch.position, scale, height), toPixels(touch.previousPosition, scale, height),
-                           touch.tapCount, touch.phase, touch.timestamp);
+    const double width = mView.width();
+    // Turned back: the view's left edge is the upright view's bottom.
+    const auto upright = [this, width](QPointF p) { return mQuarterTurn ? QPointF(p.y(), width - p.x()) : p; };
+    const double height = mQuarterTurn ? width : mView.height();
+    return new akEV::Touch(id, toPixels(upright(touch.position), scale, height),
+                           toPixels(upright(touch.previousPosition), scale, height), touch.tapCount, touch.phase,
+                           touch.timestamp);
 }
 
 int akTranslateEvent::tapCount(const QPointF& position, double timestamp)

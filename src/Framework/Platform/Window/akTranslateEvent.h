@@ -47,6 +47,10 @@ public:
     /// An engine touch with `id` in pixels of the view, y up.
     vx::Reference<akEV::Touch> copy(const akPlatformTouch& touch, int id) const;
 
+    /// Positions in a view shown a quarter turn clockwise go back through
+    /// the turn to the engine's upright view.
+    void setQuarterTurn(bool turned) { mQuarterTurn = turned; }
+
     /// A copy of the last event dispatched; null before the first.
     const akEV::TouchEvent* lastEvent() const { return mLastEvent.get(); }
 
@@ -59,6 +63,7 @@ private:
 
     akUI::Application& mApplication;
     const QWidget& mView;
+    bool mQuarterTurn = false;
     std::map<std::int64_t, vx::Reference<akEV::Touch>> mTouches;
     int mNextId = 0;
     vx::Reference<akEV::TouchEvent> mLastEvent;

@@ -10,8 +10,13 @@
 #include "Framework/Platform/Bridge/akProperty.h"
 #include "plasmorWindowPathFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTransform>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +48,34 @@ protected:
     {
         return waitFor([&] { return room.showsPicture() && !delegate->alertOverlay(); }, 60000);
     }
+    /// Where a picture shows the grey figure (not a coloured background, a
+    /// dark view or a shadow), shrunk to 64 x 48 cells.
+    static QImage silhouette(const QImage& picture)
+    {
+        const QImage small = picture.convertToFormat(QImage::Format_RGB32)
+                                 .scaled(64, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage mask(small.size(), QImage::Format_Grayscale8);
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
+                const QColor pixel = small.pixelColor(x, y);
+                const int low = std::min({pixel.red(), pixel.green(), pixel.blue()});
+                const int high = std::max({pixel.red(), pixel.green(), pixel.blue()});
+                mask.setPixelColor(x, y, high - low < 25 && low > 55 ? Qt::white : Qt::black);
+            }
+        return mask;
+    }
+    /// The share of cells set in either mask that are set in both.
+    static double overlap(const QImage& a, const QImage& b)
+    {
+        int both = 0, either = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const bool inA = qGray(a.pixel(x, y)) > 128, inB = qGray(b.pixel(x, y)) > 128;
+                both += inA && inB;
+                either += inA || inB;
+            }
+        return either ? double(both) / either : 0;
+    }
     static QString session(const char* key)
     {
         return akProperty::getSessionProperties()
@@ -66,6 +99,17 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     ASSERT_TRUE(pictureShown(room)) << "the stage covers the live view";
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("SculptRender"));
     EXPECT_TRUE(workspace().undoButton()->isHidden()) << "the room hides undo and redo";
+
+    // The stage casts its shadow on the backdrop, most of it just above.
+    {
+        const QImage backdrop = room.backdrop()->grab().toImage();
+        const double scale = backdrop.devicePixelRatio();
+        const QRectF stage = room.effectLayer()->shownStage();
+        const auto shade = [&](double x, double y) { return backdrop.pixelColor((QPointF(x, y) * scale).toPoint()).red(); };
+        EXPECT_LT(shade(stage.center().x(), stage.top() - 4), 26) << "above";
+        EXPECT_LT(shade(stage.left() - 3, stage.center().y()), 26) << "beside";
+        EXPECT_EQ(shade(stage.center().x(), stage.bottom() + 40), 31) << "far below, the bare backdrop";
+    }
 
     // A light rig, each on its stage plate.
     ASSERT_GE(room.lightRigs().size(), 2);
@@ -125,6 +169,32 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     const QImage landscape(turned);
     EXPECT_EQ(landscape.size(), picture.size().transposed());
     EXPECT_NE(landscape.pixelColor(2, 2), QColor(Qt::white));
+
+    // A share cancelled leaves the clipboard as it was.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    PhotoShootToolsViewController::setPictureFileChooser([](QWidget*) { return QString(); });
+    pressButton(room.exportButton());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+
+    // On a landscape stage the live view stands as the picture does, the
+    // figure without effect, touched and let go.
+    switchMode(room, PhotoShootToolsViewController::Effects);
+    tapCell(room, 0, 0);
+    const QImage shown = room.effectLayer()->contents().transformed(QTransform().rotate(90));
+    akGLView* view = workspace().glView();
+    QTest::mousePress(view, Qt::LeftButton, {}, view->rect().center());
+    ASSERT_FALSE(room.showsPicture());
+    const QImage live = view->grabFramebuffer();
+    QTest::mouseRelease(view, Qt::LeftButton, {}, view->rect().center());
+    ASSERT_TRUE(pictureShown(room));
+    EXPECT_GT(live.width(), live.height()) << "the live view takes the landscape stage";
+    const QImage figure = silhouette(shown);
+    const QImage seen = silhouette(live);
+    const double upright = overlap(seen, figure);
+    EXPECT_GT(upright, 0.5);
+    for (const int turn : {90, 180, 270})
+        EXPECT_GT(upright, overlap(seen, silhouette(shown.transformed(QTransform().rotate(turn))))) << turn;
 }
 
 }  // namespace

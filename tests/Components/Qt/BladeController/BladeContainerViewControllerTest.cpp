@@ -48,6 +48,20 @@ TEST_F(BladeContainerTest, SnapHeightsRiseByEachRegisteredBladeAndAnUnregistered
     EXPECT_EQ(container.snapHeights(), (QList<int>{774, 664, 614}));
 }
 
+// Size and strength over the colour wheel stand taller than the least
+// height: the container holds the whole stack, and the wheel's bottom shows.
+TEST_F(BladeContainerTest, ATallStackShowsWhole)
+{
+    Blade sizeStrength(110);
+    Blade wheel(340);
+    BladeContainerViewController& container = make({&sizeStrength, &wheel});
+    container.appendChildViews();
+    container.openBladesToSnapLevel(2, true, nullptr);
+    EXPECT_EQ(container.y(), 934 - 450);
+    EXPECT_EQ(wheel.mapTo(&workspace, QPoint(0, wheel.height())).y(), 934) << "down to the tool bar";
+    EXPECT_TRUE(container.rect().contains(wheel.geometry())) << "not cut by the container";
+}
+
 TEST_F(BladeContainerTest, LevelsBeyondTheSnapHeightsMoveNothingAndCallNothing)
 {
     Blade unregistered(60, {QStringLiteral("PaintBrush")});

@@ -90,6 +90,29 @@ TEST(TranslateEventPixels, WholePointsForXAndYFlippedAboutTheHeight)
     }
 }
 
+// A view showing the engine's upright view a quarter turn clockwise: its
+// top left is the upright view's bottom left, its top right the top left.
+TEST_F(TranslateEventTest, ATurnedViewsPointsGoBackThroughTheTurn)
+{
+    translate.setQuarterTurn(true);
+    const struct {
+        QPointF at;
+        int x, y;
+    } cases[] = {
+        {{0, 0}, 0, 0},
+        {{300, 0}, 0, 300},
+        {{0, 400}, 400, 0},
+        {{100, 50}, 50, 100},
+    };
+    for (const auto& c : cases) {
+        const vx::Reference<akEV::Touch> touch = translate.copy(finger(1, TouchPhase::TouchBegan, 0, c.at), 0);
+        EXPECT_EQ(touch->getPosition().x, c.x) << c.at.x() << ", " << c.at.y();
+        EXPECT_EQ(touch->getPosition().y, c.y) << c.at.x() << ", " << c.at.y();
+    }
+    translate.setQuarterTurn(false);
+    EXPECT_EQ(translate.copy(finger(1, TouchPhase::TouchBegan, 0, {100, 50}), 0)->getPosition().y, 350);
+}
+
 TEST_F(TranslateEventTest, IdsStayWithTheirFingersAndRestartAfterTheInteraction)
 {
     send(std::vector<akPlatformTouch>{finger(7, TouchPhase::TouchBegan, 1), finger(3, TouchPhase::TouchBegan, 1)});

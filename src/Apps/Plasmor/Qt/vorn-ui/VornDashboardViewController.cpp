@@ -83,8 +83,12 @@ VornDashboardViewController::VornDashboardViewController(ProjectLauncherDelegate
 
     auto* grid = new QWidget;
     grid->setLayout(mProjects);
-    mProjects->setSpacing(20);
+    // Four tiles fit across beside a vertical scroll bar; the list only
+    // ever scrolls down.
+    mProjects->setContentsMargins(0, 0, 0, 0);
+    mProjects->setSpacing(16);
     mProjects->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    mContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mContent->setWidget(grid);
     mContent->setWidgetResizable(true);
     mContent->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
@@ -9,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QToolButton>
 
@@ -57,6 +60,38 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     tile->click();
     EXPECT_EQ(workspace().dashboard(), nullptr);
     EXPECT_EQ(workspace().currentAsset().filename(), project);
+}
+
+// Four tiles stand whole in a row; the list scrolls only downwards, and
+// only once its rows pass the screen's bottom.
+TEST_F(DashboardTest, ProjectTilesStandWholeInTheList)
+{
+    for (const int count : {5, 24}) {
+        SCOPED_TRACE(count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, QStringLiteral("Project %1.kpf").arg(i), "kpf"));
+        workspace().showDashboard();
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
+        auto* dashboard = static_cast<VornDashboardViewController*>(workspace().dashboard());
+        dashboard->showLocalProjects();
+        auto* list = dashboard->findChild<QScrollArea*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return list->isVisible(); }));
+        EXPECT_TRUE(bridgetest::processEventsUntil(
+            [&] { return list->verticalScrollBar()->isVisible() == (count > 20); }))
+            << "a scroll bar only for rows past the bottom";
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        const QList<QToolButton*> tiles = list->widget()->findChildren<QToolButton*>();
+        ASSERT_EQ(tiles.size(), count);
+        const QRect shown = list->viewport()->rect();
+        for (const QToolButton* tile : tiles) {
+            const QRect place(tile->mapTo(list->viewport(), QPoint()), tile->size());
+            EXPECT_TRUE(shown.left() <= place.left() && place.right() <= shown.right())
+                << tile->objectName().toStdString();
+        }
+        for (int i = 0; i < count; ++i)
+            FileIO::deleteFileinDir(FileIO::FormFolder, QStringLiteral("Project %1.kpf").arg(i));
+    }
 }
 
 // Without a usable address the news button says so and opens nothing; it

@@ -36,9 +36,12 @@ void PhotoShootToolsViewController::loadBackgroundImage()
 void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
 {
     scpAppDelegate* delegate = scpAppDelegate::appDelegate();
-    if (delegate && fEffectLayer)
+    if (delegate && fEffectLayer) {
+        const QRect stage = fEffectLayer->shownStage().toRect();
         delegate->showAlertOverlay(tr("Processing film..."), true, false,
-                                   QRect(fEffectLayer->mapTo(window(), QPoint()), fEffectLayer->size()), true);
+                                   QRect(fEffectLayer->parentWidget()->mapTo(window(), stage.topLeft()), stage.size()),
+                                   true);
+    }
     // Queued, so that the overlay is drawn before the work starts.
     QTimer::singleShot(0, this, [this, done = std::move(done)] {
         const double scale = contentsScale();

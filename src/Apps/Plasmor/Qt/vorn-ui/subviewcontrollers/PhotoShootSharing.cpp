@@ -61,9 +61,12 @@ void PhotoShootToolsViewController::performExport()
 
     const PictureFileChooser& chooser = photoShootPictureChooser();
     const QString file = chooser ? chooser(this) : photoShootSaveDialog(this);
-    if (!file.isEmpty() && !picture.save(file, "PNG"))
+    fExportButton->setSelected(false);
+    // Cancelled: nothing is shared, and the clipboard keeps what it held.
+    if (file.isEmpty())
+        return;
+    if (!picture.save(file, "PNG"))
         showBlockAlertView(this, QStringLiteral("Share"), QStringLiteral("The picture could not be saved."),
                            QStringLiteral("OK"));
     QGuiApplication::clipboard()->setImage(picture);
-    fExportButton->setSelected(false);
 }

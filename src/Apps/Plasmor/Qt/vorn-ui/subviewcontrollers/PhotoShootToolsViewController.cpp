@@ -135,8 +135,10 @@ PhotoShootToolsViewController::~PhotoShootToolsViewController()
     // Gone with the stage up: the workspace gets its whole view back.
     if (fGLView && fGLView->viewDelegate() == this)
         fGLView->setViewDelegate(fWorkspaceViewDelegate);
-    if (fGLView && fBGView)
+    if (fGLView && fBGView) {
+        fGLView->setQuarterTurn(false);
         fGLView->setGeometry(fBGView->geometry());
+    }
     delete fBGView;
     if (fEffectsController && !fEffectsController->parent())
         delete fEffectsController;
@@ -297,8 +299,10 @@ void PhotoShootToolsViewController::teardownRenderRoomEffects(bool leaving)
     fPromptTimer->stop();
     fEffectLayer->setLandscape(false);
     disconnect(fLookAtConnection);
-    if (fGLView)
+    if (fGLView) {
         fGLView->setViewDelegate(fWorkspaceViewDelegate);
+        fGLView->setQuarterTurn(false);
+    }
     uiHelpViewController::clearPrompt();
     fadeInScene();
 
@@ -454,7 +458,9 @@ void PhotoShootToolsViewController::applyFrameStyle()
     fadeInScene();
     fEffectLayer->hide();
     fEffectLayer->setLandscape(landscape);
-    // A widget cannot turn: the live view takes the turned stage's shape.
+    // The tool rolls the camera for a landscape frame; the view shows the
+    // rolled picture turned back upright, as the stage shows the composed one.
+    fGLView->setQuarterTurn(landscape);
     const int generation = fStageGeneration;
     photoShootMove(fGLView, PhotoShootEffectLayer::shownRect(fStage, landscape).toRect(), 250, [this, generation] {
         if (generation != fStageGeneration)

@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 
 #include <QImage>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,24 @@ QVariantMap filterStackTestLayer(const char* className, const QVariantMap& value
 QVariantMap filterStackTestPreset(const QVariantList& layers)
 {
     return {{QStringLiteral("layers"), layers}};
+}
+
+// How much lighter the first band of a picture is than the last one: the
+// top third against the bottom third, or the left third against the right.
+double filterStackTestLean(const QImage& picture, bool across)
+{
+    const int length = across ? picture.width() : picture.height();
+    double first = 0, last = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int along = across ? x : y;
+            const double light = qGray(picture.pixel(x, y));
+            if (along < length / 3)
+                first += light;
+            else if (along >= length - length / 3)
+                last += light;
+        }
+    return (first - last) / (picture.width() * picture.height() / 3.0);
 }
 
 TEST(PhotoRoomFilterStack, ConvertsValuesByTagAndDistance)
@@ -96,6 +115,36 @@ TEST(PhotoRoomFilterStack, SkipsWhatItCannotRun)
                   .node(),
               input.node());
     EXPECT_TRUE(vornPhotoRoomFilterStack::run({}, {}, 1.0).isNull());
+}
+
+// A landscape frame shows the picture turned a quarter turn clockwise: a
+// landscape background, so turned, has its light where the portrait one has.
+TEST(PhotoRoomFilterStack, LandscapeBackgroundsTurnedLeanAsThePortraitOnes)
+{
+    const QRectF screen(0, 0, 48, 64);
+    const double scale = 48.0 / 768;
+    const auto picture = [&](const QString& name) {
+        return vornPhotoRoomFilterStack::imageFromFilterStackNamed(name, {}, scale).cropped(screen).render();
+    };
+    const QStringList& portrait = vornPhotoRoomPresets::backgroundsPortrait();
+    const QStringList& landscape = vornPhotoRoomPresets::backgroundsLandscape();
+    int compared = 0;
+    for (int i = 0; i < portrait.size(); ++i) {
+        if (portrait[i] == landscape[i])
+            continue;
+        const QImage upright = picture(portrait[i]);
+        const QImage turned = picture(landscape[i]).transformed(QTransform().rotate(90));
+        for (const bool across : {false, true}) {
+            const double lean = filterStackTestLean(upright, across);
+            // A centred spot leans by a few levels only, from its sampling.
+            if (std::abs(lean) < 10)
+                continue;
+            ++compared;
+            EXPECT_GT(filterStackTestLean(turned, across) * lean, 0)
+                << landscape[i].toStdString() << (across ? " across" : " down");
+        }
+    }
+    EXPECT_GE(compared, 8);
 }
 
 // Every preset the room lists is a readable stack that makes a picture of
