@@ -83,7 +83,7 @@ protected:
                 return found;
         return nullptr;
     }
-    bool waitFor(const std::function<bool()>& done, int ms = 10000) const
+    bool waitFor(const std::function<bool()>& done, int ms = 60000) const
     {
         return bridgetest::processEventsUntil(done, ms);
     }

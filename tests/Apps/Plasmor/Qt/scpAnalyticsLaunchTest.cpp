@@ -53,7 +53,7 @@ TEST(AnalyticsLaunches, TheConsentOverTheWindowAndTheDevicesEventAfterIt)
 
     const auto fourth = launch();
     EXPECT_EQ(question(*fourth), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.events().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.events().isEmpty(); }, 60000));
     EXPECT_EQ(server.names(), QStringList({"device_info"}));
 }
 

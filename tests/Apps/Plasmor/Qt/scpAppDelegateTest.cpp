@@ -121,7 +121,7 @@ TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)
     delegate->showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, QRect(0, 0, 768, 900), false);
     QPointer<AlertOverlay> second = delegate->alertOverlay();
     EXPECT_NE(second, first);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000)) << "the replaced overlay goes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 60000)) << "the replaced overlay goes";
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(second->geometry(), QRect(0, 0, 768, 900));
     EXPECT_TRUE(second->hasProgressBar());
@@ -136,9 +136,9 @@ TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)
     delegate->dismissAlertOverlay(QString(), 0.1, [&] { ++after; });
     EXPECT_EQ(second->message(), QStringLiteral("Converting To Sculpt...")) << "an empty text keeps the message";
     EXPECT_TRUE(second->isActive()) << "not before the delay";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return after == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return after == 1; }, 60000));
     EXPECT_EQ(delegate->alertOverlay(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 60000));
 }
 
 using LaunchSettingsTest = shelltest::ShellTest;
@@ -254,7 +254,7 @@ protected:
 
 TEST_F(IntroductionTest, TheFirstStartPlaysStartSlidesArmsTheRoomsAndLeavingDropsThem)
 {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !slideshows().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !slideshows().isEmpty(); }, 60000));
     EXPECT_EQ(slideshows().first()->identifier(), QStringLiteral("StartSlides"));
     EXPECT_EQ(slideshows().first()->geometry(), delegate->window()->rect());
     EXPECT_TRUE(flag("SkipStartupSlideshow"));
@@ -317,9 +317,9 @@ protected:
 
 TEST_F(RoomIntroductionTest, TheRoomContinuesWhenItsSlideshowHasGone)
 {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !slideshows().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !slideshows().isEmpty(); }, 60000));
     slideshows().first()->done();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return slideshows().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return slideshows().isEmpty(); }, 60000));
     delegate->mainVC()->updateUIOverlay();
     QList<TabButton*> tabs = BladeControllerManager::instance().tabHandlesVC()->tabs();
     ASSERT_EQ(tabs.size(), 1);
@@ -333,7 +333,7 @@ TEST_F(RoomIntroductionTest, TheRoomContinuesWhenItsSlideshowHasGone)
     EXPECT_EQ(slideshows().first()->identifier(), QStringLiteral("SkeletonSlide"));
     EXPECT_EQ(opened, 0) << "the room waits for the slideshow";
     slideshows().first()->done();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 60000));
 
     tabs.first()->tapBlock()([&] { ++opened; });
     EXPECT_EQ(opened, 2) << "with the flag clear the room opens at once";

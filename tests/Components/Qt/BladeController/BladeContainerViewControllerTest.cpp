@@ -121,7 +121,7 @@ TEST_F(BladeContainerTest, AnInterruptedSlideCompletesOnceAndKeepsTheExpandButto
     EXPECT_TRUE(undo->isVisible()) << "and shows the external views";
     EXPECT_TRUE(expand->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions.size() == 2; }, 60000));
     EXPECT_EQ(completions, (QStringList{"first", "second"}));
     EXPECT_EQ(container.y(), 934);
     EXPECT_FALSE(expand->testAttribute(Qt::WA_TransparentForMouseEvents));

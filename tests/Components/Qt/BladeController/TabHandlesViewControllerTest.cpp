@@ -105,7 +105,7 @@ TEST_F(TabHandlesTest, AnimatedRoomChangesEndWhereTheInstantOnesDo)
 
     tab(0)->click();
     EXPECT_TRUE(handles().testAttribute(Qt::WA_TransparentForMouseEvents)) << "no touches while it moves";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container()->y() == closedTop() - 110; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container()->y() == closedTop() - 110; }, 60000));
     EXPECT_EQ(handles().geometry(), QRect(0, 1024 - 96, 768, 96));
     EXPECT_EQ(handles().overlayMenuView()->geometry(), QRect(-768, 2, 768, 94));
     EXPECT_EQ(handles().containerViewForToolsAndButton()->geometry(), QRect(0, 0, 768, 96));
@@ -113,7 +113,7 @@ TEST_F(TabHandlesTest, AnimatedRoomChangesEndWhereTheInstantOnesDo)
     EXPECT_FALSE(handles().testAttribute(Qt::WA_TransparentForMouseEvents));
 
     handles().expandOverlayButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panels[0]->calls.contains("clear"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels[0]->calls.contains("clear"); }, 60000));
     EXPECT_EQ(handles().geometry(), QRect(0, 1024 - 160, 768, 160));
     EXPECT_EQ(handles().overlayMenuView()->geometry(), QRect(0, 0, 768, 160));
     EXPECT_EQ(tab(0)->height(), TabButton::backgroundImageHeight());

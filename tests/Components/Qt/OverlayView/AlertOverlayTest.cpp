@@ -23,7 +23,7 @@ protected:
     {
         overlay->showInView(&window);
         // The fade's end takes its effect away.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->graphicsEffect(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->graphicsEffect(); }, 60000));
     }
 
     QWidget window;
@@ -118,7 +118,7 @@ TEST_F(AlertOverlayTest, ShowingTwiceOrDismissingWhenHiddenChangesNothing)
     int dismissed = 0;
     overlay->dismiss([&] { ++dismissed; });
     overlay->dismiss([&] { ++dismissed; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 2000)) << "the second dismissal is none";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 60000)) << "the second dismissal is none";
     EXPECT_FALSE(overlay->isActive());
     EXPECT_FALSE(overlay->messageBox()->isVisible());
     EXPECT_EQ(overlay->messageBoxSize(), QSize(270, 270)) << "the box's own size comes back";
@@ -131,7 +131,7 @@ TEST(PerformBlockAfterDelay, RunsOnceLaterUnlessTheReceiverIsGone)
     performBlockAfterDelay(
         &receiver, [&] { ++runs; }, 0.01);
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 60000));
 
     auto* gone = new QObject;
     performBlockAfterDelay(

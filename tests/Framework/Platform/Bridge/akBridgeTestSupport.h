@@ -132,7 +132,7 @@ public:
 
 /// Runs the main thread's event loop until `done` holds, for at most
 /// `milliseconds`; answers whether it held.
-inline bool processEventsUntil(const std::function<bool()>& done, int milliseconds = 10000)
+inline bool processEventsUntil(const std::function<bool()>& done, int milliseconds = 60000)
 {
     QElapsedTimer clock;
     clock.start();

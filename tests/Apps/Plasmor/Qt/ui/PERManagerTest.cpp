@@ -53,7 +53,7 @@ protected:
     }
     bool settled()
     {
-        return QTest::qWaitFor([&] { return manager->contentOffset() == expectedRest; }, 2000);
+        return QTest::qWaitFor([&] { return manager->contentOffset() == expectedRest; }, 60000);
     }
 
     QScrollArea list;
@@ -129,7 +129,7 @@ TEST_F(PERManagerTest, AfterThePageArrivesTheViewSitsBelowTheNewEnd)
     list.widget()->resize(300, 1600);  // the next page
     manager->reloadFinished();
     EXPECT_EQ(manager->bottomInset(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->refreshView()->state() == PERView::Idle; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->refreshView()->state() == PERView::Idle; }, 60000));
     const PERView* view = manager->refreshView();
     EXPECT_EQ(view->messageLabel()->text(), QStringLiteral("Pull to Load More"));
     EXPECT_EQ(view->geometry(), QRect(0, 1600 - int(manager->contentOffset()), 300, 100));

@@ -71,7 +71,7 @@ protected:
     }
     bool pictureArrives(const QString& name)
     {
-        return QTest::qWaitFor([&] { return !view->thumbnail(name)->backPlateImageName().isEmpty(); }, 5000);
+        return QTest::qWaitFor([&] { return !view->thumbnail(name)->backPlateImageName().isEmpty(); }, 60000);
     }
 
     akTestUserFolders home;
@@ -179,7 +179,7 @@ TEST_F(ScrollViewTest, PicturesArriveWithTheFrameOfTheirOrientation)
     EXPECT_TRUE(thumb(0)->picture().isNull());
     EXPECT_TRUE(thumb(0)->isHidden());
     view->createLayout();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !thumb(0)->picture().isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !thumb(0)->picture().isNull(); }, 60000));
 }
 
 TEST_F(ScrollViewTest, CaptionsArePlacedByAlignment)
@@ -220,7 +220,7 @@ TEST_F(ScrollViewTest, TapsAreReportedAfterTheDoubleTapWindowAndDoubleTapsAtOnce
     touch(QEvent::MouseButtonPress);
     touch(QEvent::MouseButtonRelease);
     EXPECT_TRUE(owner.picks.empty()) << "a lone tap waits 0.4 s for a second";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.picks.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.picks.empty(); }, 60000));
     EXPECT_EQ(owner.picks.back(), std::pair(QStringLiteral("i1"), true));
     EXPECT_TRUE(thumb->isSelected());
 

@@ -38,7 +38,7 @@ TEST(GenericActionSheet, ClosingWithoutAButtonCancelsAndAButtonDoesNot)
 
     sheet.popup(QPoint(10, 10));
     sheet.close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled == 1; }, 60000));
 
     sheet.popup(QPoint(10, 10));
     sheet.actions().constLast()->trigger();

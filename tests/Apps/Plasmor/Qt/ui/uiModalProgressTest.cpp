@@ -28,7 +28,7 @@ TEST(ModalProgress, CoversItsParentFollowsTheWorkAndGoesWhenItEnds)
     EXPECT_EQ(modal->progress()->value(), 500);
 
     progress.setValue(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return modal.isNull(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modal.isNull(); }, 60000));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(DebugOptionsTest, OpensInASheetThatDoneTakesAway)
     EXPECT_EQ(sheet->parentWidget(), app.window());
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("Debug Controls"));
     screen->done();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 60000));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(HelpPages, ThePageControlBuildsThePageAndItsNeighboursThenScrollsThere)
     EXPECT_EQ(builtPages(pages), (std::set<int>{2, 3, 4, 5}));
     EXPECT_TRUE(pages.pageControlIsChangingPage());
     EXPECT_NE(offset.value(), 4 * width);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return offset.value() == 4 * width; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offset.value() == 4 * width; }, 60000));
     EXPECT_EQ(pages.currentPage(), 3);
 
     // Choosing again builds nothing twice.

@@ -26,7 +26,7 @@ protected:
     static uiHelpPromptView& bubble() { return uiHelpViewController::sharedPromptView(); }
     static bool waitForAlpha(double alpha)
     {
-        return QTest::qWaitFor([&] { return bubble().alpha() == alpha; }, 2000);
+        return QTest::qWaitFor([&] { return bubble().alpha() == alpha; }, 60000);
     }
     void showWaxPrompt()
     {

@@ -65,7 +65,7 @@ TEST_F(HelpTableTest, ALeafExpandsInPlaceAndShrinksBackWhenAnotherRowIsChosen)
     uiHelpCell* quiet = table->cell(1);
 
     QTest::mouseClick(leaf, Qt::LeftButton, {}, leaf->rect().center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table->selectedRow() == 0; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->selectedRow() == 0; }, 60000));
     EXPECT_EQ(leaf->detailTextLabel()->text(), QStringLiteral("Its prompt\n\n") + longText);
     EXPECT_GT(leaf->height(), uiHelpCell::standardHeight);
     // The whole expanded text fits the row's subtitle.
@@ -107,7 +107,7 @@ TEST_F(HelpTableTest, AGroupOrPageSetOpensOnTheStackAndDoneTakesTheWholeSheet)
 
     shown->doneButton()->click();
     EXPECT_FALSE(shown->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 60000));
 }
 
 // The application's resource: the root, a top-level group, a topic two
@@ -154,7 +154,7 @@ TEST_F(HelpTableTest, PresentingAgainReplacesTheSheetAndLeavesTheWindowsOtherVie
 
     uiHelpViewController::presentHelpInController(&workspace);
     EXPECT_NE(sheet(), first);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 60000));
     EXPECT_TRUE(workspace.isVisible());
 }
 

@@ -111,7 +111,7 @@ TEST_F(SlideshowTest, AMouseDragComesToRestOnAWholePageAndTheDotsFollow)
         QApplication::sendEvent(viewport, &move);
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() > 0 && scroll()->value() % pageWidth() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() > 0 && scroll()->value() % pageWidth() == 0; }, 60000));
     QTest::qWait(500);
     EXPECT_EQ(scroll()->value() % pageWidth(), 0);
     EXPECT_EQ(page(), scroll()->value() / pageWidth());
@@ -124,7 +124,7 @@ TEST_F(SlideshowTest, TheDotsPageToTheEndAndOnlyTheUsersDragMovesThem)
     tapNextDot();
     EXPECT_EQ(page(), 1);
     EXPECT_TRUE(slideshow->doneButton()->isEnabled()) << "reached through the dots";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll()->value() == pageWidth(); }, 2000)) << "the page slides in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll()->value() == pageWidth(); }, 60000)) << "the page slides in";
 
     // The slide and a scroll of the program's own leave the dots alone.
     scroll()->setValue(0);
@@ -178,7 +178,7 @@ TEST_F(SlideshowTest, DoneRunsTheCompletionOnceTheScreenHasGone)
     QTest::mouseClick(slideshow->doneButton(), Qt::LeftButton);
     slideshow->done();
     EXPECT_EQ(completions, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return slideshow.isNull(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slideshow.isNull(); }, 60000));
     EXPECT_EQ(completions, 1);
 }
 

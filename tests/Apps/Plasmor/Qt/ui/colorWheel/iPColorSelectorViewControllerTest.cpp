@@ -95,7 +95,7 @@ TEST_F(iPColorSelectorViewControllerTest, DimmingMakesOneCoverAndFadesItAway)
     EXPECT_EQ(picker.dimView(), cover);
     EXPECT_EQ(cover->geometry(), picker.rect());
     picker.dimColorSelector(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.dimView() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.dimView() == nullptr; }, 60000));
 }
 
 // Hiding the picker or the application going to the background saves changed

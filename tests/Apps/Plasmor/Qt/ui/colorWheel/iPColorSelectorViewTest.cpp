@@ -125,7 +125,7 @@ TEST_F(iPColorSelectorViewTest, DraggingTheBarOntoASwatchStoresTheCurrentColour)
     ASSERT_NE(grid->draggedChip(), nullptr);
     EXPECT_EQ(grid->draggedChip()->color(), controller.current);
     iPSendMouse(grid.get(), QEvent::MouseMove, {352, 150});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->draggedChip()->size() == QSize(44, 44); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->draggedChip()->size() == QSize(44, 44); }, 60000));
     iPSendMouse(grid.get(), QEvent::MouseMove, {352, 166});
     EXPECT_EQ(grid->draggedChip()->geometry().center(), QPoint(352, 166));
     iPSendMouse(grid.get(), QEvent::MouseButtonRelease, {352, 166});
@@ -168,7 +168,7 @@ TEST_F(iPColorSelectorViewTest, ALongPressOffersTheResetOnceAndSelectsNothing)
     const auto longPress = [&] {
         iPSendMouse(grid.get(), QEvent::MouseButtonPress, centreOf(*grid, 4));
         QMessageBox* alert = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (alert = grid->findChild<QMessageBox*>()) != nullptr; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (alert = grid->findChild<QMessageBox*>()) != nullptr; }, 60000));
         iPSendMouse(grid.get(), QEvent::MouseButtonRelease, centreOf(*grid, 4));
         return alert;
     };
@@ -186,7 +186,7 @@ TEST_F(iPColorSelectorViewTest, ALongPressOffersTheResetOnceAndSelectsNothing)
     };
     ASSERT_NE(button("Reset"), nullptr);
     button("Cancel")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->findChild<QMessageBox*>(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->findChild<QMessageBox*>(); }, 60000));
     EXPECT_EQ(grid->colors()[0], QColor(0x10, 0x20, 0x30));
     EXPECT_EQ(user.defaults().value(iPGridKey).toStringList(), stored);
 

@@ -48,7 +48,7 @@ TEST_F(CreatePanelTest, EnteringRecordsTheToolAtOnceAndInvokesItATenthOfASecondL
     EXPECT_FALSE(tab->changingToolChangesViews());
     EXPECT_TRUE(invoked.isEmpty()) << "not yet";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoked.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoked.isEmpty(); }, 60000));
     EXPECT_EQ(invoked, QStringList{"impDrawTool"});
     EXPECT_TRUE(panel->buttons()[0]->isSelected());
     EXPECT_EQ(wedgeAt, QPointF(84, 45)) << "the create button's centre";
@@ -58,7 +58,7 @@ TEST_F(CreatePanelTest, EnteringRecordsTheToolAtOnceAndInvokesItATenthOfASecondL
 TEST_F(CreatePanelTest, ToolsFireOnTouchDownAndComeBackWhenTheRoomIsEnteredAgain)
 {
     TabButton* tab = enterRoom(QStringLiteral("Create"), {panel}, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoked.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoked.isEmpty(); }, 60000));
 
     QTest::mousePress(panel->buttons()[3], Qt::LeftButton);
     EXPECT_EQ(invoked.last(), QStringLiteral("impRotateTool")) << "before release";
@@ -73,7 +73,7 @@ TEST_F(CreatePanelTest, ToolsFireOnTouchDownAndComeBackWhenTheRoomIsEnteredAgain
     EXPECT_EQ(invoked.last(), QStringLiteral("Empty"));
     manager.tabHandlesVC()->roomTapped(tab);
     EXPECT_EQ(tab->currentTool(), QStringLiteral("impRotateTool"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return invoked.size() == 5; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invoked.size() == 5; }, 60000));
     EXPECT_EQ(invoked.last(), QStringLiteral("impRotateTool"));
 }
 

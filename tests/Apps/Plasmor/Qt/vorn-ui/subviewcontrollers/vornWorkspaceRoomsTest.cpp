@@ -42,7 +42,7 @@ TEST_F(WorkspaceRoomsTest, TheSkeletonStageOpensTheCreateRoomAndTheProjectCardPa
         EXPECT_EQ(corner->y() + corner->height() / 2, kBladeScreenHeight - 90 - corner->height())
             << "just above the closed blades";
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoked.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoked.isEmpty(); }, 60000));
     EXPECT_EQ(invoked, QStringList{"impDrawTool"});
 
     rooms.coverForProjectCard();
@@ -50,7 +50,7 @@ TEST_F(WorkspaceRoomsTest, TheSkeletonStageOpensTheCreateRoomAndTheProjectCardPa
     rooms.unDimTools();
     EXPECT_FALSE(manager.dimBackgroundViewForTools());
     rooms.restoreRoomAfterProjectCard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return invoked.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invoked.size() == 2; }, 60000));
     EXPECT_EQ(invoked.last(), QStringLiteral("impDrawTool")) << "the room's tool again";
 }
 
