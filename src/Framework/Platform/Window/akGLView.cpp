@@ -117,6 +117,7 @@ bool akGLView::event(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
         translate(static_cast<QPointerEvent&>(*event));
         return true;
     default:
@@ -127,8 +128,10 @@ bool akGLView::event(QEvent* event)
 void akGLView::translate(QPointerEvent& event)
 {
     event.accept();
-    const bool began = event.type() == QEvent::TouchBegin || event.type() == QEvent::MouseButtonPress;
-    const bool ended = event.type() == QEvent::TouchEnd || event.type() == QEvent::MouseButtonRelease;
+    // A wheel turn is a whole pinch.
+    const bool wheel = event.type() == QEvent::Wheel;
+    const bool began = event.type() == QEvent::TouchBegin || event.type() == QEvent::MouseButtonPress || wheel;
+    const bool ended = event.type() == QEvent::TouchEnd || event.type() == QEvent::MouseButtonRelease || wheel;
     const bool cancelled = event.type() == QEvent::TouchCancel;
     if (began && mDelegate)
         mDelegate->onViewTouchBegan();
