@@ -7,6 +7,7 @@
 #include "Framework/UI/akUIDocument.h"
 
 #include <QDebug>
+#include <QGraphicsProxyWidget>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointerEvent>
@@ -22,7 +23,7 @@ public:
         mNewDocument = new vxRTB::ObjCClient<akUI::Document*>([this](akUI::Document* document) {
             follow(document);
             mView.sendViewportSize();
-            mView.update();
+            mView.drawView();
         });
         mNewDocument->connect(application.sigNewDocument);
         follow(application.getCurrentDocument());
@@ -32,7 +33,7 @@ private:
     // Replacing the client cuts its connection to the previous document.
     void follow(akUI::Document* document)
     {
-        mRedraw = new vxRTB::ObjCClient<akUI::Document*>([this](akUI::Document*) { mView.update(); });
+        mRedraw = new vxRTB::ObjCClient<akUI::Document*>([this](akUI::Document*) { mView.drawView(); });
         if (document)
             mRedraw->connect(document->sigRedraw);
     }
@@ -70,6 +71,15 @@ void akGLView::enableDrawing(bool enabled)
 {
     if (akUI::Document* document = mApplication.getCurrentDocument())
         document->enableDrawing(enabled);
+}
+
+void akGLView::drawView()
+{
+    update();
+    // In a scaled layout the proxy draws the view from its picture and
+    // hears of no update of a GL widget.
+    if (QGraphicsProxyWidget* proxy = window()->graphicsProxyWidget())
+        proxy->update(QRectF(mapTo(window(), QPoint(0, 0)), size()));
 }
 
 void akGLView::initializeGL()

@@ -40,7 +40,7 @@ public:
     /// Switches drawing of the current document; nothing without one.
     void enableDrawing(bool enabled);
     /// Draws at the next pass of the event loop.
-    void drawView() { update(); }
+    void drawView();
 
     /// Asks for OpenGL ES 2 with a 16-bit depth buffer, through EGL where
     /// the display offers it; call before the QApplication is made.
