@@ -16,6 +16,9 @@ akLetterboxView::akLetterboxView(QWidget* content, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignCenter);
+    // A touch screen's fingers stay touches on their way to the GL view.
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    mProxy->setAcceptTouchEvents(true);
     // Scaled pictures and text stay smooth.
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
 }

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QPointingDevice>
 #include <QTest>
+#include <QTouchEvent>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,40 @@ TEST(LetterboxView, TheLayoutScalesUniformlyToFitAndCentres)
         EXPECT_EQ(presses, before + 1);
     }
     EXPECT_EQ(content->size(), QSize(768, 1024)) << "the layout keeps its points";
+}
+
+// A touch screen's fingers reach a widget of the layout as touches, at
+// their places in its points.
+TEST(LetterboxView, TouchesReachTheLayoutInItsPoints)
+{
+    struct Pad : QWidget {
+        std::vector<QPointF> touched;
+        bool event(QEvent* event) override
+        {
+            if (event->type() != QEvent::TouchBegin)
+                return QWidget::event(event);
+            for (const QEventPoint& point : static_cast<QTouchEvent*>(event)->points())
+                touched.push_back(point.position());
+            event->accept();
+            return true;
+        }
+    };
+    auto* content = new QWidget;
+    content->resize(768, 1024);
+    auto* pad = new Pad;
+    pad->setParent(content);
+    pad->setAttribute(Qt::WA_AcceptTouchEvents);
+    pad->setGeometry(0, 0, 768, 1024);
+    akLetterboxView view(content);
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    QTest::touchEvent(&view, screen.get()).press(1, QPoint(300 + 75, 150)).press(2, QPoint(600, 400));
+    ASSERT_EQ(pad->touched.size(), 2u);
+    EXPECT_EQ(pad->touched[0].toPoint(), QPoint(96, 192));
+    EXPECT_EQ(pad->touched[1].toPoint(), QPoint(384, 512));
 }
 
 }  // namespace
