@@ -22,8 +22,9 @@ class akTimers;
 /// Makes the engine application with the platform's timers, factory and
 /// image reader and makes it the platform's application; at launch gives
 /// it the first document, shows the one window, at first 768 x 1024 points,
-/// with the main view scaled to fit it, and restores the project parked in the temporary project
-/// file. The application shell derives from it and answers the hooks.
+/// with the main view scaled to fit it, and restores the project parked in
+/// the temporary project file. The application shell derives from it and
+/// answers the hooks.
 ///
 /// Life cycle: the window minimised or hidden, the platform suspending the
 /// application, or quitting takes the application to the background (the
