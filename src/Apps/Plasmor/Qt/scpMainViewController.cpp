@@ -138,7 +138,8 @@ void scpMainViewController::setupShortcuts()
 
 bool scpMainViewController::workspaceInFront() const
 {
-    return !mDashboard && !mProjectCard && !mTouchBlocker->isVisible();
+    const scpAppDelegate* delegate = scpAppDelegate::appDelegate();
+    return !mDashboard && !mProjectCard && !mTouchBlocker->isVisible() && !(delegate && delegate->alertOverlay());
 }
 
 // Undo and redo move 15 points in from their corners and up over the tool bar

@@ -121,7 +121,8 @@ private:
     void onViewTouchBegan() override;
     void setupCornerButtons();
     void setupShortcuts();
-    /// Neither the project browser nor the card over it, nor the view flying.
+    /// Neither the project browser nor the card nor a message over it (a bake
+    /// runs under one), nor the view flying.
     bool workspaceInFront() const;
     void restoreCornerButtons();
     /// Before the stage changes.

@@ -72,6 +72,13 @@ TEST_F(WorkspaceTest, TheStandardShortcutsUndoRedoAndSave)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
+    // Not under a message, as a click cannot reach the button there.
+    delegate->showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, QRect(0, 0, 768, 1024), true);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(workspace().redoButton()->isEnabled());
+    delegate->dismissAlertOverlay({}, 0, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->alertOverlay(); }, 3000));
+
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(workspace().redoButton()->isEnabled()) << "undone";
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
