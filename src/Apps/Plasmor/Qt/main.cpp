@@ -30,6 +30,6 @@ int main(int argc, char** argv)
     delegate.didFinishLaunching();
     // The developer's way to the engine's debug channels and actions.
     if (QApplication::arguments().contains(QStringLiteral("--debug-controls")))
-        uiDebugOptionsViewController::presentDebugInController(delegate.window());
+        uiDebugOptionsViewController::presentDebugInController(delegate.mainView());
     return application.exec();
 }

@@ -64,7 +64,7 @@ void scpAppDelegate::didFinishLaunching()
     AnalyticsEvent::sendDeviceInfo();
     akAppDelegate::didFinishLaunching();
     // The start-up above only scheduled its first screen: the splash is up first.
-    mSplashScreenView = new scpSplashView(window());
+    mSplashScreenView = new scpSplashView(mainView());
     mSplashScreenView->setDelegate(this);
     AnalyticsConsent::runConsentStep(userDefaults(), mMainVC);
     uiNetworkAccess();
@@ -193,7 +193,10 @@ void scpAppDelegate::showAlertOverlay(const QString& message, bool spinner, bool
     if (!obscuringBackground)
         overlay->setBackgroundColor(Qt::transparent);
     mAlertOverlay = overlay;
-    overlay->showInWindowForRect(rect);
+    if (mainView())
+        overlay->showOver(mainView(), rect);
+    else
+        overlay->showInWindowForRect(rect);
 }
 
 void scpAppDelegate::updateAlertOverlayMessage(const QString& message)

@@ -48,12 +48,12 @@ void scpAppDelegate::onSplashViewFadeout()
 
 void scpAppDelegate::presentStartupSlideshow(const QString& identifier, std::function<void()> completion)
 {
-    if (!window()) {
+    if (!mainView()) {
         if (completion)
             completion();
         return;
     }
-    (new uiStartupSlideshowViewController(identifier, std::move(completion)))->present(window());
+    (new uiStartupSlideshowViewController(identifier, std::move(completion)))->present(mainView());
 }
 
 void scpAppDelegate::applicationDidEnterBackground()

@@ -10,10 +10,12 @@
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSettings>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVariant>
 
@@ -75,6 +77,7 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
 
     mGLView->enableDrawing(true);
     setupCornerButtons();
+    setupShortcuts();
     onUndoStatusChanged();
     mGLView->drawView();
 }
@@ -113,6 +116,30 @@ void scpMainViewController::setupCornerButtons()
     connect(mHideSkelButton, &QPushButton::clicked, this, [this] { onHideSkelTapped(); });
     connect(mLookAtButton, &QPushButton::clicked, this, [this] { onLookAtTapped(); });
     connect(mCardButton, &QToolButton::clicked, this, [this] { onProjectCardIconTapped(); });
+}
+
+// A disabled button ignores its shortcut as it ignores a click.
+void scpMainViewController::setupShortcuts()
+{
+    const auto press = [this](QPushButton* button) {
+        return [this, button] {
+            if (workspaceInFront())
+                button->click();
+        };
+    };
+    new QShortcut(QKeySequence::Undo, this, press(mUndoButton));
+    new QShortcut(QKeySequence::Redo, this, press(mRedoButton));
+    new QShortcut(QKeySequence::Save, this, [this] {
+        if (workspaceInFront())
+            saveFile();
+    });
+    new QShortcut(QKeySequence::Quit, this, [] { QCoreApplication::quit(); });
+}
+
+bool scpMainViewController::workspaceInFront() const
+{
+    const scpAppDelegate* delegate = scpAppDelegate::appDelegate();
+    return !mDashboard && !mProjectCard && !mTouchBlocker->isVisible() && !(delegate && delegate->alertOverlay());
 }
 
 // Undo and redo move 15 points in from their corners and up over the tool bar

@@ -29,7 +29,9 @@ class Application;
 /// buttons in the top right, the project button in the top left.
 /// It follows the engine's notifications: a tool change asks the panels to
 /// rebind ("updateProperties"), an undo state change enables the undo and
-/// redo buttons. Main thread only.
+/// redo buttons. The desktop's standard shortcuts anywhere in the window
+/// press undo and redo and save as My Projects does while the workspace is
+/// in front, and quit the application. Main thread only.
 class scpMainViewController : public QWidget, public ProjectLauncherDelegate, private akGLViewDelegate {
 public:
     /// Makes the project browser over the workspace; the program sets it, as
@@ -118,6 +120,10 @@ private:
     /// The tool prompt fades soon after the user touches the figure.
     void onViewTouchBegan() override;
     void setupCornerButtons();
+    void setupShortcuts();
+    /// Neither the project browser nor the card nor a message over it (a bake
+    /// runs under one), nor the view flying.
+    bool workspaceInFront() const;
     void restoreCornerButtons();
     /// Before the stage changes.
     void removeRooms();

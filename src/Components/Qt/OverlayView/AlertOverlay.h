@@ -60,6 +60,8 @@ public:
     void showInWindow() { showInWindowForRect(geometry()); }
     /// Over the whole of a view; nothing when shown.
     void showInView(QWidget* view);
+    /// Over a rectangle of a view; nothing when shown.
+    void showOver(QWidget* parent, const QRect& rect);
     /// Fades out and takes the overlay off the screen, then runs
     /// `dismissed`; nothing at all when hidden.
     void dismiss(std::function<void()> dismissed = {});
@@ -81,7 +83,6 @@ protected:
 
 private:
     void layoutIfShown();
-    void showOver(QWidget* parent, const QRect& rect);
     QSizeF measuredText() const;
 
     AlertOverlayMessageView* mMessageBox;

@@ -13,6 +13,7 @@
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akString.h"
 #include "Framework/Platform/Bridge/akTimers.h"
+#include "Framework/Platform/Window/akLetterboxView.h"
 #include "Framework/Platform/Window/akMemoryPressure.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
@@ -144,7 +145,7 @@ void akAppDelegate::didFinishLaunching()
     if (mMainView) {
         auto* layout = new QVBoxLayout(mWindow.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(mMainView);
+        layout->addWidget(new akLetterboxView(mMainView));
     }
     mPropertyTBDelegate = createPropertyToolbarDelegate();
     mFactory.setPropertyToolbarDelegate(mPropertyTBDelegate.get());

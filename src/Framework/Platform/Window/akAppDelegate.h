@@ -26,9 +26,10 @@ extern const char* const akAppDidEnterBackgroundNotification;
 
 /// Makes the engine application with the platform's timers, factory and
 /// image reader and makes it the platform's application; at launch gives
-/// it the first document, shows the one window of 768 x 1024 points with
-/// the main view, and restores the project parked in the temporary project
-/// file. The application shell derives from it and answers the hooks.
+/// it the first document, shows the one window, at first 768 x 1024 points,
+/// with the main view scaled to fit it, and restores the project parked in
+/// the temporary project file. The application shell derives from it and
+/// answers the hooks.
 ///
 /// Life cycle: the window minimised or hidden, the platform suspending the
 /// application, or quitting takes the application to the background (the
@@ -99,6 +100,8 @@ public:
     akUI::Application& uiApp() const { return *mApplication; }
     /// Null before the launch.
     QWidget* window() const { return mWindow.get(); }
+    /// The main view, in which screens present themselves so that they
+    /// scale with it; null before the launch.
     QWidget* mainView() const { return mMainView; }
     akPropertyToolbarDelegate* propertyTBDelegate() const { return mPropertyTBDelegate.get(); }
     RTBNotificationCenter* notifCenter() const { return mNotifCenter.get(); }

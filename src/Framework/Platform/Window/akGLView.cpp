@@ -7,6 +7,7 @@
 #include "Framework/UI/akUIDocument.h"
 
 #include <QDebug>
+#include <QGraphicsProxyWidget>
 #include <QMatrix4x4>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -54,7 +55,7 @@ public:
         mNewDocument = new vxRTB::ObjCClient<akUI::Document*>([this](akUI::Document* document) {
             follow(document);
             mView.sendViewportSize();
-            mView.update();
+            mView.drawView();
         });
         mNewDocument->connect(application.sigNewDocument);
         follow(application.getCurrentDocument());
@@ -64,7 +65,7 @@ private:
     // Replacing the client cuts its connection to the previous document.
     void follow(akUI::Document* document)
     {
-        mRedraw = new vxRTB::ObjCClient<akUI::Document*>([this](akUI::Document*) { mView.update(); });
+        mRedraw = new vxRTB::ObjCClient<akUI::Document*>([this](akUI::Document*) { mView.drawView(); });
         if (document)
             mRedraw->connect(document->sigRedraw);
     }
@@ -108,6 +109,15 @@ void akGLView::enableDrawing(bool enabled)
 {
     if (akUI::Document* document = mApplication.getCurrentDocument())
         document->enableDrawing(enabled);
+}
+
+void akGLView::drawView()
+{
+    update();
+    // In a scaled layout the proxy draws the view from its picture and
+    // hears of no update of a GL widget.
+    if (QGraphicsProxyWidget* proxy = window()->graphicsProxyWidget())
+        proxy->update(QRectF(mapTo(window(), QPoint(0, 0)), size()));
 }
 
 void akGLView::initializeGL()
@@ -239,6 +249,7 @@ bool akGLView::event(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
         // Without a context nothing is drawn, so nothing may be touched.
         if (isValid())
             translate(static_cast<QPointerEvent&>(*event));
@@ -251,8 +262,10 @@ bool akGLView::event(QEvent* event)
 
 void akGLView::translate(QPointerEvent& event)
 {
-    const bool began = event.type() == QEvent::TouchBegin || event.type() == QEvent::MouseButtonPress;
-    const bool ended = event.type() == QEvent::TouchEnd || event.type() == QEvent::MouseButtonRelease;
+    // A wheel turn is a whole pinch.
+    const bool wheel = event.type() == QEvent::Wheel;
+    const bool began = event.type() == QEvent::TouchBegin || event.type() == QEvent::MouseButtonPress || wheel;
+    const bool ended = event.type() == QEvent::TouchEnd || event.type() == QEvent::MouseButtonRelease || wheel;
     const bool cancelled = event.type() == QEvent::TouchCancel;
     if (began && mDelegate)
         mDelegate->onViewTouchBegan();

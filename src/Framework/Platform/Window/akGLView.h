@@ -44,7 +44,7 @@ public:
     /// Switches drawing of the current document; nothing without one.
     void enableDrawing(bool enabled);
     /// Draws at the next pass of the event loop.
-    void drawView() { update(); }
+    void drawView();
     /// Shows the document a quarter turn clockwise, for a stage on its
     /// side: the engine draws an upright view of the widget's size
     /// transposed, which the widget shows turned, and touches go back

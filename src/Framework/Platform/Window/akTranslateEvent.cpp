@@ -10,15 +10,37 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTouchEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
 namespace {
 
+// The right button's second finger takes the next key.
 constexpr std::int64_t kTranslateMouseKey = std::numeric_limits<std::int64_t>::min();
+// Two fingers this far apart (points) move clearly past the gesture
+// threshold when a notch spreads or closes them.
+constexpr double kTranslateFingerSpan = 200;
+constexpr double kTranslateNotchZoom = 1.25;
+constexpr int kTranslateNotchAngle = 120;  // eighths of a degree
+
+// Two fingers level about `finger`'s position, `span` apart, and
+// `previousSpan` apart at its previous position.
+std::vector<akPlatformTouch> translateFingerPair(const akPlatformTouch& finger, double span, double previousSpan)
+{
+    std::vector<akPlatformTouch> pair(2, finger);
+    for (int side = 0; side < 2; ++side) {
+        const double sign = side == 0 ? -0.5 : 0.5;
+        pair[side].key = finger.key + side;
+        pair[side].position += QPointF(sign * span, 0);
+        pair[side].previousPosition += QPointF(sign * previousSpan, 0);
+    }
+    return pair;
+}
 
 // The mouse's phase follows the event's type: Qt's point states of a
 // double click do not say that a finger went down.
@@ -88,16 +110,30 @@ int akTranslateEvent::tapCount(const QPointF& position, double timestamp)
     return soon && near ? mLastTapCount + 1 : 1;
 }
 
+bool akTranslateEvent::followsMouseButton(const QMouseEvent& event) const
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return mMouseButton == Qt::NoButton;
+    case QEvent::MouseMove:
+        return mMouseButton != Qt::NoButton;
+    case QEvent::MouseButtonRelease:
+        return event.button() == mMouseButton;
+    default:
+        return false;
+    }
+}
+
 std::vector<akPlatformTouch> akTranslateEvent::platformTouches(const QPointerEvent& event)
 {
     const auto* mouseEvent = dynamic_cast<const QMouseEvent*>(&event);
     const bool mouse = mouseEvent != nullptr;
-    if (mouse && event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick &&
-        event.type() != QEvent::MouseButtonRelease && !(event.type() == QEvent::MouseMove && mouseEvent->buttons()))
+    if (mouse && !followsMouseButton(*mouseEvent))
         return {};
-    if (mouse && (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) &&
-        mTapCounts.count(kTranslateMouseKey))
-        return {};  // a second button while one is down
+    if (mouse && mMouseButton == Qt::NoButton)
+        mMouseButton = mouseEvent->button();
+    const bool twoFingers = mouse && mMouseButton == Qt::RightButton;
 
     std::vector<akPlatformTouch> touches;
     const double timestamp = event.timestamp() / 1000.0;
@@ -117,14 +153,49 @@ std::vector<akPlatformTouch> akTranslateEvent::platformTouches(const QPointerEve
             mLastTapCount = touch.tapCount;
             mTapCounts.erase(touch.key);
         }
-        touches.push_back(touch);
+        if (twoFingers) {
+            const std::vector<akPlatformTouch> pair =
+                translateFingerPair(touch, kTranslateFingerSpan, kTranslateFingerSpan);
+            touches.insert(touches.end(), pair.begin(), pair.end());
+        } else {
+            touches.push_back(touch);
+        }
     }
+    if (mouse && event.type() == QEvent::MouseButtonRelease)
+        mMouseButton = Qt::NoButton;
     return touches;
+}
+
+void akTranslateEvent::pinch(const QWheelEvent& event)
+{
+    if (mMouseButton != Qt::NoButton || !mTouches.empty())
+        return;
+    mWheelAngle += event.angleDelta().y();
+    if (std::abs(mWheelAngle) < kTranslateNotchAngle)
+        return;
+    const double spread = std::pow(kTranslateNotchZoom, double(mWheelAngle) / kTranslateNotchAngle);
+    mWheelAngle = 0;
+
+    akPlatformTouch pointer;
+    pointer.key = kTranslateMouseKey;
+    pointer.position = pointer.previousPosition = event.position();
+    pointer.timestamp = event.timestamp() / 1000.0;
+    const double start = kTranslateFingerSpan;
+    const double end = kTranslateFingerSpan * spread;
+    pointer.phase = akEV::TouchPhase::TouchBegan;
+    (*this)(translateFingerPair(pointer, start, start));
+    pointer.phase = akEV::TouchPhase::TouchMoved;
+    (*this)(translateFingerPair(pointer, end, start));
+    pointer.phase = akEV::TouchPhase::TouchEnded;
+    (*this)(translateFingerPair(pointer, end, end));
 }
 
 void akTranslateEvent::operator()(const QPointerEvent& event)
 {
-    (*this)(platformTouches(event));
+    if (event.type() == QEvent::Wheel)
+        pinch(static_cast<const QWheelEvent&>(event));
+    else
+        (*this)(platformTouches(event));
 }
 
 void akTranslateEvent::operator()(const std::vector<akPlatformTouch>& reported)

@@ -5,12 +5,15 @@
 #include "Framework/Events/akEVTouchEvent.h"
 
 #include <QPointF>
+#include <qnamespace.h>
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+class QMouseEvent;
 class QPointerEvent;
+class QWheelEvent;
 class QWidget;
 
 namespace akUI {
@@ -28,9 +31,11 @@ struct akPlatformTouch {
     double timestamp = 0;  // seconds
 };
 
-/// Turns the view's touch and mouse events (the mouse is one finger) into
-/// akEV::TouchEvents and dispatches them to the current document in an
-/// Undecided context. Fingers get small ids from 0 in order of arrival, kept
+/// Turns the view's touch, mouse and wheel events into akEV::TouchEvents and
+/// dispatches them to the current document in an Undecided context. The
+/// mouse is one finger, except that the right button holds two fingers level
+/// about the pointer (the two-finger drag); a wheel turn is a pinch about the
+/// pointer, whole in one go, the fingers spread 1.25 times a notch. Fingers get small ids from 0 in order of arrival, kept
 /// while they stay down and never reused before the interaction ends; an
 /// event that repeats the last dispatched one is dropped. Main thread only.
 class akTranslateEvent {
@@ -38,8 +43,9 @@ public:
     /// Positions are taken in `view`'s coordinates; both must outlive this.
     akTranslateEvent(akUI::Application& application, const QWidget& view);
 
-    /// Touch and mouse events; others, hover moves and events of no finger
-    /// are ignored.
+    /// Touch, mouse and wheel events; others, hover moves, events of no
+    /// finger and a second button or a wheel while a button is down are
+    /// ignored.
     void operator()(const QPointerEvent& event);
     /// The fingers of one platform event.
     void operator()(const std::vector<akPlatformTouch>& touches);
@@ -59,6 +65,9 @@ public:
 
 private:
     std::vector<akPlatformTouch> platformTouches(const QPointerEvent& event);
+    /// Whether the mouse event moves the finger(s) of the button held.
+    bool followsMouseButton(const QMouseEvent& event) const;
+    void pinch(const QWheelEvent& event);
     int tapCount(const QPointF& position, double timestamp);
 
     akUI::Application& mApplication;
@@ -67,6 +76,10 @@ private:
     std::map<std::int64_t, vx::Reference<akEV::Touch>> mTouches;
     int mNextId = 0;
     vx::Reference<akEV::TouchEvent> mLastEvent;
+    // The button whose finger(s) are down; none between presses.
+    Qt::MouseButton mMouseButton = Qt::NoButton;
+    // Wheel turns of less than a notch add up until they make one.
+    int mWheelAngle = 0;
     // Each finger's tap count, fixed when it goes down; a press soon after
     // and near the last release counts on.
     std::map<std::int64_t, int> mTapCounts;

@@ -18,13 +18,20 @@
 
 namespace {
 
-// The program's window as the display knows it.
-std::optional<QRect> programWindowFrame()
+// The program's window id as the display knows it; empty when not shown.
+std::string programWindowId()
 {
     const auto [found, ids] = vxTest::runCommand("xdotool search --onlyvisible --name '^Plasmor$' 2>/dev/null");
     std::istringstream idLines(ids);
     std::string id;
-    if (found != 0 || !std::getline(idLines, id))
+    return found == 0 && std::getline(idLines, id) ? id : std::string();
+}
+
+// The program's window as the display knows it.
+std::optional<QRect> programWindowFrame()
+{
+    const std::string id = programWindowId();
+    if (id.empty())
         return std::nullopt;
     const auto [status, shell] = vxTest::runCommand("xdotool getwindowgeometry --shell " + id);
     if (status != 0)
@@ -84,6 +91,26 @@ bool programShowsFigure(const QImage& picture)
     return light > (middle.width() / 2) * (middle.height() / 2) / 10;
 }
 
+// The figure's light pixels, its size on the screen.
+long programFigurePixels(const QImage& picture)
+{
+    long light = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            light += qGray(picture.pixel(x, y)) > 80;
+    return light;
+}
+
+// A band of the picture that is black throughout.
+bool programBlack(const QImage& picture, const QRect& band)
+{
+    for (int y = band.top(); y <= band.bottom(); y += 3)
+        for (int x = band.left(); x <= band.right(); x += 3)
+            if (qGray(picture.pixel(x, y)) > 8)
+                return false;
+    return true;
+}
+
 bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
 {
     QElapsedTimer clock;
@@ -133,12 +160,7 @@ public:
     /// A click at a point of the window, once it is there.
     bool clickAt(const QPoint& point)
     {
-        if (!programWaitFor([&] { return bool(mFrame = programWindowFrame()); }, 60000))
-            return false;
-        const QPoint at = mFrame->topLeft() + point;
-        std::ostringstream command;
-        command << "xdotool mousemove " << at.x() << ' ' << at.y() << " click 1";
-        return vxTest::runCommand(command.str()).first == 0;
+        return programWaitFor([&] { return bool(mFrame = programWindowFrame()); }, 60000) && input(point, "click 1");
     }
     /// A drag of the mouse across the window's middle.
     void drag()
@@ -157,13 +179,55 @@ public:
     {
         return programWaitFor([&] { return programChangedShare(programPicture(*mFrame), before) > 0.005; }, 30000);
     }
+    /// The window's picture as it is now.
+    QImage picture()
+    {
+        mFrame = programWindowFrame();
+        return mFrame ? programPicture(*mFrame) : QImage();
+    }
+    /// The window's picture once it has stayed the same for two seconds.
+    QImage settledPicture()
+    {
+        QImage settled = picture();
+        int still = 0;
+        programWaitFor(
+            [&] {
+                const QImage next = picture();
+                still = programChangedShare(next, settled) < 0.001 ? still + 1 : 0;
+                settled = next;
+                return still >= 8;
+            },
+            30000);
+        return settled;
+    }
+    /// Resizes the window as a user drags its edge; true once it has.
+    bool resize(const QSize& size)
+    {
+        std::ostringstream command;
+        command << "xdotool windowsize " << programWindowId() << ' ' << size.width() << ' ' << size.height();
+        return vxTest::runCommand(command.str()).first == 0 &&
+               programWaitFor([&] { return (mFrame = programWindowFrame()) && mFrame->size() == size; }, 30000);
+    }
+    /// xdotool's words for the mouse or keyboard at a point of the window.
+    bool input(const QPoint& point, const std::string& what)
+    {
+        const QPoint at = mFrame->topLeft() + point;
+        std::ostringstream command;
+        command << "xdotool mousemove " << at.x() << ' ' << at.y() << ' ' << what;
+        return vxTest::runCommand(command.str()).first == 0;
+    }
+    /// The exit code once the program has ended by itself; -1 if it does not.
+    int waitForExit()
+    {
+        if (!mProcess.waitForFinished(120000))
+            return -1;
+        return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
+    }
     /// Quits as the session ending does; the program's exit code.
     int quit()
     {
         mProcess.terminate();
-        if (!mProcess.waitForFinished(120000))
-            return -1;
-        return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
+        return waitForExit();
     }
 
 private:
@@ -181,6 +245,20 @@ void programAsAReturningUser(const akTestUserFolders& home)
     defaults.setValue("analyticsStatus", 1);
 }
 
+// The browser's "New Vexling" button, top right, once the browser takes
+// clicks: a loaded machine shows it later. The window's picture once the
+// figure shows.
+std::optional<QImage> programNewFigure(ProgramRun& run)
+{
+    std::optional<QImage> figure;
+    for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
+        if (!run.clickAt(QPoint(768 - 30 - 80, 30 + 22)))
+            return std::nullopt;
+        figure = run.waitForFigure(15000);
+    }
+    return figure;
+}
+
 // A user's start: the browser, a new figure, a drag, quitting with unsaved
 // changes and starting again.
 TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
@@ -192,13 +270,7 @@ TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
 
     {
         ProgramRun run;
-        // The browser's "New Vexling" button, top right, once the browser
-        // takes clicks: a loaded machine shows it later.
-        std::optional<QImage> figure;
-        for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
-            ASSERT_TRUE(run.clickAt(QPoint(768 - 30 - 80, 30 + 22)));
-            figure = run.waitForFigure(15000);
-        }
+        const std::optional<QImage> figure = programNewFigure(run);
         ASSERT_TRUE(figure) << "the starting skeleton's body shows";
         if (const char* path = std::getenv("PLASMOR_PROGRAM_PICTURE"))
             figure->save(QString::fromLocal8Bit(path));
@@ -217,6 +289,62 @@ TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
     EXPECT_EQ(again.quit(), 0);
     defaults.sync();
     EXPECT_EQ(defaults.value("akCurrentDocument").toString(), project) << "under its own name";
+}
+
+// The wheel, window sizes and the quit shortcut, as a desktop user meets them.
+TEST(Program, TheWheelEnlargesTheFigureTheWorkspaceFitsAnyWindowAndTheQuitKeyQuits)
+{
+    SCP_REQUIRE_DISPLAY();
+    VX_REQUIRE_TOOL("xdotool");
+    akTestUserFolders home;
+    programAsAReturningUser(home);
+    ProgramRun run;
+    const std::optional<QImage> figure = programNewFigure(run);
+    ASSERT_TRUE(figure) << "the starting skeleton's body shows";
+
+    // Three notches over the figure's middle pinch it nearly twice as large.
+    const long before = programFigurePixels(*figure);
+    ASSERT_TRUE(run.input(QPoint(384, 512), "click 4 click 4 click 4"));
+    EXPECT_TRUE(programWaitFor([&] { return programFigurePixels(run.picture()) > before * 2; }, 30000))
+        << "the figure grows from " << before << " light pixels";
+    const QImage workspace = run.settledPicture();
+
+    // Wide and low, then narrow and under 1024 high: the whole workspace,
+    // tool bar and corner buttons included, scaled to the height or the
+    // width and centred on black.
+    struct Fit {
+        QSize window;
+        QRect content;
+    } fits[] = {
+        {{1200, 800}, {300, 0, 600, 800}},
+        {{600, 900}, {0, 50, 600, 800}},
+    };
+    for (const Fit& fit : fits) {
+        ASSERT_TRUE(run.resize(fit.window)) << fit.window.width();
+        const QImage scaled = workspace.scaled(fit.content.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage shown;
+        EXPECT_TRUE(programWaitFor(
+            [&] {
+                shown = run.picture();
+                return shown.size() == fit.window && programChangedShare(shown.copy(fit.content), scaled) < 0.03;
+            },
+            30000))
+            << "the workspace fills " << fit.content.x() << "," << fit.content.y() << " at " << fit.window.width();
+        const QRect before = fit.content.x() > 0 ? QRect(0, 0, fit.content.x() - 2, fit.window.height())
+                                                 : QRect(0, 0, fit.window.width(), fit.content.y() - 2);
+        EXPECT_TRUE(programBlack(shown, before)) << "letterboxed at " << fit.window.width();
+    }
+
+    // A click where the scaled project button stands opens the project card:
+    // the view flies into it.
+    const QImage beforeCard = run.picture();
+    ASSERT_TRUE(run.input(QPoint(40 * 600 / 768, 50 + 36 * 600 / 768), "click 1"));
+    EXPECT_TRUE(programWaitFor([&] { return programChangedShare(run.picture(), beforeCard) > 0.2; }, 30000));
+
+    ASSERT_TRUE(run.input(QPoint(300, 450), "key ctrl+q"));
+    EXPECT_EQ(run.waitForExit(), 0) << "the quit key ends the program as quitting does";
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(defaults.value("akHaveTemporaryFile").toBool()) << "quitting parked the figure";
 }
 
 // An earlier session went away with unsaved changes.

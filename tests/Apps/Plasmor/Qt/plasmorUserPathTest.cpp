@@ -35,7 +35,7 @@ protected:
         uiStartupSlideshowViewController* slideshow = nullptr;
         waitFor(
             [&] {
-                for (QWidget* child : delegate->window()->findChildren<QWidget*>())
+                for (QWidget* child : delegate->mainView()->findChildren<QWidget*>())
                     if (auto* shown = dynamic_cast<uiStartupSlideshowViewController*>(child);
                         shown && shown->isVisible())
                         slideshow = shown;

@@ -36,7 +36,8 @@ TEST(AnalyticsLaunches, TheConsentOverTheWindowAndTheDevicesEventAfterIt)
         const auto second = launch();
         QMessageBox* asked = question(*second);
         ASSERT_NE(asked, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(asked));
+        // Over the workspace, in its scaled layout.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked->isVisible(); }));
         second->willResignActive();
         second->didEnterBackground();
         QApplication::closeAllWindows();

@@ -241,7 +241,7 @@ protected:
     QList<uiStartupSlideshowViewController*> slideshows() const
     {
         QList<uiStartupSlideshowViewController*> shown;
-        for (QWidget* child : delegate->window()->findChildren<QWidget*>())
+        for (QWidget* child : delegate->mainView()->findChildren<QWidget*>())
             if (auto* slideshow = dynamic_cast<uiStartupSlideshowViewController*>(child))
                 shown.append(slideshow);
         return shown;
@@ -256,7 +256,7 @@ TEST_F(IntroductionTest, TheFirstStartPlaysStartSlidesArmsTheRoomsAndLeavingDrop
 {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !slideshows().isEmpty(); }, 60000));
     EXPECT_EQ(slideshows().first()->identifier(), QStringLiteral("StartSlides"));
-    EXPECT_EQ(slideshows().first()->geometry(), delegate->window()->rect());
+    EXPECT_EQ(slideshows().first()->geometry(), delegate->mainView()->rect());
     EXPECT_TRUE(flag("SkipStartupSlideshow"));
     EXPECT_TRUE(flag("ShowSlideshowSetting"));
     EXPECT_EQ(roomFlagsSet(), 4);

@@ -64,6 +64,34 @@ TEST_F(WorkspaceTest, CornerButtonsSitInTheirCornersAndFollowTheUndoState)
     EXPECT_TRUE(workspace().redoButton()->isEnabled());
 }
 
+// The desktop's keys press the corner buttons and save as My Projects does.
+TEST_F(WorkspaceTest, TheStandardShortcutsUndoRedoAndSave)
+{
+    call("initializeWithStartingSkeleton");
+    QWidget* window = delegate->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // Not under a message, as a click cannot reach the button there.
+    delegate->showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, QRect(0, 0, 768, 1024), true);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(workspace().redoButton()->isEnabled());
+    delegate->dismissAlertOverlay({}, 0, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->alertOverlay(); }, 3000));
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(workspace().redoButton()->isEnabled()) << "undone";
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(workspace().redoButton()->isEnabled()) << "redone";
+
+    ASSERT_TRUE(call("isDocumentModified").toBool());
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(call("isDocumentModified").toBool());
+    const QString saved = workspace().currentAsset().filename();
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_TRUE(QFile::exists(FileIO::getPathInDir(FileIO::FormFolder, saved)));
+}
+
 // The current tool's help topic, or the tapped button's, shows as the prompt.
 TEST_F(WorkspaceTest, ToolChangesAndCornerButtonsPromptTheirHelpTopics)
 {

@@ -1,10 +1,15 @@
 #include "Framework/Platform/Window/akTranslateEvent.h"
 
+#include "Framework/Events/akEVClient.h"
+#include "Framework/Events/akEVDispatcher.h"
 #include "Framework/Platform/Bridge/akBridgeTestSupport.h"
+#include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/Support/akSupportContext.h"
 
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -219,6 +224,106 @@ TEST_F(TranslateEventTest, TouchesOfTheViewBecomeFingers)
     EXPECT_EQ(events[2][0].phase, TouchPhase::TouchEnded);
     EXPECT_EQ(ids(3), (std::vector<int>{1, 2}));
     EXPECT_EQ(events[4][0].phase, TouchPhase::TouchEnded);
+}
+
+/// What the engine's gesture parser made of the dispatched touches: each
+/// interaction's type and each of its events' touch positions, by id.
+class TranslateGestureRecorder : public akEV::Client {
+public:
+    explicit TranslateGestureRecorder(akEV::Dispatcher& dispatcher) : Client(dispatcher, true) {}
+    bool wantInteraction(akEV::InteractionType, const akEV::Event&) override { return true; }
+    void startInteraction(akEV::InteractionType type, const akEV::Event& event) override
+    {
+        types.push_back(type);
+        add(event);
+    }
+    void event(akEV::InteractionType, const akEV::Event& event) override { add(event); }
+    void endInteraction(akEV::InteractionType, const akEV::Event& event) override { add(event); }
+
+    std::vector<akEV::InteractionType> types;
+    std::vector<std::vector<std::pair<int, int>>> positions;
+
+private:
+    void add(const akEV::Event& event)
+    {
+        std::vector<std::pair<int, int>> touches;
+        for (const auto& [id, touch] : static_cast<const akEV::TouchEvent&>(event).getTouches())
+            touches.emplace_back(touch->getPosition().x, touch->getPosition().y);
+        positions.push_back(touches);
+    }
+};
+
+/// The translator feeding the document's gesture parser, as in the view.
+class TranslateGestureTest : public TranslateEventTest {
+protected:
+    TranslateGestureTest()
+    {
+        akSupport::Context context(host.app.get(), akSupport::Context::Undecided);
+        recorder = std::make_unique<TranslateGestureRecorder>(*akSupport::ci().get<akEV::Dispatcher>());
+    }
+
+    void wheel(QPointF at, int angle, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        send(QWheelEvent(at, at, QPoint(), QPoint(0, angle), buttons, {}, Qt::NoScrollPhase, false));
+    }
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        send(QMouseEvent(type, at, at, button, buttons, {}));
+    }
+    using Pair = std::vector<std::pair<int, int>>;
+
+    std::unique_ptr<TranslateGestureRecorder> recorder;
+};
+
+TEST_F(TranslateGestureTest, AWheelNotchIsATwoFingerPinchAboutThePointer)
+{
+    // In pixels, y up: the pointer at (150, 300). A notch away from the
+    // user spreads the 200-point span 1.25 times, one toward the user closes
+    // it as much; a half notch waits for the other half.
+    wheel({150, 100}, 120);
+    wheel({150, 100}, -60);
+    wheel({150, 100}, -60);
+    ASSERT_EQ(recorder->types,
+              (std::vector<akEV::InteractionType>{akEV::InteractionType::DblDragTouch,
+                                                  akEV::InteractionType::DblDragTouch}));
+    ASSERT_EQ(recorder->positions.size(), 6u);
+    EXPECT_EQ(recorder->positions[0], (Pair{{50, 300}, {250, 300}}));
+    EXPECT_EQ(recorder->positions[1], (Pair{{25, 300}, {275, 300}}));
+    EXPECT_EQ(recorder->positions[2], (Pair{{25, 300}, {275, 300}}));
+    EXPECT_EQ(recorder->positions[3], (Pair{{50, 300}, {250, 300}}));
+    EXPECT_EQ(recorder->positions[5], (Pair{{70, 300}, {230, 300}}));
+    const akEV::TouchEvent* last = translate.lastEvent();
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isInteractionEnd());
+
+    // Not while a button holds a finger down.
+    mouse(QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+    const size_t before = events.size();
+    wheel({150, 100}, 240);
+    EXPECT_EQ(events.size(), before);
+}
+
+TEST_F(TranslateGestureTest, ARightDragIsTheTwoFingerDrag)
+{
+    mouse(QEvent::MouseButtonPress, {100, 200}, Qt::RightButton, Qt::RightButton);
+    mouse(QEvent::MouseMove, {130, 180}, Qt::NoButton, Qt::RightButton);
+    // Another button meanwhile neither adds a finger nor ends the drag.
+    mouse(QEvent::MouseButtonPress, {130, 180}, Qt::LeftButton, Qt::RightButton | Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {130, 180}, Qt::LeftButton, Qt::RightButton);
+    mouse(QEvent::MouseMove, {140, 180}, Qt::NoButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, {140, 180}, Qt::RightButton, Qt::NoButton);
+
+    ASSERT_EQ(recorder->types, (std::vector<akEV::InteractionType>{akEV::InteractionType::DblDragTouch}));
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(recorder->positions.front(), (Pair{{0, 200}, {200, 200}}));
+    EXPECT_EQ(recorder->positions.back(), (Pair{{40, 220}, {240, 220}}));
+    EXPECT_EQ(events[3][0].phase, TouchPhase::TouchEnded);
+    EXPECT_EQ(events[3][1].phase, TouchPhase::TouchEnded);
+
+    // The left button alone is one finger again.
+    mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[4].size(), 1u);
 }
 
 }  // namespace

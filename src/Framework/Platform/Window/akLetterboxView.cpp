@@ -1,0 +1,39 @@
+#include "Framework/Platform/Window/akLetterboxView.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+akLetterboxView::akLetterboxView(QWidget* content, QWidget* parent)
+    : QGraphicsView(new QGraphicsScene, parent), mProxy(scene()->addWidget(content))
+{
+    scene()->setParent(this);
+    scene()->setSceneRect(mProxy->boundingRect());
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::black);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignCenter);
+    // A touch screen's fingers stay touches on their way to the GL view.
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    mProxy->setAcceptTouchEvents(true);
+    // Scaled pictures and text stay smooth.
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+}
+
+QRect akLetterboxView::contentFrame() const
+{
+    return viewportTransform().mapRect(mProxy->boundingRect()).toRect();
+}
+
+void akLetterboxView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    const QSizeF content = mProxy->size();
+    if (content.isEmpty())
+        return;
+    const double scale = std::min(width() / content.width(), height() / content.height());
+    setTransform(QTransform::fromScale(scale, scale));
+}

@@ -1,0 +1,27 @@
+// akLetterboxView, a layout of fixed size in points scaled to fit a window.
+#pragma once
+
+#include <QGraphicsView>
+
+class QGraphicsProxyWidget;
+
+/// Shows one widget of a fixed size, scaled uniformly to fit the view and
+/// centred on black: the tablet's layout in a window of any size and shape.
+/// The widget and everything in it keep their own coordinates in points;
+/// input reaches them scaled back, and a GL view in it still draws at the
+/// screen's device pixel ratio. Owns the widget. Main thread only.
+class akLetterboxView : public QGraphicsView {
+public:
+    explicit akLetterboxView(QWidget* content, QWidget* parent = nullptr);
+
+    /// The content's scale in the view.
+    double contentScale() const { return transform().m11(); }
+    /// Where the content stands in the view's coordinates.
+    QRect contentFrame() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QGraphicsProxyWidget* mProxy;
+};

@@ -1,0 +1,87 @@
+#include "Framework/Platform/Window/akLetterboxView.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QPointingDevice>
+#include <QTest>
+#include <QTouchEvent>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A 768 x 1024 layout with a button in its bottom left corner, in windows
+// wider and narrower than it: scaled to the height or the width, centred,
+// and a click where the button is drawn presses it.
+TEST(LetterboxView, TheLayoutScalesUniformlyToFitAndCentres)
+{
+    auto* content = new QWidget;
+    content->resize(768, 1024);
+    auto* button = new QPushButton(content);
+    button->setGeometry(20, 960, 44, 44);
+    int presses = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++presses; });
+    akLetterboxView view(content);
+
+    struct Case {
+        QSize window;
+        QRect frame;
+    } cases[] = {
+        {{1200, 800}, {300, 0, 600, 800}},  // wide and low
+        {{600, 900}, {0, 50, 600, 800}},    // narrow
+        {{1536, 2048}, {0, 0, 1536, 2048}}, // twice the size
+    };
+    for (const Case& c : cases) {
+        view.resize(c.window);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_EQ(view.contentFrame(), c.frame) << c.window.width();
+        const double scale = view.contentScale();
+        EXPECT_DOUBLE_EQ(scale, c.frame.width() / 768.0);
+        const QPoint buttonCentre = c.frame.topLeft() + (QPointF(42, 982) * scale).toPoint();
+        const int before = presses;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, buttonCentre);
+        EXPECT_EQ(presses, before + 1) << "the scaled button takes the click at " << c.window.width();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, c.frame.topLeft() + QPoint(2, 2));
+        EXPECT_EQ(presses, before + 1);
+    }
+    EXPECT_EQ(content->size(), QSize(768, 1024)) << "the layout keeps its points";
+}
+
+// A touch screen's fingers reach a widget of the layout as touches, at
+// their places in its points.
+TEST(LetterboxView, TouchesReachTheLayoutInItsPoints)
+{
+    struct Pad : QWidget {
+        std::vector<QPointF> touched;
+        bool event(QEvent* event) override
+        {
+            if (event->type() != QEvent::TouchBegin)
+                return QWidget::event(event);
+            for (const QEventPoint& point : static_cast<QTouchEvent*>(event)->points())
+                touched.push_back(point.position());
+            event->accept();
+            return true;
+        }
+    };
+    auto* content = new QWidget;
+    content->resize(768, 1024);
+    auto* pad = new Pad;
+    pad->setParent(content);
+    pad->setAttribute(Qt::WA_AcceptTouchEvents);
+    pad->setGeometry(0, 0, 768, 1024);
+    akLetterboxView view(content);
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    QTest::touchEvent(&view, screen.get()).press(1, QPoint(300 + 75, 150)).press(2, QPoint(600, 400));
+    ASSERT_EQ(pad->touched.size(), 2u);
+    EXPECT_EQ(pad->touched[0].toPoint(), QPoint(96, 192));
+    EXPECT_EQ(pad->touched[1].toPoint(), QPoint(384, 512));
+}
+
+}  // namespace
