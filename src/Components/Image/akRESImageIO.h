@@ -22,6 +22,10 @@ public:
 
     /// The picture of an image file, or null when it does not decode.
     virtual vx::Reference<vxImage::Image> load(const vxString::IString& path) = 0;
+    /// The picture of a thumbnail's file, as load reads it; null also for a
+    /// picture wider or taller than MaxThumbnailDimension, refused before
+    /// anything is allocated for it.
+    virtual vx::Reference<vxImage::Image> loadThumbnail(const vxString::IString& path) = 0;
     /// Encodes an image file; false when this service writes none.
     virtual bool save(vx::Reference<vxImage::Image> image, const vxString::IString& path) = 0;
 

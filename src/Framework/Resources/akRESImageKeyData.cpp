@@ -10,13 +10,17 @@
 
 namespace akRES {
 
-FilenameImageKeyData::FilenameImageKeyData(const vxString::IString& path, unsigned long size) : mPath(path), mSize(size)
+FilenameImageKeyData::FilenameImageKeyData(const vxString::IString& path, unsigned long size, bool thumbnail)
+    : mPath(path), mSize(size), mThumbnail(thumbnail)
 {
 }
 
 int FilenameImageKeyData::onCompare(const KeyData* other) const
 {
-    return mPath.compare(static_cast<const FilenameImageKeyData*>(other)->mPath);
+    const auto& file = *static_cast<const FilenameImageKeyData*>(other);
+    if (const int order = mPath.compare(file.mPath))
+        return order;
+    return int(mThumbnail) - int(file.mThumbnail);
 }
 
 // Every byte of the path's UTF-8 form counts, so paths that differ only past
@@ -27,6 +31,7 @@ std::uint32_t FilenameImageKeyData::onHash() const
     vx::Hasher hasher;
     hasher.add(getTypeHash());
     hasher.add(vx::hashfunction(text, static_cast<int>(std::strlen(text))));
+    hasher.add(std::uint32_t(mThumbnail));
     return hasher.getHash();
 }
 
@@ -35,7 +40,8 @@ vx::Reference<vxKRCache::Resource> FilenameImageKeyData::onCreateResource() cons
     const Loader* loader = akSupport::ci().get<Loader>();
     if (!loader)
         throw vxUtil::Error(1, "no resource loader among the services to load %s", mPath.asUTF8());
-    return new ImageResource(loader->loadImageWithFilename(mPath));
+    return new ImageResource(mThumbnail ? loader->loadThumbnailWithFilename(mPath)
+                                        : loader->loadImageWithFilename(mPath));
 }
 
 ProceduralImageKeyData::ProceduralImageKeyData(vx::Reference<ImageGenerator> generator)

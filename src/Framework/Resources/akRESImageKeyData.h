@@ -36,10 +36,12 @@ using ImageKey = vxKRCache::Key<ImageKeyData>;
 /// table (akSupport::ci()) the first time it is needed. Keys of the same path
 /// are equal whatever size they were given; the first one's size is the
 /// entry's predetermined size. A missing file makes a resource without an
-/// image.
+/// image. A thumbnail's key reads its file as a thumbnail
+/// (Loader::loadThumbnailWithFilename), bounded in size, and is another key
+/// than the same path's picture.
 class FilenameImageKeyData : public ImageKeyData {
 public:
-    FilenameImageKeyData(const vxString::IString& path, unsigned long size);
+    FilenameImageKeyData(const vxString::IString& path, unsigned long size, bool thumbnail = false);
 
     const vxString::IString& path() const { return mPath; }
 
@@ -53,6 +55,7 @@ public:
 private:
     vxString::IString mPath;
     unsigned long mSize;
+    bool mThumbnail;
 };
 
 /// An image a generator makes from input images. Keys of equal generators

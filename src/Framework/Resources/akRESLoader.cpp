@@ -170,19 +170,24 @@ ImageKey Loader::createImageKey(const CString& setName, const CString& itemType,
 
 ImageKey Loader::createThumbnailImageKey(const CString& name) const
 {
-    return fileKey(getImageThumbnailFilename(name), 0);
+    return fileKey(getImageThumbnailFilename(name), 0, true);
 }
 
-ImageKey Loader::fileKey(const IString& path, unsigned long size)
+ImageKey Loader::fileKey(const IString& path, unsigned long size, bool thumbnail)
 {
     if (path.isEmpty())
         return ImageKey();
-    return vxKRCache::Key<FilenameImageKeyData>::create(path, size);
+    return vxKRCache::Key<FilenameImageKeyData>::create(path, size, thumbnail);
+}
+
+bool Loader::isLoadable(const IString& path) const
+{
+    return mImageIO && !path.isEmpty() && vxOS::doesFileExist(vxOS::Filename(path));
 }
 
 bool Loader::imageResource(const IString& path, vx::Reference<vxImage::Image>& image) const
 {
-    if (!mImageIO || path.isEmpty() || !vxOS::doesFileExist(vxOS::Filename(path)))
+    if (!isLoadable(path))
         return false;
     image = mImageIO->load(path);
     return true;
@@ -193,6 +198,11 @@ vx::Reference<vxImage::Image> Loader::loadImageWithFilename(const IString& path)
     vx::Reference<vxImage::Image> image;
     imageResource(path, image);
     return image;
+}
+
+vx::Reference<vxImage::Image> Loader::loadThumbnailWithFilename(const IString& path) const
+{
+    return isLoadable(path) ? mImageIO->loadThumbnail(path) : vx::Reference<vxImage::Image>();
 }
 
 vx::Reference<vxImage::Image> Loader::loadImage(const Locator& locator) const

@@ -90,6 +90,8 @@ public:
     bool imageResource(const vxString::IString& path, vx::Reference<vxImage::Image>& image) const;
     /// The image `imageResource` loads, or null.
     vx::Reference<vxImage::Image> loadImageWithFilename(const vxString::IString& path) const;
+    /// The thumbnail file at `path` (ImageIO::loadThumbnail), or null.
+    vx::Reference<vxImage::Image> loadThumbnailWithFilename(const vxString::IString& path) const;
     /// The locator's image, always read from the packaged folder of its
     /// library; null when the file is missing.
     vx::Reference<vxImage::Image> loadImage(const Locator& locator) const;
@@ -116,7 +118,9 @@ public:
 private:
     vxString::IString libraryDirectory(const Locator& locator) const;
     // Null for an empty path (a name that did not resolve, no thumbnail).
-    static vxKRCache::Key<ImageKeyData> fileKey(const vxString::IString& path, unsigned long size);
+    static vxKRCache::Key<ImageKeyData> fileKey(const vxString::IString& path, unsigned long size,
+                                                bool thumbnail = false);
+    bool isLoadable(const vxString::IString& path) const;
 
     ImageIO* mImageIO;
     vxString::IString mRoot;

@@ -43,6 +43,7 @@ public:
         ++loads;
         return rgbaImage(256, 128);
     }
+    vx::Reference<vxImage::Image> loadThumbnail(const vxString::IString& path) override { return load(path); }
     bool save(vx::Reference<vxImage::Image>, const vxString::IString&) override { return false; }
     vxString::IString getResourceDirectory() override { return vxOS::getTempDirectory().fullname(); }
     vxString::IString getDocumentsDirectory() override { return getResourceDirectory(); }

@@ -50,6 +50,7 @@ public:
         loaded.push_back(path.asUTF8());
         return vx::Reference<vxImage::Image>(new vxImage::TypedImage<vxImage::Byte4>(new vxImage::Byte4[1], 1, 1));
     }
+    vx::Reference<vxImage::Image> loadThumbnail(const vxString::IString& path) override { return load(path); }
     bool save(vx::Reference<vxImage::Image>, const vxString::IString&) override { return false; }
     vxString::IString getResourceDirectory() override { return wide(mResourceDirectory); }
     vxString::IString getDocumentsDirectory() override { return vxString::IString(); }

@@ -195,6 +195,10 @@ public:
     {
         return realImages ? mReal.load(path) : restest::FakeImageIO::load(path);
     }
+    vx::Reference<vxImage::Image> loadThumbnail(const vxString::IString& path) override
+    {
+        return realImages ? mReal.loadThumbnail(path) : restest::FakeImageIO::loadThumbnail(path);
+    }
     void createPNGData(vx::Reference<vxImage::Image> image, unsigned char*& data, unsigned int& size) override
     {
         if (realImages)

@@ -12,6 +12,7 @@
 #include "Framework/Resources/akRESTestCache.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUITemporaryKeys.h"
+#include "vxTestFifo.h"
 
 #include <gmock/gmock.h>
 
@@ -101,6 +102,25 @@ TEST_F(ProjectFilesTest, AFileThatIsNoProjectGivesEmptyResultsEverywhere)
         EXPECT_FALSE(std::filesystem::exists(scratch.at("copy.kpf")));
         EXPECT_FALSE(akUI::isValidPacketFile(path));
     }
+}
+
+// A FIFO would hold the reader until someone writes to it, for good in a
+// browser of projects: anything but a regular file is refused unopened.
+TEST_F(ProjectFilesTest, AFIFOOrADirectoryIsRefusedWithoutWaitingForAWriter)
+{
+    const vxTest::Fifo fifo(scratch.at("fifo.kpf"));
+    ASSERT_TRUE(fifo.made());
+    std::filesystem::create_directory(scratch.at("folder.kpf"));
+    akUI::TemporaryKeys keys;
+    for (const char* name : {"fifo.kpf", "folder.kpf"}) {
+        SCOPED_TRACE(name);
+        const IString path = scratch.path(name);
+        EXPECT_TRUE(akUI::getDocumentFileThumbnailPNGInfo(path).empty());
+        EXPECT_FALSE(akUI::isValidPacketFile(path));
+        EXPECT_FALSE(akUI::getDocumentFileMetadata(path));
+        EXPECT_EQ(akUI::getDocumentFileThumbnail(keys, path), vxString::CString());
+    }
+    EXPECT_FALSE(fifo.released()) << "a reader waited on the FIFO";
 }
 
 TEST_F(ProjectFilesTest, MetadataComesFromTheHeader)

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 /// Launches projects for the browser and the card: a new one from the
@@ -17,8 +18,8 @@ public:
     virtual ~ProjectLauncherDelegate() = default;
     virtual void startNewProject() = 0;
     virtual bool loadExistingProject(const scpLocalAsset& asset) = 0;
-    /// `asset` names a copy of a project file in the temporary folder.
-    virtual void loadProjectForSkeletonRevert(const scpLocalAsset& asset) = 0;
+    /// Opens `copy`, a private copy of the project file `asset` names.
+    virtual void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) = 0;
     virtual void saveFile() = 0;
     virtual bool saveAsAction() = 0;
     virtual void showDetailsWithCompletionBlock(std::function<void()> completion) = 0;

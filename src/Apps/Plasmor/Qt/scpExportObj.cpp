@@ -69,7 +69,7 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
             if (listener)
                 listener->exportZipFailed(cancelled);
         } else if (!finalPath.isEmpty()) {
-            if (!scpMoveArchive(exportPath, finalPath)) {
+            if (finalPath != exportPath && !scpMoveArchive(exportPath, finalPath)) {
                 if (listener)
                     listener->exportZipFailed(false);
             } else if (listener) {

@@ -24,7 +24,8 @@ public:
 /// parked in the temporary project file meanwhile and, for a stored project,
 /// reopened afterwards under its own name and modified state. A written
 /// archive then replaces the file at `finalPath` in one step (empty: it
-/// stays at `exportPath`) and the delegate hears of it, `byMail` choosing the
+/// stays at `exportPath`; the same path: it is in place already, as the
+/// export replaces its file whole) and the delegate hears of it, `byMail` choosing the
 /// message; an export that wrote nothing moves and removes nothing and says
 /// so. `delegate`, a QObject that may also be an scpExportObjDelegate, is
 /// told only while it exists.

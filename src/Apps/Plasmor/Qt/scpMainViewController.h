@@ -95,7 +95,7 @@ public:
     void loadRestoredProject();
     /// Opens the copy `asset` names in the temporary folder, reverts it to its
     /// skeleton and saves that as a new project.
-    void loadProjectForSkeletonRevert(const scpLocalAsset& asset) override;
+    void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) override;
     const scpLocalAsset& currentAsset() const { return mCurrentAsset; }
 
     // The project card: the workspace's view flies into the card's picture

@@ -135,10 +135,9 @@ void scpMainViewController::loadRestoredProject()
     followEngineStage();
 }
 
-void scpMainViewController::loadProjectForSkeletonRevert(const scpLocalAsset& asset)
+void scpMainViewController::loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy)
 {
-    const QString path = QDir::temp().filePath(asset.filename());
-    if (!scpAppDelegate::appDelegate()->openDocumentWithFilename(path)) {
+    if (!scpAppDelegate::appDelegate()->openDocumentWithFilename(copy)) {
         showBlockAlertView(this, QStringLiteral("Conversion Error"), QStringLiteral("Couldn't Revert to Skeleton"),
                            QStringLiteral("OK"));
         return;

@@ -1,5 +1,6 @@
 #include "Components/Base/PacketFile/ioBufferFD.h"
 
+#include "Components/Base/OS/vxOSOpenRegularFile.h"
 #include "Components/Base/String/vxStringIString.h"
 
 #include <algorithm>
@@ -12,12 +13,16 @@ ioBufferFD::ioBufferFD(bool input) : ioBuffer(input, kCapacity) {}
 
 void ioBufferFD::open(const vxString::IString& path)
 {
-    int flags = input ? O_RDONLY : (O_WRONLY | O_CREAT | (truncate ? O_TRUNC : 0));
     const char* name = path.asUTF8();
     int fd;
-    do {
-        fd = ::open(name, flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    if (input) {
+        fd = vxOS::openRegularFile(name);
+    } else {
+        const int flags = O_WRONLY | O_CREAT | (truncate ? O_TRUNC : 0);
+        do {
+            fd = ::open(name, flags | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+    }
     if (fd < 0) {
         status = bufferOpenFailed;
         return;

@@ -14,7 +14,8 @@ class ioBufferedStreamInput : public ioBufferedStream {
 public:
     ioBufferedStreamInput();
 
-    /// A file that cannot be opened leaves status 1 and no chain.
+    /// A file that cannot be opened leaves status 1 and no chain; so does
+    /// anything but a regular file (a FIFO, a device), which is not opened.
     void openFile(const vxString::IString& path) override;
     /// The stream is not owned.
     void openIOStream(vxOS::IOStream* stream);

@@ -261,12 +261,15 @@ void checkEXRHeaders(std::istream& in, std::uint64_t fileSize, const std::string
         for (Part other; walkHeader(walk, other); other = Part()) {
         }
 
+    const std::string window =
+        std::to_string(read.maxX - read.minX + 1) + " by " + std::to_string(read.maxY - read.minY + 1) + " pixels";
+    if (read.width() * read.height() > EXRMaxPixels)
+        walk.fail("its " + window + " are more than the " + std::to_string(std::uint64_t(EXRMaxPixels)) +
+                  " pixels an image may have");
     const double inflated = double(EXRMaxInflation) * double(fileSize);
     if (2 * read.width() * read.height() > inflated)
-        walk.fail("its " + std::to_string(read.maxX - read.minX + 1) + " by " +
-                  std::to_string(read.maxY - read.minY + 1) + " pixels are more than " +
-                  std::to_string(EXRMaxInflation / 2) + " for each of the file's " + std::to_string(fileSize) +
-                  " bytes");
+        walk.fail("its " + window + " are more than " + std::to_string(EXRMaxInflation / 2) +
+                  " for each of the file's " + std::to_string(fileSize) + " bytes");
     if (unpackedBytes(read, isTiled(read, version)) > inflated + double(EXRChunkAllowance))
         walk.fail("its channels unpack to more than " + std::to_string(EXRMaxInflation) +
                   " bytes for each of the file's " + std::to_string(fileSize) + " bytes");

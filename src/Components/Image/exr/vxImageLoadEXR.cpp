@@ -1,19 +1,21 @@
 #include "Components/Image/exr/vxImageLoadEXR.h"
 
+#include "Components/Base/OS/vxOSOpenRegularFile.h"
 #include "Components/Image/defn/vxImageHalf.h"
 #include "Components/Image/exr/vxImageCheckEXRHeaders.h"
 
 #include <OpenEXR/Iex.h>
 #include <OpenEXR/IexThrowErrnoExc.h>
 #include <OpenEXR/ImfHeader.h>
+#include <OpenEXR/ImfIO.h>
 #include <OpenEXR/ImfRgbaFile.h>
-#include <OpenEXR/ImfStdIO.h>
 #include <OpenEXR/ImfThreading.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <ext/stdio_filebuf.h>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,35 @@ void limitOpenEXR()
     (void)limited;
 }
 
-std::uint64_t sizeOf(std::ifstream& in, const std::string& path)
+// OpenEXR's stream over a stream of ours: its own reads only a std::ifstream,
+// which opens by name, and a FIFO would hold that open.
+class EXRInput : public Imf::IStream {
+public:
+    EXRInput(std::istream& in, const char* path) : Imf::IStream(path), mIn(in) {}
+
+    bool read(char c[], int n) override
+    {
+        if (!mIn)
+            throw Iex::InputExc("Unexpected end of file.");
+        mIn.read(c, n);
+        if (!mIn)
+            throw Iex::InputExc("Early end of file: read " + std::to_string(mIn.gcount()) + " out of " +
+                                std::to_string(n) + " requested bytes.");
+        return true;
+    }
+    std::uint64_t tellg() override { return static_cast<std::uint64_t>(std::streamoff(mIn.tellg())); }
+    void seekg(std::uint64_t position) override
+    {
+        if (!mIn.seekg(static_cast<std::streamoff>(position)))
+            throw Iex::InputExc("Cannot seek in the file.");
+    }
+    void clear() override { mIn.clear(); }
+
+private:
+    std::istream& mIn;
+};
+
+std::uint64_t sizeOf(std::istream& in, const std::string& path)
 {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
@@ -63,14 +93,16 @@ vx::Reference<Image> loadEXR(const char* path)
 {
     limitOpenEXR();
     // One open file for the check and the decoding: the bytes checked are
-    // the bytes read.
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // the bytes read. Only a regular file: a FIFO would hold the reader.
+    const int descriptor = vxOS::openRegularFile(path);
+    if (descriptor < 0)
         Iex::throwErrnoExc("Cannot open image file \"" + std::string(path) + "\". %T.");
+    __gnu_cxx::stdio_filebuf<char> buffer(descriptor, std::ios::in | std::ios::binary);
+    std::istream in(&buffer);
     checkEXRHeaders(in, sizeOf(in, path), path);
     in.clear();
     in.seekg(0);
-    Imf::StdIFStream stream(in, path);
+    EXRInput stream(in, path);
     Imf::RgbaInputFile file(stream, Imf::globalThreadCount());
 
     const Imath::Box2i& window = file.dataWindow();

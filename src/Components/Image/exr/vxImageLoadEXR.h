@@ -20,7 +20,8 @@ constexpr int EXRMaxDimension = 16384;
 /// Decodes with OpenEXR's global thread count, a band of rows at a time, so
 /// that beside the result only a band of half pixels is held. Before OpenEXR
 /// reads the file, checkEXRHeaders refuses headers that would make it
-/// allocate more than the file's bytes justify. A missing, unreadable or
+/// allocate more than the file's bytes justify, or a picture beyond the
+/// budget of EXRMaxPixels. A missing, unreadable or
 /// malformed file throws an exception of OpenEXR's (Iex::BaseExc), passed
 /// through; so do the refusals, and a data window wider or taller than
 /// EXRMaxDimension, each as Iex::InputExc before any pixel memory is

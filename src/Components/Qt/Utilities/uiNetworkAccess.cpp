@@ -1,15 +1,34 @@
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QNetworkReply>
 #include <QStandardPaths>
+#include <QTimer>
 
-QNetworkAccessManager& uiNetworkAccess()
+uiNetworkClient::uiNetworkClient(QObject* parent) : QNetworkAccessManager(parent) {}
+
+QNetworkReply* uiNetworkClient::createRequest(Operation operation, const QNetworkRequest& request,
+                                              QIODevice* outgoingData)
 {
-    static QNetworkAccessManager* client = [] {
-        auto* made = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    if (mTransferLimit > 0) {
+        // Owned by the reply, so it goes with it and never fires after.
+        auto* limit = new QTimer(reply);
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+        connect(reply, &QNetworkReply::finished, limit, &QTimer::stop);
+        limit->start(mTransferLimit);
+    }
+    return reply;
+}
+
+uiNetworkClient& uiNetworkAccess()
+{
+    static uiNetworkClient* client = [] {
+        auto* made = new uiNetworkClient(QCoreApplication::instance());
         made->setTransferTimeout(30000);
+        made->setTransferLimit(600000);
         auto* cache = new QNetworkDiskCache(made);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                  QStringLiteral("/Plasmor"));

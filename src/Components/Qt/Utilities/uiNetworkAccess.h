@@ -1,9 +1,29 @@
 // uiNetworkAccess, the application's HTTP client.
 #pragma once
 
-class QNetworkAccessManager;
+#include <QNetworkAccessManager>
+
+/// The HTTP client of the screens: besides Qt's limit on a transfer's
+/// silence, a limit on its whole time, so that a server sending a byte now
+/// and then cannot hold a connection for good. A transfer past its time is
+/// aborted (QNetworkReply::OperationCanceledError).
+class uiNetworkClient : public QNetworkAccessManager {
+public:
+    explicit uiNetworkClient(QObject* parent = nullptr);
+
+    /// Milliseconds; 0 sets no limit.
+    int transferLimit() const { return mTransferLimit; }
+    /// Holds for the transfers started afterwards.
+    void setTransferLimit(int milliseconds) { mTransferLimit = milliseconds; }
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override;
+
+private:
+    int mTransferLimit = 0;
+};
 
 /// The one HTTP client of the screens, made on first use: transfers time out
-/// after 30 seconds, and answers are cached on disk in
-/// $XDG_CACHE_HOME/Plasmor. Main thread only.
-QNetworkAccessManager& uiNetworkAccess();
+/// after 30 seconds of silence or 10 minutes in all, and answers are cached
+/// on disk in $XDG_CACHE_HOME/Plasmor. Main thread only.
+uiNetworkClient& uiNetworkAccess();

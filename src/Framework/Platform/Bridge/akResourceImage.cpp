@@ -3,10 +3,16 @@
 #include "Framework/DataModel/gui/akDMGImageGenerators.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akString.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/Resources/akRESImageResource.h"
 #include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -62,4 +68,27 @@ std::optional<akImage> akResourceImage::thumbnailWithSize(int size) const
     if (!picture)
         return std::nullopt;
     return akImage(picture);
+}
+
+void akResourceImage::thumbnailWithSizeLater(int size, QObject& context, std::function<void(const QImage&)> done) const
+{
+    QString path = thumbnailFilename();
+    if (path.isEmpty())
+        path = filename();
+    QPointer<QObject> receiver(&context);
+    QThreadPool::globalInstance()->start([path, size, receiver, done = std::move(done)] {
+        QImage picture;
+        if (!path.isEmpty())
+            if (const vx::Reference<vxImage::Image> image = akImageIO().loadThumbnail(asIString(path)))
+                picture = akImage(image).copyAsQImage();
+        if (!picture.isNull() && std::max(picture.width(), picture.height()) != size)
+            picture = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [picture, receiver, done] {
+                if (receiver)
+                    done(picture);
+            },
+            Qt::QueuedConnection);
+    });
 }

@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+class QImage;
+class QObject;
+
+#include <functional>
 #include <optional>
 
 /// Holds an image's resource name ("library/imageLibrary/image") and asks
@@ -32,6 +36,13 @@ public:
     /// copy is cached. Nothing when the name resolves to no file, or its
     /// file is gone or does not decode.
     std::optional<akImage> thumbnailWithSize(int size) const;
+    /// The same picture for a browser of many: its file is decoded off the
+    /// main thread, as a thumbnail (akImageIO::loadThumbnail: nothing wider or
+    /// taller than akRES::ImageIO::MaxThumbnailDimension is decoded), and
+    /// scaled there, outside the cache. `done` gets it on the main thread
+    /// while `context` exists; a null picture when the name resolves to no
+    /// file or its file does not decode.
+    void thumbnailWithSizeLater(int size, QObject& context, std::function<void(const QImage&)> done) const;
 
 private:
     QString mResourceName;

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 
@@ -174,8 +176,12 @@ akResourceImage akUserTextures::addTexture(const QImage& picture, const QImage& 
 
     const auto& images = library.imageLibrary()->images();
     int number = 0;
-    if (!images.empty())
-        number = std::atoi(std::prev(images.end())->first.asChar()) + 1;
+    // An edited library file may name any number: past the largest one the
+    // numbers stay there, and the UUIDs keep the names apart.
+    if (!images.empty()) {
+        const long long last = std::strtoll(std::prev(images.end())->first.asChar(), nullptr, 10);
+        number = int(std::clamp<long long>(last, -1, INT_MAX - 1) + 1);
+    }
     vxOS::Uuid uuid;
     uuid.generate();
     CString stem;
@@ -211,8 +217,12 @@ void akUserTextures::deleteTexture(const QString& resourceName) const
     const vx::Reference<akRES::Image> image = library.loader().getImageFromImageResourceName(name);
     if (!image)
         return;
+    // The library file is the user's to edit: its file names go through the
+    // loader, which refuses those that lead out of the library's folder.
+    const IString files[] = {library.loader().getImageFilename(name), library.loader().getImageThumbnailFilename(name)};
     if (!library.updateLibrary(userTexturesImagesWith(*library.imageLibrary(), image.get(), nullptr)))
         return;
-    vxOS::File(library.filePath(image->fileName())).deleteSelf(vxOS::File::kDeleteEntryOnly);
-    vxOS::File(library.filePath(image->thumbnailFileName())).deleteSelf(vxOS::File::kDeleteEntryOnly);
+    for (const IString& file : files)
+        if (!file.isEmpty())
+            vxOS::File(file).deleteSelf(vxOS::File::kDeleteEntryOnly);
 }

@@ -16,8 +16,9 @@ class QImage;
 /// of type "appSupport" whose directory holds one Lua library file and, per
 /// picture, a PNG file and a "-thumb.png" thumbnail. Pictures are named
 /// "%06d-%s" from a running number and a new UUID, so they sort in the order
-/// they were added. Holds nothing but the name: every call opens the library
-/// anew inside a Const context. Main thread only.
+/// they were added; the number stops at INT_MAX. Holds nothing but the
+/// name: every call opens the library anew inside a Const context. Main
+/// thread only.
 class akUserTextures {
 public:
     explicit akUserTextures(QString libraryName) : mLibraryName(std::move(libraryName)) {}

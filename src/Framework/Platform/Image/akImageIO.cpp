@@ -1,6 +1,7 @@
 #include "Framework/Platform/Image/akImageIO.h"
 
 #include "Components/Base/OS/vxOSFilename.h"
+#include "Components/Base/OS/vxOSOpenRegularFile.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Image/exr/vxImageLoadEXR.h"
 
@@ -25,13 +26,18 @@ namespace {
 constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;
 static_assert(kMaxFileBytes <= UINT_MAX, "the PNG decoder takes 32-bit sizes");
 
-// The file's bytes, gathered as they arrive; false when it cannot be read
-// or holds more than kMaxFileBytes.
+// The file's bytes, gathered as they arrive; false when it cannot be read,
+// is no regular file or holds more than kMaxFileBytes.
 bool readFile(const char* name, std::vector<unsigned char>& bytes)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name, "rb"), std::fclose);
-    if (!file)
+    const int descriptor = vxOS::openRegularFile(name);
+    if (descriptor < 0)
         return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), std::fclose);
+    if (!file) {
+        ::close(descriptor);
+        return false;
+    }
     unsigned char chunk[1 << 16];
     while (std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) {
         if (n > kMaxFileBytes - bytes.size())
@@ -99,6 +105,14 @@ vx::Reference<vxImage::Image> akImageIO::load(const vxString::IString& path)
     if (startsWith(bytes, {0xff, 0xd8, 0xff}))
         return readJPEG(bytes.data(), bytes.size());
     return {};
+}
+
+vx::Reference<vxImage::Image> akImageIO::loadThumbnail(const vxString::IString& path)
+{
+    std::vector<unsigned char> bytes;
+    if (!readFile(path.asUTF8(), bytes))
+        return {};
+    return readPNG(bytes.data(), static_cast<unsigned int>(bytes.size()), MaxThumbnailDimension);
 }
 
 bool akImageIO::save(vx::Reference<vxImage::Image>, const vxString::IString&)

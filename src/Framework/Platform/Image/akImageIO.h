@@ -21,6 +21,8 @@ public:
     /// JPEG, into an RGBA byte image, rows bottom first; null when it is
     /// neither, does not decode, or is larger than the file size bound.
     vx::Reference<vxImage::Image> load(const vxString::IString& path) override;
+    /// A PNG file only: thumbnails are written as PNG.
+    vx::Reference<vxImage::Image> loadThumbnail(const vxString::IString& path) override;
     /// Writes nothing and answers false.
     bool save(vx::Reference<vxImage::Image> image, const vxString::IString& path) override;
 

@@ -19,8 +19,9 @@ vx::Reference<Library> parseLuaFile(const vxOS::Filename& file, const LuaLimits&
 /// Writes a library's name, type and image libraries with their images as a
 /// resource file that parseLuaFile reads back as an equal library (cursor
 /// libraries, image sets and tool bars are not written). Every name is
-/// quoted as Lua's %q does, so any text reads back as itself. False when the
-/// file cannot be opened or closed.
+/// quoted as Lua's %q does, so any text reads back as itself. The file is
+/// replaced whole or not at all (vxOS::FileReplacement); false when it could
+/// not be written.
 bool outputLuaFile(const vxOS::Filename& file, const vx::Reference<Library>& library);
 
 }  // namespace akRES

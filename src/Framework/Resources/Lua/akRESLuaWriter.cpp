@@ -13,7 +13,7 @@
 //   }
 #include "Framework/Resources/Lua/akRESLuaFile.h"
 
-#include "Components/Base/OS/vxOSFile.h"
+#include "Components/Base/OS/vxOSFileReplacement.h"
 
 #include <string>
 
@@ -59,7 +59,7 @@ const char* typeText(Library::Type type)
 /// Lines at an indent, into an open file.
 class Output {
 public:
-    explicit Output(vxOS::File& file) : mFile(file) {}
+    explicit Output(vxOS::FileReplacement& file) : mFile(file) {}
 
     void line(int indent, const std::string& text)
     {
@@ -68,15 +68,17 @@ public:
     }
 
 private:
-    vxOS::File& mFile;
+    vxOS::FileReplacement& mFile;
 };
 
 }  // namespace
 
 bool outputLuaFile(const vxOS::Filename& path, const vx::Reference<Library>& library)
 {
-    vxOS::File file(path.fullname());
-    if (file.open(vxOS::kOpenWrite | vxOS::kOpenText).code() != 0)
+    // A write that fails part way must not leave a library file cut short:
+    // the pictures it no longer lists would be lost to the user.
+    vxOS::FileReplacement file(path.fullname());
+    if (file.open().code() != 0)
         return false;
     Output out(file);
     out.line(0, "ResourceLibrary");
@@ -97,7 +99,7 @@ bool outputLuaFile(const vxOS::Filename& path, const vx::Reference<Library>& lib
         out.line(4, "},");
     }
     out.line(0, "}");
-    return file.close().code() == 0;
+    return file.failure().code() == 0 && file.commit().code() == 0;
 }
 
 }  // namespace akRES

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <csignal>
@@ -118,18 +119,17 @@ TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
     EXPECT_TRUE(uiHelpViewController::sharedPromptView().label()->text().startsWith(
         QStringLiteral("Vexling ready for detailing.")));
 
-    // A copy in the temporary folder goes back to its skeleton as a new project.
+    // A copy of the project goes back to its skeleton as a new project.
     ASSERT_TRUE(workspace().saveAsAction());
     EXPECT_TRUE(symmetry()) << "the save keeps symmetry as it was";
-    const QString copy = QStringLiteral("revert-%1.kpf").arg(QCoreApplication::applicationPid());
-    QFile::remove(QDir::temp().filePath(copy));
-    ASSERT_TRUE(QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, workspace().currentAsset().filename()),
-                            QDir::temp().filePath(copy)));
-    workspace().loadProjectForSkeletonRevert(scpLocalAsset(copy));
-    QFile::remove(QDir::temp().filePath(copy));
+    const QString original = workspace().currentAsset().filename();
+    const QTemporaryDir folder;
+    const QString copy = folder.filePath(original);
+    ASSERT_TRUE(QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, original), copy));
+    workspace().loadProjectForSkeletonRevert(scpLocalAsset(original), copy);
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
     EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
-    EXPECT_NE(workspace().currentAsset().filename(), copy) << "saved as a new project";
+    EXPECT_NE(workspace().currentAsset().filename(), original) << "saved as a new project";
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder).size(), 2);
 }
 

@@ -401,6 +401,43 @@ TEST_F(vxImageLoadEXR, PixelsBeyondWhatTheFileHoldsAreRefused)
     EXPECT_EQ(image->at(1023, 1023).b, 2.0f);
 }
 
+// A flat picture of 16384 x 16384 pixels packs into 2 MB: every chunk is
+// OpenEXR's own packing of 16 flat rows, its row number changed. Its float
+// image would take 3 GB, beyond the budget of any picture the loader makes.
+TEST_F(vxImageLoadEXR, PicturesBeyondThePixelBudgetAreRefusedBeforeAllocating)
+{
+    const int side = vxImage::EXRMaxDimension;
+    const std::string path = at("flat.exr");
+    writeEXR(path, Imath::Box2i({0, 0}, {side - 1, 15}),
+             [](int, int) { return Imf::Rgba(half(0.25f), half(0.25f), half(0.25f), half(1.0f)); });
+    std::string band = vxTest::fileBytes(path);
+    // The header ends where the one offset names its own end.
+    size_t headerEnd = 0;
+    auto offsetAt = [&](size_t at) {
+        std::uint64_t value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(band[at + i]);
+        return value;
+    };
+    while (headerEnd + 8 < band.size() && offsetAt(headerEnd) != headerEnd + 8)
+        ++headerEnd;
+    ASSERT_LT(headerEnd + 8, band.size());
+    const std::string chunkBody = band.substr(headerEnd + 8 + 4);
+    std::string header = band.substr(0, headerEnd);
+    claim(header, "dataWindow", "box2i", box(Imath::Box2i({0, 0}, {side - 1, side - 1})));
+
+    const int chunks = side / 16;
+    std::string offsets, body;
+    for (int c = 0; c < chunks; ++c) {
+        const std::uint64_t offset = header.size() + 8 * size_t(chunks) + body.size();
+        offsets += int32(std::int64_t(offset & 0xffffffff)) + int32(std::int64_t(offset >> 32));
+        body += int32(16 * c) + chunkBody;
+    }
+    const std::string bytes = header + offsets + body;
+    ASSERT_LT(bytes.size(), size_t(4) << 20);
+    expectRefused(bytes, "pixels an image may have");
+}
+
 // The half pixels are decoded a band of rows at a time: beside the result
 // the loader never holds a whole copy of the picture.
 TEST_F(vxImageLoadEXR, DecodesABandAtATime)

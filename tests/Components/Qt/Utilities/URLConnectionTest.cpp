@@ -1,9 +1,11 @@
 #include "Components/Qt/Utilities/URLConnection.h"
 
 #include "Components/Qt/Utilities/uiHttpTestServer.h"
+#include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include <QNetworkReply>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,18 +157,40 @@ TEST_F(URLConnectionTest, FailuresAreReportedOnceAndNeverAsSuccess)
     record = {};
     const QUrl closed = server.url(QStringLiteral("/body"));
     server.close();
-    URLConnection refused(
-        closed, {}, [this](URLConnection* download, const URLConnectionError* error) {
-            ++record.completions;
-            record.completedWithDownload = download != nullptr;
-            if (error)
-                record.error = *error;
-        });
+    URLConnection refused(closed, {}, [this](URLConnection* download, const URLConnectionError* error) {
+        ++record.completions;
+        record.completedWithDownload = download != nullptr;
+        if (error)
+            record.error = *error;
+    });
     refused.start();
     ASSERT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }));
     EXPECT_TRUE(record.completedWithDownload);
     ASSERT_TRUE(record.error.has_value());
     EXPECT_EQ(record.error->code, int(QNetworkReply::ConnectionRefusedError));
+}
+
+// A server that sends a byte now and then is never silent long enough for
+// the client's inactivity limit: the limit on the whole transfer ends it.
+TEST_F(URLConnectionTest, ASlowDripEndsAtTheTransferLimit)
+{
+    uiNetworkClient& client = uiNetworkAccess();
+    const int limit = client.transferLimit();
+    EXPECT_GT(limit, 0) << "the application's client has a limit";
+    client.setTransferLimit(500);
+    start();
+    client.setTransferLimit(limit);
+    server.held()->write(httptest::HttpTestServer::head("200 OK", 100000));
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, [this] {
+        if (server.held())
+            server.held()->write("x");
+    });
+    drip.start(50);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }, 20000));
+    ASSERT_TRUE(record.error.has_value());
+    EXPECT_EQ(record.error->domain, QLatin1String(URLConnection::networkErrorDomain));
+    EXPECT_EQ(record.error->code, int(QNetworkReply::OperationCanceledError));
 }
 
 TEST_F(URLConnectionTest, StopEndsAllReports)

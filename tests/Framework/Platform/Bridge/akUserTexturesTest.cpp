@@ -12,8 +12,13 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <array>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -44,6 +49,18 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    /// Writes the library file of "UserTextures" by hand, one image a stem,
+    /// with the file names given (by default the stem's own).
+    void writeLibrary(const std::vector<std::array<QString, 3>>& images) const
+    {
+        QString text = "ResourceLibrary{ name = \"UserTextures\", type = \"appSupport\", ImageLibrary{ name = \"\",\n";
+        for (const auto& [stem, file, thumbnail] : images)
+            text += QString("Image{ name=\"%1\", file=\"%2\", thumbnail=\"%3\" },\n").arg(stem, file, thumbnail);
+        QDir().mkpath(dir("UserTextures"));
+        QFile out(dir("UserTextures") + "/UserTextures.lua");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write((text + "}, }\n").toUtf8());
     }
 
     bridgetest::BridgeHost host;
@@ -232,6 +249,99 @@ TEST_F(akUserTexturesTest, AnUnreadableLibraryFileIsKeptAsideNotOverwritten)
     ASSERT_EQ(s_userTexturesWarnings.size(), 1);
     EXPECT_TRUE(s_userTexturesWarnings.front().contains("UserTextures.lua.unreadable"));
     EXPECT_EQ(read(folder + "/UserTextures.lua").count("Image{"), 1);
+}
+
+// The library file is the user's to edit: names in it that lead out of the
+// library's folder are never followed, also when deleting.
+TEST_F(akUserTexturesTest, DeletingAPictureNeverReachesOutsideTheLibrary)
+{
+    const QString outside = QString::fromStdString(host.scratch.at("support/"));
+    for (const char* name : {"precious.png", "precious-thumb.png"}) {
+        QFile file(outside + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    writeLibrary(
+        {{"000000-a", "../precious.png", "../precious-thumb.png"}, {"000001-b", "000001-b.png", "000001-b-thumb.png"}});
+    const akUserTextures textures("UserTextures");
+    textures.deleteTexture("UserTextures//000000-a");
+    EXPECT_TRUE(QFile::exists(outside + "precious.png"));
+    EXPECT_TRUE(QFile::exists(outside + "precious-thumb.png"));
+    const QString listed = read(dir("UserTextures") + "/UserTextures.lua");
+    EXPECT_FALSE(listed.contains("000000-a")) << "the entry itself goes";
+    EXPECT_TRUE(listed.contains("000001-b"));
+}
+
+// A library file edited to the largest running number still takes pictures.
+TEST_F(akUserTexturesTest, TheRunningNumberStopsAtTheLargestInt)
+{
+    writeLibrary({{"2147483647-a", "a.png", "a-thumb.png"}});
+    const akUserTextures textures("UserTextures");
+    const QString stems[] = {userTexturesAdd(textures), userTexturesAdd(textures)};
+    for (const QString& stem : stems)
+        EXPECT_TRUE(stem.startsWith("2147483647-")) << stem.toStdString();
+    EXPECT_NE(stems[0], stems[1]);
+    EXPECT_EQ(textures.getResourceImages()->size(), 3);
+}
+
+// A store that cannot be written whole leaves the library file as it was: a
+// file cut short would list none of its pictures at the next start.
+TEST_F(akUserTexturesTest, ALibraryFileThatCannotBeWrittenWholeIsKept)
+{
+    const akUserTextures textures("UserTextures");
+    for (int i = 0; i < 20; ++i)
+        userTexturesAdd(textures);
+    const QString file = dir("UserTextures") + "/UserTextures.lua";
+    const QString before = read(file);
+    ASSERT_GT(before.size(), 2048);
+
+    // Files grow no larger than 2 KB, which the pictures fit and the library
+    // file does not; the superuser is held to it too.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString added = textures.addTexture(userTexturesPicture(8, 4), userTexturesPicture(4, 2)).resourceName();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, signal);
+
+    EXPECT_TRUE(added.isEmpty());
+    EXPECT_EQ(read(file), before);
+    {
+        akContext call(akContext::Const);
+        auto* loader = akSupport::ci().get<akRES::Loader>();
+        loader->removeLibrary(loader->getLibrary("UserTextures"));
+    }
+    const auto reread = textures.getResourceImages();
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->size(), 20);
+    EXPECT_EQ(QDir(dir("UserTextures")).entryList({"*.tmp", ".*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The picture thumbnailWithSizeLater hands over, once it has.
+QImage userTexturesThumbnailLater(const akResourceImage& image, int size)
+{
+    QObject context;
+    std::optional<QImage> got;
+    image.thumbnailWithSizeLater(size, context, [&got](const QImage& picture) { got = picture; });
+    EXPECT_FALSE(got) << "handed over later, on the main thread";
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return got.has_value(); }));
+    return got.value_or(QImage());
+}
+
+// A thumbnail that claims a huge picture in a few bytes is refused before
+// anything is allocated for it, as a project's preview is.
+TEST_F(akUserTexturesTest, AThumbnailBeyondTheThumbnailLimitIsNotDecoded)
+{
+    const akUserTextures textures("UserTextures");
+    const QString stem = userTexturesAdd(textures);
+    const akResourceImage image("UserTextures//" + stem);
+    EXPECT_EQ(userTexturesThumbnailLater(image, 32).size(), QSize(32, 16));
+    const int side = akRES::ImageIO::MaxThumbnailDimension + 1;
+    ASSERT_TRUE(QImage(side, 64, QImage::Format_Grayscale8).save(dir("UserTextures") + "/" + stem + "-thumb.png"));
+    EXPECT_FALSE(image.thumbnailWithSize(32));
+    EXPECT_TRUE(userTexturesThumbnailLater(image, 32).isNull());
 }
 
 }  // namespace

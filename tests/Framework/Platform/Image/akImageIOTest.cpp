@@ -3,6 +3,7 @@
 #include "Components/Base/vxBaseTestSupport.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Framework/Platform/Image/akImageIOTestSupport.h"
+#include "vxTestFifo.h"
 
 #include <OpenEXR/ImfRgbaFile.h>
 
@@ -150,6 +151,36 @@ TEST_F(akImageIOFiles, EXRFailuresAreReportedAndGiveNull)
         EXPECT_FALSE(io.load(path(name)));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(at(name)), std::string::npos) << said;
+    }
+}
+
+TEST_F(akImageIOFiles, AThumbnailIsAPNGWithinTheThumbnailLimit)
+{
+    writeBytes("small.png", png());
+    const auto small = io.loadThumbnail(path("small.png"));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width(), 3);
+    writeBytes("photo.jpg", jpeg());
+    EXPECT_FALSE(io.loadThumbnail(path("photo.jpg"))) << "thumbnails are written as PNG";
+    const int limit = akRES::ImageIO::MaxThumbnailDimension;
+    for (const int width : {limit, limit + 1}) {
+        vx::Reference<vxImage::ImageRGBA> wide = new vxImage::ImageRGBA(new vxImage::Byte4[width](), width, 1);
+        writeBytes("wide.png", akImageIOTest::encodePNG(io, wide));
+        EXPECT_EQ(bool(io.loadThumbnail(path("wide.png"))), width == limit) << width;
+    }
+}
+
+// A FIFO would hold the reader until someone writes to it.
+TEST_F(akImageIOFiles, AFIFOIsNotRead)
+{
+    for (const char* name : {"fifo.png", "fifo.exr"}) {
+        const vxTest::Fifo fifo(at(name));
+        ASSERT_TRUE(fifo.made());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(io.load(path(name)));
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(io.loadThumbnail(path(name)));
+        EXPECT_FALSE(fifo.released()) << name;
     }
 }
 

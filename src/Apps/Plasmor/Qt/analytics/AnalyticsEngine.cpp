@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -65,6 +67,22 @@ void AnalyticsEngine::postEventWithName(const QString& name, const QVariantMap& 
     event.insert(QStringLiteral("parameters"), QJsonObject::fromVariantMap(params));
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    // The key goes along a redirect too: only to where it may go at first.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = uiNetworkAccess().post(request, QJsonDocument(event).toJson(QJsonDocument::Compact));
+    QObject::connect(reply, &QNetworkReply::redirected, s_analyticsClient, [reply](const QUrl& target) {
+        if (acceptsEndpoint(target))
+            emit reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    // Nothing of the answer is wanted, yet unread bytes would pile up in
+    // the reply for as long as the server sends them.
+    auto received = std::make_shared<qint64>(0);
+    QObject::connect(reply, &QNetworkReply::readyRead, s_analyticsClient, [reply, received] {
+        *received += std::max<qint64>(0, reply->skip(reply->bytesAvailable()));
+        if (*received > answerLimit)
+            reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, s_analyticsClient, [reply] { reply->deleteLater(); });
 }

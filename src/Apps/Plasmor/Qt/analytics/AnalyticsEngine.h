@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QVariantMap>
+#include <QtGlobal>
 
 class QString;
 class QUrl;
@@ -14,12 +15,16 @@ class QUrl;
 ///   {"key": <"analyticsKey">, "event": <name>, "parameters": {...}}
 /// to the URL under "analyticsEndpoint" in the user defaults, read at each
 /// event. With no endpoint, or one that is not HTTPS (plain HTTP only to
-/// this machine, so the key never travels in the clear), nothing is sent.
-/// The answer is not read: the client reports nothing back.
+/// this machine, so the key never travels in the clear), nothing is sent;
+/// a redirect is followed only to an endpoint accepted likewise. The answer
+/// is discarded as it comes, and the transfer aborted past answerLimit
+/// bytes: the client reports nothing back.
 ///
 /// Callable from any thread; the event is posted from the main thread.
 class AnalyticsEngine {
 public:
+    static constexpr qint64 answerLimit = 64 * 1024;
+
     /// Starts the client, once per process, with the first event allowed out.
     static void startEngine();
     static void postEventWithName(const QString& name, const QVariantMap& params = {});

@@ -12,13 +12,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QVariant>
+
+#include <memory>
 
 namespace {
 
@@ -127,18 +130,20 @@ void VornDetailsViewController::modelFromSkeleton()
     akNotificationCenter::defaultCenter().post(QStringLiteral("RemoveNotificatonObserversForCurrentTab"));
     ProjectLauncherDelegate& launcher = mDetailsRootDelegate;
     launcher.saveFile();
-    // The revert works on a copy in the temporary folder, so the stored
-    // project stays as it is.
+    // The revert works on a copy, so the stored project stays as it is. The
+    // copy lies in a folder of its own that only the user may enter: a name
+    // anyone could foresee in the shared temporary folder could be taken
+    // first, with another file or a link.
     const QString name = mAsset.filename();
-    const QString copy = QDir::temp().filePath(name);
-    QFile::remove(copy);
-    if (name.isEmpty() || !QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, name), copy)) {
+    auto folder = std::make_shared<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("PlasmorRevert-XXXXXX")));
+    const QString copy = folder->filePath(name);
+    if (name.isEmpty() || !folder->isValid() || !QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, name), copy)) {
         launcher.hideDetails(this, 0, {});
         return;
     }
-    launcher.hideDetails(this, 0, [&launcher, name, copy] {
-        launcher.loadProjectForSkeletonRevert(scpLocalAsset(name));
-        QFile::remove(copy);
+    launcher.hideDetails(this, 0, [&launcher, name, copy, folder] {
+        launcher.loadProjectForSkeletonRevert(scpLocalAsset(name), copy);
+        folder->remove();
     });
 }
 
@@ -146,17 +151,17 @@ void VornDetailsViewController::exportProject()
 {
     scpAppDelegate* app = scpAppDelegate::appDelegate();
     const QString downloads = uiApplicationUtilities::downloadDirectory();
-    QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("PlasmorExport-XXXXXX.zip")));
-    if (!app || downloads.isEmpty() || !scratch.open()) {
+    if (!app || downloads.isEmpty()) {
         exportZipFailed(false);
         return;
     }
-    const QString exportPath = scratch.fileName();
-    scratch.close();
     const QString stem = QFileInfo(mAsset.filename()).completeBaseName();
     const QString finalPath =
         QDir(downloads).filePath((stem.isEmpty() ? QStringLiteral("Vexling") : stem) + QStringLiteral(".zip"));
-    const std::shared_ptr<akAsyncOperation> operation = scpExportObj(QString(), exportPath, finalPath, false, this);
+    // Written in place: the archive is built beside its destination and
+    // renamed over it whole, which no other file system can hinder, and what
+    // a killed export left is found again by the next one to the same place.
+    const std::shared_ptr<akAsyncOperation> operation = scpExportObj(QString(), finalPath, finalPath, false, this);
     if (!operation) {
         exportZipFailed(false);
         return;

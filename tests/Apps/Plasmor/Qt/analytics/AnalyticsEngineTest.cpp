@@ -3,11 +3,15 @@
 #include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/analytics/AnalyticsTestServer.h"
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
+#include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Framework/Platform/Window/akAppDelegate.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "Framework/UI/startup/akUIStartup.h"
 
 #include <QJsonArray>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
 
@@ -88,6 +92,75 @@ TEST_F(AnalyticsEngineTest, AnEventFromAnotherThreadIsPostedFromTheMainThread)
     std::thread([] { AnalyticsEvent::sendEventNamed(QStringLiteral("worker")); }).join();
     ASSERT_TRUE(receives(1));
     EXPECT_EQ(server.names(), QStringList({"worker"}));
+}
+
+// The answers of one endpoint's server, each once the client has ended it.
+class AnalyticsAnswers : public QObject {
+public:
+    AnalyticsAnswers()
+    {
+        connect(&uiNetworkAccess(), &QNetworkAccessManager::finished, this,
+                [this](QNetworkReply* reply) { ended << reply->error(); });
+    }
+    QList<QNetworkReply::NetworkError> ended;
+};
+
+// Nothing of the answer is wanted: a server announcing gigabytes and
+// sending on is cut off after a little, its bytes never kept.
+TEST_F(AnalyticsEngineTest, AHugeAnswerIsDiscardedAndCutShort)
+{
+    enable(true);
+    httptest::HttpTestServer huge;
+    huge.setHolding(true);
+    defaults().setValue(QStringLiteral("analyticsEndpoint"), huge.url(QStringLiteral("/events")).toString());
+    AnalyticsAnswers answers;
+    AnalyticsEvent::sendEventNamed(QStringLiteral("answered"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return huge.held() != nullptr; }, 10000));
+    QPointer<QTcpSocket> socket = huge.held();
+    socket->write(httptest::HttpTestServer::head("200 OK", qint64(8) << 30));
+    // Sent as fast as the client takes it, up to far more than the limit.
+    qint64 sent = 0;
+    const QByteArray block(64 * 1024, 'x');
+    auto pump = [&] {
+        while (socket && socket->bytesToWrite() < block.size() && sent < (qint64(256) << 20)) {
+            socket->write(block);
+            sent += block.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.ended.isEmpty(); }, 30000)) << sent << " bytes sent";
+    EXPECT_EQ(answers.ended.front(), QNetworkReply::OperationCanceledError);
+}
+
+// The key travels along a redirect only to where it could have been sent
+// at first: here 0.0.0.0, this machine under a name the rule refuses.
+TEST_F(AnalyticsEngineTest, ARedirectIsFollowedOnlyToAnAcceptedEndpoint)
+{
+    enable(true);
+    httptest::HttpTestServer mover;
+    defaults().setValue(QStringLiteral("analyticsEndpoint"), mover.url(QStringLiteral("/events")).toString());
+    const struct {
+        QString target;
+        bool followed;
+    } cases[] = {
+        {QStringLiteral("http://0.0.0.0:%1/events").arg(server.serverPort()), false},
+        {server.endpoint(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        mover.setHolding(true);
+        AnalyticsAnswers answers;
+        const qsizetype before = server.events().size();
+        AnalyticsEvent::sendEventNamed(QStringLiteral("moved"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mover.held() != nullptr; }, 10000));
+        mover.held()->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + c.target.toUtf8() +
+                            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        mover.held()->disconnectFromHost();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.ended.isEmpty(); }, 10000));
+        EXPECT_EQ(server.events().size(), before + (c.followed ? 1 : 0));
+        EXPECT_EQ(answers.ended.front() == QNetworkReply::NoError, c.followed);
+    }
 }
 
 // The key must not travel in the clear.

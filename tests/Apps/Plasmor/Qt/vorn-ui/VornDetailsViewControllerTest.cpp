@@ -4,9 +4,12 @@
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Base/OS/vxOSTemporaryNames.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QToolButton>
@@ -78,7 +81,12 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
 
     card = openCard();
     ASSERT_TRUE(card);
+    // A name foreseen in the shared temporary folder, taken by someone
+    // else: the copy the revert works on lies elsewhere.
+    const QString foreseen = QDir::temp().filePath(original);
+    ASSERT_TRUE(QDir().mkdir(foreseen));
     chooseAndWaitForTheWorkspace(*card, "New Vexling from Skeleton");
+    QDir(foreseen).removeRecursively();
     const QString reverted = workspace().currentAsset().filename();
     EXPECT_NE(reverted, original);
     EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, original));
@@ -94,14 +102,25 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     analytics.configure(delegate->userDefaults());
     uiUserDefaultsAdditions::setAnalyticsStatus(delegate->userDefaults(), 3);
     workspace().startNewProject();
+    const QString archive = QDir(uiApplicationUtilities::downloadDirectory())
+                                .filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
+    // What a killed export to the same place left: the archive's temporary
+    // beside it, the files of its entries in the temporary folder.
+    const std::string leftovers[] = {
+        vxOS::TemporaryNames(QFileInfo(archive).path().toStdString(), QFileInfo(archive).fileName().toStdString())
+            .next(),
+        vxOS::TemporaryNames(vxOS::getTempDirectory().fullname().asUTF8(), archive.toStdString()).next()};
+    for (const std::string& left : leftovers)
+        ASSERT_TRUE(QFile(QString::fromStdString(left)).open(QIODevice::WriteOnly)) << left;
+
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
     card->findChild<QPushButton*>("Export")->click();
     ASSERT_TRUE(delegate->alertOverlay());
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }, 120000));
-    const QString archive = QDir(uiApplicationUtilities::downloadDirectory())
-                                .filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
+    for (const std::string& left : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(left))) << left;
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
 }
 

@@ -4,6 +4,7 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -29,14 +30,10 @@ QToolButton* newsToolButton(const char* name, const QString& text, QWidget* bar)
 
 }  // namespace
 
-OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter)
-    : QWidget(&presenter), mWebView(nullptr), mBackButton(nullptr), mForwardButton(nullptr), mProgress(nullptr)
+OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter) : QWidget(&presenter)
 {
     setObjectName(QLatin1String(objectNameOfPage));
     presenter.installEventFilter(this);
-    // The web engine's sandbox cannot start for the superuser.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("newsContent"));
@@ -59,22 +56,41 @@ OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter)
     barRow->addStretch();
     barRow->addWidget(spinner);
 
-    mWebView = new QWebEngineView(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(bar);
-    column->addWidget(mWebView, 1);
     auto* edges = new QVBoxLayout(this);
     edges->setSpacing(0);
     edges->addWidget(content);
 
+    if (!sandboxRuns()) {
+        mRefusal = new QLabel(QLatin1String(refusalMessage), content);
+        mRefusal->setObjectName(QStringLiteral("newsRefusal"));
+        mRefusal->setWordWrap(true);
+        mRefusal->setAlignment(Qt::AlignCenter);
+        mRefusal->setMargin(24);
+        column->addWidget(mRefusal, 1);
+        home->setEnabled(false);
+        updateControls();
+        return;
+    }
+    mWebView = new QWebEngineView(content);
+    column->addWidget(mWebView, 1);
     connect(mBackButton, &QToolButton::clicked, mWebView, &QWebEngineView::back);
     connect(mForwardButton, &QToolButton::clicked, mWebView, &QWebEngineView::forward);
     connect(home, &QToolButton::clicked, this, &OnlineNewsViewController::loadHomepage);
     connect(mWebView, &QWebEngineView::loadStarted, this, &OnlineNewsViewController::loadStarted);
     connect(mWebView, &QWebEngineView::loadFinished, this, &OnlineNewsViewController::loadFinished);
     updateControls();
+}
+
+// The engine's sandbox does not start for the superuser, and the
+// environment can switch it off.
+bool OnlineNewsViewController::sandboxRuns()
+{
+    return geteuid() != 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
+           !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
 }
 
 OnlineNewsViewController* OnlineNewsViewController::present(QWidget& presenter, const QUrl& contentURL,
@@ -101,14 +117,14 @@ OnlineNewsViewController* OnlineNewsViewController::present(QWidget& presenter, 
 
 void OnlineNewsViewController::loadHomepage()
 {
-    if (mHomeURL.isValid())
+    if (mWebView && mHomeURL.isValid())
         mWebView->load(mHomeURL);
 }
 
 void OnlineNewsViewController::updateControls()
 {
-    mBackButton->setEnabled(mWebView->history()->canGoBack());
-    mForwardButton->setEnabled(mWebView->history()->canGoForward());
+    mBackButton->setEnabled(mWebView && mWebView->history()->canGoBack());
+    mForwardButton->setEnabled(mWebView && mWebView->history()->canGoForward());
 }
 
 void OnlineNewsViewController::dismiss()

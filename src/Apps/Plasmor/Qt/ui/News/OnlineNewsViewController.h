@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
 class QToolButton;
 class QWebEngineView;
 
@@ -15,12 +16,22 @@ class QWebEngineView;
 /// "OnlineNewsViewDismissed" as it goes (default centre, no sender). Made
 /// anew for every presentation; it deletes itself once gone. Main thread
 /// only.
+///
+/// Remote pages are shown only inside the web engine's sandbox. Where it
+/// cannot run (for the superuser, or switched off through the environment)
+/// the page makes no web view and shows refusalMessage in its place.
 class OnlineNewsViewController : public QWidget {
 public:
     static constexpr char presentedNotification[] = "OnlineNewsViewPresented";
     static constexpr char dismissedNotification[] = "OnlineNewsViewDismissed";
     /// The page's object name, by which its presenter finds it.
     static constexpr char objectNameOfPage[] = "onlineNews";
+    static constexpr char refusalMessage[] =
+        "The news cannot be shown here: web pages are shown only inside the web engine's sandbox, "
+        "which does not run for the superuser or when it is switched off.";
+
+    /// Whether the web engine's sandbox runs for this process.
+    static bool sandboxRuns();
 
     /// Covers `presenter` with a new page whose web content fills
     /// `contentRect` (in the presenter's coordinates), fades it in and then
@@ -36,7 +47,10 @@ public:
 
     /// Set once the page has come, until it goes.
     const QUrl& homeURL() const { return mHomeURL; }
+    /// Null when remote pages are refused.
     QWebEngineView* webView() const { return mWebView; }
+    /// The refusal shown in the web view's place; null with a web view.
+    QLabel* refusal() const { return mRefusal; }
     QToolButton* backButton() const { return mBackButton; }
     QToolButton* forwardButton() const { return mForwardButton; }
     QWidget* progress() const { return mProgress; }
@@ -53,9 +67,10 @@ private:
     void loadFinished();
 
     QUrl mHomeURL;
-    QWebEngineView* mWebView;
-    QToolButton* mBackButton;
-    QToolButton* mForwardButton;
-    QWidget* mProgress;
+    QWebEngineView* mWebView = nullptr;
+    QLabel* mRefusal = nullptr;
+    QToolButton* mBackButton = nullptr;
+    QToolButton* mForwardButton = nullptr;
+    QWidget* mProgress = nullptr;
     bool mDismissing = false;
 };

@@ -86,12 +86,6 @@ std::optional<QList<akResourceImage>> ImageSearchViewController::texturesForGrou
     return images;
 }
 
-QImage ImageSearchViewController::thumbnailOf(const akResourceImage& image)
-{
-    const auto thumbnail = image.thumbnailWithSize(kThumbnailPixels);
-    return thumbnail ? thumbnail->copyAsQImage() : QImage();
-}
-
 void ImageSearchViewController::selectTexture(const akResourceImage& image)
 {
     const akProperty::Map properties = akProperty::getSessionProperties();
@@ -115,8 +109,10 @@ void ImageSearchViewController::showThumbnailOfTexture(const QString& resourceNa
 {
     if (resourceName.isEmpty())
         return;
-    if (auto* panel = dynamic_cast<TextureThumbnailDelegate*>(mToolsDelegate.data()))
-        panel->updateTextureThumbnail(thumbnailOf(akResourceImage(resourceName)));
+    if (auto* panel = dynamic_cast<TextureThumbnailDelegate*>(mToolsDelegate.data())) {
+        const auto thumbnail = akResourceImage(resourceName).thumbnailWithSize(kThumbnailPixels);
+        panel->updateTextureThumbnail(thumbnail ? thumbnail->copyAsQImage() : QImage());
+    }
 }
 
 int ImageSearchViewController::numberOfItemsInSection(HierarchyStripView& strip, int section)
@@ -129,10 +125,14 @@ int ImageSearchViewController::numberOfItemsInSection(HierarchyStripView& strip,
 HierarchyCell* ImageSearchViewController::cellForItem(HierarchyStripView& strip, const HierarchyIndexPath& path)
 {
     HierarchyCell* cell = HierarchyNavigatorViewController::cellForItem(strip, path);
+    // A cell may come back for another item: its former picture goes, and
+    // so does one still on its way.
+    vornForgetThumbnail(*cell);
+    imageSearchShowPicture(*cell, QImage());
     if (path.section == 1) {
         cell->cellLabel()->hide();
         if (mSamples && path.item < mSamples->size())
-            imageSearchShowPicture(*cell, thumbnailOf((*mSamples)[path.item]));
+            vornShowThumbnailLater(*cell, (*mSamples)[path.item], kThumbnailPixels, &imageSearchShowPicture);
         if (currentItems().value(0).value(0).value(QStringLiteral("editable")).toBool())
             cell->setDeleteBlock([this](HierarchyCell& pressed) { performDeleteActionForCell(pressed); });
         return cell;
@@ -145,7 +145,8 @@ HierarchyCell* ImageSearchViewController::cellForItem(HierarchyStripView& strip,
     plate->setAutoFillBackground(group);
     if (group) {
         const auto textures = texturesForGroup(cell->name());
-        imageSearchShowPicture(*cell, textures && !textures->isEmpty() ? thumbnailOf(textures->first()) : QImage());
+        if (textures && !textures->isEmpty())
+            vornShowThumbnailLater(*cell, textures->first(), kThumbnailPixels, &imageSearchShowPicture);
     } else {
         const bool photos = cell->name() == QStringLiteral("Photos");
         cell->setBackgroundImage(vornPanelIcon(photos ? QStringLiteral("Paint_Properties_TextureImportFromPhotos.png")

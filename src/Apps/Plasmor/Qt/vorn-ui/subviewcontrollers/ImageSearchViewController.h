@@ -78,7 +78,6 @@ public:
 private:
     void showThumbnailOfTexture(const QString& resourceName);
     void removeUserTexture(const HierarchyIndexPath& path);
-    static QImage thumbnailOf(const akResourceImage& image);
 
     QStringList mRegisteredForTools{QStringLiteral("TextureBrowser")};
     QPointer<QWidget> mToolsDelegate;

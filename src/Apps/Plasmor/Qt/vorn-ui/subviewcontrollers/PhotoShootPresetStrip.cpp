@@ -60,6 +60,12 @@ void presetStripShowPicture(HierarchyCell& cell, const QImage& picture, bool lan
         frame.isEmpty() ? upright : upright.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
+/// A user's photo stands as it was taken, whatever the frame.
+void presetStripShowPhoto(HierarchyCell& cell, const QImage& picture)
+{
+    presetStripShowPicture(cell, picture, false);
+}
+
 /// The cell's backing picture, for the cells that show one.
 QString presetStripBacking(int mode, const QString& name)
 {
@@ -145,11 +151,12 @@ void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexP
     for (QObject* child : cell.contentView()->children())
         if (child->objectName() == QLatin1String("PhotoShootSpinner"))
             delete child;
+    vornForgetThumbnail(cell);
     if (path.section == 1) {
         label->hide();
-        const akResourceImage& background = mBackgroundImages.value(path.item, akResourceImage(QString()));
-        const auto thumbnail = background.thumbnailWithSize(kThumbnailPixels);
-        presetStripShowPicture(cell, thumbnail ? thumbnail->copyAsQImage() : QImage(), false);
+        presetStripShowPicture(cell, QImage(), false);
+        if (path.item < mBackgroundImages.size())
+            vornShowThumbnailLater(cell, mBackgroundImages[path.item], kThumbnailPixels, &presetStripShowPhoto);
         cell.setDeleteBlock([this](HierarchyCell& pressed) { performDeleteActionForCell(pressed); });
         return;
     }
@@ -172,9 +179,8 @@ void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexP
         picture = presetStripSample();
     } else if (name == kUserBackgrounds) {
         refreshBackgroundImages();
-        const auto newest =
-            mBackgroundImages.isEmpty() ? std::nullopt : mBackgroundImages.front().thumbnailWithSize(kThumbnailPixels);
-        picture = newest ? newest->copyAsQImage() : QImage();
+        if (!mBackgroundImages.isEmpty())
+            vornShowThumbnailLater(cell, mBackgroundImages.front(), kThumbnailPixels, &presetStripShowPhoto);
     } else if (name.endsWith(QLatin1String(".xml"))) {
         picture = mPanel.cache().cachedThumbnailNamed(name).render();
         if (picture.isNull())

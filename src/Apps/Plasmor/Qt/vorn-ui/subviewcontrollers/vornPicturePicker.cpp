@@ -1,11 +1,14 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
 
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
+#include "Framework/Platform/Bridge/akResourceImage.h"
 #include "Framework/Platform/Bridge/akUserTextures.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -61,4 +64,28 @@ void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::func
                              remove();
                      });
     box->open();
+}
+
+namespace {
+
+// The resource name of the thumbnail a cell waits for.
+constexpr char kThumbnailOf[] = "vornThumbnailOf";
+
+}  // namespace
+
+void vornShowThumbnailLater(HierarchyCell& cell, const akResourceImage& image, int size,
+                            std::function<void(HierarchyCell&, const QImage&)> show)
+{
+    const QString name = image.resourceName();
+    cell.setProperty(kThumbnailOf, name);
+    QPointer<HierarchyCell> target(&cell);
+    image.thumbnailWithSizeLater(size, cell, [target, name, show = std::move(show)](const QImage& picture) {
+        if (target && target->property(kThumbnailOf).toString() == name)
+            show(*target, picture);
+    });
+}
+
+void vornForgetThumbnail(HierarchyCell& cell)
+{
+    cell.setProperty(kThumbnailOf, QVariant());
 }

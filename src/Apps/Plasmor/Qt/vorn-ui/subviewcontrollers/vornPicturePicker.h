@@ -1,11 +1,12 @@
-// vornPickPicture, vornAddPickedPicture and vornConfirmPictureRemoval: the
-// user's own pictures in the rooms' folders.
+// vornPickPicture, vornAddPickedPicture, vornConfirmPictureRemoval and
+// vornShowThumbnailLater: the user's own pictures in the rooms' folders.
 #pragma once
 
 #include <QImage>
 
 #include <functional>
 
+class HierarchyCell;
 class QWidget;
 class akResourceImage;
 class akUserTextures;
@@ -28,3 +29,13 @@ akResourceImage vornAddPickedPicture(QWidget* parent, const akUserTextures& libr
 /// Asks whether to remove a picture from `folder` and runs `remove` on
 /// "Remove"; "Cancel" keeps it.
 void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::function<void()> remove);
+
+/// Shows the thumbnail of `image`, `size` pixels on its longer side, in the
+/// cell through `show` once it is decoded off the main thread
+/// (akResourceImage::thumbnailWithSizeLater): a library may hold thumbnails
+/// that take long to decode. Only a cell that still stands for the image
+/// then, and has not been given another since, takes it.
+void vornShowThumbnailLater(HierarchyCell& cell, const akResourceImage& image, int size,
+                            std::function<void(HierarchyCell&, const QImage&)> show);
+/// The cell stands for no image: a thumbnail on its way is not shown.
+void vornForgetThumbnail(HierarchyCell& cell);

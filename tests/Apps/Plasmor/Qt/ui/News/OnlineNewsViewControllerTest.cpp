@@ -3,6 +3,7 @@
 #include "Components/Qt/Utilities/uiHttpTestServer.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,8 +63,11 @@ TEST_F(OnlineNewsTest, ThePageCoversTheRectangleAndATapAroundItClosesIt)
     EXPECT_EQ(page->edgeConstraints(), QMargins(100, 50, 200, 150));
     EXPECT_EQ(posted, QStringList{OnlineNewsViewController::presentedNotification});
     EXPECT_TRUE(page->homeURL().isEmpty()) << "set once the page has come";
-    ASSERT_TRUE(waitForPage(*page, QStringLiteral("first")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->homeURL().isEmpty(); }));
     EXPECT_EQ(page->homeURL(), server.url(QStringLiteral("/first")));
+    if (OnlineNewsViewController::sandboxRuns()) {
+        ASSERT_TRUE(waitForPage(*page, QStringLiteral("first")));
+    }
     QWidget* content = page->findChild<QWidget*>(QStringLiteral("newsContent"));
     EXPECT_EQ(content->geometry(), QRect(100, 50, 500, 400));
     EXPECT_EQ(controls(*page), std::make_pair(false, false));
@@ -93,6 +97,8 @@ TEST_F(OnlineNewsTest, ThePageCoversTheRectangleAndATapAroundItClosesIt)
 // Back and forward follow the history, also past a page that fails to load.
 TEST_F(OnlineNewsTest, BackAndForwardFollowTheHistory)
 {
+    if (!OnlineNewsViewController::sandboxRuns())
+        GTEST_SKIP() << "the web engine's sandbox does not run here: no page is shown";
     OnlineNewsViewController* page =
         OnlineNewsViewController::present(*presenter, server.url(QStringLiteral("/first")), QRect(50, 50, 700, 500));
     ASSERT_TRUE(waitForPage(*page, QStringLiteral("first")));
@@ -119,6 +125,33 @@ TEST_F(OnlineNewsTest, BackAndForwardFollowTheHistory)
               std::make_pair(page->webView()->history()->canGoBack(), page->webView()->history()->canGoForward()));
     EXPECT_TRUE(page->backButton()->isEnabled());
     delete page;
+}
+
+// Without the web engine's sandbox a remote page could reach the whole
+// system: no web view is made, and the page says why.
+TEST_F(OnlineNewsTest, WithoutTheSandboxNoPageIsShownAndTheUserIsTold)
+{
+    const QByteArray previous = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    EXPECT_FALSE(OnlineNewsViewController::sandboxRuns());
+    QPointer<OnlineNewsViewController> page =
+        OnlineNewsViewController::present(*presenter, server.url(QStringLiteral("/first")), QRect(100, 50, 500, 400));
+    if (previous.isNull())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", previous);
+
+    EXPECT_EQ(page->webView(), nullptr);
+    ASSERT_TRUE(page->refusal());
+    EXPECT_TRUE(page->refusal()->isVisible());
+    EXPECT_TRUE(page->refusal()->text().contains(QStringLiteral("sandbox")));
+    EXPECT_EQ(controls(*page), std::make_pair(false, false));
+    EXPECT_FALSE(page->findChild<QToolButton*>(QStringLiteral("home"))->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->homeURL().isEmpty(); }));
+    page->loadHomepage();
+    EXPECT_TRUE(page->progress()->isHidden());
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(50, 20));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); })) << "it still closes";
 }
 
 }  // namespace

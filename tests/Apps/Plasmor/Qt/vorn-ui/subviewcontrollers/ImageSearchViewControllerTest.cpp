@@ -113,7 +113,12 @@ TEST_F(ImageSearchTest, TheTopLevelListsTheImportSourcesThenTheGroups)
               vornPanelIcon("Paint_Properties_TextureImportFromPhotos.png").toImage());
     EXPECT_EQ(strip().cellForItem({0, 1})->backgroundImage(),
               vornPanelIcon("Paint_Properties_TextureImportFromCamera.png").toImage());
-    EXPECT_FALSE(strip().cellForItem({0, 2})->cellImage()->pixmap().isNull()) << "a group shows its first texture";
+    // A tile comes at once; its picture is decoded off the main thread and
+    // follows.
+    HierarchyCell* stone = strip().cellForItem({0, 2});
+    EXPECT_TRUE(stone->cellImage()->pixmap().isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stone->cellImage()->pixmap().isNull(); }))
+        << "a group shows its first texture";
     EXPECT_TRUE(browser->isRegisteredForTool("TextureBrowser"));
     EXPECT_FALSE(browser->isRegisteredForTool("ProjPaintBrush"));
 
