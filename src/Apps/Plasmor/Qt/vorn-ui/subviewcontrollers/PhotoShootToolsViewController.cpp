@@ -138,8 +138,6 @@ PhotoShootToolsViewController::~PhotoShootToolsViewController()
     if (fGLView && fBGView)
         fGLView->setGeometry(fBGView->geometry());
     delete fBGView;
-    if (fEffectsController && !fEffectsController->parent())
-        delete fEffectsController;
 }
 
 void PhotoShootToolsViewController::resizeEvent(QResizeEvent* event)

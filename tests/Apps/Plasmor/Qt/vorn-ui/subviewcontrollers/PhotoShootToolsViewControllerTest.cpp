@@ -24,7 +24,12 @@ protected:
         room.show();
         room.effectsController()->show();
     }
-    ~PhotoShootTest() override { PhotoShootToolsViewController::setImageFileChooser({}); }
+    ~PhotoShootTest() override
+    {
+        PhotoShootToolsViewController::setImageFileChooser({});
+        // Without a manager the blade is the test's.
+        delete room.effectsController();
+    }
 
     PhotoShootPresetStrip& strip() { return *room.navigator(); }
     QStringList rootNames()
