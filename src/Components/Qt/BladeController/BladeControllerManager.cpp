@@ -263,9 +263,7 @@ void BladeControllerManager::removeBladesAndTabs()
     mToolsDelegate = nullptr;
     mTabHandlesVC->removeAllTabs();
     mTabHandlesVC->removeCurrentTools();
-    // In the reverse order of giving: a tab's blades go before the tools
-    // panel they report to.
-    const QList<QPointer<QWidget>> panels = std::exchange(mPanels, {});
-    for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel)
-        delete panel->data();
+    // In the order given: a tools panel may still use its blades while it goes.
+    for (const QPointer<QWidget>& panel : std::exchange(mPanels, {}))
+        delete panel.data();
 }

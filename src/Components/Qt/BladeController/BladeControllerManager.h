@@ -84,7 +84,7 @@ public:
     /// those the current tools panel keeps hidden.
     void showExternalViews();
     /// Before the tabs are rebuilt: deletes the current container and the
-    /// panels, a tab's blades before its tools panel; the tool bar keeps its
+    /// panels, a tab's tools panel before its blades; the tool bar keeps its
     /// artwork.
     void removeBladesAndTabs();
 

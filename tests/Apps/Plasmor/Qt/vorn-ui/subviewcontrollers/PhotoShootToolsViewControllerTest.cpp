@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest/QTest>
 
 namespace {
@@ -27,7 +28,8 @@ protected:
     ~PhotoShootTest() override
     {
         PhotoShootToolsViewController::setImageFileChooser({});
-        // Without a manager the blade is the test's.
+        // Without a manager the blade is the test's; its strip's jobs end first.
+        room.workQueue().waitForDone();
         delete room.effectsController();
     }
 
