@@ -84,6 +84,9 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
 
 scpMainViewController::~scpMainViewController()
 {
+    // The panels work on this screen's view and engine: they never outlive it.
+    if (scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed())
+        rooms->releaseWorkspace(*this);
     for (const akNotificationCenter::Token observation : mObservations)
         akNotificationCenter::defaultCenter().removeObserver(observation);
     uiHelpViewController::clearPrompt();

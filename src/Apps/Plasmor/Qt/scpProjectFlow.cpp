@@ -128,10 +128,11 @@ bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
 }
 
 // The platform delegate has already given the reopened project its name and
-// modified state.
+// modified state. The rooms its reopening built were the first document's.
 void scpMainViewController::loadRestoredProject()
 {
     mCurrentAsset = scpLocalAsset(QFileInfo(scpAppDelegate::appDelegate()->getCurrentDocumentFilename()).fileName());
+    removeRooms();
     followEngineStage();
 }
 

@@ -25,6 +25,9 @@ public:
     virtual void buildRooms(scpMainViewController& workspace) = 0;
     /// Before the stage changes.
     virtual void removeBladesAndTabs() = 0;
+    /// The workspace goes: its rooms go first, and nothing of them stays in
+    /// its view.
+    virtual void releaseWorkspace(scpMainViewController& workspace) = 0;
     /// The height of the tool bar along the bottom edge; 0 before it exists.
     virtual int toolsViewHeight() const = 0;
 

@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-#include <set>
+#include <utility>
 
 namespace {
 
@@ -48,6 +48,15 @@ BladeControllerManager::~BladeControllerManager()
     delete mTabHandlesVC.data();
 }
 
+void BladeControllerManager::setParentVC(QWidget* parent)
+{
+    if (mTabHandlesVC->parentWidget() && mTabHandlesVC->parentWidget() != parent) {
+        mTabHandlesVC->hide();
+        mTabHandlesVC->setParent(nullptr);
+    }
+    mParentVC = parent;
+}
+
 void BladeControllerManager::setAdjustedExternalViews(const QList<QWidget*>& views)
 {
     mAdjustedExternalViews.clear();
@@ -61,6 +70,10 @@ void BladeControllerManager::addTab(const QString& name, const QList<QWidget*>& 
     if (controllers.isEmpty())
         return;
     QWidget* tools = controllers.front();
+    for (QWidget* panel : controllers) {
+        if (!mPanels.contains(panel))
+            mPanels.append(panel);
+    }
     mTabHandlesVC->addTab(name, tools, image, std::move(tapBlock), defaultLevel);
     mPersistentVCs[name] = tools;
     QList<QPointer<QWidget>>& blades = mSubVCs[name];
@@ -245,22 +258,12 @@ BladeContainerViewController* BladeControllerManager::backgroundBladeContainerVC
 void BladeControllerManager::removeBladesAndTabs()
 {
     delete mForegroundBladeContainerVC.data();
-    std::set<QWidget*> panels;
-    for (const auto& [name, panel] : mPersistentVCs)
-        panels.insert(panel);
-    for (const auto& [name, blades] : mSubVCs) {
-        for (const QPointer<QWidget>& blade : blades)
-            panels.insert(blade);
-    }
     mPersistentVCs.clear();
     mSubVCs.clear();
     mToolsDelegate = nullptr;
-    // The tab handles go with the workspace that shows them, at the latest
-    // when the window closes.
-    if (mTabHandlesVC) {
-        mTabHandlesVC->removeAllTabs();
-        mTabHandlesVC->removeCurrentTools();
-    }
-    for (QWidget* panel : panels)
-        delete panel;
+    mTabHandlesVC->removeAllTabs();
+    mTabHandlesVC->removeCurrentTools();
+    // In the order given: a tools panel may still use its blades while it goes.
+    for (const QPointer<QWidget>& panel : std::exchange(mPanels, {}))
+        delete panel.data();
 }

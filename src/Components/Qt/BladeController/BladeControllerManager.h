@@ -27,9 +27,10 @@ constexpr int kBladeScreenHeight = 1024;
 /// blades show for the current tool, keeps a few workspace views clear of
 /// the moving blades and dims the tool bar under the project card.
 ///
-/// It owns the panels it is given (one panel may serve several tabs) until
-/// removeBladesAndTabs, and the tab handles, which live in the parent view
-/// once set up: a caller that destroys that view first takes the tab
+/// It is the one owner of the panels it is given (one panel may serve
+/// several tabs) until removeBladesAndTabs, and of the tab handles, which
+/// live in the parent view once set up: before that view goes, its owner
+/// removes the rooms and sets another parent (or none), which takes the tab
 /// handles out of it. Lookups of absent tabs, panels or containers do
 /// nothing. Main thread only.
 class BladeControllerManager {
@@ -44,8 +45,8 @@ public:
     BladeControllerManager& operator=(const BladeControllerManager&) = delete;
 
     /// Set before any tab is added. The parent hosts the tab handles and
-    /// the blade containers.
-    void setParentVC(QWidget* parent) { mParentVC = parent; }
+    /// the blade containers; the tab handles leave a parent that is replaced.
+    void setParentVC(QWidget* parent);
     QWidget* parentVC() const { return mParentVC; }
     void setComponentStyleDelegate(ComponentStyleDelegate* delegate) { mComponentStyleDelegate = delegate; }
     ComponentStyleDelegate* componentStyleDelegate() const { return mComponentStyleDelegate; }
@@ -82,8 +83,9 @@ public:
     /// Places the external views just above the blades and shows them, but
     /// those the current tools panel keeps hidden.
     void showExternalViews();
-    /// Before the tabs are rebuilt: releases the panels and the current
-    /// container; the tool bar keeps its artwork.
+    /// Before the tabs are rebuilt: deletes the current container and the
+    /// panels, a tab's tools panel before its blades; the tool bar keeps its
+    /// artwork.
     void removeBladesAndTabs();
 
     TabHandlesViewController* tabHandlesVC() const { return mTabHandlesVC; }
@@ -96,6 +98,8 @@ public:
 private:
     BladeContainerViewController* makeContainer(TabButton* tab);
 
+    /// Every panel given, once, in the order given.
+    QList<QPointer<QWidget>> mPanels;
     std::map<QString, QList<QPointer<QWidget>>> mSubVCs;
     std::map<QString, QPointer<QWidget>> mPersistentVCs;
     QPointer<QWidget> mParentVC;

@@ -11,10 +11,15 @@
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <sstream>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -54,6 +59,31 @@ std::optional<QRect> programWindowFrame()
             frame.setHeight(value);
     }
     return frame.isValid() ? std::optional<QRect>(frame) : std::nullopt;
+}
+
+// The close request a window manager sends when the user closes the window.
+bool programRequestClose(xcb_window_t window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom("WM_PROTOCOLS");
+    request.data.data32[0] = atom("WM_DELETE_WINDOW");
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+    return xcb_flush(connection) > 0;
 }
 
 QImage programPicture(const QRect& frame)
@@ -179,6 +209,34 @@ public:
     {
         return programWaitFor([&] { return programChangedShare(programPicture(*mFrame), before) > 0.005; }, 30000);
     }
+    /// Clicks the point until the window shows what the click was meant
+    /// for: a loaded machine takes a click late, and a click that lands on
+    /// another screen never shows it.
+    bool tapUntil(const QPoint& point, const std::function<bool(const QImage&)>& shown, int attempts = 4,
+                  int milliseconds = 20000)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            if (!clickAt(point))
+                return false;
+            if (programWaitFor([&] { return shown(picture()); }, milliseconds))
+                return true;
+        }
+        return false;
+    }
+    /// A stroke down the figure's body, as a finger draws it.
+    void stroke(const QPoint& from, const QPoint& to)
+    {
+        const QPoint start = mFrame->topLeft() + from;
+        const QPoint end = mFrame->topLeft() + to;
+        std::ostringstream command;
+        command << "xdotool mousemove " << start.x() << ' ' << start.y() << " mousedown 1";
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint at = start + (end - start) * step / 10;
+            command << " sleep 0.05 mousemove " << at.x() << ' ' << at.y();
+        }
+        command << " mouseup 1";
+        ASSERT_EQ(vxTest::runCommand(command.str()).first, 0);
+    }
     /// The window's picture as it is now.
     QImage picture()
     {
@@ -227,6 +285,14 @@ public:
     int quit()
     {
         mProcess.terminate();
+        return waitForExit();
+    }
+    /// Closes the window as the user does; the program's exit code.
+    int closeWindow()
+    {
+        const std::string id = programWindowId();
+        if (id.empty() || !programRequestClose(xcb_window_t(std::stoul(id))))
+            return -1;
         return waitForExit();
     }
 
@@ -379,6 +445,118 @@ TEST(Program, AnUnsavedFigureComesBackModified)
     EXPECT_EQ(again.quit(), 0);
     defaults.sync();
     EXPECT_TRUE(defaults.value("akModifiedState").toBool()) << "still modified";
+}
+
+// Points of the workspace the user taps, and what each shows.
+const QPoint kNewVexlingButton(768 - 30 - 80, 30 + 22);
+const QPoint kBakeButton(703, 980);
+const QPoint kLeaveRoomButton(45, 979);
+const QPoint kBody(384, 440);
+// The figure, clear of every panel.
+const QRect kFigure(200, 300, 368, 400);
+QPoint programRoomTab(int room)
+{
+    return {132 + 253 * room, 948};
+}
+
+bool programPixelIs(const QImage& picture, const QPoint& at, QRgb colour)
+{
+    return programColourDistance(picture.pixel(at), colour) < 24;
+}
+
+// The bake's orange button in the skeleton's tool bar.
+bool programOffersBake(const QImage& picture)
+{
+    return programPixelIs(picture, kBakeButton, qRgb(205, 114, 35));
+}
+
+// The mesh rooms' overlay: three tab plates over the menu's ground.
+bool programShowsRoomOverlay(const QImage& picture)
+{
+    for (int room = 0; room < 3; ++room) {
+        if (!programPixelIs(picture, programRoomTab(room) - QPoint(0, 43), qRgb(70, 72, 78)))
+            return false;
+    }
+    return programPixelIs(picture, QPoint(5, 870), qRgb(36, 37, 41)) && !programOffersBake(picture);
+}
+
+// The paint brush's red on the figure.
+bool programShowsPaint(const QImage& picture)
+{
+    int red = 0;
+    for (int y = kFigure.top(); y < kFigure.bottom(); y += 2)
+        for (int x = kFigure.left(); x < kFigure.right(); x += 2) {
+            const QRgb pixel = picture.pixel(x, y);
+            red += qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60;
+        }
+    return red > 40;
+}
+
+// Inside a room: its tool bar with the button back to the overlay.
+bool programShowsRoom(const QImage& picture)
+{
+    return !programShowsRoomOverlay(picture) && programPixelIs(picture, kLeaveRoomButton, qRgb(52, 53, 58));
+}
+
+// Enters the sculpt and paint rooms in turn, each left for the overlay,
+// then the render room, which is where it stays.
+void programVisitRooms(ProgramRun& run, const std::function<void(int room)>& inside)
+{
+    for (int room = 0; room < 2; ++room) {
+        SCOPED_TRACE(room);
+        ASSERT_TRUE(run.tapUntil(programRoomTab(room), programShowsRoom)) << "the room opens";
+        inside(room);
+        ASSERT_TRUE(run.tapUntil(kLeaveRoomButton, programShowsRoomOverlay)) << "the overlay comes back";
+    }
+    EXPECT_TRUE(run.tapUntil(programRoomTab(2), [](const QImage& picture) {
+        return !programShowsRoomOverlay(picture);
+    })) << "the render room takes the overlay's place";
+}
+
+// A baked, sculpted and painted figure: the window closed after every room
+// was used, the next start in the mesh rooms with the figure's paint, a
+// room used again and quit by the session's end.
+TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
+{
+    SCP_REQUIRE_DISPLAY();
+    VX_REQUIRE_TOOL("xdotool");
+    akTestUserFolders home;
+    programAsAReturningUser(home);
+
+    {
+        ProgramRun run;
+        std::optional<QImage> figure;
+        for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
+            ASSERT_TRUE(run.clickAt(kNewVexlingButton));
+            figure = run.waitForFigure(15000);
+        }
+        ASSERT_TRUE(figure);
+        ASSERT_TRUE(programWaitFor([&] { return programOffersBake(run.picture()); }, 30000));
+        ASSERT_TRUE(run.tapUntil(kBakeButton, programShowsRoomOverlay, 1, 240000)) << "the bake ends in the mesh rooms";
+        programVisitRooms(run, [&](int room) {
+            // Again while the room's brush is not yet in hand.
+            const QImage before = run.picture();
+            const auto shown = [&] {
+                return room == 0 ? programChangedShare(run.picture().copy(kFigure), before.copy(kFigure)) > 0.001
+                                 : programShowsPaint(run.picture());
+            };
+            for (int attempt = 0; attempt < 4 && !shown(); ++attempt) {
+                run.stroke(kBody, kBody + QPoint(0, 100));
+                programWaitFor(shown, 10000);
+            }
+            EXPECT_TRUE(shown()) << (room == 0 ? "sculpted" : "painted");
+        });
+        EXPECT_EQ(run.closeWindow(), 0) << "closing the window ends the program cleanly";
+    }
+
+    ProgramRun again;
+    ASSERT_TRUE(again.waitForFigure());
+    EXPECT_TRUE(programWaitFor([&] { return programShowsRoomOverlay(again.picture()); }, 30000))
+        << "the mesh rooms, not the skeleton's";
+    EXPECT_FALSE(programOffersBake(again.picture()));
+    EXPECT_TRUE(programWaitFor([&] { return programShowsPaint(again.picture()); }, 30000)) << "the paint is back";
+    EXPECT_TRUE(again.tapUntil(programRoomTab(0), programShowsRoom)) << "the sculpt room opens again";
+    EXPECT_EQ(again.quit(), 0);
 }
 
 }  // namespace

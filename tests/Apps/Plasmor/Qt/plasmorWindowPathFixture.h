@@ -62,9 +62,6 @@ protected:
     }
     void TearDown() override
     {
-        // The tab handles outlive the workspace in the one manager.
-        rooms.removeBladesAndTabs();
-        BladeControllerManager::instance().tabHandlesVC()->setParent(nullptr);
         ShellTest::TearDown();
         scpWorkspaceRooms::install(nullptr);
         scpMainViewController::setDashboardMaker({});

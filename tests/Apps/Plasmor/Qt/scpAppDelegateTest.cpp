@@ -306,8 +306,6 @@ protected:
     }
     void TearDown() override
     {
-        rooms.removeBladesAndTabs();
-        BladeControllerManager::instance().tabHandlesVC()->setParent(nullptr);
         IntroductionTest::TearDown();
         scpWorkspaceRooms::install(nullptr);
     }

@@ -140,8 +140,6 @@ PhotoShootToolsViewController::~PhotoShootToolsViewController()
         fGLView->setGeometry(fBGView->geometry());
     }
     delete fBGView;
-    if (fEffectsController && !fEffectsController->parent())
-        delete fEffectsController;
 }
 
 void PhotoShootToolsViewController::resizeEvent(QResizeEvent* event)

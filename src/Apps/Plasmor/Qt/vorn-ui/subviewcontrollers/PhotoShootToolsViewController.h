@@ -56,7 +56,8 @@ public:
     explicit PhotoShootToolsViewController(QWidget* parent = nullptr);
     ~PhotoShootToolsViewController() override;
 
-    /// The second blade, 768 x 110 points.
+    /// The second blade, 768 x 110 points, made with the panel and owned by
+    /// whoever it is handed to (the rooms' manager); it goes after the panel.
     QWidget* effectsController() const { return fEffectsController; }
 
     // Room panel interface.

@@ -117,6 +117,15 @@ void vornWorkspaceRooms::removeBladesAndTabs()
     BladeControllerManager::instance().removeBladesAndTabs();
 }
 
+void vornWorkspaceRooms::releaseWorkspace(scpMainViewController& workspace)
+{
+    BladeControllerManager& manager = BladeControllerManager::instance();
+    if (manager.parentVC() != &workspace)
+        return;
+    manager.removeBladesAndTabs();
+    manager.setParentVC(nullptr);
+}
+
 int vornWorkspaceRooms::toolsViewHeight() const
 {
     return BladeControllerManager::instance().tabHandlesVC()->toolsView()->height();

@@ -13,6 +13,7 @@ public:
     int numberOfTabs() const override;
     void buildRooms(scpMainViewController& workspace) override;
     void removeBladesAndTabs() override;
+    void releaseWorkspace(scpMainViewController& workspace) override;
     int toolsViewHeight() const override;
     void coverForProjectCard() override;
     void unDimTools() override;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest/QTest>
 
 namespace {
@@ -24,7 +25,13 @@ protected:
         room.show();
         room.effectsController()->show();
     }
-    ~PhotoShootTest() override { PhotoShootToolsViewController::setImageFileChooser({}); }
+    ~PhotoShootTest() override
+    {
+        PhotoShootToolsViewController::setImageFileChooser({});
+        // Without a manager the blade is the test's; its strip's jobs end first.
+        room.workQueue().waitForDone();
+        delete room.effectsController();
+    }
 
     PhotoShootPresetStrip& strip() { return *room.navigator(); }
     QStringList rootNames()

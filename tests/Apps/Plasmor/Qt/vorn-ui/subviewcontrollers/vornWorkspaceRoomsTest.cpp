@@ -3,8 +3,11 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "vornPanelsTestSupport.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -52,6 +55,27 @@ TEST_F(WorkspaceRoomsTest, TheSkeletonStageOpensTheCreateRoomAndTheProjectCardPa
     rooms.restoreRoomAfterProjectCard();
     ASSERT_TRUE(QTest::qWaitFor([&] { return invoked.size() == 2; }, 60000));
     EXPECT_EQ(invoked.last(), QStringLiteral("impDrawTool")) << "the room's tool again";
+}
+
+// The program's closing: the workspace goes while the manager stays.
+TEST_F(WorkspaceRoomsTest, AWorkspaceThatGoesTakesItsPanelsAndLeavesTheToolBarBehind)
+{
+    scpWorkspaceRooms::install(&rooms);
+    auto going = std::make_unique<scpMainViewController>(akRequirePlatformApplication("rooms test"));
+    rooms.buildRooms(*going);
+    TabHandlesViewController& handles = *manager.tabHandlesVC();
+    QPointer<QWidget> create = handles.toolsVCForTab(QStringLiteral("Create"));
+    ASSERT_TRUE(create);
+
+    going.reset();
+    scpWorkspaceRooms::install(nullptr);
+    EXPECT_FALSE(create) << "no panel outlives its workspace";
+    EXPECT_EQ(rooms.numberOfTabs(), 0);
+    EXPECT_EQ(handles.parentWidget(), nullptr);
+    EXPECT_EQ(manager.parentVC(), nullptr);
+
+    rooms.buildRooms(screen);
+    EXPECT_EQ(handles.parentWidget(), &screen) << "the next workspace gets the tool bar";
 }
 
 }  // namespace
