@@ -7,19 +7,11 @@
 #pragma once
 
 #include "Components/Base/OS/vxOSAppOutput.h"
-#include "Components/Base/OS/vxOSMemoryIOStream.h"
-#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
-#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
-#include "Components/Base/PacketFile/ioContextAlloc.h"
-#include "Components/Base/PacketFile/ioPacketRegistry.h"
-#include "Components/Base/PacketFile/ioReadContext.h"
-#include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
-#include "Components/Image/defn/packetFile/vxImagePacketFile.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
-#include "Modules/Sculpt/geom/packetFile/akSCPPacketFile.h"
+#include "Modules/Sculpt/geom/packetFile/akSCPPacketFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,80 +23,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 namespace sculptbake {
 
-/// The image and sculpt packet types; for reading, through the readers'
-/// places, which are filled once the read context exists.
-class SculptPacketTypes : public ioPacketRegistry {
-public:
-    SculptPacketTypes(vxImage::packetFile::ReadInterface** images, akSCP::ReadInterface** sculpt)
-        : ioPacketRegistry(images != nullptr), mImages(images), mSculpt(sculpt)
-    {
-    }
-    void registerAllTypes() override
-    {
-        vxImage::packetFile::registerTypes(this, mImages ? *mImages : nullptr);
-        akSCP::registerTypes(*this, mSculpt ? *mSculpt : nullptr);
-    }
-
-private:
-    vxImage::packetFile::ReadInterface** mImages;
-    akSCP::ReadInterface** mSculpt;
-};
-
-inline std::string writeMesh(const akSCP::Mesh& mesh)
-{
-    vxOS::MemoryIOStream stream(1 << 20, nullptr);
-    SculptPacketTypes types(nullptr, nullptr);
-    stream.openForWrite();
-    ioBufferedStreamOutput out;
-    out.openIOStream(&stream);
-    std::unique_ptr<ioWriteContext> ctx(ioWriteContextAlloc(out, ioWriteBinary, &types));
-    ctx->startFile();
-    akSCP::WriteInterface(*ctx).writeMesh(&mesh);
-    ctx->endFile();
-    EXPECT_EQ(ctx->getStatus(), ioContextOk);
-    ctx.reset();
-    out.close();
-    stream.close();
-    std::string bytes;
-    for (const auto& block : stream.getBlocks())
-        bytes.append(block->getData(), block->getSize());
-    return bytes;
-}
-
 /// The mesh of `bytes`, made `manager`'s as the bake hands its mesh over.
 inline vx::Reference<akSCP::Mesh> readMesh(const std::string& bytes, akTXN::Manager& manager)
 {
-    vxOS::MemoryIOStream stream(1 << 20, nullptr);
-    stream.setBlocks(bytes.data(), bytes.size());
-    stream.openForRead();
-    ioBufferedStreamInput in;
-    in.openIOStream(&stream);
-    vxImage::packetFile::ReadInterface* images = nullptr;
-    akSCP::ReadInterface* sculpt = nullptr;
-    SculptPacketTypes types(&images, &sculpt);
-    std::unique_ptr<ioReadContext> ctx(ioReadContextAlloc(in, &types));
-    EXPECT_TRUE(ctx);
-    if (!ctx)
-        return nullptr;
     // Read on a manager that records nothing, as the bake builds its mesh.
     akTXN::Manager scratch;
     scratch.enable(false);
-    vxImage::packetFile::ReadInterface imageReader(*ctx);
-    akSCP::ReadInterface reader(*ctx, scratch, imageReader);
-    images = &imageReader;
-    sculpt = &reader;
-    ctx->readFile(reader);
-    EXPECT_EQ(ctx->getStatus(), ioContextOk);
-    if (ctx->getStatus() != ioContextOk || reader.meshes.size() != 1)
+    vx::vector<vx::Reference<akSCP::Mesh>> meshes;
+    EXPECT_EQ(scptest::readSculptFile(bytes, scratch, meshes), ioContextOk);
+    if (meshes.size() != 1)
         return nullptr;
-    vx::Reference<akSCP::Mesh> mesh = reader.meshes[0];
-    akSCP::adoptMesh(manager, *mesh);
-    return mesh;
+    akSCP::adoptMesh(manager, *meshes[0]);
+    return meshes[0];
 }
 
 /// The bake kept beside this executable by an earlier process, or empty.
@@ -146,7 +80,7 @@ inline vx::Reference<akSCP::Mesh> bakedStartingFigure(const akDMD::Skeleton& ske
         EXPECT_TRUE(done);
         mesh = bake.takeMesh(manager);
         if (mesh) {
-            baked = writeMesh(*mesh);
+            baked = scptest::writeSculptFile([&](akSCP::WriteInterface& w) { w.writeMesh(mesh.get()); }, ioWriteBinary);
             const std::filesystem::path part = kept.string() + ".part";
             std::ofstream(part, std::ios::binary) << baked;
             std::filesystem::rename(part, kept);

@@ -1,46 +1,23 @@
 #include "Modules/Sculpt/geom/packetFile/akSCPPacketFile.h"
 
-#include "Components/Base/OS/vxOSMemoryIOStream.h"
 #include "Components/Base/PacketFile/fuzz/ioFuzzPackets.h"
-#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
-#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
-#include "Components/Base/PacketFile/ioContextAlloc.h"
 #include "Components/Base/PacketFile/ioPacketFileError.h"
 #include "Components/Base/PacketFile/ioPacketRegistry.h"
-#include "Components/Base/PacketFile/ioReadContext.h"
-#include "Components/Base/PacketFile/ioWriteContext.h"
 #include "Components/Image/defn/packetFile/vxImagePacketFile.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Modules/Sculpt/geom/akSCPTestMeshes.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
+#include "Modules/Sculpt/geom/packetFile/akSCPPacketFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace {
 
 using akSCP::GlobalIndex;
-
-class Registry : public ioPacketRegistry {
-public:
-    Registry(vxImage::packetFile::ReadInterface** images, akSCP::ReadInterface** sculpt)
-        : ioPacketRegistry(images != nullptr), mImages(images), mSculpt(sculpt)
-    {
-    }
-    void registerAllTypes() override
-    {
-        vxImage::packetFile::registerTypes(this, mImages ? *mImages : nullptr);
-        akSCP::registerTypes(*this, mSculpt ? *mSculpt : nullptr);
-    }
-
-private:
-    vxImage::packetFile::ReadInterface** mImages;
-    akSCP::ReadInterface** mSculpt;
-};
 
 std::string diagnostics;
 
@@ -57,49 +34,16 @@ protected:
 
     std::string write(const std::function<void(akSCP::WriteInterface&)>& body, ioWriteMethod method)
     {
-        vxOS::MemoryIOStream stream(4096, nullptr);
-        Registry registry(nullptr, nullptr);
-        stream.openForWrite();
-        ioBufferedStreamOutput out;
-        out.openIOStream(&stream);
-        std::unique_ptr<ioWriteContext> ctx(ioWriteContextAlloc(out, method, &registry));
-        ctx->startFile();
-        akSCP::WriteInterface writer(*ctx);
-        body(writer);
-        ctx->endFile();
-        EXPECT_EQ(ctx->getStatus(), ioContextOk);
-        ctx.reset();
-        out.close();
-        stream.close();
-        std::string bytes;
-        for (const auto& block : stream.getBlocks())
-            bytes.append(block->getData(), block->getSize());
-        return bytes;
+        return scptest::writeSculptFile(body, method);
     }
 
     /// Reads `bytes`; the meshes read stay alive in `meshes`.
     ioContextStatus read(const std::string& bytes)
     {
-        vxOS::MemoryIOStream stream(4096, nullptr);
-        stream.setBlocks(bytes.data(), bytes.size());
-        stream.openForRead();
-        vxImage::packetFile::ReadInterface* images = nullptr;
-        akSCP::ReadInterface* sculpt = nullptr;
-        Registry registry(&images, &sculpt);
-        ioBufferedStreamInput in;
-        in.openIOStream(&stream);
-        std::unique_ptr<ioReadContext> ctx(ioReadContextAlloc(in, &registry));
-        if (!ctx)
-            return ioContextError;
-        vxImage::packetFile::ReadInterface imageReader(*ctx);
-        akSCP::ReadInterface reader(*ctx, mgr, imageReader);
-        images = &imageReader;
-        sculpt = &reader;
-        ctx->readFile(reader);
-        meshes = reader.meshes;
+        const ioContextStatus status = scptest::readSculptFile(bytes, mgr, meshes);
         for (const vx::Reference<akSCP::Mesh>& mesh : meshes)
             EXPECT_TRUE(scptest::holdsInvariants(*mesh));
-        return ctx->getStatus();
+        return status;
     }
 
     akTXN::Manager mgr;
