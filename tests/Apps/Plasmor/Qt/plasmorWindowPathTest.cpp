@@ -119,9 +119,9 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
     }
 
     // The touch faded the prompt; a first tap brings it back, the next opens its topic.
-    EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 0.0; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 0.0; }));
     prompt.handleTapGesture();
-    EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 1.0; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 1.0; }));
     EXPECT_FALSE(uiHelpFormSheet::containing(prompt.label()));
     QTest::mouseClick(&prompt, Qt::LeftButton);
     uiHelpFormSheet* help = nullptr;
