@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -84,14 +85,20 @@ protected:
     {
         return bridgetest::processEventsUntil(done, ms);
     }
+    /// The overlay's last words once it has gone. It is followed until the
+    /// object itself goes, after its fade, as a loaded machine may look
+    /// only after the delegate has let it go.
     QString overlaysLastWords(int ms = 180000) const
     {
         QString last;
+        QPointer<AlertOverlay> seen;
         waitFor(
             [&] {
                 if (AlertOverlay* overlay = delegate->alertOverlay())
-                    last = overlay->message();
-                return !delegate->alertOverlay();
+                    seen = overlay;
+                if (seen)
+                    last = seen->message();
+                return !delegate->alertOverlay() && !seen;
             },
             ms);
         return last;
