@@ -39,7 +39,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -85,24 +84,7 @@ protected:
     {
         return bridgetest::processEventsUntil(done, ms);
     }
-    /// The overlay's last words once it has gone. It is followed until the
-    /// object itself goes, after its fade, as a loaded machine may look
-    /// only after the delegate has let it go.
-    QString overlaysLastWords(int ms = 180000) const
-    {
-        QString last;
-        QPointer<AlertOverlay> seen;
-        waitFor(
-            [&] {
-                if (AlertOverlay* overlay = delegate->alertOverlay())
-                    seen = overlay;
-                if (seen)
-                    last = seen->message();
-                return !delegate->alertOverlay() && !seen;
-            },
-            ms);
-        return last;
-    }
+    QString overlaysLastWords() const { return shelltest::overlaysLastWords(*delegate); }
     /// A drag on the figure, in the view's points; true when it left an
     /// edit to undo.
     bool stroke(QPoint from, QPoint to)

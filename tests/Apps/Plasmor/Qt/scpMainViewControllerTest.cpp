@@ -22,25 +22,10 @@
 
 namespace {
 
-// The overlay's last words once it has gone; a bake under the sanitizers on
-// a loaded machine may take a minute.
-QString lastWordsOfTheOverlay(const scpAppDelegate& delegate)
-{
-    QString last;
-    bridgetest::processEventsUntil(
-        [&] {
-            if (AlertOverlay* overlay = delegate.alertOverlay())
-                last = overlay->message();
-            return !delegate.alertOverlay();
-        },
-        180000);
-    return last;
-}
-
 class WorkspaceTest : public shelltest::ShellTest {
 protected:
     scpMainViewController& workspace() const { return *delegate->mainVC(); }
-    QString waitForOverlayToGo() { return lastWordsOfTheOverlay(*delegate); }
+    QString waitForOverlayToGo() { return shelltest::overlaysLastWords(*delegate); }
     static bool symmetry()
     {
         const akProperty::Map session = akProperty::getSessionProperties();
@@ -229,7 +214,7 @@ TEST(WorkspaceWithoutDocument, ABakeThatCannotStartTakesTheOverlayDown)
     scpAppDelegate delegate(&akUI::initialize, false);
     delegate.didFinishLaunching();
     delegate.mainVC()->convertToSculpt();
-    EXPECT_EQ(lastWordsOfTheOverlay(delegate), QStringLiteral("Conversion failed"));
+    EXPECT_EQ(shelltest::overlaysLastWords(delegate), QStringLiteral("Conversion failed"));
     // The engine's own errors stop at the screen too.
     delegate.mainVC()->onUndoClicked();
     delegate.mainVC()->onLookAtTapped();

@@ -4,6 +4,7 @@
 
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Framework/Platform/Bridge/akBridgeTestSupport.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Window/akTestUserFolders.h"
@@ -11,6 +12,7 @@
 #include "vxTestTools.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QVariant>
@@ -27,6 +29,26 @@
     } while (false)
 
 namespace shelltest {
+
+/// The delegate's overlay's last words once it has gone; a bake under the
+/// sanitizers on a loaded machine may take minutes. The overlay is followed
+/// until the object itself goes, after its fade, as a loaded machine may
+/// look only after the delegate has let it go.
+inline QString overlaysLastWords(const scpAppDelegate& delegate, int milliseconds = 180000)
+{
+    QString last;
+    QPointer<AlertOverlay> seen;
+    bridgetest::processEventsUntil(
+        [&] {
+            if (AlertOverlay* overlay = delegate.alertOverlay())
+                seen = overlay;
+            if (seen)
+                last = seen->message();
+            return !delegate.alertOverlay() && !seen;
+        },
+        milliseconds);
+    return last;
+}
 
 /// The launched application, its GL context made.
 class ShellTest : public testing::Test {
