@@ -49,13 +49,14 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     EXPECT_EQ(destination(0), QStringLiteral("skeleton"));
     EXPECT_EQ(destination(2), QStringLiteral("sculpt"));
 
+    // The corner buttons follow the undo state as its notices arrive.
     ASSERT_TRUE(stroke({384, 420}, {384, 560}));
-    EXPECT_TRUE(workspace().undoButton()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return workspace().undoButton()->isVisible(); }));
     pressButton(workspace().undoButton());
     EXPECT_FALSE(akHaveUndoStates());
-    EXPECT_TRUE(workspace().redoButton()->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return workspace().redoButton()->isEnabled(); }));
     pressButton(workspace().redoButton());
-    EXPECT_TRUE(workspace().undoButton()->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return workspace().undoButton()->isEnabled(); }));
 
     chooseOnCard("My Projects");
     ASSERT_TRUE(workspace().dashboard());
