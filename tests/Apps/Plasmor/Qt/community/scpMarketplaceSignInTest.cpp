@@ -273,21 +273,22 @@ TEST_F(scpMarketplaceSignInPageTest, AnAddressWithOnlyASecureSessionSignsNothing
     EXPECT_EQ(outcomes, std::vector<bool>{false});
 }
 
-// A load given up for the next shows no alert; a load that fails does, and
-// the page stays.
+// A load that is stopped shows no alert; a load that fails does, and the
+// page stays.
 TEST_F(scpMarketplaceSignInPageTest, OnlyALoadThatFailsShowsTheAlert)
 {
     webtest::Reply slow;
-    slow.delayMs = 3000;
+    slow.delayMs = 2000;
     server.web().script("GET", "/slow", slow);
     const auto signIn = scpMarketplaceSignIn::marketplaceSignIn(&presenter);
     vxMarketplaceSignInViewController* page = showPage(signIn);
     ASSERT_TRUE(showsPage(*page, QStringLiteral("/TokenAPI/login.cfm")));
 
+    const size_t before = server.web().requests().size();
     page->webView()->load(QUrl(QString::fromStdString("https://" + server.host() + "/slow")));
-    ASSERT_TRUE(server.web().waitForRequests(server.web().requests().size() + 1, std::chrono::seconds(30)));
-    page->webView()->load(QUrl(client.getSignInURL()));
-    ASSERT_TRUE(showsPage(*page, QStringLiteral("/TokenAPI/login.cfm")));
+    ASSERT_TRUE(webtest::waitFor([&] { return server.web().requests().size() > before; }, std::chrono::seconds(30)));
+    page->webView()->stop();
+    ASSERT_TRUE(webtest::waitFor([&] { return !page->activityIndicator()->isAnimating(); }));
     EXPECT_EQ(alert(), nullptr);
 
     webtest::Reply gone;
