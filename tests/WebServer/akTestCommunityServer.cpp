@@ -1,5 +1,6 @@
 #include "WebServer/akTestCommunityServer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace webtest {
@@ -377,12 +378,12 @@ Reply TestCommunityServer::server(const char* key, const Request& request)
 // One multipart file part becomes a new file item.
 Reply TestCommunityServer::upload(const Request& request)
 {
-    if (!member(request) || request.files.empty())
-        return member(request) ? json("{}", 400) : unauthorised();
+    if (!member(request))
+        return unauthorised();
+    if (request.fileContents.empty())
+        return json("{}", 400);
     const int64_t id = ++mNextId;
-    // The recorded request keeps part names only; the whole body stands in
-    // for the part's bytes.
-    mFiles[id] = request.body;
+    mFiles[id] = request.fileContents.begin()->second;
     return json("{\"FILEITEMIDS\":" + std::to_string(id) + "}");
 }
 

@@ -8,6 +8,9 @@
 #include "WebServer/akTestCommunityServer.h"
 #include "WebServer/akTestWaitFor.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSslCertificate>
@@ -95,28 +98,28 @@ TEST_F(scpMarketplaceSignInTest, AnAcceptedStoredSessionSignsInWithoutThePage)
 }
 
 // The service no longer knows the session: it is forgotten by the client and
-// the keyring alike, and the page is shown; the outcome waits for the page.
+// the keyring alike, and the page is shown; the outcome waits for the page,
+// which keeps the sign-in alive however its maker let it go.
 TEST_F(scpMarketplaceSignInTest, ARejectedStoredSessionIsForgottenEverywhereAndThePageShown)
 {
     ASSERT_TRUE(akKeyring::write("sessionID", QStringLiteral("expired")));
-    const auto signIn = scpMarketplaceSignIn::marketplaceSignIn(&presenter);
-    start(signIn);
-    ASSERT_TRUE(webtest::waitFor([&] { return signIn->marketplaceSignInViewController() != nullptr; }));
+    start(scpMarketplaceSignIn::marketplaceSignIn(&presenter));
+    const auto shownPage = [&] { return presenter.findChild<vxMarketplaceSignInViewController*>(); };
+    ASSERT_TRUE(webtest::waitFor([&] { return shownPage() != nullptr; }));
     EXPECT_EQ(storedSession(), QString());
     EXPECT_EQ(client.sessionID(), QString());
     EXPECT_EQ(client.user(), QString());
     EXPECT_TRUE(outcomes.empty());
     EXPECT_EQ(alert(), nullptr) << "forgotten silently";
 
-    vxMarketplaceSignInViewController* page = signIn->marketplaceSignInViewController();
+    vxMarketplaceSignInViewController* page = shownPage();
     EXPECT_EQ(page->parentWidget(), &presenter);
     EXPECT_TRUE(page->isVisible());
     page->cancelButton()->click();
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_TRUE(notices.empty());
-    EXPECT_TRUE(webtest::waitFor([&] { return presenter.findChild<vxMarketplaceSignInViewController*>() == nullptr; }))
-        << "the page goes";
+    EXPECT_TRUE(webtest::waitFor([&] { return shownPage() == nullptr; })) << "the page goes";
 }
 
 // Any other failure of the check keeps the session and is reported: by the
@@ -170,6 +173,33 @@ TEST_F(scpMarketplaceSignInTest, SignOutForgetsTheSessionOnSuccessAndOnError)
         EXPECT_EQ(notices, status == 200 ? std::vector<const void*>{signOut.get()} : std::vector<const void*>{});
         EXPECT_EQ(reporting.codes.size(), status == 200 ? 0u : 1u);
     }
+}
+
+// The page's session is the member's secret: the keyring keeps it, and no
+// other file of the user's holds it.
+TEST_F(scpMarketplaceSignInTest, ASessionFromThePageIsKeptInTheKeyringAloneAndChecked)
+{
+    const auto signIn = scpMarketplaceSignIn::marketplaceSignIn(&presenter);
+    start(signIn);
+    vxMarketplaceSignInViewController* page = signIn->marketplaceSignInViewController();
+    ASSERT_NE(page, nullptr) << "no kept session: the page is shown at once";
+    const QString session = QString::fromStdString(server.openSession("alice"));
+    client.setSessionID(session);
+    signIn->marketplaceSignInViewControllerDidSignIn(*page, session);
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(client.user(), QStringLiteral("alice"));
+    EXPECT_EQ(storedSession(), session);
+    EXPECT_EQ(signIn->marketplaceSignInViewController(), nullptr);
+
+    QStringList holders;
+    QDirIterator files(user.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(session.toUtf8()))
+            holders << QDir(user.path()).relativeFilePath(file.fileName());
+    }
+    EXPECT_EQ(holders, QStringList{QStringLiteral("Plasmor/secrets/sessionID")});
 }
 
 // Another request keeps the client: the sign-in neither takes it over nor
