@@ -21,8 +21,9 @@ namespace {
 
 // A form sheet on the 768 x 1024-point screen.
 constexpr QSize sheetSize(540, 620);
-// The web engine's code for a load abandoned for another (by a new
-// navigation or a stop).
+// A stopped load has a status of its own; the web engine reports some other
+// abandoned loads as failures with this code. Neither is the member's
+// connection failing.
 constexpr int abortedLoadCode = -3;
 
 QString text(const char* source)
@@ -46,10 +47,16 @@ vxMarketplaceSignInViewController::vxMarketplaceSignInViewController(QWidget* pa
     sheet->setObjectName(QStringLiteral("signInSheet"));
     sheet->setAutoFillBackground(true);
     sheet->setFixedSize(sheetSize);
+    // Dark, so that the white spinner shows on it.
     auto* bar = new QWidget(sheet);
+    bar->setAutoFillBackground(true);
+    QPalette barColours = bar->palette();
+    barColours.setColor(QPalette::Window, QColor(45, 45, 45));
+    bar->setPalette(barColours);
     mCancelButton = new QPushButton(text("Cancel"), bar);
     mCancelButton->setObjectName(QStringLiteral("cancel"));
     mActivityIndicator = new uiActivityIndicator(uiActivityIndicator::Style::SmallWhite, bar);
+    mActivityIndicator->setFixedSize(mActivityIndicator->side(), mActivityIndicator->side());
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 6, 8, 6);
     barRow->addWidget(mCancelButton);
