@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,7 +104,8 @@ void vxMarketplaceSignInViewController::cancel()
 void vxMarketplaceSignInViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (mWebView)
+    // Not when the window comes back from being minimised.
+    if (mWebView && !event->spontaneous())
         mWebView->load(QUrl(vxMarketplace::sharedInstance().getSignInURL()));
 }
 

@@ -31,7 +31,8 @@ bool isValidName(const QString& name)
 }
 
 // The keychain's jobs answer through the event loop; the callers want the
-// answer now. A job may finish inside start(), so the loop runs only if not.
+// answer now. A job may finish inside start(), so the loop runs only if not;
+// the member's input waits meanwhile, so no screen acts in between.
 QKeychain::Error runJob(QKeychain::Job& job)
 {
     QEventLoop loop;
@@ -43,7 +44,7 @@ QKeychain::Error runJob(QKeychain::Job& job)
     job.setAutoDelete(false);
     job.start();
     if (!finished)
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     return job.error();
 }
 
