@@ -432,8 +432,9 @@ TEST_F(vxMarketplaceTest, statusesAndBrokenConnectionsGiveTheirCodes)
 
 TEST_F(vxMarketplaceTest, hostileAnswersFailOrReadAsNothing)
 {
+    // No time limits: only the size limit can end the endless answer.
     client.setAnswerLimit(100000);
-    client.setTimeouts(5000, 1500);
+    client.setTimeouts(0, 0);
     struct Case {
         const char* name;
         Reply reply;
@@ -542,6 +543,33 @@ TEST_F(vxMarketplaceTest, cancelEndsOnlyARequestInFlight)
     ASSERT_TRUE(waitForFinish());
     EXPECT_EQ(recorder->events, QStringList({"start", "didGetUser", "finish"}));
     EXPECT_EQ(client.user(), QStringLiteral("next"));
+}
+
+// A delegate may end the request from its own callback: the request still
+// finishes once, and a request started from that finish runs on.
+TEST_F(vxMarketplaceTest, aRequestEndedFromItsCallbackFinishesOnce)
+{
+    struct Canceller : Recorder {
+        void getUserFailed(vxMarketplace& client, const vxMarketplaceError& error) override
+        {
+            Recorder::getUserFailed(client, error);
+            client.cancelRequest();
+        }
+        void marketplaceDidFinishRequest(vxMarketplace& client) override
+        {
+            Recorder::marketplaceDidFinishRequest(client);
+            if (events.count(QStringLiteral("finish")) == 1)
+                client.getAsset(4, false);
+        }
+    };
+    auto canceller = std::make_shared<Canceller>();
+    client.setDelegate(canceller);
+    server->script("GET", "/API/v1/Member", answer(404));
+    server->script("GET", "/API/v1/Asset/4", answer(200, "{}"));
+    client.getUser();
+    ASSERT_TRUE(webtest::waitFor([&] { return canceller->events.count(QStringLiteral("finish")) == 2; }));
+    EXPECT_EQ(canceller->events,
+              QStringList({"start", "getUserFailed 4", "finish", "start", "didGetAsset", "finish"}));
 }
 
 TEST_F(vxMarketplaceTest, signOutForgetsTheSessionEvenWhenRefused)
