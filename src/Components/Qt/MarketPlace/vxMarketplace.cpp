@@ -593,9 +593,11 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
     case 12:
         out.method = "PUT";
         out.path = QStringLiteral("API/v1/Asset/") + asset;
-        out.query = {mRequest == 10 ? QPair{QStringLiteral("flag"), QStringLiteral("true")}
-                                    : QPair{QStringLiteral("favorite"),
-                                            mRequest == 11 ? QStringLiteral("true") : QStringLiteral("false")}};
+        if (mRequest == 10)
+            out.query = {{QStringLiteral("flag"), QStringLiteral("true")}};
+        else
+            out.query = {
+                {QStringLiteral("favorite"), mRequest == 11 ? QStringLiteral("true") : QStringLiteral("false")}};
         break;
     case 13:
         out.path = QStringLiteral("API/v1/Server/upload");
@@ -925,8 +927,9 @@ bool vxMarketplace::startRequest(unsigned kind)
 
 void vxMarketplace::send(bool asGuest)
 {
-    // The delegate may have cancelled in marketplaceDidStartRequest.
-    if (!mRequest)
+    // The delegate may have cancelled in marketplaceDidStartRequest, and
+    // started another request that is on its way already.
+    if (!mRequest || mReply)
         return;
     if (asGuest)
         getGuestSession();

@@ -88,8 +88,9 @@ public:
     }
 
     WITH_ANSWER(didGetUser)
-    FAILED(getUserFailed) PLAIN(marketplaceDidSignOut) FAILED(signOutFailed) WITH_ANSWER(didGetAsset) FAILED(
-        getAssetFailed) WITH_ANSWER(didPutAssetComment) FAILED(putAssetCommentFailed) WITH_ANSWER(didGetAssetComments)
+    FAILED(getUserFailed)
+    PLAIN(marketplaceDidSignOut) FAILED(signOutFailed) WITH_ANSWER(didGetAsset) FAILED(getAssetFailed) WITH_ANSWER(
+        didPutAssetComment) FAILED(putAssetCommentFailed) WITH_ANSWER(didGetAssetComments)
         FAILED(getAssetCommentsFailed) WITH_ANSWER(didGetAssets) FAILED(getAssetsFailed) WITH_ANSWER(
             didGetMemberAssets) FAILED(getMemberAssetsFailed) WITH_ANSWER(didGetMemberFavorites)
             FAILED(getMemberFavoritesFailed) WITH_ANSWER(didGetCategories) FAILED(getCategoriesFailed) PLAIN(
@@ -591,6 +592,31 @@ TEST_F(vxMarketplaceTest, aRequestEndedFromItsCallbackFinishesOnce)
     client.getUser();
     ASSERT_TRUE(webtest::waitFor([&] { return canceller->events.count(QStringLiteral("finish")) == 2; }));
     EXPECT_EQ(canceller->events, QStringList({"start", "getUserFailed 4", "finish", "start", "didGetAsset", "finish"}));
+}
+
+// A delegate that swaps the request for another as it starts: the other
+// one alone goes out.
+TEST_F(vxMarketplaceTest, aRequestSwappedAsItStartsIsSentOnce)
+{
+    struct Swapper : Recorder {
+        void marketplaceDidStartRequest(vxMarketplace& client) override
+        {
+            Recorder::marketplaceDidStartRequest(client);
+            if (events.size() == 1) {
+                client.cancelRequest();
+                client.getAsset(4, false);
+            }
+        }
+    };
+    auto swapper = std::make_shared<Swapper>();
+    client.setDelegate(swapper);
+    server->script("GET", "/API/v1/Asset/4", answer(200, "{}"));
+    client.getUser();
+    ASSERT_TRUE(webtest::waitFor([&] { return swapper->events.count(QStringLiteral("finish")) == 2; }));
+    EXPECT_EQ(swapper->events, QStringList({"start", "finish", "start", "didGetAsset", "finish"}));
+    const auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/API/v1/Asset/4");
 }
 
 TEST_F(vxMarketplaceTest, signOutForgetsTheSessionEvenWhenRefused)
