@@ -24,4 +24,4 @@ inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds
     return done();
 }
 
-} // namespace webtest
+}  // namespace webtest

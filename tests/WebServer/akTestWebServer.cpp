@@ -3,8 +3,9 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
-#include <strings.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -66,7 +67,7 @@ void shutDownConnection(const httplib::Request& request)
     }
 }
 
-} // namespace
+}  // namespace
 
 struct TestWebServer::State {
     std::unique_ptr<httplib::Server> server;
@@ -106,7 +107,9 @@ struct TestWebServer::State {
             return;
         }
         out.status = reply.status;
-        std::string contentType = "application/json";
+        // httplib compresses JSON for clients that take it, and holds a
+        // compressed stream back in large blocks: an endless one goes plain.
+        std::string contentType = reply.mode == Reply::Body::Endless ? "application/octet-stream" : "application/json";
         for (const auto& [name, value] : reply.headers) {
             if (strcasecmp(name.c_str(), "Content-Type") == 0)
                 contentType = value;
@@ -168,6 +171,12 @@ TestWebServer::TestWebServer(bool tls, bool untrusted) : mState(std::make_unique
     mState->server->Delete(".*", serve);
     mState->server->Patch(".*", serve);
     mState->server->set_keep_alive_timeout(1);
+    // Answers go out at once, not after the client's delayed acknowledgement.
+    mState->server->set_socket_options([](socket_t socket) {
+        httplib::default_socket_options(socket);
+        int on = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    });
     mState->port = mState->server->bind_to_any_port("127.0.0.1");
     if (mState->port <= 0)
         throw std::runtime_error("test web server: no port on 127.0.0.1");
@@ -227,4 +236,4 @@ void TestWebServer::clearRequests()
     mState->requests.clear();
 }
 
-} // namespace webtest
+}  // namespace webtest

@@ -32,6 +32,8 @@ struct Reply {
     std::string body;
     /// Before the answer starts.
     int delayMs = 0;
+    /// Content-Type is application/json (compressed when the client takes
+    /// it) unless `headers` name one; application/octet-stream for Endless.
     /// Whole: the body with its length. Cut: announces the body's length and
     /// closes after half of it. Endless: streams bytes until the client goes.
     /// Chunked: the body in chunks, its length never announced.
@@ -73,4 +75,4 @@ private:
     std::unique_ptr<State> mState;
 };
 
-} // namespace webtest
+}  // namespace webtest

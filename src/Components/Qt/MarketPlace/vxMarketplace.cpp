@@ -61,11 +61,16 @@ qint64 integerMember(const QVariant& map, const char* key)
 int codeForStatus(int status)
 {
     switch (status) {
-    case 401: return vxMarketplaceError::SessionRejected;
-    case 400: return vxMarketplaceError::BadRequest;
-    case 404: return vxMarketplaceError::NotFound;
-    case 500: return vxMarketplaceError::ServerFailure;
-    default: return vxMarketplaceError::Other;
+    case 401:
+        return vxMarketplaceError::SessionRejected;
+    case 400:
+        return vxMarketplaceError::BadRequest;
+    case 404:
+        return vxMarketplaceError::NotFound;
+    case 500:
+        return vxMarketplaceError::ServerFailure;
+    default:
+        return vxMarketplaceError::Other;
     }
 }
 
@@ -140,7 +145,7 @@ bool bodyIsRaw(unsigned kind)
     return kind == 16 || kind == 39;
 }
 
-} // namespace
+}  // namespace
 
 struct vxMarketplace::Outgoing {
     QString host, path;
@@ -548,12 +553,16 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
     };
     const QString asset = number(p.assetID);
     switch (mRequest) {
-    case 1: out.path = QStringLiteral("API/v1/Member"); break;
+    case 1:
+        out.path = QStringLiteral("API/v1/Member");
+        break;
     case 2:
         out.method = "DELETE";
         out.path = QStringLiteral("API/v1/Session");
         break;
-    case 3: out.path = QStringLiteral("API/v1/Asset/") + asset; break;
+    case 3:
+        out.path = QStringLiteral("API/v1/Asset/") + asset;
+        break;
     case 4:
         out.method = "PUT";
         out.path = QStringLiteral("API/v1/Asset/") + asset;
@@ -584,9 +593,11 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
     case 12:
         out.method = "PUT";
         out.path = QStringLiteral("API/v1/Asset/") + asset;
-        out.query = {mRequest == 10 ? QPair{QStringLiteral("flag"), QStringLiteral("true")}
-                                    : QPair{QStringLiteral("favorite"),
-                                            mRequest == 11 ? QStringLiteral("true") : QStringLiteral("false")}};
+        if (mRequest == 10)
+            out.query = {{QStringLiteral("flag"), QStringLiteral("true")}};
+        else
+            out.query = {
+                {QStringLiteral("favorite"), mRequest == 11 ? QStringLiteral("true") : QStringLiteral("false")}};
         break;
     case 13:
         out.path = QStringLiteral("API/v1/Server/upload");
@@ -641,10 +652,11 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
     case 21:
         out.host = mPlasticDomain;
         out.path = QStringLiteral("Kelto/v1/PublishAsset");
-        out.query = {{QStringLiteral("afc"), mAffiliateCode},
-                     {QStringLiteral("session"), session},
-                     {QStringLiteral("assetId"), asset},
-                     {QStringLiteral("gallery"), p.publishToGallery ? QStringLiteral("true") : QStringLiteral("false")}};
+        out.query = {
+            {QStringLiteral("afc"), mAffiliateCode},
+            {QStringLiteral("session"), session},
+            {QStringLiteral("assetId"), asset},
+            {QStringLiteral("gallery"), p.publishToGallery ? QStringLiteral("true") : QStringLiteral("false")}};
         out.xSession = false;
         break;
     case 22:
@@ -668,7 +680,9 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
         assetPieces("Vorn/v1/UpdateAssetMetadata");
         metadata();
         break;
-    case 26: assetPieces("Vorn/v1/DeleteAsset"); break;
+    case 26:
+        assetPieces("Vorn/v1/DeleteAsset");
+        break;
     case 27:
     case 28: {
         const QString shown = mRequest == 27 ? QStringLiteral("true") : QStringLiteral("false");
@@ -685,11 +699,16 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
                     {{QStringLiteral("fileItemId"), number(p.fileID)}, {QStringLiteral("thumbnailData"), p.camera}});
         out.query.append({QStringLiteral("ModelToCentimeters"), QStringLiteral("-1")});
         break;
-    case 32: assetPieces("Vorn/v1/GetVornFile"); break;
-    case 33: assetPieces("Vorn/v1/GetAssetThumbnail"); break;
+    case 32:
+        assetPieces("Vorn/v1/GetVornFile");
+        break;
+    case 33:
+        assetPieces("Vorn/v1/GetAssetThumbnail");
+        break;
     case 34:
     case 35:
-        out.path = mRequest == 34 ? QStringLiteral("API/v1/Member/Following") : QStringLiteral("API/v1/Member/Followers");
+        out.path =
+            mRequest == 34 ? QStringLiteral("API/v1/Member/Following") : QStringLiteral("API/v1/Member/Followers");
         out.query = {{QStringLiteral("id"), mUserID}, {QStringLiteral("page_size"), QStringLiteral("9999")}};
         break;
     case 36:
@@ -739,8 +758,8 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
             {QStringLiteral("description"), QStringLiteral("Wendlo Intro Plans")},
             {QStringLiteral("format"), QStringLiteral("json")},
             {QStringLiteral("istfileitemids"), p.filename},
-            {QStringLiteral("name"),
-             QStringLiteral("WendloIntro-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss"))},
+            {QStringLiteral("name"), QStringLiteral("WendloIntro-") +
+                                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss"))},
             {QStringLiteral("istquantities"), QStringLiteral("1") + QStringLiteral(",1").repeated(extra)},
             {QStringLiteral("istmaterialids"), QStringLiteral("220") + QStringLiteral(",220").repeated(extra)},
             {QStringLiteral("session"), session},
@@ -770,7 +789,7 @@ QUrl address(const QString& host, const QString& path, const Query& query)
     return QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
 }
 
-} // namespace
+}  // namespace
 
 QString vxMarketplace::getSignInURL() const
 {
@@ -863,8 +882,7 @@ QVariant vxMarketplace::downloadServerFromResults(const QVariant& results)
 QVariant vxMarketplace::answerFromBody(const QByteArray& body)
 {
     // Qt's reader refuses deep nesting itself, with an error.
-    const QJsonDocument json =
-        QJsonDocument::fromJson(isUTF8(body) ? body : QString::fromLatin1(body).toUtf8());
+    const QJsonDocument json = QJsonDocument::fromJson(isUTF8(body) ? body : QString::fromLatin1(body).toUtf8());
     return json.isNull() ? QVariant() : json.toVariant();
 }
 
@@ -884,7 +902,8 @@ QByteArray vxMarketplace::dataForPOSTWithDictionary(const vxMarketplaceFormField
             body += value.toString().toUtf8();
         } else if (value.typeId() == QMetaType::QUrl && value.toUrl().isLocalFile()) {
             QFile file(value.toUrl().toLocalFile());
-            filePart(QFileInfo(file).fileName().toUtf8(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            filePart(QFileInfo(file).fileName().toUtf8(),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         } else if (value.typeId() == QMetaType::QByteArray)
             filePart(name, value.toByteArray());
         body += "\r\n";
@@ -908,8 +927,9 @@ bool vxMarketplace::startRequest(unsigned kind)
 
 void vxMarketplace::send(bool asGuest)
 {
-    // The delegate may have cancelled in marketplaceDidStartRequest.
-    if (!mRequest)
+    // The delegate may have cancelled in marketplaceDidStartRequest, and
+    // started another request that is on its way already.
+    if (!mRequest || mReply)
         return;
     if (asGuest)
         getGuestSession();
@@ -1063,9 +1083,15 @@ void vxMarketplace::sendSuccess(const QByteArray& body)
     if (!delegate)
         return;
     switch (kind) {
-    case 14: delegate->didUploadFile(*this, member(answer, "FILEITEMIDS")); return;
-    case 16: delegate->didDownloadFile(*this, body); return;
-    case 24: delegate->sculptDidCreateAsset(*this, member(answer, "ASSETID")); return;
+    case 14:
+        delegate->didUploadFile(*this, member(answer, "FILEITEMIDS"));
+        return;
+    case 16:
+        delegate->didDownloadFile(*this, body);
+        return;
+    case 24:
+        delegate->sculptDidCreateAsset(*this, member(answer, "ASSETID"));
+        return;
     case 39: {
         const QString text = QString::fromUtf8(body);
         const qsizetype start = text.indexOf(QLatin1String("UploadID="));

@@ -230,56 +230,56 @@ public:
 
     // The request kinds; "guest" names a flag asking for a fresh guest
     // session instead of the member's.
-    void getUser();                                                        // 1
-    void signOut();                                                        // 2
-    void getAsset(qint64 assetID, bool asGuest);                           // 3
+    void getUser();                               // 1
+    void signOut();                               // 2
+    void getAsset(qint64 assetID, bool asGuest);  // 3
     /// To the asset whose id the client holds (the last one asked about).
-    void putAssetComment(const QString& comment);                         // 4
-    void getAssetComments(qint64 assetID, bool asGuest, const QVariantMap& options); // 5
+    void putAssetComment(const QString& comment);                                     // 4
+    void getAssetComments(qint64 assetID, bool asGuest, const QVariantMap& options);  // 5
     /// With the member session when one is known, else a guest session.
-    void getAssets(const QVariantMap& options);                            // 6
-    void getMemberAssets(const QVariantMap& options);                      // 7
-    void getMemberFavorites(const QVariantMap& options);                   // 8
-    void getCategories(const QString& mediaTypeID);                        // 9
-    void flagAsset(qint64 assetID);                                        // 10
-    void likeAsset(qint64 assetID);                                        // 11
-    void unlikeAsset(qint64 assetID);                                      // 12
-    void getUploadServer();                                                // 13
+    void getAssets(const QVariantMap& options);           // 6
+    void getMemberAssets(const QVariantMap& options);     // 7
+    void getMemberFavorites(const QVariantMap& options);  // 8
+    void getCategories(const QString& mediaTypeID);       // 9
+    void flagAsset(qint64 assetID);                       // 10
+    void likeAsset(qint64 assetID);                       // 11
+    void unlikeAsset(qint64 assetID);                     // 12
+    void getUploadServer();                               // 13
     /// Reads the file at once; an unreadable file uploads no bytes.
-    void uploadFile(const QString& path, const QString& server);          // 14
-    void uploadData(const QByteArray& data, const QString& server);       // 14
-    void getDownloadServer();                                              // 15
-    void downloadFile(qint64 assetID, qint64 fileID, const QString& server, bool asGuest); // 16
+    void uploadFile(const QString& path, const QString& server);                            // 14
+    void uploadData(const QByteArray& data, const QString& server);                         // 14
+    void getDownloadServer();                                                               // 15
+    void downloadFile(qint64 assetID, qint64 fileID, const QString& server, bool asGuest);  // 16
     /// With the member session when one is known, else a guest session.
-    void registerDeviceForPush(const QString& token);                      // 17
-    void keltoGetPhotoList(qint64 assetID);                                // 18
-    void keltoGetPhotoScenes(qint64 assetID, bool asGuest);                // 19
-    void keltoCreateAsset(const QVariantMap& metadata);                    // 20
-    void keltoPublishAsset(qint64 assetID, bool toGallery);                // 21
-    void keltoDeleteAsset(qint64 assetID);                                 // 22
-    void keltoUpdateMetadata(qint64 assetID, const QVariantMap& metadata); // 23
-    void sculptCreateAssetWithMetadata(const vxMarketplaceSculptMetadata& metadata); // 24
-    void sculptDescribeAsset(qint64 assetID, const vxMarketplaceSculptMetadata& metadata); // 25
-    void sculptDeleteAsset(qint64 assetID);                                // 26
+    void registerDeviceForPush(const QString& token);                                       // 17
+    void keltoGetPhotoList(qint64 assetID);                                                 // 18
+    void keltoGetPhotoScenes(qint64 assetID, bool asGuest);                                 // 19
+    void keltoCreateAsset(const QVariantMap& metadata);                                     // 20
+    void keltoPublishAsset(qint64 assetID, bool toGallery);                                 // 21
+    void keltoDeleteAsset(qint64 assetID);                                                  // 22
+    void keltoUpdateMetadata(qint64 assetID, const QVariantMap& metadata);                  // 23
+    void sculptCreateAssetWithMetadata(const vxMarketplaceSculptMetadata& metadata);        // 24
+    void sculptDescribeAsset(qint64 assetID, const vxMarketplaceSculptMetadata& metadata);  // 25
+    void sculptDeleteAsset(qint64 assetID);                                                 // 26
     /// 27 when `toGallery`, else 28.
-    void sculptPublishAsset(qint64 assetID, bool toGallery);               // 27, 28
-    void sculptAddFile(qint64 fileID, qint64 assetID);                     // 29
-    void sculptAddThumbnail(qint64 fileID, qint64 assetID, const QString& camera);    // 30
-    void sculptAddThumbnailAlt(qint64 fileID, qint64 assetID, const QString& camera); // 31
-    void sculptGetFileFromAsset(qint64 assetID);                           // 32
-    void sculptGetThumbnailFromAsset(qint64 assetID);                      // 33
-    void getMemberFollowing();                                             // 34
+    void sculptPublishAsset(qint64 assetID, bool toGallery);                           // 27, 28
+    void sculptAddFile(qint64 fileID, qint64 assetID);                                 // 29
+    void sculptAddThumbnail(qint64 fileID, qint64 assetID, const QString& camera);     // 30
+    void sculptAddThumbnailAlt(qint64 fileID, qint64 assetID, const QString& camera);  // 31
+    void sculptGetFileFromAsset(qint64 assetID);                                       // 32
+    void sculptGetThumbnailFromAsset(qint64 assetID);                                  // 33
+    void getMemberFollowing();                                                         // 34
     void sculptGetFollowing() { getMemberFollowing(); }
-    void getMemberFollowers();                                             // 35
+    void getMemberFollowers();  // 35
     void sculptGetFollowers() { getMemberFollowers(); }
-    void getMemberActivityStreamWithLimit(int limit);                      // 36
+    void getMemberActivityStreamWithLimit(int limit);  // 36
     /// Kind 36 with the limit stored last.
     void sculptGetNotifications();
     /// 37 when `start`, else 38.
-    void followMember(qint64 memberID, bool start);                        // 37, 38
-    void planUploadFiles(const QStringList& paths, const QString& server); // 39
-    void planProcessUpload(const QString& uploadID, const QString& server); // 40
-    void planCreateProject(const QString& fileItemIDs);                    // 41
+    void followMember(qint64 memberID, bool start);                          // 37, 38
+    void planUploadFiles(const QStringList& paths, const QString& server);   // 39
+    void planProcessUpload(const QString& uploadID, const QString& server);  // 40
+    void planCreateProject(const QString& fileItemIDs);                      // 41
 
     /// The sign-in page on the site's host.
     QString getSignInURL() const;

@@ -70,68 +70,79 @@ public:
     void uploadProgress(vxMarketplace&, int percent) override { uploadPercents.append(percent); }
     void downloadProgress(vxMarketplace&, int percent) override { downloadPercents.append(percent); }
 
-#define WITH_ANSWER(name)                                                                                             \
-    void name(vxMarketplace&, const QVariant& value) override                                                      \
-    {                                                                                                                 \
-        answer = value;                                                                                               \
-        log(#name);                                                                                                   \
+#define WITH_ANSWER(name)                                                                                              \
+    void name(vxMarketplace&, const QVariant& value) override                                                          \
+    {                                                                                                                  \
+        answer = value;                                                                                                \
+        log(#name);                                                                                                    \
     }
-#define PLAIN(name)                                                                                                   \
-    void name(vxMarketplace&) override { log(#name); }
-#define FAILED(name)                                                                                                  \
-    void name(vxMarketplace&, const vxMarketplaceError& error) override { log(#name, QString::number(error.code)); }
+#define PLAIN(name)                                                                                                    \
+    void name(vxMarketplace&) override                                                                                 \
+    {                                                                                                                  \
+        log(#name);                                                                                                    \
+    }
+#define FAILED(name)                                                                                                   \
+    void name(vxMarketplace&, const vxMarketplaceError& error) override                                                \
+    {                                                                                                                  \
+        log(#name, QString::number(error.code));                                                                       \
+    }
 
-    WITH_ANSWER(didGetUser) FAILED(getUserFailed)
-    PLAIN(marketplaceDidSignOut) FAILED(signOutFailed)
-    WITH_ANSWER(didGetAsset) FAILED(getAssetFailed)
-    WITH_ANSWER(didPutAssetComment) FAILED(putAssetCommentFailed)
-    WITH_ANSWER(didGetAssetComments) FAILED(getAssetCommentsFailed)
-    WITH_ANSWER(didGetAssets) FAILED(getAssetsFailed)
-    WITH_ANSWER(didGetMemberAssets) FAILED(getMemberAssetsFailed)
-    WITH_ANSWER(didGetMemberFavorites) FAILED(getMemberFavoritesFailed)
-    WITH_ANSWER(didGetCategories) FAILED(getCategoriesFailed)
-    PLAIN(marketplaceDidFlagAsset) FAILED(flagAssetFailed)
-    PLAIN(marketplaceDidLikeAsset) FAILED(likeAssetFailed)
-    PLAIN(marketplaceDidUnlikeAsset) FAILED(unlikeAssetFailed)
-    WITH_ANSWER(didGetUploadServer) FAILED(getUploadServerFailed)
-    WITH_ANSWER(didUploadFile) FAILED(uploadFileFailed)
-    WITH_ANSWER(didGetDownloadServer) FAILED(getDownloadServerFailed)
-    FAILED(downloadFileFailed)
-    WITH_ANSWER(registerDeviceForPush) FAILED(registerDeviceForPushFailed)
-    WITH_ANSWER(keltoDidGetPhotoList) FAILED(keltoGetPhotoListFailed)
-    WITH_ANSWER(keltoDidGetPhotoScenes) FAILED(keltoGetPhotoScenesFailed)
-    WITH_ANSWER(keltoDidCreateAsset) FAILED(keltoCreateAssetFailed)
-    PLAIN(marketplaceKeltoDidPublishAsset) FAILED(keltoPublishAssetFailed)
-    PLAIN(marketplaceKeltoDidDeleteAsset) FAILED(keltoDeleteAssetFailed)
-    PLAIN(marketplaceKeltoDidUpdateMetadata) FAILED(keltoUpdateMetadataFailed)
-    WITH_ANSWER(sculptDidCreateAsset) FAILED(sculptCreateAssetFailed)
-    FAILED(sculptDescribeAssetFailed)
-    PLAIN(marketplaceSculptDidDeleteAsset) FAILED(sculptDeleteAssetFailed)
-    PLAIN(marketplaceSculptDidPublishAsset) FAILED(sculptPublishAssetFailed)
-    FAILED(sculptUnpublishAssetFailed)
-    WITH_ANSWER(sculptDidAddFile) FAILED(sculptAddFileFailed)
-    WITH_ANSWER(sculptDidAddThumbnail) FAILED(sculptAddThumbnailFailed)
-    WITH_ANSWER(sculptDidAddThumbnailAlt) FAILED(sculptAddThumbnailAltFailed)
-    WITH_ANSWER(sculptDidGetFile) FAILED(sculptGetFileFailed)
-    WITH_ANSWER(sculptDidGetThumbnail) FAILED(sculptGetThumbnailFailed)
-    WITH_ANSWER(sculptDidGetFollowing) FAILED(sculptGetFollowingFailed)
-    WITH_ANSWER(sculptDidGetFollowers) FAILED(sculptGetFollowersFailed)
-    WITH_ANSWER(sculptDidGetActivityStream) FAILED(sculptDidGetActivityStreamFailed)
-    WITH_ANSWER(didFollowMember) FAILED(followMemberFailed)
-    WITH_ANSWER(didUnfollowMember) FAILED(unfollowMemberFailed)
-    FAILED(planUploadFilesFailed)
-    WITH_ANSWER(planDidProcessUpload) FAILED(planProcessUploadFailed)
-    WITH_ANSWER(planDidCreateProject) FAILED(planCreateProjectFailed)
+    WITH_ANSWER(didGetUser)
+    FAILED(getUserFailed)
+    PLAIN(marketplaceDidSignOut) FAILED(signOutFailed) WITH_ANSWER(didGetAsset) FAILED(getAssetFailed) WITH_ANSWER(
+        didPutAssetComment) FAILED(putAssetCommentFailed) WITH_ANSWER(didGetAssetComments)
+        FAILED(getAssetCommentsFailed) WITH_ANSWER(didGetAssets) FAILED(getAssetsFailed) WITH_ANSWER(
+            didGetMemberAssets) FAILED(getMemberAssetsFailed) WITH_ANSWER(didGetMemberFavorites)
+            FAILED(getMemberFavoritesFailed) WITH_ANSWER(didGetCategories) FAILED(getCategoriesFailed) PLAIN(
+                marketplaceDidFlagAsset) FAILED(flagAssetFailed) PLAIN(marketplaceDidLikeAsset) FAILED(likeAssetFailed)
+                PLAIN(marketplaceDidUnlikeAsset) FAILED(unlikeAssetFailed) WITH_ANSWER(didGetUploadServer) FAILED(
+                    getUploadServerFailed) WITH_ANSWER(didUploadFile) FAILED(uploadFileFailed)
+                    WITH_ANSWER(didGetDownloadServer) FAILED(getDownloadServerFailed) FAILED(
+                        downloadFileFailed) WITH_ANSWER(registerDeviceForPush) FAILED(registerDeviceForPushFailed)
+                        WITH_ANSWER(keltoDidGetPhotoList) FAILED(keltoGetPhotoListFailed) WITH_ANSWER(
+                            keltoDidGetPhotoScenes) FAILED(keltoGetPhotoScenesFailed) WITH_ANSWER(keltoDidCreateAsset)
+                            FAILED(keltoCreateAssetFailed) PLAIN(marketplaceKeltoDidPublishAsset) FAILED(
+                                keltoPublishAssetFailed) PLAIN(marketplaceKeltoDidDeleteAsset)
+                                FAILED(keltoDeleteAssetFailed) PLAIN(marketplaceKeltoDidUpdateMetadata) FAILED(
+                                    keltoUpdateMetadataFailed) WITH_ANSWER(sculptDidCreateAsset)
+                                    FAILED(sculptCreateAssetFailed) FAILED(sculptDescribeAssetFailed) PLAIN(
+                                        marketplaceSculptDidDeleteAsset) FAILED(sculptDeleteAssetFailed)
+                                        PLAIN(marketplaceSculptDidPublishAsset) FAILED(sculptPublishAssetFailed) FAILED(
+                                            sculptUnpublishAssetFailed) WITH_ANSWER(sculptDidAddFile)
+                                            FAILED(sculptAddFileFailed) WITH_ANSWER(sculptDidAddThumbnail) FAILED(
+                                                sculptAddThumbnailFailed) WITH_ANSWER(sculptDidAddThumbnailAlt)
+                                                FAILED(sculptAddThumbnailAltFailed) WITH_ANSWER(sculptDidGetFile)
+                                                    FAILED(sculptGetFileFailed) WITH_ANSWER(
+                                                        sculptDidGetThumbnail) FAILED(sculptGetThumbnailFailed)
+                                                        WITH_ANSWER(sculptDidGetFollowing) FAILED(
+                                                            sculptGetFollowingFailed) WITH_ANSWER(sculptDidGetFollowers)
+                                                            FAILED(sculptGetFollowersFailed) WITH_ANSWER(
+                                                                sculptDidGetActivityStream)
+                                                                FAILED(sculptDidGetActivityStreamFailed) WITH_ANSWER(
+                                                                    didFollowMember) FAILED(followMemberFailed)
+                                                                    WITH_ANSWER(didUnfollowMember)
+                                                                        FAILED(unfollowMemberFailed)
+                                                                            FAILED(planUploadFilesFailed) WITH_ANSWER(
+                                                                                planDidProcessUpload)
+                                                                                FAILED(planProcessUploadFailed)
+                                                                                    WITH_ANSWER(planDidCreateProject)
+                                                                                        FAILED(planCreateProjectFailed)
 #undef WITH_ANSWER
 #undef PLAIN
 #undef FAILED
 
-    void didDownloadFile(vxMarketplace&, const QByteArray& bytes) override
+                                                                                            void didDownloadFile(
+                                                                                                vxMarketplace&,
+                                                                                                const QByteArray& bytes)
+                                                                                                override
     {
         data = bytes;
         log("didDownloadFile");
     }
-    void planDidUploadFiles(vxMarketplace&, const QString& uploadID) override { log("planDidUploadFiles", uploadID); }
+    void planDidUploadFiles(vxMarketplace&, const QString& uploadID) override
+    {
+        log("planDidUploadFiles", uploadID);
+    }
 };
 
 // One server for the whole suite; each test makes its own client, trusting
@@ -161,7 +172,10 @@ protected:
     static QString site() { return qs(server->host()); }
     static QString assetHost() { return QStringLiteral("localhost:%1").arg(server->port()); }
 
-    bool waitForFinish() { return webtest::waitFor([this] { return recorder->finished(); }); }
+    bool waitForFinish()
+    {
+        return webtest::waitFor([this] { return recorder->finished(); });
+    }
 
     static TestWebServer* server;
     vxMarketplace client;
@@ -192,9 +206,9 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
     vxMarketplaceSculptMetadata metadata;
     metadata.title = QStringLiteral("Robot");
     metadata.categories = {QStringLiteral("vorn")};
-    const std::string metadataQuery =
-        "metadata=%7B%22category%22%3A%22vorn%22%2C%22description%22%3A%22%22%2C%22software%22%3A%22%22%2C%22tags%22%3A%22%22"
-        "%2C%22title%22%3A%22Robot%22%2C%22version%22%3A%22%22%7D";
+    const std::string metadataQuery = "metadata=%7B%22category%22%3A%22vorn%22%2C%22description%22%3A%22%22%2C%"
+                                      "22software%22%3A%22%22%2C%22tags%22%3A%22%22"
+                                      "%2C%22title%22%3A%22Robot%22%2C%22version%22%3A%22%22%7D";
     const QVariantMap options{{QStringLiteral("page_num"), QStringLiteral("2")},
                               {QStringLiteral("keyword"), QStringLiteral("red fox")}};
     QTemporaryDir folder;
@@ -203,12 +217,11 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
     ASSERT_TRUE(planFile.open(QIODevice::WriteOnly));
     planFile.close();
     const std::vector<KindCase> cases = {
-        {"user", [](vxMarketplace& c) { c.getUser(); }, "GET", "/API/v1/Member", "", 'S', "m-1", false,
-         "didGetUser"},
+        {"user", [](vxMarketplace& c) { c.getUser(); }, "GET", "/API/v1/Member", "", 'S', "m-1", false, "didGetUser"},
         {"sign out", [](vxMarketplace& c) { c.signOut(); }, "DELETE", "/API/v1/Session", "", 'S', "m-1", false,
          "marketplaceDidSignOut"},
-        {"asset as guest", [](vxMarketplace& c) { c.getAsset(5, true); }, "GET", "/API/v1/Asset/5", "", 'S',
-         "guest-7", false, "didGetAsset"},
+        {"asset as guest", [](vxMarketplace& c) { c.getAsset(5, true); }, "GET", "/API/v1/Asset/5", "", 'S', "guest-7",
+         false, "didGetAsset"},
         {"asset as member", [](vxMarketplace& c) { c.getAsset(5, false); }, "GET", "/API/v1/Asset/5", "", 'S', "m-1",
          false, "didGetAsset"},
         {"comments", [&](vxMarketplace& c) { c.getAssetComments(6, false, options); }, "GET",
@@ -220,22 +233,24 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
         {"member assets", [&](vxMarketplace& c) { c.getMemberAssets(options); }, "GET", "/API/v1/Member/Assets",
          "keyword=red+fox&page_num=2", 'S', "m-1", false, "didGetMemberAssets"},
         {"favourites from their own options",
-         [](vxMarketplace& c) { c.getMemberFavorites({{QStringLiteral("page_size"), QStringLiteral("52")}}); }, "GET",
-         "/API/v1/Member/Favorites", "page_size=52", 'S', "m-1", false, "didGetMemberFavorites"},
+         [](vxMarketplace& c) {
+             c.getMemberFavorites({{QStringLiteral("page_size"), QStringLiteral("52")}});
+         },
+         "GET", "/API/v1/Member/Favorites", "page_size=52", 'S', "m-1", false, "didGetMemberFavorites"},
         {"categories", [](vxMarketplace& c) { c.getCategories(QStringLiteral("35")); }, "GET", "/API/v1/Search",
          "media_type_id=35", 'S', "guest-7", false, "didGetCategories"},
         {"flag", [](vxMarketplace& c) { c.flagAsset(10); }, "PUT", "/API/v1/Asset/10", "flag=true", 'S', "m-1", false,
          "marketplaceDidFlagAsset"},
         {"like", [](vxMarketplace& c) { c.likeAsset(11); }, "PUT", "/API/v1/Asset/11", "favorite=true", 'S', "m-1",
          false, "marketplaceDidLikeAsset"},
-        {"unlike", [](vxMarketplace& c) { c.unlikeAsset(12); }, "PUT", "/API/v1/Asset/12", "favorite=false", 'S',
-         "m-1", false, "marketplaceDidUnlikeAsset"},
-        {"upload server", [](vxMarketplace& c) { c.getUploadServer(); }, "GET", "/API/v1/Server/upload", "", 'S',
-         "m-1", true, "didGetUploadServer"},
+        {"unlike", [](vxMarketplace& c) { c.unlikeAsset(12); }, "PUT", "/API/v1/Asset/12", "favorite=false", 'S', "m-1",
+         false, "marketplaceDidUnlikeAsset"},
+        {"upload server", [](vxMarketplace& c) { c.getUploadServer(); }, "GET", "/API/v1/Server/upload", "", 'S', "m-1",
+         true, "didGetUploadServer"},
         {"upload", [](vxMarketplace& c) { c.uploadData("abc", c.plasticDomain()); }, "POST", "/v1/Upload",
          "session=m-1", 'A', "m-1", true, "didUploadFile", R"({"FILEITEMIDS":91})"},
-        {"download server", [](vxMarketplace& c) { c.getDownloadServer(); }, "GET", "/API/v1/Server/download", "",
-         'S', "guest-7", true, "didGetDownloadServer"},
+        {"download server", [](vxMarketplace& c) { c.getDownloadServer(); }, "GET", "/API/v1/Server/download", "", 'S',
+         "guest-7", true, "didGetDownloadServer"},
         {"download as guest", [](vxMarketplace& c) { c.downloadFile(16, 3, c.plasticDomain(), true); }, "GET",
          "/Download/", "id=16_3", 'A', "guest-7", true, "didDownloadFile", "\x01\xff"},
         {"push", [](vxMarketplace& c) { c.registerDeviceForPush(QStringLiteral("tok")); }, "PUT", "/API/v1/Device/",
@@ -245,21 +260,27 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
         {"photo scenes", [](vxMarketplace& c) { c.keltoGetPhotoScenes(19, false); }, "GET",
          "/Kelto/v1/GetPhotoScenesForAsset", "afc=PLSM19&session=m-1&assetId=19", 'A', "-", false,
          "keltoDidGetPhotoScenes"},
-        {"photo asset", [](vxMarketplace& c) { c.keltoCreateAsset({{QStringLiteral("a"), 1}}); }, "POST",
-         "/Kelto/v1/CreateAsset", "afc=PLSM19&type=mobile&session=m-1&metadata=%7B%22a%22%3A1%7D", 'A', "-", false,
-         "keltoDidCreateAsset"},
+        {"photo asset",
+         [](vxMarketplace& c) {
+             c.keltoCreateAsset({{QStringLiteral("a"), 1}});
+         },
+         "POST", "/Kelto/v1/CreateAsset", "afc=PLSM19&type=mobile&session=m-1&metadata=%7B%22a%22%3A1%7D", 'A', "-",
+         false, "keltoDidCreateAsset"},
         {"photo publish", [](vxMarketplace& c) { c.keltoPublishAsset(21, true); }, "GET", "/Kelto/v1/PublishAsset",
          "afc=PLSM19&session=m-1&assetId=21&gallery=true", 'A', "-", false, "marketplaceKeltoDidPublishAsset"},
         {"photo delete", [](vxMarketplace& c) { c.keltoDeleteAsset(22); }, "GET", "/Kelto/v1/DeleteAsset",
          "assetId=22&session=m-1&afc=PLSM19", 'A', "-", false, "marketplaceKeltoDidDeleteAsset"},
-        {"photo metadata", [](vxMarketplace& c) { c.keltoUpdateMetadata(23, {{QStringLiteral("b"), 2}}); }, "POST",
-         "/Kelto/v1/UpdateAssetMetadata", "assetId=23&session=m-1&afc=PLSM19&metadata=%7B%22b%22%3A2%7D", 'A', "-",
-         false, "marketplaceKeltoDidUpdateMetadata"},
+        {"photo metadata",
+         [](vxMarketplace& c) {
+             c.keltoUpdateMetadata(23, {{QStringLiteral("b"), 2}});
+         },
+         "POST", "/Kelto/v1/UpdateAssetMetadata", "assetId=23&session=m-1&afc=PLSM19&metadata=%7B%22b%22%3A2%7D", 'A',
+         "-", false, "marketplaceKeltoDidUpdateMetadata"},
         // From here on the dictionary of the photo kinds is still stored and
         // rides along, as every stored parameter does.
-        {"create", [&](vxMarketplace& c) { c.sculptCreateAssetWithMetadata(metadata); }, "GET",
-         "/Vorn/v1/CreateAsset", "type=mobile&session=m-1&afc=PLSM19&" + metadataQuery + "&metadata=%7B%22b%22%3A2%7D",
-         'A', "m-1", false, "sculptDidCreateAsset"},
+        {"create", [&](vxMarketplace& c) { c.sculptCreateAssetWithMetadata(metadata); }, "GET", "/Vorn/v1/CreateAsset",
+         "type=mobile&session=m-1&afc=PLSM19&" + metadataQuery + "&metadata=%7B%22b%22%3A2%7D", 'A', "m-1", false,
+         "sculptDidCreateAsset"},
         {"describe, no success callback", [&](vxMarketplace& c) { c.sculptDescribeAsset(25, metadata); }, "GET",
          "/Vorn/v1/UpdateAssetMetadata",
          "assetId=25&session=m-1&afc=PLSM19&" + metadataQuery + "&metadata=%7B%22b%22%3A2%7D", 'A', "m-1", false, ""},
@@ -272,16 +293,16 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
          "/Vorn/v1/PublishAsset", "assetId=28&gallery=false&publish=false&session=m-1&afc=PLSM19", 'A', "m-1", false,
          ""},
         {"add file", [](vxMarketplace& c) { c.sculptAddFile(4, 29); }, "GET", "/Vorn/v1/AddVornFile",
-         "assetId=29&fileItemId=4&session=m-1&afc=PLSM19&ModelToCentimeters=-1", 'A', "m-1", false,
-         "sculptDidAddFile"},
+         "assetId=29&fileItemId=4&session=m-1&afc=PLSM19&ModelToCentimeters=-1", 'A', "m-1", false, "sculptDidAddFile"},
         {"thumbnail", [](vxMarketplace& c) { c.sculptAddThumbnail(4, 30, QStringLiteral("cam 1")); }, "GET",
          "/Vorn/v1/AddAssetThumbnail",
-         "assetId=30&fileItemId=4&thumbnailData=cam+1&session=m-1&afc=PLSM19&ModelToCentimeters=-1", 'A', "m-1",
-         false, "sculptDidAddThumbnail"},
-        {"second thumbnail, same address", [](vxMarketplace& c) { c.sculptAddThumbnailAlt(4, 30, QStringLiteral("cam 1")); },
-         "GET", "/Vorn/v1/AddAssetThumbnail",
-         "assetId=30&fileItemId=4&thumbnailData=cam+1&session=m-1&afc=PLSM19&ModelToCentimeters=-1", 'A', "m-1",
-         false, "sculptDidAddThumbnailAlt"},
+         "assetId=30&fileItemId=4&thumbnailData=cam+1&session=m-1&afc=PLSM19&ModelToCentimeters=-1", 'A', "m-1", false,
+         "sculptDidAddThumbnail"},
+        {"second thumbnail, same address",
+         [](vxMarketplace& c) { c.sculptAddThumbnailAlt(4, 30, QStringLiteral("cam 1")); }, "GET",
+         "/Vorn/v1/AddAssetThumbnail",
+         "assetId=30&fileItemId=4&thumbnailData=cam+1&session=m-1&afc=PLSM19&ModelToCentimeters=-1", 'A', "m-1", false,
+         "sculptDidAddThumbnailAlt"},
         {"get file", [](vxMarketplace& c) { c.sculptGetFileFromAsset(32); }, "GET", "/Vorn/v1/GetVornFile",
          "assetId=32&session=guest-7&afc=PLSM19", 'A', "guest-7", false, "sculptDidGetFile"},
         {"get thumbnail", [](vxMarketplace& c) { c.sculptGetThumbnailFromAsset(33); }, "GET",
@@ -303,10 +324,11 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
          "id=37&start=true", 'S', "m-1", false, "didFollowMember"},
         {"unfollow", [](vxMarketplace& c) { c.followMember(38, false); }, "PUT", "/API/v1/Member/Follow",
          "id=38&start=false", 'S', "m-1", false, "didUnfollowMember"},
-        {"plan upload", [&](vxMarketplace& c) { c.planUploadFiles({plan}, c.domain()); }, "POST", "/Upload/index.php", "",
-         'S', "m-1", true, "planDidUploadFiles u-39", "ok\nUploadID=u-39\nmore"},
-        {"plan processing", [](vxMarketplace& c) { c.planProcessUpload(QStringLiteral("u-40"), QStringLiteral("up.example")); },
-         "GET", "/TokenAPI/index.cfm",
+        {"plan upload", [&](vxMarketplace& c) { c.planUploadFiles({plan}, c.domain()); }, "POST", "/Upload/index.php",
+         "", 'S', "m-1", true, "planDidUploadFiles u-39", "ok\nUploadID=u-39\nmore"},
+        {"plan processing",
+         [](vxMarketplace& c) { c.planProcessUpload(QStringLiteral("u-40"), QStringLiteral("up.example")); }, "GET",
+         "/TokenAPI/index.cfm",
          "package=FileSystemR2&op=Upload&afc=PLSM19&session=m-1&format=json&notification=%27%27&tag=%27%27"
          "&filesystemid=0&uploadid=u-40&uploadserver=up.example",
          'S', "m-1", false, "planDidProcessUpload", R"({"FILESYSTEMR2_UPLOAD_REPLY":{"ISTFILEITEMIDS":"9,8"}})"},
@@ -416,9 +438,11 @@ TEST_F(vxMarketplaceTest, statusesAndBrokenConnectionsGiveTheirCodes)
     Reply reset;
     reset.reset = true;
     const std::vector<Case> cases = {
-        {answer(201), 0}, {answer(304), 0}, {redirect, 0}, {answer(400), 3}, {answer(401), 1},
-        {answer(404), 4}, {answer(500), 5}, {answer(503), 0}, {reset, 2},
-        {streamed(Reply::Body::Cut, std::string(4000, 'x')), 2},
+        {answer(201), 0}, {answer(304), 0},
+        {redirect, 0},    {answer(400), 3},
+        {answer(401), 1}, {answer(404), 4},
+        {answer(500), 5}, {answer(503), 0},
+        {reset, 2},       {streamed(Reply::Body::Cut, std::string(4000, 'x')), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.status);
@@ -432,8 +456,9 @@ TEST_F(vxMarketplaceTest, statusesAndBrokenConnectionsGiveTheirCodes)
 
 TEST_F(vxMarketplaceTest, hostileAnswersFailOrReadAsNothing)
 {
+    // No time limits: only the size limit can end the endless answer.
     client.setAnswerLimit(100000);
-    client.setTimeouts(5000, 1500);
+    client.setTimeouts(0, 0);
     struct Case {
         const char* name;
         Reply reply;
@@ -445,8 +470,7 @@ TEST_F(vxMarketplaceTest, hostileAnswersFailOrReadAsNothing)
         {"no JSON", answer(200, "<html>down</html>"), "didGetAsset", false},
         {"deep nesting", answer(200, deep), "didGetAsset", false},
         {"announced too large", answer(200, std::string(200000, ' ')), "getAssetFailed 2", false},
-        {"streamed too large", streamed(Reply::Body::Chunked, std::string(200000, ' ')),
-         "getAssetFailed 2", false},
+        {"streamed too large", streamed(Reply::Body::Chunked, std::string(200000, ' ')), "getAssetFailed 2", false},
         {"endless", streamed(Reply::Body::Endless), "getAssetFailed 2", false},
         {"wrong types", answer(200, R"({"ASSETS":"x","ASSET":[1],"TOTAL_PAGE_COUNT":{"a":1}})"), "didGetAsset", true},
     };
@@ -544,6 +568,57 @@ TEST_F(vxMarketplaceTest, cancelEndsOnlyARequestInFlight)
     EXPECT_EQ(client.user(), QStringLiteral("next"));
 }
 
+// A delegate may end the request from its own callback: the request still
+// finishes once, and a request started from that finish runs on.
+TEST_F(vxMarketplaceTest, aRequestEndedFromItsCallbackFinishesOnce)
+{
+    struct Canceller : Recorder {
+        void getUserFailed(vxMarketplace& client, const vxMarketplaceError& error) override
+        {
+            Recorder::getUserFailed(client, error);
+            client.cancelRequest();
+        }
+        void marketplaceDidFinishRequest(vxMarketplace& client) override
+        {
+            Recorder::marketplaceDidFinishRequest(client);
+            if (events.count(QStringLiteral("finish")) == 1)
+                client.getAsset(4, false);
+        }
+    };
+    auto canceller = std::make_shared<Canceller>();
+    client.setDelegate(canceller);
+    server->script("GET", "/API/v1/Member", answer(404));
+    server->script("GET", "/API/v1/Asset/4", answer(200, "{}"));
+    client.getUser();
+    ASSERT_TRUE(webtest::waitFor([&] { return canceller->events.count(QStringLiteral("finish")) == 2; }));
+    EXPECT_EQ(canceller->events, QStringList({"start", "getUserFailed 4", "finish", "start", "didGetAsset", "finish"}));
+}
+
+// A delegate that swaps the request for another as it starts: the other
+// one alone goes out.
+TEST_F(vxMarketplaceTest, aRequestSwappedAsItStartsIsSentOnce)
+{
+    struct Swapper : Recorder {
+        void marketplaceDidStartRequest(vxMarketplace& client) override
+        {
+            Recorder::marketplaceDidStartRequest(client);
+            if (events.size() == 1) {
+                client.cancelRequest();
+                client.getAsset(4, false);
+            }
+        }
+    };
+    auto swapper = std::make_shared<Swapper>();
+    client.setDelegate(swapper);
+    server->script("GET", "/API/v1/Asset/4", answer(200, "{}"));
+    client.getUser();
+    ASSERT_TRUE(webtest::waitFor([&] { return swapper->events.count(QStringLiteral("finish")) == 2; }));
+    EXPECT_EQ(swapper->events, QStringList({"start", "finish", "start", "didGetAsset", "finish"}));
+    const auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/API/v1/Asset/4");
+}
+
 TEST_F(vxMarketplaceTest, signOutForgetsTheSessionEvenWhenRefused)
 {
     for (int status : {200, 500}) {
@@ -554,8 +629,8 @@ TEST_F(vxMarketplaceTest, signOutForgetsTheSessionEvenWhenRefused)
         server->script("DELETE", "/API/v1/Session", {status, {}, "{}"});
         client.signOut();
         ASSERT_TRUE(waitForFinish());
-        EXPECT_EQ(recorder->outcome(), status == 200 ? QStringLiteral("marketplaceDidSignOut")
-                                                     : QStringLiteral("signOutFailed 5"));
+        EXPECT_EQ(recorder->outcome(),
+                  status == 200 ? QStringLiteral("marketplaceDidSignOut") : QStringLiteral("signOutFailed 5"));
         EXPECT_TRUE(client.sessionID().isEmpty());
         EXPECT_TRUE(client.user().isEmpty());
         EXPECT_TRUE(client.userID().isEmpty());
@@ -570,8 +645,8 @@ TEST_F(vxMarketplaceTest, aDownloadOfTextFails)
     };
     const std::string binary("PK\x03\x04\xff\xfe\x00\x01", 8);
     for (const Case& c : std::vector<Case>{{"<html>no such file</html>", "downloadFileFailed 1"},
-                                          {"", "downloadFileFailed 1"},
-                                          {binary, "didDownloadFile"}}) {
+                                           {"", "downloadFileFailed 1"},
+                                           {binary, "didDownloadFile"}}) {
         recorder->events.clear();
         server->script("GET", "/Download/", answer(200, c.body));
         client.downloadFile(1, 2, site(), false);
@@ -643,11 +718,11 @@ TEST_F(vxMarketplaceTest, uploadsSendFilesUnderTheirBaseNames)
 
 TEST_F(vxMarketplaceTest, multipartBodyHasEveryKindOfPart)
 {
-    const QByteArray body = vxMarketplace::dataForPOSTWithDictionary(
-        {{QStringLiteral("title"), QStringLiteral("Zoë")},
-         {QStringLiteral("raw"), QByteArray("\x01\x02", 2)},
-         {QStringLiteral("skipped"), 5}},
-        "B");
+    const QByteArray body =
+        vxMarketplace::dataForPOSTWithDictionary({{QStringLiteral("title"), QStringLiteral("Zoë")},
+                                                  {QStringLiteral("raw"), QByteArray("\x01\x02", 2)},
+                                                  {QStringLiteral("skipped"), 5}},
+                                                 "B");
     EXPECT_EQ(body, QByteArray("--B\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nZo\xc3\xab\r\n"
                                "--B\r\nContent-Disposition: form-data; name=\"raw\"; filename=\"raw\"\r\n"
                                "Content-Type: application/octet-stream\r\n\r\n\x01\x02\r\n"
@@ -715,7 +790,8 @@ TEST(vxMarketplaceSignIn, theSessionComesOnlyFromTheSignInHost)
     vxMarketplace client;
     client.setDomain(QStringLiteral("community.example"));
     client.setAffiliateCode(QStringLiteral("PLSM19"));
-    EXPECT_EQ(client.getSignInURL(), QStringLiteral("https://community.example/TokenAPI/login.cfm?afc=PLSM19&display=mobile"));
+    EXPECT_EQ(client.getSignInURL(),
+              QStringLiteral("https://community.example/TokenAPI/login.cfm?afc=PLSM19&display=mobile"));
     client.setRelativeCssPath(QStringLiteral("css/m.css"));
     client.setSecure(true);
     EXPECT_EQ(client.getSignInURL(), QStringLiteral("https://community.example/TokenAPI/login.cfm?afc=PLSM19"
@@ -754,4 +830,4 @@ TEST(vxMarketplaceSignIn, theSessionComesOnlyFromTheSignInHost)
     EXPECT_EQ(client.sessionID(), QStringLiteral("s3"));
 }
 
-} // namespace
+}  // namespace
