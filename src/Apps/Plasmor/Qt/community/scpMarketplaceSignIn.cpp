@@ -1,8 +1,8 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceSignIn.h"
 
+#include "Apps/Plasmor/Qt/community/scpCommunitySession.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
-#include "Framework/Platform/Keyring/akKeyring.h"
 
 #include <QCoreApplication>
 
@@ -11,11 +11,6 @@ namespace {
 QString text(const char* source)
 {
     return QCoreApplication::translate("scpMarketplaceSignIn", source);
-}
-
-void forgetSession()
-{
-    akKeyring::remove(QLatin1String(scpMarketplaceSignIn::sessionSecretName));
 }
 
 }  // namespace
@@ -42,8 +37,8 @@ void scpMarketplaceSignIn::startWithCompletionBlock(std::function<void(bool)> co
         send(&vxMarketplace::signOut);
         return;
     }
-    const std::optional<QString> stored = akKeyring::read(QLatin1String(sessionSecretName));
-    if (!stored || stored->isEmpty()) {
+    const QString stored = scpCommunitySession::stored();
+    if (stored.isEmpty()) {
         presentSignIn();
         return;
     }
@@ -52,7 +47,7 @@ void scpMarketplaceSignIn::startWithCompletionBlock(std::function<void(bool)> co
         completeLater(false, false);
         return;
     }
-    client.setSessionID(*stored);
+    client.setSessionID(stored);
     send(&vxMarketplace::getUser);
 }
 
@@ -139,25 +134,22 @@ void scpMarketplaceSignIn::getUserFailed(vxMarketplace& client, const vxMarketpl
     }
     // The service no longer accepts the session: it is forgotten everywhere,
     // and the member signs in again.
-    client.setSessionID(QString());
-    client.setUser(QString());
-    client.setUserID(QString());
-    forgetSession();
+    scpCommunitySession::forget(client);
     releaseClient();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [self = shared_from_this()] { self->presentSignIn(); }, Qt::QueuedConnection);
 }
 
-// The client has forgotten the session already, whatever the answer.
-void scpMarketplaceSignIn::marketplaceDidSignOut(vxMarketplace&)
+// Either way the member ends signed out here.
+void scpMarketplaceSignIn::marketplaceDidSignOut(vxMarketplace& client)
 {
-    forgetSession();
+    scpCommunitySession::forget(client);
     completeLater(true, true);
 }
 
-void scpMarketplaceSignIn::signOutFailed(vxMarketplace&, const vxMarketplaceError& error)
+void scpMarketplaceSignIn::signOutFailed(vxMarketplace& client, const vxMarketplaceError& error)
 {
-    forgetSession();
+    scpCommunitySession::forget(client);
     reportError(error);
     completeLater(false, false);
 }
@@ -173,7 +165,7 @@ void scpMarketplaceSignIn::marketplaceSignInViewControllerDidSignIn(vxMarketplac
                                                                     const QString& sessionID)
 {
     dismissPage();
-    if (!akKeyring::write(QLatin1String(sessionSecretName), sessionID))
+    if (!scpCommunitySession::keep(sessionID))
         qWarning("scpMarketplaceSignIn: the member session could not be kept for the next start");
     send(&vxMarketplace::getUser);
     mKeptWhilePageShown.reset();

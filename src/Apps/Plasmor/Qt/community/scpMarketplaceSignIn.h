@@ -22,12 +22,12 @@ public:
 /// Signs the member in or out and reports the outcome once, on a later pass
 /// of the main loop.
 ///
-/// Sign-in checks a session kept in the keyring (under "sessionID") with the
-/// service: accepted, the member is signed in without a page; rejected (code
-/// 1), it is forgotten by the client and the keyring and the sign-in page is
-/// shown; any other failure is reported and completes with false, keeping
-/// the session. Without a kept session the page is shown; the session it
-/// yields goes to the keyring and is checked in turn. Sign-out asks the
+/// Sign-in checks the kept session (scpCommunitySession) with the service:
+/// accepted, the member is signed in without a page; rejected (code 1), it is
+/// forgotten by the client and the keyring and the sign-in page is shown; any
+/// other failure is reported and completes with false, keeping the session.
+/// Without a kept session the page is shown; the session it yields is kept
+/// and checked in turn. Sign-out asks the
 /// service to end the session and forgets it locally whatever the answer.
 /// Success posts "DidLogInOutOfMarketplace" (the object as sender).
 ///
@@ -40,8 +40,6 @@ class scpMarketplaceSignIn : public vxMarketplaceDelegate,
                              public std::enable_shared_from_this<scpMarketplaceSignIn> {
 public:
     static constexpr char didLogInOutNotification[] = "DidLogInOutOfMarketplace";
-    /// The keyring's name of the member session.
-    static constexpr char sessionSecretName[] = "sessionID";
 
     /// `presenter`: the screen over whose window the page is shown, and which
     /// reports errors when it is a scpMarketplaceErrorHandler.

@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceSignIn.h"
 
+#include "Apps/Plasmor/Qt/community/scpCommunitySession.h"
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
@@ -23,11 +24,6 @@
 #include <optional>
 
 namespace {
-
-QString storedSession()
-{
-    return akKeyring::read(QLatin1String(scpMarketplaceSignIn::sessionSecretName)).value_or(QString());
-}
 
 // A presenter that reports the community's errors itself.
 class ReportingPresenter : public QWidget, public scpMarketplaceErrorHandler {
@@ -106,7 +102,7 @@ TEST_F(scpMarketplaceSignInTest, ARejectedStoredSessionIsForgottenEverywhereAndT
     start(scpMarketplaceSignIn::marketplaceSignIn(&presenter));
     const auto shownPage = [&] { return presenter.findChild<vxMarketplaceSignInViewController*>(); };
     ASSERT_TRUE(webtest::waitFor([&] { return shownPage() != nullptr; }));
-    EXPECT_EQ(storedSession(), QString());
+    EXPECT_EQ(scpCommunitySession::stored(), QString());
     EXPECT_EQ(client.sessionID(), QString());
     EXPECT_EQ(client.user(), QString());
     EXPECT_TRUE(outcomes.empty());
@@ -131,7 +127,7 @@ TEST_F(scpMarketplaceSignInTest, AStoredSessionTheServiceFailsToCheckIsKeptAndRe
     start(scpMarketplaceSignIn::marketplaceSignIn(&presenter));
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(outcomes, std::vector<bool>{false});
-    EXPECT_EQ(storedSession(), QStringLiteral("kept"));
+    EXPECT_EQ(scpCommunitySession::stored(), QStringLiteral("kept"));
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->windowTitle(), QStringLiteral("Communication Error"));
     EXPECT_EQ(alert()->text(), QStringLiteral("Unable to communicate with the Gallery. Make sure you have an internet "
@@ -166,7 +162,7 @@ TEST_F(scpMarketplaceSignInTest, SignOutForgetsTheSessionOnSuccessAndOnError)
         start(signOut);
         ASSERT_TRUE(waitForOutcome());
         EXPECT_EQ(outcomes, std::vector<bool>{status == 200});
-        EXPECT_EQ(storedSession(), QString());
+        EXPECT_EQ(scpCommunitySession::stored(), QString());
         EXPECT_EQ(client.sessionID(), QString());
         EXPECT_EQ(client.user(), QString());
         EXPECT_EQ(server.hasSession(session), status != 200);
@@ -189,7 +185,7 @@ TEST_F(scpMarketplaceSignInTest, ASessionFromThePageIsKeptInTheKeyringAloneAndCh
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     EXPECT_EQ(client.user(), QStringLiteral("alice"));
-    EXPECT_EQ(storedSession(), session);
+    EXPECT_EQ(scpCommunitySession::stored(), session);
     EXPECT_EQ(signIn->marketplaceSignInViewController(), nullptr);
 
     QStringList holders;
@@ -218,7 +214,7 @@ TEST_F(scpMarketplaceSignInTest, ABusyClientIsLeftToItsRequest)
     EXPECT_EQ(outcomes, (std::vector<bool>{false, false}));
     EXPECT_EQ(client.delegate(), other);
     EXPECT_EQ(client.sessionID(), QString());
-    EXPECT_EQ(storedSession(), QStringLiteral("kept"));
+    EXPECT_EQ(scpCommunitySession::stored(), QStringLiteral("kept"));
     EXPECT_EQ(alert(), nullptr);
 }
 
@@ -274,7 +270,7 @@ TEST_F(scpMarketplaceSignInPageTest, SigningInOnThePageKeepsTheSessionAndChecksI
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     EXPECT_TRUE(client.sessionID().startsWith(QLatin1Char('S')));
-    EXPECT_EQ(storedSession(), client.sessionID());
+    EXPECT_EQ(scpCommunitySession::stored(), client.sessionID());
     EXPECT_TRUE(server.hasSession(client.sessionID().toStdString()));
     EXPECT_EQ(client.user(), QStringLiteral("alice"));
     EXPECT_EQ(notices, std::vector<const void*>{signIn.get()});
@@ -296,7 +292,7 @@ TEST_F(scpMarketplaceSignInPageTest, AnAddressWithOnlyASecureSessionSignsNothing
     QCoreApplication::processEvents();
     EXPECT_TRUE(outcomes.empty());
     EXPECT_EQ(client.sessionID(), QString());
-    EXPECT_EQ(storedSession(), QString());
+    EXPECT_EQ(scpCommunitySession::stored(), QString());
     EXPECT_TRUE(page->isVisible());
     page->cancelButton()->click();
     ASSERT_TRUE(waitForOutcome());
