@@ -69,10 +69,10 @@ std::string list(const std::vector<std::string>& items)
     return out + "]";
 }
 
-const char signInForm[] =
-    "<form method='post' action='/TokenAPI/login.cfm'><input name='member'><input type='submit' value='Sign in'></form>";
+const char signInForm[] = "<form method='post' action='/TokenAPI/login.cfm'><input name='member'><input type='submit' "
+                          "value='Sign in'></form>";
 
-} // namespace
+}  // namespace
 
 TestCommunityServer::TestCommunityServer(bool tls) : mWeb(tls)
 {
@@ -224,8 +224,8 @@ std::string TestCommunityServer::assetJSON(const Asset& asset) const
     return "{\"ASSET_ID\":" + std::to_string(asset.id) + ",\"ASSET_NAME\":" + quote(asset.name) +
            ",\"ARTIST_ID\":" + asset.ownerId + ",\"IS_GALLERY_ASSET\":" + (asset.published ? "true" : "false") +
            ",\"CANONICAL_SEO_URL\":" + quote("/asset/" + std::to_string(asset.id)) + ",\"THUMBNAIL_FILE\":\"" +
-           thumbnail + "\",\"DESCRIPTION\":" + quote(asset.metadata) + ",\"ARTIST\":{\"ARTIST_NAME\":" +
-           quote(artist) + ",\"AVATAR\":\"\"},\"FAVORITED_BY\":" + list(favouredBy) +
+           thumbnail + "\",\"DESCRIPTION\":" + quote(asset.metadata) + ",\"ARTIST\":{\"ARTIST_NAME\":" + quote(artist) +
+           ",\"AVATAR\":\"\"},\"FAVORITED_BY\":" + list(favouredBy) +
            ",\"FAVORITE_COUNT\":" + std::to_string(asset.favouredBy.size()) +
            ",\"COMMENT_COUNT\":" + std::to_string(asset.comments.size()) + ",\"KEYWORDS\":\"\"}";
 }
@@ -497,4 +497,4 @@ Reply TestCommunityServer::follow(const Request& request)
     return json("{}");
 }
 
-} // namespace webtest
+}  // namespace webtest

@@ -97,7 +97,7 @@ private:
     Reply follow(const Request& request);
 
     mutable std::recursive_mutex mMutex;
-    std::map<std::string, Member> mMembers;  // by name
+    std::map<std::string, Member> mMembers;        // by name
     std::map<std::string, std::string> mSessions;  // session to member name
     std::set<std::string> mGuestSessions;
     std::map<int64_t, Asset> mAssets;
@@ -109,4 +109,4 @@ private:
     TestWebServer mWeb;
 };
 
-} // namespace webtest
+}  // namespace webtest

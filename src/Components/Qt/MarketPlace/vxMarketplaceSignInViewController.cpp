@@ -7,12 +7,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QShowEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -73,9 +73,10 @@ vxMarketplaceSignInViewController::vxMarketplaceSignInViewController(QWidget* pa
     centred->addWidget(sheet, 0, 0, Qt::AlignCenter);
 
     if (!uiWebEngineSandboxRuns()) {
-        mRefusal = new QLabel(text("The sign-in page cannot be shown here: web pages are shown only inside the web "
-                                   "engine's sandbox, which does not run for the superuser or when it is switched off."),
-                              sheet);
+        mRefusal =
+            new QLabel(text("The sign-in page cannot be shown here: web pages are shown only inside the web "
+                            "engine's sandbox, which does not run for the superuser or when it is switched off."),
+                       sheet);
         mRefusal->setWordWrap(true);
         mRefusal->setAlignment(Qt::AlignCenter);
         mRefusal->setMargin(24);

@@ -22,8 +22,8 @@ bool isValidName(const QString& name)
     if (name.isEmpty())
         return false;
     for (const QChar c : name) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                           c == u'_' || c == u'-';
+        const bool plain =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
         if (!plain)
             return false;
     }
@@ -63,8 +63,8 @@ std::optional<QString> readFile(const QString& name)
         return std::nullopt;
     }
     struct stat info {};
-    const bool private_ = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                          (info.st_mode & 077) == 0;
+    const bool private_ =
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
     if (!private_) {
         close(fd);
         qWarning("akKeyring: the secret file %s is not private to this user and is not read", path.constData());

@@ -84,8 +84,9 @@ TEST_F(akKeyringFileTest, FilesThatAreNotPrivateOrNotTextAreNotRead)
 TEST_F(akKeyringFileTest, SymbolicLinkIsNotFollowed)
 {
     plant("elsewhere", "s3cret", 0600);
-    ASSERT_EQ(symlink(secretFile("elsewhere").toLocal8Bit().constData(), secretFile("sessionID").toLocal8Bit().constData()),
-              0);
+    ASSERT_EQ(
+        symlink(secretFile("elsewhere").toLocal8Bit().constData(), secretFile("sessionID").toLocal8Bit().constData()),
+        0);
     EXPECT_EQ(akKeyring::read("sessionID"), std::nullopt);
 }
 

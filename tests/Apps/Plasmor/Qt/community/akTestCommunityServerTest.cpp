@@ -1,7 +1,7 @@
 // The community service's model, as the community client sees it: what the
 // other community tests rely on when they play the service with it.
-#include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "WebServer/akTestCommunityServer.h"
+#include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "WebServer/akTestWaitFor.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +76,7 @@ TEST_F(akTestCommunityServerTest, GuestsPageThroughThePublishedAssets)
     server.addAsset("bob", "hidden", false);
     server.addAsset("bob", "second");
     const int64_t third = server.addAsset("bob", "third");
-    const QVariant page = answer("assets", [&] {
-        client.getAssets({{"page_size", "2"}, {"page_num", "1"}});
-    });
+    const QVariant page = answer("assets", [&] { client.getAssets({{"page_size", "2"}, {"page_num", "1"}}); });
     EXPECT_EQ(vxMarketplace::totalAssetCountFromResults(page), 3);
     EXPECT_EQ(vxMarketplace::totalPageCountFromResults(page), 2);
     const QVariantList assets = vxMarketplace::assetsFromResults(page).toList();
@@ -123,7 +121,8 @@ TEST_F(akTestCommunityServerTest, AnUploadedFileIsPublishedAndDownloads)
 {
     server.addMember("alice");
     client.setSessionID(QString::fromStdString(server.openSession("alice")));
-    const QString host = vxMarketplace::uploadServerFromResults(answer("uploadServer", [&] { client.getUploadServer(); })).toString();
+    const QString host =
+        vxMarketplace::uploadServerFromResults(answer("uploadServer", [&] { client.getUploadServer(); })).toString();
     EXPECT_EQ(host.toStdString(), server.host());
     const QByteArray bytes("\x00\x01project\xff\r\n--end", 17);
     const qint64 file = answer("upload", [&] { client.uploadData(bytes, host); }).toLongLong();
@@ -136,8 +135,9 @@ TEST_F(akTestCommunityServerTest, AnUploadedFileIsPublishedAndDownloads)
     answer("addFile", [&] { client.sculptAddFile(file, asset); });
     answer("publish", [&] { client.sculptPublishAsset(asset, true); });
     EXPECT_TRUE(server.asset(asset).published);
-    const QString download =
-        vxMarketplace::downloadServerFromResults(answer("downloadServer", [&] { client.getDownloadServer(); })).toString();
+    const QString download = vxMarketplace::downloadServerFromResults(answer("downloadServer", [&] {
+                                 client.getDownloadServer();
+                             })).toString();
     EXPECT_EQ(answer("download", [&] { client.downloadFile(asset, file, download, false); }).toByteArray(), bytes);
 }
 
