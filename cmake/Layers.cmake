@@ -69,6 +69,8 @@ set(PLASMOR_LAYERS
   # Usage analytics and its consent, which the shell calls
   scpAnalytics
   scpAppShell
+  # The community's records and request objects
+  scpCommunity
   # The rooms' tabs and blades, then the rooms' panels, above the shell
   akQtBladeController
   # The hierarchy navigator that the rooms' panels share
