@@ -3,14 +3,13 @@
 
 #include "Apps/Plasmor/Qt/DashboardAsset.h"
 
-#include <QJsonArray>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
-class QJsonObject;
-
-/// Filled from the service's answers: first from the short form of an asset
+/// Filled from the service's answers (as the community client parses them): first from the short form of an asset
 /// page, later extended with the long form of a single-asset answer. Every
 /// field is absent until filled; a value of the wrong type counts as
 /// absent. The name, id and address keep the first value they get, so the
@@ -20,17 +19,17 @@ public:
     scpCloudAsset() : DashboardAsset(Cloud) {}
     /// The short form: the common fields, then "ARTIST_ID", "THUMBNAIL_FILE"
     /// (its backslashes turned into slashes) and "IS_MEMBER_FAVORITE".
-    explicit scpCloudAsset(const QJsonObject& assetInfo);
+    explicit scpCloudAsset(const QVariantMap& assetInfo);
 
     /// "ASSET_ID", "IS_GALLERY_ASSET" (only while the flag is off),
     /// "CANONICAL_SEO_URL" and "ASSET_NAME" (a number as its decimal text).
-    void assignCommonAssetProperties(const QJsonObject& info);
+    void assignCommonAssetProperties(const QVariantMap& info);
     /// The long form: the common fields, then the description, the public
     /// flag (always), the artist's "AVATAR" and "ARTIST_NAME", the date,
     /// the favourites and counts, the keywords, and the large thumbnail: the
     /// "LARGE" of the second "THUMBNAILS"/"THUMBNAIL" entry, or of the
     /// first when there is only one.
-    void extendAssetWithRichAssetInfo(const QJsonObject& info);
+    void extendAssetWithRichAssetInfo(const QVariantMap& info);
 
     const std::optional<QString>& name() const { return mName; }
     const std::optional<qint64>& assetId() const { return mAssetId; }
@@ -44,7 +43,7 @@ public:
     const std::optional<QString>& avatar() const { return mAvatar; }
     const std::optional<QString>& artistName() const { return mArtistName; }
     const std::optional<QString>& assetDate() const { return mAssetDate; }
-    const std::optional<QJsonArray>& favoritedByList() const { return mFavoritedByList; }
+    const std::optional<QVariantList>& favoritedByList() const { return mFavoritedByList; }
     const std::optional<qint64>& favoriteCount() const { return mFavoriteCount; }
     const std::optional<qint64>& commentCount() const { return mCommentCount; }
     const std::optional<QString>& keywords() const { return mKeywords; }
@@ -65,7 +64,7 @@ private:
     std::optional<QString> mAvatar;
     std::optional<QString> mArtistName;
     std::optional<QString> mAssetDate;
-    std::optional<QJsonArray> mFavoritedByList;
+    std::optional<QVariantList> mFavoritedByList;
     std::optional<qint64> mFavoriteCount;
     std::optional<qint64> mCommentCount;
     std::optional<QString> mKeywords;

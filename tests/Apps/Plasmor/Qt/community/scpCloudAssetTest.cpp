@@ -1,15 +1,15 @@
 #include "Apps/Plasmor/Qt/community/scpCloudAsset.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QJsonObject json(const char* text)
+/// As the community client hands answers on.
+QVariantMap json(const char* text)
 {
-    return QJsonDocument::fromJson(QByteArray(text)).object();
+    return QJsonDocument::fromJson(QByteArray(text)).toVariant().toMap();
 }
 
 }  // namespace
