@@ -233,13 +233,13 @@ TEST_F(UploadTest, APrivateUploadMakesEightRequestsAndNeverPublishes)
 }
 
 // A failure at any request ends the upload once, with failure and the alert,
-// and nothing more is asked of the service; so does an upload answer
-// without the file's id.
+// and nothing more is asked of the service; so does an upload or creation
+// answer without the id that the later steps name.
 TEST_F(UploadTest, AFailureAtAnyStepEndsTheUploadOnceWithTheAlert)
 {
     for (const bool withoutId : {false, true}) {
         for (int failing = 0; failing < 9; ++failing) {
-            if (withoutId && (failing < 1 || failing > 3))
+            if (withoutId && (failing < 1 || failing > 4))
                 continue;
             SCOPED_TRACE(testing::Message() << "request " << failing << (withoutId ? " without its id" : ""));
             server->clearRequests();
