@@ -37,8 +37,10 @@ Request recorded(const httplib::Request& in)
     for (const auto& [name, part] : in.files) {
         if (part.filename.empty())
             out.params.emplace(name, part.content);
-        else
+        else {
             out.files.emplace_back(name, part.filename);
+            out.fileContents.emplace(name, part.content);
+        }
     }
     return out;
 }
@@ -125,6 +127,17 @@ struct TestWebServer::State {
                                      });
             break;
         }
+        case Reply::Body::Chunked:
+            out.set_chunked_content_provider(contentType.c_str(),
+                                             [body = reply.body](size_t offset, httplib::DataSink& sink) {
+                                                 const size_t size = std::min<size_t>(4096, body.size() - offset);
+                                                 if (size > 0)
+                                                     sink.write(body.data() + offset, size);
+                                                 if (offset + size >= body.size())
+                                                     sink.done();
+                                                 return true;
+                                             });
+            break;
         case Reply::Body::Endless:
             out.set_chunked_content_provider(contentType.c_str(), [this](size_t, httplib::DataSink& sink) {
                 static const std::string chunk(16 * 1024, 'x');

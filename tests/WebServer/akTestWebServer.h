@@ -22,6 +22,8 @@ struct Request {
     std::string body;
     /// Multipart file parts: field name, file name.
     std::vector<std::pair<std::string, std::string>> files;
+    /// Their contents, by field name.
+    std::map<std::string, std::string> fileContents;
 };
 
 struct Reply {
@@ -32,7 +34,8 @@ struct Reply {
     int delayMs = 0;
     /// Whole: the body with its length. Cut: announces the body's length and
     /// closes after half of it. Endless: streams bytes until the client goes.
-    enum class Body { Whole, Cut, Endless } mode = Body::Whole;
+    /// Chunked: the body in chunks, its length never announced.
+    enum class Body { Whole, Cut, Endless, Chunked } mode = Body::Whole;
     /// Closes the connection without any answer.
     bool reset = false;
 };

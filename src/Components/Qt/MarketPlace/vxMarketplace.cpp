@@ -72,7 +72,7 @@ int codeForStatus(int status)
 bool isUTF8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 
@@ -1122,7 +1122,8 @@ void vxMarketplace::dropConnection()
     if (QNetworkReply* reply = mReply) {
         mReply = nullptr;
         reply->disconnect();
-        reply->abort();
+        if (reply->isRunning())
+            reply->abort();
         reply->deleteLater();
     }
     mBuffer.clear();
