@@ -319,20 +319,33 @@ TEST_F(UploadTest, ARequestCancelledFromOutsideEndsTheUploadWithFailure)
     EXPECT_FALSE(QFile::exists(copyPath()));
 }
 
-// A request started by a screen while the upload waits between steps keeps
-// the client; the upload ends rather than wait for good.
-TEST_F(UploadTest, ARequestOfAnotherOwnerBetweenStepsEndsTheUploadAndCompletesItself)
+// A request of another owner, running as the upload starts or started while
+// the upload waits between steps, keeps the client and completes to its
+// owner; the upload ends rather than take it over or wait for good.
+TEST_F(UploadTest, ARequestOfAnotherOwnerEndsTheUploadAndCompletesItself)
 {
     server->script("GET", "/API/v1/Member", {200, {}, R"({"MEMBERID": 9})", 200});
-    Report report;
     int userCompletions = 0;
-    report.atFirstStep = [&] {
+    const auto getUser = [&] {
         scpMarketplaceGetUser::getUserWithCompletion([&](const QVariant&, const scpMarketplaceRequest::Error& error) {
             userCompletions += error ? 0 : 1;
         })->start();
     };
-    const auto upload = run(true, report);
-    EXPECT_EQ(report.completions, std::vector<bool>{false});
-    ASSERT_TRUE(webtest::waitFor([&] { return userCompletions == 1; }));
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/API/v1/Server/upload", "/API/v1/Member"}));
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at the start" : "between steps");
+        server->clearRequests();
+        userCompletions = 0;
+        Report report;
+        if (atStart)
+            getUser();
+        else
+            report.atFirstStep = getUser;
+        const auto upload = run(true, report);
+        EXPECT_EQ(report.completions, std::vector<bool>{false});
+        ASSERT_TRUE(webtest::waitFor([&] { return userCompletions == 1; }));
+        const std::vector<std::string> expected =
+            atStart ? std::vector<std::string>{"/API/v1/Member"}
+                    : std::vector<std::string>{"/API/v1/Server/upload", "/API/v1/Member"};
+        EXPECT_EQ(paths(), expected);
+    }
 }
