@@ -92,8 +92,7 @@ private:
 /// with the whole reply.
 class scpMarketplacePutAssetComment : public scpMarketplaceReplyRequest {
 public:
-    static std::shared_ptr<scpMarketplacePutAssetComment> putAssetComment(const QString& comment,
-                                                                          Completion completion)
+    static std::shared_ptr<scpMarketplacePutAssetComment> putAssetComment(const QString& comment, Completion completion)
     {
         return std::make_shared<scpMarketplacePutAssetComment>(comment, std::move(completion));
     }

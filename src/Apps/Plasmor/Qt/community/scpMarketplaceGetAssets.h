@@ -8,9 +8,9 @@
 class scpMarketplaceGetAssets : public scpMarketplaceAssetPage {
 public:
     static std::shared_ptr<scpMarketplaceGetAssets> getAssetsOnPage(int page, const QVariantMap& options,
-                                                                     Completion completion);
+                                                                    Completion completion);
     static std::shared_ptr<scpMarketplaceGetAssets> getMemberAssetsOnPage(int page, const QVariantMap& options,
-                                                                           Completion completion);
+                                                                          Completion completion);
 
     scpMarketplaceGetAssets(int page, const QVariantMap& options, bool privateAssets, Completion completion)
         : scpMarketplaceAssetPage(page, options, std::move(completion)), mGetPrivateAssets(privateAssets)

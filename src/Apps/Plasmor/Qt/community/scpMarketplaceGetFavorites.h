@@ -6,7 +6,7 @@
 class scpMarketplaceGetFavorites : public scpMarketplaceAssetPage {
 public:
     static std::shared_ptr<scpMarketplaceGetFavorites> getMemberFavoritesOnPage(int page, const QVariantMap& options,
-                                                                                 Completion completion)
+                                                                                Completion completion)
     {
         return std::make_shared<scpMarketplaceGetFavorites>(page, options, std::move(completion));
     }

@@ -107,7 +107,7 @@ private:
 class scpMarketplaceRegisterDeviceForPush : public scpMarketplaceReplyRequest {
 public:
     static std::shared_ptr<scpMarketplaceRegisterDeviceForPush> registerDeviceForPushWithToken(const QString& token,
-                                                                                             Completion completion)
+                                                                                               Completion completion)
     {
         return std::make_shared<scpMarketplaceRegisterDeviceForPush>(token, std::move(completion));
     }

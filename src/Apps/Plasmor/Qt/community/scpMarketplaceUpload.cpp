@@ -192,19 +192,32 @@ void scpMarketplaceUpload::startStep()
         akDynamicDispatch::tryCallFunction(QStringLiteral("declareMemoryUsageToCache"), {8 * 1024 * 1024});
         client.uploadFile(mTmpFilename, mServer);
         break;
-    case UploadThumbnail: client.uploadData(pngOf(thumbnail), mServer); break;
-    case UploadThumbnailAlt: client.uploadData(pngOf(thumbnailAlt), mServer); break;
+    case UploadThumbnail:
+        client.uploadData(pngOf(thumbnail), mServer);
+        break;
+    case UploadThumbnailAlt:
+        client.uploadData(pngOf(thumbnailAlt), mServer);
+        break;
     case CreateAsset:
         if (scpAppDelegate* delegate = scpAppDelegate::appDelegate())
             delegate->updateAlertOverlayCancelAvailability(false);
         client.sculptCreateAssetWithMetadata(metadata());
         break;
-    case AddFile: client.sculptAddFile(mKpfFileID, mAssetID); break;
-    case AddThumbnail: client.sculptAddThumbnail(mThumbFileID, mAssetID, camera); break;
-    case AddThumbnailAlt: client.sculptAddThumbnailAlt(mThumbFileIDAlt, mAssetID, camera); break;
-    case PublishAsset: client.sculptPublishAsset(mAssetID, true); break;
+    case AddFile:
+        client.sculptAddFile(mKpfFileID, mAssetID);
+        break;
+    case AddThumbnail:
+        client.sculptAddThumbnail(mThumbFileID, mAssetID, camera);
+        break;
+    case AddThumbnailAlt:
+        client.sculptAddThumbnailAlt(mThumbFileIDAlt, mAssetID, camera);
+        break;
+    case PublishAsset:
+        client.sculptPublishAsset(mAssetID, true);
+        break;
     case GetServer:
-    case Done: break;
+    case Done:
+        break;
     }
 }
 

@@ -61,6 +61,7 @@ struct Row {
 const char* const answer = R"({"ASSET": {"ID": 7}, "ASSETS": {"ASSET": [{"ASSET_ID": 1}]}, "TOTAL_PAGE_COUNT": 4,
     "COMMENTINFO": [{"COMMENTID": 1}], "FOLLOWER": []})";
 
+// clang-format off
 std::vector<Row> rows()
 {
     using R = Row;
@@ -106,6 +107,7 @@ std::vector<Row> rows()
              scpMarketplacePutAssetComment::putAssetComment("a&b=c", o.reply())->start(); }, R::Reply, false},
     };
 }
+// clang-format on
 
 }  // namespace
 
@@ -143,11 +145,21 @@ TEST_F(CommunityTest, EachRequestCompletesOnceWithWhatItCarries)
             }
             EXPECT_FALSE(outcome.error);
             switch (row.gets) {
-            case Row::Nothing: EXPECT_FALSE(outcome.value.isValid()); break;
-            case Row::Reply: EXPECT_EQ(outcome.value, json(answer)); break;
-            case Row::Asset: EXPECT_EQ(outcome.value, json(R"({"ID": 7})")); break;
-            case Row::List: EXPECT_EQ(outcome.value, json(R"([{"ASSET_ID": 1}])")); break;
-            case Row::Roots: EXPECT_EQ(outcome.value, 1); break;
+            case Row::Nothing:
+                EXPECT_FALSE(outcome.value.isValid());
+                break;
+            case Row::Reply:
+                EXPECT_EQ(outcome.value, json(answer));
+                break;
+            case Row::Asset:
+                EXPECT_EQ(outcome.value, json(R"({"ID": 7})"));
+                break;
+            case Row::List:
+                EXPECT_EQ(outcome.value, json(R"([{"ASSET_ID": 1}])"));
+                break;
+            case Row::Roots:
+                EXPECT_EQ(outcome.value, 1);
+                break;
             }
             if (row.gets == Row::List || row.gets == Row::Roots) {
                 EXPECT_EQ(outcome.pageCount, 4);

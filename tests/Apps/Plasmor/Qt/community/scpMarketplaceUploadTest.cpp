@@ -1,5 +1,5 @@
-#include "Apps/Plasmor/Qt/community/scpMarketplaceGetUser.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceUpload.h"
+#include "Apps/Plasmor/Qt/community/scpMarketplaceGetUser.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -171,10 +171,15 @@ protected:
 
 namespace {
 
-const std::vector<std::string> publicPaths{
-    "/API/v1/Server/upload", "/v1/Upload",          "/v1/Upload",
-    "/v1/Upload",            "/Vorn/v1/CreateAsset", "/Vorn/v1/AddVornFile",
-    "/Vorn/v1/AddAssetThumbnail", "/Vorn/v1/AddAssetThumbnail", "/Vorn/v1/PublishAsset"};
+const std::vector<std::string> publicPaths{"/API/v1/Server/upload",
+                                           "/v1/Upload",
+                                           "/v1/Upload",
+                                           "/v1/Upload",
+                                           "/Vorn/v1/CreateAsset",
+                                           "/Vorn/v1/AddVornFile",
+                                           "/Vorn/v1/AddAssetThumbnail",
+                                           "/Vorn/v1/AddAssetThumbnail",
+                                           "/Vorn/v1/PublishAsset"};
 
 std::string param(const webtest::Request& request, const std::string& key)
 {
