@@ -6,12 +6,9 @@
 QString vxMarketplaceSculptMetadata::asJSONString() const
 {
     QJsonObject object{
-        {QStringLiteral("title"), title},
-        {QStringLiteral("description"), description},
-        {QStringLiteral("tags"), tags.join(QLatin1Char(','))},
-        {QStringLiteral("category"), categories.join(QLatin1Char(','))},
-        {QStringLiteral("software"), appName},
-        {QStringLiteral("version"), version},
+        {QStringLiteral("title"), title},          {QStringLiteral("description"), description},
+        {QStringLiteral("tags"), tags.join(u',')}, {QStringLiteral("category"), categories.join(u',')},
+        {QStringLiteral("software"), appName},     {QStringLiteral("version"), version},
     };
     if (!parentAssetId.isEmpty())
         object.insert(QStringLiteral("parentAssetId"), parentAssetId);

@@ -1,10 +1,11 @@
-// vxMarketplaceSculptMetadata, the metadata an upload sends when it creates
-// a community asset.
+// vxMarketplaceSculptMetadata, what an upload tells the community about the
+// asset it creates.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+/// A plain record; empty texts and lists stand for no value.
 struct vxMarketplaceSculptMetadata {
     QString title;
     QString description;
@@ -12,10 +13,11 @@ struct vxMarketplaceSculptMetadata {
     QStringList categories;
     QString appName;
     QString version;
-    /// Written only when not empty.
+    /// The community asset the project was derived from; empty for none.
     QString parentAssetId;
 
-    /// One compact JSON object whose members are all texts; the lists are
-    /// joined with ",".
+    /// One compact JSON object of strings: "title", "description", "tags"
+    /// and "category" (each list joined with ","), "software", "version",
+    /// and "parentAssetId" only when there is one.
     QString asJSONString() const;
 };
