@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSslCertificate>
@@ -111,6 +112,10 @@ TEST_F(scpMarketplaceSignInTest, ARejectedStoredSessionIsForgottenEverywhereAndT
     vxMarketplaceSignInViewController* page = shownPage();
     EXPECT_EQ(page->parentWidget(), &presenter);
     EXPECT_TRUE(page->isVisible());
+    // Without the web engine's sandbox no remote page is shown, and the
+    // member is told why.
+    EXPECT_EQ(page->webView() == nullptr, !uiWebEngineSandboxRuns());
+    EXPECT_EQ(page->refusal() && page->refusal()->isVisible(), !uiWebEngineSandboxRuns());
     page->cancelButton()->click();
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(outcomes, std::vector<bool>{false});
