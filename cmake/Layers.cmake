@@ -51,11 +51,13 @@ set(PLASMOR_LAYERS
   # then the application's own; the start-up that calls them all
   akSkeletonUI akImplicitUI akSculptUI akAppModule akUIStartup
   # Platform layer; the bridges between the engine and the screens last
-  akPlatformImage akPlatformText akPlatformBridge
+  akPlatformImage akPlatformText akPlatformBridge akPlatformKeyring
   # The window: the GL view and its touches
   akPlatformWindow
   # The screens' generic components
   akQtUtilities akQtOverlayView
+  # The community service's web client
+  akQtMarketPlace
   # The application shell: its generic part, then the application's own
   uiShell
   # The news page, on the web engine
@@ -69,6 +71,8 @@ set(PLASMOR_LAYERS
   # Usage analytics and its consent, which the shell calls
   scpAnalytics
   scpAppShell
+  # The community's records and request objects
+  scpCommunity
   # The rooms' tabs and blades, then the rooms' panels, above the shell
   akQtBladeController
   # The hierarchy navigator that the rooms' panels share

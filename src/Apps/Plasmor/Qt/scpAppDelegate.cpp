@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -103,12 +104,30 @@ scpAppDelegate::CommunityConfiguration scpAppDelegate::communityConfiguration() 
     configuration.plasticDomain = value("communityAPIDomain", "api.community.plasmor.app");
     configuration.uploadDomain = value("communityUploadDomain", "upload.community.plasmor.app");
     configuration.affiliateCode = value("affiliateCode", "PLSM19");
-    configuration.appId = QStringLiteral("19");
+    configuration.appId = value("communityAppId", "19");
+    configuration.staging = settings.value(QStringLiteral("communityStaging"), false).toBool();
+    configuration.stagingCookieValue = value("communityStagingCookie", "r4tq8bxn");
+    configuration.caBundle = value("communityCABundle", "");
+    configuration.answerLimit = settings.value(QStringLiteral("communityAnswerLimit"), 64 * 1024 * 1024).toLongLong();
+    configuration.timeout = settings.value(QStringLiteral("communityTimeout"), 30000).toInt();
+    configuration.transferLimit = settings.value(QStringLiteral("communityTransferLimit"), 600000).toInt();
     return configuration;
 }
 
 void scpAppDelegate::prepareMarketplace(const std::function<void()>& ready)
 {
+    const CommunityConfiguration configuration = communityConfiguration();
+    vxMarketplace& marketplace = vxMarketplace::sharedInstance();
+    marketplace.setDomain(configuration.domain);
+    marketplace.setPlasticDomain(configuration.plasticDomain);
+    marketplace.setUploadDomain(configuration.uploadDomain);
+    marketplace.setStaging(configuration.staging);
+    marketplace.setStagingCookieValue(configuration.stagingCookieValue);
+    marketplace.setAffiliateCode(configuration.affiliateCode);
+    marketplace.setAppId(configuration.appId);
+    marketplace.setCABundle(configuration.caBundle);
+    marketplace.setAnswerLimit(configuration.answerLimit);
+    marketplace.setTimeouts(configuration.timeout, configuration.transferLimit);
     if (ready)
         ready();
 }

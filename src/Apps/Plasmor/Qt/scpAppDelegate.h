@@ -64,17 +64,25 @@ public:
 
     /// The community service's hosts and the application's identity towards
     /// it, from the settings file (keys "communityDomain",
-    /// "communityAPIDomain", "communityUploadDomain", "affiliateCode"), each
-    /// with its deployment's default.
+    /// "communityAPIDomain", "communityUploadDomain", "affiliateCode",
+    /// "communityAppId", "communityStaging", "communityStagingCookie"), and
+    /// the transport's trust and limits ("communityCABundle": a PEM file,
+    /// empty for the system's authorities; "communityAnswerLimit" in bytes;
+    /// "communityTimeout" and "communityTransferLimit" in milliseconds of
+    /// silence and of a whole exchange), each with its deployment's default.
     struct CommunityConfiguration {
         QString domain, plasticDomain, uploadDomain;
         bool staging = false;
+        QString stagingCookieValue;
         QString affiliateCode, appId;
+        QString caBundle;
+        qint64 answerLimit = 0;
+        int timeout = 0, transferLimit = 0;
     };
     CommunityConfiguration communityConfiguration() const;
 
-    /// Runs `ready` (may be empty) once the community's requests may start.
-    /// No member signs in on this build, so that is at once.
+    /// Configures the community client from `communityConfiguration()`, then
+    /// runs `ready` (may be empty): the community's requests may start.
     void prepareMarketplace(const std::function<void()>& ready);
     /// Pixels per inch of the viewport: 132 points per inch on a tablet, 163
     /// on a phone, times the screen's scale, truncated. The application is

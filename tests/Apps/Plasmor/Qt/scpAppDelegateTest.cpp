@@ -7,6 +7,7 @@
 #include "Components/Qt/BladeController/BladeControllerManager.h"
 #include "Components/Qt/BladeController/TabButton.h"
 #include "Components/Qt/BladeController/TabHandlesViewController.h"
+#include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 
 #include <QBuffer>
@@ -163,6 +164,24 @@ TEST_F(LaunchSettingsTest, TheVersionTitleAndTheCommunitysConfiguration)
     configuration = delegate->communityConfiguration();
     EXPECT_EQ(configuration.affiliateCode, QStringLiteral("AB12CD"));
     EXPECT_EQ(configuration.uploadDomain, QStringLiteral("up.example.org"));
+
+    // The launch hands the settings to the community client.
+    delegate->userDefaults().setValue(QStringLiteral("communityStaging"), true);
+    delegate->userDefaults().setValue(QStringLiteral("communityCABundle"), QStringLiteral("/etc/test-ca.pem"));
+    delegate->userDefaults().setValue(QStringLiteral("communityAnswerLimit"), 1000);
+    int ready = 0;
+    delegate->prepareMarketplace([&] { ++ready; });
+    EXPECT_EQ(ready, 1);
+    const vxMarketplace& marketplace = vxMarketplace::sharedInstance();
+    EXPECT_EQ(marketplace.domain(), configuration.domain);
+    EXPECT_EQ(marketplace.plasticDomain(), configuration.plasticDomain);
+    EXPECT_EQ(marketplace.uploadDomain(), QStringLiteral("up.example.org"));
+    EXPECT_EQ(marketplace.affiliateCode(), QStringLiteral("AB12CD"));
+    EXPECT_EQ(marketplace.appId(), QStringLiteral("19"));
+    EXPECT_TRUE(marketplace.staging());
+    EXPECT_EQ(marketplace.stagingCookieValue(), QStringLiteral("r4tq8bxn"));
+    EXPECT_EQ(marketplace.caBundle(), QStringLiteral("/etc/test-ca.pem"));
+    EXPECT_EQ(marketplace.answerLimit(), 1000);
 }
 
 // A web server on this machine: each path answers as the table says.

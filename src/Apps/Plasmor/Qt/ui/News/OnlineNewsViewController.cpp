@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
 
 #include "Components/Qt/Utilities/uiViewFade.h"
+#include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QHBoxLayout>
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
-
-#include <unistd.h>
 
 namespace {
 
@@ -85,12 +84,9 @@ OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter) : QWidget
     updateControls();
 }
 
-// The engine's sandbox does not start for the superuser, and the
-// environment can switch it off.
 bool OnlineNewsViewController::sandboxRuns()
 {
-    return geteuid() != 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
-           !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+    return uiWebEngineSandboxRuns();
 }
 
 OnlineNewsViewController* OnlineNewsViewController::present(QWidget& presenter, const QUrl& contentURL,

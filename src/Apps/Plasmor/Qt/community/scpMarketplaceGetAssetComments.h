@@ -1,0 +1,62 @@
+// scpMarketplaceGetAssetComments, one page of an asset's comments as a tree.
+#pragma once
+
+#include "Apps/Plasmor/Qt/community/scpMarketplaceRequest.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+/// One comment and the replies to it, in the order of the page.
+struct scpCommentNode {
+    QList<std::shared_ptr<scpCommentNode>> children;
+    /// Compared as text.
+    QString commentId;
+    QString authorId;
+    QString authorImage;
+    QString authorName;
+    QString body;
+    /// As the service sent it; only ever shown as text.
+    QVariant timeStamp;
+
+    QString description() const;
+};
+
+using scpCommentNodes = QList<std::shared_ptr<scpCommentNode>>;
+
+/// Asks for page `page` (from 1) of 20 comments, newest first. The
+/// completion runs inside the client's callback with the page's comments as
+/// a tree: the records of "COMMENTINFO" without "INREPLYTO" are the roots in
+/// the page's order (entries that are no records are skipped); a reply goes last under the first comment before it in
+/// the page (depth first) whose id its "INREPLYTO" names, and is left out
+/// when the page holds no such comment. With it the answer's
+/// "TOTAL_PAGE_COUNT" (0 when absent); on failure no nodes, 0 and the error.
+class scpMarketplaceGetAssetComments : public scpMarketplaceRequest {
+public:
+    using Completion = std::function<void(const scpCommentNodes& roots, qint64 pageCount, const Error& error)>;
+
+    static std::shared_ptr<scpMarketplaceGetAssetComments> getAssetCommentsWithAssetId(qint64 assetId, int page,
+                                                                                       Completion completion)
+    {
+        return std::make_shared<scpMarketplaceGetAssetComments>(assetId, page, std::move(completion));
+    }
+
+    /// `completion` must be set.
+    scpMarketplaceGetAssetComments(qint64 assetId, int page, Completion completion);
+
+    const QVariantMap& options() const { return mOptions; }
+    /// With a fresh guest session, or with the member's.
+    void startAsGuest(bool asGuest);
+
+    /// The tree of one answer's "COMMENTINFO".
+    static scpCommentNodes commentTree(const QVariant& answer);
+
+private:
+    void didGetAssetComments(vxMarketplace&, const QVariant& answer) override;
+    void getAssetCommentsFailed(vxMarketplace&, const vxMarketplaceError& error) override { fail(error); }
+    void fail(const vxMarketplaceError& error) override;
+
+    qint64 mAssetId;
+    QVariantMap mOptions;
+    Completion mCompletion;
+};

@@ -1,0 +1,1172 @@
+#include "Components/Qt/MarketPlace/vxMarketplace.h"
+
+#include "Components/Qt/Utilities/uiNetworkAccess.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <cmath>
+
+namespace {
+
+using Query = QList<QPair<QString, QString>>;
+
+const QByteArray boundary = QByteArrayLiteral("0xKhTmLbOuNdArY");
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// A dictionary's text value: texts and numbers; anything else reads as absent.
+QVariant textValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value;
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return value.toString();
+    default:
+        return {};
+    }
+}
+
+QVariant member(const QVariant& map, const char* key)
+{
+    if (map.typeId() != QMetaType::QVariantMap)
+        return {};
+    return map.toMap().value(QLatin1String(key));
+}
+
+qint64 integerMember(const QVariant& map, const char* key)
+{
+    bool ok = false;
+    const qint64 value = textValue(member(map, key)).toString().toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+int codeForStatus(int status)
+{
+    switch (status) {
+    case 401:
+        return vxMarketplaceError::SessionRejected;
+    case 400:
+        return vxMarketplaceError::BadRequest;
+    case 404:
+        return vxMarketplaceError::NotFound;
+    case 500:
+        return vxMarketplaceError::ServerFailure;
+    default:
+        return vxMarketplaceError::Other;
+    }
+}
+
+bool isUTF8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+using Failure = void (vxMarketplaceDelegate::*)(vxMarketplace&, const vxMarketplaceError&);
+using WithAnswer = void (vxMarketplaceDelegate::*)(vxMarketplace&, const QVariant&);
+using Plain = void (vxMarketplaceDelegate::*)(vxMarketplace&);
+
+// The callbacks of each kind, by its number; kinds whose success carries
+// something other than the answer are told in sendSuccess.
+struct Callbacks {
+    Failure failed;
+    WithAnswer withAnswer = nullptr;
+    Plain plain = nullptr;
+};
+using D = vxMarketplaceDelegate;
+const Callbacks callbacks[] = {
+    {nullptr},
+    {&D::getUserFailed, &D::didGetUser},
+    {&D::signOutFailed, nullptr, &D::marketplaceDidSignOut},
+    {&D::getAssetFailed, &D::didGetAsset},
+    {&D::putAssetCommentFailed, &D::didPutAssetComment},
+    {&D::getAssetCommentsFailed, &D::didGetAssetComments},
+    {&D::getAssetsFailed, &D::didGetAssets},
+    {&D::getMemberAssetsFailed, &D::didGetMemberAssets},
+    {&D::getMemberFavoritesFailed, &D::didGetMemberFavorites},
+    {&D::getCategoriesFailed, &D::didGetCategories},
+    {&D::flagAssetFailed, nullptr, &D::marketplaceDidFlagAsset},
+    {&D::likeAssetFailed, nullptr, &D::marketplaceDidLikeAsset},
+    {&D::unlikeAssetFailed, nullptr, &D::marketplaceDidUnlikeAsset},
+    {&D::getUploadServerFailed, &D::didGetUploadServer},
+    {&D::uploadFileFailed},
+    {&D::getDownloadServerFailed, &D::didGetDownloadServer},
+    {&D::downloadFileFailed},
+    {&D::registerDeviceForPushFailed, &D::registerDeviceForPush},
+    {&D::keltoGetPhotoListFailed, &D::keltoDidGetPhotoList},
+    {&D::keltoGetPhotoScenesFailed, &D::keltoDidGetPhotoScenes},
+    {&D::keltoCreateAssetFailed, &D::keltoDidCreateAsset},
+    {&D::keltoPublishAssetFailed, nullptr, &D::marketplaceKeltoDidPublishAsset},
+    {&D::keltoDeleteAssetFailed, nullptr, &D::marketplaceKeltoDidDeleteAsset},
+    {&D::keltoUpdateMetadataFailed, nullptr, &D::marketplaceKeltoDidUpdateMetadata},
+    {&D::sculptCreateAssetFailed},
+    {&D::sculptDescribeAssetFailed},
+    {&D::sculptDeleteAssetFailed, nullptr, &D::marketplaceSculptDidDeleteAsset},
+    {&D::sculptPublishAssetFailed, nullptr, &D::marketplaceSculptDidPublishAsset},
+    {&D::sculptUnpublishAssetFailed},
+    {&D::sculptAddFileFailed, &D::sculptDidAddFile},
+    {&D::sculptAddThumbnailFailed, &D::sculptDidAddThumbnail},
+    {&D::sculptAddThumbnailAltFailed, &D::sculptDidAddThumbnailAlt},
+    {&D::sculptGetFileFailed, &D::sculptDidGetFile},
+    {&D::sculptGetThumbnailFailed, &D::sculptDidGetThumbnail},
+    {&D::sculptGetFollowingFailed, &D::sculptDidGetFollowing},
+    {&D::sculptGetFollowersFailed, &D::sculptDidGetFollowers},
+    {&D::sculptDidGetActivityStreamFailed, &D::sculptDidGetActivityStream},
+    {&D::followMemberFailed, &D::didFollowMember},
+    {&D::unfollowMemberFailed, &D::didUnfollowMember},
+    {&D::planUploadFilesFailed},
+    {&D::planProcessUploadFailed},
+    {&D::planCreateProjectFailed},
+};
+constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
+
+// Kinds whose bodies are files rather than JSON.
+bool bodyIsRaw(unsigned kind)
+{
+    return kind == 16 || kind == 39;
+}
+
+}  // namespace
+
+struct vxMarketplace::Outgoing {
+    QString host, path;
+    Query query;
+    QByteArray method = QByteArrayLiteral("GET");
+    bool xSession = true;
+    bool stagingCookie = false;
+    QByteArray body;
+};
+
+vxMarketplace& vxMarketplace::sharedInstance()
+{
+    static vxMarketplace* client = new vxMarketplace;
+    return *client;
+}
+
+vxMarketplace::vxMarketplace() = default;
+
+vxMarketplace::~vxMarketplace()
+{
+    dropConnection();
+}
+
+void vxMarketplace::setTimeouts(int silence, int whole)
+{
+    mSilenceLimit = silence;
+    mWholeLimit = whole;
+    if (mNetwork) {
+        mNetwork->setTransferTimeout(silence);
+        mNetwork->setTransferLimit(whole);
+    }
+}
+
+uiNetworkClient& vxMarketplace::network()
+{
+    if (!mNetwork) {
+        // No disk cache: answers carry sessions.
+        mNetwork = std::make_unique<uiNetworkClient>();
+        mNetwork->setTransferTimeout(mSilenceLimit);
+        mNetwork->setTransferLimit(mWholeLimit);
+    }
+    return *mNetwork;
+}
+
+// ---------------------------------------------------------------- the kinds
+
+void vxMarketplace::getUser()
+{
+    if (startRequest(1))
+        send(false);
+}
+
+void vxMarketplace::signOut()
+{
+    if (startRequest(2))
+        send(false);
+}
+
+void vxMarketplace::getAsset(qint64 assetID, bool asGuest)
+{
+    if (!startRequest(3))
+        return;
+    mParameters.assetID = assetID;
+    send(asGuest);
+}
+
+void vxMarketplace::putAssetComment(const QString& comment)
+{
+    if (!startRequest(4))
+        return;
+    mParameters.comment = comment;
+    send(false);
+}
+
+void vxMarketplace::getAssetComments(qint64 assetID, bool asGuest, const QVariantMap& options)
+{
+    if (!startRequest(5))
+        return;
+    mParameters.assetID = assetID;
+    mParameters.getCommentsDescriptor = options;
+    send(asGuest);
+}
+
+void vxMarketplace::getAssets(const QVariantMap& options)
+{
+    if (!startRequest(6))
+        return;
+    mParameters.getAssetsDescriptor = options;
+    send(mSessionID.isEmpty());
+}
+
+void vxMarketplace::getMemberAssets(const QVariantMap& options)
+{
+    if (!startRequest(7))
+        return;
+    mParameters.getAssetsDescriptor = options;
+    send(false);
+}
+
+void vxMarketplace::getMemberFavorites(const QVariantMap& options)
+{
+    if (!startRequest(8))
+        return;
+    mParameters.getFavoritesDescriptor = options;
+    send(false);
+}
+
+void vxMarketplace::getCategories(const QString& mediaTypeID)
+{
+    if (!startRequest(9))
+        return;
+    mParameters.categoryMediaTypeID = mediaTypeID;
+    send(true);
+}
+
+void vxMarketplace::flagAsset(qint64 assetID)
+{
+    if (!startRequest(10))
+        return;
+    mParameters.assetID = assetID;
+    send(false);
+}
+
+void vxMarketplace::likeAsset(qint64 assetID)
+{
+    if (!startRequest(11))
+        return;
+    mParameters.assetID = assetID;
+    send(false);
+}
+
+void vxMarketplace::unlikeAsset(qint64 assetID)
+{
+    if (!startRequest(12))
+        return;
+    mParameters.assetID = assetID;
+    send(false);
+}
+
+void vxMarketplace::getUploadServer()
+{
+    if (startRequest(13))
+        send(false);
+}
+
+void vxMarketplace::uploadFile(const QString& path, const QString& server)
+{
+    if (!startRequest(14))
+        return;
+    QFile file(path);
+    mParameters.filename = path;
+    mParameters.uploadServer = server;
+    mParameters.data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    send(false);
+}
+
+void vxMarketplace::uploadData(const QByteArray& data, const QString& server)
+{
+    if (!startRequest(14))
+        return;
+    mParameters.filename = QStringLiteral("data");
+    mParameters.uploadServer = server;
+    mParameters.data = data;
+    send(false);
+}
+
+void vxMarketplace::getDownloadServer()
+{
+    if (startRequest(15))
+        send(true);
+}
+
+void vxMarketplace::downloadFile(qint64 assetID, qint64 fileID, const QString& server, bool asGuest)
+{
+    if (!startRequest(16))
+        return;
+    mParameters.assetID = assetID;
+    mParameters.fileID = fileID;
+    mParameters.downloadServer = server;
+    send(asGuest);
+}
+
+void vxMarketplace::registerDeviceForPush(const QString& token)
+{
+    if (!startRequest(17))
+        return;
+    mPushToken = token;
+    send(mSessionID.isEmpty());
+}
+
+void vxMarketplace::keltoGetPhotoList(qint64 assetID)
+{
+    if (!startRequest(18))
+        return;
+    mParameters.assetID = assetID;
+    send(true);
+}
+
+void vxMarketplace::keltoGetPhotoScenes(qint64 assetID, bool asGuest)
+{
+    if (!startRequest(19))
+        return;
+    mParameters.assetID = assetID;
+    send(asGuest);
+}
+
+void vxMarketplace::keltoCreateAsset(const QVariantMap& metadata)
+{
+    if (!startRequest(20))
+        return;
+    mParameters.metadataDictionary = metadata;
+    send(false);
+}
+
+void vxMarketplace::keltoPublishAsset(qint64 assetID, bool toGallery)
+{
+    if (!startRequest(21))
+        return;
+    mParameters.assetID = assetID;
+    mParameters.publishToGallery = toGallery;
+    send(false);
+}
+
+void vxMarketplace::keltoDeleteAsset(qint64 assetID)
+{
+    if (!startRequest(22))
+        return;
+    mParameters.assetID = assetID;
+    send(false);
+}
+
+void vxMarketplace::keltoUpdateMetadata(qint64 assetID, const QVariantMap& metadata)
+{
+    if (!startRequest(23))
+        return;
+    mParameters.assetID = assetID;
+    mParameters.metadataDictionary = metadata;
+    send(false);
+}
+
+void vxMarketplace::sculptCreateAssetWithMetadata(const vxMarketplaceSculptMetadata& metadata)
+{
+    if (!startRequest(24))
+        return;
+    mParameters.metadata = metadata.asJSONString();
+    send(false);
+}
+
+void vxMarketplace::sculptDescribeAsset(qint64 assetID, const vxMarketplaceSculptMetadata& metadata)
+{
+    if (!startRequest(25))
+        return;
+    mParameters.assetID = assetID;
+    mParameters.metadata = metadata.asJSONString();
+    send(false);
+}
+
+void vxMarketplace::sculptDeleteAsset(qint64 assetID)
+{
+    if (!startRequest(26))
+        return;
+    mParameters.assetID = assetID;
+    send(false);
+}
+
+void vxMarketplace::sculptPublishAsset(qint64 assetID, bool toGallery)
+{
+    if (!startRequest(toGallery ? 27 : 28))
+        return;
+    mParameters.assetID = assetID;
+    send(false);
+}
+
+void vxMarketplace::sculptAddFile(qint64 fileID, qint64 assetID)
+{
+    if (!startRequest(29))
+        return;
+    mParameters.fileID = fileID;
+    mParameters.assetID = assetID;
+    send(false);
+}
+
+void vxMarketplace::sculptAddThumbnail(qint64 fileID, qint64 assetID, const QString& camera)
+{
+    if (!startRequest(30))
+        return;
+    mParameters.fileID = fileID;
+    mParameters.assetID = assetID;
+    mParameters.camera = camera;
+    send(false);
+}
+
+void vxMarketplace::sculptAddThumbnailAlt(qint64 fileID, qint64 assetID, const QString& camera)
+{
+    if (!startRequest(31))
+        return;
+    mParameters.fileID = fileID;
+    mParameters.assetID = assetID;
+    mParameters.camera = camera;
+    send(false);
+}
+
+void vxMarketplace::sculptGetFileFromAsset(qint64 assetID)
+{
+    if (!startRequest(32))
+        return;
+    mParameters.assetID = assetID;
+    send(true);
+}
+
+void vxMarketplace::sculptGetThumbnailFromAsset(qint64 assetID)
+{
+    if (!startRequest(33))
+        return;
+    mParameters.assetID = assetID;
+    send(true);
+}
+
+void vxMarketplace::getMemberFollowing()
+{
+    if (startRequest(34))
+        send(false);
+}
+
+void vxMarketplace::getMemberFollowers()
+{
+    if (startRequest(35))
+        send(false);
+}
+
+void vxMarketplace::getMemberActivityStreamWithLimit(int limit)
+{
+    if (!startRequest(36))
+        return;
+    mParameters.activityStreamLimit = limit;
+    send(false);
+}
+
+void vxMarketplace::sculptGetNotifications()
+{
+    if (startRequest(36))
+        send(false);
+}
+
+void vxMarketplace::followMember(qint64 memberID, bool start)
+{
+    if (!startRequest(start ? 37 : 38))
+        return;
+    mParameters.memberFollowUnfollowId = memberID;
+    send(false);
+}
+
+void vxMarketplace::planUploadFiles(const QStringList& paths, const QString& server)
+{
+    if (!startRequest(39))
+        return;
+    mParameters.filenames = paths;
+    mParameters.uploadServer = server;
+    send(false);
+}
+
+void vxMarketplace::planProcessUpload(const QString& uploadID, const QString& server)
+{
+    if (!startRequest(40))
+        return;
+    mParameters.uploadID = uploadID;
+    mParameters.uploadServer = server;
+    send(false);
+}
+
+void vxMarketplace::planCreateProject(const QString& fileItemIDs)
+{
+    if (!startRequest(41))
+        return;
+    mParameters.filename = fileItemIDs;
+    send(false);
+}
+
+// ------------------------------------------------------------- addresses
+
+vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
+{
+    const Parameters& p = mParameters;
+    Outgoing out;
+    out.host = mDomain;
+    auto assetPieces = [&](const char* path, std::initializer_list<QPair<QString, QString>> extra = {}) {
+        out.host = mPlasticDomain;
+        out.path = QLatin1String(path);
+        out.query = {{QStringLiteral("assetId"), number(p.assetID)}};
+        out.query += Query(extra);
+        out.query += {{QStringLiteral("session"), session}, {QStringLiteral("afc"), mAffiliateCode}};
+    };
+    auto options = [&](const QVariantMap& dictionary) {
+        for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it)
+            out.query.append({it.key(), it.value().toString()});
+    };
+    auto metadata = [&] {
+        if (!p.metadata.isNull())
+            out.query.append({QStringLiteral("metadata"), p.metadata});
+        if (p.metadataDictionary) {
+            QJsonDocument json = QJsonDocument::fromVariant(*p.metadataDictionary);
+            if (!json.isNull())
+                out.query.append({QStringLiteral("metadata"), QString::fromUtf8(json.toJson(QJsonDocument::Compact))});
+        }
+    };
+    const QString asset = number(p.assetID);
+    switch (mRequest) {
+    case 1:
+        out.path = QStringLiteral("API/v1/Member");
+        break;
+    case 2:
+        out.method = "DELETE";
+        out.path = QStringLiteral("API/v1/Session");
+        break;
+    case 3:
+        out.path = QStringLiteral("API/v1/Asset/") + asset;
+        break;
+    case 4:
+        out.method = "PUT";
+        out.path = QStringLiteral("API/v1/Asset/") + asset;
+        out.query = {{QStringLiteral("comment"), p.comment}};
+        break;
+    case 5:
+        out.path = QStringLiteral("API/v1/Asset/%1/Comments").arg(asset);
+        options(p.getCommentsDescriptor);
+        break;
+    case 6:
+        out.path = QStringLiteral("API/v1/Search");
+        options(p.getAssetsDescriptor);
+        break;
+    case 7:
+        out.path = QStringLiteral("API/v1/Member/Assets");
+        options(p.getAssetsDescriptor);
+        break;
+    case 8:
+        out.path = QStringLiteral("API/v1/Member/Favorites");
+        options(p.getFavoritesDescriptor);
+        break;
+    case 9:
+        out.path = QStringLiteral("API/v1/Search");
+        out.query = {{QStringLiteral("media_type_id"), p.categoryMediaTypeID}};
+        break;
+    case 10:
+    case 11:
+    case 12:
+        out.method = "PUT";
+        out.path = QStringLiteral("API/v1/Asset/") + asset;
+        if (mRequest == 10)
+            out.query = {{QStringLiteral("flag"), QStringLiteral("true")}};
+        else
+            out.query = {
+                {QStringLiteral("favorite"), mRequest == 11 ? QStringLiteral("true") : QStringLiteral("false")}};
+        break;
+    case 13:
+        out.path = QStringLiteral("API/v1/Server/upload");
+        out.stagingCookie = true;
+        break;
+    case 14:
+        out.method = "POST";
+        out.host = p.uploadServer;
+        out.path = QStringLiteral("v1/Upload");
+        out.query = {{QStringLiteral("session"), session}};
+        out.stagingCookie = true;
+        out.body = dataForPOSTWithDictionary({{QFileInfo(p.filename).fileName(), p.data}}, boundary);
+        break;
+    case 15:
+        out.path = QStringLiteral("API/v1/Server/download");
+        out.stagingCookie = true;
+        break;
+    case 16:
+        out.host = p.downloadServer;
+        out.path = QStringLiteral("Download/");
+        out.query = {{QStringLiteral("id"), asset + QLatin1Char('_') + number(p.fileID)}};
+        out.stagingCookie = true;
+        break;
+    case 17:
+        out.method = "PUT";
+        out.path = QStringLiteral("API/v1/Device/");
+        out.query = {{QStringLiteral("appId"), mAppId},
+                     {QStringLiteral("deviceId"), mPushToken},
+                     {QStringLiteral("deviceType"), QStringLiteral("2")},
+                     {QStringLiteral("messageVersion"), QStringLiteral("V1")}};
+        break;
+    case 18:
+    case 19:
+        out.host = mPlasticDomain;
+        out.path = mRequest == 18 ? QStringLiteral("Kelto/v1/GetKeltoPhotoList")
+                                  : QStringLiteral("Kelto/v1/GetPhotoScenesForAsset");
+        out.query = {{QStringLiteral("afc"), mAffiliateCode},
+                     {QStringLiteral("session"), session},
+                     {QStringLiteral("assetId"), asset}};
+        out.xSession = false;
+        break;
+    case 20:
+        out.method = "POST";
+        out.host = mPlasticDomain;
+        out.path = QStringLiteral("Kelto/v1/CreateAsset");
+        out.query = {{QStringLiteral("afc"), mAffiliateCode},
+                     {QStringLiteral("type"), QStringLiteral("mobile")},
+                     {QStringLiteral("session"), session}};
+        metadata();
+        out.xSession = false;
+        break;
+    case 21:
+        out.host = mPlasticDomain;
+        out.path = QStringLiteral("Kelto/v1/PublishAsset");
+        out.query = {
+            {QStringLiteral("afc"), mAffiliateCode},
+            {QStringLiteral("session"), session},
+            {QStringLiteral("assetId"), asset},
+            {QStringLiteral("gallery"), p.publishToGallery ? QStringLiteral("true") : QStringLiteral("false")}};
+        out.xSession = false;
+        break;
+    case 22:
+    case 23:
+        assetPieces(mRequest == 22 ? "Kelto/v1/DeleteAsset" : "Kelto/v1/UpdateAssetMetadata");
+        if (mRequest == 23) {
+            out.method = "POST";
+            metadata();
+        }
+        out.xSession = false;
+        break;
+    case 24:
+        out.host = mPlasticDomain;
+        out.path = QStringLiteral("Vorn/v1/CreateAsset");
+        out.query = {{QStringLiteral("type"), QStringLiteral("mobile")},
+                     {QStringLiteral("session"), session},
+                     {QStringLiteral("afc"), mAffiliateCode}};
+        metadata();
+        break;
+    case 25:
+        assetPieces("Vorn/v1/UpdateAssetMetadata");
+        metadata();
+        break;
+    case 26:
+        assetPieces("Vorn/v1/DeleteAsset");
+        break;
+    case 27:
+    case 28: {
+        const QString shown = mRequest == 27 ? QStringLiteral("true") : QStringLiteral("false");
+        assetPieces("Vorn/v1/PublishAsset", {{QStringLiteral("gallery"), shown}, {QStringLiteral("publish"), shown}});
+        break;
+    }
+    case 29:
+        assetPieces("Vorn/v1/AddVornFile", {{QStringLiteral("fileItemId"), number(p.fileID)}});
+        out.query.append({QStringLiteral("ModelToCentimeters"), QStringLiteral("-1")});
+        break;
+    case 30:
+    case 31:
+        assetPieces("Vorn/v1/AddAssetThumbnail",
+                    {{QStringLiteral("fileItemId"), number(p.fileID)}, {QStringLiteral("thumbnailData"), p.camera}});
+        out.query.append({QStringLiteral("ModelToCentimeters"), QStringLiteral("-1")});
+        break;
+    case 32:
+        assetPieces("Vorn/v1/GetVornFile");
+        break;
+    case 33:
+        assetPieces("Vorn/v1/GetAssetThumbnail");
+        break;
+    case 34:
+    case 35:
+        out.path =
+            mRequest == 34 ? QStringLiteral("API/v1/Member/Following") : QStringLiteral("API/v1/Member/Followers");
+        out.query = {{QStringLiteral("id"), mUserID}, {QStringLiteral("page_size"), QStringLiteral("9999")}};
+        break;
+    case 36:
+        out.path = QStringLiteral("API/v1/Member/UserActivityStreamByType");
+        out.query = {{QStringLiteral("limit"), QString::number(p.activityStreamLimit)},
+                     {QStringLiteral("activitytype"), QStringLiteral("LIKE,FOLLOW,COMMENT,FEATURE")},
+                     {QStringLiteral("media_type_id"), QStringLiteral("35")}};
+        break;
+    case 37:
+    case 38:
+        out.method = "PUT";
+        out.path = QStringLiteral("API/v1/Member/Follow");
+        out.query = {{QStringLiteral("id"), number(p.memberFollowUnfollowId)},
+                     {QStringLiteral("start"), mRequest == 37 ? QStringLiteral("true") : QStringLiteral("false")}};
+        break;
+    case 39: {
+        out.method = "POST";
+        out.host = p.uploadServer;
+        out.path = QStringLiteral("Upload/index.php");
+        out.stagingCookie = true;
+        vxMarketplaceFormFields files;
+        for (const QString& path : p.filenames)
+            files.append({QFileInfo(path).fileName(), QUrl::fromLocalFile(path)});
+        out.body = dataForPOSTWithDictionary(files, boundary);
+        break;
+    }
+    case 40:
+        out.path = QStringLiteral("TokenAPI/index.cfm");
+        out.query = {{QStringLiteral("package"), QStringLiteral("FileSystemR2")},
+                     {QStringLiteral("op"), QStringLiteral("Upload")},
+                     {QStringLiteral("afc"), mAffiliateCode},
+                     {QStringLiteral("session"), mSessionID},
+                     {QStringLiteral("format"), QStringLiteral("json")},
+                     {QStringLiteral("notification"), QStringLiteral("''")},
+                     {QStringLiteral("tag"), QStringLiteral("''")},
+                     {QStringLiteral("filesystemid"), QStringLiteral("0")},
+                     {QStringLiteral("uploadid"), p.uploadID},
+                     {QStringLiteral("uploadserver"), p.uploadServer}};
+        break;
+    case 41: {
+        const int extra = std::max<int>(0, int(p.filenames.size()) - 1);
+        out.path = QStringLiteral("TokenAPI/index.cfm");
+        out.query = {
+            {QStringLiteral("package"), QStringLiteral("Wendlo")},
+            {QStringLiteral("op"), QStringLiteral("CreateProject")},
+            {QStringLiteral("project_type"), QStringLiteral("2D")},
+            {QStringLiteral("description"), QStringLiteral("Wendlo Intro Plans")},
+            {QStringLiteral("format"), QStringLiteral("json")},
+            {QStringLiteral("istfileitemids"), p.filename},
+            {QStringLiteral("name"), QStringLiteral("WendloIntro-") +
+                                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss"))},
+            {QStringLiteral("istquantities"), QStringLiteral("1") + QStringLiteral(",1").repeated(extra)},
+            {QStringLiteral("istmaterialids"), QStringLiteral("220") + QStringLiteral(",220").repeated(extra)},
+            {QStringLiteral("session"), session},
+            {QStringLiteral("afc"), mAffiliateCode}};
+        break;
+    }
+    }
+    return out;
+}
+
+QString vxMarketplace::urlEncodeValue(const QString& value)
+{
+    QByteArray encoded = QUrl::toPercentEncoding(value, QByteArray(), QByteArrayLiteral(" "));
+    // The service reads a blank in a value as "+", the way forms send it.
+    encoded.replace("%20", "+");
+    return QString::fromLatin1(encoded);
+}
+
+namespace {
+
+QUrl address(const QString& host, const QString& path, const Query& query)
+{
+    QString text = QStringLiteral("https://%1/%2").arg(host, path);
+    for (qsizetype i = 0; i < query.size(); ++i)
+        text += (i ? QLatin1Char('&') : QLatin1Char('?')) + vxMarketplace::urlEncodeValue(query[i].first) +
+                QLatin1Char('=') + vxMarketplace::urlEncodeValue(query[i].second);
+    return QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
+}
+
+}  // namespace
+
+QString vxMarketplace::getSignInURL() const
+{
+    Query query{{QStringLiteral("afc"), mAffiliateCode}, {QStringLiteral("display"), QStringLiteral("mobile")}};
+    if (!mRelativeCssPath.isEmpty())
+        query.append({QStringLiteral("relative_css_path"), mRelativeCssPath});
+    if (mSecure)
+        query.append({QStringLiteral("secure"), QStringLiteral("1")});
+    return QString::fromLatin1(address(mDomain, QStringLiteral("TokenAPI/login.cfm"), query).toEncoded());
+}
+
+bool vxMarketplace::parseURLForSessionID(const QString& text)
+{
+    // Only the service's own page may hand over a session.
+    const QUrl url(text, QUrl::StrictMode);
+    const QUrl site(QStringLiteral("https://%1/").arg(mDomain));
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host() != site.host() ||
+        url.port(443) != site.port(443))
+        return false;
+    const QUrlQuery query(url);
+    const QString session = query.queryItemValue(QStringLiteral("Session"), QUrl::FullyDecoded);
+    if (session.isEmpty())
+        return false;
+    mSessionID = session;
+    if (!mSecure)
+        return true;
+    const QString secureSession = query.queryItemValue(QStringLiteral("SecureSession"), QUrl::FullyDecoded);
+    if (secureSession.isEmpty())
+        return false;
+    mSecureSessionID = secureSession;
+    return true;
+}
+
+QString vxMarketplace::getThumbnailServer() const
+{
+    return QStringLiteral("https://%1/Preview/").arg(mDomain);
+}
+
+// ----------------------------------------------------------- answers
+
+QVariant vxMarketplace::assetsFromResults(const QVariant& results)
+{
+    const QVariant list = member(member(results, "ASSETS"), "ASSET");
+    return list.typeId() == QMetaType::QVariantList ? list : QVariant();
+}
+
+QVariant vxMarketplace::assetFromResults(const QVariant& results)
+{
+    const QVariant asset = member(results, "ASSET");
+    return asset.typeId() == QMetaType::QVariantMap ? asset : QVariant();
+}
+
+qint64 vxMarketplace::totalAssetCountFromResults(const QVariant& results)
+{
+    return integerMember(results, "TOTAL_RESULT_COUNT");
+}
+
+qint64 vxMarketplace::totalPageCountFromResults(const QVariant& results)
+{
+    return integerMember(results, "TOTAL_PAGE_COUNT");
+}
+
+qint64 vxMarketplace::currentAssetPage(const QVariant& results)
+{
+    return integerMember(results, "CURRENT_PAGE");
+}
+
+QVariant vxMarketplace::categoriesFromResults(const QVariant& results)
+{
+    return member(member(results, "SUMMARY"), "CATEGORIES");
+}
+
+QVariant vxMarketplace::filesFromResults(const QVariant& results)
+{
+    if (results.typeId() != QMetaType::QVariantList || results.toList().isEmpty())
+        return {};
+    return member(results.toList().first(), "files");
+}
+
+QVariant vxMarketplace::uploadServerFromResults(const QVariant& results)
+{
+    return textValue(member(results, "UPLOAD"));
+}
+
+QVariant vxMarketplace::downloadServerFromResults(const QVariant& results)
+{
+    return textValue(member(results, "DOWNLOAD"));
+}
+
+QVariant vxMarketplace::answerFromBody(const QByteArray& body)
+{
+    // Qt's reader refuses deep nesting itself, with an error.
+    const QJsonDocument json = QJsonDocument::fromJson(isUTF8(body) ? body : QString::fromLatin1(body).toUtf8());
+    return json.isNull() ? QVariant() : json.toVariant();
+}
+
+QByteArray vxMarketplace::dataForPOSTWithDictionary(const vxMarketplaceFormFields& fields, const QByteArray& boundary)
+{
+    QByteArray body;
+    for (const auto& [key, value] : fields) {
+        body += "--" + boundary + "\r\n";
+        const QByteArray name = key.toUtf8();
+        auto filePart = [&](const QByteArray& filename, const QByteArray& content) {
+            body += "Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" + filename + "\"\r\n";
+            body += "Content-Type: application/octet-stream\r\n\r\n";
+            body += content;
+        };
+        if (value.typeId() == QMetaType::QString) {
+            body += "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
+            body += value.toString().toUtf8();
+        } else if (value.typeId() == QMetaType::QUrl && value.toUrl().isLocalFile()) {
+            QFile file(value.toUrl().toLocalFile());
+            filePart(QFileInfo(file).fileName().toUtf8(),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        } else if (value.typeId() == QMetaType::QByteArray)
+            filePart(name, value.toByteArray());
+        body += "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
+
+// ------------------------------------------------------------- transport
+
+bool vxMarketplace::startRequest(unsigned kind)
+{
+    if (mRequest != 0)
+        return false;
+    mRequest = kind;
+    ++mSerial;
+    if (auto delegate = mDelegate)
+        delegate->marketplaceDidStartRequest(*this);
+    return true;
+}
+
+void vxMarketplace::send(bool asGuest)
+{
+    // The delegate may have cancelled in marketplaceDidStartRequest, and
+    // started another request that is on its way already.
+    if (!mRequest || mReply)
+        return;
+    if (asGuest)
+        getGuestSession();
+    else
+        sendRequest(mSessionID);
+}
+
+void vxMarketplace::getGuestSession()
+{
+    mGettingGuestSession = true;
+    setUpConnection(address(mDomain, QStringLiteral("API/v1/Session"), {}), "GET", {}, {});
+}
+
+void vxMarketplace::sendRequest(const QString& session)
+{
+    const Outgoing out = outgoing(session);
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (out.xSession)
+        headers.append({"X-Session", session.toUtf8()});
+    if (out.stagingCookie && mStaging)
+        headers.append({"Cookie", "SITECHALLENGE=" + mStagingCookieValue.toUtf8()});
+    if (mRequest == 14 || mRequest == 39)
+        headers.append({"Content-Type", "multipart/form-data; boundary=" + boundary});
+    setUpConnection(address(out.host, out.path, out.query), out.method, headers, out.body);
+}
+
+void vxMarketplace::setUpConnection(const QUrl& url, const QByteArray& method,
+                                    const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& body)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("X-AFC", mAffiliateCode.toUtf8());
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    // Every status but 200 is the service's answer, a redirect too.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (!mCABundle.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslCertificate::fromPath(mCABundle, QSsl::Pem));
+        request.setSslConfiguration(tls);
+    }
+    mBuffer.clear();
+    mContentLength = 0;
+    mHeadersSeen = false;
+    QNetworkReply* reply = network().sendCustomRequest(request, method, body);
+    mReply = reply;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { acceptHeaders(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { replyBytesArrived(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { replyFinished(); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
+        if ((mRequest == 14 || mRequest == 39) && total > 0 && !mGettingGuestSession)
+            if (auto delegate = mDelegate)
+                delegate->uploadProgress(*this, int(float(sent) / float(total) * 100.0f));
+    });
+}
+
+bool vxMarketplace::acceptHeaders()
+{
+    if (mHeadersSeen)
+        return true;
+    const QVariant status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return true;
+    mHeadersSeen = true;
+    if (status.toInt() != 200) {
+        failAndFinish(codeForStatus(status.toInt()));
+        return false;
+    }
+    mContentLength = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    mBuffer.clear();
+    if (mContentLength > mAnswerLimit) {
+        failAndFinish(vxMarketplaceError::ConnectionFailed);
+        return false;
+    }
+    return true;
+}
+
+void vxMarketplace::replyBytesArrived()
+{
+    if (!acceptHeaders())
+        return;
+    mBuffer += mReply->readAll();
+    if (mBuffer.size() > mAnswerLimit) {
+        failAndFinish(vxMarketplaceError::ConnectionFailed);
+        return;
+    }
+    if (mContentLength >= 1)
+        if (auto delegate = mDelegate)
+            delegate->downloadProgress(*this, int(std::ceil(float(mBuffer.size()) / float(mContentLength) * 100.0f)));
+}
+
+void vxMarketplace::replyFinished()
+{
+    if (!acceptHeaders())
+        return;
+    if (mReply->error() != QNetworkReply::NoError) {
+        failAndFinish(vxMarketplaceError::ConnectionFailed);
+        return;
+    }
+    mBuffer += mReply->readAll();
+    if (mBuffer.size() > mAnswerLimit) {
+        failAndFinish(vxMarketplaceError::ConnectionFailed);
+        return;
+    }
+    complete();
+}
+
+void vxMarketplace::complete()
+{
+    const QByteArray body = std::exchange(mBuffer, {});
+    dropConnection();
+    if (mGettingGuestSession) {
+        mGettingGuestSession = false;
+        mGuestSessionID = textValue(member(answerFromBody(body), "SESSION")).toString();
+        sendRequest(mGuestSessionID);
+        return;
+    }
+    const quint64 serial = mSerial;
+    sendSuccess(body);
+    if (serial == mSerial && mRequest)
+        finishRequest();
+}
+
+void vxMarketplace::sendSuccess(const QByteArray& body)
+{
+    const unsigned kind = mRequest;
+    const QVariant answer = bodyIsRaw(kind) ? QVariant() : answerFromBody(body);
+    auto delegate = mDelegate;
+    switch (kind) {
+    case 1:
+        mUser = textValue(member(answer, "MEMBERNAME")).toString();
+        mUserID = textValue(member(answer, "MEMBERID")).toString();
+        break;
+    case 2:
+        mSessionID.clear();
+        mUser.clear();
+        mUserID.clear();
+        break;
+    case 14:
+        mParameters.data.clear();
+        break;
+    case 16:
+        // A text answer is the service's error page, never a project file.
+        if (isUTF8(body)) {
+            sendError(vxMarketplaceError::SessionRejected);
+            return;
+        }
+        break;
+    }
+    if (!delegate)
+        return;
+    switch (kind) {
+    case 14:
+        delegate->didUploadFile(*this, member(answer, "FILEITEMIDS"));
+        return;
+    case 16:
+        delegate->didDownloadFile(*this, body);
+        return;
+    case 24:
+        delegate->sculptDidCreateAsset(*this, member(answer, "ASSETID"));
+        return;
+    case 39: {
+        const QString text = QString::fromUtf8(body);
+        const qsizetype start = text.indexOf(QLatin1String("UploadID="));
+        if (start >= 0) {
+            const qsizetype from = start + 9;
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+            delegate->planDidUploadFiles(*this, text.mid(from, end < 0 ? -1 : end - from));
+        }
+        return;
+    }
+    case 40:
+        delegate->planDidProcessUpload(*this, member(member(answer, "FILESYSTEMR2_UPLOAD_REPLY"), "ISTFILEITEMIDS"));
+        return;
+    case 41:
+        delegate->planDidCreateProject(
+            *this, member(member(member(answer, "WENDLO_CREATEPROJECT_REPLY"), "PROJECT"), "PROJECT_ID"));
+        return;
+    }
+    if (kind <= kindCount && callbacks[kind].withAnswer)
+        (delegate.get()->*callbacks[kind].withAnswer)(*this, answer);
+    else if (kind <= kindCount && callbacks[kind].plain)
+        (delegate.get()->*callbacks[kind].plain)(*this);
+}
+
+void vxMarketplace::sendError(int code)
+{
+    const unsigned kind = mRequest;
+    if (kind == 2) {
+        mSessionID.clear();
+        mUser.clear();
+        mUserID.clear();
+    } else if (kind == 14)
+        mParameters.data.clear();
+    if (auto delegate = mDelegate; delegate && kind >= 1 && kind <= kindCount)
+        (delegate.get()->*callbacks[kind].failed)(*this, vxMarketplaceError{code});
+}
+
+void vxMarketplace::failAndFinish(int code)
+{
+    dropConnection();
+    // A failed guest-session fetch fails the kind waiting for it.
+    if (mGettingGuestSession) {
+        mGettingGuestSession = false;
+        mGuestSessionID.clear();
+    }
+    const quint64 serial = mSerial;
+    sendError(code);
+    if (serial == mSerial && mRequest)
+        finishRequest();
+}
+
+void vxMarketplace::dropConnection()
+{
+    if (QNetworkReply* reply = mReply) {
+        mReply = nullptr;
+        reply->disconnect();
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+    mBuffer.clear();
+}
+
+void vxMarketplace::cancelRequest()
+{
+    if (!mRequest)
+        return;
+    dropConnection();
+    mGettingGuestSession = false;
+    finishRequest();
+}
+
+void vxMarketplace::finishRequest()
+{
+    mRequest = 0;
+    if (auto delegate = mDelegate)
+        delegate->marketplaceDidFinishRequest(*this);
+}

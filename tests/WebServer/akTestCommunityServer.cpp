@@ -1,0 +1,500 @@
+#include "WebServer/akTestCommunityServer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace webtest {
+
+namespace {
+
+std::string quote(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+Reply json(const std::string& body, int status = 200)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+Reply html(const std::string& body)
+{
+    Reply reply;
+    reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    reply.body = "<!DOCTYPE html><html><head><title>Community</title></head><body>" + body + "</body></html>";
+    return reply;
+}
+
+Reply unauthorised()
+{
+    return json("{}", 401);
+}
+
+std::string param(const Request& request, const std::string& key, const std::string& otherwise = "")
+{
+    const auto found = request.params.find(key);
+    return found == request.params.end() ? otherwise : found->second;
+}
+
+int64_t number(const std::string& text)
+{
+    try {
+        return std::stoll(text);
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::string list(const std::vector<std::string>& items)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + items[i];
+    return out + "]";
+}
+
+const char signInForm[] = "<form method='post' action='/TokenAPI/login.cfm'><input name='member'><input type='submit' "
+                          "value='Sign in'></form>";
+
+}  // namespace
+
+TestCommunityServer::TestCommunityServer(bool tls) : mWeb(tls)
+{
+    route("GET", "/TokenAPI/login.cfm", [this](const Request& r) { return signInPage(r); });
+    route("POST", "/TokenAPI/login.cfm", [this](const Request& r) { return signInSubmitted(r); });
+    route("GET", "/TokenAPI/welcome.cfm", [](const Request&) { return html("<p>Signed in</p>"); });
+    route("GET", "/API/v1/Session", [this](const Request& r) { return getGuestSession(r); });
+    route("DELETE", "/API/v1/Session", [this](const Request& r) { return signOut(r); });
+    route("GET", "/API/v1/Member", [this](const Request& r) { return getUser(r); });
+    route("GET", "/API/v1/Search", [this](const Request& r) { return search(r); });
+    route("GET", "/API/v1/Member/Assets", [this](const Request& r) { return memberAssets(r); });
+    route("GET", "/API/v1/Member/Favorites", [this](const Request& r) { return memberFavourites(r); });
+    route("GET", "/API/v1/Server/upload", [this](const Request& r) { return server("UPLOAD", r); });
+    route("GET", "/API/v1/Server/download", [this](const Request& r) { return server("DOWNLOAD", r); });
+    route("POST", "/v1/Upload", [this](const Request& r) { return upload(r); });
+    route("GET", "/Download/", [this](const Request& r) { return download(r); });
+    route("PUT", "/API/v1/Device/", [this](const Request& r) { return registerDevice(r); });
+    route("GET", "/Vorn/v1/CreateAsset", [this](const Request& r) { return createAsset(r); });
+    for (const char* command : {"UpdateAssetMetadata", "DeleteAsset", "PublishAsset", "AddVornFile",
+                                "AddAssetThumbnail", "GetVornFile", "GetAssetThumbnail"})
+        route("GET", std::string("/Vorn/v1/") + command,
+              [this, command](const Request& r) { return assetCommand(r, command); });
+    route("GET", "/API/v1/Member/Following", [this](const Request& r) { return follows(r, false); });
+    route("GET", "/API/v1/Member/Followers", [this](const Request& r) { return follows(r, true); });
+    route("GET", "/API/v1/Member/UserActivityStreamByType", [this](const Request& r) { return activity(r); });
+    route("PUT", "/API/v1/Member/Follow", [this](const Request& r) { return follow(r); });
+}
+
+// Every route first gives way to a failure the test asked for.
+void TestCommunityServer::route(const std::string& method, const std::string& path, Handler handler)
+{
+    mWeb.handle(method, path, [this, method, path, handler](const Request& request) {
+        {
+            std::lock_guard lock(mMutex);
+            const auto failure = mFailures.find({method, path});
+            if (failure != mFailures.end()) {
+                const int status = failure->second;
+                mFailures.erase(failure);
+                return json("{}", status);
+            }
+        }
+        std::lock_guard lock(mMutex);
+        return handler(request);
+    });
+}
+
+void TestCommunityServer::routeAsset(int64_t id)
+{
+    const std::string path = "/API/v1/Asset/" + std::to_string(id);
+    route("GET", path, [this, id](const Request& r) { return getAsset(id, r); });
+    route("PUT", path, [this, id](const Request& r) { return putAsset(id, r); });
+    route("GET", path + "/Comments", [this, id](const Request& r) { return getComments(id, r); });
+}
+
+std::string TestCommunityServer::addMember(const std::string& name)
+{
+    std::lock_guard lock(mMutex);
+    Member& member = mMembers[name];
+    member.id = std::to_string(++mNextId);
+    member.name = name;
+    return member.id;
+}
+
+std::string TestCommunityServer::openSession(const std::string& memberName)
+{
+    std::lock_guard lock(mMutex);
+    const std::string session = "S" + std::to_string(++mNextId) + "-" + memberName;
+    mSessions[session] = memberName;
+    return session;
+}
+
+bool TestCommunityServer::hasSession(const std::string& session) const
+{
+    std::lock_guard lock(mMutex);
+    return mSessions.count(session) != 0;
+}
+
+int64_t TestCommunityServer::addAsset(const std::string& memberName, const std::string& name, bool published)
+{
+    std::lock_guard lock(mMutex);
+    Asset asset;
+    asset.id = ++mNextId;
+    asset.name = name;
+    asset.ownerId = mMembers.at(memberName).id;
+    asset.published = published;
+    const int64_t file = ++mNextId;
+    mFiles[file] = "project bytes \x01\x02\xff of " + name;
+    asset.files.push_back(file);
+    mAssets[asset.id] = asset;
+    routeAsset(asset.id);
+    return asset.id;
+}
+
+TestCommunityServer::Asset TestCommunityServer::asset(int64_t id) const
+{
+    std::lock_guard lock(mMutex);
+    const auto found = mAssets.find(id);
+    return found == mAssets.end() ? Asset{} : found->second;
+}
+
+std::string TestCommunityServer::file(int64_t fileItemId) const
+{
+    std::lock_guard lock(mMutex);
+    const auto found = mFiles.find(fileItemId);
+    return found == mFiles.end() ? std::string() : found->second;
+}
+
+void TestCommunityServer::failNext(const std::string& method, const std::string& path, int status)
+{
+    std::lock_guard lock(mMutex);
+    mFailures[{method, path}] = status;
+}
+
+void TestCommunityServer::setFinalAddressSecureOnly(bool on)
+{
+    std::lock_guard lock(mMutex);
+    mSecureOnly = on;
+}
+
+const TestCommunityServer::Member* TestCommunityServer::member(const Request& request) const
+{
+    std::string session;
+    if (const auto header = request.headers.find("X-Session"); header != request.headers.end())
+        session = header->second;
+    else
+        session = param(request, "session");
+    const auto found = mSessions.find(session);
+    return found == mSessions.end() ? nullptr : &mMembers.at(found->second);
+}
+
+bool TestCommunityServer::knownSession(const Request& request) const
+{
+    const auto header = request.headers.find("X-Session");
+    return member(request) || (header != request.headers.end() && mGuestSessions.count(header->second));
+}
+
+// The short form of the lists and the long form of one asset in one record:
+// readers take what their form names.
+std::string TestCommunityServer::assetJSON(const Asset& asset) const
+{
+    std::string artist;
+    for (const auto& [name, member] : mMembers)
+        if (member.id == asset.ownerId)
+            artist = name;
+    std::vector<std::string> favouredBy;
+    for (const std::string& name : asset.favouredBy)
+        favouredBy.push_back(quote(name));
+    const std::string thumbnail = "Preview\\\\" + std::to_string(asset.id) + "\\\\thumb_256.png";
+    return "{\"ASSET_ID\":" + std::to_string(asset.id) + ",\"ASSET_NAME\":" + quote(asset.name) +
+           ",\"ARTIST_ID\":" + asset.ownerId + ",\"IS_GALLERY_ASSET\":" + (asset.published ? "true" : "false") +
+           ",\"CANONICAL_SEO_URL\":" + quote("/asset/" + std::to_string(asset.id)) + ",\"THUMBNAIL_FILE\":\"" +
+           thumbnail + "\",\"DESCRIPTION\":" + quote(asset.metadata) + ",\"ARTIST\":{\"ARTIST_NAME\":" + quote(artist) +
+           ",\"AVATAR\":\"\"},\"FAVORITED_BY\":" + list(favouredBy) +
+           ",\"FAVORITE_COUNT\":" + std::to_string(asset.favouredBy.size()) +
+           ",\"COMMENT_COUNT\":" + std::to_string(asset.comments.size()) + ",\"KEYWORDS\":\"\"}";
+}
+
+// Pages of "page_size" assets (52 unless asked), counted from 1.
+Reply TestCommunityServer::page(const Request& request, const std::vector<const Asset*>& assets) const
+{
+    const int64_t size = std::max<int64_t>(1, number(param(request, "page_size", "52")));
+    const int64_t current = std::max<int64_t>(1, number(param(request, "page_num", "1")));
+    const int64_t total = static_cast<int64_t>(assets.size());
+    std::vector<std::string> records;
+    for (int64_t i = (current - 1) * size; i < total && i < current * size; ++i)
+        records.push_back(assetJSON(*assets[i]));
+    return json("{\"ASSETS\":{\"ASSET\":" + list(records) + "},\"TOTAL_RESULT_COUNT\":" + std::to_string(total) +
+                ",\"TOTAL_PAGE_COUNT\":" + std::to_string((total + size - 1) / size) +
+                ",\"CURRENT_PAGE\":" + std::to_string(current) +
+                ",\"SUMMARY\":{\"CATEGORIES\":[{\"NAME\":\"vorn\",\"COUNT\":" + std::to_string(total) + "}]}}");
+}
+
+Reply TestCommunityServer::signInPage(const Request&)
+{
+    return html(signInForm);
+}
+
+// A known member goes on to the final address, which carries the session.
+Reply TestCommunityServer::signInSubmitted(const Request& request)
+{
+    const std::string name = param(request, "member");
+    if (!mMembers.count(name))
+        return html("<p>Unknown member</p>" + std::string(signInForm));
+    const std::string session = openSession(name);
+    Reply reply;
+    reply.status = 302;
+    const std::string query = mSecureOnly ? "?SecureSession=secure-" + session + "&from=login"
+                                          : "?from=login&Session=" + session + "&SecureSession=secure-" + session;
+    reply.headers = {{"Location", "/TokenAPI/welcome.cfm" + query}};
+    return reply;
+}
+
+Reply TestCommunityServer::getGuestSession(const Request&)
+{
+    const std::string session = "G" + std::to_string(++mNextId);
+    mGuestSessions.insert(session);
+    return json("{\"SESSION\":" + quote(session) + "}");
+}
+
+Reply TestCommunityServer::getUser(const Request& request)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    return json("{\"MEMBERNAME\":" + quote(who->name) + ",\"MEMBERID\":" + who->id + "}");
+}
+
+Reply TestCommunityServer::signOut(const Request& request)
+{
+    const auto header = request.headers.find("X-Session");
+    if (header == request.headers.end() || !mSessions.erase(header->second))
+        return unauthorised();
+    return json("{}");
+}
+
+Reply TestCommunityServer::getAsset(int64_t id, const Request& request)
+{
+    if (!knownSession(request))
+        return unauthorised();
+    return json("{\"ASSET\":" + assetJSON(mAssets.at(id)) + "}");
+}
+
+// Comments, flags and favourites all go to the asset's address.
+Reply TestCommunityServer::putAsset(int64_t id, const Request& request)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    Asset& asset = mAssets.at(id);
+    if (request.params.count("comment")) {
+        asset.comments.push_back({who->id, param(request, "comment")});
+        mActivity.push_back("COMMENT");
+    } else if (param(request, "flag") == "true") {
+        asset.flagged = true;
+    } else if (param(request, "favorite") == "true") {
+        asset.favouredBy.insert(who->name);
+        mActivity.push_back("LIKE");
+    } else if (param(request, "favorite") == "false") {
+        asset.favouredBy.erase(who->name);
+    } else {
+        return json("{}", 400);
+    }
+    return json("{}");
+}
+
+Reply TestCommunityServer::getComments(int64_t id, const Request& request)
+{
+    if (!knownSession(request))
+        return unauthorised();
+    std::vector<std::string> comments;
+    const Asset& asset = mAssets.at(id);
+    for (size_t i = 0; i < asset.comments.size(); ++i)
+        comments.push_back("{\"COMMENTID\":" + std::to_string(i + 1) + ",\"AUTHORID\":" + asset.comments[i].authorId +
+                           ",\"AUTHORNAME\":\"\",\"AUTHORIMAGE\":\"\",\"INREPLYTO\":0,\"BODY\":" +
+                           quote(asset.comments[i].body) + ",\"TIMESTAMP\":\"2026-01-01 12:00:00\"}");
+    return json("{\"COMMENTINFO\":" + list(comments) + ",\"TOTAL_PAGE_COUNT\":1}");
+}
+
+// Published assets whose name holds the keyword, newest first.
+Reply TestCommunityServer::search(const Request& request)
+{
+    if (!knownSession(request))
+        return unauthorised();
+    const std::string keyword = param(request, "keyword");
+    std::vector<const Asset*> found;
+    for (auto it = mAssets.rbegin(); it != mAssets.rend(); ++it)
+        if (it->second.published && it->second.name.find(keyword) != std::string::npos)
+            found.push_back(&it->second);
+    return page(request, found);
+}
+
+Reply TestCommunityServer::memberAssets(const Request& request)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    std::vector<const Asset*> own;
+    for (auto it = mAssets.rbegin(); it != mAssets.rend(); ++it)
+        if (it->second.ownerId == who->id)
+            own.push_back(&it->second);
+    return page(request, own);
+}
+
+Reply TestCommunityServer::memberFavourites(const Request& request)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    std::vector<const Asset*> favoured;
+    for (auto it = mAssets.rbegin(); it != mAssets.rend(); ++it)
+        if (it->second.favouredBy.count(who->name))
+            favoured.push_back(&it->second);
+    return page(request, favoured);
+}
+
+Reply TestCommunityServer::server(const char* key, const Request& request)
+{
+    if (!knownSession(request))
+        return unauthorised();
+    return json(std::string("{\"") + key + "\":" + quote(mWeb.host()) + "}");
+}
+
+// One multipart file part becomes a new file item.
+Reply TestCommunityServer::upload(const Request& request)
+{
+    if (!member(request))
+        return unauthorised();
+    if (request.fileContents.empty())
+        return json("{}", 400);
+    const int64_t id = ++mNextId;
+    mFiles[id] = request.fileContents.begin()->second;
+    return json("{\"FILEITEMIDS\":" + std::to_string(id) + "}");
+}
+
+// "?id=ASSET_FILE": the file's bytes, or a text error page.
+Reply TestCommunityServer::download(const Request& request)
+{
+    const std::string id = param(request, "id");
+    const size_t cut = id.find('_');
+    const auto asset = mAssets.find(number(id.substr(0, cut)));
+    const int64_t fileId = cut == std::string::npos ? 0 : number(id.substr(cut + 1));
+    if (!knownSession(request) || asset == mAssets.end() || !mFiles.count(fileId))
+        return html("<p>No such file</p>");
+    Reply reply;
+    reply.headers = {{"Content-Type", "application/octet-stream"}};
+    reply.body = mFiles.at(fileId);
+    return reply;
+}
+
+Reply TestCommunityServer::registerDevice(const Request& request)
+{
+    if (!knownSession(request) || param(request, "deviceId").empty())
+        return json("{}", 400);
+    return json("{\"REGISTERED\":true}");
+}
+
+Reply TestCommunityServer::createAsset(const Request& request)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    Asset asset;
+    asset.id = ++mNextId;
+    asset.ownerId = who->id;
+    asset.metadata = param(request, "metadata");
+    asset.name = "Untitled";
+    mAssets[asset.id] = asset;
+    routeAsset(asset.id);
+    return json("{\"ASSETID\":" + std::to_string(asset.id) + "}");
+}
+
+// The asset service's commands on one of the member's assets.
+Reply TestCommunityServer::assetCommand(const Request& request, const std::string& command)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    const auto found = mAssets.find(number(param(request, "assetId")));
+    if (found == mAssets.end())
+        return json("{}", 404);
+    Asset& asset = found->second;
+    const bool reading = command == "GetVornFile" || command == "GetAssetThumbnail";
+    if (!reading && asset.ownerId != who->id)
+        return unauthorised();
+    const int64_t fileItem = number(param(request, "fileItemId"));
+    if (command == "UpdateAssetMetadata")
+        asset.metadata = param(request, "metadata");
+    else if (command == "DeleteAsset")
+        mAssets.erase(found);
+    else if (command == "PublishAsset")
+        asset.published = param(request, "gallery") == "true";
+    else if (command == "AddVornFile")
+        asset.files.push_back(fileItem);
+    else if (command == "AddAssetThumbnail")
+        asset.thumbnails.push_back(fileItem);
+    else {
+        const std::vector<int64_t>& items = command == "GetVornFile" ? asset.files : asset.thumbnails;
+        std::vector<std::string> ids;
+        for (const int64_t item : items)
+            ids.push_back(std::to_string(item));
+        return json("[{\"files\":" + list(ids) + "}]");
+    }
+    return json("{\"SUCCESS\":true}");
+}
+
+Reply TestCommunityServer::follows(const Request& request, bool followers)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    std::vector<std::string> names;
+    for (const auto& [name, other] : mMembers)
+        if (followers ? other.following.count(who->id) != 0 : who->following.count(other.id) != 0)
+            names.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) + "}");
+    return json("{\"MEMBERS\":" + list(names) + "}");
+}
+
+Reply TestCommunityServer::activity(const Request& request)
+{
+    if (!member(request))
+        return unauthorised();
+    const size_t limit = static_cast<size_t>(std::max<int64_t>(0, number(param(request, "limit", "0"))));
+    std::vector<std::string> events;
+    for (auto it = mActivity.rbegin(); it != mActivity.rend() && events.size() < limit; ++it)
+        events.push_back("{\"ACTIVITYTYPE\":" + quote(*it) + "}");
+    return json("{\"ACTIVITY\":" + list(events) + "}");
+}
+
+Reply TestCommunityServer::follow(const Request& request)
+{
+    const Member* who = member(request);
+    if (!who)
+        return unauthorised();
+    Member& follower = mMembers.at(who->name);
+    const std::string id = param(request, "id");
+    if (param(request, "start") == "true") {
+        follower.following.insert(id);
+        mActivity.push_back("FOLLOW");
+    } else {
+        follower.following.erase(id);
+    }
+    return json("{}");
+}
+
+}  // namespace webtest
