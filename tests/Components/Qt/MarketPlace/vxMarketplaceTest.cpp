@@ -2,13 +2,13 @@
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestWebServer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -89,29 +89,30 @@ public:
 
     WITH_ANSWER(didGetUser)
     FAILED(getUserFailed)
-    PLAIN(marketplaceDidSignOut) FAILED(signOutFailed) WITH_ANSWER(didGetAsset) FAILED(getAssetFailed) WITH_ANSWER(
-        didPutAssetComment) FAILED(putAssetCommentFailed) WITH_ANSWER(didGetAssetComments)
-        FAILED(getAssetCommentsFailed) WITH_ANSWER(didGetAssets) FAILED(getAssetsFailed) WITH_ANSWER(
-            didGetMemberAssets) FAILED(getMemberAssetsFailed) WITH_ANSWER(didGetMemberFavorites)
-            FAILED(getMemberFavoritesFailed) WITH_ANSWER(didGetCategories) FAILED(getCategoriesFailed) PLAIN(
-                marketplaceDidFlagAsset) FAILED(flagAssetFailed) PLAIN(marketplaceDidLikeAsset) FAILED(likeAssetFailed)
-                PLAIN(marketplaceDidUnlikeAsset) FAILED(unlikeAssetFailed) WITH_ANSWER(didGetUploadServer) FAILED(
-                    getUploadServerFailed) WITH_ANSWER(didUploadFile) FAILED(uploadFileFailed)
-                    WITH_ANSWER(didGetDownloadServer) FAILED(getDownloadServerFailed) FAILED(
-                        downloadFileFailed) WITH_ANSWER(registerDeviceForPush) FAILED(registerDeviceForPushFailed)
-                        WITH_ANSWER(keltoDidGetPhotoList) FAILED(keltoGetPhotoListFailed) WITH_ANSWER(
-                            keltoDidGetPhotoScenes) FAILED(keltoGetPhotoScenesFailed) WITH_ANSWER(keltoDidCreateAsset)
-                            FAILED(keltoCreateAssetFailed) PLAIN(marketplaceKeltoDidPublishAsset) FAILED(
-                                keltoPublishAssetFailed) PLAIN(marketplaceKeltoDidDeleteAsset)
-                                FAILED(keltoDeleteAssetFailed) PLAIN(marketplaceKeltoDidUpdateMetadata) FAILED(
-                                    keltoUpdateMetadataFailed) WITH_ANSWER(sculptDidCreateAsset)
-                                    FAILED(sculptCreateAssetFailed) FAILED(sculptDescribeAssetFailed) PLAIN(
-                                        marketplaceSculptDidDeleteAsset) FAILED(sculptDeleteAssetFailed)
-                                        PLAIN(marketplaceSculptDidPublishAsset) FAILED(sculptPublishAssetFailed) FAILED(
-                                            sculptUnpublishAssetFailed) WITH_ANSWER(sculptDidAddFile)
-                                            FAILED(sculptAddFileFailed) WITH_ANSWER(sculptDidAddThumbnail) FAILED(
-                                                sculptAddThumbnailFailed) WITH_ANSWER(sculptDidAddThumbnailAlt)
-                                                FAILED(sculptAddThumbnailAltFailed) WITH_ANSWER(sculptDidGetFile)
+    PLAIN(marketplaceDidSignOut)
+    FAILED(signOutFailed) WITH_ANSWER(didGetAsset) FAILED(getAssetFailed) WITH_ANSWER(didPutAssetComment) FAILED(
+        putAssetCommentFailed) WITH_ANSWER(didGetAssetComments) FAILED(getAssetCommentsFailed) WITH_ANSWER(didGetAssets)
+        FAILED(getAssetsFailed) WITH_ANSWER(didGetMemberAssets) FAILED(getMemberAssetsFailed) WITH_ANSWER(
+            didGetMemberFavorites) FAILED(getMemberFavoritesFailed) WITH_ANSWER(didGetCategories)
+            FAILED(getCategoriesFailed) PLAIN(marketplaceDidFlagAsset) FAILED(flagAssetFailed) PLAIN(
+                marketplaceDidLikeAsset) FAILED(likeAssetFailed) PLAIN(marketplaceDidUnlikeAsset)
+                FAILED(unlikeAssetFailed) WITH_ANSWER(didGetUploadServer) FAILED(getUploadServerFailed) WITH_ANSWER(
+                    didUploadFile) FAILED(uploadFileFailed) WITH_ANSWER(didGetDownloadServer)
+                    FAILED(getDownloadServerFailed) FAILED(downloadFileFailed) WITH_ANSWER(
+                        registerDeviceForPush) FAILED(registerDeviceForPushFailed) WITH_ANSWER(keltoDidGetPhotoList)
+                        FAILED(keltoGetPhotoListFailed) WITH_ANSWER(keltoDidGetPhotoScenes) FAILED(
+                            keltoGetPhotoScenesFailed) WITH_ANSWER(keltoDidCreateAsset) FAILED(keltoCreateAssetFailed)
+                            PLAIN(marketplaceKeltoDidPublishAsset) FAILED(keltoPublishAssetFailed)
+                                PLAIN(marketplaceKeltoDidDeleteAsset) FAILED(keltoDeleteAssetFailed) PLAIN(
+                                    marketplaceKeltoDidUpdateMetadata) FAILED(keltoUpdateMetadataFailed)
+                                    WITH_ANSWER(sculptDidCreateAsset) FAILED(sculptCreateAssetFailed) FAILED(
+                                        sculptDescribeAssetFailed) PLAIN(marketplaceSculptDidDeleteAsset)
+                                        FAILED(sculptDeleteAssetFailed) PLAIN(marketplaceSculptDidPublishAsset) FAILED(
+                                            sculptPublishAssetFailed) FAILED(sculptUnpublishAssetFailed)
+                                            WITH_ANSWER(sculptDidAddFile) FAILED(sculptAddFileFailed) WITH_ANSWER(
+                                                sculptDidAddThumbnail) FAILED(sculptAddThumbnailFailed)
+                                                WITH_ANSWER(sculptDidAddThumbnailAlt) FAILED(
+                                                    sculptAddThumbnailAltFailed) WITH_ANSWER(sculptDidGetFile)
                                                     FAILED(sculptGetFileFailed) WITH_ANSWER(
                                                         sculptDidGetThumbnail) FAILED(sculptGetThumbnailFailed)
                                                         WITH_ANSWER(sculptDidGetFollowing) FAILED(
@@ -199,8 +200,9 @@ struct KindCase {
     std::string answer = R"({"FILEITEMIDS":91,"ASSETID":"a-5"})";
 };
 
-// Every kind as the client sends it and what its answer becomes; the member
-// is signed in, staging is on, guest kinds fetch a guest session first.
+// Every kind as the client sends it, what its answer becomes and what a
+// refusal becomes; the member is signed in, staging is on, guest kinds fetch
+// a guest session first.
 TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
 {
     vxMarketplaceSculptMetadata metadata;
@@ -333,6 +335,50 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
          "&filesystemid=0&uploadid=u-40&uploadserver=up.example",
          'S', "m-1", false, "planDidProcessUpload", R"({"FILESYSTEMR2_UPLOAD_REPLY":{"ISTFILEITEMIDS":"9,8"}})"},
     };
+    const std::map<std::string, QString> failures = {
+        {"user", "getUserFailed"},
+        {"sign out", "signOutFailed"},
+        {"asset as guest", "getAssetFailed"},
+        {"asset as member", "getAssetFailed"},
+        {"comments", "getAssetCommentsFailed"},
+        {"comment to the asset held", "putAssetCommentFailed"},
+        {"assets signed in", "getAssetsFailed"},
+        {"member assets", "getMemberAssetsFailed"},
+        {"favourites from their own options", "getMemberFavoritesFailed"},
+        {"categories", "getCategoriesFailed"},
+        {"flag", "flagAssetFailed"},
+        {"like", "likeAssetFailed"},
+        {"unlike", "unlikeAssetFailed"},
+        {"upload server", "getUploadServerFailed"},
+        {"upload", "uploadFileFailed"},
+        {"download server", "getDownloadServerFailed"},
+        {"download as guest", "downloadFileFailed"},
+        {"push", "registerDeviceForPushFailed"},
+        {"photo list", "keltoGetPhotoListFailed"},
+        {"photo scenes", "keltoGetPhotoScenesFailed"},
+        {"photo asset", "keltoCreateAssetFailed"},
+        {"photo publish", "keltoPublishAssetFailed"},
+        {"photo delete", "keltoDeleteAssetFailed"},
+        {"photo metadata", "keltoUpdateMetadataFailed"},
+        {"create", "sculptCreateAssetFailed"},
+        {"describe, no success callback", "sculptDescribeAssetFailed"},
+        {"delete", "sculptDeleteAssetFailed"},
+        {"publish", "sculptPublishAssetFailed"},
+        {"unpublish, no success callback", "sculptUnpublishAssetFailed"},
+        {"add file", "sculptAddFileFailed"},
+        {"thumbnail", "sculptAddThumbnailFailed"},
+        {"second thumbnail, same address", "sculptAddThumbnailAltFailed"},
+        {"get file", "sculptGetFileFailed"},
+        {"get thumbnail", "sculptGetThumbnailFailed"},
+        {"following", "sculptGetFollowingFailed"},
+        {"followers", "sculptGetFollowersFailed"},
+        {"activity", "sculptDidGetActivityStreamFailed"},
+        {"notifications with the stored limit", "sculptDidGetActivityStreamFailed"},
+        {"follow", "followMemberFailed"},
+        {"unfollow", "unfollowMemberFailed"},
+        {"plan upload", "planUploadFilesFailed"},
+        {"plan processing", "planProcessUploadFailed"},
+    };
     client.setStaging(true);
     client.setStagingCookieValue(QStringLiteral("r4tq8bxn"));
     server->script("GET", "/API/v1/Session", answer(200, guestSession));
@@ -365,6 +411,14 @@ TEST_F(vxMarketplaceTest, sendsEveryKindAndHandsOnItsAnswer)
         EXPECT_EQ(recorder->events.last(), QStringLiteral("finish"));
         EXPECT_EQ(recorder->outcome(), c.outcome);
         EXPECT_FALSE(client.processingRequest());
+
+        // The same request refused by the service.
+        recorder->events.clear();
+        client.setSessionID(QStringLiteral("m-1"));
+        server->script(c.method, c.path, answer(500));
+        c.start(client);
+        ASSERT_TRUE(waitForFinish());
+        EXPECT_EQ(recorder->outcome(), failures.at(c.name) + QStringLiteral(" 5"));
     }
     // What the successes carried.
     EXPECT_EQ(recorder->answer, QVariant(QStringLiteral("9,8")));
