@@ -49,8 +49,10 @@ function(plasmor_add_gtest target)
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   # The tests' own code does little work: unoptimised it compiles in half the
-  # time, while the libraries under test keep the build's optimisation.
-  target_compile_options(${target} PRIVATE -O0)
+  # time, while the libraries under test keep the build's optimisation. Its
+  # line tables cost a seventh of its compile; a sanitizer's report still
+  # names the test's functions, and the libraries' frames keep their lines.
+  target_compile_options(${target} PRIVATE -O0 -g0)
   # The GL driver's own leaks are no finding of ours. The leak checker's
   # thread walk at exit crashed now and then ("Tracer caught signal 11"):
   # this compiler's runtime takes a thread-storage block whose address happens
@@ -97,7 +99,11 @@ function(plasmor_add_fuzzer name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   elseif(PLASMOR_TESTS)
-    add_executable(${name}Replay ${F_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzCorpusReplay.cpp)
+    if(NOT TARGET FuzzCorpusReplay)
+      # One replay driver for every reader's corpus, compiled once.
+      add_library(FuzzCorpusReplay OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzCorpusReplay.cpp)
+    endif()
+    add_executable(${name}Replay ${F_SOURCE} $<TARGET_OBJECTS:FuzzCorpusReplay>)
     target_link_libraries(${name}Replay PRIVATE ${F_LIBRARIES})
     target_include_directories(${name}Replay PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name}Replay PRIVATE PLASMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
