@@ -30,6 +30,10 @@ set(PLASMOR_VIRTUAL_DISPLAY)
 if(XVFB_RUN)
   set(PLASMOR_VIRTUAL_DISPLAY ${XVFB_RUN} -a -s "-screen 0 1024x1280x24")
 endif()
+# The same for tests that show web pages: the web engine's sandbox, without
+# which the screens show none, does not start for the superuser, so these run
+# as an unprivileged user when CI runs as root.
+set(PLASMOR_VIRTUAL_DISPLAY_UNPRIVILEGED ${PROJECT_SOURCE_DIR}/tests/run-unprivileged ${PLASMOR_VIRTUAL_DISPLAY})
 
 function(plasmor_add_gtest target)
   cmake_parse_arguments(T "QT" "AGAIN_ONLY;SHARDS" "AGAIN_WITH;RUN_UNDER;ENVIRONMENT" ${ARGN})

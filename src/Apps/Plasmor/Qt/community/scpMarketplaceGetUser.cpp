@@ -1,15 +1,15 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceGetUser.h"
 
+#include "Apps/Plasmor/Qt/community/scpCommunitySession.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
-#include "Framework/Platform/Keyring/akKeyring.h"
 
 const char* const scpDidLogInOutOfMarketplaceNotification = "DidLogInOutOfMarketplace";
 
 void scpMarketplaceGetUser::start()
 {
     begin([](vxMarketplace& client) {
-        if (const std::optional<QString> session = akKeyring::read(QStringLiteral("sessionID")))
-            client.setSessionID(*session);
+        if (const QString session = scpCommunitySession::stored(); !session.isEmpty())
+            client.setSessionID(session);
         client.getUser();
     });
 }
