@@ -82,8 +82,10 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
 }
 
 // Each skeleton tool from the create room, used on the starting figure; the
-// prompt of the tool shows, fades with a touch and opens its topic.
-TEST_F(WindowPathTest, EachSkeletonToolWorksOnTheFigureWithItsPrompt)
+// prompt of the tool shows, fades with a touch and opens its topic; then,
+// after the bake, each brush from the sculpt room, sized and weighted by the
+// blade's sliders, and symmetry switched from the blade.
+TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlade)
 {
     workspace().startNewProject();
     ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
@@ -129,15 +131,7 @@ TEST_F(WindowPathTest, EachSkeletonToolWorksOnTheFigureWithItsPrompt)
             help = sheet;
     ASSERT_TRUE(help) << "the topic opens";
     pressButton(help->doneButton());
-}
 
-// After the bake, each brush from the sculpt room, sized and weighted by the
-// blade's sliders, and symmetry switched from the blade; then the paint room.
-TEST_F(WindowPathTest, EachBrushOfTheSculptAndPaintRoomsWorksOnTheBakedFigure)
-{
-    workspace().startNewProject();
-    ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
-    uiHelpPromptView& prompt = uiHelpViewController::sharedPromptView();
     bake();
     ASSERT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
     pressButton(tab("Sculpt"));
