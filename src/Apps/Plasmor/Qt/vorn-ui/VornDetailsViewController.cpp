@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -85,6 +86,8 @@ void VornDetailsViewController::setAsset(const scpLocalAsset& asset)
 void VornDetailsViewController::prepareLocalView()
 {
     mDate->setText(detailsDateText(mAsset.filename()));
+    // Over the workspace its live view covers the picture.
+    leftSideImageView()->setPixmap(QPixmap::fromImage(scpAppDelegate::extractThumbnailFromFilePath(mAsset.filename())));
 }
 
 QRect VornDetailsViewController::pictureFrame() const
