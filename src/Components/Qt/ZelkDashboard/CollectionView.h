@@ -98,7 +98,8 @@ public:
     /// Scrolls so that the item stands vertically centred (left edge horizontally).
     void scrollToItemAtIndexPath(const IndexPath& path, bool animated);
 
-    /// The content's visible rectangle.
+    /// The content's visible rectangle. The viewport is the whole view (no
+    /// frame, no scroll bars), so its size holds before the view is first shown.
     QRectF visibleRect() const;
 
 protected:

@@ -168,6 +168,9 @@ public:
 protected:
     /// Builds nothing; the subclass adds its views after calling the base.
     virtual void viewDidLoad() {}
+    /// For a card the subclass shows without a cell, already on screen;
+    /// owned from now on.
+    void setDetailsVC(DetailsViewController* card);
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

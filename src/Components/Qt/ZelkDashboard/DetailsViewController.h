@@ -6,8 +6,8 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QLabel;
+class QPushButton;
 
 /// The screen that shows a card brings it up and takes it down.
 class DetailsViewManagerDelegate {
@@ -53,7 +53,7 @@ public:
     void setDetailsRootDelegate(DetailsViewManagerDelegate* delegate) { mDetailsRootDelegate = delegate; }
 
     QWidget* cardContainerView() const { return mCardContainerView; }
-    QAbstractButton* leftSideOverlayButton() const { return mLeftSideOverlayButton; }
+    QPushButton* leftSideOverlayButton() const { return mLeftSideOverlayButton; }
     QLabel* leftSideImageView() const { return mLeftSideImageView; }
     QWidget* rightSideContainerView() const { return mRightSideContainerView; }
 
@@ -74,7 +74,7 @@ private:
     bool mRefreshOnClose = false;
     DetailsViewManagerDelegate* mDetailsRootDelegate = nullptr;
     QWidget* mCardContainerView;
-    QAbstractButton* mLeftSideOverlayButton;
+    QPushButton* mLeftSideOverlayButton;
     QLabel* mLeftSideImageView;
     QWidget* mRightSideContainerView;
 };
