@@ -238,7 +238,7 @@ void DashboardViewController::setHeaderTitles(bool decorate)
         QToolButton* button = buttons[i];
         button->setText(titles[i]);
         if (decorate && mComponentStyleDelegate) {
-            mComponentStyleDelegate->decorateButton(*button, className);
+            mComponentStyleDelegate->decorateButton(*button, uiControlState::Normal, className);
         } else {
             QFont font(QStringLiteral("Avenir"));
             font.setPixelSize(18);

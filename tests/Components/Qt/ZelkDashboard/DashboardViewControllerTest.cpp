@@ -30,7 +30,7 @@ public:
 class SerifStyle : public ComponentStyleDelegate {
 public:
     void decorateLabel(QLabel&, const QString&) override {}
-    void decorateButton(QAbstractButton& button, const QString& className) override
+    void decorateButton(QAbstractButton& button, uiControlState, const QString& className) override
     {
         classes.push_back(className);
         QFont font(QStringLiteral("DejaVu Serif"));

@@ -15,9 +15,12 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QSettings>
+#include <QShowEvent>
 #include <QToolButton>
+#include <QVariant>
 
 namespace {
 
@@ -46,15 +49,8 @@ QUrl dashboardNewsHomePage()
                : QUrl();
 }
 
-// The picture fills the button behind its frame overlay and title.
-void dashboardSetBackground(QAbstractButton& button, const QImage& picture)
-{
-    QPalette palette = button.palette();
-    palette.setBrush(QPalette::Button, QBrush(picture.scaled(button.size(), Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation)));
-    button.setPalette(palette);
-    button.setAutoFillBackground(true);
-}
+// The picture a header button shows behind its frame and title.
+constexpr char backgroundPictureProperty[] = "backgroundPicture";
 
 }  // namespace
 
@@ -80,17 +76,48 @@ void VornDashboardViewController::viewDidLoad()
     projectsCollectionView()->registerCell(QLatin1String(vornCellReuseIdentifier),
                                            [] { return new VornGalleryCell; });
     projectsFilter()->setTitleFont(VornFontManager::sharedInstance().returnFontForElement(0));
-    dashboardSetBackground(*createNewButton(),
-                           uiImageTransform::blendImageWithBackground(
-                               vornDashboardPicture(QLatin1String(createNewSymbolPicture)),
-                               vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
-    dashboardSetBackground(*communityButton(), vornDashboardPicture(QLatin1String(defaultCommunityPicture)));
+    setBackgroundPicture(*createNewButton(), uiImageTransform::blendImageWithBackground(
+                                                 vornDashboardPicture(QLatin1String(createNewSymbolPicture)),
+                                                 vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
+    setBackgroundPicture(*communityButton(), vornDashboardPicture(QLatin1String(defaultCommunityPicture)));
     uiComponentStyle::decorateButtonText(*learnSculptButton(), 1);
+}
+
+void VornDashboardViewController::setBackgroundPicture(QAbstractButton& button, const QImage& picture)
+{
+    button.setProperty(backgroundPictureProperty, QVariant::fromValue(picture));
+    button.removeEventFilter(this);
+    button.installEventFilter(this);
+    button.update();
+}
+
+QImage VornDashboardViewController::backgroundPicture(const QAbstractButton& button)
+{
+    return button.property(backgroundPictureProperty).value<QImage>();
+}
+
+// The header buttons draw themselves over a clear background, so their
+// pictures are drawn first, as each button's paint event arrives.
+bool VornDashboardViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+            const QImage picture = backgroundPicture(*button);
+            if (!picture.isNull()) {
+                QPainter painter(button);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRectF(button->rect()), picture);
+            }
+        }
+    }
+    return DashboardViewController::eventFilter(watched, event);
 }
 
 void VornDashboardViewController::showEvent(QShowEvent* event)
 {
     DashboardViewController::showEvent(event);
+    if (event->spontaneous())
+        return;
     loadViewIfNeeded();
     refreshLocalAssets();
     updateRecentButtonPicture();
@@ -100,8 +127,8 @@ void VornDashboardViewController::updateRecentButtonPicture()
 {
     const QImage newest =
         mLocalAssets.isEmpty() ? QImage() : scpAppDelegate::extractThumbnailFromFilePath(mLocalAssets.front().filename());
-    dashboardSetBackground(*recentButton(),
-                           newest.isNull() ? vornDashboardPicture(QLatin1String(defaultMyProjectsPicture))
+    setBackgroundPicture(*recentButton(),
+                         newest.isNull() ? vornDashboardPicture(QLatin1String(defaultMyProjectsPicture))
                                            : uiImageTransform::blendImageWithBackground(
                                                  newest, vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
 }

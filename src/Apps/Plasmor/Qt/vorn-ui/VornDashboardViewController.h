@@ -44,6 +44,9 @@ public:
     QList<qint64>& blackListedDeletedAssets() { return mBlackListedDeletedAssets; }
     VornThumbnailCache& cache() { return mCache; }
     bool showsLocalAssets() const;
+    /// A header button's picture, drawn behind its frame and title.
+    void setBackgroundPicture(QAbstractButton& button, const QImage& picture);
+    static QImage backgroundPicture(const QAbstractButton& button);
 
     /// Lists the "Form" folder again: upload copies left by an interrupted
     /// upload ("*.zlxg") are removed, and only project files are listed.
@@ -74,6 +77,7 @@ public:
 protected:
     void viewDidLoad() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void presentNewsInRect(const QRect& rect) override;
 
 private:

@@ -53,6 +53,7 @@ VornDetailsViewController::VornDetailsViewController(ProjectLauncherDelegate& la
       mDate(new QLabel(rightSideContainerView())), mMenu(new QWidget(rightSideContainerView()))
 {
     setDetailsRootDelegate(&launcher);
+    connect(leftSideOverlayButton(), &QPushButton::clicked, this, [this] { handleTapOnAssetImage(); });
     const int width = rightSideContainerView()->width();
     mTitle->setGeometry(16, 16, width - 32, 32);
     mTitle->setStyleSheet(QStringLiteral("color: white; font-size: 24px; font-weight: bold"));

@@ -6,8 +6,8 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardPictures.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornGalleryCell.h"
+#include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
 
-#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -45,26 +45,8 @@ protected:
         workspace().showDashboard();
         EXPECT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
         auto* dashboard = static_cast<VornDashboardViewController*>(workspace().dashboard());
-        finishAnimations(*dashboard);
+        zelkTest::finishAnimations(*dashboard);
         return *dashboard;
-    }
-    // Runs the browser's moves to their ends in their own time; a finished
-    // move may start the next.
-    static void finishAnimations(QObject& owner)
-    {
-        for (int round = 0; round < 50; ++round) {
-            QList<QPointer<QAbstractAnimation>> running;
-            for (QAbstractAnimation* animation : owner.findChildren<QAbstractAnimation*>())
-                if (animation->state() == QAbstractAnimation::Running && !animation->group() &&
-                    animation->totalDuration() >= 0)
-                    running.append(animation);
-            for (const QPointer<QAbstractAnimation>& animation : running)
-                if (animation)
-                    animation->setCurrentTime(animation->totalDuration());
-            QCoreApplication::processEvents();
-            if (running.isEmpty())
-                return;
-        }
     }
     static void touch(const QString& name, const QDateTime& time)
     {
@@ -81,13 +63,9 @@ protected:
     }
     static QImage background(const QAbstractButton& button)
     {
-        return button.palette().brush(QPalette::Button).textureImage();
+        return VornDashboardViewController::backgroundPicture(button);
     }
-    static QImage namedBackground(const QAbstractButton& button, const char* name)
-    {
-        return vornDashboardPicture(QLatin1String(name))
-            .scaled(button.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    static QImage named(const char* name) { return vornDashboardPicture(QLatin1String(name)); }
 };
 
 // A first start shows the browser; a new project takes it away, and the
@@ -98,7 +76,7 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
     EXPECT_TRUE(dashboardActive());
     QPointer<VornDashboardViewController> first = static_cast<VornDashboardViewController*>(workspace().dashboard());
-    finishAnimations(*first);
+    zelkTest::finishAnimations(*first);
     first->createNewButton()->click();
     EXPECT_EQ(workspace().dashboard(), nullptr);
     // Deleted later, as a click's own handler cannot delete its window.
@@ -112,7 +90,7 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     ASSERT_EQ(names(dashboard), QStringList{project});
     EXPECT_FALSE(dashboard.emptyGalleryMessage()->isVisible());
     dashboard.recentButton()->click();
-    finishAnimations(dashboard);
+    zelkTest::finishAnimations(dashboard);
     EXPECT_EQ(dashboard.collectionExpanded(), DashboardViewController::Expanded);
     auto* cell = static_cast<VornGalleryCell*>(dashboard.projectsCollectionView()->cellForItemAtIndexPath({0, 0}));
     ASSERT_NE(cell, nullptr);
@@ -120,7 +98,7 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     EXPECT_FALSE(dashboard.cache().objectForKey(project).isNull());
 
     dashboard.collectionViewDidSelectItemAtIndexPath(*dashboard.projectsCollectionView(), {0, 0});
-    finishAnimations(dashboard);
+    zelkTest::finishAnimations(dashboard);
     auto* card = qobject_cast<VornDetailsViewController*>(dashboard.detailsVC());
     ASSERT_NE(card, nullptr);
     card->findChild<QPushButton*>(QStringLiteral("Continue Editing"))->click();
@@ -140,7 +118,7 @@ TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
     EXPECT_TRUE(empty.emptyGalleryMessage()->isVisible());
     EXPECT_EQ(empty.emptyGalleryMessage()->text(), QStringLiteral("You haven't saved any projects yet."));
     EXPECT_EQ(background(*empty.recentButton()),
-              namedBackground(*empty.recentButton(), VornDashboardViewController::defaultMyProjectsPicture));
+              named(VornDashboardViewController::defaultMyProjectsPicture));
 
     workspace().startNewProject();
     const QString pictured = workspace().currentAsset().filename();
@@ -157,14 +135,14 @@ TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
     EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("plain.png")));
     EXPECT_FALSE(dashboard.emptyGalleryMessage()->isVisible());
     EXPECT_NE(background(*dashboard.recentButton()),
-              namedBackground(*dashboard.recentButton(), VornDashboardViewController::defaultMyProjectsPicture))
+              named(VornDashboardViewController::defaultMyProjectsPicture))
         << "the newest project's picture";
 
     touch(QStringLiteral("plain.kpf"), now);
     VornDashboardViewController& again = shownDashboard();
     EXPECT_EQ(names(again), QStringList({QStringLiteral("plain.kpf"), pictured}));
     EXPECT_EQ(background(*again.recentButton()),
-              namedBackground(*again.recentButton(), VornDashboardViewController::defaultMyProjectsPicture));
+              named(VornDashboardViewController::defaultMyProjectsPicture));
 }
 
 // Pictures are cached by the project's name (a project without one is not
@@ -177,7 +155,7 @@ TEST_F(DashboardTest, CellPicturesAreCachedUntilMemoryRunsShort)
     ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, QStringLiteral("plain.kpf"), "no picture"));
     VornDashboardViewController& dashboard = shownDashboard();
     dashboard.recentButton()->click();
-    finishAnimations(dashboard);
+    zelkTest::finishAnimations(dashboard);
     ASSERT_EQ(dashboard.localAssets().size(), 2);
     EXPECT_EQ(dashboard.cache().count(), 1);
     EXPECT_FALSE(dashboard.cache().objectForKey(project).isNull());
@@ -217,7 +195,7 @@ TEST_F(DashboardTest, DeletedCommunityItemsStayHidden)
 {
     VornDashboardViewController& dashboard = shownDashboard();
     dashboard.communityButton()->click();
-    finishAnimations(dashboard);
+    zelkTest::finishAnimations(dashboard);
     ASSERT_FALSE(dashboard.showsLocalAssets());
     const auto page = [](std::initializer_list<int> ids) {
         QList<scpCloudAsset> items;
@@ -241,16 +219,16 @@ TEST_F(DashboardTest, ACardFliesOutOfItsCellAndBack)
     workspace().startNewProject();
     VornDashboardViewController& dashboard = shownDashboard();
     dashboard.recentButton()->click();
-    finishAnimations(dashboard);
+    zelkTest::finishAnimations(dashboard);
     dashboard.collectionViewDidSelectItemAtIndexPath(*dashboard.projectsCollectionView(), {0, 0});
-    finishAnimations(dashboard);
+    zelkTest::finishAnimations(dashboard);
     QPointer<DetailsViewController> card = dashboard.detailsVC();
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(dashboard.selectedProjectIndex(), (IndexPath{0, 0}));
 
     card->findChild<QPushButton*>(QStringLiteral("My Projects"))->click();
-    finishAnimations(dashboard);
+    zelkTest::finishAnimations(dashboard);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(card.isNull() || !card->isVisible());
     EXPECT_EQ(workspace().dashboard(), &dashboard) << "the browser stays";
