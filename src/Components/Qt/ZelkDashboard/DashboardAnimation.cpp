@@ -2,6 +2,7 @@
 
 #include "Components/Qt/ZelkDashboard/DashboardTransitionView.h"
 
+#include <QColor>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPauseAnimation>
@@ -9,7 +10,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include <cmath>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {

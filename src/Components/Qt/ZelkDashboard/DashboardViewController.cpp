@@ -80,6 +80,7 @@ QRegion regionOf(const QPainterPath& path)
 DashboardViewController::DashboardViewController(QWidget* parent) : QWidget(parent)
 {
     resize(screenWidth, screenHeight);
+    DashboardAnimation::setBackgroundColor(this, QColor(20, 21, 24));
     mExpandedFlowLayout.setItemSize(headerButtonSize);
     mExpandedFlowLayout.setSectionInset(QMarginsF(8, 8, 8, 8));
     mExpandedFlowLayout.setMinimumLineSpacing(8);
