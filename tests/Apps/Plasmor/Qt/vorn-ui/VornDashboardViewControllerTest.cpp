@@ -88,7 +88,7 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
 
     VornDashboardViewController& dashboard = shownDashboard();
     ASSERT_EQ(names(dashboard), QStringList{project});
-    EXPECT_FALSE(dashboard.emptyGalleryMessage()->isVisible());
+    EXPECT_TRUE(dashboard.emptyGalleryMessage()->isHidden());
     dashboard.recentButton()->click();
     zelkTest::finishAnimations(dashboard);
     EXPECT_EQ(dashboard.collectionExpanded(), DashboardViewController::Expanded);
@@ -115,7 +115,7 @@ TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
 {
     VornDashboardViewController& empty = shownDashboard();
     EXPECT_TRUE(empty.localAssets().isEmpty());
-    EXPECT_TRUE(empty.emptyGalleryMessage()->isVisible());
+    EXPECT_FALSE(empty.emptyGalleryMessage()->isHidden());
     EXPECT_EQ(empty.emptyGalleryMessage()->text(), QStringLiteral("You haven't saved any projects yet."));
     EXPECT_EQ(background(*empty.recentButton()),
               named(VornDashboardViewController::defaultMyProjectsPicture));
@@ -133,7 +133,7 @@ TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
     EXPECT_EQ(names(dashboard), QStringList({pictured, QStringLiteral("plain.kpf")}));
     EXPECT_FALSE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("plainz.zlxg")));
     EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("plain.png")));
-    EXPECT_FALSE(dashboard.emptyGalleryMessage()->isVisible());
+    EXPECT_TRUE(dashboard.emptyGalleryMessage()->isHidden());
     EXPECT_NE(background(*dashboard.recentButton()),
               named(VornDashboardViewController::defaultMyProjectsPicture))
         << "the newest project's picture";
@@ -209,7 +209,7 @@ TEST_F(DashboardTest, DeletedCommunityItemsStayHidden)
     EXPECT_EQ(dashboard.collectionViewNumberOfItemsInSection(gallery, 0), 2);
     dashboard.cloudAssets() = page({2, 4});
     EXPECT_EQ(dashboard.collectionViewNumberOfItemsInSection(gallery, 0), 1);
-    EXPECT_EQ(dashboard.cloudAssets().front().assetId(), 4);
+    EXPECT_EQ(dashboard.cloudAssets().front().assetId().value_or(0), 4);
 }
 
 // A local project's card flies out of its cell, the cell's place left
@@ -225,7 +225,7 @@ TEST_F(DashboardTest, ACardFliesOutOfItsCellAndBack)
     QPointer<DetailsViewController> card = dashboard.detailsVC();
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isVisible());
-    EXPECT_EQ(dashboard.selectedProjectIndex(), (IndexPath{0, 0}));
+    EXPECT_TRUE(dashboard.selectedProjectIndex() == (IndexPath{0, 0}));
 
     card->findChild<QPushButton*>(QStringLiteral("My Projects"))->click();
     zelkTest::finishAnimations(dashboard);
