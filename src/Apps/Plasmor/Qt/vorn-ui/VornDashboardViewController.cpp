@@ -58,6 +58,8 @@ VornDashboardViewController::VornDashboardViewController(ProjectLauncherDelegate
     : DashboardViewController(parent), mPresenter(presenter)
 {
     setComponentStyleDelegate(uiComponentStyle::styleManager());
+    // Built before the first show, so the views show with the screen.
+    loadViewIfNeeded();
 }
 
 VornDashboardViewController::~VornDashboardViewController()

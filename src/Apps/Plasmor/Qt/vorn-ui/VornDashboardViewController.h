@@ -6,11 +6,14 @@
 #include "Apps/Plasmor/Qt/scpLocalAsset.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornThumbnailCache.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
+// The frame keeps its flying cell by a guarded pointer, which needs the whole class.
+#include "Components/Qt/ZelkDashboard/GalleryCell.h"
 
 #include <QList>
 
 #include <functional>
 
+class QAbstractButton;
 class VornGalleryCell;
 
 /// The browser over the projects of the "Form" folder, newest first, and

@@ -99,7 +99,7 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
 
     dashboard.collectionViewDidSelectItemAtIndexPath(*dashboard.projectsCollectionView(), {0, 0});
     zelkTest::finishAnimations(dashboard);
-    auto* card = qobject_cast<VornDetailsViewController*>(dashboard.detailsVC());
+    auto* card = dynamic_cast<VornDetailsViewController*>(dashboard.detailsVC());
     ASSERT_NE(card, nullptr);
     card->findChild<QPushButton*>(QStringLiteral("Continue Editing"))->click();
     EXPECT_EQ(workspace().dashboard(), nullptr);
