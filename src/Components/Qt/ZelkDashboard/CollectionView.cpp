@@ -155,6 +155,13 @@ void CollectionView::resizeEvent(QResizeEvent* event)
 
 bool CollectionView::eventFilter(QObject* watched, QEvent* event)
 {
+    // A cell takes the press, so its release follows: inside a graphics
+    // view an ignored press gets no release.
+    if (event->type() == QEvent::MouseButtonPress && mDelegate &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease && mDelegate) {
         auto* release = static_cast<QMouseEvent*>(event);
         auto* cell = static_cast<CollectionViewCell*>(watched);

@@ -586,10 +586,10 @@ bool programShowsBrowserStart(const QImage& picture)
 // project's cell below them.
 const QPoint kExpandedMyProjectsButton(433, 99);
 const QPoint kExpandedCommunityButton(623, 99);
-const QPoint kFirstCell(99, 373);
+const QPoint kFirstCell(99, 393);
 
-// The project card, in the middle of the screen.
-const QRect kCard(64, 262, 640, 500);
+// The expanded header, which the card's backdrop darkens.
+const QRect kExpandedHeader(152, 8, 562, 183);
 
 TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
 {
@@ -613,13 +613,13 @@ TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
     programKeepBrowserPicture(projects, "02-my-projects");
 
     ASSERT_TRUE(run.tapUntil(kFirstCell, [&](const QImage& shown) {
-        return programChangedShare(shown.copy(kCard), projects.copy(kCard)) > 0.3;
+        return programChangedShare(shown.copy(kExpandedHeader), projects.copy(kExpandedHeader)) > 0.2;
     })) << "the card flies out of the cell";
     programKeepBrowserPicture(run.settledPicture(), "03-card");
 
-    // A tap beside the card sends it back.
-    ASSERT_TRUE(run.tapUntil(QPoint(30, 1000), [&](const QImage& shown) {
-        return programChangedShare(shown.copy(kCard), projects.copy(kCard)) < 0.02;
+    // The card's "My Projects" sends it back.
+    ASSERT_TRUE(run.tapUntil(QPoint(544, 430), [&](const QImage& shown) {
+        return programChangedShare(shown, projects) < 0.005;
     })) << "the card goes back into its cell";
     programKeepBrowserPicture(run.settledPicture(), "04-card-back");
 
