@@ -56,6 +56,8 @@ set(PLASMOR_LAYERS
   akPlatformWindow
   # The screens' generic components
   akQtUtilities akQtOverlayView
+  # The project browser's generic frames
+  akQtZelkDashboard
   # The community service's web client
   akQtMarketPlace
   # The application shell: its generic part, then the application's own

@@ -3,29 +3,22 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/scpLocalAsset.h"
-
-#include <functional>
+#include "Components/Qt/ZelkDashboard/DetailsViewController.h"
 
 class QString;
-class QWidget;
 
 /// Launches projects for the browser and the card: a new one from the
 /// starting skeleton, a stored one (answering whether it opened), or a copy
 /// of one reverted to its skeleton; saves the open one; shows and hides the
-/// project card over the workspace.
-class ProjectLauncherDelegate {
+/// project card (see DetailsViewManagerDelegate).
+class ProjectLauncherDelegate : public DetailsViewManagerDelegate {
 public:
-    virtual ~ProjectLauncherDelegate() = default;
     virtual void startNewProject() = 0;
     virtual bool loadExistingProject(const scpLocalAsset& asset) = 0;
     /// Opens `copy`, a private copy of the project file `asset` names.
     virtual void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) = 0;
     virtual void saveFile() = 0;
     virtual bool saveAsAction() = 0;
-    virtual void showDetailsWithCompletionBlock(std::function<void()> completion) = 0;
-    /// Fades `view` out and takes the card down; `completion` runs once the
-    /// workspace is back.
-    virtual void hideDetails(QWidget* view, int action, std::function<void()> completion) = 0;
     /// The browser over the workspace.
     virtual void showDashboard() = 0;
 };

@@ -11,6 +11,7 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr qint64 remoteImageLimit = qint64(32) << 20;
+constexpr qint64 remoteImagePixelLimit = qint64(4096) * 4096;
 
 // An overlay that has left the screen is of no further use.
 void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
@@ -275,6 +278,18 @@ QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
     return QImage::fromData(file.read(size), "PNG");
 }
 
+QImage scpAppDelegate::decodeRemoteImage(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > remoteImagePixelLimit)
+        return {};
+    return reader.read();
+}
+
 void scpAppDelegate::getImageAsynchronouslyFromURL(
     const QString& url, QLabel* imageView, std::function<QImage(const QImage&)> background,
     std::function<void(const QImage&, const std::function<void()>& put)> mainThread)
@@ -293,7 +308,7 @@ void scpAppDelegate::getImageAsynchronouslyFromURL(
         if (data.isEmpty())
             return;
         mAsyncImageOperationQueue.start([data, view, background, mainThread] {
-            QImage image = QImage::fromData(data);
+            QImage image = decodeRemoteImage(data);
             if (image.isNull())
                 return;
             if (background)

@@ -41,12 +41,18 @@ public:
     /// null when the file has none or its header promises bytes it lacks.
     static QImage extractThumbnailFromFilePath(const QString& name);
 
+    /// A picture from outside bytes; null when they do not decode, or when
+    /// the size their header gives is missing or past 4096 x 4096 pixels (a
+    /// few kilobytes may promise gigabytes), checked before any pixel is
+    /// decoded.
+    static QImage decodeRemoteImage(const QByteArray& data);
+
     /// Fetches a remote picture for `imageView`: decoded, and passed through
     /// `background` when given, on a pool of at most four threads; then on
     /// the main thread handed to `mainThread` with a callback that puts it
     /// into the view, or put there directly. A transport error, an empty or
-    /// undecodable answer, one over 32 MiB, or a view gone by then leaves
-    /// the view as it was.
+    /// undecodable answer (see decodeRemoteImage), one over 32 MiB, or a
+    /// view gone by then leaves the view as it was.
     void
     getImageAsynchronouslyFromURL(const QString& url, QLabel* imageView,
                                   std::function<QImage(const QImage&)> background = {},

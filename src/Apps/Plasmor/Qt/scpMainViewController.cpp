@@ -104,9 +104,11 @@ void scpMainViewController::setupCornerButtons()
     mCardButton->setText(QStringLiteral("Project"));
     mCardButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     mCardButton->setFocusPolicy(Qt::NoFocus);
-    // The back plate: the corner buttons' dark translucent tone.
+    // The back plate: the corner buttons' dark translucent tone, under a
+    // light title (the text element's dark one suits a light plate).
     mCardButton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; margin: 4px;"
-                                              " background: rgba(0, 0, 0, 110); padding: 6px; }"));
+                                              " background: rgba(0, 0, 0, 110); padding: 6px;"
+                                              " color: rgb(226, 228, 232); }"));
     uiComponentStyle::decorateButtonText(*mCardButton, 1);
     mCardButton->setFixedSize(80, 72);
     mCardButton->move(0, 0);

@@ -59,8 +59,7 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
     card->setParent(this);
     card->setAsset(mCurrentAsset);
     card->prepareLocalView();
-    card->adjustSize();
-    card->move(rect().center() - card->rect().center());
+    card->setGeometry(rect());
     // Hidden until the view has landed in it.
     card->hide();
     card->stackUnder(mGLView);

@@ -96,7 +96,7 @@ void TabHandlesViewController::addTab(const QString& name, QWidget* toolsVC, con
     tab->setTapBlock(std::move(tapBlock));
     mToolsVC[tab->tabId()] = toolsVC;
     if (ComponentStyleDelegate* style = mManager.componentStyleDelegate()) {
-        style->decorateButton(*tab, QStringLiteral("TabHandlesViewController"));
+        style->decorateButton(*tab, uiControlState::Normal, QStringLiteral("TabHandlesViewController"));
     } else {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(16);

@@ -23,7 +23,7 @@ ComponentStyleDelegate* styleManager()
 void decorateButtonText(QAbstractButton& button, int element)
 {
     if (installedFontManager)
-        installedFontManager->decorateButtonText(button, element);
+        installedFontManager->decorateButtonText(button, element, uiControlState::Normal);
 }
 
 void decorateLabelText(QLabel& label, int element)

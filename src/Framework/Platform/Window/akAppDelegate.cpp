@@ -34,6 +34,7 @@
 #include <QWindow>
 
 const char* const akAppDidEnterBackgroundNotification = "akAppDidEnterBackgroundNotification";
+const char* const akAppDidReceiveMemoryWarningNotification = "akAppDidReceiveMemoryWarningNotification";
 
 namespace {
 
@@ -253,6 +254,7 @@ void akAppDelegate::didReceiveMemoryWarning()
 {
     qDebug("applicationDidReceiveMemoryWarning");
     delegateCall("handleMemoryWarning");
+    akNotificationCenter::defaultCenter().post(QString::fromLatin1(akAppDidReceiveMemoryWarningNotification));
 }
 
 bool akAppDelegate::openDocumentWithFilename(const QString& path)

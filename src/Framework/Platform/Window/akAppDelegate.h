@@ -23,6 +23,9 @@ class akTimers;
 /// application has entered the background (minimised, hidden, suspended or
 /// quitting), after the delegate's own handling.
 extern const char* const akAppDidEnterBackgroundNotification;
+/// Posted likewise when the system runs short of memory, after the engine
+/// has been told; screens empty their caches.
+extern const char* const akAppDidReceiveMemoryWarningNotification;
 
 /// Makes the engine application with the platform's timers, factory and
 /// image reader and makes it the platform's application; at launch gives

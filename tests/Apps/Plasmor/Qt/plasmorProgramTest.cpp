@@ -1,8 +1,10 @@
 // The real program on the display the test runs on: started as a user
 // starts it, driven with synthetic input, quit and started again.
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -311,14 +313,19 @@ void programAsAReturningUser(const akTestUserFolders& home)
     defaults.setValue("analyticsStatus", 1);
 }
 
-// The browser's "New Vexling" button, top right, once the browser takes
-// clicks: a loaded machine shows it later. The window's picture once the
-// figure shows.
+// The browser's header buttons in its start layout, side by side above
+// the bottom panel.
+const QPoint kCreateNewButton(186, 693);
+const QPoint kMyProjectsButton(384, 693);
+
+// The browser's "Create New" button once the browser takes clicks: a
+// loaded machine shows it later. The window's picture once the figure
+// shows.
 std::optional<QImage> programNewFigure(ProgramRun& run)
 {
     std::optional<QImage> figure;
     for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
-        if (!run.clickAt(QPoint(768 - 30 - 80, 30 + 22)))
+        if (!run.clickAt(kCreateNewButton))
             return std::nullopt;
         figure = run.waitForFigure(15000);
     }
@@ -448,7 +455,6 @@ TEST(Program, AnUnsavedFigureComesBackModified)
 }
 
 // Points of the workspace the user taps, and what each shows.
-const QPoint kNewVexlingButton(768 - 30 - 80, 30 + 22);
 const QPoint kBakeButton(703, 980);
 const QPoint kLeaveRoomButton(45, 979);
 const QPoint kBody(384, 440);
@@ -527,7 +533,7 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
         ProgramRun run;
         std::optional<QImage> figure;
         for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
-            ASSERT_TRUE(run.clickAt(kNewVexlingButton));
+            ASSERT_TRUE(run.clickAt(kCreateNewButton));
             figure = run.waitForFigure(15000);
         }
         ASSERT_TRUE(figure);
@@ -557,6 +563,71 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
     EXPECT_TRUE(programWaitFor([&] { return programShowsPaint(again.picture()); }, 30000)) << "the paint is back";
     EXPECT_TRUE(again.tapUntil(programRoomTab(0), programShowsRoom)) << "the sculpt room opens again";
     EXPECT_EQ(again.quit(), 0);
+}
+
+// The browser's stages of a run, kept under the build's test output for CI.
+void programKeepBrowserPicture(const QImage& picture, const char* stage)
+{
+    QDir folder(QStringLiteral(QT_TESTCASE_BUILDDIR "/browser"));
+    folder.mkpath(QStringLiteral("."));
+    const QString file = folder.filePath(QStringLiteral("%1.png").arg(QLatin1String(stage)));
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+// The browser's start layout: the three header pictures side by side over
+// the dark bottom panel.
+bool programShowsBrowserStart(const QImage& picture)
+{
+    return programColourDistance(picture.pixel(kMyProjectsButton), picture.pixel(5, 1000)) > 48 &&
+           qGray(picture.pixel(384, 1010)) < 60;
+}
+
+// The expanded gallery: the header buttons along the top, the first
+// project's cell below them.
+const QPoint kExpandedMyProjectsButton(433, 99);
+const QPoint kExpandedCommunityButton(623, 99);
+const QPoint kFirstCell(99, 393);
+
+// The expanded header, which the card's backdrop darkens.
+const QRect kExpandedHeader(152, 8, 562, 183);
+
+TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
+{
+    SCP_REQUIRE_DISPLAY();
+    VX_REQUIRE_TOOL("xdotool");
+    akTestUserFolders home;
+    programAsAReturningUser(home);
+    // A project file whose picture is missing still has its cell and card.
+    ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, QStringLiteral("20261214120000+0000.kpf"), "a project"));
+
+    ProgramRun run;
+    ASSERT_TRUE(programWaitFor([&] { return programShowsBrowserStart(run.picture()); }))
+        << "the program opens on the browser";
+    const QImage start = run.settledPicture();
+    programKeepBrowserPicture(start, "01-start");
+
+    ASSERT_TRUE(run.tapUntil(kMyProjectsButton, [&](const QImage& shown) {
+        return !programShowsBrowserStart(shown);
+    })) << "My Projects expands the gallery";
+    const QImage projects = run.settledPicture();
+    programKeepBrowserPicture(projects, "02-my-projects");
+
+    ASSERT_TRUE(run.tapUntil(kFirstCell, [&](const QImage& shown) {
+        return programChangedShare(shown.copy(kExpandedHeader), projects.copy(kExpandedHeader)) > 0.2;
+    })) << "the card flies out of the cell";
+    programKeepBrowserPicture(run.settledPicture(), "03-card");
+
+    // The card's "My Projects" sends it back.
+    ASSERT_TRUE(run.tapUntil(QPoint(544, 430), [&](const QImage& shown) {
+        return programChangedShare(shown, projects) < 0.005;
+    })) << "the card goes back into its cell";
+    programKeepBrowserPicture(run.settledPicture(), "04-card-back");
+
+    ASSERT_TRUE(run.tapUntil(kExpandedCommunityButton, [&](const QImage& shown) {
+        return programChangedShare(shown, projects) > 0.05;
+    })) << "Community shifts the header";
+    programKeepBrowserPicture(run.settledPicture(), "05-community");
+    EXPECT_EQ(run.quit(), 0);
 }
 
 }  // namespace

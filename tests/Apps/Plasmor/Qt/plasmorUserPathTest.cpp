@@ -133,7 +133,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     picture("first-start");
 
     // A new project from the starting skeleton: a limb drawn, a joint moved.
-    pressButton(workspace().dashboard()->findChild<QPushButton*>("newVexling"));
+    pressCreateNew();
     skipSlideshow();
     ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
     CreateToolsViewController& create = *panel<CreateToolsViewController>();
@@ -222,8 +222,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     ASSERT_TRUE(workspace().dashboard());
     const QString project = workspace().currentAsset().filename();
     picture("projects");
-    pressButton(workspace().dashboard()->findChild<QToolButton*>(project));
-    ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
+    openFromBrowser(project);
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);
     EXPECT_TRUE(fingerprint() == beforeClosing) << "the reopened document equals the saved one";
     picture("reopened");

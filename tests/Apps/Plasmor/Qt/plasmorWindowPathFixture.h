@@ -106,6 +106,35 @@ protected:
         auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
         return card && waitFor([&] { return card->findChild<QPushButton*>("Export")->isVisible(); }) ? card : nullptr;
     }
+    VornDashboardViewController* dashboard() const
+    {
+        return static_cast<VornDashboardViewController*>(workspace().dashboard());
+    }
+    /// The browser's "Create New" once it shows.
+    void pressCreateNew()
+    {
+        ASSERT_TRUE(waitFor([&] { return dashboard() && dashboard()->isVisible(); }));
+        pressButton(dashboard()->createNewButton());
+    }
+    /// Chooses the project in the browser and opens it from its card.
+    void openFromBrowser(const QString& project)
+    {
+        ASSERT_TRUE(dashboard());
+        VornDashboardViewController& browser = *dashboard();
+        qsizetype item = 0;
+        while (item < browser.localAssets().size() && browser.localAssets()[item].filename() != project)
+            ++item;
+        ASSERT_LT(item, browser.localAssets().size()) << project.toStdString();
+        browser.collectionViewDidSelectItemAtIndexPath(*browser.projectsCollectionView(), {0, int(item)});
+        QPushButton* open = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            DetailsViewController* card = browser.detailsVC();
+            open = card ? card->findChild<QPushButton*>(QStringLiteral("Continue Editing")) : nullptr;
+            return open && open->isVisible();
+        }));
+        pressButton(open);
+        ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
+    }
     void chooseOnCard(const char* action)
     {
         VornDetailsViewController* card = openCard();

@@ -21,8 +21,7 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     analytics.configure(delegate->userDefaults());
     uiUserDefaultsAdditions::setAnalyticsStatus(delegate->userDefaults(), 3);
 
-    ASSERT_TRUE(waitFor([&] { return workspace().dashboard() && workspace().dashboard()->isVisible(); }));
-    pressButton(workspace().dashboard()->findChild<QPushButton*>("newVexling"));
+    pressCreateNew();
     ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() && !workspace().dashboard(); }));
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder).size(), 1) << "saved at once";
 
@@ -63,8 +62,7 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     const QString baked = workspace().currentAsset().filename();
     EXPECT_FALSE(call("isDocumentModified").toBool());
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), QStringList({baked})) << "the old file goes";
-    pressButton(workspace().dashboard()->findChild<QToolButton*>(baked));
-    ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
+    openFromBrowser(baked);
 
     chooseOnCard("New Vexling from Skeleton");
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
@@ -74,8 +72,7 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
 
     chooseOnCard("My Projects");
     ASSERT_TRUE(workspace().dashboard());
-    pressButton(workspace().dashboard()->findChild<QToolButton*>(baked));
-    ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
+    openFromBrowser(baked);
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);
     EXPECT_TRUE(call("sculptCheckIfBaked").toBool());
     EXPECT_TRUE(tab("Sculpt"));

@@ -240,6 +240,27 @@ TEST_F(RemoteImageTest, APictureReachesItsViewAndAFailureLeavesTheViewAlone)
     EXPECT_TRUE(missing.pixmap().isNull());
 }
 
+// Outside bytes decode only when their header tells a size within the
+// limit, before any pixel is made.
+TEST(RemoteImageDecodeTest, APictureDecodesOnlyWithinThePixelLimit)
+{
+    const auto png = [](QSize size) {
+        QImage picture(size, QImage::Format_Mono);
+        picture.fill(0);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return data;
+    };
+    EXPECT_EQ(scpAppDelegate::decodeRemoteImage(png({8, 4})).size(), QSize(8, 4));
+    EXPECT_EQ(scpAppDelegate::decodeRemoteImage(png({4096, 4096})).size(), QSize(4096, 4096));
+    // A few kilobytes that would decode to 20 million pixels.
+    EXPECT_TRUE(scpAppDelegate::decodeRemoteImage(png({5000, 4000})).isNull());
+    EXPECT_TRUE(scpAppDelegate::decodeRemoteImage("not a picture").isNull());
+    EXPECT_TRUE(scpAppDelegate::decodeRemoteImage(png({8, 4}).left(40)).isNull()) << "cut short";
+}
+
 }  // namespace
 
 // The introduction's flags over a first start, leaving and coming back.

@@ -12,20 +12,20 @@ VornComponentStyleManager& VornComponentStyleManager::instance()
 
 void VornComponentStyleManager::install()
 {
-    uiComponentStyle::install(&instance(), &VornFontManager::instance());
+    uiComponentStyle::install(&instance(), &VornFontManager::sharedInstance());
 }
 
 void VornComponentStyleManager::decorateLabel(QLabel& label, const QString& className)
 {
     if (className == QLatin1String("PERManager"))
-        VornFontManager::instance().decorateLabelText(label, 12);
+        VornFontManager::sharedInstance().decorateLabelText(label, 12);
 }
 
-void VornComponentStyleManager::decorateButton(QAbstractButton& button, const QString& className)
+void VornComponentStyleManager::decorateButton(QAbstractButton& button, uiControlState state, const QString& className)
 {
     if (className == QLatin1String("TabHandlesViewController"))
-        VornFontManager::instance().decorateButtonText(button, 6);
+        VornFontManager::sharedInstance().decorateButtonText(button, 6, state);
     else if (className == QLatin1String("DashboardViewController") ||
              className == QLatin1String("VornDashboardViewController"))
-        VornFontManager::instance().decorateButtonText(button, 4);
+        VornFontManager::sharedInstance().decorateButtonText(button, 4, state);
 }

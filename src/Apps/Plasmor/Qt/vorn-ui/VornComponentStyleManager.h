@@ -3,9 +3,11 @@
 
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 
-/// Buttons of "TabHandlesViewController" take text element 6, those of
+/// Chooses a text element by the asking class's exact name: buttons of
+/// "TabHandlesViewController" take element 6, those of
 /// "DashboardViewController" and "VornDashboardViewController" element 4;
-/// labels of "PERManager" element 12. Other classes keep their look.
+/// labels of "PERManager" element 12. Other classes, subclasses of these
+/// too, keep their look. Main thread only.
 class VornComponentStyleManager : public ComponentStyleDelegate {
 public:
     static VornComponentStyleManager& instance();
@@ -14,5 +16,5 @@ public:
     static void install();
 
     void decorateLabel(QLabel& label, const QString& className) override;
-    void decorateButton(QAbstractButton& button, const QString& className) override;
+    void decorateButton(QAbstractButton& button, uiControlState state, const QString& className) override;
 };

@@ -1,30 +1,36 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 
-#include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardPictures.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornGalleryCell.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
-#include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "Components/Qt/Utilities/uiComponentStyle.h"
+#include "Components/Qt/Utilities/uiImageTransform.h"
+#include "Components/Qt/ZelkDashboard/CollectionViewFlowLayout.h"
+#include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 
-#include <QGridLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
-#include <QScrollArea>
+#include <QPointer>
 #include <QSettings>
+#include <QShowEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 
-constexpr int dashboardColumns = 4;
-constexpr QSize dashboardTile(160, 160);
+const QString projectSuffix = QStringLiteral("kpf");
+const QString uploadCopySuffix = QStringLiteral("zlxg");
 
 void dashboardSetActive(bool active)
 {
     if (akAppDelegate* app = akAppDelegate::appDelegate()) {
-        app->userDefaults().setValue(QStringLiteral("DashboardStateActive"), active);
+        app->userDefaults().setValue(QLatin1String(DashboardViewController::dashboardStateActiveKey), active);
         app->userDefaults().sync();
     }
 }
@@ -43,75 +49,256 @@ QUrl dashboardNewsHomePage()
                : QUrl();
 }
 
+// The picture a header button shows behind its frame and title.
+constexpr char backgroundPictureProperty[] = "backgroundPicture";
+
 }  // namespace
 
 VornDashboardViewController::VornDashboardViewController(ProjectLauncherDelegate& presenter, QWidget* parent)
-    : QWidget(parent), mPresenter(presenter), mProjects(new QGridLayout), mContent(new QScrollArea), mNews(new QToolButton)
+    : DashboardViewController(parent), mPresenter(presenter)
 {
-    auto* title = new QLabel(QStringLiteral("My Projects"));
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold"));
-    auto* newProject = new QPushButton(QStringLiteral("New Vexling"));
-    newProject->setObjectName(QStringLiteral("newVexling"));
-    newProject->setFixedSize(160, 44);
-    newProject->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; font-size: 16px; border: 1px solid #1b1c1f; border-radius: 8px;"
-                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f8ff7, stop:1 #2c6ad8); }"));
-    connect(newProject, &QPushButton::clicked, this, [this] { mPresenter.startNewProject(); });
-
-    mNews->setObjectName(QStringLiteral("news"));
-    mNews->setText(QStringLiteral("News"));
-    mNews->setCheckable(true);
-    mNews->setFixedSize(100, 44);
-    mNews->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 16px; border: none; }"
-                                        " QToolButton:checked { color: #4f8ff7; }"));
-    // Selected while the page is shown, as the page tells, not by the tap.
-    connect(mNews, &QToolButton::clicked, this, [this] {
-        mNews->setChecked(false);
-        showNews();
-    });
-    akNotificationCenter& center = akNotificationCenter::defaultCenter();
-    mNewsPresentedToken = center.addObserver(QLatin1String(OnlineNewsViewController::presentedNotification),
-                                             [this](const akNotification&) { mNews->setChecked(true); });
-    mNewsDismissedToken = center.addObserver(QLatin1String(OnlineNewsViewController::dismissedNotification),
-                                             [this](const akNotification&) { mNews->setChecked(false); });
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(title);
-    header->addStretch();
-    header->addWidget(mNews);
-    header->addWidget(newProject);
-
-    auto* grid = new QWidget;
-    grid->setLayout(mProjects);
-    // Four tiles fit across beside a vertical scroll bar; the list only
-    // ever scrolls down.
-    mProjects->setContentsMargins(0, 0, 0, 0);
-    mProjects->setSpacing(16);
-    mProjects->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    mContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mContent->setWidget(grid);
-    mContent->setWidgetResizable(true);
-    mContent->setFrameShape(QFrame::NoFrame);
-    mContent->setStyleSheet(QStringLiteral("background: transparent"));
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(30, 30, 30, 30);
-    column->addLayout(header);
-    column->addSpacing(20);
-    column->addWidget(mContent);
-
-    showLocalProjects();
-    dashboardSetActive(true);
+    setComponentStyleDelegate(uiComponentStyle::styleManager());
+    // Built before the first show, so the views show with the screen.
+    loadViewIfNeeded();
 }
 
 VornDashboardViewController::~VornDashboardViewController()
 {
-    akNotificationCenter::defaultCenter().removeObserver(mNewsPresentedToken);
-    akNotificationCenter::defaultCenter().removeObserver(mNewsDismissedToken);
     dashboardSetActive(false);
 }
 
-void VornDashboardViewController::showNews()
+bool VornDashboardViewController::showsLocalAssets() const
+{
+    return dashboardArea() == LocalArea && dashboardLocalSubArea() == DeviceProjects;
+}
+
+void VornDashboardViewController::viewDidLoad()
+{
+    DashboardViewController::viewDidLoad();
+    projectsCollectionView()->registerCell(QLatin1String(vornCellReuseIdentifier),
+                                           [] { return new VornGalleryCell; });
+    projectsFilter()->setTitleFont(VornFontManager::sharedInstance().returnFontForElement(0));
+    setBackgroundPicture(*createNewButton(), uiImageTransform::blendImageWithBackground(
+                                                 vornDashboardPicture(QLatin1String(createNewSymbolPicture)),
+                                                 vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
+    setBackgroundPicture(*communityButton(), vornDashboardPicture(QLatin1String(defaultCommunityPicture)));
+    uiComponentStyle::decorateButtonText(*learnSculptButton(), 1);
+}
+
+void VornDashboardViewController::setBackgroundPicture(QAbstractButton& button, const QImage& picture)
+{
+    button.setProperty(backgroundPictureProperty, QVariant::fromValue(picture));
+    button.removeEventFilter(this);
+    button.installEventFilter(this);
+    button.update();
+}
+
+QImage VornDashboardViewController::backgroundPicture(const QAbstractButton& button)
+{
+    return button.property(backgroundPictureProperty).value<QImage>();
+}
+
+// The header buttons draw themselves over a clear background, so their
+// pictures are drawn first, as each button's paint event arrives.
+bool VornDashboardViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+            const QImage picture = backgroundPicture(*button);
+            if (!picture.isNull()) {
+                QPainter painter(button);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRectF(button->rect()), picture);
+            }
+        }
+    }
+    return DashboardViewController::eventFilter(watched, event);
+}
+
+void VornDashboardViewController::showEvent(QShowEvent* event)
+{
+    DashboardViewController::showEvent(event);
+    if (event->spontaneous())
+        return;
+    loadViewIfNeeded();
+    refreshLocalAssets();
+    updateRecentButtonPicture();
+}
+
+void VornDashboardViewController::updateRecentButtonPicture()
+{
+    const QImage newest =
+        mLocalAssets.isEmpty() ? QImage() : scpAppDelegate::extractThumbnailFromFilePath(mLocalAssets.front().filename());
+    setBackgroundPicture(*recentButton(),
+                         newest.isNull() ? vornDashboardPicture(QLatin1String(defaultMyProjectsPicture))
+                                           : uiImageTransform::blendImageWithBackground(
+                                                 newest, vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
+}
+
+void VornDashboardViewController::refreshLocalAssets()
+{
+    mLocalAssets.clear();
+    for (const QString& name : FileIO::contentsOfDirectory(FileIO::FormFolder))
+        if (QFileInfo(name).suffix() == uploadCopySuffix)
+            FileIO::deleteFileinDir(FileIO::FormFolder, name);
+    // Only project files: the folder also holds their pictures.
+    for (const QString& name : FileIO::contentsOfDirectoryByLastModified(FileIO::FormFolder))
+        if (QFileInfo(name).suffix() == projectSuffix)
+            mLocalAssets.append(scpLocalAsset(name));
+    emptyGalleryMessage()->setText(QLatin1String(emptyGalleryText));
+    emptyGalleryMessage()->setVisible(mLocalAssets.isEmpty());
+    projectsCollectionView()->reloadData();
+    DashboardViewController::refreshLocalAssets();
+}
+
+int VornDashboardViewController::numberOfSectionsInCollectionView(CollectionView&)
+{
+    return 1;
+}
+
+int VornDashboardViewController::collectionViewNumberOfItemsInSection(CollectionView&, int)
+{
+    if (showsLocalAssets())
+        return int(mLocalAssets.size());
+    mCloudAssets.removeIf([this](const scpCloudAsset& asset) {
+        return asset.assetId() && mBlackListedDeletedAssets.contains(*asset.assetId());
+    });
+    return int(mCloudAssets.size());
+}
+
+CollectionViewCell* VornDashboardViewController::collectionViewCellForItemAtIndexPath(CollectionView& view,
+                                                                                      const IndexPath& path)
+{
+    auto* cell = static_cast<VornGalleryCell*>(view.dequeueReusableCell(QLatin1String(vornCellReuseIdentifier), path));
+    cell->setDelegate(this);
+    cell->image()->clear();
+    if (showsLocalAssets())
+        showLocalCell(*cell, mLocalAssets.at(path.item));
+    else
+        showCommunityCell(*cell, mCloudAssets.at(path.item));
+    // The chosen item's card stands in its place.
+    const bool chosen = selectedProjectIndex() == path;
+    cell->contentView()->setVisible(!chosen);
+    if (cell->backgroundView())
+        cell->backgroundView()->setVisible(!chosen);
+    return cell;
+}
+
+QImage VornDashboardViewController::scaledToItem(const QImage& picture) const
+{
+    return uiImageTransform::imageByScalingProportionallyToSize(
+        picture, projectsCollectionView()->collectionViewLayout().itemSize(), true);
+}
+
+void VornDashboardViewController::showLocalCell(VornGalleryCell& cell, const scpLocalAsset& asset)
+{
+    QImage picture = mCache.objectForKey(asset.filename());
+    if (picture.isNull()) {
+        // A project without a picture is asked again next time.
+        picture = scaledToItem(scpAppDelegate::extractThumbnailFromFilePath(asset.filename()));
+        if (!picture.isNull())
+            mCache.setObject(picture, asset.filename());
+    }
+    if (!picture.isNull())
+        cell.image()->setPixmap(QPixmap::fromImage(picture));
+}
+
+void VornDashboardViewController::showCommunityCell(VornGalleryCell& cell, const scpCloudAsset& asset)
+{
+    const QString url = asset.thumbnailURL().value_or(QString());
+    cell.setThumbnailURL(url);
+    if (const QImage cached = mCache.objectForKey(url); !cached.isNull()) {
+        cell.image()->setPixmap(QPixmap::fromImage(cached));
+        return;
+    }
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    if (!app || url.isEmpty())
+        return;
+    const QSizeF maxSize = cell.maxImageSize();
+    const QSizeF itemSize = projectsCollectionView()->collectionViewLayout().itemSize();
+    QPointer<VornDashboardViewController> self(this);
+    QPointer<VornGalleryCell> waiting(&cell);
+    app->getImageAsynchronouslyFromURL(
+        url, cell.image(),
+        [maxSize, itemSize](const QImage& picture) {
+            if (picture.width() != maxSize.width() && picture.height() != maxSize.height())
+                return uiImageTransform::imageByScalingProportionallyToSize(picture, itemSize, true);
+            return picture;
+        },
+        [self, waiting, url](const QImage& picture, const std::function<void()>& put) {
+            if (self)
+                self->communityPictureArrived(waiting, url, picture, put);
+        });
+}
+
+void VornDashboardViewController::communityPictureArrived(VornGalleryCell* cell, const QString& url,
+                                                          const QImage& picture, const std::function<void()>& put)
+{
+    mCache.setObject(picture, url);
+    if (cell && cell->thumbnailURL() == url) {
+        put();
+        cell->update();
+    }
+}
+
+void VornDashboardViewController::collectionViewDidSelectItemAtIndexPath(CollectionView& view, const IndexPath& path)
+{
+    // The community's cards come with the community's screens.
+    if (!showsLocalAssets())
+        return;
+    mChosen = path;
+    DashboardViewController::collectionViewDidSelectItemAtIndexPath(view, path);
+}
+
+DetailsViewController* VornDashboardViewController::getDetailsVC()
+{
+    auto* card = new VornDetailsViewController(*this);
+    if (mChosen && mChosen->item < mLocalAssets.size())
+        card->setAsset(mLocalAssets.at(mChosen->item));
+    card->prepareLocalView();
+    card->setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
+    return card;
+}
+
+void VornDashboardViewController::startNewProject()
+{
+    mCache.removeAllObjects();
+    mPresenter.startNewProject();
+}
+
+bool VornDashboardViewController::loadExistingProject(const scpLocalAsset& asset)
+{
+    mCache.removeAllObjects();
+    return mPresenter.loadExistingProject(asset);
+}
+
+void VornDashboardViewController::loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy)
+{
+    mCache.removeAllObjects();
+    mPresenter.loadProjectForSkeletonRevert(asset, copy);
+}
+
+void VornDashboardViewController::saveFile()
+{
+    mPresenter.saveFile();
+}
+
+bool VornDashboardViewController::saveAsAction()
+{
+    return mPresenter.saveAsAction();
+}
+
+void VornDashboardViewController::showDetailsWithCompletionBlock(std::function<void()> completion)
+{
+    DashboardViewController::showDetailsWithCompletionBlock(std::move(completion));
+}
+
+void VornDashboardViewController::hideDetails(QWidget* view, int action, std::function<void()> completion)
+{
+    DashboardViewController::hideDetails(view, action, std::move(completion));
+}
+
+void VornDashboardViewController::presentNewsInRect(const QRect& rect)
 {
     const QUrl home = dashboardNewsHomePage();
     if (home.isEmpty()) {
@@ -122,38 +309,5 @@ void VornDashboardViewController::showNews()
                            QStringLiteral("OK"));
         return;
     }
-    OnlineNewsViewController::present(*this, home, mContent->geometry());
-}
-
-void VornDashboardViewController::showLocalProjects()
-{
-    while (QLayoutItem* item = mProjects->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    int index = 0;
-    for (const QString& name : FileIO::contentsOfDirectoryByLastModified(FileIO::FormFolder)) {
-        if (!name.endsWith(QLatin1String(".kpf")))
-            continue;
-        auto* tile = new QToolButton;
-        tile->setObjectName(name);
-        tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        tile->setText(name.chopped(4));
-        const QImage preview = scpAppDelegate::extractThumbnailFromFilePath(name);
-        if (!preview.isNull())
-            tile->setIcon(QPixmap::fromImage(preview));
-        tile->setIconSize(dashboardTile - QSize(20, 40));
-        tile->setFixedSize(dashboardTile);
-        tile->setStyleSheet(QStringLiteral("QToolButton { color: white; border: 1px solid #444; border-radius: 8px;"
-                                           " background: #2b2c2f; }"));
-        connect(tile, &QToolButton::clicked, this,
-                [this, name] { mPresenter.loadExistingProject(scpLocalAsset(name)); });
-        mProjects->addWidget(tile, index / dashboardColumns, index % dashboardColumns);
-        ++index;
-    }
-}
-
-void VornDashboardViewController::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), QColor(24, 24, 26));
+    OnlineNewsViewController::present(*this, home, rect);
 }

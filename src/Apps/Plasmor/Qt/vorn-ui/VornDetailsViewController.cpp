@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -25,14 +25,11 @@
 
 namespace {
 
-constexpr QSize detailsCardSize(720, 520);
-constexpr QRect detailsPicture(24, 96, 400, 400);
-
 QPushButton* detailsMenuButton(const QString& title, QWidget* parent)
 {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(title);
-    button->setFixedSize(248, 48);
+    button->setFixedSize(220, 44);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 8px;"
                                          " background: #3a3b40; } QPushButton:pressed { background: #2c6ad8; }"));
@@ -51,19 +48,21 @@ QString detailsDateText(const QString& filename)
 
 }  // namespace
 
-VornDetailsViewController::VornDetailsViewController(ProjectLauncherDelegate& detailsRootDelegate, QWidget* parent)
-    : scpProjectCard(parent), mDetailsRootDelegate(detailsRootDelegate),
-      mTitle(new QLabel(QStringLiteral("Vexling"), this)), mDate(new QLabel(this)), mMenu(new QWidget(this))
+VornDetailsViewController::VornDetailsViewController(ProjectLauncherDelegate& launcher, QWidget* parent)
+    : scpProjectCard(parent), mLauncher(launcher), mTitle(new QLabel(QStringLiteral("Vexling"), rightSideContainerView())),
+      mDate(new QLabel(rightSideContainerView())), mMenu(new QWidget(rightSideContainerView()))
 {
-    setFixedSize(detailsCardSize);
-    mTitle->setGeometry(24, 20, 672, 36);
-    mTitle->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold"));
-    mDate->setGeometry(24, 56, 672, 24);
-    uiComponentStyle::decorateLabelText(*mDate, 1);
+    setDetailsRootDelegate(&launcher);
+    connect(leftSideOverlayButton(), &QPushButton::clicked, this, [this] { handleTapOnAssetImage(); });
+    const int width = rightSideContainerView()->width();
+    mTitle->setGeometry(16, 16, width - 32, 32);
+    mTitle->setStyleSheet(QStringLiteral("color: white; font-size: 24px; font-weight: bold"));
+    mDate->setGeometry(16, 48, width - 32, 24);
+    uiComponentStyle::decorateLabelText(*mDate, 2);
 
     auto* column = new QVBoxLayout(mMenu);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(14);
     const std::pair<const char*, void (VornDetailsViewController::*)()> actions[] = {
         {"Continue Editing", &VornDetailsViewController::continueEditing},
         {"My Projects", &VornDetailsViewController::showProjects},
@@ -73,10 +72,10 @@ VornDetailsViewController::VornDetailsViewController(ProjectLauncherDelegate& de
     for (const auto& [title, action] : actions) {
         QPushButton* button = detailsMenuButton(QString::fromLatin1(title), mMenu);
         connect(button, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
-        column->addWidget(button);
+        column->addWidget(button, 0, Qt::AlignHCenter);
     }
     column->addStretch();
-    mMenu->setGeometry(448, 96, 248, 400);
+    mMenu->setGeometry(0, 88, width, rightSideContainerView()->height() - 88);
     mMenu->hide();
 }
 
@@ -88,19 +87,22 @@ void VornDetailsViewController::setAsset(const scpLocalAsset& asset)
 void VornDetailsViewController::prepareLocalView()
 {
     mDate->setText(detailsDateText(mAsset.filename()));
+    // Over the workspace its live view covers the picture.
+    leftSideImageView()->setPixmap(QPixmap::fromImage(scpAppDelegate::extractThumbnailFromFilePath(mAsset.filename())));
 }
 
 QRect VornDetailsViewController::pictureFrame() const
 {
-    return detailsPicture;
+    return QRect(leftSideImageView()->mapTo(this, QPoint()), leftSideImageView()->size());
 }
 
 void VornDetailsViewController::setVornDetailsState(State state)
 {
-    mMenu->setVisible(state == LocalProjectMenu);
+    mState = state;
+    mMenu->show();
 }
 
-void VornDetailsViewController::handleTapInOverlay()
+void VornDetailsViewController::handleTapOnAssetImage()
 {
     continueEditing();
 }
@@ -112,14 +114,21 @@ void VornDetailsViewController::removeDetailsSubviewController()
 
 void VornDetailsViewController::continueEditing()
 {
-    mDetailsRootDelegate.hideDetails(this, 0, {});
+    if (mState == BrowserLocalProjectMenu)
+        mLauncher.loadExistingProject(mAsset);
+    else
+        mLauncher.hideDetails(this, OpenProject, {});
 }
 
 // The browser lists the project as it stands now.
 void VornDetailsViewController::showProjects()
 {
-    ProjectLauncherDelegate& launcher = mDetailsRootDelegate;
-    launcher.hideDetails(this, 0, [&launcher] {
+    ProjectLauncherDelegate& launcher = mLauncher;
+    if (mState == BrowserLocalProjectMenu) {
+        launcher.hideDetails(this, ReturnToBrowserWithoutSaving, {});
+        return;
+    }
+    launcher.hideDetails(this, ReturnToBrowserSaving, [&launcher] {
         launcher.saveFile();
         launcher.showDashboard();
     });
@@ -128,7 +137,7 @@ void VornDetailsViewController::showProjects()
 void VornDetailsViewController::modelFromSkeleton()
 {
     akNotificationCenter::defaultCenter().post(QStringLiteral("RemoveNotificatonObserversForCurrentTab"));
-    ProjectLauncherDelegate& launcher = mDetailsRootDelegate;
+    ProjectLauncherDelegate& launcher = mLauncher;
     launcher.saveFile();
     // The revert works on a copy, so the stored project stays as it is. The
     // copy lies in a folder of its own that only the user may enter: a name
@@ -138,10 +147,10 @@ void VornDetailsViewController::modelFromSkeleton()
     auto folder = std::make_shared<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("PlasmorRevert-XXXXXX")));
     const QString copy = folder->filePath(name);
     if (name.isEmpty() || !folder->isValid() || !QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, name), copy)) {
-        launcher.hideDetails(this, 0, {});
+        launcher.hideDetails(this, OpenProject, {});
         return;
     }
-    launcher.hideDetails(this, 0, [&launcher, name, copy, folder] {
+    launcher.hideDetails(this, OpenProject, [&launcher, name, copy, folder] {
         launcher.loadProjectForSkeletonRevert(scpLocalAsset(name), copy);
         folder->remove();
     });
@@ -194,15 +203,4 @@ void VornDetailsViewController::exportZipFailed(bool cancelled)
     if (!app->alertOverlay())
         app->showAlertOverlay(QString(), false, false, window()->rect(), true);
     app->dismissAlertOverlay(cancelled ? QStringLiteral("Export cancelled") : QStringLiteral("Export failed"), 1.0);
-}
-
-void VornDetailsViewController::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
-    painter.setBrush(QColor(46, 47, 52, 240));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.setBrush(QColor(24, 24, 26));
-    painter.drawRoundedRect(QRectF(detailsPicture).adjusted(-2, -2, 2, 2), 6, 6);
 }

@@ -8,21 +8,25 @@ class ProjectLauncherDelegate;
 class QLabel;
 class QPushButton;
 
-/// A card over the workspace: the project's title and date, its picture
-/// frame (where the workspace's live view stands while the card shows) and
-/// the local project menu: "Continue Editing", "My Projects", "New Vexling
-/// from Skeleton" and "Export". A tap on the picture closes the card. The
-/// export writes the project's zip archive into the application's
-/// "Downloads" folder, under the message overlay's progress. Main thread only.
+/// A card over the workspace or the browser: the project's title and date
+/// in the card's right side, its picture on the left (where the workspace's
+/// live view stands while the card shows over it) and the local project
+/// menu: "Continue Editing", "My Projects", "New Vexling from Skeleton" and
+/// "Export". Over the workspace "Continue Editing" and a tap on the picture
+/// close the card, and "My Projects" goes to the browser; over the browser
+/// they open the project, and "My Projects" closes the card. The export
+/// writes the project's zip archive into the application's "Downloads"
+/// folder, under the message overlay's progress. Main thread only.
 class VornDetailsViewController : public scpProjectCard, public scpExportObjDelegate {
 public:
-    explicit VornDetailsViewController(ProjectLauncherDelegate& detailsRootDelegate, QWidget* parent = nullptr);
+    /// The launcher is also the card's root delegate; it outlives the card.
+    explicit VornDetailsViewController(ProjectLauncherDelegate& launcher, QWidget* parent = nullptr);
 
     void setAsset(const scpLocalAsset& asset) override;
     void prepareLocalView() override;
     QRect pictureFrame() const override;
     void setVornDetailsState(State state) override;
-    void handleTapInOverlay() override;
+    void handleTapOnAssetImage() override;
     void removeDetailsSubviewController() override;
 
     /// The menu's actions.
@@ -35,11 +39,9 @@ public:
     void exportZipSavediTunes(const QString& path) override;
     void exportZipFailed(bool cancelled) override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    ProjectLauncherDelegate& mDetailsRootDelegate;
+    ProjectLauncherDelegate& mLauncher;
+    State mState = LocalProjectMenu;
     scpLocalAsset mAsset;
     QLabel* mTitle;
     QLabel* mDate;

@@ -1,63 +1,123 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 
 #include <QAbstractButton>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
-
-#include <optional>
+#include <QRegularExpression>
 
 namespace {
 
-struct VornTextElement {
-    int pixelSize;
-    QFont::Weight weight;
-    QColor colour;
-};
-
-std::optional<VornTextElement> vornTextElement(int element)
+// "Avenir-Heavy" names the heavy face of the "Avenir" family.
+QFont vornFont(const QString& name, int points)
 {
-    switch (element) {
-    case 1:
-        return VornTextElement{14, QFont::Normal, Qt::white};
-    case 4:
-        return VornTextElement{16, QFont::DemiBold, Qt::white};
-    case 6:
-        return VornTextElement{16, QFont::DemiBold, QColor(230, 230, 230)};
-    case 12:
-        return VornTextElement{13, QFont::Normal, QColor(200, 200, 200)};
-    default:
-        return std::nullopt;
-    }
+    const bool heavy = name.endsWith(QLatin1String("-Heavy"));
+    QFont font(heavy ? name.chopped(6) : name);
+    font.setPixelSize(points);
+    if (heavy)
+        font.setWeight(QFont::ExtraBold);
+    return font;
 }
 
-// The DejaVu face stands in for the browser's own.
-void vornApplyTextElement(QWidget& control, const VornTextElement& style)
+QColor vornGrey(int level)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(style.pixelSize);
-    font.setWeight(style.weight);
-    control.setFont(font);
-    QPalette palette = control.palette();
-    palette.setColor(QPalette::WindowText, style.colour);
-    palette.setColor(QPalette::ButtonText, style.colour);
-    control.setPalette(palette);
+    return QColor(level, level, level);
+}
+
+QColor vornBlack(double alpha)
+{
+    QColor colour(Qt::black);
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+QColor vornWhite(double alpha)
+{
+    QColor colour(Qt::white);
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+// The text's shadow is a sharp copy of the control's drawing; a control
+// keeps one such effect and only its offset and colour change.
+QGraphicsDropShadowEffect& vornShadow(QWidget& control)
+{
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(control.graphicsEffect());
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect;
+        shadow->setBlurRadius(0);
+        control.setGraphicsEffect(shadow);
+    }
+    return *shadow;
 }
 
 }  // namespace
 
-VornFontManager& VornFontManager::instance()
+VornFontManager::VornFontManager()
+    : m_fontDictionary{{0, vornFont(QStringLiteral("Avenir"), 14)},        {1, vornFont(QStringLiteral("Avenir"), 14)},
+                       {2, vornFont(QStringLiteral("Avenir"), 14)},        {3, vornFont(QStringLiteral("Avenir-Heavy"), 20)},
+                       {4, vornFont(QStringLiteral("Avenir"), 18)},        {5, vornFont(QStringLiteral("Avenir"), 14)},
+                       {6, vornFont(QStringLiteral("Avenir"), 16)},        {7, vornFont(QStringLiteral("Avenir"), 12)},
+                       {8, vornFont(QStringLiteral("Avenir-Heavy"), 16)},  {9, vornFont(QStringLiteral("Avenir"), 17)},
+                       {10, vornFont(QStringLiteral("Avenir"), 25)},       {11, vornFont(QStringLiteral("Avenir"), 17)},
+                       {12, vornFont(QStringLiteral("Avenir"), 18)}},
+      m_fontColorDictionary{{0, QColor(27, 26, 26)}, {1, vornGrey(13)},   {2, vornGrey(230)}, {3, vornGrey(230)},
+                            {4, vornGrey(230)},      {5, Qt::white},      {6, vornGrey(230)}, {7, vornGrey(230)},
+                            {8, vornGrey(230)},      {9, vornGrey(230)},  {10, vornGrey(230)}, {11, vornGrey(230)},
+                            {12, vornGrey(230)}},
+      m_shadowOffsetDictionary{{0, QStringLiteral("{0.0,1.0}")},  {1, QStringLiteral("{0.0,1.0}")},
+                               {2, QStringLiteral("{0.0,-1.0}")}, {3, QStringLiteral("{0.0,-1.0}")},
+                               {4, QStringLiteral("{0.0,-1.0}")}, {6, QStringLiteral("{0.0,-1.0}")},
+                               {12, QStringLiteral("{0.0,-1.0}")}},
+      m_shadowColorDictionary{{0, vornBlack(0.5)}, {1, vornWhite(0.1)}, {4, vornBlack(0.5)}, {6, vornBlack(0.8)},
+                              {12, vornBlack(0.8)}}
 {
+}
+
+VornFontManager& VornFontManager::sharedInstance()
+{
+    // A function-local static is made once even when first calls race.
     static VornFontManager manager;
     return manager;
 }
 
-void VornFontManager::decorateButtonText(QAbstractButton& button, int element)
+QPointF VornFontManager::shadowOffsetFromString(const QString& text)
 {
-    if (const auto style = vornTextElement(element))
-        vornApplyTextElement(button, *style);
+    static const QRegularExpression pair(QStringLiteral(R"(^\{\s*([-+0-9.eE]+)\s*,\s*([-+0-9.eE]+)\s*\}$)"));
+    const QRegularExpressionMatch match = pair.match(text);
+    return match.hasMatch() ? QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QPointF();
+}
+
+QFont VornFontManager::returnFontForElement(int element) const
+{
+    return returnProperValueFromDictionary(m_fontDictionary, element);
 }
 
 void VornFontManager::decorateLabelText(QLabel& label, int element)
 {
-    if (const auto style = vornTextElement(element))
-        vornApplyTextElement(label, *style);
+    label.setFont(returnFontForElement(element));
+    QGraphicsDropShadowEffect& shadow = vornShadow(label);
+    shadow.setOffset(shadowOffsetFromString(returnProperValueFromDictionary(m_shadowOffsetDictionary, element)));
+    shadow.setColor(returnProperValueFromDictionary(m_shadowColorDictionary, element));
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, returnProperValueFromDictionary(m_fontColorDictionary, element));
+    label.setPalette(palette);
+}
+
+void VornFontManager::decorateButtonText(QAbstractButton& button, int element, uiControlState state)
+{
+    const QColor colour = returnProperValueFromDictionary(m_fontColorDictionary, element);
+    QPalette palette = button.palette();
+    if (state == uiControlState::Normal) {
+        palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+    } else if (state == uiControlState::Disabled) {
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, colour);
+    }
+    button.setPalette(palette);
+    button.setFont(returnFontForElement(element));
+    QGraphicsDropShadowEffect& shadow = vornShadow(button);
+    shadow.setOffset(shadowOffsetFromString(returnProperValueFromDictionary(m_shadowOffsetDictionary, element)));
+    // One shadow is drawn, the normal state's.
+    if (state == uiControlState::Normal)
+        shadow.setColor(returnProperValueFromDictionary(m_shadowColorDictionary, element));
 }

@@ -3,13 +3,45 @@
 
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 
-/// Each element is a font and a text colour. Element 1 is the panels' and corner buttons' (14 points);
-/// 4 the browser's buttons, 6 the room tabs', 12 the pull-to-load caption.
-/// An element it does not know leaves the control as it is.
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPointF>
+#include <QString>
+
+/// Text elements 0 to 12, each a font, a text colour, a shadow offset and a
+/// shadow colour, applied to a label or a button's title. An element's map
+/// without an entry for it gives element 0's value, so an unknown element
+/// looks like element 0 in full. Sizes are in the layout's points (the
+/// window's pixels before it scales); the named faces fall to the system's
+/// substitute where they are missing. The maps never change once made.
+/// Decorating runs on the main thread.
 class VornFontManager : public TextElementStyler {
 public:
-    static VornFontManager& instance();
+    static VornFontManager& sharedInstance();
 
-    void decorateButtonText(QAbstractButton& button, int element) override;
+    template <typename T>
+    static const T& returnProperValueFromDictionary(const QHash<int, T>& dictionary, int element)
+    {
+        const auto found = dictionary.constFind(element);
+        return found != dictionary.cend() ? *found : *dictionary.constFind(0);
+    }
+
+    /// "{x,y}" as an offset, y downwards; anything else is no offset.
+    static QPointF shadowOffsetFromString(const QString& text);
+
+    /// Font, shadow offset, shadow colour, then text colour.
     void decorateLabelText(QLabel& label, int element) override;
+    /// The title colour and shadow colour for the state; the font and the
+    /// shadow offset for every state.
+    void decorateButtonText(QAbstractButton& button, int element, uiControlState state) override;
+    QFont returnFontForElement(int element) const;
+
+    const QHash<int, QFont> m_fontDictionary;
+    const QHash<int, QColor> m_fontColorDictionary;
+    const QHash<int, QString> m_shadowOffsetDictionary;
+    const QHash<int, QColor> m_shadowColorDictionary;
+
+private:
+    VornFontManager();
 };

@@ -156,7 +156,7 @@ public:
     {
         label.setProperty("decoratedFor", className);
     }
-    void decorateButton(QAbstractButton&, const QString&) override {}
+    void decorateButton(QAbstractButton&, uiControlState, const QString&) override {}
 };
 
 TEST_F(PERManagerTest, TheLabelTakesTheInstalledStyleOrWhiteAvenir)

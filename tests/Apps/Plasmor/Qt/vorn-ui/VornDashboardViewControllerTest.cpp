@@ -3,17 +3,19 @@
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
-#include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardPictures.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornGalleryCell.h"
+#include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QSettings>
-#include <QToolButton>
 
 namespace {
 
@@ -35,16 +37,47 @@ protected:
     {
         return delegate->userDefaults().value(QStringLiteral("DashboardStateActive")).toBool();
     }
+    // The browser, shown anew so that it lists the folder as it is now.
+    VornDashboardViewController& shownDashboard()
+    {
+        if (workspace().dashboard())
+            workspace().dashboard()->hide();
+        workspace().showDashboard();
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
+        auto* dashboard = static_cast<VornDashboardViewController*>(workspace().dashboard());
+        zelkTest::finishAnimations(*dashboard);
+        return *dashboard;
+    }
+    static void touch(const QString& name, const QDateTime& time)
+    {
+        QFile file(FileIO::getPathInDir(FileIO::FormFolder, name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    static QStringList names(const VornDashboardViewController& dashboard)
+    {
+        QStringList listed;
+        for (const scpLocalAsset& asset : dashboard.localAssets())
+            listed << asset.filename();
+        return listed;
+    }
+    static QImage background(const QAbstractButton& button)
+    {
+        return VornDashboardViewController::backgroundPicture(button);
+    }
+    static QImage named(const char* name) { return vornDashboardPicture(QLatin1String(name)); }
 };
 
 // A first start shows the browser; a new project takes it away, and the
-// browser shown again lists that project, which opens.
+// browser shown again lists that project with its picture, whose card
+// opens it.
 TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
 {
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
     EXPECT_TRUE(dashboardActive());
-    QPointer<QWidget> first = workspace().dashboard();
-    first->findChild<QPushButton*>(QStringLiteral("newVexling"))->click();
+    QPointer<VornDashboardViewController> first = static_cast<VornDashboardViewController*>(workspace().dashboard());
+    zelkTest::finishAnimations(*first);
+    first->createNewButton()->click();
     EXPECT_EQ(workspace().dashboard(), nullptr);
     // Deleted later, as a click's own handler cannot delete its window.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -53,73 +86,173 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     const QString project = workspace().currentAsset().filename();
     ASSERT_FALSE(project.isEmpty());
 
-    workspace().showDashboard();
-    auto* tile = workspace().dashboard()->findChild<QToolButton*>(project);
-    ASSERT_NE(tile, nullptr);
-    EXPECT_FALSE(tile->icon().isNull()) << "the project's stored preview";
-    tile->click();
+    VornDashboardViewController& dashboard = shownDashboard();
+    ASSERT_EQ(names(dashboard), QStringList{project});
+    EXPECT_TRUE(dashboard.emptyGalleryMessage()->isHidden());
+    dashboard.recentButton()->click();
+    zelkTest::finishAnimations(dashboard);
+    EXPECT_EQ(dashboard.collectionExpanded(), DashboardViewController::Expanded);
+    auto* cell = static_cast<VornGalleryCell*>(dashboard.projectsCollectionView()->cellForItemAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->image()->pixmap().isNull()) << "the project's stored picture";
+    EXPECT_FALSE(dashboard.cache().objectForKey(project).isNull());
+
+    dashboard.collectionViewDidSelectItemAtIndexPath(*dashboard.projectsCollectionView(), {0, 0});
+    zelkTest::finishAnimations(dashboard);
+    auto* card = dynamic_cast<VornDetailsViewController*>(dashboard.detailsVC());
+    ASSERT_NE(card, nullptr);
+    card->findChild<QPushButton*>(QStringLiteral("Continue Editing"))->click();
     EXPECT_EQ(workspace().dashboard(), nullptr);
     EXPECT_EQ(workspace().currentAsset().filename(), project);
+    EXPECT_EQ(dashboard.cache().count(), 0) << "emptied as a project opens";
 }
 
-// Four tiles stand whole in a row; the list scrolls only downwards, and
-// only once its rows pass the screen's bottom.
-TEST_F(DashboardTest, ProjectTilesStandWholeInTheList)
+// Only project files are listed, newest first: a project's picture and a
+// stray file are not projects, and the copies an interrupted upload left
+// are removed. The newest project's picture goes on "My Projects", or the
+// default picture when it has none.
+TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
 {
-    for (const int count : {5, 24}) {
-        SCOPED_TRACE(count);
-        for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, QStringLiteral("Project %1.kpf").arg(i), "kpf"));
-        workspace().showDashboard();
-        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
-        auto* dashboard = static_cast<VornDashboardViewController*>(workspace().dashboard());
-        dashboard->showLocalProjects();
-        auto* list = dashboard->findChild<QScrollArea*>();
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return list->isVisible(); }));
-        EXPECT_TRUE(bridgetest::processEventsUntil(
-            [&] { return list->verticalScrollBar()->isVisible() == (count > 20); }))
-            << "a scroll bar only for rows past the bottom";
-        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-        const QList<QToolButton*> tiles = list->widget()->findChildren<QToolButton*>();
-        ASSERT_EQ(tiles.size(), count);
-        const QRect shown = list->viewport()->rect();
-        for (const QToolButton* tile : tiles) {
-            const QRect place(tile->mapTo(list->viewport(), QPoint()), tile->size());
-            EXPECT_TRUE(shown.left() <= place.left() && place.right() <= shown.right())
-                << tile->objectName().toStdString();
-        }
-        for (int i = 0; i < count; ++i)
-            FileIO::deleteFileinDir(FileIO::FormFolder, QStringLiteral("Project %1.kpf").arg(i));
-    }
+    VornDashboardViewController& empty = shownDashboard();
+    EXPECT_TRUE(empty.localAssets().isEmpty());
+    EXPECT_FALSE(empty.emptyGalleryMessage()->isHidden());
+    EXPECT_EQ(empty.emptyGalleryMessage()->text(), QStringLiteral("You haven't saved any projects yet."));
+    EXPECT_EQ(background(*empty.recentButton()),
+              named(VornDashboardViewController::defaultMyProjectsPicture));
+
+    workspace().startNewProject();
+    const QString pictured = workspace().currentAsset().filename();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const char* name : {"plain.kpf", "plainz.zlxg", "notes.txt"})
+        ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, QLatin1String(name), "no picture"));
+    ASSERT_TRUE(FileIO::saveThumbToDir(FileIO::FormFolder, QStringLiteral("plain.kpf"), QImage(4, 4, QImage::Format_RGB32)));
+    touch(pictured, now.addSecs(-60));
+    touch(QStringLiteral("plain.kpf"), now.addSecs(-120));
+
+    VornDashboardViewController& dashboard = shownDashboard();
+    EXPECT_EQ(names(dashboard), QStringList({pictured, QStringLiteral("plain.kpf")}));
+    EXPECT_FALSE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("plainz.zlxg")));
+    EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("plain.png")));
+    EXPECT_TRUE(dashboard.emptyGalleryMessage()->isHidden());
+    EXPECT_NE(background(*dashboard.recentButton()),
+              named(VornDashboardViewController::defaultMyProjectsPicture))
+        << "the newest project's picture";
+
+    touch(QStringLiteral("plain.kpf"), now);
+    VornDashboardViewController& again = shownDashboard();
+    EXPECT_EQ(names(again), QStringList({QStringLiteral("plain.kpf"), pictured}));
+    EXPECT_EQ(background(*again.recentButton()),
+              named(VornDashboardViewController::defaultMyProjectsPicture));
 }
 
-// Without a usable address the news button says so and opens nothing; it
-// shows selected exactly while the news page tells it is shown. (The page
-// itself, with its web engine, has its own test.)
-TEST_F(DashboardTest, TheNewsButtonNeedsAnAddressAndFollowsThePage)
+// Pictures are cached by the project's name (a project without one is not
+// cached); a memory warning empties the cache, and the cells shown keep
+// their pictures.
+TEST_F(DashboardTest, CellPicturesAreCachedUntilMemoryRunsShort)
 {
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
-    QWidget* dashboard = workspace().dashboard();
-    auto* news = dashboard->findChild<QToolButton*>(QStringLiteral("news"));
-    ASSERT_NE(news, nullptr);
+    workspace().startNewProject();
+    const QString project = workspace().currentAsset().filename();
+    ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, QStringLiteral("plain.kpf"), "no picture"));
+    VornDashboardViewController& dashboard = shownDashboard();
+    dashboard.recentButton()->click();
+    zelkTest::finishAnimations(dashboard);
+    ASSERT_EQ(dashboard.localAssets().size(), 2);
+    EXPECT_EQ(dashboard.cache().count(), 1);
+    EXPECT_FALSE(dashboard.cache().objectForKey(project).isNull());
+
+    delegate->didReceiveMemoryWarning();
+    EXPECT_EQ(dashboard.cache().count(), 0);
+    const int item = names(dashboard).indexOf(project);
+    auto* cell = static_cast<VornGalleryCell*>(dashboard.projectsCollectionView()->cellForItemAtIndexPath({0, item}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->image()->pixmap().isNull());
+    dashboard.projectsCollectionView()->reloadData();
+    EXPECT_EQ(dashboard.cache().count(), 1) << "cells shown again fetch their pictures again";
+}
+
+// A community picture that arrives after its cell went to another item is
+// cached but stays out of that cell; the cell's own picture goes in.
+TEST_F(DashboardTest, ALatePictureStaysOutOfAReusedCell)
+{
+    VornDashboardViewController& dashboard = shownDashboard();
+    VornGalleryCell cell;
+    cell.setThumbnailURL(QStringLiteral("http://127.0.0.1:1/second.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    int shown = 0;
+    dashboard.communityPictureArrived(&cell, QStringLiteral("http://127.0.0.1:1/first.png"), picture, [&] { ++shown; });
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(dashboard.cache().objectForKey(QStringLiteral("http://127.0.0.1:1/first.png")).isNull());
+    dashboard.communityPictureArrived(&cell, QStringLiteral("http://127.0.0.1:1/second.png"), picture, [&] { ++shown; });
+    EXPECT_EQ(shown, 1);
+    dashboard.communityPictureArrived(nullptr, QStringLiteral("http://127.0.0.1:1/third.png"), picture, [&] { ++shown; });
+    EXPECT_EQ(shown, 1) << "a cell gone meanwhile";
+}
+
+// The community's items leave out those deleted from their card in this
+// run, also when a later page lists them again.
+TEST_F(DashboardTest, DeletedCommunityItemsStayHidden)
+{
+    VornDashboardViewController& dashboard = shownDashboard();
+    dashboard.communityButton()->click();
+    zelkTest::finishAnimations(dashboard);
+    ASSERT_FALSE(dashboard.showsLocalAssets());
+    const auto page = [](std::initializer_list<int> ids) {
+        QList<scpCloudAsset> items;
+        for (const int id : ids)
+            items.append(scpCloudAsset(QVariantMap{{QStringLiteral("ASSET_ID"), id}}));
+        return items;
+    };
+    dashboard.cloudAssets() = page({1, 2, 3});
+    dashboard.blackListedDeletedAssets().append(2);
+    CollectionView& gallery = *dashboard.projectsCollectionView();
+    EXPECT_EQ(dashboard.collectionViewNumberOfItemsInSection(gallery, 0), 2);
+    dashboard.cloudAssets() = page({2, 4});
+    EXPECT_EQ(dashboard.collectionViewNumberOfItemsInSection(gallery, 0), 1);
+    EXPECT_EQ(dashboard.cloudAssets().front().assetId().value_or(0), 4);
+}
+
+// A local project's card flies out of its cell, the cell's place left
+// empty, and back into it.
+TEST_F(DashboardTest, ACardFliesOutOfItsCellAndBack)
+{
+    workspace().startNewProject();
+    VornDashboardViewController& dashboard = shownDashboard();
+    dashboard.recentButton()->click();
+    zelkTest::finishAnimations(dashboard);
+    dashboard.collectionViewDidSelectItemAtIndexPath(*dashboard.projectsCollectionView(), {0, 0});
+    zelkTest::finishAnimations(dashboard);
+    QPointer<DetailsViewController> card = dashboard.detailsVC();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_TRUE(dashboard.selectedProjectIndex() == (IndexPath{0, 0}));
+
+    card->findChild<QPushButton*>(QStringLiteral("My Projects"))->click();
+    zelkTest::finishAnimations(dashboard);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull() || !card->isVisible());
+    EXPECT_EQ(workspace().dashboard(), &dashboard) << "the browser stays";
+    CollectionViewCell* cell = dashboard.projectsCollectionView()->cellForItemAtIndexPath({0, 0});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->contentView()->isVisible());
+}
+
+// Without a usable address the news button says so and opens nothing.
+// (The page itself, with its web engine, has its own test.)
+TEST_F(DashboardTest, TheNewsButtonNeedsAnAddress)
+{
+    VornDashboardViewController& dashboard = shownDashboard();
     for (const char* address : {"", "file:///etc/passwd", "news.plasmor.app", "http://"}) {
         delegate->userDefaults().setValue(QLatin1String(VornDashboardViewController::newsHomePageKey),
                                           QLatin1String(address));
-        news->click();
-        auto* alert = dashboard->findChild<QMessageBox*>();
+        dashboard.newsButton()->click();
+        auto* alert = dashboard.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr) << address;
         EXPECT_TRUE(alert->text().contains(QLatin1String(VornDashboardViewController::newsHomePageKey)));
-        EXPECT_EQ(dashboard->findChild<QWidget*>(QLatin1String(OnlineNewsViewController::objectNameOfPage)), nullptr);
-        EXPECT_FALSE(news->isChecked());
+        EXPECT_EQ(dashboard.findChild<QWidget*>(QLatin1String(OnlineNewsViewController::objectNameOfPage)), nullptr);
         alert->buttons().front()->click();
-        QTRY_VERIFY(dashboard->findChild<QMessageBox*>() == nullptr);
+        QTRY_VERIFY(dashboard.findChild<QMessageBox*>() == nullptr);
     }
-
-    akNotificationCenter::defaultCenter().post(QLatin1String(OnlineNewsViewController::presentedNotification));
-    EXPECT_TRUE(news->isChecked());
-    akNotificationCenter::defaultCenter().post(QLatin1String(OnlineNewsViewController::dismissedNotification));
-    EXPECT_FALSE(news->isChecked());
 }
 
 }  // namespace

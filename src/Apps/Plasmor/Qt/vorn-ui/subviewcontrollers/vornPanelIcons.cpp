@@ -312,9 +312,10 @@ QLabel* vornPanelCaption(const QString& text, int pixelSize, QWidget* parent)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelSize);
     label->setFont(font);
+    uiComponentStyle::decorateLabelText(*label, 1);
+    // The text element's dark text suits a light panel; ours are dark.
     QPalette light = label->palette();
     light.setColor(QPalette::WindowText, QColor(226, 228, 232));
     label->setPalette(light);
-    uiComponentStyle::decorateLabelText(*label, 1);
     return label;
 }

@@ -19,11 +19,12 @@ vornToolButton::vornToolButton(const QString& title, const QPixmap& image, const
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     setFont(font);
+    if (!title.isEmpty())
+        uiComponentStyle::decorateButtonText(*this, 1);
+    // The text element's dark title suits a light panel; ours are dark.
     QPalette light = palette();
     light.setColor(QPalette::ButtonText, QColor(226, 228, 232));
     setPalette(light);
-    if (!title.isEmpty())
-        uiComponentStyle::decorateButtonText(*this, 1);
 }
 
 void vornToolButton::setSelected(bool selected)

@@ -1,0 +1,81 @@
+#include "Components/Qt/ZelkDashboard/ProfileViewController.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+QLabel* label(QWidget* parent, const QRect& frame, int pixelSize, const QString& text = {})
+{
+    auto* view = new QLabel(text, parent);
+    view->setGeometry(frame);
+    QFont font(QStringLiteral("Avenir"));
+    font.setPixelSize(pixelSize);
+    view->setFont(font);
+    view->setStyleSheet(QStringLiteral("color: white;"));
+    return view;
+}
+
+}  // namespace
+
+ProfileViewController::ProfileViewController(QWidget* parent)
+    : QWidget(parent),
+      mSignOutButton(new QToolButton),
+      mDataTableView(new QTableView),
+      mLeftSideProfileView(new QWidget(this)),
+      mRightSideProfileView(new QWidget(this))
+{
+    resize(768, 1024);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(34, 36, 41));
+    setPalette(palette);
+
+    mLeftSideProfileView->setGeometry(0, 0, 256, 1024);
+    mRightSideProfileView->setGeometry(256, 0, 512, 1024);
+    mProfilePicture = new QLabel(mLeftSideProfileView);
+    mProfilePicture->setGeometry(48, 48, 160, 160);
+    mProfilePicture->setScaledContents(true);
+    mUserName = label(mLeftSideProfileView, QRect(16, 220, 224, 32), 20);
+    mUserName->setAlignment(Qt::AlignCenter);
+    mFollowersCount = label(mLeftSideProfileView, QRect(16, 280, 104, 32), 22);
+    mFollowerLabel = label(mLeftSideProfileView, QRect(16, 312, 104, 24), 13, QStringLiteral("Followers"));
+    mFollowingCount = label(mLeftSideProfileView, QRect(136, 280, 104, 32), 22);
+    mFollowingLabel = label(mLeftSideProfileView, QRect(136, 312, 104, 24), 13, QStringLiteral("Following"));
+    mNotificationLabel = label(mLeftSideProfileView, QRect(16, 360, 224, 24), 13, QStringLiteral("Notifications"));
+    for (QLabel* centred : {mFollowersCount, mFollowerLabel, mFollowingCount, mFollowingLabel})
+        centred->setAlignment(Qt::AlignCenter);
+    mSelectionArrow = new QLabel(mLeftSideProfileView);
+    mSelectionArrow->setGeometry(240, 290, 16, 24);
+    mSignOutButton->setParent(mLeftSideProfileView);
+    mSignOutButton->setText(QStringLiteral("Sign Out"));
+    mSignOutButton->setGeometry(48, 960, 160, 40);
+    connect(mSignOutButton, &QAbstractButton::clicked, this, [this] { signOutTapped(); });
+
+    // The list in the right half.
+    mDataTableView->setParent(mRightSideProfileView);
+    mDataTableView->setGeometry(mRightSideProfileView->rect());
+    mDataTableView->horizontalHeader()->hide();
+    mDataTableView->verticalHeader()->hide();
+    mDataTableView->horizontalHeader()->setStretchLastSection(true);
+}
+
+void ProfileViewController::setUserNameText(const QString& text)
+{
+    mUserNameText = text;
+    mUserName->setText(text);
+}
+
+void ProfileViewController::setUserImage(const QPixmap& image)
+{
+    mUserImage = image;
+    mProfilePicture->setPixmap(image);
+}
+
+void ProfileViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    clearMask();
+}
