@@ -123,6 +123,8 @@ void setFrame(QWidget* view, const QRectF& to)
 {
     if (gCapture) {
         gCapture->push_back({view, QRectF(view->geometry()), to});
+        // Moving from now on: the rest of the change sees the destination.
+        view->setProperty(glideProperty, true);
     } else {
         view->setProperty(glideProperty, QVariant());
         view->setGeometry(pixels(to));

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int flipMilliseconds = 400;
-constexpr int slideMilliseconds = 400;
+constexpr int cardSlideMilliseconds = 400;
 constexpr int fadeMilliseconds = 100;
 constexpr int showDelayMilliseconds = 100;
 
@@ -89,7 +89,7 @@ void DashboardViewController::showDetailsWithCompletionBlock(std::function<void(
     const QPointF middle = QRectF(window->rect()).center();
     DashboardAnimation::setCenter(root, middle + QPointF(0, window->height()));
     DashboardAnimation::animate(
-        this, slideMilliseconds, [root, middle] { DashboardAnimation::setCenter(root, middle); },
+        this, cardSlideMilliseconds, [root, middle] { DashboardAnimation::setCenter(root, middle); },
         restoreBackground);
 }
 
@@ -163,7 +163,7 @@ void DashboardViewController::slideCloseDetails(QWidget* view, std::function<voi
             showCommunityProjects();
         };
         DashboardAnimation::animate(
-            this, slideMilliseconds,
+            this, cardSlideMilliseconds,
             [card, below] {
                 if (card)
                     DashboardAnimation::setCenter(card, below);

@@ -57,10 +57,11 @@ protected:
     // The style of the transition that the running animations show now.
     std::optional<Transition> transitionShown()
     {
-        const auto views = dashboard.findChildren<DashboardTransitionView*>();
-        if (views.isEmpty())
-            return std::nullopt;
-        return views.front()->style();
+        for (QWidget* view : dashboard.findChildren<QWidget*>()) {
+            if (auto* transition = dynamic_cast<DashboardTransitionView*>(view))
+                return transition->style();
+        }
+        return std::nullopt;
     }
 
     GalleryDashboard dashboard;
@@ -136,7 +137,8 @@ TEST_F(DashboardDetailsTest, ACardWithoutACellSlidesUpAndBackDownIntoTheCommunit
     card->show();
     dashboard.setDetailsVC(card);
     dashboard.showDetailsWithCompletionBlock({});
-    EXPECT_EQ(center(card), QPointF(384, 512 + 1024)) << "starts below the window";
+    EXPECT_EQ(QRectF(card->geometry()).center(), QPointF(384, 512 + 1024)) << "starts below the window";
+    EXPECT_EQ(center(card), QPointF(384, 512)) << "on its way to the middle";
     zelkTest::finishAnimations(dashboard);
     EXPECT_EQ(center(card), QPointF(384, 512));
 

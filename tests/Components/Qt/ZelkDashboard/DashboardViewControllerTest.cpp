@@ -5,6 +5,7 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "ZelkDashboardTestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
