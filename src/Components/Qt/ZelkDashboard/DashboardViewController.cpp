@@ -121,6 +121,14 @@ void DashboardViewController::loadViewIfNeeded()
     mViewLoaded = true;
     buildViews();
     viewDidLoad();
+    // Views made while the screen is already on show start hidden; show
+    // those that no one hid on purpose.
+    if (isVisible()) {
+        for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (view->isHidden() && !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                view->show();
+        }
+    }
 }
 
 void DashboardViewController::buildViews()
