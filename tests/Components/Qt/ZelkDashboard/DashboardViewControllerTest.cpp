@@ -207,6 +207,17 @@ TEST(DashboardViewControllerStyleTest, TitlesTakeTheScreensFaceOnceTheLayoutHasM
     EXPECT_EQ(style.classes.size(), 3) << "not asked again";
 }
 
+TEST(DashboardViewControllerShowTest, ViewsBuiltWhenFirstShownAppearUnlessHiddenOnPurpose)
+{
+    CountingDashboard dashboard;
+    dashboard.show();
+    EXPECT_TRUE(dashboard.recentButton()->isVisible());
+    EXPECT_TRUE(dashboard.undersideView()->isVisible());
+    EXPECT_TRUE(dashboard.projectsCollectionView()->isVisible());
+    EXPECT_FALSE(dashboard.myCornerButton()->isVisible());
+    EXPECT_FALSE(dashboard.emptyGalleryMessage()->isVisible());
+}
+
 TEST_F(DashboardViewControllerTest, OnlyAnAnimatedArrowMoveReloadsTheGallery)
 {
     zelkTest::finishAnimations(dashboard);
