@@ -113,8 +113,7 @@ QRectF frame(const QWidget* view)
     const QVariant model = view->property(modelFrameProperty);
     // A model frame counts while a glide runs or while the view still
     // stands where it put it (a layout may have moved it since).
-    if (model.isValid()
-        && (view->property(glideProperty).isValid() || pixels(model.toRectF()) == view->geometry()))
+    if (model.isValid() && (view->property(glideProperty).isValid() || pixels(model.toRectF()) == view->geometry()))
         return model.toRectF();
     return QRectF(view->geometry());
 }
@@ -166,10 +165,9 @@ void animateBackgroundColor(QObject* owner, QWidget* view, const QColor& colour,
         if (!target)
             return;
         QColor mixed;
-        mixed.setRgbF(from.redF() + (colour.redF() - from.redF()) * t,
-                      from.greenF() + (colour.greenF() - from.greenF()) * t,
-                      from.blueF() + (colour.blueF() - from.blueF()) * t,
-                      from.alphaF() + (colour.alphaF() - from.alphaF()) * t);
+        mixed.setRgbF(
+            from.redF() + (colour.redF() - from.redF()) * t, from.greenF() + (colour.greenF() - from.greenF()) * t,
+            from.blueF() + (colour.blueF() - from.blueF()) * t, from.alphaF() + (colour.alphaF() - from.alphaF()) * t);
         setBackgroundColor(target, t >= 1 ? colour : mixed);
     };
     animateValue(owner, milliseconds, std::move(step), std::move(done));

@@ -23,7 +23,8 @@ public:
     int collectionViewNumberOfItemsInSection(CollectionView&, int) override { return 3; }
     CollectionViewCell* collectionViewCellForItemAtIndexPath(CollectionView& view, const IndexPath& path) override
     {
-        auto* cell = static_cast<GalleryCell*>(DashboardViewController::collectionViewCellForItemAtIndexPath(view, path));
+        auto* cell =
+            static_cast<GalleryCell*>(DashboardViewController::collectionViewCellForItemAtIndexPath(view, path));
         QPixmap picture(182, 183);
         picture.fill(QColor(40 * path.item, 120, 200));
         cell->image()->setPixmap(picture);
@@ -76,8 +77,7 @@ TEST_F(DashboardDetailsTest, TheCardFlipsOutOfItsCellOverTheWholeScreen)
     dashboard.collectionViewDidSelectItemAtIndexPath(gallery, {0, 1});
     EXPECT_TRUE(chosen->isHidden());
     ASSERT_NE(dashboard.cellForAnimation(), nullptr);
-    EXPECT_EQ(dashboard.cellForAnimation()->geometry(),
-              QRect(chosen->mapTo(&dashboard, QPoint(0, 0)), chosen->size()));
+    EXPECT_EQ(dashboard.cellForAnimation()->geometry(), QRect(chosen->mapTo(&dashboard, QPoint(0, 0)), chosen->size()));
     EXPECT_EQ(dashboard.containerView()->geometry(), dashboard.rect());
 
     zelkTest::finishRunningAnimations(dashboard);  // the short wait before the flip
@@ -126,7 +126,8 @@ TEST_F(DashboardDetailsTest, ACardThatChangedTheListReloadsItBeforeTheCompletion
     DetailsViewController* card = openFromCell();
     card->setRefreshOnClose(true);
     int refreshesSeen = -1;
-    dashboard.hideDetails(card, DetailsViewController::ProjectDeleted, [&] { refreshesSeen = dashboard.localRefreshes; });
+    dashboard.hideDetails(card, DetailsViewController::ProjectDeleted,
+                          [&] { refreshesSeen = dashboard.localRefreshes; });
     zelkTest::finishAnimations(dashboard);
     EXPECT_EQ(refreshesSeen, 1);
 }
@@ -143,7 +144,8 @@ TEST_F(DashboardDetailsTest, ACardWithoutACellSlidesUpAndBackDownIntoTheCommunit
     EXPECT_EQ(center(card), QPointF(384, 512));
 
     // A return to the workspace is not the browser's to take down.
-    for (int action : {DetailsViewController::ReturnToBrowserSaving, DetailsViewController::ReturnToBrowserWithoutSaving}) {
+    for (int action :
+         {DetailsViewController::ReturnToBrowserSaving, DetailsViewController::ReturnToBrowserWithoutSaving}) {
         bool called = false;
         dashboard.hideDetails(card, action, [&] { called = true; });
         zelkTest::finishAnimations(dashboard);

@@ -1,6 +1,6 @@
+#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
-#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "ZelkDashboardTestSupport.h"
@@ -104,8 +104,7 @@ TEST_F(DashboardViewControllerTest, CommunityFromTheStartEndsShiftedWithTheArrow
     dashboard.showCommunityProjects();
     EXPECT_EQ(dashboard.collectionExpanded(), DashboardViewController::CompactPanelAway);
     // Deaf while the opening runs: a click there reaches the screen, not the button.
-    for (QToolButton* header :
-         {dashboard.createNewButton(), dashboard.recentButton(), dashboard.communityButton()})
+    for (QToolButton* header : {dashboard.createNewButton(), dashboard.recentButton(), dashboard.communityButton()})
         EXPECT_NE(dashboard.childAt(header->geometry().center()), header);
     zelkTest::finishAnimations(dashboard);
 
