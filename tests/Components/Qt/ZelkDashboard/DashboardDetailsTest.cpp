@@ -90,6 +90,16 @@ TEST_F(DashboardDetailsTest, TheCardFlipsOutOfItsCellOverTheWholeScreen)
     EXPECT_NE(DashboardAnimation::backgroundColor(card).alpha(), 0) << "its background back";
 }
 
+TEST_F(DashboardDetailsTest, AClickOnACellsPictureOpensThatProjectsCard)
+{
+    auto* second = static_cast<GalleryCell*>(dashboard.projectsCollectionView()->cellForItemAtIndexPath({0, 1}));
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(second->image(), Qt::LeftButton);
+    ASSERT_TRUE(dashboard.selectedProjectIndex().has_value());
+    EXPECT_EQ(*dashboard.selectedProjectIndex(), (IndexPath{0, 1}));
+    EXPECT_NE(dashboard.detailsVC(), nullptr);
+}
+
 TEST_F(DashboardDetailsTest, ClosingIntoTheCellDissolvesOnlyForADeletedProject)
 {
     const std::vector<std::pair<int, Transition>> closes = {
