@@ -57,8 +57,7 @@ public:
     virtual int numberOfSectionsInCollectionView(CollectionView& view) = 0;
     virtual int collectionViewNumberOfItemsInSection(CollectionView& view, int section) = 0;
     /// A cell from `dequeueReusableCell`, filled for the item.
-    virtual CollectionViewCell* collectionViewCellForItemAtIndexPath(CollectionView& view,
-                                                                     const IndexPath& path) = 0;
+    virtual CollectionViewCell* collectionViewCellForItemAtIndexPath(CollectionView& view, const IndexPath& path) = 0;
 };
 
 class CollectionViewDelegate {

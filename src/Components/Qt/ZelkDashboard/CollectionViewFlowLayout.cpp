@@ -10,7 +10,8 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::allLayoutA
         return all;
     const double width = mView->visibleRect().width();
     const double room = width - mSectionInset.left() - mSectionInset.right();
-    const int perRow = std::max(1, int(std::floor((room + mInteritemSpacing) / (mItemSize.width() + mInteritemSpacing))));
+    const int perRow =
+        std::max(1, int(std::floor((room + mInteritemSpacing) / (mItemSize.width() + mInteritemSpacing))));
     double top = 0;
     for (int section = 0; section < mView->numberOfSections(); ++section) {
         const int count = mView->numberOfItemsInSection(section);
@@ -18,8 +19,7 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::allLayoutA
         for (int item = 0; item < count; ++item) {
             const int row = item / perRow, column = item % perRow;
             const QRectF frame(mSectionInset.left() + column * (mItemSize.width() + mInteritemSpacing),
-                               top + row * (mItemSize.height() + mLineSpacing), mItemSize.width(),
-                               mItemSize.height());
+                               top + row * (mItemSize.height() + mLineSpacing), mItemSize.width(), mItemSize.height());
             all.push_back({{section, item}, frame});
         }
         const int rows = (count + perRow - 1) / perRow;
@@ -41,8 +41,8 @@ QSizeF CollectionViewFlowLayout::collectionViewContentSize() const
     return {mView->visibleRect().width(), bottom};
 }
 
-std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForElementsInRect(
-    const QRectF& rect) const
+std::vector<CollectionViewLayoutAttributes>
+CollectionViewFlowLayout::layoutAttributesForElementsInRect(const QRectF& rect) const
 {
     std::vector<CollectionViewLayoutAttributes> inRect;
     for (const CollectionViewLayoutAttributes& attributes : allLayoutAttributes()) {

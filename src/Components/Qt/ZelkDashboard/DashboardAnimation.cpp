@@ -113,8 +113,7 @@ QRectF frame(const QWidget* view)
     const QVariant model = view->property(modelFrameProperty);
     // A model frame counts while a glide runs or while the view still
     // stands where it put it (a layout may have moved it since).
-    if (model.isValid()
-        && (view->property(glideProperty).isValid() || pixels(model.toRectF()) == view->geometry()))
+    if (model.isValid() && (view->property(glideProperty).isValid() || pixels(model.toRectF()) == view->geometry()))
         return model.toRectF();
     return QRectF(view->geometry());
 }
@@ -123,6 +122,8 @@ void setFrame(QWidget* view, const QRectF& to)
 {
     if (gCapture) {
         gCapture->push_back({view, QRectF(view->geometry()), to});
+        // Moving from now on: the rest of the change sees the destination.
+        view->setProperty(glideProperty, true);
     } else {
         view->setProperty(glideProperty, QVariant());
         view->setGeometry(pixels(to));
@@ -164,10 +165,9 @@ void animateBackgroundColor(QObject* owner, QWidget* view, const QColor& colour,
         if (!target)
             return;
         QColor mixed;
-        mixed.setRgbF(from.redF() + (colour.redF() - from.redF()) * t,
-                      from.greenF() + (colour.greenF() - from.greenF()) * t,
-                      from.blueF() + (colour.blueF() - from.blueF()) * t,
-                      from.alphaF() + (colour.alphaF() - from.alphaF()) * t);
+        mixed.setRgbF(
+            from.redF() + (colour.redF() - from.redF()) * t, from.greenF() + (colour.greenF() - from.greenF()) * t,
+            from.blueF() + (colour.blueF() - from.blueF()) * t, from.alphaF() + (colour.alphaF() - from.alphaF()) * t);
         setBackgroundColor(target, t >= 1 ? colour : mixed);
     };
     animateValue(owner, milliseconds, std::move(step), std::move(done));

@@ -21,8 +21,7 @@ namespace DashboardAnimation {
 
 /// Runs `change` now and glides the views it moved over `milliseconds`;
 /// `done` (may be empty) runs once at the end.
-void animate(QObject* owner, int milliseconds, const std::function<void()>& change,
-             std::function<void()> done = {});
+void animate(QObject* owner, int milliseconds, const std::function<void()>& change, std::function<void()> done = {});
 /// Calls `step` with the progress from 0 to 1 over `milliseconds`, then `done`.
 void animateValue(QObject* owner, int milliseconds, std::function<void(double progress)> step,
                   std::function<void()> done = {});

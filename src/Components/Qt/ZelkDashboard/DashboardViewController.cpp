@@ -92,8 +92,10 @@ DashboardViewController::DashboardViewController(QWidget* parent) : QWidget(pare
 
     akNotificationCenter& centre = akNotificationCenter::defaultCenter();
     mNotificationTokens = {
-        centre.addObserver(QLatin1String(newsPresentedNotification), [this](const akNotification&) { newsPresented(); }),
-        centre.addObserver(QLatin1String(newsDismissedNotification), [this](const akNotification&) { newsDismissed(); }),
+        centre.addObserver(QLatin1String(newsPresentedNotification),
+                           [this](const akNotification&) { newsPresented(); }),
+        centre.addObserver(QLatin1String(newsDismissedNotification),
+                           [this](const akNotification&) { newsDismissed(); }),
         centre.addObserver(QLatin1String(profilePresentedNotification),
                            [this](const akNotification&) { profilePresented(); }),
         centre.addObserver(QLatin1String(profileDismissedNotification),
@@ -121,6 +123,14 @@ void DashboardViewController::loadViewIfNeeded()
     mViewLoaded = true;
     buildViews();
     viewDidLoad();
+    // Views made while the screen is already on show start hidden; show
+    // those that no one hid on purpose.
+    if (isVisible()) {
+        for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (view->isHidden() && !view->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                view->show();
+        }
+    }
 }
 
 void DashboardViewController::buildViews()
@@ -176,8 +186,8 @@ void DashboardViewController::buildViews()
                                QRect(0, 0, 87, 87));
     mFavoritesButton = markButton(mCommunityButtonsGroup, QStringLiteral("favoritesButton"),
                                   QStringLiteral("Favorites"), QRect(95, 0, 87, 87));
-    mNewsButton = markButton(mCommunityButtonsGroup, QStringLiteral("newsButton"), QStringLiteral("News"),
-                             QRect(0, 96, 87, 87));
+    mNewsButton =
+        markButton(mCommunityButtonsGroup, QStringLiteral("newsButton"), QStringLiteral("News"), QRect(0, 96, 87, 87));
     mSignInButton = markButton(mCommunityButtonsGroup, QStringLiteral("signInButton"), QStringLiteral("Sign In"),
                                QRect(95, 96, 87, 87));
 

@@ -100,8 +100,8 @@ void DashboardViewController::hideDetails(QWidget* view, int action, std::functi
         return;
     }
     // A card over the workspace goes back to the browser by its own way.
-    if (action == DetailsViewController::ReturnToBrowserSaving
-        || action == DetailsViewController::ReturnToBrowserWithoutSaving)
+    if (action == DetailsViewController::ReturnToBrowserSaving ||
+        action == DetailsViewController::ReturnToBrowserWithoutSaving)
         return;
     slideCloseDetails(view, std::move(completion));
 }
@@ -119,8 +119,8 @@ void DashboardViewController::cellCloseDetails(QWidget* view, int action, std::f
         if (cell)
             mCellForAnimation->setGeometry(frameIn(this, cell));
         const auto turn = action == DetailsViewController::ProjectDeleted
-                               ? DashboardAnimation::Transition::CrossDissolve
-                               : DashboardAnimation::Transition::FlipFromRight;
+                              ? DashboardAnimation::Transition::CrossDissolve
+                              : DashboardAnimation::Transition::FlipFromRight;
         auto finish = [this, card, kept, cell, completion] {
             if (mContainerView) {
                 mContainerView->hide();

@@ -3,11 +3,8 @@
 #include <QLabel>
 
 DetailsViewCell::DetailsViewCell(QWidget* parent)
-    : QWidget(parent),
-      mDetailsBackground(new QWidget(this)),
-      mDetailsImage(new QLabel(this)),
-      mDetailsLabel(new QLabel(this)),
-      mDetailsCounterContainer(new QWidget(this)),
+    : QWidget(parent), mDetailsBackground(new QWidget(this)), mDetailsImage(new QLabel(this)),
+      mDetailsLabel(new QLabel(this)), mDetailsCounterContainer(new QWidget(this)),
       mDetailsCounter(new QLabel(mDetailsCounterContainer)),
       mDetailsCounterSubtext(new QLabel(mDetailsCounterContainer))
 {

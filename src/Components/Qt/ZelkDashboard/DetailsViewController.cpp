@@ -14,10 +14,8 @@ constexpr int pictureWidth = 320;
 }  // namespace
 
 DetailsViewController::DetailsViewController(QWidget* parent)
-    : QWidget(parent),
-      mCardContainerView(new QWidget(this)),
-      mLeftSideOverlayButton(new QPushButton(mCardContainerView)),
-      mLeftSideImageView(new QLabel(mCardContainerView)),
+    : QWidget(parent), mCardContainerView(new QWidget(this)),
+      mLeftSideOverlayButton(new QPushButton(mCardContainerView)), mLeftSideImageView(new QLabel(mCardContainerView)),
       mRightSideContainerView(new QWidget(mCardContainerView))
 {
     setGeometry(0, 0, 768, 1024);

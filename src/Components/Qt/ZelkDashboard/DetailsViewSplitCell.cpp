@@ -10,14 +10,9 @@
 #include <cmath>
 
 DetailsViewSplitCell::DetailsViewSplitCell(QWidget* parent)
-    : QWidget(parent),
-      mDetailsBackground(new QWidget(this)),
-      mSelectedBackgroundView(new QWidget(this)),
-      mDetailsImage(new QLabel(this)),
-      mDetailsLabel(new QLabel(this)),
-      mDetailsRightImage(new QLabel(this)),
-      mDetailsRightLabel(new QLabel(this)),
-      mLeftSelection(new QToolButton(this)),
+    : QWidget(parent), mDetailsBackground(new QWidget(this)), mSelectedBackgroundView(new QWidget(this)),
+      mDetailsImage(new QLabel(this)), mDetailsLabel(new QLabel(this)), mDetailsRightImage(new QLabel(this)),
+      mDetailsRightLabel(new QLabel(this)), mLeftSelection(new QToolButton(this)),
       mRightSelection(new QToolButton(this))
 {
     resize(320, DetailsViewCell::rowHeight);
@@ -91,8 +86,8 @@ void DetailsViewSplitCell::selectionTapped(QAbstractButton* button, int side)
 
 void DetailsViewSplitCell::showSelection()
 {
-    const bool selected = mDelegateTableView && mIndexPathForCell.isValid() && mDelegateTableView->selectionModel()
-                          && mDelegateTableView->selectionModel()->isSelected(mIndexPathForCell);
+    const bool selected = mDelegateTableView && mIndexPathForCell.isValid() && mDelegateTableView->selectionModel() &&
+                          mDelegateTableView->selectionModel()->isSelected(mIndexPathForCell);
     mSelectedBackgroundView->setVisible(selected);
 }
 

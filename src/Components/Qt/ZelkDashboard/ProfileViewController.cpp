@@ -21,11 +21,8 @@ QLabel* label(QWidget* parent, const QRect& frame, int pixelSize, const QString&
 }  // namespace
 
 ProfileViewController::ProfileViewController(QWidget* parent)
-    : QWidget(parent),
-      mSignOutButton(new QToolButton),
-      mDataTableView(new QTableView),
-      mLeftSideProfileView(new QWidget(this)),
-      mRightSideProfileView(new QWidget(this))
+    : QWidget(parent), mSignOutButton(new QToolButton), mDataTableView(new QTableView),
+      mLeftSideProfileView(new QWidget(this)), mRightSideProfileView(new QWidget(this))
 {
     resize(768, 1024);
     setAutoFillBackground(true);

@@ -31,6 +31,7 @@ void SegmentedControl::insertSegment(const QIcon& image, int index)
 {
     auto* segment = new QToolButton(this);
     segment->setIcon(image);
+    segment->setIconSize(QSize(40, 28));
     insert(segment, index);
 }
 

@@ -23,7 +23,8 @@ public:
     int collectionViewNumberOfItemsInSection(CollectionView&, int) override { return 3; }
     CollectionViewCell* collectionViewCellForItemAtIndexPath(CollectionView& view, const IndexPath& path) override
     {
-        auto* cell = static_cast<GalleryCell*>(DashboardViewController::collectionViewCellForItemAtIndexPath(view, path));
+        auto* cell =
+            static_cast<GalleryCell*>(DashboardViewController::collectionViewCellForItemAtIndexPath(view, path));
         QPixmap picture(182, 183);
         picture.fill(QColor(40 * path.item, 120, 200));
         cell->image()->setPixmap(picture);
@@ -57,10 +58,11 @@ protected:
     // The style of the transition that the running animations show now.
     std::optional<Transition> transitionShown()
     {
-        const auto views = dashboard.findChildren<DashboardTransitionView*>();
-        if (views.isEmpty())
-            return std::nullopt;
-        return views.front()->style();
+        for (QWidget* view : dashboard.findChildren<QWidget*>()) {
+            if (auto* transition = dynamic_cast<DashboardTransitionView*>(view))
+                return transition->style();
+        }
+        return std::nullopt;
     }
 
     GalleryDashboard dashboard;
@@ -75,8 +77,7 @@ TEST_F(DashboardDetailsTest, TheCardFlipsOutOfItsCellOverTheWholeScreen)
     dashboard.collectionViewDidSelectItemAtIndexPath(gallery, {0, 1});
     EXPECT_TRUE(chosen->isHidden());
     ASSERT_NE(dashboard.cellForAnimation(), nullptr);
-    EXPECT_EQ(dashboard.cellForAnimation()->geometry(),
-              QRect(chosen->mapTo(&dashboard, QPoint(0, 0)), chosen->size()));
+    EXPECT_EQ(dashboard.cellForAnimation()->geometry(), QRect(chosen->mapTo(&dashboard, QPoint(0, 0)), chosen->size()));
     EXPECT_EQ(dashboard.containerView()->geometry(), dashboard.rect());
 
     zelkTest::finishRunningAnimations(dashboard);  // the short wait before the flip
@@ -87,6 +88,16 @@ TEST_F(DashboardDetailsTest, TheCardFlipsOutOfItsCellOverTheWholeScreen)
     EXPECT_EQ(card->parentWidget(), dashboard.containerView());
     EXPECT_EQ(card->detailsRootDelegate(), &dashboard);
     EXPECT_NE(DashboardAnimation::backgroundColor(card).alpha(), 0) << "its background back";
+}
+
+TEST_F(DashboardDetailsTest, AClickOnACellsPictureOpensThatProjectsCard)
+{
+    auto* second = static_cast<GalleryCell*>(dashboard.projectsCollectionView()->cellForItemAtIndexPath({0, 1}));
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(second->image(), Qt::LeftButton);
+    ASSERT_TRUE(dashboard.selectedProjectIndex().has_value());
+    EXPECT_EQ(*dashboard.selectedProjectIndex(), (IndexPath{0, 1}));
+    EXPECT_NE(dashboard.detailsVC(), nullptr);
 }
 
 TEST_F(DashboardDetailsTest, ClosingIntoTheCellDissolvesOnlyForADeletedProject)
@@ -125,7 +136,8 @@ TEST_F(DashboardDetailsTest, ACardThatChangedTheListReloadsItBeforeTheCompletion
     DetailsViewController* card = openFromCell();
     card->setRefreshOnClose(true);
     int refreshesSeen = -1;
-    dashboard.hideDetails(card, DetailsViewController::ProjectDeleted, [&] { refreshesSeen = dashboard.localRefreshes; });
+    dashboard.hideDetails(card, DetailsViewController::ProjectDeleted,
+                          [&] { refreshesSeen = dashboard.localRefreshes; });
     zelkTest::finishAnimations(dashboard);
     EXPECT_EQ(refreshesSeen, 1);
 }
@@ -136,12 +148,14 @@ TEST_F(DashboardDetailsTest, ACardWithoutACellSlidesUpAndBackDownIntoTheCommunit
     card->show();
     dashboard.setDetailsVC(card);
     dashboard.showDetailsWithCompletionBlock({});
-    EXPECT_EQ(center(card), QPointF(384, 512 + 1024)) << "starts below the window";
+    EXPECT_EQ(QRectF(card->geometry()).center(), QPointF(384, 512 + 1024)) << "starts below the window";
+    EXPECT_EQ(center(card), QPointF(384, 512)) << "on its way to the middle";
     zelkTest::finishAnimations(dashboard);
     EXPECT_EQ(center(card), QPointF(384, 512));
 
     // A return to the workspace is not the browser's to take down.
-    for (int action : {DetailsViewController::ReturnToBrowserSaving, DetailsViewController::ReturnToBrowserWithoutSaving}) {
+    for (int action :
+         {DetailsViewController::ReturnToBrowserSaving, DetailsViewController::ReturnToBrowserWithoutSaving}) {
         bool called = false;
         dashboard.hideDetails(card, action, [&] { called = true; });
         zelkTest::finishAnimations(dashboard);

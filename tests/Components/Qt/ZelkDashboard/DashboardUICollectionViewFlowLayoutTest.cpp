@@ -1,5 +1,5 @@
-#include "Components/Qt/ZelkDashboard/CollectionView.h"
 #include "Components/Qt/ZelkDashboard/DashboardUICollectionViewFlowLayout.h"
+#include "Components/Qt/ZelkDashboard/CollectionView.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +44,11 @@ TEST(DashboardUICollectionViewFlowLayoutTest, DropsItemsEndingBeyondTheAreasWidt
         bool kept;
     };
     const std::vector<Case> cases = {
-        {586, {0, 0, 768, 1000}, true},       // ends at 768
-        {586.5, {0, 0, 768, 1000}, false},    // ends at 768.5
-        {586, {100, 0, 768, 1000}, true},     // the width alone, not the right edge at 868
-        {586, {100, 0, 700, 1000}, false},    // inside the area, beyond its width
-        {8, {0, 0, 190, 1000}, true},         // ends at 190
+        {586, {0, 0, 768, 1000}, true},     // ends at 768
+        {586.5, {0, 0, 768, 1000}, false},  // ends at 768.5
+        {586, {100, 0, 768, 1000}, true},   // the width alone, not the right edge at 868
+        {586, {100, 0, 700, 1000}, false},  // inside the area, beyond its width
+        {8, {0, 0, 190, 1000}, true},       // ends at 190
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leftInset);
@@ -69,7 +69,8 @@ TEST(DashboardUICollectionViewFlowLayoutTest, TheBrowsersGridShowsFourCellsARowA
 
     // An area a point narrower than the last column loses that column, never cuts it.
     std::vector<int> shown;
-    for (const CollectionViewLayoutAttributes& attributes : grid.layout.layoutAttributesForElementsInRect({0, 0, 759, 2000}))
+    for (const CollectionViewLayoutAttributes& attributes :
+         grid.layout.layoutAttributesForElementsInRect({0, 0, 759, 2000}))
         shown.push_back(attributes.indexPath.item);
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9}));
 }

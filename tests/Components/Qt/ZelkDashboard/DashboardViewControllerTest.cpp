@@ -1,6 +1,6 @@
+#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
-#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "ZelkDashboardTestSupport.h"
@@ -104,8 +104,7 @@ TEST_F(DashboardViewControllerTest, CommunityFromTheStartEndsShiftedWithTheArrow
     dashboard.showCommunityProjects();
     EXPECT_EQ(dashboard.collectionExpanded(), DashboardViewController::CompactPanelAway);
     // Deaf while the opening runs: a click there reaches the screen, not the button.
-    for (QToolButton* header :
-         {dashboard.createNewButton(), dashboard.recentButton(), dashboard.communityButton()})
+    for (QToolButton* header : {dashboard.createNewButton(), dashboard.recentButton(), dashboard.communityButton()})
         EXPECT_NE(dashboard.childAt(header->geometry().center()), header);
     zelkTest::finishAnimations(dashboard);
 
@@ -205,6 +204,17 @@ TEST(DashboardViewControllerStyleTest, TitlesTakeTheScreensFaceOnceTheLayoutHasM
     }
     EXPECT_EQ(dashboard.recentButton()->text(), "My Projects");
     EXPECT_EQ(style.classes.size(), 3) << "not asked again";
+}
+
+TEST(DashboardViewControllerShowTest, ViewsBuiltWhenFirstShownAppearUnlessHiddenOnPurpose)
+{
+    CountingDashboard dashboard;
+    dashboard.show();
+    EXPECT_TRUE(dashboard.recentButton()->isVisible());
+    EXPECT_TRUE(dashboard.undersideView()->isVisible());
+    EXPECT_TRUE(dashboard.projectsCollectionView()->isVisible());
+    EXPECT_FALSE(dashboard.myCornerButton()->isVisible());
+    EXPECT_FALSE(dashboard.emptyGalleryMessage()->isVisible());
 }
 
 TEST_F(DashboardViewControllerTest, OnlyAnAnimatedArrowMoveReloadsTheGallery)

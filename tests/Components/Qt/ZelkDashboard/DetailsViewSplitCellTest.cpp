@@ -1,5 +1,5 @@
-#include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewSplitCell.h"
+#include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
 #include "ZelkDashboardTestSupport.h"
 
 #include <QAbstractButton>

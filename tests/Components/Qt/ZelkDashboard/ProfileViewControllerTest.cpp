@@ -9,14 +9,15 @@ namespace {
 
 TEST(ProfileViewControllerTest, ShownWithSquareCornersWhateverItsPresentationGave)
 {
-    ProfileViewController profile;
+    QWidget screen;
+    ProfileViewController profile(&screen);
     EXPECT_EQ(profile.dataTableView()->parentWidget(), profile.rightSideProfileView());
 
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(profile.rect()), 20, 20);
     profile.setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     ASSERT_FALSE(profile.mask().isEmpty());
-    profile.show();
+    screen.show();
     EXPECT_TRUE(profile.mask().isEmpty());
 }
 
