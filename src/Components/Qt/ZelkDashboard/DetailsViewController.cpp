@@ -46,6 +46,12 @@ void DetailsViewController::handleTapInOverlay()
     handleTapOnAssetImage();
 }
 
+// A press nobody takes goes on to the screens below, and its release with it.
+void DetailsViewController::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void DetailsViewController::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

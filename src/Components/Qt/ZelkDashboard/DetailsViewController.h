@@ -67,6 +67,7 @@ public:
     virtual void handleTapOnAssetImage() {}
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

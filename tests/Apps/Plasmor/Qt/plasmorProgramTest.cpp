@@ -617,8 +617,8 @@ TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
     })) << "the card flies out of the cell";
     programKeepBrowserPicture(run.settledPicture(), "03-card");
 
-    // The card's "My Projects" sends it back.
-    ASSERT_TRUE(run.tapUntil(QPoint(544, 430), [&](const QImage& shown) {
+    // A tap on the dimmed ground beside the card sends it back.
+    ASSERT_TRUE(run.tapUntil(QPoint(384, 900), [&](const QImage& shown) {
         return programChangedShare(shown, projects) < 0.005;
     })) << "the card goes back into its cell";
     programKeepBrowserPicture(run.settledPicture(), "04-card-back");
