@@ -259,6 +259,40 @@ TEST_F(ProjectCardTest, GoingBackToTheProjectsHidesTheCardThenHandsOnItsPicture)
     EXPECT_EQ(presenter.dashboards, 2);
 }
 
+// A browser that takes the way back over and remembers it.
+class ReturningBrowser : public QWidget, public DetailsViewManagerDelegate {
+public:
+    void showDetailsWithCompletionBlock(std::function<void()>) override {}
+    void hideDetails(QWidget* view, int action, std::function<void()> completion) override
+    {
+        handed.push_back(action);
+        delete view;
+        completion();
+    }
+    std::vector<int> handed;
+};
+
+// Over the workspace the way back shows the browser, closes the card and
+// hands the picture standing in for it to the browser; the corner buttons
+// come back.
+TEST_F(ProjectCardTest, TheWorkspaceHandsTheWayBackToTheBrowser)
+{
+    QPointer<ReturningBrowser> browser;
+    scpMainViewController::setDashboardMaker([&](scpMainViewController&) { return browser = new ReturningBrowser; });
+    workspace().startNewProject();
+    call("setModifiedState", QVariant(true));
+    const QString before = workspace().currentAsset().filename();
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    card->findChild<QPushButton*>("Go to My Projects")->click();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return browser && !browser->handed.empty(); }));
+    EXPECT_EQ(browser->handed, std::vector<int>{DetailsViewController::ReturnToBrowserSaving});
+    EXPECT_EQ(workspace().projectCard(), nullptr);
+    EXPECT_TRUE(workspace().cardButton()->isVisible());
+    EXPECT_NE(workspace().currentAsset().filename(), before) << "saved first";
+    scpMainViewController::setDashboardMaker({});
+}
+
 // The view flies into the card's frame with the corner buttons hidden, and
 // back on a tap on it; the project then goes back to its skeleton as a new
 // project, the stored one kept.
