@@ -168,6 +168,9 @@ public:
 protected:
     /// Builds nothing; the subclass adds its views after calling the base.
     virtual void viewDidLoad() {}
+    /// The subclass's own choices of a sub-area.
+    void setDashboardLocalSubArea(int subArea) { mDashboardLocalSubArea = subArea; }
+    void setDashboardCommunitySubArea(int subArea) { mDashboardCommunitySubArea = subArea; }
     /// For a card the subclass shows without a cell, already on screen;
     /// owned from now on.
     void setDetailsVC(DetailsViewController* card);
