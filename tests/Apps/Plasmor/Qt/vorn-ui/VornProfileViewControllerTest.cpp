@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 
 #include "Apps/Plasmor/Qt/community/scpCommunitySession.h"
+#include "Apps/Plasmor/Qt/community/scpMarketplaceMemberRequests.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornProfileViewCell.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
@@ -177,6 +178,19 @@ TEST_F(ProfileTest, AnExpiredSessionDuringARefreshSignsOutLocally)
     EXPECT_TRUE(host_.asked.contains(QStringLiteral("header")));
 }
 
+// The alert lets go of the community client only when no request needs it.
+TEST_F(ProfileTest, TheErrorAlertLeavesARequestInFlightItsAnswer)
+{
+    bool answered = false;
+    scpMarketplaceGetFollowers::getFollowers([&](const QVariant&, const scpMarketplaceRequest::Error&) {
+        answered = true;
+    })->start();
+    ASSERT_TRUE(vxMarketplace::sharedInstance().processingRequest());
+    profile->handleMarketplaceError();
+    EXPECT_NE(alert(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return answered; }));
+}
+
 // A follow or unfollow from a cell decides until the next full refresh; ids
 // compare as integers whether given as text or number.
 TEST_F(ProfileTest, FollowOverridesLastUntilAFullRefreshAndIdsCompareAsIntegers)
@@ -208,6 +222,7 @@ TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
         server.addActivity("FOLLOW", "bob");
     profile->show();
     EXPECT_EQ(profile->activeProfileSection(), VornProfileViewController::ActivitySection);
+    EXPECT_EQ(profile->size(), QSize(758, 514));
     ASSERT_TRUE(waitFor([&] { return profile->footerSpinning(); }));
     EXPECT_EQ(profile->numberOfRows(), 5);
     EXPECT_TRUE(profile->footerView()->isVisible());
@@ -217,8 +232,12 @@ TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
     EXPECT_FALSE(profile->loadingFullNotificationList());
     EXPECT_EQ(profile->dataTableView()->model()->rowCount(), 20);
 
+    // A pull from the top of the list fetches the longer list again.
     server.web().clearRequests();
-    profile->refreshDataTable();
+    QWidget* list = profile->dataTableView()->viewport();
+    QTest::mousePress(list, Qt::LeftButton, {}, QPoint(100, 20));
+    QTest::mouseMove(list, QPoint(100, 120));
+    QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(100, 120));
     ASSERT_TRUE(waitFor([&] { return !paths().empty() && !profile->loadingFullNotificationList(); }));
     const std::vector<webtest::Request> requests = server.web().requests();
     EXPECT_NE(requests.at(0).query.find("limit=20"), std::string::npos) << requests.at(0).query;
