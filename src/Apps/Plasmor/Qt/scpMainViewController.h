@@ -90,9 +90,11 @@ public:
     void startNewProject() override;
     /// Opens a project of "Form"; a failure says so and leaves a new document.
     bool loadExistingProject(const scpLocalAsset& asset) override;
-    /// Presents the project browser over the workspace, made on first use;
-    /// nothing without a maker. Then the launch picture may go.
-    void showDashboard() override;
+    /// Presents the project browser over the workspace, made on first use,
+    /// on its local projects scrolled to the newest; nothing without a
+    /// maker. Then the launch picture may go. `completion` (may be empty)
+    /// runs once the gallery has opened.
+    void showDashboard(std::function<void()> completion = {}) override;
     /// Null while it is not on screen.
     QWidget* dashboard() const { return mDashboard; }
     /// The project the application reopened at launch, at its stage.
