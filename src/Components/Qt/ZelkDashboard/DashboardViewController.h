@@ -4,6 +4,8 @@
 #include "Components/Qt/ZelkDashboard/CollectionView.h"
 #include "Components/Qt/ZelkDashboard/DashboardUICollectionViewFlowLayout.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewController.h"
+// The flying cell is held by a guarded pointer, which needs the whole class.
+#include "Components/Qt/ZelkDashboard/GalleryCell.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +13,6 @@
 #include <optional>
 
 class ComponentStyleDelegate;
-class GalleryCell;
 class QLabel;
 class QLineEdit;
 class QPainterPath;

@@ -47,7 +47,7 @@ bool hasRealPicture(const scpCloudAsset& asset)
     return true;
 }
 
-bool signedIn()
+bool memberSignedIn()
 {
     return !vxMarketplace::sharedInstance().userID().isEmpty();
 }
@@ -112,7 +112,7 @@ void VornDashboardViewController::performQuery()
         return;
     }
     clearGallery();
-    if (signedIn()) {
+    if (memberSignedIn()) {
         showMyCorner();
         return;
     }
@@ -348,7 +348,7 @@ void VornDashboardViewController::searchGallery(const QString& text)
     performQuery();
 }
 
-void VornDashboardViewController::showAssetsByMember(const QString& name, const QString&)
+void VornDashboardViewController::showAssetsByMember(const QString& name, const QVariant&)
 {
     DashboardViewController::showCommunityProjects();
     projectsFilter()->setSelectedSegmentIndex(-1);
@@ -459,7 +459,7 @@ void VornDashboardViewController::showMyCorner()
 
 void VornDashboardViewController::updateProfileHeaderButtons()
 {
-    if (signedIn()) {
+    if (memberSignedIn()) {
         const QPixmap member = workspaceProfileImage();
         signInButton()->setIcon(QIcon(member.scaled(memberPictureSize)));
         signInButton()->setIconSize(memberPictureSize);

@@ -270,63 +270,6 @@ void VornDashboardViewController::communityPictureArrived(VornGalleryCell* cell,
     }
 }
 
-void VornDashboardViewController::collectionViewDidSelectItemAtIndexPath(CollectionView& view, const IndexPath& path)
-{
-    // The community's cards come with the community's screens.
-    if (!showsLocalAssets())
-        return;
-    mChosen = path;
-    DashboardViewController::collectionViewDidSelectItemAtIndexPath(view, path);
-}
-
-DetailsViewController* VornDashboardViewController::getDetailsVC()
-{
-    auto* card = new VornDetailsViewController(*this);
-    if (mChosen && mChosen->item < mLocalAssets.size())
-        card->setAsset(mLocalAssets.at(mChosen->item));
-    card->setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
-    card->prepareLocalViewWithCompletion({});
-    return card;
-}
-
-void VornDashboardViewController::startNewProject()
-{
-    mCache.removeAllObjects();
-    mPresenter.startNewProject();
-}
-
-bool VornDashboardViewController::loadExistingProject(const scpLocalAsset& asset)
-{
-    mCache.removeAllObjects();
-    return mPresenter.loadExistingProject(asset);
-}
-
-void VornDashboardViewController::loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy)
-{
-    mCache.removeAllObjects();
-    mPresenter.loadProjectForSkeletonRevert(asset, copy);
-}
-
-void VornDashboardViewController::saveFile()
-{
-    mPresenter.saveFile();
-}
-
-bool VornDashboardViewController::saveAsAction()
-{
-    return mPresenter.saveAsAction();
-}
-
-void VornDashboardViewController::showDetailsWithCompletionBlock(std::function<void()> completion)
-{
-    DashboardViewController::showDetailsWithCompletionBlock(std::move(completion));
-}
-
-void VornDashboardViewController::hideDetails(QWidget* view, int action, std::function<void()> completion)
-{
-    DashboardViewController::hideDetails(view, action, std::move(completion));
-}
-
 void VornDashboardViewController::presentNewsInRect(const QRect& rect)
 {
     const QUrl home = dashboardNewsHomePage();

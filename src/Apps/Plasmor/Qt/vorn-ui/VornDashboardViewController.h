@@ -5,10 +5,9 @@
 #include "Apps/Plasmor/Qt/community/scpCloudAsset.h"
 #include "Apps/Plasmor/Qt/scpLocalAsset.h"
 #include "Apps/Plasmor/Qt/ui/PERManager.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornThumbnailCache.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
-// The frame keeps its flying cell by a guarded pointer, which needs the whole class.
-#include "Components/Qt/ZelkDashboard/GalleryCell.h"
 
 #include <QList>
 #include <QPixmap>
@@ -19,6 +18,8 @@
 #include <optional>
 
 class QAbstractButton;
+class QTimer;
+class VornDetailsViewController;
 class VornGalleryCell;
 class VornRefreshControl;
 struct vxMarketplaceError;
@@ -39,7 +40,16 @@ struct vxMarketplaceError;
 /// "Loading Community Data" overlay; pulling the gallery past its end
 /// fetches the next one while there is one. The header's sign-in button
 /// shows the member's picture while a member is signed in.
-class VornDashboardViewController : public DashboardViewController, public ProjectLauncherDelegate, public PERClient {
+///
+/// Picking an item opens its project card: a local project's card is filled
+/// before it flies out, a community or cloud item's card fetches its details
+/// under the "Loading Vexling Details" overlay once it is out. The member
+/// profile (the workspace's) is presented from here as a sheet and calls
+/// back through VornProfileDelegate.
+class VornDashboardViewController : public DashboardViewController,
+                                    public ProjectLauncherDelegate,
+                                    public PERClient,
+                                    public VornProfileDelegate {
 public:
     /// The settings key of the news site's home page (an http or https
     /// address); without one the news button says so.
@@ -59,6 +69,9 @@ public:
     static constexpr char noSharedText[] = "You haven't shared any projects yet.";
     static constexpr char noFavoritesText[] = "You haven't favorited any projects yet.";
     static constexpr char noUploadsText[] = "You haven't uploaded any projects to the Vantorel Cloud yet.";
+    static constexpr char loadingDetailsText[] = "Loading Vexling Details";
+    static constexpr char loadingProfileText[] = "Loading Profile Details";
+    static constexpr QSize profileSheetSize{758, 514};
     static constexpr char cloudSignedOutText[] =
         "Upload your projects to the Vantorel Cloud for easy backup and access on multiple devices.";
     /// The community sub-areas of the member's own lists.
@@ -92,8 +105,12 @@ public:
     int collectionViewNumberOfItemsInSection(CollectionView& view, int section) override;
     CollectionViewCell* collectionViewCellForItemAtIndexPath(CollectionView& view, const IndexPath& path) override;
     void collectionViewDidSelectItemAtIndexPath(CollectionView& view, const IndexPath& path) override;
-    /// A new card for the local project being chosen.
+    /// A new, empty card.
     DetailsViewController* getDetailsVC() override;
+    /// The card shown; null when none is, or when it is no project card.
+    VornDetailsViewController* vornDetailsVC() const;
+    /// Whether the "Loading Vexling Details" overlay waits to show.
+    bool detailsOverlayPending() const;
     /// The main-thread end of a community picture's download: cached under
     /// its address, and shown only if the cell still waits for that address.
     void communityPictureArrived(VornGalleryCell* cell, const QString& url, const QImage& picture,
@@ -124,12 +141,13 @@ public:
     /// A tag of a community project's card.
     void searchGallery(const QString& text);
     /// The projects of a member; the id is not needed.
-    void showAssetsByMember(const QString& name, const QString& memberId);
+    void showAssetsByMember(const QString& name, const QVariant& memberId) override;
 
     // Areas. `showCommunityProjects` is the call from code; the button's
     // tap is `communityButtonTapped`.
     void filterChanged() override;
     void showLocalProjects() override;
+    /// Also the profile's way back to the community.
     void showCommunityProjects() override;
     void communityButtonTapped();
     void showSharedProjects() override;
@@ -137,7 +155,7 @@ public:
     void showMyCorner() override;
 
     /// The sign-in state on the header's buttons.
-    void updateProfileHeaderButtons();
+    void updateProfileHeaderButtons() override;
     /// The "Community" button's picture: the most favoured project's.
     void assignCommunityPreviewImage();
     void readyForMarketplaceRequests();
@@ -150,6 +168,19 @@ public:
     bool saveAsAction() override;
     void showDetailsWithCompletionBlock(std::function<void()> completion) override;
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override;
+    /// The workspace's profile as a sheet over the browser, behind the sign-in.
+    void showProfile() override;
+    void learnButtonPressed() override;
+    /// Filters are the browser's own; nothing to do.
+    void openGalleryWithFilter(const QVariant& filter) { (void)filter; }
+
+    // The profile's calls.
+    void dismissProfile(std::function<void()> then) override;
+    /// A community project's card by its id, placed by the browser itself.
+    void openAssetCard(const QVariant& assetId, const QString& artistId, std::function<void()> completion) override;
+    /// The same card, turned to its comments once its details are in.
+    void openAssetComments(const QVariant& assetId, const QString& artistId,
+                           std::function<void()> completion) override;
     /// Already shown.
     void showDashboard(std::function<void()> completion) override
     {
@@ -177,6 +208,9 @@ private:
     /// The signed-in member's picture, as the workspace's profile holds it.
     QPixmap workspaceProfileImage() const;
     void showCommunity(bool tapped);
+    /// A new card in place of the one held, centred on this screen.
+    VornDetailsViewController* takeNewCard();
+    void placeCardById(const QVariant& assetId, const QString& artistId, std::function<void()> completion);
     /// The viewport's own drags: the pull-down refresh.
     bool handleGalleryPress(QEvent* event);
 
@@ -185,7 +219,8 @@ private:
     QList<scpCloudAsset> mCloudAssets;
     QList<qint64> mBlackListedDeletedAssets;
     VornThumbnailCache mCache;
-    std::optional<IndexPath> mChosen;
+    /// Shows "Loading Vexling Details" unless the card reports first.
+    QTimer* mDetailsOverlayTimer = nullptr;
     int mPage = 0;
     bool mNeedsPullRefresh = false;
     QString mSearchTerm;
