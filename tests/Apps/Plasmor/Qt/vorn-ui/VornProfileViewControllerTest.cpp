@@ -49,23 +49,32 @@ public:
 };
 
 // The profile over a stand-in browser, against the community's state model;
-// "alice" is signed in.
+// alice is signed in.
 class ProfileTest : public testing::Test {
 protected:
+    static void SetUpTestSuite() { server = std::make_unique<webtest::TestCommunityServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override
     {
         SCP_REQUIRE_DISPLAY();
         akKeyring::setSecretServiceEnabled(false);
         vxMarketplace& client = vxMarketplace::sharedInstance();
-        const QString host = QString::fromStdString(server.host());
+        const QString host = QString::fromStdString(server->host());
         client.setDomain(host);
         client.setPlasticDomain(host);
         client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
         client.setDelegate(nullptr);
-        aliceId = server.addMember("alice");
-        bobId = server.addMember("bob");
-        carolId = server.addMember("carol");
-        signIn("alice", aliceId);
+        server->web().clearRequests();
+        server->setFollowTotalsExtra(0);
+        // Members of their own, as the service's state outlives the test.
+        const std::string suffix = std::to_string(++run);
+        alice = "alice" + suffix;
+        bob = "bob" + suffix;
+        carol = "carol" + suffix;
+        aliceId = server->addMember(alice);
+        bobId = server->addMember(bob);
+        carolId = server->addMember(carol);
+        signIn(alice, aliceId);
 
         host_.resize(1000, 800);
         profile = new VornProfileViewController(&host_);
@@ -92,7 +101,7 @@ protected:
     void signIn(const std::string& name, const std::string& id)
     {
         vxMarketplace& client = vxMarketplace::sharedInstance();
-        const QString session = QString::fromStdString(server.openSession(name));
+        const QString session = QString::fromStdString(server->openSession(name));
         ASSERT_TRUE(scpCommunitySession::keep(session));
         client.setSessionID(session);
         client.setUser(QString::fromStdString(name));
@@ -101,7 +110,7 @@ protected:
     std::vector<std::string> paths()
     {
         std::vector<std::string> out;
-        for (const webtest::Request& request : server.web().requests())
+        for (const webtest::Request& request : server->web().requests())
             out.push_back(request.path);
         return out;
     }
@@ -120,8 +129,10 @@ protected:
     }
     QPoint centreOf(const QWidget* widget) const { return widget->mapTo(&host_, widget->rect().center()); }
 
-    webtest::TestCommunityServer server;
+    static inline std::unique_ptr<webtest::TestCommunityServer> server;
+    static inline int run = 0;
     akTestUserFolders home;
+    std::string alice, bob, carol;
     std::string aliceId, bobId, carolId;
     ProfileHost host_;
     VornProfileViewController* profile = nullptr;
@@ -132,13 +143,13 @@ protected:
 // where it happened with the error alert, and the completion never runs.
 TEST_F(ProfileTest, TheRefreshReadsInTurnAndStopsAtAFailure)
 {
-    server.follow("alice", "bob");
-    server.follow("carol", "alice");
-    server.addActivity("FOLLOW", "carol");
+    server->follow(alice, bob);
+    server->follow(carol, alice);
+    server->addActivity(alice, "FOLLOW", carol);
     EXPECT_TRUE(refreshFully());
     EXPECT_EQ(paths(), (std::vector<std::string>{"/API/v1/Member", "/API/v1/Member/UserActivityStreamByType",
                                                  "/API/v1/Member/Followers", "/API/v1/Member/Following"}));
-    EXPECT_EQ(profile->userNameText(), QStringLiteral("alice"));
+    EXPECT_EQ(profile->userNameText(), QString::fromStdString(alice));
     EXPECT_EQ(profile->followingCount()->text(), QStringLiteral("1"));
     EXPECT_EQ(profile->followersCount()->text(), QStringLiteral("1"));
     EXPECT_EQ(profile->notificationData().size(), 1);
@@ -153,8 +164,8 @@ TEST_F(ProfileTest, TheRefreshReadsInTurnAndStopsAtAFailure)
                  {"/API/v1/Member/Following", 4}};
     for (const auto& step : cases) {
         SCOPED_TRACE(step.failing);
-        server.web().clearRequests();
-        server.failNext("GET", step.failing, 500);
+        server->web().clearRequests();
+        server->failNext("GET", step.failing, 500);
         // The following list ends the chain whatever its answer.
         EXPECT_EQ(refreshFully(), step.requests == 4);
         ASSERT_NE(alert(), nullptr);
@@ -170,7 +181,7 @@ TEST_F(ProfileTest, TheRefreshReadsInTurnAndStopsAtAFailure)
 // header follows, and the user hears of it.
 TEST_F(ProfileTest, AnExpiredSessionDuringARefreshSignsOutLocally)
 {
-    server.failNext("GET", "/API/v1/Member/Followers", 401);
+    server->failNext("GET", "/API/v1/Member/Followers", 401);
     EXPECT_FALSE(refreshFully());
     EXPECT_NE(alert(), nullptr);
     EXPECT_TRUE(scpCommunitySession::stored().isEmpty());
@@ -195,7 +206,7 @@ TEST_F(ProfileTest, TheErrorAlertLeavesARequestInFlightItsAnswer)
 // compare as integers whether given as text or number.
 TEST_F(ProfileTest, FollowOverridesLastUntilAFullRefreshAndIdsCompareAsIntegers)
 {
-    server.follow("alice", "bob");
+    server->follow(alice, bob);
     ASSERT_TRUE(refreshFully());
     const qlonglong bob = std::stoll(bobId);
     for (const QVariant& id : {QVariant(bob), QVariant(QString::number(bob)), QVariant(double(bob))})
@@ -219,7 +230,7 @@ TEST_F(ProfileTest, FollowOverridesLastUntilAFullRefreshAndIdsCompareAsIntegers)
 TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
 {
     for (int i = 0; i < 25; ++i)
-        server.addActivity("FOLLOW", "bob");
+        server->addActivity(alice, "FOLLOW", bob);
     profile->show();
     EXPECT_EQ(profile->activeProfileSection(), VornProfileViewController::ActivitySection);
     EXPECT_EQ(profile->size(), QSize(758, 514));
@@ -233,13 +244,13 @@ TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
     EXPECT_EQ(profile->dataTableView()->model()->rowCount(), 20);
 
     // A pull from the top of the list fetches the longer list again.
-    server.web().clearRequests();
+    server->web().clearRequests();
     QWidget* list = profile->dataTableView()->viewport();
     QTest::mousePress(list, Qt::LeftButton, {}, QPoint(100, 20));
     QTest::mouseMove(list, QPoint(100, 120));
     QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(100, 120));
     ASSERT_TRUE(waitFor([&] { return !paths().empty() && !profile->loadingFullNotificationList(); }));
-    const std::vector<webtest::Request> requests = server.web().requests();
+    const std::vector<webtest::Request> requests = server->web().requests();
     EXPECT_NE(requests.at(0).query.find("limit=20"), std::string::npos) << requests.at(0).query;
 }
 
@@ -247,10 +258,10 @@ TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
 // received: a total above the list adds no rows.
 TEST_F(ProfileTest, ListsShowTheMembersReceivedWhateverTheTotal)
 {
-    server.follow("alice", "bob");
-    server.follow("alice", "carol");
-    server.follow("bob", "alice");
-    server.setFollowTotalsExtra(40);
+    server->follow(alice, bob);
+    server->follow(alice, carol);
+    server->follow(bob, alice);
+    server->setFollowTotalsExtra(40);
     ASSERT_TRUE(refreshFully());
     profile->showFollowingInfo();
     EXPECT_EQ(profile->numberOfRows(), 2);
@@ -262,7 +273,7 @@ TEST_F(ProfileTest, ListsShowTheMembersReceivedWhateverTheTotal)
     auto* cell = static_cast<VornProfileViewCell*>(
         profile->dataTableView()->indexWidget(profile->dataTableView()->model()->index(0, 0)));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->cellContentTextLabel()->text(), QStringLiteral("bob"));
+    EXPECT_EQ(cell->cellContentTextLabel()->text(), QString::fromStdString(bob));
     EXPECT_FALSE(cell->cellBackgroundImage()->pixmap().isNull()) << "even rows lie on the strip";
 }
 
@@ -322,7 +333,7 @@ TEST_F(ProfileTest, SigningInWithoutAPushTokenStillCompletes)
     bool done = false;
     profile->communitySignInWithCompletionBlock([&] { done = true; }, {});
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(profile->userNameText(), QStringLiteral("alice"));
+    EXPECT_EQ(profile->userNameText(), QString::fromStdString(alice));
     EXPECT_EQ(client.userID().toStdString(), aliceId);
     EXPECT_EQ(host_.asked, QStringList{"header"});
     for (const std::string& path : paths())
@@ -338,7 +349,7 @@ TEST_F(ProfileTest, SigningOutClosesTheProfileAndForgetsTheSession)
     profile->signOutButton()->click();
     ASSERT_TRUE(waitFor([&] { return host_.asked.contains(QStringLiteral("community")); }));
     EXPECT_EQ(host_.asked, (QStringList{"dismiss", "dismissed", "header", "community"}));
-    EXPECT_FALSE(server.hasSession(session));
+    EXPECT_FALSE(server->hasSession(session));
     EXPECT_TRUE(scpCommunitySession::stored().isEmpty());
 }
 
@@ -400,7 +411,7 @@ TEST_F(ProfileTest, CellsShowAndOpenEachRecordType)
 // followed at once, and the list shows the unfollow button.
 TEST_F(ProfileTest, TheCellsButtonFollowsTheMember)
 {
-    server.follow("bob", "alice");
+    server->follow(bob, alice);
     ASSERT_TRUE(refreshFully());
     profile->showFollowerInfo();
     QTableView* table = profile->dataTableView();
@@ -410,7 +421,7 @@ TEST_F(ProfileTest, TheCellsButtonFollowsTheMember)
     cellAt()->actionButton()->click();
     ASSERT_TRUE(waitFor([&] { return cellAt()->actionPictureName() == QLatin1String("Card_Unfollow"); }));
     EXPECT_TRUE(profile->recentlyFollow().contains(QString::fromStdString(bobId)));
-    server.web().clearRequests();
+    server->web().clearRequests();
     ASSERT_TRUE(refreshFully());
     EXPECT_TRUE(profile->isFollowingUser(QString::fromStdString(bobId))) << "the service holds the follow";
 }
