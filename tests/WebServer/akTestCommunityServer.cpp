@@ -180,6 +180,12 @@ std::string TestCommunityServer::file(int64_t fileItemId) const
     return found == mFiles.end() ? std::string() : found->second;
 }
 
+void TestCommunityServer::setAvatar(const std::string& memberName, const std::string& address)
+{
+    std::lock_guard lock(mMutex);
+    mMembers.at(memberName).avatar = address;
+}
+
 void TestCommunityServer::follow(const std::string& follower, const std::string& followed)
 {
     std::lock_guard lock(mMutex);
@@ -294,7 +300,7 @@ Reply TestCommunityServer::getUser(const Request& request)
     if (!who)
         return unauthorised();
     return json("{\"MEMBERNAME\":" + quote(who->name) + ",\"MEMBERID\":" + who->id +
-                ",\"PROFILE\":{\"AVATARPATH\":\"\"}}");
+                ",\"PROFILE\":{\"AVATARPATH\":" + quote(who->avatar) + "}}");
 }
 
 Reply TestCommunityServer::signOut(const Request& request)
@@ -483,7 +489,8 @@ Reply TestCommunityServer::follows(const Request& request, bool followers)
     std::vector<std::string> members;
     for (const auto& [name, other] : mMembers)
         if (followers ? other.following.count(who->id) != 0 : who->following.count(other.id) != 0)
-            members.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) + ",\"AVATARPATH\":\"\"}");
+            members.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) +
+                              ",\"AVATARPATH\":" + quote(other.avatar) + "}");
     const size_t total = members.size() + static_cast<size_t>(mFollowTotalsExtra);
     return json(std::string("{\"") + (followers ? "FOLLOWER" : "FOLLOWING") + "\":" + list(members) +
                 ",\"TOTAL_RESULT_COUNT\":" + std::to_string(total) + "}");
@@ -491,11 +498,13 @@ Reply TestCommunityServer::follows(const Request& request, bool followers)
 
 std::string TestCommunityServer::activityJSON(const Activity& event) const
 {
-    std::string actorId = "0";
-    if (const auto actor = mMembers.find(event.actorName); actor != mMembers.end())
+    std::string actorId = "0", actorAvatar;
+    if (const auto actor = mMembers.find(event.actorName); actor != mMembers.end()) {
         actorId = actor->second.id;
+        actorAvatar = actor->second.avatar;
+    }
     std::string record = "{\"TYPE\":" + quote(event.type) + ",\"ACTORID\":" + actorId +
-                         ",\"ACTORNAME\":" + quote(event.actorName) + ",\"ACTORAVATARPATH\":\"\"";
+                         ",\"ACTORNAME\":" + quote(event.actorName) + ",\"ACTORAVATARPATH\":" + quote(actorAvatar);
     if (const auto asset = mAssets.find(event.assetId); asset != mAssets.end())
         record += ",\"ASSETID\":" + std::to_string(asset->first) + ",\"OWNERID\":" + asset->second.ownerId +
                   ",\"ASSETNAME\":" + quote(asset->second.name) + ",\"ASSETIMGPATH\":\"\"";

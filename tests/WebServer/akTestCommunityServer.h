@@ -37,6 +37,8 @@ public:
     };
     struct Member {
         std::string id, name;
+        /// The address of the member's picture; empty for none.
+        std::string avatar;
         std::set<std::string> following;
     };
 
@@ -57,6 +59,8 @@ public:
     /// The bytes uploaded under a file item id (empty when none).
     std::string file(int64_t fileItemId) const;
 
+    /// The address of the member's picture, as the member's answers give it.
+    void setAvatar(const std::string& memberName, const std::string& address);
     /// `follower` now follows `followed` (both members' names).
     void follow(const std::string& follower, const std::string& followed);
     /// An event ("FOLLOW", "COMMENT", "LIKE", "FEATURE", "CONTEST_WON", ...)

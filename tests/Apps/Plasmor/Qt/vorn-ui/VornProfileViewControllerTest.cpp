@@ -9,6 +9,7 @@
 #include "WebServer/akTestCommunityServer.h"
 #include "WebServer/akTestWaitFor.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -426,8 +427,8 @@ TEST_F(ProfileTest, TheCellsButtonFollowsTheMember)
     EXPECT_TRUE(profile->isFollowingUser(QString::fromStdString(bobId))) << "the service holds the follow";
 }
 
-// At launch a kept session's member is read into the workspace's profile,
-// which the workspace makes once and keeps.
+// At launch a kept session's member, with the picture, is read into the
+// workspace's profile, which the workspace makes once and keeps.
 class ProfileLaunchTest : public shelltest::ShellTest {
 protected:
     void SetUp() override
@@ -435,6 +436,17 @@ protected:
         SCP_REQUIRE_DISPLAY();
         akKeyring::setSecretServiceEnabled(false);
         server.addMember("dora");
+        // The picture comes from a host of its own, as on the service.
+        webtest::Reply picture;
+        picture.headers = {{"Content-Type", "image/png"}};
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        image.save(&buffer, "PNG");
+        picture.body = png.toStdString();
+        pictures.script("GET", "/dora.png", picture);
+        server.setAvatar("dora", "http://" + pictures.host() + "/dora.png");
         ASSERT_TRUE(scpCommunitySession::keep(QString::fromStdString(server.openSession("dora"))));
         scpMainViewController::setProfileMaker([](scpMainViewController&) { return new VornProfileViewController; });
         scpAppDelegate::setKeptSessionRefresher(&VornProfileViewController::refreshKeptMember);
@@ -457,6 +469,7 @@ protected:
         scpMainViewController::setProfileMaker({});
     }
     webtest::TestCommunityServer server;
+    webtest::TestWebServer pictures{false};
 };
 
 TEST_F(ProfileLaunchTest, AKeptSessionsMemberIsReadAtLaunch)
@@ -466,6 +479,8 @@ TEST_F(ProfileLaunchTest, AKeptSessionsMemberIsReadAtLaunch)
     EXPECT_EQ(delegate->mainVC()->profileViewController(), profile);
     EXPECT_FALSE(profile->isVisible());
     ASSERT_TRUE(waitFor([&] { return profile->userNameText() == QLatin1String("dora"); }));
+    ASSERT_TRUE(waitFor([&] { return !profile->userImage().isNull(); }));
+    EXPECT_EQ(profile->userImage().toImage().pixelColor(4, 4), QColor(Qt::red));
 }
 
 }  // namespace
