@@ -138,15 +138,15 @@ protected:
             {"ARTIST_ID", QString::fromStdString(artistId).toLongLong()},
             {"DESCRIPTION", "A dragon of clay."},
             {"DATE_SUBMITTED", "2026-12-01"},
-            {"ARTIST", QVariantMap{{"ARTIST_NAME", QString::fromStdString(owner)},
-                                   {"AVATAR", QString::fromStdString(avatar)}}},
+            {"ARTIST",
+             QVariantMap{{"ARTIST_NAME", QString::fromStdString(owner)}, {"AVATAR", QString::fromStdString(avatar)}}},
             {"FAVORITE_COUNT", 3},
             {"COMMENT_COUNT", 2},
             {"KEYWORDS", "red  dragon\tclay"},
             {"THUMBNAILS",
              QVariantMap{{"THUMBNAIL", QVariantList{QVariantMap{{"LARGE", "http://nowhere.invalid/small.png"}},
-                                                    QVariantMap{{"LARGE", QString::fromStdString(picture(
-                                                                              "/Preview\\large.png"))}}}}}},
+                                                    QVariantMap{{"LARGE", QString::fromStdString(
+                                                                              picture("/Preview\\large.png"))}}}}}},
             {"FILEFORMATS", QVariantMap{{"FILEFORMAT", QVariantList{QVariantMap{{"FILEID", qint64(file)}}}}}},
         };
         const std::string body =
@@ -185,7 +185,8 @@ protected:
     /// anyone else, 500 when `memberId` is empty.
     static void followingList(const std::string& memberId)
     {
-        const std::string body = R"({"FOLLOWING":[{"MEMBERID":)" + memberId + R"(,"MEMBERNAME":"bob"}],)"
+        const std::string body = R"({"FOLLOWING":[{"MEMBERID":)" + memberId +
+                                 R"(,"MEMBERNAME":"bob"}],)"
                                  R"("TOTAL_RESULT_COUNT":1})";
         server->web().handle("GET", "/API/v1/Member/Following", [body, memberId](const webtest::Request& request) {
             webtest::Reply reply;
@@ -228,13 +229,14 @@ TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
     EXPECT_TRUE(menu().communityFollowButton()->isVisible());
     EXPECT_EQ(menu().communityFollowButton()->property("tag").toInt(), 1);
 
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return shownCard.leftSideImageView()->pixmap().size() == QSize(384, 512); }));
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] { return shownCard.leftSideImageView()->pixmap().size() == QSize(384, 512); }));
     EXPECT_EQ(shown(*shownCard.leftSideImageView()).pixelColor(192, 256), QColor(Qt::red));
     EXPECT_EQ(shown(*menu().communityFullImageView()).size(), QSize(100, 200));
 
     menu().communityFollowButton()->click();
-    ASSERT_TRUE(bridgetest::processEventsUntil(
-        [&] { return menu().communityFollowButton()->property("tag").toInt() == 0; }));
+    ASSERT_TRUE(
+        bridgetest::processEventsUntil([&] { return menu().communityFollowButton()->property("tag").toInt() == 0; }));
     const auto following = server->web().requests();
     EXPECT_TRUE(std::any_of(following.begin(), following.end(), [](const webtest::Request& request) {
         return request.method == "PUT" && request.path == "/API/v1/Member/Follow";
@@ -284,7 +286,8 @@ TEST_F(CommunityItemsTest, TheMembersOwnAssetOffersDeleteAndNoFollow)
 // is on its way, or for good when there is none.
 TEST_F(CommunityItemsTest, TheArtistsPictureArrivesLaterWithAFallbackMeanwhile)
 {
-    const QImage fallback = vornCommunityPicture(QStringLiteral("NoImageFallback")).convertToFormat(QImage::Format_ARGB32);
+    const QImage fallback =
+        vornCommunityPicture(QStringLiteral("NoImageFallback")).convertToFormat(QImage::Format_ARGB32);
     avatarGate = std::make_unique<Gate>();
     VornDetailsViewController& held = newCloudCard(scpProjectCard::CommunityMenu, richAsset("bob"), bobId);
     ASSERT_TRUE(prepareCloudView(held));
@@ -387,7 +390,8 @@ TEST_F(DownloadTest, ADownloadBecomesOneNewProjectThatOpensWithItsParent)
     for (const QString& name : before)
         added.removeOne(name);
     ASSERT_EQ(added.size(), 1) << added.join(' ').toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{14}[0-9+-]*(_[0-9]+)?\\.kpf$")).match(added.first()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9]{14}[0-9+-]*(_[0-9]+)?\\.kpf$")).match(added.first()).hasMatch())
         << added.first().toStdString();
     EXPECT_EQ(workspace().currentAsset().filename(), added.first());
     EXPECT_EQ(call("skelGetParentAssetID").toString(), QString::number(assetId));

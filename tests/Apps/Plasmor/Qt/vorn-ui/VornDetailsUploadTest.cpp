@@ -39,7 +39,9 @@ protected:
     /// The upload form, once the flip to it has ended.
     DetailsMetadataUploadViewController& form() const
     {
-        const auto shown = [this] { return dynamic_cast<DetailsMetadataUploadViewController*>(card->childVCForDetails()); };
+        const auto shown = [this] {
+            return dynamic_cast<DetailsMetadataUploadViewController*>(card->childVCForDetails());
+        };
         bridgetest::processEventsUntil([&] { return shown() != nullptr; });
         return *shown();
     }
@@ -187,9 +189,8 @@ TEST_F(UploadCardTest, ACancelledUploadLeavesTheCardReadyForAnother)
     });
     VornDetailsViewController& shownCard = projectCard(scpProjectCard::BrowserLocalProjectMenu);
     shownCard.findChild<QPushButton*>(QStringLiteral("Export to Cloud"))->click();
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
-        return held && delegate->alertOverlay() && delegate->alertOverlay()->message() == "Uploading...";
-    }));
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] { return held && delegate->alertOverlay() && delegate->alertOverlay()->message() == "Uploading..."; }));
 
     auto upload = std::dynamic_pointer_cast<scpMarketplaceUpload>(vxMarketplace::sharedInstance().delegate());
     ASSERT_TRUE(upload);
