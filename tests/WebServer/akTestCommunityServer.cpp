@@ -150,7 +150,8 @@ bool TestCommunityServer::hasSession(const std::string& session) const
     return mSessions.count(session) != 0;
 }
 
-int64_t TestCommunityServer::addAsset(const std::string& memberName, const std::string& name, bool published)
+int64_t TestCommunityServer::addAsset(const std::string& memberName, const std::string& name, bool published,
+                                      const std::string& projectBytes)
 {
     std::lock_guard lock(mMutex);
     Asset asset;
@@ -159,7 +160,7 @@ int64_t TestCommunityServer::addAsset(const std::string& memberName, const std::
     asset.ownerId = mMembers.at(memberName).id;
     asset.published = published;
     const int64_t file = ++mNextId;
-    mFiles[file] = "project bytes \x01\x02\xff of " + name;
+    mFiles[file] = projectBytes.empty() ? "project bytes \x01\x02\xff of " + name : projectBytes;
     asset.files.push_back(file);
     mAssets[asset.id] = asset;
     routeAsset(asset.id);

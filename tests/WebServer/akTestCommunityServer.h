@@ -51,8 +51,10 @@ public:
     /// A session for the member, as the page would hand out.
     std::string openSession(const std::string& memberName);
     bool hasSession(const std::string& session) const;
-    /// A published asset of the member with one project file; answers its id.
-    int64_t addAsset(const std::string& memberName, const std::string& name, bool published = true);
+    /// A published asset of the member with one project file (of `projectBytes`,
+    /// else of a few bytes that are no project); answers its id.
+    int64_t addAsset(const std::string& memberName, const std::string& name, bool published = true,
+                     const std::string& projectBytes = {});
     Asset asset(int64_t id) const;
     /// The bytes uploaded under a file item id (empty when none).
     std::string file(int64_t fileItemId) const;
