@@ -5,6 +5,8 @@
 #include "Apps/Plasmor/Qt/scpLocalAsset.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewController.h"
 
+#include <functional>
+
 class QString;
 
 /// Launches projects for the browser and the card: a new one from the
@@ -19,6 +21,7 @@ public:
     virtual void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) = 0;
     virtual void saveFile() = 0;
     virtual bool saveAsAction() = 0;
-    /// The browser over the workspace.
-    virtual void showDashboard() = 0;
+    /// The browser over the workspace; `completion` (may be empty) runs once
+    /// its gallery is open.
+    virtual void showDashboard(std::function<void()> completion = {}) = 0;
 };

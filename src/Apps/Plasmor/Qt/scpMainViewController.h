@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class ProfileViewController;
 class QPushButton;
 class QToolButton;
 class akAsyncOperation;
@@ -41,6 +42,9 @@ public:
     /// Makes the project card; set by the program likewise.
     using ProjectCardMaker = std::function<scpProjectCard*(scpMainViewController& presenter)>;
     static void setProjectCardMaker(ProjectCardMaker maker);
+    /// Makes the member profile; set by the program likewise.
+    using ProfileMaker = std::function<ProfileViewController*(scpMainViewController& presenter)>;
+    static void setProfileMaker(ProfileMaker maker);
 
     /// The skeleton stage, until a bake succeeds, and the sculpt stage.
     enum Mode { SculptMode = 1, SkeletonMode = 2 };
@@ -86,9 +90,11 @@ public:
     void startNewProject() override;
     /// Opens a project of "Form"; a failure says so and leaves a new document.
     bool loadExistingProject(const scpLocalAsset& asset) override;
-    /// Presents the project browser over the workspace, made on first use;
-    /// nothing without a maker. Then the launch picture may go.
-    void showDashboard() override;
+    /// Presents the project browser over the workspace, made on first use,
+    /// on its local projects scrolled to the newest; nothing without a
+    /// maker. Then the launch picture may go. `completion` (may be empty)
+    /// runs once the gallery has opened.
+    void showDashboard(std::function<void()> completion = {}) override;
     /// Null while it is not on screen.
     QWidget* dashboard() const { return mDashboard; }
     /// The project the application reopened at launch, at its stage.
@@ -105,6 +111,9 @@ public:
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override;
     /// Null while none is shown.
     scpProjectCard* projectCard() const { return mProjectCard; }
+    /// The member profile, made on first use and kept for the run as a
+    /// hidden child of the workspace; null without a maker.
+    ProfileViewController* profileViewController();
 
     QPushButton* undoButton() const { return mUndoButton; }
     QPushButton* redoButton() const { return mRedoButton; }
@@ -149,6 +158,7 @@ private:
     scpLocalAsset mCurrentAsset;
     QPointer<QWidget> mDashboard;
     QPointer<scpProjectCard> mProjectCard;
+    QPointer<ProfileViewController> mProfileViewController;
     // Where the GL view stood before it flew into the card.
     QRect mCurrentGLFrame;
     // Where a tap on the view in the card began; none outside one.

@@ -58,7 +58,7 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
     mProjectCard = card;
     card->setParent(this);
     card->setAsset(mCurrentAsset);
-    card->prepareLocalView();
+    card->prepareLocalViewWithCompletion([card] { card->setVornDetailsState(scpProjectCard::LocalProjectMenu); });
     card->setGeometry(rect());
     // Hidden until the view has landed in it.
     card->hide();
@@ -70,7 +70,6 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
     flyGLView(frame, [this, shown, completion = std::move(completion)] {
         if (!shown)
             return;
-        shown->setVornDetailsState(scpProjectCard::LocalProjectMenu);
         shown->show();
         uiFadeView(shown, 0, 1, cardFadeMs);
         blockTouches(false);
@@ -79,8 +78,21 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
     });
 }
 
-void scpMainViewController::hideDetails(QWidget* view, int /*action*/, std::function<void()> completion)
+void scpMainViewController::hideDetails(QWidget* view, int action, std::function<void()> completion)
 {
+    // The way back to the browser is the browser's to show.
+    if (action == DetailsViewController::ReturnToBrowserSaving ||
+        action == DetailsViewController::ReturnToBrowserWithoutSaving) {
+        auto* browser = dynamic_cast<DetailsViewManagerDelegate*>(mDashboard.data());
+        if (!browser)
+            return;
+        browser->hideDetails(view, action, [this, completion = std::move(completion)] {
+            restoreCornerButtons();
+            if (completion)
+                completion();
+        });
+        return;
+    }
     if (!mProjectCard)
         return;
     blockTouches(true);

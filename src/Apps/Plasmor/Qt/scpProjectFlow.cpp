@@ -3,7 +3,12 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/ZelkDashboard/CollectionView.h"
+#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
+// The browser frame keeps its flying cell by a guarded pointer, which needs the whole class.
+#include "Components/Qt/ZelkDashboard/GalleryCell.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
@@ -69,7 +74,7 @@ void scpMainViewController::setDashboardMaker(DashboardMaker maker)
     flowDashboardMaker() = std::move(maker);
 }
 
-void scpMainViewController::showDashboard()
+void scpMainViewController::showDashboard(std::function<void()> completion)
 {
     if (!mDashboard && flowDashboardMaker())
         mDashboard = flowDashboardMaker()(*this);
@@ -82,6 +87,22 @@ void scpMainViewController::showDashboard()
     // Without a browser the workspace is the first screen.
     if (scpAppDelegate* delegate = scpAppDelegate::appDelegate())
         delegate->dismissSplashView();
+    if (!completion)
+        return;
+    auto* browser = dynamic_cast<DashboardViewController*>(mDashboard.data());
+    if (!browser) {
+        completion();
+        return;
+    }
+    browser->showLocalProjects();
+    CollectionView* gallery = browser->projectsCollectionView();
+    if (gallery && gallery->numberOfItemsInSection(0) > 0)
+        gallery->scrollToItemAtIndexPath({0, 0}, false);
+    // A gallery this low is still opening.
+    if (gallery && gallery->height() < 250)
+        performBlockAfterDelay(this, std::move(completion), 1.0);
+    else
+        completion();
 }
 
 void scpMainViewController::dismissDashboard()

@@ -255,8 +255,8 @@ DetailsViewController* VornDashboardViewController::getDetailsVC()
     auto* card = new VornDetailsViewController(*this);
     if (mChosen && mChosen->item < mLocalAssets.size())
         card->setAsset(mLocalAssets.at(mChosen->item));
-    card->prepareLocalView();
     card->setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
+    card->prepareLocalViewWithCompletion({});
     return card;
 }
 

@@ -75,7 +75,11 @@ public:
     void showDetailsWithCompletionBlock(std::function<void()> completion) override;
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override;
     /// Already shown.
-    void showDashboard() override {}
+    void showDashboard(std::function<void()> completion) override
+    {
+        if (completion)
+            completion();
+    }
 
 protected:
     void viewDidLoad() override;

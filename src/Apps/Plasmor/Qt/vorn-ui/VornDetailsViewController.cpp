@@ -1,94 +1,167 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
-#include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
-#include "Components/Qt/Utilities/uiApplicationUtilities.h"
-#include "Components/Qt/Utilities/uiComponentStyle.h"
-#include "Framework/Platform/Bridge/akAsyncOperation.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
-#include "Framework/Platform/Bridge/akProgress.h"
+#include "Framework/Platform/Bridge/akRender.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QVariant>
-
-#include <memory>
 
 namespace {
 
-QPushButton* detailsMenuButton(const QString& title, QWidget* parent)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(title);
-    button->setFixedSize(220, 44);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 8px;"
-                                         " background: #3a3b40; } QPushButton:pressed { background: #2c6ad8; }"));
-    uiComponentStyle::decorateButtonText(*button, 1);
-    return button;
-}
-
-// Project files are named by the time they were made: "20261213213230+0100"
-// reads as that date; another name is shown as it stands.
-QString detailsDateText(const QString& filename)
-{
-    const QString stem = QFileInfo(filename).completeBaseName();
-    const QDateTime made = QDateTime::fromString(stem.left(14), QStringLiteral("yyyyMMddHHmmss"));
-    return made.isValid() ? QLocale().toString(made, QLocale::LongFormat) : stem;
-}
+constexpr int panelFlipMs = 500;
 
 }  // namespace
 
 VornDetailsViewController::VornDetailsViewController(ProjectLauncherDelegate& launcher, QWidget* parent)
-    : scpProjectCard(parent), mLauncher(launcher), mTitle(new QLabel(QStringLiteral("Vexling"), rightSideContainerView())),
-      mDate(new QLabel(rightSideContainerView())), mMenu(new QWidget(rightSideContainerView()))
+    : scpProjectCard(parent), mLauncher(launcher),
+      // The client holds its delegate shared; the card goes by its own
+      // life, and takes itself off the client when it does.
+      mMarketplaceDelegate(static_cast<vxMarketplaceDelegate*>(this), [](vxMarketplaceDelegate*) {})
 {
     setDetailsRootDelegate(&launcher);
     connect(leftSideOverlayButton(), &QPushButton::clicked, this, [this] { handleTapOnAssetImage(); });
-    const int width = rightSideContainerView()->width();
-    mTitle->setGeometry(16, 16, width - 32, 32);
-    mTitle->setStyleSheet(QStringLiteral("color: white; font-size: 24px; font-weight: bold"));
-    mDate->setGeometry(16, 48, width - 32, 24);
-    uiComponentStyle::decorateLabelText(*mDate, 2);
+}
 
-    auto* column = new QVBoxLayout(mMenu);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-    const std::pair<const char*, void (VornDetailsViewController::*)()> actions[] = {
-        {"Continue Editing", &VornDetailsViewController::continueEditing},
-        {"My Projects", &VornDetailsViewController::showProjects},
-        {"New Vexling from Skeleton", &VornDetailsViewController::modelFromSkeleton},
-        {"Export", &VornDetailsViewController::exportProject},
-    };
-    for (const auto& [title, action] : actions) {
-        QPushButton* button = detailsMenuButton(QString::fromLatin1(title), mMenu);
-        connect(button, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
-        column->addWidget(button, 0, Qt::AlignHCenter);
+VornDetailsViewController::~VornDetailsViewController()
+{
+    vxMarketplace& client = vxMarketplace::sharedInstance();
+    if (client.delegate() == mMarketplaceDelegate) {
+        client.cancelRequest();
+        client.setDelegate(nullptr);
     }
-    column->addStretch();
-    mMenu->setGeometry(0, 88, width, rightSideContainerView()->height() - 88);
-    mMenu->hide();
 }
 
 void VornDetailsViewController::setAsset(const scpLocalAsset& asset)
 {
-    mAsset = asset;
+    mAssetType = DashboardAsset::Local;
+    mLocalAsset = asset;
+    mCloudAsset = scpCloudAsset();
 }
 
-void VornDetailsViewController::prepareLocalView()
+void VornDetailsViewController::setAsset(const scpCloudAsset& asset)
 {
-    mDate->setText(detailsDateText(mAsset.filename()));
-    // Over the workspace its live view covers the picture.
-    leftSideImageView()->setPixmap(QPixmap::fromImage(scpAppDelegate::extractThumbnailFromFilePath(mAsset.filename())));
+    mAssetType = DashboardAsset::Cloud;
+    mCloudAsset = asset;
+    mLocalAsset = scpLocalAsset();
+}
+
+const DashboardAsset& VornDetailsViewController::asset() const
+{
+    if (mAssetType == DashboardAsset::Cloud)
+        return mCloudAsset;
+    return mLocalAsset;
+}
+
+void VornDetailsViewController::setVornDetailsState(int state, const QVariantMap& /*arg*/)
+{
+    mVornPreviousDetailsState = mVornDetailsState;
+    mVornDetailsState = state;
+    VornDetailsPanel* panel = nullptr;
+    std::function<void()> shown;
+    switch (state) {
+    case BrowserLocalProjectMenu:
+    case LocalProjectMenu:
+    case MyCornerMenu:
+        prepareSubVC(new LocalDetailsMenuViewController(*this));
+        if (mDeleteButton)
+            mDeleteButton->show();
+        return;
+    case CommunityMenu:
+        panel = makeCommunityMenu();
+        // Back from another panel the community's data may have changed.
+        shown = [this] {
+            if (mVornPreviousDetailsState > 0)
+                prepareCloudViewWithCompletion({});
+        };
+        break;
+    case UploadForm:
+        panel = makeUploadForm();
+        break;
+    case MeshExport:
+        panel = new DetailsExportMeshViewController(*this);
+        break;
+    case Comments:
+    case PrintOrder:
+        break;
+    default:
+        if (mDeleteButton)
+            mDeleteButton->hide();
+        return;
+    }
+    if (mDeleteButton)
+        mDeleteButton->hide();
+    // A state whose panel does not exist yet shows none.
+    if (panel)
+        prepareSubVC(panel, std::move(shown));
+    else
+        removeDetailsSubviewController();
+}
+
+void VornDetailsViewController::prepareSubVC(VornDetailsPanel* panel, std::function<void()> completion)
+{
+    if (!mChildVCForDetails) {
+        presentNewSubVC(panel, std::move(completion));
+        return;
+    }
+    const bool local = mVornDetailsState == BrowserLocalProjectMenu || mVornDetailsState == LocalProjectMenu;
+    performSubVCTransitionTo(panel,
+                             local ? DashboardAnimation::Transition::FlipFromLeft
+                                   : DashboardAnimation::Transition::FlipFromRight,
+                             std::move(completion));
+}
+
+void VornDetailsViewController::presentNewSubVC(VornDetailsPanel* panel, std::function<void()> completion)
+{
+    panel->setParent(rightSideContainerView());
+    panel->move(0, 0);
+    panel->show();
+    mChildVCForDetails = panel;
+    if (completion)
+        completion();
+}
+
+void VornDetailsViewController::performSubVCTransitionTo(VornDetailsPanel* panel,
+                                                         DashboardAnimation::Transition transition,
+                                                         std::function<void()> completion)
+{
+    QPointer<VornDetailsPanel> old = mChildVCForDetails;
+    panel->move(0, 0);
+    DashboardAnimation::transition(this, old, panel, transition, panelFlipMs,
+                                   [this, old, next = QPointer<VornDetailsPanel>(panel),
+                                    completion = std::move(completion)] {
+                                       if (old)
+                                           old->deleteLater();
+                                       mChildVCForDetails = next;
+                                       if (completion)
+                                           completion();
+                                   });
+}
+
+void VornDetailsViewController::removeDetailsSubviewController()
+{
+    if (!mChildVCForDetails)
+        return;
+    mChildVCForDetails->hide();
+    mChildVCForDetails->setParent(nullptr);
+    mChildVCForDetails->deleteLater();
+    mChildVCForDetails = nullptr;
+}
+
+void VornDetailsViewController::popSubVC()
+{
+    setVornDetailsState(mVornPreviousDetailsState);
 }
 
 QRect VornDetailsViewController::pictureFrame() const
@@ -96,41 +169,69 @@ QRect VornDetailsViewController::pictureFrame() const
     return QRect(leftSideImageView()->mapTo(this, QPoint()), leftSideImageView()->size());
 }
 
-void VornDetailsViewController::setVornDetailsState(State state)
-{
-    mState = state;
-    mMenu->show();
-}
-
 void VornDetailsViewController::handleTapOnAssetImage()
 {
-    continueEditing();
-}
-
-void VornDetailsViewController::removeDetailsSubviewController()
-{
-    mMenu->hide();
-}
-
-void VornDetailsViewController::continueEditing()
-{
-    if (mState == BrowserLocalProjectMenu)
-        mLauncher.loadExistingProject(mAsset);
-    else
-        mLauncher.hideDetails(this, OpenProject, {});
-}
-
-// The browser lists the project as it stands now.
-void VornDetailsViewController::showProjects()
-{
-    ProjectLauncherDelegate& launcher = mLauncher;
-    if (mState == BrowserLocalProjectMenu) {
-        launcher.hideDetails(this, ReturnToBrowserWithoutSaving, {});
+    if (mVornDetailsState == LocalProjectMenu || mVornPreviousDetailsState == LocalProjectMenu) {
+        if (DetailsViewManagerDelegate* root = detailsRootDelegate())
+            root->hideDetails(this, CardClose, {});
         return;
     }
-    launcher.hideDetails(this, ReturnToBrowserSaving, [&launcher] {
-        launcher.saveFile();
-        launcher.showDashboard();
+    const bool opens = mVornDetailsState == BrowserLocalProjectMenu || mVornDetailsState == CommunityMenu ||
+                       mVornDetailsState == MyCornerMenu;
+    if (opens && mChildVCForDetails)
+        mChildVCForDetails->editModel();
+}
+
+void VornDetailsViewController::prepareLocalViewWithCompletion(std::function<void()> completion)
+{
+    // Over the workspace its live view covers the picture.
+    leftSideImageView()->setPixmap(
+        QPixmap::fromImage(scpAppDelegate::extractThumbnailFromFilePath(mLocalAsset.filename())));
+    prepareOverlayButton();
+    if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(mChildVCForDetails.data()))
+        menu->setLocalMenuOptions();
+    if (completion)
+        completion();
+}
+
+// The browser takes over from the workspace: a picture of the card with the
+// document rendered into its picture frame stands in the window while the
+// card goes, and the browser takes that picture into its gallery.
+void VornDetailsViewController::returnToGallery(bool save)
+{
+    DetailsViewManagerDelegate* root = detailsRootDelegate();
+    if (!root || dynamic_cast<DashboardViewController*>(root))
+        return;
+    if (save)
+        mLauncher.saveFile();
+    const QImage rendered = akRender::renderImageWithMultisampling(true, 384, 512, true);
+    const QPixmap cardPicture = cardContainerView()->grab();
+
+    auto* transitionView = new QWidget(window());
+    transitionView->setGeometry(0, 0, 768, 1024);
+    auto* cardView = new QWidget(transitionView);
+    cardView->setGeometry(geometry());
+    auto* cardImage = new QLabel(cardView);
+    cardImage->setPixmap(cardPicture);
+    cardImage->setGeometry(QRect(cardContainerView()->pos() + QPoint(1, 1), cardPicture.deviceIndependentSize().toSize()));
+    auto* renderedImage = new QLabel(cardImage);
+    renderedImage->setPixmap(QPixmap::fromImage(rendered));
+    renderedImage->setGeometry(QRect(QPoint(), rendered.size()));
+    transitionView->show();
+    transitionView->raise();
+
+    QPointer<VornDetailsViewController> self(this);
+    QPointer<QWidget> shown(transitionView);
+    const int action = save ? ReturnToBrowserSaving : ReturnToBrowserWithoutSaving;
+    mLauncher.showDashboard([self, root, shown, action] {
+        if (!self)
+            return;
+        root->hideDetails(self, CardClose, [self, root, shown, action] {
+            root->hideDetails(shown, action, [self] {
+                if (self)
+                    self->setVornDetailsState(BrowserLocalProjectMenu);
+            });
+        });
     });
 }
 
@@ -143,7 +244,7 @@ void VornDetailsViewController::modelFromSkeleton()
     // copy lies in a folder of its own that only the user may enter: a name
     // anyone could foresee in the shared temporary folder could be taken
     // first, with another file or a link.
-    const QString name = mAsset.filename();
+    const QString name = mLocalAsset.filename();
     auto folder = std::make_shared<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("PlasmorRevert-XXXXXX")));
     const QString copy = folder->filePath(name);
     if (name.isEmpty() || !folder->isValid() || !QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, name), copy)) {
@@ -156,51 +257,45 @@ void VornDetailsViewController::modelFromSkeleton()
     });
 }
 
-void VornDetailsViewController::exportProject()
+// Quitting stands for the platform ending the background time.
+void VornDetailsViewController::beginBackgroundNetworkTransaction()
 {
-    scpAppDelegate* app = scpAppDelegate::appDelegate();
-    const QString downloads = uiApplicationUtilities::downloadDirectory();
-    if (!app || downloads.isEmpty()) {
-        exportZipFailed(false);
-        return;
-    }
-    const QString stem = QFileInfo(mAsset.filename()).completeBaseName();
-    const QString finalPath =
-        QDir(downloads).filePath((stem.isEmpty() ? QStringLiteral("Vexling") : stem) + QStringLiteral(".zip"));
-    // Written in place: the archive is built beside its destination and
-    // renamed over it whole, which no other file system can hinder, and what
-    // a killed export left is found again by the next one to the same place.
-    const std::shared_ptr<akAsyncOperation> operation = scpExportObj(QString(), finalPath, finalPath, false, this);
-    if (!operation) {
-        exportZipFailed(false);
-        return;
-    }
-    operation->progress().addClient(
-        [app](const QVariant& value) {
-            if (value.typeId() != QMetaType::QString)
-                app->updateAlertOverlayProgress(float(value.toDouble()));
-        },
-        {});
-    std::weak_ptr<akAsyncOperation> weak = operation;
-    app->showAlertOverlay(QStringLiteral("Exporting..."), false, true, window()->rect(), true, [weak] {
-        if (const std::shared_ptr<akAsyncOperation> running = weak.lock())
-            running->progress().cancel();
-    });
+    static unsigned lastTask = 0;
+    mBackgroundNetworkTask = ++lastTask;
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &VornDetailsViewController::endBackgroundNetworkTransaction,
+            Qt::UniqueConnection);
 }
 
-void VornDetailsViewController::exportZipSavediTunes(const QString& path)
+void VornDetailsViewController::endBackgroundNetworkTransaction()
 {
-    AnalyticsEvent::sendExportedMesh();
+    disconnect(qApp, &QCoreApplication::aboutToQuit, this, &VornDetailsViewController::endBackgroundNetworkTransaction);
+    mBackgroundNetworkTask = 0;
+    vxMarketplace::sharedInstance().cancelRequest();
+}
+
+void VornDetailsViewController::handleMarketplaceError(const vxMarketplaceError& /*error*/)
+{
+    QPointer<VornDetailsViewController> self(this);
+    const auto alert = [self] {
+        if (!self)
+            return;
+        showBlockAlertView(self, QCoreApplication::translate("VornDetailsViewController", "Communication Error"),
+                           QCoreApplication::translate("VornDetailsViewController",
+                                                       "Unable to communicate with the Gallery. Make sure you have an "
+                                                       "internet connection and try again."),
+                           QCoreApplication::translate("VornDetailsViewController", "OK"));
+        vxMarketplace::sharedInstance().setDelegate(nullptr);
+    };
     if (scpAppDelegate* app = scpAppDelegate::appDelegate())
-        app->dismissAlertOverlay(QStringLiteral("Exported to\n%1").arg(QDir::toNativeSeparators(path)), 2.0);
+        app->dismissAlertOverlay(QString(), 0, alert);
+    else
+        alert();
+    if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(mChildVCForDetails.data()))
+        menu->localTableView()->setEnabled(true);
 }
 
-void VornDetailsViewController::exportZipFailed(bool cancelled)
+void VornDetailsViewController::hideEvent(QHideEvent* event)
 {
-    scpAppDelegate* app = scpAppDelegate::appDelegate();
-    if (!app)
-        return;
-    if (!app->alertOverlay())
-        app->showAlertOverlay(QString(), false, false, window()->rect(), true);
-    app->dismissAlertOverlay(cancelled ? QStringLiteral("Export cancelled") : QStringLiteral("Export failed"), 1.0);
+    vxMarketplace::sharedInstance().cancelRequest();
+    scpProjectCard::hideEvent(event);
 }
