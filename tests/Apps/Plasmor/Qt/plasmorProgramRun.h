@@ -260,6 +260,15 @@ public:
         command << "xdotool mousemove " << at.x() << ' ' << at.y() << ' ' << what;
         return vxTest::runCommand(command.str()).first == 0;
     }
+    /// Types the text (letters, digits and blanks) as the keyboard does,
+    /// then presses `finalKey` if any, into whatever has the focus.
+    bool type(const std::string& text, const std::string& finalKey = {})
+    {
+        std::string command = "xdotool type --delay 40 '" + text + "'";
+        if (!finalKey.empty())
+            command += " key " + finalKey;
+        return vxTest::runCommand(command).first == 0;
+    }
     /// The exit code once the program has ended by itself; -1 if it does not.
     int waitForExit()
     {
