@@ -181,6 +181,24 @@ std::string TestCommunityServer::file(int64_t fileItemId) const
     return found == mFiles.end() ? std::string() : found->second;
 }
 
+void TestCommunityServer::follow(const std::string& follower, const std::string& followed)
+{
+    std::lock_guard lock(mMutex);
+    mMembers.at(follower).following.insert(mMembers.at(followed).id);
+}
+
+void TestCommunityServer::addActivity(const std::string& type, const std::string& actorName, int64_t assetId)
+{
+    std::lock_guard lock(mMutex);
+    mActivity.push_back({type, actorName, assetId});
+}
+
+void TestCommunityServer::setFollowTotalsExtra(int extra)
+{
+    std::lock_guard lock(mMutex);
+    mFollowTotalsExtra = extra;
+}
+
 void TestCommunityServer::failNext(const std::string& method, const std::string& path, int status)
 {
     std::lock_guard lock(mMutex);
@@ -278,7 +296,8 @@ Reply TestCommunityServer::getUser(const Request& request)
     const Member* who = member(request);
     if (!who)
         return unauthorised();
-    return json("{\"MEMBERNAME\":" + quote(who->name) + ",\"MEMBERID\":" + who->id + "}");
+    return json("{\"MEMBERNAME\":" + quote(who->name) + ",\"MEMBERID\":" + who->id +
+                ",\"PROFILE\":{\"AVATARPATH\":\"\"}}");
 }
 
 Reply TestCommunityServer::signOut(const Request& request)
@@ -305,12 +324,12 @@ Reply TestCommunityServer::putAsset(int64_t id, const Request& request)
     Asset& asset = mAssets.at(id);
     if (request.params.count("comment")) {
         asset.comments.push_back({who->id, param(request, "comment")});
-        mActivity.push_back("COMMENT");
+        mActivity.push_back({"COMMENT", who->name, id});
     } else if (param(request, "flag") == "true") {
         asset.flagged = true;
     } else if (param(request, "favorite") == "true") {
         asset.favouredBy.insert(who->name);
-        mActivity.push_back("LIKE");
+        mActivity.push_back({"LIKE", who->name, id});
     } else if (param(request, "favorite") == "false") {
         asset.favouredBy.erase(who->name);
     } else {
@@ -464,22 +483,41 @@ Reply TestCommunityServer::follows(const Request& request, bool followers)
     const Member* who = member(request);
     if (!who)
         return unauthorised();
-    std::vector<std::string> names;
+    std::vector<std::string> members;
     for (const auto& [name, other] : mMembers)
         if (followers ? other.following.count(who->id) != 0 : who->following.count(other.id) != 0)
-            names.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) + "}");
-    return json("{\"MEMBERS\":" + list(names) + "}");
+            members.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) + ",\"AVATARPATH\":\"\"}");
+    const size_t total = members.size() + static_cast<size_t>(mFollowTotalsExtra);
+    return json(std::string("{\"") + (followers ? "FOLLOWER" : "FOLLOWING") + "\":" + list(members) +
+                ",\"TOTAL_RESULT_COUNT\":" + std::to_string(total) + "}");
 }
 
+std::string TestCommunityServer::activityJSON(const Activity& event) const
+{
+    std::string actorId = "0";
+    if (const auto actor = mMembers.find(event.actorName); actor != mMembers.end())
+        actorId = actor->second.id;
+    std::string record = "{\"TYPE\":" + quote(event.type) + ",\"ACTORID\":" + actorId +
+                         ",\"ACTORNAME\":" + quote(event.actorName) + ",\"ACTORAVATARPATH\":\"\"";
+    if (const auto asset = mAssets.find(event.assetId); asset != mAssets.end())
+        record += ",\"ASSETID\":" + std::to_string(asset->first) + ",\"OWNERID\":" + asset->second.ownerId +
+                  ",\"ASSETNAME\":" + quote(asset->second.name) + ",\"ASSETIMGPATH\":\"\"";
+    return record + "}";
+}
+
+// The newest events first, keyed by their position from 1.
 Reply TestCommunityServer::activity(const Request& request)
 {
     if (!member(request))
         return unauthorised();
     const size_t limit = static_cast<size_t>(std::max<int64_t>(0, number(param(request, "limit", "0"))));
-    std::vector<std::string> events;
-    for (auto it = mActivity.rbegin(); it != mActivity.rend() && events.size() < limit; ++it)
-        events.push_back("{\"ACTIVITYTYPE\":" + quote(*it) + "}");
-    return json("{\"ACTIVITY\":" + list(events) + "}");
+    std::string events;
+    size_t count = 0;
+    for (auto it = mActivity.rbegin(); it != mActivity.rend() && count < limit; ++it) {
+        events += std::string(count ? ",\"" : "\"") + std::to_string(count + 1) + "\":" + activityJSON(*it);
+        ++count;
+    }
+    return json("{\"ACTIVITY\":{" + events + "}}");
 }
 
 Reply TestCommunityServer::follow(const Request& request)
@@ -491,7 +529,7 @@ Reply TestCommunityServer::follow(const Request& request)
     const std::string id = param(request, "id");
     if (param(request, "start") == "true") {
         follower.following.insert(id);
-        mActivity.push_back("FOLLOW");
+        mActivity.push_back({"FOLLOW", who->name});
     } else {
         follower.following.erase(id);
     }

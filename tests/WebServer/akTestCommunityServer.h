@@ -59,6 +59,16 @@ public:
     /// The bytes uploaded under a file item id (empty when none).
     std::string file(int64_t fileItemId) const;
 
+    /// `follower` now follows `followed` (both members' names).
+    void follow(const std::string& follower, const std::string& followed);
+    /// An event of the activity stream ("FOLLOW", "COMMENT", "LIKE",
+    /// "FEATURE", "CONTEST_WON", ...) by the member `actorName` (may be
+    /// empty), about the asset when one is given.
+    void addActivity(const std::string& type, const std::string& actorName, int64_t assetId = 0);
+    /// The follow lists' totals count `extra` members more than the lists
+    /// hold, as a service that caps its lists does.
+    void setFollowTotalsExtra(int extra);
+
     /// The next `method` request of `path` answers `status` with an empty
     /// JSON object, once.
     void failNext(const std::string& method, const std::string& path, int status);
@@ -67,6 +77,10 @@ public:
     void setFinalAddressSecureOnly(bool on);
 
 private:
+    struct Activity {
+        std::string type, actorName;
+        int64_t assetId = 0;
+    };
     using Handler = std::function<Reply(const Request&)>;
     void route(const std::string& method, const std::string& path, Handler handler);
     void routeAsset(int64_t id);
@@ -75,6 +89,7 @@ private:
     const Member* member(const Request& request) const;
     bool knownSession(const Request& request) const;
     std::string assetJSON(const Asset& asset) const;
+    std::string activityJSON(const Activity& event) const;
     Reply page(const Request& request, const std::vector<const Asset*>& assets) const;
 
     Reply signInPage(const Request& request);
@@ -104,7 +119,9 @@ private:
     std::set<std::string> mGuestSessions;
     std::map<int64_t, Asset> mAssets;
     std::map<int64_t, std::string> mFiles;
-    std::vector<std::string> mActivity;
+    /// Oldest first.
+    std::vector<Activity> mActivity;
+    int mFollowTotalsExtra = 0;
     std::map<std::pair<std::string, std::string>, int> mFailures;
     int64_t mNextId = 1000;
     bool mSecureOnly = false;

@@ -62,12 +62,15 @@ protected:
             delegate->userDefaults().setValue(QStringLiteral("SkipStartupSlideshow"), true);
             delegate->userDefaults().setValue(QStringLiteral("ShowSlideshowSetting"), false);
         }
+        beforeLaunch();
         delegate->didFinishLaunching();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
         akGLView& view = *delegate->mainVC()->glView();
         ASSERT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > 0; }, 60000));
     }
     void TearDown() override { delegate.reset(); }
+    /// The delegate is made, its settings may be written.
+    virtual void beforeLaunch() {}
 
     /// A named engine function with no argument or one.
     static QVariant call(const char* name, const QVariant& argument = {})

@@ -233,9 +233,11 @@ void VornProfileViewController::refreshUserData(bool full, Block completion)
                     stop();
                     return;
                 }
-                self->fetchFollowingWithCompletion([self, completion](bool) {
+                self->fetchFollowingWithCompletion([self, completion](bool success) {
                     if (!self)
                         return;
+                    if (!success)
+                        self->reportFailure();
                     self->dismissOverlaySoon();
                     self->mRecentlyFollow.clear();
                     self->mRecentlyUnfollow.clear();
