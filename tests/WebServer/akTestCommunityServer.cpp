@@ -150,7 +150,8 @@ bool TestCommunityServer::hasSession(const std::string& session) const
     return mSessions.count(session) != 0;
 }
 
-int64_t TestCommunityServer::addAsset(const std::string& memberName, const std::string& name, bool published)
+int64_t TestCommunityServer::addAsset(const std::string& memberName, const std::string& name, bool published,
+                                      const std::string& projectBytes)
 {
     std::lock_guard lock(mMutex);
     Asset asset;
@@ -159,7 +160,7 @@ int64_t TestCommunityServer::addAsset(const std::string& memberName, const std::
     asset.ownerId = mMembers.at(memberName).id;
     asset.published = published;
     const int64_t file = ++mNextId;
-    mFiles[file] = "project bytes \x01\x02\xff of " + name;
+    mFiles[file] = projectBytes.empty() ? "project bytes \x01\x02\xff of " + name : projectBytes;
     asset.files.push_back(file);
     mAssets[asset.id] = asset;
     routeAsset(asset.id);
@@ -178,6 +179,31 @@ std::string TestCommunityServer::file(int64_t fileItemId) const
     std::lock_guard lock(mMutex);
     const auto found = mFiles.find(fileItemId);
     return found == mFiles.end() ? std::string() : found->second;
+}
+
+void TestCommunityServer::setAvatar(const std::string& memberName, const std::string& address)
+{
+    std::lock_guard lock(mMutex);
+    mMembers.at(memberName).avatar = address;
+}
+
+void TestCommunityServer::follow(const std::string& follower, const std::string& followed)
+{
+    std::lock_guard lock(mMutex);
+    mMembers.at(follower).following.insert(mMembers.at(followed).id);
+}
+
+void TestCommunityServer::addActivity(const std::string& recipientName, const std::string& type,
+                                      const std::string& actorName, int64_t assetId)
+{
+    std::lock_guard lock(mMutex);
+    mActivity.push_back({recipientName, type, actorName, assetId});
+}
+
+void TestCommunityServer::setFollowTotalsExtra(int extra)
+{
+    std::lock_guard lock(mMutex);
+    mFollowTotalsExtra = extra;
 }
 
 void TestCommunityServer::failNext(const std::string& method, const std::string& path, int status)
@@ -213,10 +239,7 @@ bool TestCommunityServer::knownSession(const Request& request) const
 // readers take what their form names.
 std::string TestCommunityServer::assetJSON(const Asset& asset) const
 {
-    std::string artist;
-    for (const auto& [name, member] : mMembers)
-        if (member.id == asset.ownerId)
-            artist = name;
+    const std::string artist = memberName(asset.ownerId);
     std::vector<std::string> favouredBy;
     for (const std::string& name : asset.favouredBy)
         favouredBy.push_back(quote(name));
@@ -277,7 +300,8 @@ Reply TestCommunityServer::getUser(const Request& request)
     const Member* who = member(request);
     if (!who)
         return unauthorised();
-    return json("{\"MEMBERNAME\":" + quote(who->name) + ",\"MEMBERID\":" + who->id + "}");
+    return json("{\"MEMBERNAME\":" + quote(who->name) + ",\"MEMBERID\":" + who->id +
+                ",\"PROFILE\":{\"AVATARPATH\":" + quote(who->avatar) + "}}");
 }
 
 Reply TestCommunityServer::signOut(const Request& request)
@@ -304,12 +328,12 @@ Reply TestCommunityServer::putAsset(int64_t id, const Request& request)
     Asset& asset = mAssets.at(id);
     if (request.params.count("comment")) {
         asset.comments.push_back({who->id, param(request, "comment")});
-        mActivity.push_back("COMMENT");
+        mActivity.push_back({memberName(asset.ownerId), "COMMENT", who->name, id});
     } else if (param(request, "flag") == "true") {
         asset.flagged = true;
     } else if (param(request, "favorite") == "true") {
         asset.favouredBy.insert(who->name);
-        mActivity.push_back("LIKE");
+        mActivity.push_back({memberName(asset.ownerId), "LIKE", who->name, id});
     } else if (param(request, "favorite") == "false") {
         asset.favouredBy.erase(who->name);
     } else {
@@ -463,22 +487,55 @@ Reply TestCommunityServer::follows(const Request& request, bool followers)
     const Member* who = member(request);
     if (!who)
         return unauthorised();
-    std::vector<std::string> names;
+    std::vector<std::string> members;
     for (const auto& [name, other] : mMembers)
         if (followers ? other.following.count(who->id) != 0 : who->following.count(other.id) != 0)
-            names.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) + "}");
-    return json("{\"MEMBERS\":" + list(names) + "}");
+            members.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) +
+                              ",\"AVATARPATH\":" + quote(other.avatar) + "}");
+    const size_t total = members.size() + static_cast<size_t>(mFollowTotalsExtra);
+    return json(std::string("{\"") + (followers ? "FOLLOWER" : "FOLLOWING") + "\":" + list(members) +
+                ",\"TOTAL_RESULT_COUNT\":" + std::to_string(total) + "}");
 }
 
+std::string TestCommunityServer::activityJSON(const Activity& event) const
+{
+    std::string actorId = "0", actorAvatar;
+    if (const auto actor = mMembers.find(event.actorName); actor != mMembers.end()) {
+        actorId = actor->second.id;
+        actorAvatar = actor->second.avatar;
+    }
+    std::string record = "{\"TYPE\":" + quote(event.type) + ",\"ACTORID\":" + actorId +
+                         ",\"ACTORNAME\":" + quote(event.actorName) + ",\"ACTORAVATARPATH\":" + quote(actorAvatar);
+    if (const auto asset = mAssets.find(event.assetId); asset != mAssets.end())
+        record += ",\"ASSETID\":" + std::to_string(asset->first) + ",\"OWNERID\":" + asset->second.ownerId +
+                  ",\"ASSETNAME\":" + quote(asset->second.name) + ",\"ASSETIMGPATH\":\"\"";
+    return record + "}";
+}
+
+std::string TestCommunityServer::memberName(const std::string& id) const
+{
+    for (const auto& [name, member] : mMembers)
+        if (member.id == id)
+            return name;
+    return {};
+}
+
+// The member's newest events first, keyed by their position from 1.
 Reply TestCommunityServer::activity(const Request& request)
 {
-    if (!member(request))
+    const Member* who = member(request);
+    if (!who)
         return unauthorised();
     const size_t limit = static_cast<size_t>(std::max<int64_t>(0, number(param(request, "limit", "0"))));
-    std::vector<std::string> events;
-    for (auto it = mActivity.rbegin(); it != mActivity.rend() && events.size() < limit; ++it)
-        events.push_back("{\"ACTIVITYTYPE\":" + quote(*it) + "}");
-    return json("{\"ACTIVITY\":" + list(events) + "}");
+    std::string events;
+    size_t count = 0;
+    for (auto it = mActivity.rbegin(); it != mActivity.rend() && count < limit; ++it) {
+        if (it->recipientName != who->name)
+            continue;
+        events += std::string(count ? ",\"" : "\"") + std::to_string(count + 1) + "\":" + activityJSON(*it);
+        ++count;
+    }
+    return json("{\"ACTIVITY\":{" + events + "}}");
 }
 
 Reply TestCommunityServer::follow(const Request& request)
@@ -490,7 +547,7 @@ Reply TestCommunityServer::follow(const Request& request)
     const std::string id = param(request, "id");
     if (param(request, "start") == "true") {
         follower.following.insert(id);
-        mActivity.push_back("FOLLOW");
+        mActivity.push_back({memberName(id), "FOLLOW", who->name});
     } else {
         follower.following.erase(id);
     }

@@ -37,6 +37,8 @@ public:
     };
     struct Member {
         std::string id, name;
+        /// The address of the member's picture; empty for none.
+        std::string avatar;
         std::set<std::string> following;
     };
 
@@ -51,11 +53,27 @@ public:
     /// A session for the member, as the page would hand out.
     std::string openSession(const std::string& memberName);
     bool hasSession(const std::string& session) const;
-    /// A published asset of the member with one project file; answers its id.
-    int64_t addAsset(const std::string& memberName, const std::string& name, bool published = true);
+    /// A published asset of the member with one project file (of `projectBytes`,
+    /// else of a few bytes that are no project); answers its id.
+    int64_t addAsset(const std::string& memberName, const std::string& name, bool published = true,
+                     const std::string& projectBytes = {});
     Asset asset(int64_t id) const;
     /// The bytes uploaded under a file item id (empty when none).
     std::string file(int64_t fileItemId) const;
+
+    /// The address of the member's picture, as the member's answers give it.
+    void setAvatar(const std::string& memberName, const std::string& address);
+    /// `follower` now follows `followed` (both members' names).
+    void follow(const std::string& follower, const std::string& followed);
+    /// An event ("FOLLOW", "COMMENT", "LIKE", "FEATURE", "CONTEST_WON", ...)
+    /// in the activity stream of the member `recipientName`, by the member
+    /// `actorName` (may be empty), about the asset when one is given.
+    /// Follows, comments and likes add their own events.
+    void addActivity(const std::string& recipientName, const std::string& type, const std::string& actorName,
+                     int64_t assetId = 0);
+    /// The follow lists' totals count `extra` members more than the lists
+    /// hold, as a service that caps its lists does.
+    void setFollowTotalsExtra(int extra);
 
     /// The next `method` request of `path` answers `status` with an empty
     /// JSON object, once.
@@ -65,6 +83,10 @@ public:
     void setFinalAddressSecureOnly(bool on);
 
 private:
+    struct Activity {
+        std::string recipientName, type, actorName;
+        int64_t assetId = 0;
+    };
     using Handler = std::function<Reply(const Request&)>;
     void route(const std::string& method, const std::string& path, Handler handler);
     void routeAsset(int64_t id);
@@ -73,6 +95,9 @@ private:
     const Member* member(const Request& request) const;
     bool knownSession(const Request& request) const;
     std::string assetJSON(const Asset& asset) const;
+    std::string activityJSON(const Activity& event) const;
+    /// Empty for an unknown id.
+    std::string memberName(const std::string& id) const;
     Reply page(const Request& request, const std::vector<const Asset*>& assets) const;
 
     Reply signInPage(const Request& request);
@@ -102,7 +127,9 @@ private:
     std::set<std::string> mGuestSessions;
     std::map<int64_t, Asset> mAssets;
     std::map<int64_t, std::string> mFiles;
-    std::vector<std::string> mActivity;
+    /// Oldest first.
+    std::vector<Activity> mActivity;
+    int mFollowTotalsExtra = 0;
     std::map<std::pair<std::string, std::string>, int> mFailures;
     int64_t mNextId = 1000;
     bool mSecureOnly = false;

@@ -6,6 +6,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
     scpMainViewController::setProjectCardMaker(
         [](scpMainViewController& presenter) { return new VornDetailsViewController(presenter); });
+    scpMainViewController::setProfileMaker([](scpMainViewController&) { return new VornProfileViewController; });
+    scpAppDelegate::setKeptSessionRefresher(&VornProfileViewController::refreshKeptMember);
     scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
     // The developer's way to the engine's debug channels and actions.

@@ -51,12 +51,23 @@ void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
     });
 }
 
+std::function<void()>& keptSessionRefresher()
+{
+    static std::function<void()> refresher;
+    return refresher;
+}
+
 }  // namespace
 
 // The overlay goes before the window that holds it.
 scpAppDelegate::~scpAppDelegate()
 {
     delete mAlertOverlay.data();
+}
+
+void scpAppDelegate::setKeptSessionRefresher(std::function<void()> refresher)
+{
+    keptSessionRefresher() = std::move(refresher);
 }
 
 void scpAppDelegate::didFinishLaunching()
@@ -76,6 +87,8 @@ void scpAppDelegate::didFinishLaunching()
     // As when the platform refuses push registration: the browser still
     // hears that it may talk to the community.
     prepareMarketplace([this] {
+        if (keptSessionRefresher())
+            keptSessionRefresher()();
         QTimer::singleShot(100, mMainVC, [] {
             akNotificationCenter::defaultCenter().post(QStringLiteral("readyForMarketplaceRequests"));
         });

@@ -90,6 +90,10 @@ public:
     /// Configures the community client from `communityConfiguration()`, then
     /// runs `ready` (may be empty): the community's requests may start.
     void prepareMarketplace(const std::function<void()>& ready);
+    /// Runs at launch once the community client is configured: the program
+    /// refreshes the member of a kept session through it, as the member
+    /// profile stands above the shell.
+    static void setKeptSessionRefresher(std::function<void()> refresher);
     /// Pixels per inch of the viewport: 132 points per inch on a tablet, 163
     /// on a phone, times the screen's scale, truncated. The application is
     /// laid out as the tablet.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class ProfileViewController;
 class QPushButton;
 class QToolButton;
 class akAsyncOperation;
@@ -41,6 +42,9 @@ public:
     /// Makes the project card; set by the program likewise.
     using ProjectCardMaker = std::function<scpProjectCard*(scpMainViewController& presenter)>;
     static void setProjectCardMaker(ProjectCardMaker maker);
+    /// Makes the member profile; set by the program likewise.
+    using ProfileMaker = std::function<ProfileViewController*(scpMainViewController& presenter)>;
+    static void setProfileMaker(ProfileMaker maker);
 
     /// The skeleton stage, until a bake succeeds, and the sculpt stage.
     enum Mode { SculptMode = 1, SkeletonMode = 2 };
@@ -107,6 +111,9 @@ public:
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override;
     /// Null while none is shown.
     scpProjectCard* projectCard() const { return mProjectCard; }
+    /// The member profile, made on first use and kept for the run as a
+    /// hidden child of the workspace; null without a maker.
+    ProfileViewController* profileViewController();
 
     QPushButton* undoButton() const { return mUndoButton; }
     QPushButton* redoButton() const { return mRedoButton; }
@@ -151,6 +158,7 @@ private:
     scpLocalAsset mCurrentAsset;
     QPointer<QWidget> mDashboard;
     QPointer<scpProjectCard> mProjectCard;
+    QPointer<ProfileViewController> mProfileViewController;
     // Where the GL view stood before it flew into the card.
     QRect mCurrentGLFrame;
     // Where a tap on the view in the card began; none outside one.

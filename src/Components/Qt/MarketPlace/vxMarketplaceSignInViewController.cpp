@@ -1,6 +1,7 @@
 #include "Components/Qt/MarketPlace/vxMarketplaceSignInViewController.h"
 
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
+#include "Components/Qt/MarketPlace/vxMarketplaceTrust.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -87,6 +89,15 @@ vxMarketplaceSignInViewController::vxMarketplaceSignInViewController(QWidget* pa
     column->addWidget(mWebView, 1);
     connect(mWebView->page(), &QWebEnginePage::loadingChanged, this,
             &vxMarketplaceSignInViewController::loadingChanged);
+    // The client's own authorities, when the deployment names any, vouch
+    // for the page's server as they do for the client's requests; every
+    // other certificate fault stays refused.
+    connect(mWebView->page(), &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
+        if (error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
+            vxMarketplaceBundleVouchesFor(vxMarketplace::sharedInstance().caBundle(), error.certificateChain(),
+                                          error.url().host()))
+            error.acceptCertificate();
+    });
 }
 
 // Once going, the page hears nothing more from its web view.

@@ -1,127 +1,20 @@
 // The real program on the display the test runs on: started as a user
 // starts it, driven with synthetic input, quit and started again.
+#include "Apps/Plasmor/Qt/plasmorProgramRun.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QProcess>
-#include <QScreen>
 #include <QSettings>
-#include <QThread>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
-#include <sstream>
-
-#include <xcb/xcb.h>
 
 namespace {
 
-// The program's window id as the display knows it; empty when not shown.
-std::string programWindowId()
-{
-    const auto [found, ids] = vxTest::runCommand("xdotool search --onlyvisible --name '^Plasmor$' 2>/dev/null");
-    std::istringstream idLines(ids);
-    std::string id;
-    return found == 0 && std::getline(idLines, id) ? id : std::string();
-}
-
-// The program's window as the display knows it.
-std::optional<QRect> programWindowFrame()
-{
-    const std::string id = programWindowId();
-    if (id.empty())
-        return std::nullopt;
-    const auto [status, shell] = vxTest::runCommand("xdotool getwindowgeometry --shell " + id);
-    if (status != 0)
-        return std::nullopt;
-    QRect frame;
-    std::istringstream lines(shell);
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, equals);
-        const int value = std::atoi(line.c_str() + equals + 1);
-        if (key == "X")
-            frame.moveLeft(value);
-        else if (key == "Y")
-            frame.moveTop(value);
-        else if (key == "WIDTH")
-            frame.setWidth(value);
-        else if (key == "HEIGHT")
-            frame.setHeight(value);
-    }
-    return frame.isValid() ? std::optional<QRect>(frame) : std::nullopt;
-}
-
-// The close request a window manager sends when the user closes the window.
-bool programRequestClose(xcb_window_t window)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
-    xcb_client_message_event_t request = {};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = atom("WM_PROTOCOLS");
-    request.data.data32[0] = atom("WM_DELETE_WINDOW");
-    request.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
-    return xcb_flush(connection) > 0;
-}
-
-QImage programPicture(const QRect& frame)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-int programColourDistance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-}
-
-// The share of pixels that differ clearly from the same pixel of `other`.
-double programChangedShare(const QImage& picture, const QImage& other)
-{
-    long changed = 0;
-    for (int y = 0; y < picture.height(); y += 2)
-        for (int x = 0; x < picture.width(); x += 2)
-            changed += programColourDistance(picture.pixel(x, y), other.pixel(x, y)) > 48;
-    return double(changed) / ((picture.width() / 2) * (picture.height() / 2));
-}
-
-// The figure stands in the middle of the window in light grey; the browser
-// and the empty workspace are dark there.
-bool programShowsFigure(const QImage& picture)
-{
-    const QRect middle(picture.width() / 3, picture.height() / 4, picture.width() / 3, picture.height() / 2);
-    long light = 0;
-    for (int y = middle.top(); y < middle.bottom(); y += 2)
-        for (int x = middle.left(); x < middle.right(); x += 2)
-            light += qGray(picture.pixel(x, y)) > 80;
-    return light > (middle.width() / 2) * (middle.height() / 2) / 10;
-}
+using namespace programtest;
 
 // The figure's light pixels, its size on the screen.
 long programFigurePixels(const QImage& picture)
@@ -141,176 +34,6 @@ bool programBlack(const QImage& picture, const QRect& band)
             if (qGray(picture.pixel(x, y)) > 8)
                 return false;
     return true;
-}
-
-bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(250);
-    }
-    return true;
-}
-
-// One run of the program, from its start to its quitting.
-class ProgramRun {
-public:
-    ProgramRun()
-    {
-        mProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-        mProcess.start(QStringLiteral(PLASMOR_PROGRAM));
-    }
-    ~ProgramRun()
-    {
-        if (mProcess.state() != QProcess::NotRunning) {
-            mProcess.kill();
-            mProcess.waitForFinished();
-        }
-    }
-
-    /// The window's picture once the figure shows in it.
-    std::optional<QImage> waitForFigure(int milliseconds = 120000)
-    {
-        std::optional<QImage> shown;
-        programWaitFor(
-            [&] {
-                if (!mFrame)
-                    mFrame = programWindowFrame();
-                if (mFrame) {
-                    const QImage picture = programPicture(*mFrame);
-                    if (programShowsFigure(picture))
-                        shown = picture;
-                }
-                return shown || mProcess.state() == QProcess::NotRunning;
-            },
-            milliseconds);
-        return shown;
-    }
-    /// A click at a point of the window, once it is there.
-    bool clickAt(const QPoint& point)
-    {
-        return programWaitFor([&] { return bool(mFrame = programWindowFrame()); }, 60000) && input(point, "click 1");
-    }
-    /// A drag of the mouse across the window's middle.
-    void drag()
-    {
-        // Beside the figure, where a drag turns the camera whatever the tool.
-        const QPoint from = mFrame->topLeft() + QPoint(100, 200);
-        std::ostringstream command;
-        command << "xdotool mousemove " << from.x() << ' ' << from.y() << " mousedown 1";
-        for (int step = 1; step <= 10; ++step)
-            command << " sleep 0.05 mousemove " << from.x() + 20 * step << ' ' << from.y();
-        command << " mouseup 1";
-        ASSERT_EQ(vxTest::runCommand(command.str()).first, 0);
-    }
-    /// Waits for the window to show something other than `before`.
-    bool waitForChange(const QImage& before)
-    {
-        return programWaitFor([&] { return programChangedShare(programPicture(*mFrame), before) > 0.005; }, 30000);
-    }
-    /// Clicks the point until the window shows what the click was meant
-    /// for: a loaded machine takes a click late, and a click that lands on
-    /// another screen never shows it.
-    bool tapUntil(const QPoint& point, const std::function<bool(const QImage&)>& shown, int attempts = 4,
-                  int milliseconds = 20000)
-    {
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            if (!clickAt(point))
-                return false;
-            if (programWaitFor([&] { return shown(picture()); }, milliseconds))
-                return true;
-        }
-        return false;
-    }
-    /// A stroke down the figure's body, as a finger draws it.
-    void stroke(const QPoint& from, const QPoint& to)
-    {
-        const QPoint start = mFrame->topLeft() + from;
-        const QPoint end = mFrame->topLeft() + to;
-        std::ostringstream command;
-        command << "xdotool mousemove " << start.x() << ' ' << start.y() << " mousedown 1";
-        for (int step = 1; step <= 10; ++step) {
-            const QPoint at = start + (end - start) * step / 10;
-            command << " sleep 0.05 mousemove " << at.x() << ' ' << at.y();
-        }
-        command << " mouseup 1";
-        ASSERT_EQ(vxTest::runCommand(command.str()).first, 0);
-    }
-    /// The window's picture as it is now.
-    QImage picture()
-    {
-        mFrame = programWindowFrame();
-        return mFrame ? programPicture(*mFrame) : QImage();
-    }
-    /// The window's picture once it has stayed the same for two seconds.
-    QImage settledPicture()
-    {
-        QImage settled = picture();
-        int still = 0;
-        programWaitFor(
-            [&] {
-                const QImage next = picture();
-                still = programChangedShare(next, settled) < 0.001 ? still + 1 : 0;
-                settled = next;
-                return still >= 8;
-            },
-            30000);
-        return settled;
-    }
-    /// Resizes the window as a user drags its edge; true once it has.
-    bool resize(const QSize& size)
-    {
-        std::ostringstream command;
-        command << "xdotool windowsize " << programWindowId() << ' ' << size.width() << ' ' << size.height();
-        return vxTest::runCommand(command.str()).first == 0 &&
-               programWaitFor([&] { return (mFrame = programWindowFrame()) && mFrame->size() == size; }, 30000);
-    }
-    /// xdotool's words for the mouse or keyboard at a point of the window.
-    bool input(const QPoint& point, const std::string& what)
-    {
-        const QPoint at = mFrame->topLeft() + point;
-        std::ostringstream command;
-        command << "xdotool mousemove " << at.x() << ' ' << at.y() << ' ' << what;
-        return vxTest::runCommand(command.str()).first == 0;
-    }
-    /// The exit code once the program has ended by itself; -1 if it does not.
-    int waitForExit()
-    {
-        if (!mProcess.waitForFinished(120000))
-            return -1;
-        return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
-    }
-    /// Quits as the session ending does; the program's exit code.
-    int quit()
-    {
-        mProcess.terminate();
-        return waitForExit();
-    }
-    /// Closes the window as the user does; the program's exit code.
-    int closeWindow()
-    {
-        const std::string id = programWindowId();
-        if (id.empty() || !programRequestClose(xcb_window_t(std::stoul(id))))
-            return -1;
-        return waitForExit();
-    }
-
-private:
-    QProcess mProcess;
-    std::optional<QRect> mFrame;
-};
-
-// A user who has seen the introduction and answered the analytics question,
-// so that neither covers the window.
-void programAsAReturningUser(const akTestUserFolders& home)
-{
-    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
-    defaults.setValue("SkipStartupSlideshow", true);
-    defaults.setValue("ShowSlideshowSetting", false);
-    defaults.setValue("analyticsStatus", 1);
 }
 
 // The browser's header buttons in its start layout, side by side above
@@ -565,15 +288,6 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
     EXPECT_EQ(again.quit(), 0);
 }
 
-// The browser's stages of a run, kept under the build's test output for CI.
-void programKeepBrowserPicture(const QImage& picture, const char* stage)
-{
-    QDir folder(QStringLiteral(QT_TESTCASE_BUILDDIR "/browser"));
-    folder.mkpath(QStringLiteral("."));
-    const QString file = folder.filePath(QStringLiteral("%1.png").arg(QLatin1String(stage)));
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
-}
-
 // The browser's start layout: the three header pictures side by side over
 // the dark bottom panel.
 bool programShowsBrowserStart(const QImage& picture)
@@ -604,29 +318,29 @@ TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
     ASSERT_TRUE(programWaitFor([&] { return programShowsBrowserStart(run.picture()); }))
         << "the program opens on the browser";
     const QImage start = run.settledPicture();
-    programKeepBrowserPicture(start, "01-start");
+    programKeepPicture(start, "browser", "01-start");
 
     ASSERT_TRUE(run.tapUntil(kMyProjectsButton, [&](const QImage& shown) {
         return !programShowsBrowserStart(shown);
     })) << "My Projects expands the gallery";
     const QImage projects = run.settledPicture();
-    programKeepBrowserPicture(projects, "02-my-projects");
+    programKeepPicture(projects, "browser", "02-my-projects");
 
     ASSERT_TRUE(run.tapUntil(kFirstCell, [&](const QImage& shown) {
         return programChangedShare(shown.copy(kExpandedHeader), projects.copy(kExpandedHeader)) > 0.2;
     })) << "the card flies out of the cell";
-    programKeepBrowserPicture(run.settledPicture(), "03-card");
+    programKeepPicture(run.settledPicture(), "browser", "03-card");
 
     // A tap on the dimmed ground beside the card sends it back.
     ASSERT_TRUE(run.tapUntil(QPoint(384, 900), [&](const QImage& shown) {
         return programChangedShare(shown, projects) < 0.005;
     })) << "the card goes back into its cell";
-    programKeepBrowserPicture(run.settledPicture(), "04-card-back");
+    programKeepPicture(run.settledPicture(), "browser", "04-card-back");
 
     ASSERT_TRUE(run.tapUntil(kExpandedCommunityButton, [&](const QImage& shown) {
         return programChangedShare(shown, projects) > 0.05;
     })) << "Community shifts the header";
-    programKeepBrowserPicture(run.settledPicture(), "05-community");
+    programKeepPicture(run.settledPicture(), "browser", "05-community");
     EXPECT_EQ(run.quit(), 0);
 }
 

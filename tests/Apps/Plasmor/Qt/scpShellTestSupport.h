@@ -56,18 +56,30 @@ protected:
     void SetUp() override
     {
         SCP_REQUIRE_DISPLAY();
+        {
+            // The browser asks the community for its preview as the launch
+            // ends: nothing may leave the machine, so it asks a closed port.
+            QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+            for (const char* key : {"communityDomain", "communityAPIDomain", "communityUploadDomain"}) {
+                if (!defaults.contains(QLatin1String(key)))
+                    defaults.setValue(QLatin1String(key), QStringLiteral("127.0.0.1:9"));
+            }
+        }
         delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
         if (!firstStart) {
             // The introduction would stand over everything.
             delegate->userDefaults().setValue(QStringLiteral("SkipStartupSlideshow"), true);
             delegate->userDefaults().setValue(QStringLiteral("ShowSlideshowSetting"), false);
         }
+        beforeLaunch();
         delegate->didFinishLaunching();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
         akGLView& view = *delegate->mainVC()->glView();
         ASSERT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > 0; }, 60000));
     }
     void TearDown() override { delegate.reset(); }
+    /// The delegate is made, its settings may be written.
+    virtual void beforeLaunch() {}
 
     /// A named engine function with no argument or one.
     static QVariant call(const char* name, const QVariant& argument = {})

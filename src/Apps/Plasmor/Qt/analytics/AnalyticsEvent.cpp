@@ -45,3 +45,8 @@ void AnalyticsEvent::sendExportedMesh()
 {
     sendEventNamed(QStringLiteral("exportmesh"));
 }
+
+void AnalyticsEvent::sendUploadedProject(const QString& type)
+{
+    sendEventNamed(QStringLiteral("upload"), {{QStringLiteral("type"), type}});
+}

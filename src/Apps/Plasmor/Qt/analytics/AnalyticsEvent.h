@@ -23,4 +23,7 @@ public:
     static void sendConvertedSkeleton();
     /// "exportmesh", when a mesh export from the project card has finished.
     static void sendExportedMesh();
+    /// "upload" with its "type": "community" (published) or "mycorner"
+    /// (the member's private cloud area).
+    static void sendUploadedProject(const QString& type);
 };

@@ -110,9 +110,12 @@ TEST_F(akTestCommunityServerTest, AMemberCommentsLikesAndFollows)
                   .size(),
               1);
     answer("follow", [&] { client.followMember(std::stoll(bobId), true); });
-    const QVariantList events =
-        at(answer("activity", [&] { client.getMemberActivityStreamWithLimit(10); }), "ACTIVITY").toList();
-    EXPECT_EQ(events.size(), 3);
+    // Bob hears of all three.
+    client.setSessionID(QString::fromStdString(server.openSession("bob")));
+    const QVariantMap events =
+        at(answer("activity", [&] { client.getMemberActivityStreamWithLimit(10); }), "ACTIVITY").toMap();
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(at(events[QStringLiteral("1")], "TYPE"), QStringLiteral("FOLLOW"));
     EXPECT_EQ(server.asset(asset).favouredBy, std::set<std::string>{"alice"});
 }
 

@@ -283,6 +283,33 @@ TEST_F(scpMarketplaceSignInPageTest, SigningInOnThePageKeepsTheSessionAndChecksI
     EXPECT_EQ(alert(), nullptr);
 }
 
+// The page trusts the authorities the client is configured with, as the
+// client's own requests do, and no others. Under the server's other name:
+// the web engine remembers certificates accepted for a host until exit.
+TEST_F(scpMarketplaceSignInPageTest, ThePageLoadsFromAServerOfTheConfiguredAuthoritiesOnly)
+{
+    client.setDomain(QStringLiteral("localhost:%1").arg(server.web().port()));
+    client.setCABundle({});
+    const auto refused = scpMarketplaceSignIn::marketplaceSignIn(&presenter);
+    start(refused);
+    ASSERT_NE(refused->marketplaceSignInViewController(), nullptr);
+    ASSERT_TRUE(webtest::waitFor([&] { return alert() != nullptr; }, std::chrono::seconds(30)))
+        << "the system's authorities alone know nothing of the test's";
+    EXPECT_EQ(alert()->windowTitle(), QStringLiteral("Communication Error"));
+    alert()->close();
+    delete alert();
+    refused->marketplaceSignInViewController()->cancelButton()->click();
+    ASSERT_TRUE(waitForOutcome());
+
+    client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+    const auto signIn = scpMarketplaceSignIn::marketplaceSignIn(&presenter);
+    start(signIn);
+    vxMarketplaceSignInViewController* page = signIn->marketplaceSignInViewController();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(showsPage(*page, QStringLiteral("/TokenAPI/login.cfm")));
+    EXPECT_EQ(alert(), nullptr);
+}
+
 // "SecureSession=" holds "Session=" as text, but is no session value: the
 // page stays, and nothing is signed in or kept.
 TEST_F(scpMarketplaceSignInPageTest, AnAddressWithOnlyASecureSessionSignsNothingIn)

@@ -1,0 +1,249 @@
+// The community through the real program's window, against a model of the
+// community service on this machine: signing in on the web page, browsing
+// and searching, a community project downloaded and opened, a local one
+// shared, and the member still signed in at the next start.
+#include "Apps/Plasmor/Qt/plasmorProgramRun.h"
+#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "WebServer/akTestCommunityServer.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+// Points of the 768 x 1024-point window the user taps.
+const QPoint kCreateNewButton(186, 693);
+const QPoint kCommunityButton(582, 693);
+const QPoint kWorkspaceProjectButton(40, 36);
+// The workspace's card.
+const QPoint kShareEntry(543, 429);
+const QPoint kMyProjectsEntry(543, 603);
+// The upload form's fields and button.
+const QPoint kNameField(540, 330);
+const QPoint kDescriptionField(540, 420);
+const QPoint kTagsField(540, 520);
+const QPoint kUploadButton(600, 700);
+// The sign-in page's member field, in its sheet over the window.
+const QPoint kSignInField(190, 262);
+// The expanded browser's header and filter bar.
+const QPoint kExpandedCommunityButton(478, 99);
+const QPoint kSignInButton(708, 147);
+const QPoint kPopularSegment(303, 258);
+const QPoint kRecentSegment(463, 258);
+const QPoint kSearchField(657, 258);
+const QPoint kFirstCell(99, 393);
+// A community card's open entry.
+const QPoint kDownloadAndOpen(543, 600);
+
+// A user of the community service on this machine: the program trusts the
+// service's test authority, and keeps its secrets in its file store (no
+// secret service answers on the test's private bus address).
+class CommunityProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SCP_REQUIRE_DISPLAY();
+        VX_REQUIRE_TOOL("xdotool");
+        mBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/plasmor-test-bus");
+        programAsAReturningUser(home);
+        QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+        const QString host = QString::fromStdString(server.host());
+        for (const char* key : {"communityDomain", "communityAPIDomain", "communityUploadDomain"})
+            defaults.setValue(QLatin1String(key), host);
+        defaults.setValue("communityCABundle", QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+        server.addMember("alice");
+        server.addMember("bob");
+    }
+    void TearDown() override
+    {
+        if (mBus.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", mBus);
+    }
+
+    /// The projects on this machine, without their pictures.
+    static QStringList projects()
+    {
+        return FileIO::contentsOfDirectory(FileIO::FormFolder).filter(QStringLiteral(".kpf"));
+    }
+    /// The member's session as the program keeps it; empty when none.
+    QString keptSession() const
+    {
+        QFile file(home.filePath(QStringLiteral("Plasmor/secrets/sessionID")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    /// True once a request of `path` has arrived, after the first `since`
+    /// requests, whose query values hold `values`.
+    bool waitForRequest(size_t since, const std::string& path, const std::map<std::string, std::string>& values = {})
+    {
+        return programWaitFor(
+            [&] {
+                const std::vector<webtest::Request> requests = server.web().requests();
+                for (size_t i = since; i < requests.size(); ++i) {
+                    const webtest::Request& request = requests[i];
+                    bool all = request.path == path;
+                    for (const auto& [key, value] : values) {
+                        const auto found = request.params.find(key);
+                        all = all && found != request.params.end() && found->second == value;
+                    }
+                    if (all)
+                        return true;
+                }
+                return false;
+            },
+            60000);
+    }
+    size_t requestCount() { return server.web().requests().size(); }
+    /// The asset the member published last; 0 when none.
+    int64_t publishedAsset()
+    {
+        int64_t id = 0;
+        for (const webtest::Request& request : server.web().requests()) {
+            const auto asset = request.params.find("assetId");
+            if (request.path == "/Vorn/v1/PublishAsset" && asset != request.params.end())
+                id = std::stoll(asset->second);
+        }
+        return id && server.asset(id).published ? id : 0;
+    }
+
+    akTestUserFolders home;
+    webtest::TestCommunityServer server;
+
+private:
+    QByteArray mBus;
+};
+
+TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedIn)
+{
+    const auto keep = [](const QImage& picture, const char* stage) {
+        programKeepPicture(picture, "community-path", stage);
+    };
+    ProgramRun run;
+    std::optional<QImage> figure;
+    for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
+        ASSERT_TRUE(run.clickAt(kCreateNewButton));
+        figure = run.waitForFigure(15000);
+    }
+    ASSERT_TRUE(figure) << "a new figure, the member's local project";
+    keep(*figure, "01-new-figure");
+    ASSERT_TRUE(programWaitFor([] { return projects().size() == 1; }, 60000)) << "saved at once";
+
+    // Another member's projects in the community: real projects, the bytes
+    // of the one just made.
+    QFile made(FileIO::getPathInDir(FileIO::FormFolder, projects().first()));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const std::string projectBytes = made.readAll().toStdString();
+    server.addAsset("bob", "Amber Toad", true, projectBytes);
+    const int64_t newt = server.addAsset("bob", "Spotted Newt", true, projectBytes);
+
+    // Sharing the open project: its card, the form, and the sign-in page
+    // before the upload.
+    ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
+        return programChangedShare(shown, *figure) > 0.2;
+    })) << "the card flies out";
+    const QImage card = run.settledPicture();
+    keep(card, "02-workspace-card");
+    ASSERT_TRUE(run.tapUntil(kShareEntry, [&](const QImage& shown) { return programChangedShare(shown, card) > 0.02; }))
+        << "the upload form takes the menu's place";
+    const QImage form = run.settledPicture();
+    keep(form, "03-upload-form");
+    for (const auto& [field, text] : {std::pair{kNameField, "Pebble Friend"}, std::pair{kDescriptionField, "A small one"},
+                                      std::pair{kTagsField, "pebble"}}) {
+        ASSERT_TRUE(run.clickAt(field));
+        ASSERT_TRUE(run.type(text));
+    }
+    keep(run.settledPicture(), "04-upload-form-filled");
+    size_t mark = requestCount();
+    ASSERT_TRUE(run.clickAt(kUploadButton));
+    ASSERT_TRUE(waitForRequest(mark, "/TokenAPI/login.cfm")) << "the sign-in page opens";
+    const QImage page = run.settledPicture();
+    keep(page, "05-sign-in-page");
+    ASSERT_TRUE(run.clickAt(kSignInField));
+    ASSERT_TRUE(run.type("alice", "Return"));
+    ASSERT_TRUE(programWaitFor([&] { return !keptSession().isEmpty(); }, 60000)) << "signed in, the session kept";
+    const QString session = keptSession();
+    EXPECT_TRUE(server.hasSession(session.toStdString()));
+    ASSERT_TRUE(programWaitFor([&] { return publishedAsset() != 0; }, 120000)) << "the project is published";
+    const int64_t shared = publishedAsset();
+    EXPECT_NE(server.asset(shared).metadata.find("Pebble Friend"), std::string::npos) << "under the typed name";
+    EXPECT_EQ(server.file(server.asset(shared).files.at(0)), projectBytes) << "the project's own bytes";
+    keep(run.settledPicture(), "06-shared");
+
+    // To the browser, its community listing.
+    ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
+        return programChangedShare(shown, *figure) > 0.2;
+    }));
+    mark = requestCount();
+    ASSERT_TRUE(run.tapUntil(kMyProjectsEntry, [&](const QImage& shown) {
+        return programChangedShare(shown, card) > 0.2;
+    })) << "back to the browser";
+    keep(run.settledPicture(), "07-browser");
+    ASSERT_TRUE(run.clickAt(kExpandedCommunityButton));
+    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Search", {{"sort_by", "favorite_count"}})) << "Popular";
+    keep(run.settledPicture(), "08-popular");
+
+    // The shared project comes first in Recent; its cell opens its card.
+    mark = requestCount();
+    ASSERT_TRUE(run.clickAt(kRecentSegment));
+    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Search", {{"sort_by", "date"}})) << "Recent";
+    const QImage recent = run.settledPicture();
+    keep(recent, "09-recent");
+    mark = requestCount();
+    ASSERT_TRUE(run.clickAt(kFirstCell));
+    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Asset/" + std::to_string(shared))) << "the shared project's card";
+    keep(run.settledPicture(), "10-shared-card");
+    ASSERT_TRUE(run.tapUntil(QPoint(384, 980), [&](const QImage& shown) {
+        return programChangedShare(shown, recent) < 0.01;
+    })) << "a tap beside the card sends it back";
+
+    // Searching, and another member's project downloaded and opened.
+    mark = requestCount();
+    ASSERT_TRUE(run.clickAt(kSearchField));
+    ASSERT_TRUE(run.type("Newt", "Return"));
+    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Search", {{"keyword", "Newt"}})) << "the search";
+    keep(run.settledPicture(), "11-search");
+    mark = requestCount();
+    ASSERT_TRUE(run.clickAt(kFirstCell));
+    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Asset/" + std::to_string(newt))) << "the found project's card";
+    const QImage newtCard = run.settledPicture();
+    keep(newtCard, "12-community-card");
+    ASSERT_TRUE(run.clickAt(kDownloadAndOpen));
+    ASSERT_TRUE(programWaitFor([] { return projects().size() == 2; }, 60000)) << "one more project";
+    const std::optional<QImage> opened = run.waitForFigure(60000);
+    ASSERT_TRUE(opened) << "the workspace shows the downloaded project";
+    keep(run.settledPicture(), "13-downloaded");
+    EXPECT_EQ(run.quit(), 0);
+
+    // The next start: the member is still signed in, the session from the
+    // keyring alone.
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    for (const QString& key : defaults.allKeys())
+        EXPECT_NE(defaults.value(key).toString(), session) << key.toStdString();
+    mark = requestCount();
+    ProgramRun again;
+    ASSERT_TRUE(again.waitForFigure()) << "the downloaded project again";
+    EXPECT_TRUE(programWaitFor([&] {
+        const std::vector<webtest::Request> requests = server.web().requests();
+        for (size_t i = mark; i < requests.size(); ++i) {
+            const auto sent = requests[i].headers.find("X-Session");
+            if (requests[i].path == "/API/v1/Member" && sent != requests[i].headers.end() &&
+                sent->second == session.toStdString())
+                return true;
+        }
+        return false;
+    }, 60000)) << "the kept member is read at the start";
+    keep(again.settledPicture(), "14-again");
+    EXPECT_EQ(again.quit(), 0);
+}
+
+}  // namespace

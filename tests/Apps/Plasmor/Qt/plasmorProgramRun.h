@@ -1,0 +1,319 @@
+// The real program on the display the test runs on, as a user meets it:
+// started, found by its window's title, looked at through the display's
+// pictures, driven with xdotool and quit.
+#pragma once
+
+#include "Framework/Platform/Window/akTestUserFolders.h"
+#include "vxTestTools.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QThread>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include <xcb/xcb.h>
+
+namespace programtest {
+
+// The program's window id as the display knows it; empty when not shown.
+inline std::string programWindowId()
+{
+    const auto [found, ids] = vxTest::runCommand("xdotool search --onlyvisible --name '^Plasmor$' 2>/dev/null");
+    std::istringstream idLines(ids);
+    std::string id;
+    return found == 0 && std::getline(idLines, id) ? id : std::string();
+}
+
+// The program's window as the display knows it.
+inline std::optional<QRect> programWindowFrame()
+{
+    const std::string id = programWindowId();
+    if (id.empty())
+        return std::nullopt;
+    const auto [status, shell] = vxTest::runCommand("xdotool getwindowgeometry --shell " + id);
+    if (status != 0)
+        return std::nullopt;
+    QRect frame;
+    std::istringstream lines(shell);
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X")
+            frame.moveLeft(value);
+        else if (key == "Y")
+            frame.moveTop(value);
+        else if (key == "WIDTH")
+            frame.setWidth(value);
+        else if (key == "HEIGHT")
+            frame.setHeight(value);
+    }
+    return frame.isValid() ? std::optional<QRect>(frame) : std::nullopt;
+}
+
+// The close request a window manager sends when the user closes the window.
+inline bool programRequestClose(xcb_window_t window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom("WM_PROTOCOLS");
+    request.data.data32[0] = atom("WM_DELETE_WINDOW");
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+    return xcb_flush(connection) > 0;
+}
+
+inline QImage programPicture(const QRect& frame)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+inline int programColourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The share of pixels that differ clearly from the same pixel of `other`.
+inline double programChangedShare(const QImage& picture, const QImage& other)
+{
+    long changed = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            changed += programColourDistance(picture.pixel(x, y), other.pixel(x, y)) > 48;
+    return double(changed) / ((picture.width() / 2) * (picture.height() / 2));
+}
+
+// The figure stands in the middle of the window in light grey; the browser
+// and the empty workspace are dark there.
+inline bool programShowsFigure(const QImage& picture)
+{
+    const QRect middle(picture.width() / 3, picture.height() / 4, picture.width() / 3, picture.height() / 2);
+    long light = 0;
+    for (int y = middle.top(); y < middle.bottom(); y += 2)
+        for (int x = middle.left(); x < middle.right(); x += 2)
+            light += qGray(picture.pixel(x, y)) > 80;
+    return light > (middle.width() / 2) * (middle.height() / 2) / 10;
+}
+
+inline bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(250);
+    }
+    return true;
+}
+
+// One run of the program, from its start to its quitting.
+class ProgramRun {
+public:
+    ProgramRun()
+    {
+        mProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        mProcess.start(QStringLiteral(PLASMOR_PROGRAM));
+    }
+    ~ProgramRun()
+    {
+        if (mProcess.state() != QProcess::NotRunning) {
+            mProcess.kill();
+            mProcess.waitForFinished();
+        }
+    }
+
+    /// The window's picture once the figure shows in it.
+    std::optional<QImage> waitForFigure(int milliseconds = 120000)
+    {
+        std::optional<QImage> shown;
+        programWaitFor(
+            [&] {
+                if (!mFrame)
+                    mFrame = programWindowFrame();
+                if (mFrame) {
+                    const QImage picture = programPicture(*mFrame);
+                    if (programShowsFigure(picture))
+                        shown = picture;
+                }
+                return shown || mProcess.state() == QProcess::NotRunning;
+            },
+            milliseconds);
+        return shown;
+    }
+    /// A click at a point of the window, once it is there.
+    bool clickAt(const QPoint& point)
+    {
+        return programWaitFor([&] { return bool(mFrame = programWindowFrame()); }, 60000) && input(point, "click 1");
+    }
+    /// A drag of the mouse across the window's middle.
+    void drag()
+    {
+        // Beside the figure, where a drag turns the camera whatever the tool.
+        const QPoint from = mFrame->topLeft() + QPoint(100, 200);
+        std::ostringstream command;
+        command << "xdotool mousemove " << from.x() << ' ' << from.y() << " mousedown 1";
+        for (int step = 1; step <= 10; ++step)
+            command << " sleep 0.05 mousemove " << from.x() + 20 * step << ' ' << from.y();
+        command << " mouseup 1";
+        ASSERT_EQ(vxTest::runCommand(command.str()).first, 0);
+    }
+    /// Waits for the window to show something other than `before`.
+    bool waitForChange(const QImage& before)
+    {
+        return programWaitFor([&] { return programChangedShare(programPicture(*mFrame), before) > 0.005; }, 30000);
+    }
+    /// Clicks the point until the window shows what the click was meant
+    /// for: a loaded machine takes a click late, and a click that lands on
+    /// another screen never shows it.
+    bool tapUntil(const QPoint& point, const std::function<bool(const QImage&)>& shown, int attempts = 4,
+                  int milliseconds = 20000)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            if (!clickAt(point))
+                return false;
+            if (programWaitFor([&] { return shown(picture()); }, milliseconds))
+                return true;
+        }
+        return false;
+    }
+    /// A stroke down the figure's body, as a finger draws it.
+    void stroke(const QPoint& from, const QPoint& to)
+    {
+        const QPoint start = mFrame->topLeft() + from;
+        const QPoint end = mFrame->topLeft() + to;
+        std::ostringstream command;
+        command << "xdotool mousemove " << start.x() << ' ' << start.y() << " mousedown 1";
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint at = start + (end - start) * step / 10;
+            command << " sleep 0.05 mousemove " << at.x() << ' ' << at.y();
+        }
+        command << " mouseup 1";
+        ASSERT_EQ(vxTest::runCommand(command.str()).first, 0);
+    }
+    /// The window's picture as it is now.
+    QImage picture()
+    {
+        mFrame = programWindowFrame();
+        return mFrame ? programPicture(*mFrame) : QImage();
+    }
+    /// The window's picture once it has stayed the same for two seconds.
+    QImage settledPicture()
+    {
+        QImage settled = picture();
+        int still = 0;
+        programWaitFor(
+            [&] {
+                const QImage next = picture();
+                still = programChangedShare(next, settled) < 0.001 ? still + 1 : 0;
+                settled = next;
+                return still >= 8;
+            },
+            30000);
+        return settled;
+    }
+    /// Resizes the window as a user drags its edge; true once it has.
+    bool resize(const QSize& size)
+    {
+        std::ostringstream command;
+        command << "xdotool windowsize " << programWindowId() << ' ' << size.width() << ' ' << size.height();
+        return vxTest::runCommand(command.str()).first == 0 &&
+               programWaitFor([&] { return (mFrame = programWindowFrame()) && mFrame->size() == size; }, 30000);
+    }
+    /// xdotool's words for the mouse or keyboard at a point of the window.
+    bool input(const QPoint& point, const std::string& what)
+    {
+        const QPoint at = mFrame->topLeft() + point;
+        std::ostringstream command;
+        command << "xdotool mousemove " << at.x() << ' ' << at.y() << ' ' << what;
+        return vxTest::runCommand(command.str()).first == 0;
+    }
+    /// Types the text (letters, digits and blanks) as the keyboard does,
+    /// then presses `finalKey` if any, into whatever has the focus.
+    bool type(const std::string& text, const std::string& finalKey = {})
+    {
+        std::string command = "xdotool type --delay 40 '" + text + "'";
+        if (!finalKey.empty())
+            command += " key " + finalKey;
+        return vxTest::runCommand(command).first == 0;
+    }
+    /// The exit code once the program has ended by itself; -1 if it does not.
+    int waitForExit()
+    {
+        if (!mProcess.waitForFinished(120000))
+            return -1;
+        return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
+    }
+    /// Quits as the session ending does; the program's exit code.
+    int quit()
+    {
+        mProcess.terminate();
+        return waitForExit();
+    }
+    /// Closes the window as the user does; the program's exit code.
+    int closeWindow()
+    {
+        const std::string id = programWindowId();
+        if (id.empty() || !programRequestClose(xcb_window_t(std::stoul(id))))
+            return -1;
+        return waitForExit();
+    }
+
+private:
+    QProcess mProcess;
+    std::optional<QRect> mFrame;
+};
+
+// A user who has seen the introduction and answered the analytics question,
+// so that neither covers the window.
+inline void programAsAReturningUser(const akTestUserFolders& home)
+{
+    QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+    defaults.setValue("SkipStartupSlideshow", true);
+    defaults.setValue("ShowSlideshowSetting", false);
+    defaults.setValue("analyticsStatus", 1);
+}
+
+// A stage of a run, kept under the build's test output for CI, in a folder
+// of the run's kind.
+inline void programKeepPicture(const QImage& picture, const char* kind, const char* stage)
+{
+    QDir folder(QStringLiteral(QT_TESTCASE_BUILDDIR "/%1").arg(QLatin1String(kind)));
+    folder.mkpath(QStringLiteral("."));
+    const QString file = folder.filePath(QStringLiteral("%1.png").arg(QLatin1String(stage)));
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+}  // namespace programtest
