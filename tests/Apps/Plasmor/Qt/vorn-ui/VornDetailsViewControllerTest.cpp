@@ -309,6 +309,15 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_FALSE(workspace().undoButton()->isVisible());
     EXPECT_FALSE(workspace().cardButton()->isVisible());
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("Empty"));
+    // The view shows through the picture frame, under the delete button;
+    // where the button hides, the view shows.
+    const QPoint buttonCentre = card->deleteButton()->geometry().center();
+    EXPECT_FALSE(card->mask().contains(card->pictureFrame().center()));
+    EXPECT_TRUE(card->mask().contains(buttonCentre));
+    card->setVornDetailsState(scpProjectCard::MeshExport);
+    EXPECT_FALSE(card->mask().contains(buttonCentre));
+    card->popSubVC();
+    zelkTest::finishAnimations(*card);
 
     waitForTheWorkspace([&] { card->handleTapInOverlay(); });
     EXPECT_EQ(workspace().glView()->geometry(), workspace().rect());
