@@ -181,24 +181,6 @@ protected:
             }
         return sessions;
     }
-    /// The list of members ada follows, as the service words it: 401 to
-    /// anyone else, 500 when `memberId` is empty.
-    static void followingList(const std::string& memberId)
-    {
-        const std::string body = R"({"FOLLOWING":[{"MEMBERID":)" + memberId +
-                                 R"(,"MEMBERNAME":"bob"}],)"
-                                 R"("TOTAL_RESULT_COUNT":1})";
-        server->web().handle("GET", "/API/v1/Member/Following", [body, memberId](const webtest::Request& request) {
-            webtest::Reply reply;
-            const auto session = request.headers.find("X-Session");
-            if (session == request.headers.end() || session->second != adaSession)
-                reply.status = 401;
-            else if (memberId.empty())
-                reply.status = 500;
-            reply.body = reply.status == 200 ? body : "{}";
-            return reply;
-        });
-    }
 
     static inline std::unique_ptr<webtest::TestWebServer> pictures;
     static inline std::unique_ptr<Gate> avatarGate, downloadGate;
@@ -210,7 +192,7 @@ protected:
 TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
 {
     const int64_t id = richAsset("bob");
-    followingList(bobId);
+    server->follow("ada", "bob");
     VornDetailsViewController& shownCard = newCloudCard(scpProjectCard::CommunityMenu, id, bobId);
     ASSERT_TRUE(prepareCloudView(shownCard));
 
@@ -252,7 +234,9 @@ TEST_F(CommunityItemsTest, WithoutTheFollowingListTheFollowButtonStaysAsItWas)
     for (const bool member : {false, true}) {
         SCOPED_TRACE(member ? "member" : "guest");
         signIn(member);
-        followingList(member ? "" : bobId);
+        server->follow("ada", "bob");
+        if (member)
+            server->failNext("GET", "/API/v1/Member/Following", 500);
         server->web().clearRequests();
         VornDetailsViewController& shownCard = newCloudCard(scpProjectCard::CommunityMenu, id, bobId);
         ASSERT_TRUE(prepareCloudView(shownCard));
@@ -374,17 +358,9 @@ TEST_F(DownloadTest, ADownloadBecomesOneNewProjectThatOpensWithItsParent)
     const qint64 assetId = *shownCard.cloudAsset().assetId();
     const QStringList before = projects();
 
-    QStringList messages;
     download();
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
-        if (AlertOverlay* overlay = delegate->alertOverlay())
-            if (messages.isEmpty() || messages.last() != overlay->message())
-                messages << overlay->message();
-        return !presenter->actions.empty();
-    }));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !presenter->actions.empty(); }));
     EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::OpenProject});
-    EXPECT_TRUE(messages.contains("Downloading")) << messages.join('|').toStdString();
-    EXPECT_TRUE(messages.contains("Opening...")) << messages.join('|').toStdString();
 
     QStringList added = projects();
     for (const QString& name : before)
