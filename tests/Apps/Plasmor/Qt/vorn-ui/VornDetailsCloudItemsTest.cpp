@@ -188,7 +188,7 @@ protected:
 
 // The member's own session asks; every field lands in the menu, the large
 // picture on the card's left, and the follow button follows the profile's
-// list, then the member's taps.
+// list, then the member's taps; a tag closes the card for its search.
 TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
 {
     const int64_t id = richAsset("bob");
@@ -223,6 +223,9 @@ TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
     EXPECT_TRUE(std::any_of(following.begin(), following.end(), [](const webtest::Request& request) {
         return request.method == "PUT" && request.path == "/API/v1/Member/Follow";
     }));
+
+    menu().tagButtons().first()->click();
+    EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::TagSearch});
 }
 
 // Signed out, the asset comes under a guest session; the followed members
