@@ -341,6 +341,7 @@ protected:
         EXPECT_TRUE(prepareCloudView(shownCard));
         return shownCard;
     }
+    /// The open entry of whichever menu the card shows.
     void download() { card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click(); }
     static QStringList projects() { return FileIO::contentsOfDirectory(FileIO::FormFolder); }
     static webtest::Reply fileReply(const std::string& body)
@@ -455,4 +456,39 @@ TEST_F(DownloadTest, TheProgressBarAndCancel)
     EXPECT_EQ(projects(), before);
     EXPECT_TRUE(card && card->isVisible());
     EXPECT_TRUE(presenter->actions.empty());
+}
+
+// The private item's menu takes no touches while its entry runs: a file
+// that is no project, or a cancel, gives them back.
+TEST_F(DownloadTest, APrivateItemsMenuWorksAgainAfterAFailedOrCancelledDownload)
+{
+    const int64_t id = richAsset("ada");
+    downloadGate = std::make_unique<Gate>();
+    server->web().handle("GET", "/Download/", [](const webtest::Request&) {
+        downloadGate->wait();
+        return fileReply("\x01\x02\xff not a project file");
+    });
+    VornDetailsViewController& shownCard = newCloudCard(scpProjectCard::MyCornerMenu, id, adaId);
+    bool done = false;
+    shownCard.prepareMyCornerViewWithCompletion([&] { done = true; });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return done; }));
+    QWidget* entries = dynamic_cast<LocalDetailsMenuViewController*>(shownCard.childVCForDetails())->localTableView();
+
+    downloadGate->release();
+    download();
+    EXPECT_FALSE(entries->isEnabled());
+    QMessageBox* alert = waitForAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), "Download failed. Unable to open the file.");
+    EXPECT_TRUE(entries->isEnabled());
+    answer(*alert);
+
+    downloadGate = std::make_unique<Gate>();
+    download();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return downloadGate->reached.load(); }));
+    EXPECT_FALSE(entries->isEnabled());
+    delegate->alertOverlay()->cancelButton()->click();
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return entries->isEnabled(); }));
+    EXPECT_FALSE(vxMarketplace::sharedInstance().processingRequest());
+    downloadGate->release();
 }
