@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Components/Qt/ZelkDashboard/GalleryCell.h"
+#include "Components/Qt/ZelkDashboard/ProfileViewController.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 
 #include <QLabel>
@@ -164,6 +165,34 @@ TEST_F(CommunityBrowserTest, ACardComingBackFlipsIntoTheNewestCellOrFades)
         zelkTest::finishAnimations(*browser);
         EXPECT_EQ(heard, 1);
     }
+}
+
+// A signed-in member's profile comes up as a sheet in the middle of the
+// browser under "Loading Profile Details", and goes when asked.
+TEST_F(CommunityBrowserTest, TheProfileComesUpAsASheet)
+{
+    signIn();
+    int presented = 0;
+    const int token = akNotificationCenter::defaultCenter().addObserver(
+        QLatin1String(DashboardViewController::profilePresentedNotification),
+        [&](const akNotification&) { ++presented; });
+    browser->showProfile();
+    akNotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(presented, 1);
+    ProfileViewController* profile = delegate->mainVC()->profileViewController();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->delegate(), browser);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return profile->isVisible(); }));
+    EXPECT_EQ(profile->size(), VornDashboardViewController::profileSheetSize);
+    EXPECT_EQ(profile->geometry().center(), browser->geometry().center());
+    EXPECT_TRUE(delegate->alertOverlay() &&
+                delegate->alertOverlay()->message() == QLatin1String(VornDashboardViewController::loadingProfileText));
+
+    bool dismissed = false;
+    browser->dismissProfile([&] { dismissed = true; });
+    zelkTest::finishAnimations(*browser);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return dismissed; }));
+    EXPECT_TRUE(profile->isHidden());
 }
 
 }  // namespace
