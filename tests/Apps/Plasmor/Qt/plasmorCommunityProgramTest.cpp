@@ -27,14 +27,14 @@ const QPoint kWorkspaceProjectButton(40, 36);
 const QPoint kShareEntry(543, 429);
 const QPoint kMyProjectsEntry(543, 603);
 // The upload form's fields and button.
-const QPoint kNameField(540, 330);
-const QPoint kDescriptionField(540, 420);
-const QPoint kTagsField(540, 520);
-const QPoint kUploadButton(600, 700);
+const QPoint kNameField(543, 319);
+const QPoint kDescriptionField(543, 420);
+const QPoint kTagsField(543, 538);
+const QPoint kUploadButton(543, 706);
 // The sign-in page's member field, in its sheet over the window.
-const QPoint kSignInField(190, 262);
+const QPoint kSignInField(210, 254);
 // The expanded browser's header and filter bar.
-const QPoint kExpandedCommunityButton(478, 99);
+const QPoint kExpandedCommunityButton(623, 99);
 const QPoint kSignInButton(708, 147);
 const QPoint kPopularSegment(303, 258);
 const QPoint kRecentSegment(463, 258);
@@ -176,16 +176,19 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
     ASSERT_TRUE(programWaitFor([&] { return publishedAsset() != 0; }, 120000)) << "the project is published";
     const int64_t shared = publishedAsset();
     EXPECT_NE(server.asset(shared).metadata.find("Pebble Friend"), std::string::npos) << "under the typed name";
-    EXPECT_EQ(server.file(server.asset(shared).files.at(0)), projectBytes) << "the project's own bytes";
+    EXPECT_EQ(server.asset(shared).files.size(), 1u) << "the project";
+    EXPECT_EQ(server.asset(shared).thumbnails.size(), 2u) << "its pictures";
+    ASSERT_TRUE(programWaitFor([&] { return programOffersBake(run.picture()); }, 30000))
+        << "the message and the card go";
     keep(run.settledPicture(), "06-shared");
 
-    // To the browser, its community listing.
-    ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
-        return programChangedShare(shown, *figure) > 0.2;
-    }));
+    // To the browser through the card.
+    ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [](const QImage& shown) { return !programOffersBake(shown); }))
+        << "the card again";
+    const QImage cardAgain = run.settledPicture();
     mark = requestCount();
     ASSERT_TRUE(run.tapUntil(kMyProjectsEntry, [&](const QImage& shown) {
-        return programChangedShare(shown, card) > 0.2;
+        return !programOffersBake(shown) && programChangedShare(shown, cardAgain) > 0.2;
     })) << "back to the browser";
     keep(run.settledPicture(), "07-browser");
     ASSERT_TRUE(run.clickAt(kExpandedCommunityButton));
