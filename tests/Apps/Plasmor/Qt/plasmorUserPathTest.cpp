@@ -218,7 +218,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     // Saved, closed and reopened: the same document.
     const QByteArray beforeClosing = fingerprint();
     ASSERT_FALSE(beforeClosing.isEmpty());
-    chooseOnCard("My Projects");
+    chooseOnCard("Go to My Projects");
     ASSERT_TRUE(workspace().dashboard());
     const QString project = workspace().currentAsset().filename();
     picture("projects");
@@ -243,7 +243,13 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     // The export, read by the outside tools.
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
-    pressButton(card->findChild<QPushButton*>(QStringLiteral("Export")));
+    pressButton(card->findChild<QPushButton*>(QStringLiteral("Export Mesh")));
+    QPushButton* exportButton = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        exportButton = card->childVCForDetails() ? card->childVCForDetails()->findChild<QPushButton*>("Export") : nullptr;
+        return exportButton && exportButton->isVisible();
+    }));
+    pressButton(exportButton);
     const QString stem = QFileInfo(workspace().currentAsset().filename()).completeBaseName();
     const QString archive = QDir(uiApplicationUtilities::downloadDirectory()).filePath(stem + QStringLiteral(".zip"));
     ASSERT_TRUE(waitFor([&] { return !delegate->alertOverlay() && QFile::exists(archive); }, 180000));

@@ -104,7 +104,12 @@ protected:
     {
         pressButton(workspace().cardButton());
         auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
-        return card && waitFor([&] { return card->findChild<QPushButton*>("Export")->isVisible(); }) ? card : nullptr;
+        return card && waitFor([&] {
+                   QPushButton* entry = card->findChild<QPushButton*>("Export Mesh");
+                   return entry && entry->isVisible();
+               })
+                   ? card
+                   : nullptr;
     }
     VornDashboardViewController* dashboard() const
     {
@@ -129,7 +134,7 @@ protected:
         QPushButton* open = nullptr;
         ASSERT_TRUE(waitFor([&] {
             DetailsViewController* card = browser.detailsVC();
-            open = card ? card->findChild<QPushButton*>(QStringLiteral("Continue Editing")) : nullptr;
+            open = card ? card->findChild<QPushButton*>(QStringLiteral("Open")) : nullptr;
             return open && open->isVisible();
         }));
         pressButton(open);

@@ -57,7 +57,7 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     pressButton(workspace().redoButton());
     EXPECT_TRUE(waitFor([&] { return workspace().undoButton()->isEnabled(); }));
 
-    chooseOnCard("My Projects");
+    chooseOnCard("Go to My Projects");
     ASSERT_TRUE(workspace().dashboard());
     const QString baked = workspace().currentAsset().filename();
     EXPECT_FALSE(call("isDocumentModified").toBool());
@@ -70,7 +70,7 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     EXPECT_NE(workspace().currentAsset().filename(), baked);
     EXPECT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
 
-    chooseOnCard("My Projects");
+    chooseOnCard("Go to My Projects");
     ASSERT_TRUE(workspace().dashboard());
     openFromBrowser(baked);
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);

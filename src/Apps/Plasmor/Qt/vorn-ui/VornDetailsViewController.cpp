@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -284,7 +285,10 @@ void VornDetailsViewController::handleMarketplaceError(const vxMarketplaceError&
                                                        "Unable to communicate with the Gallery. Make sure you have an "
                                                        "internet connection and try again."),
                            QCoreApplication::translate("VornDetailsViewController", "OK"));
-        vxMarketplace::sharedInstance().setDelegate(nullptr);
+        // Another screen's request may run by now; it keeps its delegate.
+        vxMarketplace& client = vxMarketplace::sharedInstance();
+        if (client.delegate() == self->mMarketplaceDelegate)
+            client.setDelegate(nullptr);
     };
     if (scpAppDelegate* app = scpAppDelegate::appDelegate())
         app->dismissAlertOverlay(QString(), 0, alert);
@@ -294,8 +298,10 @@ void VornDetailsViewController::handleMarketplaceError(const vxMarketplaceError&
         menu->localTableView()->setEnabled(true);
 }
 
+// Leaving the screen, not the window going to the background.
 void VornDetailsViewController::hideEvent(QHideEvent* event)
 {
-    vxMarketplace::sharedInstance().cancelRequest();
+    if (!event->spontaneous())
+        vxMarketplace::sharedInstance().cancelRequest();
     scpProjectCard::hideEvent(event);
 }

@@ -101,7 +101,7 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     zelkTest::finishAnimations(dashboard);
     auto* card = dynamic_cast<VornDetailsViewController*>(dashboard.detailsVC());
     ASSERT_NE(card, nullptr);
-    card->findChild<QPushButton*>(QStringLiteral("Continue Editing"))->click();
+    card->findChild<QPushButton*>(QStringLiteral("Open"))->click();
     EXPECT_EQ(workspace().dashboard(), nullptr);
     EXPECT_EQ(workspace().currentAsset().filename(), project);
     EXPECT_EQ(dashboard.cache().count(), 0) << "emptied as a project opens";
@@ -227,7 +227,8 @@ TEST_F(DashboardTest, ACardFliesOutOfItsCellAndBack)
     EXPECT_TRUE(card->isVisible());
     EXPECT_TRUE(dashboard.selectedProjectIndex() == (IndexPath{0, 0}));
 
-    card->findChild<QPushButton*>(QStringLiteral("My Projects"))->click();
+    // A tap beside the card.
+    card->handleTapToDismiss(QPoint(5, 5));
     zelkTest::finishAnimations(dashboard);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(card.isNull() || !card->isVisible());

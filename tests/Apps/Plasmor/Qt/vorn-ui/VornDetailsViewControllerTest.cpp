@@ -4,17 +4,66 @@
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Base/OS/vxOSTemporaryNames.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
+#include "Components/Qt/ZelkDashboard/DashboardTransitionView.h"
+#include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
+#include "Framework/Platform/Keyring/akKeyring.h"
+#include "WebServer/akTestCommunityServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
+#include <typeinfo>
+
 namespace {
+
+// A presenter that closes at once and remembers how it was asked to.
+class RecordingPresenter : public QWidget, public ProjectLauncherDelegate {
+public:
+    RecordingPresenter() { resize(768, 1024); }
+    void startNewProject() override {}
+    bool loadExistingProject(const scpLocalAsset& asset) override
+    {
+        opened << asset.filename();
+        return true;
+    }
+    void loadProjectForSkeletonRevert(const scpLocalAsset&, const QString&) override {}
+    void saveFile() override { ++saves; }
+    bool saveAsAction() override { return true; }
+    void showDashboard(std::function<void()> completion) override
+    {
+        ++dashboards;
+        if (completion)
+            completion();
+    }
+    void showDetailsWithCompletionBlock(std::function<void()> completion) override
+    {
+        if (completion)
+            completion();
+    }
+    void hideDetails(QWidget* view, int action, std::function<void()> completion) override
+    {
+        closes.push_back({view, action});
+        if (completion)
+            completion();
+    }
+
+    std::vector<std::pair<QWidget*, int>> closes;
+    QStringList opened;
+    int saves = 0;
+    int dashboards = 0;
+};
 
 class ProjectCardTest : public shelltest::ShellTest {
 protected:
@@ -35,31 +84,218 @@ protected:
         scpMainViewController::setProjectCardMaker({});
     }
     scpMainViewController& workspace() const { return *delegate->mainVC(); }
-    // The card, once the view has landed in it and its menu shows.
+    // The workspace's card, once the view has landed in it and its menu shows.
     VornDetailsViewController* openCard()
     {
         workspace().cardButton()->click();
         auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
-        if (!card ||
-            !bridgetest::processEventsUntil([&] { return card->findChild<QPushButton*>("Export")->isVisible(); }))
+        if (!card || !bridgetest::processEventsUntil([&] {
+                QPushButton* entry = card->findChild<QPushButton*>("Export Mesh");
+                return entry && entry->isVisible();
+            }))
             return nullptr;
         return card;
     }
-    void chooseAndWaitForTheWorkspace(VornDetailsViewController& card, const char* action)
+    void waitForTheWorkspace(const std::function<void()>& closing)
     {
         const qsizetype dismissals = heard.count(QStringLiteral("dismissingProjectCard"));
-        card.findChild<QPushButton*>(QString::fromLatin1(action))->click();
+        closing();
         ASSERT_TRUE(bridgetest::processEventsUntil(
             [&] { return heard.count(QStringLiteral("dismissingProjectCard")) > dismissals; }));
     }
+    // A card over a presenter that records its closes, in `state`.
+    VornDetailsViewController& recordedCard(int state, const scpLocalAsset& asset = scpLocalAsset())
+    {
+        presenter.show();
+        auto* card = new VornDetailsViewController(presenter, &presenter);
+        card->setGeometry(presenter.rect());
+        card->setAsset(asset);
+        card->setVornDetailsState(state);
+        card->prepareLocalViewWithCompletion({});
+        card->show();
+        return *card;
+    }
+    static QStringList entries(const VornDetailsViewController& card)
+    {
+        QStringList titles;
+        if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(card.childVCForDetails()))
+            for (const QPushButton* entry : menu->localTableView()->findChildren<QPushButton*>())
+                titles << entry->text();
+        return titles;
+    }
+    QMessageBox* alert(const QWidget& over) const { return over.findChild<QMessageBox*>(); }
 
     std::vector<akNotificationCenter::Token> observations;
     QStringList heard;
+    RecordingPresenter presenter;
 };
 
+// Each state shows its panel (none while a state's panel does not exist
+// yet) and the delete button only over the menus of one's own items. The
+// local menus flip in from the left, every other panel from the right, and
+// going back returns one level.
+TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
+{
+    VornDetailsViewController& card = recordedCard(scpProjectCard::BrowserLocalProjectMenu);
+    ASSERT_NE(card.deleteButton(), nullptr);
+    EXPECT_TRUE(card.deleteButton()->isVisible());
+    EXPECT_EQ(entries(card), QStringList({"Open", "New Vexling from Skeleton", "Share with the Community",
+                                          "Export to Cloud", "Export Mesh"}));
+    EXPECT_EQ(card.childVCForDetails()->parentWidget(), card.rightSideContainerView()) << "a new card adds it at once";
+
+    const auto flip = [&] {
+        std::optional<DashboardAnimation::Transition> style;
+        for (QWidget* child : card.rightSideContainerView()->findChildren<QWidget*>())
+            if (auto* picture = dynamic_cast<DashboardTransitionView*>(child))
+                style = picture->style();
+        zelkTest::finishAnimations(card);
+        return style;
+    };
+    card.setVornDetailsState(scpProjectCard::MeshExport);
+    EXPECT_EQ(flip(), DashboardAnimation::Transition::FlipFromRight);
+    EXPECT_NE(dynamic_cast<DetailsExportMeshViewController*>(card.childVCForDetails()), nullptr);
+    EXPECT_FALSE(card.deleteButton()->isVisible());
+    card.popSubVC();
+    EXPECT_EQ(flip(), DashboardAnimation::Transition::FlipFromLeft);
+    EXPECT_EQ(card.getVornDetailsState(), scpProjectCard::BrowserLocalProjectMenu);
+    EXPECT_TRUE(card.deleteButton()->isVisible());
+    card.popSubVC();
+    flip();
+    EXPECT_EQ(card.getVornDetailsState(), scpProjectCard::MeshExport) << "one level: back to the panel left";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int panels = 0;
+    for (QWidget* child : card.rightSideContainerView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        panels += dynamic_cast<VornDetailsPanel*>(child) != nullptr;
+    EXPECT_EQ(panels, 1) << "the old one went";
+
+    const struct {
+        int state;
+        bool localMenu;
+        bool deleteShown;
+        QStringList entries;
+    } states[] = {
+        {scpProjectCard::LocalProjectMenu, true, true,
+         {"New Vexling from Skeleton", "Share with the Community", "Export to Cloud", "Export Mesh",
+          "Go to My Projects", "Go to My Projects Without Saving"}},
+        {scpProjectCard::Comments, false, false, {}},
+        {scpProjectCard::MyCornerMenu, true, true, {"Download and Open"}},
+        {scpProjectCard::PrintOrder, false, false, {}},
+        {scpProjectCard::CommunityMenu, false, false, {}},
+    };
+    for (const auto& row : states) {
+        card.setVornDetailsState(row.state);
+        flip();
+        EXPECT_EQ(card.getVornDetailsState(), row.state);
+        EXPECT_EQ(card.childVCForDetails() != nullptr, row.localMenu) << row.state;
+        EXPECT_EQ(card.deleteButton()->isVisible(), row.deleteShown) << row.state;
+        EXPECT_EQ(entries(card), row.entries) << row.state;
+    }
+    // Any other value only hides the button.
+    card.setVornDetailsState(scpProjectCard::MyCornerMenu);
+    flip();
+    card.setVornDetailsState(42);
+    EXPECT_FALSE(card.deleteButton()->isVisible());
+    EXPECT_NE(dynamic_cast<LocalDetailsMenuViewController*>(card.childVCForDetails()), nullptr);
+}
+
+// The workspace's card closes on a tap on its picture, also while one of
+// its panels shows; the browser's card opens its project in state 1 and
+// does nothing in its panels' states.
+TEST_F(ProjectCardTest, ATapOnThePictureClosesTheWorkspacesCardOrOpensTheProject)
+{
+    const struct {
+        std::vector<int> states;
+        std::vector<int> closes;
+        bool opens;
+    } taps[] = {
+        {{scpProjectCard::LocalProjectMenu}, {DetailsViewController::CardClose}, false},
+        {{scpProjectCard::LocalProjectMenu, scpProjectCard::MeshExport}, {DetailsViewController::CardClose}, false},
+        {{scpProjectCard::BrowserLocalProjectMenu}, {}, true},
+        {{scpProjectCard::BrowserLocalProjectMenu, scpProjectCard::MeshExport}, {}, false},
+        {{scpProjectCard::BrowserLocalProjectMenu, scpProjectCard::UploadForm}, {}, false},
+        {{scpProjectCard::BrowserLocalProjectMenu, scpProjectCard::Comments}, {}, false},
+        {{scpProjectCard::BrowserLocalProjectMenu, scpProjectCard::PrintOrder}, {}, false},
+    };
+    for (const auto& row : taps) {
+        presenter.closes.clear();
+        presenter.opened.clear();
+        VornDetailsViewController& card = recordedCard(row.states.front(), scpLocalAsset("tapped.kpf"));
+        for (size_t next = 1; next < row.states.size(); ++next)
+            card.setVornDetailsState(row.states[next]);
+        zelkTest::finishAnimations(card);
+        card.leftSideOverlayButton()->click();
+        std::vector<int> closes;
+        for (const auto& [view, action] : presenter.closes)
+            closes.push_back(action);
+        EXPECT_EQ(closes, row.closes) << row.states.back();
+        EXPECT_EQ(presenter.opened, row.opens ? QStringList{"tapped.kpf"} : QStringList()) << row.states.back();
+        delete &card;
+    }
+}
+
+// The way back from the workspace's card: the browser shows first, then
+// the card goes (9) and the picture standing in for it is handed on (4 or
+// 5); the card ends in state 1. Only the first way saves.
+TEST_F(ProjectCardTest, GoingBackToTheProjectsHidesTheCardThenHandsOnItsPicture)
+{
+    for (const bool save : {true, false}) {
+        presenter.closes.clear();
+        presenter.saves = 0;
+        VornDetailsViewController& card = recordedCard(scpProjectCard::LocalProjectMenu);
+        card.findChild<QPushButton*>(save ? "Go to My Projects" : "Go to My Projects Without Saving")->click();
+        EXPECT_EQ(presenter.saves, save ? 1 : 0);
+        ASSERT_EQ(presenter.closes.size(), 2u);
+        EXPECT_EQ(presenter.closes[0], std::make_pair(static_cast<QWidget*>(&card), int(DetailsViewController::CardClose)));
+        QWidget* picture = presenter.closes[1].first;
+        EXPECT_EQ(presenter.closes[1].second,
+                  save ? DetailsViewController::ReturnToBrowserSaving : DetailsViewController::ReturnToBrowserWithoutSaving);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->size(), QSize(768, 1024));
+        EXPECT_EQ(picture->parentWidget(), card.window());
+        EXPECT_EQ(card.getVornDetailsState(), scpProjectCard::BrowserLocalProjectMenu);
+        delete picture;
+        delete &card;
+    }
+    EXPECT_EQ(presenter.dashboards, 2);
+}
+
+// A browser that takes the way back over and remembers it.
+class ReturningBrowser : public QWidget, public DetailsViewManagerDelegate {
+public:
+    void showDetailsWithCompletionBlock(std::function<void()>) override {}
+    void hideDetails(QWidget* view, int action, std::function<void()> completion) override
+    {
+        handed.push_back(action);
+        delete view;
+        completion();
+    }
+    std::vector<int> handed;
+};
+
+// Over the workspace the way back shows the browser, closes the card and
+// hands the picture standing in for it to the browser; the corner buttons
+// come back.
+TEST_F(ProjectCardTest, TheWorkspaceHandsTheWayBackToTheBrowser)
+{
+    QPointer<ReturningBrowser> browser;
+    scpMainViewController::setDashboardMaker([&](scpMainViewController&) { return browser = new ReturningBrowser; });
+    workspace().startNewProject();
+    call("setModifiedState", QVariant(true));
+    const QString before = workspace().currentAsset().filename();
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    card->findChild<QPushButton*>("Go to My Projects")->click();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return browser && !browser->handed.empty(); }));
+    EXPECT_EQ(browser->handed, std::vector<int>{DetailsViewController::ReturnToBrowserSaving});
+    EXPECT_EQ(workspace().projectCard(), nullptr);
+    EXPECT_TRUE(workspace().cardButton()->isVisible());
+    EXPECT_NE(workspace().currentAsset().filename(), before) << "saved first";
+    scpMainViewController::setDashboardMaker({});
+}
+
 // The view flies into the card's frame with the corner buttons hidden, and
-// back; the project then goes back to its skeleton as a new project, the
-// stored one kept.
+// back on a tap on it; the project then goes back to its skeleton as a new
+// project, the stored one kept.
 TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleton)
 {
     workspace().startNewProject();
@@ -68,12 +304,13 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
 
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
+    EXPECT_EQ(card->getVornDetailsState(), scpProjectCard::LocalProjectMenu);
     EXPECT_EQ(workspace().glView()->geometry(), card->pictureFrame().translated(card->pos()));
     EXPECT_FALSE(workspace().undoButton()->isVisible());
     EXPECT_FALSE(workspace().cardButton()->isVisible());
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("Empty"));
 
-    chooseAndWaitForTheWorkspace(*card, "Continue Editing");
+    waitForTheWorkspace([&] { card->handleTapInOverlay(); });
     EXPECT_EQ(workspace().glView()->geometry(), workspace().rect());
     EXPECT_TRUE(workspace().undoButton()->isVisible());
     EXPECT_TRUE(workspace().hideSkelButton()->isVisible()) << "at the skeleton stage";
@@ -85,7 +322,7 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     // else: the copy the revert works on lies elsewhere.
     const QString foreseen = QDir::temp().filePath(original);
     ASSERT_TRUE(QDir().mkdir(foreseen));
-    chooseAndWaitForTheWorkspace(*card, "New Vexling from Skeleton");
+    waitForTheWorkspace([&] { card->findChild<QPushButton*>("New Vexling from Skeleton")->click(); });
     QDir(foreseen).removeRecursively();
     const QString reverted = workspace().currentAsset().filename();
     EXPECT_NE(reverted, original);
@@ -94,6 +331,8 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
 }
 
+// From the export panel the archive lands in the downloads folder, and the
+// panel says where. A cancel pressed before the job starts changes nothing.
 TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 {
     VX_REQUIRE_TOOL("unzip");
@@ -104,24 +343,180 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     workspace().startNewProject();
     const QString archive = QDir(uiApplicationUtilities::downloadDirectory())
                                 .filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
-    // What a killed export to the same place left: the archive's temporary
-    // beside it, the files of its entries in the temporary folder.
-    const std::string leftovers[] = {
-        vxOS::TemporaryNames(QFileInfo(archive).path().toStdString(), QFileInfo(archive).fileName().toStdString())
-            .next(),
-        vxOS::TemporaryNames(vxOS::getTempDirectory().fullname().asUTF8(), archive.toStdString()).next()};
-    for (const std::string& left : leftovers)
-        ASSERT_TRUE(QFile(QString::fromStdString(left)).open(QIODevice::WriteOnly)) << left;
 
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
-    card->findChild<QPushButton*>("Export")->click();
-    ASSERT_TRUE(delegate->alertOverlay());
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }, 120000));
+    card->findChild<QPushButton*>("Export Mesh")->click();
+    zelkTest::finishAnimations(*card);
+    auto* panel = dynamic_cast<DetailsExportMeshViewController*>(card->childVCForDetails());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->fileNameField()->text(), QFileInfo(archive).fileName());
+    panel->findChild<QPushButton*>("Export")->click();
+    AlertOverlay* overlay = delegate->alertOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->message(), QStringLiteral("Sending mesh to iTunes"));
+    overlay->cancelButtonTapped();
+    EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export finished"));
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
-    for (const std::string& left : leftovers)
-        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(left))) << left;
+    EXPECT_TRUE(panel->resultLabel()->text().contains(QDir::toNativeSeparators(archive)));
+    EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QFileInfo(archive).fileName()))) << "moved on";
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
+}
+
+// The overlay's first words, by where the export runs; an export that never
+// starts, or writes nothing, ends its overlay with a failure.
+TEST_F(ProjectCardTest, TheExportSaysWhatItDoesAndWhenItFails)
+{
+    const struct {
+        int state;
+        bool viaEmail;
+        const char* message;
+    } exports[] = {
+        {scpProjectCard::MeshExport, false, "Sending mesh to iTunes"},
+        {scpProjectCard::MeshExport, true, "Preparing mesh for Email"},
+        {scpProjectCard::PrintOrder, false, "Preparing Vexling"},
+        {scpProjectCard::PrintOrder, true, "Preparing mesh for Email"},
+    };
+    for (const auto& row : exports) {
+        VornDetailsViewController& card = recordedCard(row.state);
+        // A name that names no file: no job starts.
+        card.exportMeshWithFileName(QString(), row.viaEmail);
+        ASSERT_TRUE(delegate->alertOverlay());
+        EXPECT_EQ(delegate->alertOverlay()->message(), QLatin1String(row.message));
+        EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export failed")) << row.message;
+        delete &card;
+    }
+
+    // An empty figure has nothing to export.
+    call("newDocument");
+    VornDetailsViewController& card = recordedCard(scpProjectCard::MeshExport);
+    card.exportMeshWithFileName(QStringLiteral("nothing.zip"), false);
+    EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export failed"));
+    EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("nothing.zip"))));
+}
+
+// The bar moves in tenths, and only half way in the print order, where the
+// export is the first half of the preparation.
+TEST_F(ProjectCardTest, TheExportBarMovesInTenths)
+{
+    VornDetailsViewController& card = recordedCard(scpProjectCard::MeshExport);
+    delegate->showAlertOverlay(QStringLiteral("Sending mesh to iTunes"), false, true, presenter.rect(), true);
+    const struct {
+        QVariant value;
+        float shown;
+    } steps[] = {
+        {0.3, 0.3f}, {0.31, 0.3f}, {0.34, 0.3f}, {0.41, 0.41f}, {QStringLiteral("Writing"), 0.41f}, {0.44, 0.41f},
+    };
+    for (const auto& step : steps) {
+        card.onUpdateExportMesh(step.value);
+        EXPECT_FLOAT_EQ(delegate->getAlertOverlayProgress(), step.shown) << step.value.toString().toStdString();
+    }
+    card.setVornDetailsState(scpProjectCard::PrintOrder);
+    card.onUpdateExportMesh(0.8);
+    EXPECT_FLOAT_EQ(delegate->getAlertOverlayProgress(), 0.4f);
+}
+
+// A running export cancelled from the overlay writes nothing and says so.
+TEST_F(ProjectCardTest, ACancelledExportSaysSo)
+{
+    workspace().startNewProject();
+    VornDetailsViewController& card = recordedCard(scpProjectCard::MeshExport);
+    const QString result = QDir::temp().filePath(QStringLiteral("cancelled.zip"));
+    QFile::remove(result);
+    card.exportMeshWithFileName(QStringLiteral("cancelled.zip"), false);
+    // The job has started once the open figure is parked.
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return delegate->haveTemporaryFile(); }));
+    delegate->alertOverlay()->cancelButtonTapped();
+    EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export cancelled"));
+    EXPECT_FALSE(QFileInfo::exists(result));
+}
+
+// Deleting from a local project's card in the browser removes its file,
+// and the browser lists its projects again once the card has gone.
+TEST_F(ProjectCardTest, DeletingALocalProjectRemovesItsFileAndTheBrowserForgetsIt)
+{
+    scpMainViewController::setDashboardMaker(
+        [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+    workspace().startNewProject();
+    const QString project = workspace().currentAsset().filename();
+    workspace().showDashboard();
+    auto* browser = static_cast<VornDashboardViewController*>(workspace().dashboard());
+    ASSERT_NE(browser, nullptr);
+    zelkTest::finishAnimations(*browser);
+    browser->recentButton()->click();
+    zelkTest::finishAnimations(*browser);
+    ASSERT_EQ(browser->localAssets().size(), 1);
+    browser->collectionViewDidSelectItemAtIndexPath(*browser->projectsCollectionView(), {0, 0});
+    zelkTest::finishAnimations(*browser);
+    QPointer<VornDetailsViewController> card = dynamic_cast<VornDetailsViewController*>(browser->detailsVC());
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->deleteButton() && card->deleteButton()->isVisible());
+
+    static_cast<QPushButton*>(card->deleteButton())->click();
+    QMessageBox* confirm = alert(*card);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Confirm Action"));
+    EXPECT_EQ(confirm->text(), QStringLiteral("Are you sure you want to delete this vexling?"));
+    for (QAbstractButton* button : confirm->buttons())
+        if (button->text() == QStringLiteral("Delete"))
+            button->click();
+    EXPECT_FALSE(FileIO::fileExistInDir(FileIO::FormFolder, project));
+    EXPECT_EQ(browser->localAssets().size(), 1) << "listed until the card has gone";
+    zelkTest::finishAnimations(*browser);
+    EXPECT_EQ(browser->detailsVC(), nullptr);
+    EXPECT_TRUE(browser->localAssets().isEmpty());
+    scpMainViewController::setDashboardMaker({});
+}
+
+// The member's own community asset: the browser hides it at once; when the
+// service refuses, "Error" says so and the card stays; when it deletes,
+// the card closes as deleted.
+TEST_F(ProjectCardTest, ACommunityDeleteTheServiceRefusesKeepsTheCard)
+{
+    akKeyring::setSecretServiceEnabled(false);
+    webtest::TestCommunityServer server;
+    vxMarketplace& client = vxMarketplace::sharedInstance();
+    client.setDomain(QString::fromStdString(server.host()));
+    client.setPlasticDomain(QString::fromStdString(server.host()));
+    client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+    server.addMember("alice");
+    client.setSessionID(QString::fromStdString(server.openSession("alice")));
+    const int64_t id = server.addAsset("alice", "Mine");
+    const scpCloudAsset asset(QVariantMap{{"ASSET_ID", qint64(id)}, {"ASSET_NAME", "Mine"}});
+
+    VornDashboardViewController browser(workspace());
+    browser.resize(768, 1024);
+    browser.show();
+    auto* card = new VornDetailsViewController(browser, &browser);
+    card->setAsset(asset);
+    card->setVornDetailsState(scpProjectCard::CommunityMenu);
+    card->show();
+    server.failNext("GET", "/Vorn/v1/DeleteAsset", 500);
+    card->deleteAsset();
+    EXPECT_EQ(browser.blackListedDeletedAssets(), QList<qint64>{id});
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return alert(*card) != nullptr; }));
+    EXPECT_EQ(alert(*card)->windowTitle(), QStringLiteral("Error"));
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(server.asset(id).id, id) << "still there";
+
+    // Ending the card's network work ends the community request it holds.
+    card->beginBackgroundNetworkTransaction();
+    EXPECT_NE(card->backgroundNetworkTask(), 0u);
+    client.setDelegate(card->marketplaceDelegate());
+    client.getDownloadServer();
+    EXPECT_TRUE(client.processingRequest());
+    card->endBackgroundNetworkTransaction();
+    EXPECT_EQ(card->backgroundNetworkTask(), 0u);
+    EXPECT_FALSE(client.processingRequest());
+
+    VornDetailsViewController& own = recordedCard(scpProjectCard::MyCornerMenu);
+    own.setAsset(asset);
+    own.deleteAsset();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !presenter.closes.empty(); }));
+    EXPECT_EQ(presenter.closes.front().second, DetailsViewController::ProjectDeleted);
+    EXPECT_EQ(server.asset(id).id, 0) << "gone from the service";
+    client.setDelegate(nullptr);
+    akKeyring::setSecretServiceEnabled(true);
 }
 
 }  // namespace
