@@ -181,16 +181,23 @@ std::string TestCommunityServer::file(int64_t fileItemId) const
     return found == mFiles.end() ? std::string() : found->second;
 }
 
+void TestCommunityServer::setAvatar(const std::string& memberName, const std::string& address)
+{
+    std::lock_guard lock(mMutex);
+    mMembers.at(memberName).avatar = address;
+}
+
 void TestCommunityServer::follow(const std::string& follower, const std::string& followed)
 {
     std::lock_guard lock(mMutex);
     mMembers.at(follower).following.insert(mMembers.at(followed).id);
 }
 
-void TestCommunityServer::addActivity(const std::string& type, const std::string& actorName, int64_t assetId)
+void TestCommunityServer::addActivity(const std::string& recipientName, const std::string& type,
+                                      const std::string& actorName, int64_t assetId)
 {
     std::lock_guard lock(mMutex);
-    mActivity.push_back({type, actorName, assetId});
+    mActivity.push_back({recipientName, type, actorName, assetId});
 }
 
 void TestCommunityServer::setFollowTotalsExtra(int extra)
@@ -232,10 +239,7 @@ bool TestCommunityServer::knownSession(const Request& request) const
 // readers take what their form names.
 std::string TestCommunityServer::assetJSON(const Asset& asset) const
 {
-    std::string artist;
-    for (const auto& [name, member] : mMembers)
-        if (member.id == asset.ownerId)
-            artist = name;
+    const std::string artist = memberName(asset.ownerId);
     std::vector<std::string> favouredBy;
     for (const std::string& name : asset.favouredBy)
         favouredBy.push_back(quote(name));
@@ -297,7 +301,7 @@ Reply TestCommunityServer::getUser(const Request& request)
     if (!who)
         return unauthorised();
     return json("{\"MEMBERNAME\":" + quote(who->name) + ",\"MEMBERID\":" + who->id +
-                ",\"PROFILE\":{\"AVATARPATH\":\"\"}}");
+                ",\"PROFILE\":{\"AVATARPATH\":" + quote(who->avatar) + "}}");
 }
 
 Reply TestCommunityServer::signOut(const Request& request)
@@ -324,12 +328,12 @@ Reply TestCommunityServer::putAsset(int64_t id, const Request& request)
     Asset& asset = mAssets.at(id);
     if (request.params.count("comment")) {
         asset.comments.push_back({who->id, param(request, "comment")});
-        mActivity.push_back({"COMMENT", who->name, id});
+        mActivity.push_back({memberName(asset.ownerId), "COMMENT", who->name, id});
     } else if (param(request, "flag") == "true") {
         asset.flagged = true;
     } else if (param(request, "favorite") == "true") {
         asset.favouredBy.insert(who->name);
-        mActivity.push_back({"LIKE", who->name, id});
+        mActivity.push_back({memberName(asset.ownerId), "LIKE", who->name, id});
     } else if (param(request, "favorite") == "false") {
         asset.favouredBy.erase(who->name);
     } else {
@@ -486,7 +490,8 @@ Reply TestCommunityServer::follows(const Request& request, bool followers)
     std::vector<std::string> members;
     for (const auto& [name, other] : mMembers)
         if (followers ? other.following.count(who->id) != 0 : who->following.count(other.id) != 0)
-            members.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) + ",\"AVATARPATH\":\"\"}");
+            members.push_back("{\"MEMBERID\":" + other.id + ",\"MEMBERNAME\":" + quote(name) +
+                              ",\"AVATARPATH\":" + quote(other.avatar) + "}");
     const size_t total = members.size() + static_cast<size_t>(mFollowTotalsExtra);
     return json(std::string("{\"") + (followers ? "FOLLOWER" : "FOLLOWING") + "\":" + list(members) +
                 ",\"TOTAL_RESULT_COUNT\":" + std::to_string(total) + "}");
@@ -494,26 +499,39 @@ Reply TestCommunityServer::follows(const Request& request, bool followers)
 
 std::string TestCommunityServer::activityJSON(const Activity& event) const
 {
-    std::string actorId = "0";
-    if (const auto actor = mMembers.find(event.actorName); actor != mMembers.end())
+    std::string actorId = "0", actorAvatar;
+    if (const auto actor = mMembers.find(event.actorName); actor != mMembers.end()) {
         actorId = actor->second.id;
+        actorAvatar = actor->second.avatar;
+    }
     std::string record = "{\"TYPE\":" + quote(event.type) + ",\"ACTORID\":" + actorId +
-                         ",\"ACTORNAME\":" + quote(event.actorName) + ",\"ACTORAVATARPATH\":\"\"";
+                         ",\"ACTORNAME\":" + quote(event.actorName) + ",\"ACTORAVATARPATH\":" + quote(actorAvatar);
     if (const auto asset = mAssets.find(event.assetId); asset != mAssets.end())
         record += ",\"ASSETID\":" + std::to_string(asset->first) + ",\"OWNERID\":" + asset->second.ownerId +
                   ",\"ASSETNAME\":" + quote(asset->second.name) + ",\"ASSETIMGPATH\":\"\"";
     return record + "}";
 }
 
-// The newest events first, keyed by their position from 1.
+std::string TestCommunityServer::memberName(const std::string& id) const
+{
+    for (const auto& [name, member] : mMembers)
+        if (member.id == id)
+            return name;
+    return {};
+}
+
+// The member's newest events first, keyed by their position from 1.
 Reply TestCommunityServer::activity(const Request& request)
 {
-    if (!member(request))
+    const Member* who = member(request);
+    if (!who)
         return unauthorised();
     const size_t limit = static_cast<size_t>(std::max<int64_t>(0, number(param(request, "limit", "0"))));
     std::string events;
     size_t count = 0;
     for (auto it = mActivity.rbegin(); it != mActivity.rend() && count < limit; ++it) {
+        if (it->recipientName != who->name)
+            continue;
         events += std::string(count ? ",\"" : "\"") + std::to_string(count + 1) + "\":" + activityJSON(*it);
         ++count;
     }
@@ -529,7 +547,7 @@ Reply TestCommunityServer::follow(const Request& request)
     const std::string id = param(request, "id");
     if (param(request, "start") == "true") {
         follower.following.insert(id);
-        mActivity.push_back({"FOLLOW", who->name});
+        mActivity.push_back({memberName(id), "FOLLOW", who->name});
     } else {
         follower.following.erase(id);
     }

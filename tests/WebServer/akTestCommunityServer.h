@@ -37,6 +37,8 @@ public:
     };
     struct Member {
         std::string id, name;
+        /// The address of the member's picture; empty for none.
+        std::string avatar;
         std::set<std::string> following;
     };
 
@@ -59,12 +61,16 @@ public:
     /// The bytes uploaded under a file item id (empty when none).
     std::string file(int64_t fileItemId) const;
 
+    /// The address of the member's picture, as the member's answers give it.
+    void setAvatar(const std::string& memberName, const std::string& address);
     /// `follower` now follows `followed` (both members' names).
     void follow(const std::string& follower, const std::string& followed);
-    /// An event of the activity stream ("FOLLOW", "COMMENT", "LIKE",
-    /// "FEATURE", "CONTEST_WON", ...) by the member `actorName` (may be
-    /// empty), about the asset when one is given.
-    void addActivity(const std::string& type, const std::string& actorName, int64_t assetId = 0);
+    /// An event ("FOLLOW", "COMMENT", "LIKE", "FEATURE", "CONTEST_WON", ...)
+    /// in the activity stream of the member `recipientName`, by the member
+    /// `actorName` (may be empty), about the asset when one is given.
+    /// Follows, comments and likes add their own events.
+    void addActivity(const std::string& recipientName, const std::string& type, const std::string& actorName,
+                     int64_t assetId = 0);
     /// The follow lists' totals count `extra` members more than the lists
     /// hold, as a service that caps its lists does.
     void setFollowTotalsExtra(int extra);
@@ -78,7 +84,7 @@ public:
 
 private:
     struct Activity {
-        std::string type, actorName;
+        std::string recipientName, type, actorName;
         int64_t assetId = 0;
     };
     using Handler = std::function<Reply(const Request&)>;
@@ -90,6 +96,8 @@ private:
     bool knownSession(const Request& request) const;
     std::string assetJSON(const Asset& asset) const;
     std::string activityJSON(const Activity& event) const;
+    /// Empty for an unknown id.
+    std::string memberName(const std::string& id) const;
     Reply page(const Request& request, const std::vector<const Asset*>& assets) const;
 
     Reply signInPage(const Request& request);

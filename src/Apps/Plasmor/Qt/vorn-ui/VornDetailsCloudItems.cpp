@@ -29,7 +29,8 @@ const QString downloadName = QStringLiteral("download.kpf");
 std::optional<qint64> fileIdOfAsset(const QVariantMap& asset)
 {
     using namespace scpAnswerValues;
-    const QVariantList formats = list(map(asset.value(QStringLiteral("FILEFORMATS"))).value(QStringLiteral("FILEFORMAT")));
+    const QVariantList formats =
+        list(map(asset.value(QStringLiteral("FILEFORMATS"))).value(QStringLiteral("FILEFORMAT")));
     if (formats.isEmpty())
         return std::nullopt;
     return integer(map(formats.first()).value(QStringLiteral("FILEID")));
@@ -44,7 +45,6 @@ QRect workspaceFrame(const scpAppDelegate& app)
 {
     return app.mainVC() ? app.mainVC()->geometry() : QRect(0, 0, 768, 1024);
 }
-
 
 void closeAfterFailedLoad(VornDetailsViewController& card, const std::function<void()>& completion)
 {
@@ -65,20 +65,21 @@ void closeAfterFailedLoad(VornDetailsViewController& card, const std::function<v
 void requestCloudAsset(VornDetailsViewController& card, std::function<void()> shown, std::function<void()> completion)
 {
     QPointer<VornDetailsViewController> self(&card);
-    const auto request = scpMarketplaceGetAsset::getAssetById(
-        card.cloudAsset().assetId().value_or(0),
-        [self, shown = std::move(shown), completion](const QVariant& answer, const scpMarketplaceRequest::Error& error) {
-            if (!self)
-                return;
-            if (error) {
-                closeAfterFailedLoad(*self, completion);
-                return;
-            }
-            const QVariantMap asset = scpAnswerValues::map(answer);
-            self->cloudAsset().extendAssetWithRichAssetInfo(asset);
-            self->cloudAsset().setFileId(fileIdOfAsset(asset));
-            shown();
-        });
+    const auto request =
+        scpMarketplaceGetAsset::getAssetById(card.cloudAsset().assetId().value_or(0),
+                                             [self, shown = std::move(shown), completion](
+                                                 const QVariant& answer, const scpMarketplaceRequest::Error& error) {
+                                                 if (!self)
+                                                     return;
+                                                 if (error) {
+                                                     closeAfterFailedLoad(*self, completion);
+                                                     return;
+                                                 }
+                                                 const QVariantMap asset = scpAnswerValues::map(answer);
+                                                 self->cloudAsset().extendAssetWithRichAssetInfo(asset);
+                                                 self->cloudAsset().setFileId(fileIdOfAsset(asset));
+                                                 shown();
+                                             });
     request->startAsGuest(!signedIn());
 }
 
@@ -160,9 +161,8 @@ void openDownloadedProject(VornDetailsViewController& card, const QByteArray& da
     FileIO::deleteFileinDir(FileIO::FormFolder, downloadName);
     const QString newName = scpAppDelegate::generateNewFileName();
     const QString downloaded = FileIO::getPathInDir(FileIO::FormFolder, downloadName);
-    const bool valid =
-        FileIO::saveDataToDir(FileIO::FormFolder, downloadName, data) &&
-        akDynamicDispatch::tryCallFunction(QStringLiteral("isValidPacketFile"), {downloaded}).toBool();
+    const bool valid = FileIO::saveDataToDir(FileIO::FormFolder, downloadName, data) &&
+                       akDynamicDispatch::tryCallFunction(QStringLiteral("isValidPacketFile"), {downloaded}).toBool();
     if (!valid) {
         FileIO::deleteFileinDir(FileIO::FormFolder, downloadName);
         showBlockAlertView(&card, QStringLiteral("Communication Error"),

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -51,6 +52,20 @@ int profileTotalCount(const QVariantMap& answer)
     return answer.value(QStringLiteral("TOTAL_RESULT_COUNT")).toInt();
 }
 
+// A notch pointing from the chosen caption to the list.
+QPixmap selectionArrowPicture(const QSize& size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(33, 63, 115));
+    painter.drawPolygon(
+        QPolygonF({QPointF(0, 0), QPointF(size.width(), size.height() / 2.0), QPointF(0, size.height())}));
+    return picture;
+}
+
 }  // namespace
 
 VornProfileViewController::VornProfileViewController(QWidget* parent)
@@ -69,7 +84,15 @@ VornProfileViewController::VornProfileViewController(QWidget* parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setStyleSheet(QStringLiteral("QTableView { background: transparent; border: none; }"));
+    // The rows lie on the sheet itself; a style sheet here would override the
+    // rows' text colours.
+    table->setFrameShape(QFrame::NoFrame);
+    QPalette clear = table->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    table->setPalette(clear);
+    signOutButton()->setStyleSheet(
+        QStringLiteral("QToolButton { background: rgb(33, 63, 115); border: none; border-radius: 6px; }"));
+    selectionArrow()->setPixmap(selectionArrowPicture(selectionArrow()->size()));
     connect(table, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (auto* cell = static_cast<VornProfileViewCell*>(dataTableView()->indexWidget(index)))
             cell->performCellSpecificAction(*this);
@@ -113,6 +136,7 @@ void VornProfileViewController::resizeEvent(QResizeEvent* event)
     leftSideProfileView()->setGeometry(0, 0, 373, 514);
     rightSideProfileView()->setGeometry(373, 0, 385, 514);
     setFooterShown(mFooterShown);
+    selectionArrow()->move(373 - selectionArrow()->width(), selectionArrow()->y());
     signOutButton()->move(signOutButton()->x(), 514 - signOutButton()->height() - 16);
 }
 

@@ -110,6 +110,8 @@ TEST_F(akTestCommunityServerTest, AMemberCommentsLikesAndFollows)
                   .size(),
               1);
     answer("follow", [&] { client.followMember(std::stoll(bobId), true); });
+    // Bob hears of all three.
+    client.setSessionID(QString::fromStdString(server.openSession("bob")));
     const QVariantMap events =
         at(answer("activity", [&] { client.getMemberActivityStreamWithLimit(10); }), "ACTIVITY").toMap();
     ASSERT_EQ(events.size(), 3);

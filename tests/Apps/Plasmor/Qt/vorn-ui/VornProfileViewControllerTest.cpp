@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 
 #include "Apps/Plasmor/Qt/community/scpCommunitySession.h"
+#include "Apps/Plasmor/Qt/community/scpMarketplaceMemberRequests.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornProfileViewCell.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
@@ -8,6 +9,7 @@
 #include "WebServer/akTestCommunityServer.h"
 #include "WebServer/akTestWaitFor.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,23 +50,32 @@ public:
 };
 
 // The profile over a stand-in browser, against the community's state model;
-// "alice" is signed in.
+// alice is signed in.
 class ProfileTest : public testing::Test {
 protected:
+    static void SetUpTestSuite() { server = std::make_unique<webtest::TestCommunityServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
     void SetUp() override
     {
         SCP_REQUIRE_DISPLAY();
         akKeyring::setSecretServiceEnabled(false);
         vxMarketplace& client = vxMarketplace::sharedInstance();
-        const QString host = QString::fromStdString(server.host());
+        const QString host = QString::fromStdString(server->host());
         client.setDomain(host);
         client.setPlasticDomain(host);
         client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
         client.setDelegate(nullptr);
-        aliceId = server.addMember("alice");
-        bobId = server.addMember("bob");
-        carolId = server.addMember("carol");
-        signIn("alice", aliceId);
+        server->web().clearRequests();
+        server->setFollowTotalsExtra(0);
+        // Members of their own, as the service's state outlives the test.
+        const std::string suffix = std::to_string(++run);
+        alice = "alice" + suffix;
+        bob = "bob" + suffix;
+        carol = "carol" + suffix;
+        aliceId = server->addMember(alice);
+        bobId = server->addMember(bob);
+        carolId = server->addMember(carol);
+        signIn(alice, aliceId);
 
         host_.resize(1000, 800);
         profile = new VornProfileViewController(&host_);
@@ -91,7 +102,7 @@ protected:
     void signIn(const std::string& name, const std::string& id)
     {
         vxMarketplace& client = vxMarketplace::sharedInstance();
-        const QString session = QString::fromStdString(server.openSession(name));
+        const QString session = QString::fromStdString(server->openSession(name));
         ASSERT_TRUE(scpCommunitySession::keep(session));
         client.setSessionID(session);
         client.setUser(QString::fromStdString(name));
@@ -100,7 +111,7 @@ protected:
     std::vector<std::string> paths()
     {
         std::vector<std::string> out;
-        for (const webtest::Request& request : server.web().requests())
+        for (const webtest::Request& request : server->web().requests())
             out.push_back(request.path);
         return out;
     }
@@ -119,8 +130,10 @@ protected:
     }
     QPoint centreOf(const QWidget* widget) const { return widget->mapTo(&host_, widget->rect().center()); }
 
-    webtest::TestCommunityServer server;
+    static inline std::unique_ptr<webtest::TestCommunityServer> server;
+    static inline int run = 0;
     akTestUserFolders home;
+    std::string alice, bob, carol;
     std::string aliceId, bobId, carolId;
     ProfileHost host_;
     VornProfileViewController* profile = nullptr;
@@ -131,13 +144,13 @@ protected:
 // where it happened with the error alert, and the completion never runs.
 TEST_F(ProfileTest, TheRefreshReadsInTurnAndStopsAtAFailure)
 {
-    server.follow("alice", "bob");
-    server.follow("carol", "alice");
-    server.addActivity("FOLLOW", "carol");
+    server->follow(alice, bob);
+    server->follow(carol, alice);
+    server->addActivity(alice, "FOLLOW", carol);
     EXPECT_TRUE(refreshFully());
     EXPECT_EQ(paths(), (std::vector<std::string>{"/API/v1/Member", "/API/v1/Member/UserActivityStreamByType",
                                                  "/API/v1/Member/Followers", "/API/v1/Member/Following"}));
-    EXPECT_EQ(profile->userNameText(), QStringLiteral("alice"));
+    EXPECT_EQ(profile->userNameText(), QString::fromStdString(alice));
     EXPECT_EQ(profile->followingCount()->text(), QStringLiteral("1"));
     EXPECT_EQ(profile->followersCount()->text(), QStringLiteral("1"));
     EXPECT_EQ(profile->notificationData().size(), 1);
@@ -152,8 +165,8 @@ TEST_F(ProfileTest, TheRefreshReadsInTurnAndStopsAtAFailure)
                  {"/API/v1/Member/Following", 4}};
     for (const auto& step : cases) {
         SCOPED_TRACE(step.failing);
-        server.web().clearRequests();
-        server.failNext("GET", step.failing, 500);
+        server->web().clearRequests();
+        server->failNext("GET", step.failing, 500);
         // The following list ends the chain whatever its answer.
         EXPECT_EQ(refreshFully(), step.requests == 4);
         ASSERT_NE(alert(), nullptr);
@@ -169,7 +182,7 @@ TEST_F(ProfileTest, TheRefreshReadsInTurnAndStopsAtAFailure)
 // header follows, and the user hears of it.
 TEST_F(ProfileTest, AnExpiredSessionDuringARefreshSignsOutLocally)
 {
-    server.failNext("GET", "/API/v1/Member/Followers", 401);
+    server->failNext("GET", "/API/v1/Member/Followers", 401);
     EXPECT_FALSE(refreshFully());
     EXPECT_NE(alert(), nullptr);
     EXPECT_TRUE(scpCommunitySession::stored().isEmpty());
@@ -177,11 +190,24 @@ TEST_F(ProfileTest, AnExpiredSessionDuringARefreshSignsOutLocally)
     EXPECT_TRUE(host_.asked.contains(QStringLiteral("header")));
 }
 
+// The alert lets go of the community client only when no request needs it.
+TEST_F(ProfileTest, TheErrorAlertLeavesARequestInFlightItsAnswer)
+{
+    bool answered = false;
+    scpMarketplaceGetFollowers::getFollowers([&](const QVariant&, const scpMarketplaceRequest::Error&) {
+        answered = true;
+    })->start();
+    ASSERT_TRUE(vxMarketplace::sharedInstance().processingRequest());
+    profile->handleMarketplaceError();
+    EXPECT_NE(alert(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return answered; }));
+}
+
 // A follow or unfollow from a cell decides until the next full refresh; ids
 // compare as integers whether given as text or number.
 TEST_F(ProfileTest, FollowOverridesLastUntilAFullRefreshAndIdsCompareAsIntegers)
 {
-    server.follow("alice", "bob");
+    server->follow(alice, bob);
     ASSERT_TRUE(refreshFully());
     const qlonglong bob = std::stoll(bobId);
     for (const QVariant& id : {QVariant(bob), QVariant(QString::number(bob)), QVariant(double(bob))})
@@ -205,9 +231,10 @@ TEST_F(ProfileTest, FollowOverridesLastUntilAFullRefreshAndIdsCompareAsIntegers)
 TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
 {
     for (int i = 0; i < 25; ++i)
-        server.addActivity("FOLLOW", "bob");
+        server->addActivity(alice, "FOLLOW", bob);
     profile->show();
     EXPECT_EQ(profile->activeProfileSection(), VornProfileViewController::ActivitySection);
+    EXPECT_EQ(profile->size(), QSize(758, 514));
     ASSERT_TRUE(waitFor([&] { return profile->footerSpinning(); }));
     EXPECT_EQ(profile->numberOfRows(), 5);
     EXPECT_TRUE(profile->footerView()->isVisible());
@@ -217,10 +244,14 @@ TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
     EXPECT_FALSE(profile->loadingFullNotificationList());
     EXPECT_EQ(profile->dataTableView()->model()->rowCount(), 20);
 
-    server.web().clearRequests();
-    profile->refreshDataTable();
+    // A pull from the top of the list fetches the longer list again.
+    server->web().clearRequests();
+    QWidget* list = profile->dataTableView()->viewport();
+    QTest::mousePress(list, Qt::LeftButton, {}, QPoint(100, 20));
+    QTest::mouseMove(list, QPoint(100, 120));
+    QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(100, 120));
     ASSERT_TRUE(waitFor([&] { return !paths().empty() && !profile->loadingFullNotificationList(); }));
-    const std::vector<webtest::Request> requests = server.web().requests();
+    const std::vector<webtest::Request> requests = server->web().requests();
     EXPECT_NE(requests.at(0).query.find("limit=20"), std::string::npos) << requests.at(0).query;
 }
 
@@ -228,10 +259,10 @@ TEST_F(ProfileTest, TheActivityShowsFiveThenTwentyWithTheSpinnerBetween)
 // received: a total above the list adds no rows.
 TEST_F(ProfileTest, ListsShowTheMembersReceivedWhateverTheTotal)
 {
-    server.follow("alice", "bob");
-    server.follow("alice", "carol");
-    server.follow("bob", "alice");
-    server.setFollowTotalsExtra(40);
+    server->follow(alice, bob);
+    server->follow(alice, carol);
+    server->follow(bob, alice);
+    server->setFollowTotalsExtra(40);
     ASSERT_TRUE(refreshFully());
     profile->showFollowingInfo();
     EXPECT_EQ(profile->numberOfRows(), 2);
@@ -243,7 +274,7 @@ TEST_F(ProfileTest, ListsShowTheMembersReceivedWhateverTheTotal)
     auto* cell = static_cast<VornProfileViewCell*>(
         profile->dataTableView()->indexWidget(profile->dataTableView()->model()->index(0, 0)));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->cellContentTextLabel()->text(), QStringLiteral("bob"));
+    EXPECT_EQ(cell->cellContentTextLabel()->text(), QString::fromStdString(bob));
     EXPECT_FALSE(cell->cellBackgroundImage()->pixmap().isNull()) << "even rows lie on the strip";
 }
 
@@ -303,7 +334,7 @@ TEST_F(ProfileTest, SigningInWithoutAPushTokenStillCompletes)
     bool done = false;
     profile->communitySignInWithCompletionBlock([&] { done = true; }, {});
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(profile->userNameText(), QStringLiteral("alice"));
+    EXPECT_EQ(profile->userNameText(), QString::fromStdString(alice));
     EXPECT_EQ(client.userID().toStdString(), aliceId);
     EXPECT_EQ(host_.asked, QStringList{"header"});
     for (const std::string& path : paths())
@@ -319,7 +350,7 @@ TEST_F(ProfileTest, SigningOutClosesTheProfileAndForgetsTheSession)
     profile->signOutButton()->click();
     ASSERT_TRUE(waitFor([&] { return host_.asked.contains(QStringLiteral("community")); }));
     EXPECT_EQ(host_.asked, (QStringList{"dismiss", "dismissed", "header", "community"}));
-    EXPECT_FALSE(server.hasSession(session));
+    EXPECT_FALSE(server->hasSession(session));
     EXPECT_TRUE(scpCommunitySession::stored().isEmpty());
 }
 
@@ -381,7 +412,7 @@ TEST_F(ProfileTest, CellsShowAndOpenEachRecordType)
 // followed at once, and the list shows the unfollow button.
 TEST_F(ProfileTest, TheCellsButtonFollowsTheMember)
 {
-    server.follow("bob", "alice");
+    server->follow(bob, alice);
     ASSERT_TRUE(refreshFully());
     profile->showFollowerInfo();
     QTableView* table = profile->dataTableView();
@@ -391,13 +422,13 @@ TEST_F(ProfileTest, TheCellsButtonFollowsTheMember)
     cellAt()->actionButton()->click();
     ASSERT_TRUE(waitFor([&] { return cellAt()->actionPictureName() == QLatin1String("Card_Unfollow"); }));
     EXPECT_TRUE(profile->recentlyFollow().contains(QString::fromStdString(bobId)));
-    server.web().clearRequests();
+    server->web().clearRequests();
     ASSERT_TRUE(refreshFully());
     EXPECT_TRUE(profile->isFollowingUser(QString::fromStdString(bobId))) << "the service holds the follow";
 }
 
-// At launch a kept session's member is read into the workspace's profile,
-// which the workspace makes once and keeps.
+// At launch a kept session's member, with the picture, is read into the
+// workspace's profile, which the workspace makes once and keeps.
 class ProfileLaunchTest : public shelltest::ShellTest {
 protected:
     void SetUp() override
@@ -405,6 +436,17 @@ protected:
         SCP_REQUIRE_DISPLAY();
         akKeyring::setSecretServiceEnabled(false);
         server.addMember("dora");
+        // The picture comes from a host of its own, as on the service.
+        webtest::Reply picture;
+        picture.headers = {{"Content-Type", "image/png"}};
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        image.save(&buffer, "PNG");
+        picture.body = png.toStdString();
+        pictures.script("GET", "/dora.png", picture);
+        server.setAvatar("dora", "http://" + pictures.host() + "/dora.png");
         ASSERT_TRUE(scpCommunitySession::keep(QString::fromStdString(server.openSession("dora"))));
         scpMainViewController::setProfileMaker([](scpMainViewController&) { return new VornProfileViewController; });
         scpAppDelegate::setKeptSessionRefresher(&VornProfileViewController::refreshKeptMember);
@@ -427,6 +469,7 @@ protected:
         scpMainViewController::setProfileMaker({});
     }
     webtest::TestCommunityServer server;
+    webtest::TestWebServer pictures{false};
 };
 
 TEST_F(ProfileLaunchTest, AKeptSessionsMemberIsReadAtLaunch)
@@ -436,6 +479,8 @@ TEST_F(ProfileLaunchTest, AKeptSessionsMemberIsReadAtLaunch)
     EXPECT_EQ(delegate->mainVC()->profileViewController(), profile);
     EXPECT_FALSE(profile->isVisible());
     ASSERT_TRUE(waitFor([&] { return profile->userNameText() == QLatin1String("dora"); }));
+    ASSERT_TRUE(waitFor([&] { return !profile->userImage().isNull(); }));
+    EXPECT_EQ(profile->userImage().toImage().pixelColor(4, 4), QColor(Qt::red));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ CommunityDetailsMenuViewController::CommunityDetailsMenuViewController(VornDetai
     : VornDetailsPanel(card), mFullImage(new QLabel(this)), mTitle(makeLabel(this, {104, 16, 200, 48}, 18, true)),
       mArtistAvatar(new QLabel(this)), mArtistName(makeLabel(this, {140, 70, 164, 32}, 13)),
       mDate(makeLabel(this, {104, 108, 200, 20}, 12)),
-      mDescription(makeLabel(this, {margin, 150, panelWidth - 2 * margin, 110}, 13)), mTagsView(new QWidget(this)),
+      mDescription(makeLabel(this, {margin, 170, panelWidth - 2 * margin, 90}, 13)), mTagsView(new QWidget(this)),
       mFollowButton(new QPushButton(this)), mTableView(new QWidget(this)), mCounts(new QLabel(mTableView))
 {
     mFullImage->setGeometry(margin, 16, 72, 96);
@@ -44,7 +44,7 @@ CommunityDetailsMenuViewController::CommunityDetailsMenuViewController(VornDetai
     mTagsView->setGeometry(margin, 266, panelWidth - 2 * margin, 80);
 
     mFollowButton->setObjectName(QStringLiteral("communityFollowButton"));
-    mFollowButton->setGeometry(margin, 120, 96, 30);
+    mFollowButton->setGeometry(margin, 128, 96, 30);
     mFollowButton->setFlat(true);
     mFollowButton->setIconSize(QSize(96, 30));
     mFollowButton->setProperty("tag", 0);
@@ -96,7 +96,8 @@ QList<QPushButton*> CommunityDetailsMenuViewController::tagButtons() const
 
 void CommunityDetailsMenuViewController::setFollowing(bool following)
 {
-    const QImage picture = vornCommunityPicture(following ? QStringLiteral("Card_Unfollow") : QStringLiteral("Card_Follow"));
+    const QImage picture =
+        vornCommunityPicture(following ? QStringLiteral("Card_Unfollow") : QStringLiteral("Card_Follow"));
     mFollowButton->setIcon(QPixmap::fromImage(picture));
     mFollowButton->setProperty("tag", following ? 1 : 0);
     mFollowButton->show();

@@ -28,6 +28,9 @@ VornProfileViewCell::VornProfileViewCell(QWidget* parent)
       mPictureView(new QLabel(mCellForegroundView)), mMarkView(new QLabel(mCellForegroundView)),
       mCellContentTextLabel(new QLabel(mCellForegroundView)), mActionButton(new QPushButton(mCellForegroundView))
 {
+    // In a list the text would take the list's text colour, not the one
+    // the font manager gives the label.
+    mCellContentTextLabel->setForegroundRole(QPalette::WindowText);
     const int height = VornProfileViewController::rowHeight;
     resize(385, height);
     mCellBackgroundImage->setGeometry(0, 0, 385, height);
