@@ -103,8 +103,8 @@ VornProfileViewController::VornProfileViewController(QWidget* parent)
     const int side = mFullNotificationListIV->side();
     mFooterView->setGeometry(0, 0, side, profileFooterHeight);
     mFullNotificationListIV->setGeometry(0, (profileFooterHeight - side) / 2, side, side);
-    mFooterView->move(200 - side / 2, 30 - profileFooterHeight / 2);
-    // Shown, it stands under the list, which makes room for it.
+    // Centred at x 200 under the list, which makes room for it while shown.
+    mFooterView->move(200 - side / 2, 512 - profileFooterHeight);
     mFooterView->hide();
 }
 
@@ -213,7 +213,6 @@ void VornProfileViewController::setFooterShown(bool shown)
 {
     mFooterShown = shown;
     dataTableView()->setGeometry(0, 0, 385, 512 - (shown ? profileFooterHeight : 0));
-    mFooterView->move(mFooterView->x(), 512 - profileFooterHeight);
     mFooterView->setVisible(shown);
 }
 
@@ -226,51 +225,43 @@ void VornProfileViewController::refreshUserData(bool full, Block completion)
 {
     profileClient().cancelRequest();
     QPointer<VornProfileViewController> self(this);
-    auto stop = [self] {
-        self->reportFailure();
-        self->dismissOverlaySoon();
-    };
-    fetchUserInfoWithCompletion([self, full, completion, stop](bool success) {
-        if (!self)
-            return;
-        if (!success) {
-            stop();
-            return;
-        }
-        if (!full) {
-            self->dismissOverlaySoon();
-            if (completion)
-                completion();
-            return;
-        }
-        self->fetchNotificationsWithCompletion([self, completion, stop](bool success) {
+    // Each read goes on to `next` once it succeeded; a failure ends the chain.
+    auto onSuccess = [self](std::function<void()> next) -> Outcome {
+        return [self, next = std::move(next)](bool success) {
             if (!self)
                 return;
             if (!success) {
-                stop();
+                self->reportFailure();
+                self->dismissOverlaySoon();
                 return;
             }
-            self->fetchFollowersWithCompletion([self, completion, stop](bool success) {
-                if (!self)
-                    return;
-                if (!success) {
-                    stop();
-                    return;
-                }
-                self->fetchFollowingWithCompletion([self, completion](bool success) {
-                    if (!self)
-                        return;
-                    if (!success)
-                        self->reportFailure();
-                    self->dismissOverlaySoon();
-                    self->mRecentlyFollow.clear();
-                    self->mRecentlyUnfollow.clear();
-                    if (completion)
-                        completion();
-                });
-            });
-        });
-    });
+            next();
+        };
+    };
+    // The last read ends the chain whatever its outcome.
+    auto finish = [self, full, completion](bool success) {
+        if (!self)
+            return;
+        if (!success)
+            self->reportFailure();
+        self->dismissOverlaySoon();
+        if (full) {
+            self->mRecentlyFollow.clear();
+            self->mRecentlyUnfollow.clear();
+        }
+        if (completion)
+            completion();
+    };
+    if (!full) {
+        fetchUserInfoWithCompletion(onSuccess([finish] { finish(true); }));
+        return;
+    }
+    fetchUserInfoWithCompletion(onSuccess([self, onSuccess, finish] {
+        self->fetchNotificationsWithCompletion(onSuccess([self, onSuccess, finish] {
+            self->fetchFollowersWithCompletion(
+                onSuccess([self, finish] { self->fetchFollowingWithCompletion(finish); }));
+        }));
+    }));
 }
 
 bool VornProfileViewController::readSucceeded(const scpMarketplaceRequest::Error& error)
@@ -324,52 +315,47 @@ void VornProfileViewController::parseUserInfo(const QVariant& answer, const scpM
                                        });
 }
 
-void VornProfileViewController::fetchFollowersWithCompletion(Outcome completion)
+scpMarketplaceReplyRequest::Completion VornProfileViewController::readThen(std::function<void(const QVariant&)> keep,
+                                                                           Outcome completion)
 {
     QPointer<VornProfileViewController> self(this);
-    scpMarketplaceGetFollowers::getFollowers([self, completion](const QVariant& answer,
-                                                                const scpMarketplaceRequest::Error& error) {
+    return [self, keep = std::move(keep),
+            completion = std::move(completion)](const QVariant& answer, const scpMarketplaceRequest::Error& error) {
         if (!self)
             return;
         if (!error)
-            self->mFollowerData = answer.toMap();
-        self->updateCounts();
+            keep(answer);
         const bool success = self->readSucceeded(error);
         if (completion)
             completion(success);
-    })->start();
+    };
+}
+
+void VornProfileViewController::fetchFollowersWithCompletion(Outcome completion)
+{
+    auto keep = [this](const QVariant& answer) {
+        mFollowerData = answer.toMap();
+        updateCounts();
+    };
+    scpMarketplaceGetFollowers::getFollowers(readThen(keep, std::move(completion)))->start();
 }
 
 void VornProfileViewController::fetchFollowingWithCompletion(Outcome completion)
 {
-    QPointer<VornProfileViewController> self(this);
-    scpMarketplaceGetFollowing::getFollowing([self, completion](const QVariant& answer,
-                                                                const scpMarketplaceRequest::Error& error) {
-        if (!self)
-            return;
-        if (!error)
-            self->mFollowingData = answer.toMap();
-        self->updateCounts();
-        const bool success = self->readSucceeded(error);
-        if (completion)
-            completion(success);
-    })->start();
+    auto keep = [this](const QVariant& answer) {
+        mFollowingData = answer.toMap();
+        updateCounts();
+    };
+    scpMarketplaceGetFollowing::getFollowing(readThen(keep, std::move(completion)))->start();
 }
 
 void VornProfileViewController::fetchNotificationsWithCompletion(Outcome completion)
 {
-    QPointer<VornProfileViewController> self(this);
-    scpMarketplaceGetActivityStream::getActivityWithCompletion([self,
-                                                                completion](const QVariant& answer,
-                                                                            const scpMarketplaceRequest::Error& error) {
-        if (!self)
-            return;
-        if (!error)
-            self->mNotificationData = answer.toMap().value(QStringLiteral("ACTIVITY")).toMap();
-        const bool success = self->readSucceeded(error);
-        if (completion)
-            completion(success);
-    })->startWithLimit(mLoadingFullNotificationList ? fullActivityLimit : shortActivityLimit);
+    auto keep = [this](const QVariant& answer) {
+        mNotificationData = answer.toMap().value(QStringLiteral("ACTIVITY")).toMap();
+    };
+    scpMarketplaceGetActivityStream::getActivityWithCompletion(readThen(keep, std::move(completion)))
+        ->startWithLimit(mLoadingFullNotificationList ? fullActivityLimit : shortActivityLimit);
 }
 
 bool VornProfileViewController::isFollowingUser(const QVariant& memberId) const
@@ -544,37 +530,33 @@ void VornProfileViewController::refreshDataTable()
     }
 }
 
+void VornProfileViewController::dismissThenAsk(std::function<void(VornProfileDelegate& browser)> ask)
+{
+    QPointer<QWidget> presenter = delegate();
+    dismissThen([presenter, ask = std::move(ask)] {
+        postProfileDismissed();
+        if (auto* browser = dynamic_cast<VornProfileDelegate*>(presenter.data()))
+            ask(*browser);
+    });
+}
+
 void VornProfileViewController::goToUserProjects(const QVariantMap& record)
 {
     const bool member = mActiveProfileSection != ActivitySection;
     const QString name = record.value(QLatin1String(member ? "MEMBERNAME" : "ACTORNAME")).toString();
     const QVariant id = record.value(QLatin1String(member ? "MEMBERID" : "ACTORID"));
-    QPointer<QWidget> presenter = delegate();
-    dismissThen([presenter, name, id] {
-        postProfileDismissed();
-        if (auto* browser = dynamic_cast<VornProfileDelegate*>(presenter.data()))
-            browser->showAssetsByMember(name, id);
-    });
+    dismissThenAsk([name, id](VornProfileDelegate& browser) { browser.showAssetsByMember(name, id); });
 }
 
 void VornProfileViewController::goToAssetCard(const QVariant& assetId, const QString& artistId)
 {
-    QPointer<QWidget> presenter = delegate();
-    dismissThen([presenter, assetId, artistId] {
-        postProfileDismissed();
-        if (auto* browser = dynamic_cast<VornProfileDelegate*>(presenter.data()))
-            browser->openAssetCard(assetId, artistId, {});
-    });
+    dismissThenAsk([assetId, artistId](VornProfileDelegate& browser) { browser.openAssetCard(assetId, artistId, {}); });
 }
 
 void VornProfileViewController::goToAssetComments(const QVariant& assetId, const QString& artistId)
 {
-    QPointer<QWidget> presenter = delegate();
-    dismissThen([presenter, assetId, artistId] {
-        postProfileDismissed();
-        if (auto* browser = dynamic_cast<VornProfileDelegate*>(presenter.data()))
-            browser->openAssetComments(assetId, artistId, {});
-    });
+    dismissThenAsk(
+        [assetId, artistId](VornProfileDelegate& browser) { browser.openAssetComments(assetId, artistId, {}); });
 }
 
 // Without a push service there is no token, and the registration completes
@@ -601,40 +583,41 @@ void VornProfileViewController::communitySignInWithCompletionBlock(Block complet
             completion();
         return;
     }
-    QPointer<VornProfileViewController> self(this);
-    scpMarketplaceSignIn::marketplaceSignIn(delegate())
-        ->startWithCompletionBlock([self, completion, failure](bool success) {
-            if (!self)
-                return;
-            if (!success) {
-                if (failure)
-                    failure();
-                return;
-            }
-            self->refreshUserData(false, [self, completion] {
-                if (VornProfileDelegate* browser = self->profileDelegate())
-                    browser->updateProfileHeaderButtons();
-                self->registerForPushThen(completion);
-            });
-        });
+    startSignInOrOut(scpMarketplaceSignIn::marketplaceSignIn(delegate()), std::move(failure),
+                     [completion](VornProfileViewController& self) {
+                         QPointer<VornProfileViewController> profile(&self);
+                         self.refreshUserData(false, [profile, completion] {
+                             if (VornProfileDelegate* browser = profile->profileDelegate())
+                                 browser->updateProfileHeaderButtons();
+                             profile->registerForPushThen(completion);
+                         });
+                     });
 }
 
 void VornProfileViewController::communitySignOutWithCompletionBlock(Block completion, Block failure)
 {
+    startSignInOrOut(scpMarketplaceSignIn::marketplaceSignOut(delegate()), std::move(failure),
+                     [completion](VornProfileViewController& self) {
+                         if (VornProfileDelegate* browser = self.profileDelegate())
+                             browser->updateProfileHeaderButtons();
+                         scpCommunitySession::forget(profileClient());
+                         self.registerForPushThen(completion);
+                     });
+}
+
+void VornProfileViewController::startSignInOrOut(const std::shared_ptr<scpMarketplaceSignIn>& signInOrOut,
+                                                 Block failure,
+                                                 std::function<void(VornProfileViewController& self)> succeeded)
+{
     QPointer<VornProfileViewController> self(this);
-    scpMarketplaceSignIn::marketplaceSignOut(delegate())
-        ->startWithCompletionBlock([self, completion, failure](bool success) {
+    signInOrOut->startWithCompletionBlock(
+        [self, failure = std::move(failure), succeeded = std::move(succeeded)](bool success) {
             if (!self)
                 return;
-            if (!success) {
-                if (failure)
-                    failure();
-                return;
-            }
-            if (VornProfileDelegate* browser = self->profileDelegate())
-                browser->updateProfileHeaderButtons();
-            scpCommunitySession::forget(profileClient());
-            self->registerForPushThen(completion);
+            if (success)
+                succeeded(*self);
+            else if (failure)
+                failure();
         });
 }
 

@@ -10,11 +10,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QStandardItemModel;
 class uiActivityIndicator;
 class VornPullToRefresh;
+class scpMarketplaceSignIn;
 
 /// What the profile asks of the screen that presented it (the project
 /// browser), found by a dynamic_cast of the profile's `delegate()`. A
@@ -139,6 +141,13 @@ private:
     VornProfileDelegate* profileDelegate() const;
     /// The delegate takes the profile away; without one it hides itself.
     void dismissThen(std::function<void()> then);
+    /// Then "ProfileViewDismissed", then `ask` of the delegate, if it is a
+    /// VornProfileDelegate.
+    void dismissThenAsk(std::function<void(VornProfileDelegate& browser)> ask);
+    /// `succeeded` after success, else `failure` (may be empty); nothing once
+    /// the profile has gone.
+    void startSignInOrOut(const std::shared_ptr<scpMarketplaceSignIn>& signInOrOut, Block failure,
+                          std::function<void(VornProfileViewController& self)> succeeded);
     void selectSection(int section);
     /// The members of list 1 or 2 as received.
     QVariantList sectionMembers() const;
@@ -147,6 +156,10 @@ private:
     void registerForPushThen(Block completion);
     /// A read's common end: an error goes to checkForExpiredSession.
     bool readSucceeded(const scpMarketplaceRequest::Error& error);
+    /// The completion of a list's read: a reply goes to `keep`, then the
+    /// outcome to `completion`; nothing once the profile has gone.
+    scpMarketplaceReplyRequest::Completion readThen(std::function<void(const QVariant& answer)> keep,
+                                                    Outcome completion);
     /// The error alert, unless the last read was refused as the client was busy.
     void reportFailure();
     void dismissOverlaySoon();
