@@ -4,6 +4,8 @@
 #include "Components/Qt/ZelkDashboard/CollectionView.h"
 #include "Components/Qt/ZelkDashboard/DashboardUICollectionViewFlowLayout.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewController.h"
+// The flying cell is held by a guarded pointer, which needs the whole class.
+#include "Components/Qt/ZelkDashboard/GalleryCell.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +13,6 @@
 #include <optional>
 
 class ComponentStyleDelegate;
-class GalleryCell;
 class QLabel;
 class QLineEdit;
 class QPainterPath;
@@ -168,6 +169,9 @@ public:
 protected:
     /// Builds nothing; the subclass adds its views after calling the base.
     virtual void viewDidLoad() {}
+    /// The subclass's own choices of a sub-area.
+    void setDashboardLocalSubArea(int subArea) { mDashboardLocalSubArea = subArea; }
+    void setDashboardCommunitySubArea(int subArea) { mDashboardCommunitySubArea = subArea; }
     /// For a card the subclass shows without a cell, already on screen;
     /// owned from now on.
     void setDetailsVC(DetailsViewController* card);

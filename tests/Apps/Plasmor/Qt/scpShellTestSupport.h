@@ -56,6 +56,15 @@ protected:
     void SetUp() override
     {
         SCP_REQUIRE_DISPLAY();
+        {
+            // The browser asks the community for its preview as the launch
+            // ends: nothing may leave the machine, so it asks a closed port.
+            QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+            for (const char* key : {"communityDomain", "communityAPIDomain", "communityUploadDomain"}) {
+                if (!defaults.contains(QLatin1String(key)))
+                    defaults.setValue(QLatin1String(key), QStringLiteral("127.0.0.1:9"));
+            }
+        }
         delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
         if (!firstStart) {
             // The introduction would stand over everything.

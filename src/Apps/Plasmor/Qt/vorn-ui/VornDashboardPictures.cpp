@@ -59,6 +59,12 @@ QImage vornDashboardPicture(const QString& name)
         painter.translate(60, 8);
         painter.scale(0.8, 0.8);
         vornFigure(painter, QColor(130, 200, 140));
+    } else if (name == QLatin1String("Gallery_Icon_ProfileLoggedOut.png")) {
+        // An outline: no member's picture to show.
+        painter.setPen(QPen(QColor(200, 200, 200), 8));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(90, 90), 80, 80);
+        vornFigure(painter, QColor(200, 200, 200));
     } else {
         return {};
     }

@@ -8,5 +8,6 @@
 /// backdrop of a project's picture), "Gallery_Header_CreateNewSymbol.png" (a plus sign),
 /// "LaunchGallery_DefaultModel_MyProjects.png" and
 /// "LaunchGallery_DefaultModel_Community.png" (the header buttons' pictures when no project gives
-/// one). Another name gives a null image.
+/// one), "Gallery_Icon_ProfileLoggedOut.png" (the sign-in button while no member is signed in).
+/// Another name gives a null image.
 QImage vornDashboardPicture(const QString& name);

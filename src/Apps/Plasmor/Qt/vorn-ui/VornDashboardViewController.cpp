@@ -3,20 +3,25 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardPictures.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornGalleryCell.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornRefreshControl.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Components/Qt/ZelkDashboard/CollectionViewFlowLayout.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QToolButton>
@@ -64,6 +69,7 @@ VornDashboardViewController::VornDashboardViewController(ProjectLauncherDelegate
 
 VornDashboardViewController::~VornDashboardViewController()
 {
+    akNotificationCenter::defaultCenter().removeObserver(mReadyToken);
     dashboardSetActive(false);
 }
 
@@ -75,8 +81,26 @@ bool VornDashboardViewController::showsLocalAssets() const
 void VornDashboardViewController::viewDidLoad()
 {
     DashboardViewController::viewDidLoad();
-    projectsCollectionView()->registerCell(QLatin1String(vornCellReuseIdentifier),
-                                           [] { return new VornGalleryCell; });
+    // Placed in the gallery by the first page of a community listing.
+    mRefreshControl = new VornRefreshControl(this);
+    mRefreshControl->valueChanged = [this] { beginRefresh(); };
+    CollectionView* gallery = projectsCollectionView();
+    gallery->registerCell(QLatin1String(vornCellReuseIdentifier), [] { return new VornGalleryCell; });
+    mPullEndRefreshManager = std::make_unique<PERManager>(100, gallery, this);
+    mPullEndRefreshManager->setComponentStyleDelegate(&VornComponentStyleManager::instance());
+    mPullEndRefreshManager->updateStyle();
+    mPullEndRefreshManager->hideRefreshView(true);
+    // After the loader's: a release reaches this screen first.
+    gallery->viewport()->installEventFilter(this);
+    connect(gallery->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
+    mReadyToken = akNotificationCenter::defaultCenter().addObserver(
+        QLatin1String(readyForMarketplaceRequestsNotification),
+        [this](const akNotification&) { readyForMarketplaceRequests(); });
+    connect(projectsSearchBar(), &QLineEdit::returnPressed, this, [this] { searchBarSearchButtonClicked(); });
+    projectsSearchBar()->installEventFilter(this);
+    // A tap is told apart from a call in code.
+    disconnect(communityButton(), &QToolButton::clicked, this, nullptr);
+    connect(communityButton(), &QToolButton::clicked, this, [this] { communityButtonTapped(); });
     projectsFilter()->setTitleFont(VornFontManager::sharedInstance().returnFontForElement(0));
     setBackgroundPicture(*createNewButton(), uiImageTransform::blendImageWithBackground(
                                                  vornDashboardPicture(QLatin1String(createNewSymbolPicture)),
@@ -102,6 +126,10 @@ QImage VornDashboardViewController::backgroundPicture(const QAbstractButton& but
 // pictures are drawn first, as each button's paint event arrives.
 bool VornDashboardViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == projectsCollectionView()->viewport())
+        return handleGalleryPress(event);
+    if (watched == projectsSearchBar() && event->type() == QEvent::FocusIn)
+        searchBarTextDidBeginEditing();
     if (event->type() == QEvent::Paint) {
         if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
             const QImage picture = backgroundPicture(*button);
@@ -138,6 +166,7 @@ void VornDashboardViewController::updateRecentButtonPicture()
 void VornDashboardViewController::refreshLocalAssets()
 {
     mLocalAssets.clear();
+    mPullEndRefreshManager->hideRefreshView(true);
     for (const QString& name : FileIO::contentsOfDirectory(FileIO::FormFolder))
         if (QFileInfo(name).suffix() == uploadCopySuffix)
             FileIO::deleteFileinDir(FileIO::FormFolder, name);
@@ -239,63 +268,6 @@ void VornDashboardViewController::communityPictureArrived(VornGalleryCell* cell,
         put();
         cell->update();
     }
-}
-
-void VornDashboardViewController::collectionViewDidSelectItemAtIndexPath(CollectionView& view, const IndexPath& path)
-{
-    // The community's cards come with the community's screens.
-    if (!showsLocalAssets())
-        return;
-    mChosen = path;
-    DashboardViewController::collectionViewDidSelectItemAtIndexPath(view, path);
-}
-
-DetailsViewController* VornDashboardViewController::getDetailsVC()
-{
-    auto* card = new VornDetailsViewController(*this);
-    if (mChosen && mChosen->item < mLocalAssets.size())
-        card->setAsset(mLocalAssets.at(mChosen->item));
-    card->setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
-    card->prepareLocalViewWithCompletion({});
-    return card;
-}
-
-void VornDashboardViewController::startNewProject()
-{
-    mCache.removeAllObjects();
-    mPresenter.startNewProject();
-}
-
-bool VornDashboardViewController::loadExistingProject(const scpLocalAsset& asset)
-{
-    mCache.removeAllObjects();
-    return mPresenter.loadExistingProject(asset);
-}
-
-void VornDashboardViewController::loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy)
-{
-    mCache.removeAllObjects();
-    mPresenter.loadProjectForSkeletonRevert(asset, copy);
-}
-
-void VornDashboardViewController::saveFile()
-{
-    mPresenter.saveFile();
-}
-
-bool VornDashboardViewController::saveAsAction()
-{
-    return mPresenter.saveAsAction();
-}
-
-void VornDashboardViewController::showDetailsWithCompletionBlock(std::function<void()> completion)
-{
-    DashboardViewController::showDetailsWithCompletionBlock(std::move(completion));
-}
-
-void VornDashboardViewController::hideDetails(QWidget* view, int action, std::function<void()> completion)
-{
-    DashboardViewController::hideDetails(view, action, std::move(completion));
 }
 
 void VornDashboardViewController::presentNewsInRect(const QRect& rect)
