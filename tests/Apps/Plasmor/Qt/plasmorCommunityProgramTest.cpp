@@ -41,7 +41,7 @@ const QPoint kRecentSegment(463, 258);
 const QPoint kSearchField(657, 258);
 const QPoint kFirstCell(99, 393);
 // A community card's open entry.
-const QPoint kDownloadAndOpen(543, 600);
+const QPoint kDownloadAndOpen(543, 648);
 
 // A user of the community service on this machine: the program trusts the
 // service's test authority, and keeps its secrets in its file store (no
@@ -220,11 +220,15 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
     ASSERT_TRUE(waitForRequest(mark, "/API/v1/Asset/" + std::to_string(newt))) << "the found project's card";
     const QImage newtCard = run.settledPicture();
     keep(newtCard, "12-community-card");
+    mark = requestCount();
     ASSERT_TRUE(run.clickAt(kDownloadAndOpen));
-    ASSERT_TRUE(programWaitFor([] { return projects().size() == 2; }, 60000)) << "one more project";
-    const std::optional<QImage> opened = run.waitForFigure(60000);
+    const bool downloaded = programWaitFor([] { return projects().size() == 2; }, 60000);
+    keep(run.picture(), "13-download");
+    ASSERT_TRUE(downloaded) << "one more project";
+    const bool opened = programWaitFor([&] { return programOffersBake(run.picture()); }, 60000);
+    const QImage openedPicture = run.settledPicture();
+    keep(openedPicture, "14-opened");
     ASSERT_TRUE(opened) << "the workspace shows the downloaded project";
-    keep(run.settledPicture(), "13-downloaded");
     EXPECT_EQ(run.quit(), 0);
 
     // The next start: the member is still signed in, the session from the
@@ -245,7 +249,10 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
         }
         return false;
     }, 60000)) << "the kept member is read at the start";
-    keep(again.settledPicture(), "14-again");
+    const QImage againPicture = again.settledPicture();
+    keep(againPicture, "15-again");
+    EXPECT_LT(programChangedShare(openedPicture, againPicture), 0.02)
+        << "the opened project's workspace, 14-opened, shows as the next start's, 15-again: nothing left over it";
     EXPECT_EQ(again.quit(), 0);
 }
 
