@@ -38,6 +38,9 @@ public:
     virtual void prepareLocalViewWithCompletion(std::function<void()> completion) = 0;
     /// Where the workspace's view goes, in the card's coordinates.
     virtual QRect pictureFrame() const = 0;
+    /// Lets what lies under the card show through its picture frame (the
+    /// workspace's live view), except where the card has buttons there.
+    virtual void setPictureShowsThrough(bool through) = 0;
     virtual int getVornDetailsState() const = 0;
     /// Switches to `state` and its panel; `arg` is read by the print order only.
     virtual void setVornDetailsState(int state, const QVariantMap& arg = {}) = 0;

@@ -70,6 +70,9 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
     flyGLView(frame, [this, shown, completion = std::move(completion)] {
         if (!shown)
             return;
+        // Over the view, which shows through the picture frame.
+        shown->setPictureShowsThrough(true);
+        shown->raise();
         shown->show();
         uiFadeView(shown, 0, 1, cardFadeMs);
         blockTouches(false);

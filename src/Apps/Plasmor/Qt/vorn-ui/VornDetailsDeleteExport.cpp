@@ -76,6 +76,7 @@ void VornDetailsViewController::prepareOverlayButton()
     button->show();
     button->raise();
     mDeleteButton = button;
+    updatePictureMask();
 }
 
 void VornDetailsViewController::deleteAssetConfirm()

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegion>
 #include <QTemporaryDir>
 
 namespace {
@@ -76,8 +77,7 @@ void VornDetailsViewController::setVornDetailsState(int state, const QVariantMap
     case LocalProjectMenu:
     case MyCornerMenu:
         prepareSubVC(new LocalDetailsMenuViewController(*this));
-        if (mDeleteButton)
-            mDeleteButton->show();
+        setDeleteButtonVisible(true);
         return;
     case CommunityMenu:
         panel = makeCommunityMenu();
@@ -97,12 +97,10 @@ void VornDetailsViewController::setVornDetailsState(int state, const QVariantMap
     case PrintOrder:
         break;
     default:
-        if (mDeleteButton)
-            mDeleteButton->hide();
+        setDeleteButtonVisible(false);
         return;
     }
-    if (mDeleteButton)
-        mDeleteButton->hide();
+    setDeleteButtonVisible(false);
     // A state whose panel does not exist yet shows none.
     if (panel)
         prepareSubVC(panel, std::move(shown));
@@ -168,6 +166,32 @@ void VornDetailsViewController::popSubVC()
 QRect VornDetailsViewController::pictureFrame() const
 {
     return QRect(leftSideImageView()->mapTo(this, QPoint()), leftSideImageView()->size());
+}
+
+void VornDetailsViewController::setPictureShowsThrough(bool through)
+{
+    mPictureShowsThrough = through;
+    updatePictureMask();
+}
+
+void VornDetailsViewController::setDeleteButtonVisible(bool visible)
+{
+    if (!mDeleteButton)
+        return;
+    mDeleteButton->setVisible(visible);
+    updatePictureMask();
+}
+
+void VornDetailsViewController::updatePictureMask()
+{
+    if (!mPictureShowsThrough) {
+        clearMask();
+        return;
+    }
+    QRegion through(pictureFrame());
+    if (mDeleteButton && !mDeleteButton->isHidden())
+        through -= mDeleteButton->geometry();
+    setMask(QRegion(rect()) - through);
 }
 
 void VornDetailsViewController::handleTapOnAssetImage()

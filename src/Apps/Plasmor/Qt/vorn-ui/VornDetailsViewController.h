@@ -68,6 +68,7 @@ public:
     QWidget* deleteButton() const { return mDeleteButton; }
     void handleTapOnAssetImage() override;
     QRect pictureFrame() const override;
+    void setPictureShowsThrough(bool through) override;
 
     // Filling the card by the item's kind; each completion may be empty.
     void prepareLocalViewWithCompletion(std::function<void()> completion) override;
@@ -147,6 +148,8 @@ private:
     /// The panels of other owners' states; null while they do not exist.
     VornDetailsPanel* makeCommunityMenu();
     VornDetailsPanel* makeUploadForm();
+    void setDeleteButtonVisible(bool visible);
+    void updatePictureMask();
     void startExport(const QString& source, const QString& work, const QString& result, bool viaEmail);
 
     ProjectLauncherDelegate& mLauncher;
@@ -167,6 +170,7 @@ private:
     unsigned mBackgroundNetworkTask = 0;
     QPointer<VornDetailsPanel> mChildVCForDetails;
     QPointer<QWidget> mDeleteButton;
+    bool mPictureShowsThrough = false;
     std::shared_ptr<vxMarketplaceDelegate> mMarketplaceDelegate;
     // The running export; empty until its job has started.
     std::shared_ptr<akAsyncOperation> mExportOperation;

@@ -168,25 +168,33 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
         panels += dynamic_cast<VornDetailsPanel*>(child) != nullptr;
     EXPECT_EQ(panels, 1) << "the old one went";
 
+    // Comments and the print order have no panel yet; the community menu
+    // is the community's own.
+    enum Panel { LocalMenu, NoPanel, AnotherPanel };
     const struct {
         int state;
-        bool localMenu;
+        Panel panel;
         bool deleteShown;
         QStringList entries;
     } states[] = {
-        {scpProjectCard::LocalProjectMenu, true, true,
+        {scpProjectCard::LocalProjectMenu, LocalMenu, true,
          {"New Vexling from Skeleton", "Share with the Community", "Export to Cloud", "Export Mesh",
           "Go to My Projects", "Go to My Projects Without Saving"}},
-        {scpProjectCard::Comments, false, false, {}},
-        {scpProjectCard::MyCornerMenu, true, true, {"Download and Open"}},
-        {scpProjectCard::PrintOrder, false, false, {}},
-        {scpProjectCard::CommunityMenu, false, false, {}},
+        {scpProjectCard::Comments, NoPanel, false, {}},
+        {scpProjectCard::MyCornerMenu, LocalMenu, true, {"Download and Open"}},
+        {scpProjectCard::PrintOrder, NoPanel, false, {}},
+        {scpProjectCard::CommunityMenu, AnotherPanel, false, {}},
     };
     for (const auto& row : states) {
         card.setVornDetailsState(row.state);
         flip();
         EXPECT_EQ(card.getVornDetailsState(), row.state);
-        EXPECT_EQ(card.childVCForDetails() != nullptr, row.localMenu) << row.state;
+        VornDetailsPanel* panel = card.childVCForDetails();
+        if (row.panel == NoPanel)
+            EXPECT_EQ(panel, nullptr) << row.state;
+        else
+            EXPECT_EQ(dynamic_cast<LocalDetailsMenuViewController*>(panel) != nullptr, row.panel == LocalMenu)
+                << row.state;
         EXPECT_EQ(card.deleteButton()->isVisible(), row.deleteShown) << row.state;
         EXPECT_EQ(entries(card), row.entries) << row.state;
     }
@@ -309,6 +317,15 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_FALSE(workspace().undoButton()->isVisible());
     EXPECT_FALSE(workspace().cardButton()->isVisible());
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("Empty"));
+    // The view shows through the picture frame, under the delete button;
+    // where the button hides, the view shows.
+    const QPoint buttonCentre = card->deleteButton()->geometry().center();
+    EXPECT_FALSE(card->mask().contains(card->pictureFrame().center()));
+    EXPECT_TRUE(card->mask().contains(buttonCentre));
+    card->setVornDetailsState(scpProjectCard::MeshExport);
+    EXPECT_FALSE(card->mask().contains(buttonCentre));
+    card->popSubVC();
+    zelkTest::finishAnimations(*card);
 
     waitForTheWorkspace([&] { card->handleTapInOverlay(); });
     EXPECT_EQ(workspace().glView()->geometry(), workspace().rect());
