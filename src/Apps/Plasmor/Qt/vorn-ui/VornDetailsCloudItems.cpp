@@ -11,6 +11,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommunityDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornLocalMenuTouches.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -167,6 +168,7 @@ void openDownloadedProject(VornDetailsViewController& card, const QByteArray& da
         FileIO::deleteFileinDir(FileIO::FormFolder, downloadName);
         showBlockAlertView(&card, QStringLiteral("Communication Error"),
                            QStringLiteral("Download failed. Unable to open the file."), QStringLiteral("OK"));
+        vornEnableLocalMenu(card);
         return;
     }
     const QString project = FileIO::getPathInDir(FileIO::FormFolder, newName);
@@ -234,9 +236,12 @@ void VornDetailsViewController::didGetDownloadServer(vxMarketplace&, const QVari
         scpAppDelegate* app = scpAppDelegate::appDelegate();
         if (!self || !app)
             return;
-        app->showAlertOverlay(QStringLiteral("Downloading"), false, true, workspaceFrame(*app), true, [app] {
-            app->dismissAlertOverlay(QStringLiteral("Download cancelled."), 0.5,
-                                     [] { vxMarketplace::sharedInstance().cancelRequest(); });
+        app->showAlertOverlay(QStringLiteral("Downloading"), false, true, workspaceFrame(*app), true, [app, self] {
+            app->dismissAlertOverlay(QStringLiteral("Download cancelled."), 0.5, [self] {
+                vxMarketplace::sharedInstance().cancelRequest();
+                if (self)
+                    vornEnableLocalMenu(*self);
+            });
         });
         self->beginBackgroundNetworkTransaction();
         vxMarketplace::sharedInstance().downloadFile(self->mCloudAsset.assetId().value_or(0),

@@ -8,8 +8,8 @@
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsMetadataUploadViewController.h"
-#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornLocalMenuTouches.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -18,12 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-void enableLocalMenu(VornDetailsViewController& card)
-{
-    if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(card.childVCForDetails()))
-        menu->localTableView()->setEnabled(true);
-}
 
 /// The form's three texts, trimmed, when each was typed and is not empty
 /// (checked in the order name, description, tags); nothing otherwise.
@@ -168,7 +162,7 @@ void prepareUpload(VornDetailsViewController& card, bool makePublic)
     upload->thumbnailAlt = card.thumbnailWithBackground();
     upload->camera = scpAnswerValues::text(card.camera()).value_or(QString());
     setUploadBlocks(card, *upload, makePublic);
-    enableLocalMenu(card);
+    vornEnableLocalMenu(card);
     QTimer::singleShot(100, &card, [upload] { upload->start(); });
 }
 
@@ -183,7 +177,7 @@ void VornDetailsViewController::upload(bool makePublic)
 {
     VornProfileViewController* profile = VornProfileViewController::workspaceProfile();
     if (!profile) {
-        enableLocalMenu(*this);
+        vornEnableLocalMenu(*this);
         return;
     }
     // The sign-in page, when it is needed, stands over the card.
@@ -196,7 +190,7 @@ void VornDetailsViewController::upload(bool makePublic)
         },
         [self] {
             if (self)
-                enableLocalMenu(*self);
+                vornEnableLocalMenu(*self);
         });
 }
 

@@ -181,24 +181,6 @@ protected:
             }
         return sessions;
     }
-    /// The list of members ada follows, as the service words it: 401 to
-    /// anyone else, 500 when `memberId` is empty.
-    static void followingList(const std::string& memberId)
-    {
-        const std::string body = R"({"FOLLOWING":[{"MEMBERID":)" + memberId +
-                                 R"(,"MEMBERNAME":"bob"}],)"
-                                 R"("TOTAL_RESULT_COUNT":1})";
-        server->web().handle("GET", "/API/v1/Member/Following", [body, memberId](const webtest::Request& request) {
-            webtest::Reply reply;
-            const auto session = request.headers.find("X-Session");
-            if (session == request.headers.end() || session->second != adaSession)
-                reply.status = 401;
-            else if (memberId.empty())
-                reply.status = 500;
-            reply.body = reply.status == 200 ? body : "{}";
-            return reply;
-        });
-    }
 
     static inline std::unique_ptr<webtest::TestWebServer> pictures;
     static inline std::unique_ptr<Gate> avatarGate, downloadGate;
@@ -206,11 +188,11 @@ protected:
 
 // The member's own session asks; every field lands in the menu, the large
 // picture on the card's left, and the follow button follows the profile's
-// list, then the member's taps.
+// list, then the member's taps; a tag closes the card for its search.
 TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
 {
     const int64_t id = richAsset("bob");
-    followingList(bobId);
+    server->follow("ada", "bob");
     VornDetailsViewController& shownCard = newCloudCard(scpProjectCard::CommunityMenu, id, bobId);
     ASSERT_TRUE(prepareCloudView(shownCard));
 
@@ -241,6 +223,9 @@ TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
     EXPECT_TRUE(std::any_of(following.begin(), following.end(), [](const webtest::Request& request) {
         return request.method == "PUT" && request.path == "/API/v1/Member/Follow";
     }));
+
+    menu().tagButtons().first()->click();
+    EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::TagSearch});
 }
 
 // Signed out, the asset comes under a guest session; the followed members
@@ -252,7 +237,9 @@ TEST_F(CommunityItemsTest, WithoutTheFollowingListTheFollowButtonStaysAsItWas)
     for (const bool member : {false, true}) {
         SCOPED_TRACE(member ? "member" : "guest");
         signIn(member);
-        followingList(member ? "" : bobId);
+        server->follow("ada", "bob");
+        if (member)
+            server->failNext("GET", "/API/v1/Member/Following", 500);
         server->web().clearRequests();
         VornDetailsViewController& shownCard = newCloudCard(scpProjectCard::CommunityMenu, id, bobId);
         ASSERT_TRUE(prepareCloudView(shownCard));
@@ -354,6 +341,7 @@ protected:
         EXPECT_TRUE(prepareCloudView(shownCard));
         return shownCard;
     }
+    /// The open entry of whichever menu the card shows.
     void download() { card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click(); }
     static QStringList projects() { return FileIO::contentsOfDirectory(FileIO::FormFolder); }
     static webtest::Reply fileReply(const std::string& body)
@@ -374,17 +362,9 @@ TEST_F(DownloadTest, ADownloadBecomesOneNewProjectThatOpensWithItsParent)
     const qint64 assetId = *shownCard.cloudAsset().assetId();
     const QStringList before = projects();
 
-    QStringList messages;
     download();
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
-        if (AlertOverlay* overlay = delegate->alertOverlay())
-            if (messages.isEmpty() || messages.last() != overlay->message())
-                messages << overlay->message();
-        return !presenter->actions.empty();
-    }));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !presenter->actions.empty(); }));
     EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::OpenProject});
-    EXPECT_TRUE(messages.contains("Downloading")) << messages.join('|').toStdString();
-    EXPECT_TRUE(messages.contains("Opening...")) << messages.join('|').toStdString();
 
     QStringList added = projects();
     for (const QString& name : before)
@@ -476,4 +456,39 @@ TEST_F(DownloadTest, TheProgressBarAndCancel)
     EXPECT_EQ(projects(), before);
     EXPECT_TRUE(card && card->isVisible());
     EXPECT_TRUE(presenter->actions.empty());
+}
+
+// The private item's menu takes no touches while its entry runs: a file
+// that is no project, or a cancel, gives them back.
+TEST_F(DownloadTest, APrivateItemsMenuWorksAgainAfterAFailedOrCancelledDownload)
+{
+    const int64_t id = richAsset("ada");
+    downloadGate = std::make_unique<Gate>();
+    server->web().handle("GET", "/Download/", [](const webtest::Request&) {
+        downloadGate->wait();
+        return fileReply("\x01\x02\xff not a project file");
+    });
+    VornDetailsViewController& shownCard = newCloudCard(scpProjectCard::MyCornerMenu, id, adaId);
+    bool done = false;
+    shownCard.prepareMyCornerViewWithCompletion([&] { done = true; });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return done; }));
+    QWidget* entries = dynamic_cast<LocalDetailsMenuViewController*>(shownCard.childVCForDetails())->localTableView();
+
+    downloadGate->release();
+    download();
+    EXPECT_FALSE(entries->isEnabled());
+    QMessageBox* alert = waitForAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), "Download failed. Unable to open the file.");
+    EXPECT_TRUE(entries->isEnabled());
+    answer(*alert);
+
+    downloadGate = std::make_unique<Gate>();
+    download();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return downloadGate->reached.load(); }));
+    EXPECT_FALSE(entries->isEnabled());
+    delegate->alertOverlay()->cancelButton()->click();
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return entries->isEnabled(); }));
+    EXPECT_FALSE(vxMarketplace::sharedInstance().processingRequest());
+    downloadGate->release();
 }

@@ -123,7 +123,10 @@ TEST_F(UploadCardTest, PublicAndPrivateUploadsCompleteAndCloseTheCard)
         const webtest::TestCommunityServer::Asset asset = lastAsset();
         EXPECT_EQ(asset.published, item.makePublic);
         EXPECT_NE(asset.metadata.find(item.metadataHolds), std::string::npos) << asset.metadata;
-        EXPECT_EQ(asset.thumbnails.size(), 2u);
+        ASSERT_EQ(asset.thumbnails.size(), 2u);
+        // The second picture is the first drawn over the gallery's backdrop.
+        EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(server->file(asset.thumbnails[1]))).size(),
+                  QSize(600, 600));
         ASSERT_TRUE(bridgetest::processEventsUntil([&] {
             return std::any_of(analytics.events().begin(), analytics.events().end(), [&](const QJsonObject& event) {
                 return event.value("event").toString() == "upload" &&

@@ -483,4 +483,26 @@ TEST_F(ProfileLaunchTest, AKeptSessionsMemberIsReadAtLaunch)
     EXPECT_EQ(profile->userImage().toImage().pixelColor(4, 4), QColor(Qt::red));
 }
 
+// The message overlay the browser shows while the profile loads goes once
+// the data has come; a follow from a row says so in it.
+TEST_F(ProfileLaunchTest, TheOverlayGoesAfterARefreshAndAFollowIsAnnounced)
+{
+    server.addMember("eve");
+    server.follow("eve", "dora");
+    VornProfileViewController* profile = VornProfileViewController::workspaceProfile();
+    ASSERT_TRUE(waitFor([&] { return profile->userNameText() == QLatin1String("dora"); }));
+    delegate->showAlertOverlay(QStringLiteral("Loading Profile Details"), true, false, QRect(0, 0, 300, 200), true);
+    bool done = false;
+    profile->refreshUserData(true, [&done] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done && !delegate->alertOverlay(); }));
+
+    profile->showFollowerInfo();
+    QTableView* table = profile->dataTableView();
+    auto* cell = static_cast<VornProfileViewCell*>(table->indexWidget(table->model()->index(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    cell->actionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return delegate->alertOverlay() != nullptr; }));
+    EXPECT_EQ(shelltest::overlaysLastWords(*delegate, 10000), QStringLiteral("Followed"));
+}
+
 }  // namespace
