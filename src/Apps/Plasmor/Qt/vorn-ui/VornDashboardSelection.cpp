@@ -180,7 +180,7 @@ void VornDashboardViewController::hideDetails(QWidget* view, int action, std::fu
     };
     if (action == DetailsViewController::ReturnToBrowserSaving && newest) {
         // Into a copy of the newest project's cell.
-        auto* cell = new GalleryCell(QRect(newest->mapTo(view, QPoint()), newest->size()));
+        auto* cell = new GalleryCell(QRect(view->mapFromGlobal(newest->mapToGlobal(QPoint())), newest->size()));
         if (auto* gallery = dynamic_cast<GalleryCell*>(newest))
             cell->image()->setPixmap(gallery->image()->pixmap());
         QPointer<GalleryCell> copy(cell);

@@ -1,0 +1,169 @@
+// The browser's project cards: picking an item, the details overlay, the
+// ways back and the cards the profile opens by id.
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Components/Qt/Utilities/uiImageTransform.h"
+#include "Components/Qt/ZelkDashboard/GalleryCell.h"
+#include "Components/Qt/ZelkDashboard/SegmentedControl.h"
+
+#include <QLabel>
+
+namespace {
+
+using browsertest::CommunityBrowserTest;
+
+QImage cardPicture(const QLabel& view)
+{
+    return view.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Each area gives its item's card its own state; a local project's card
+// shows the middle of the project's picture fitted into 512 x 512.
+TEST_F(CommunityBrowserTest, PickingAnItemOpensItsCard)
+{
+    delegate->mainVC()->startNewProject();
+    const QString project = delegate->mainVC()->currentAsset().filename();
+    showBrowserAgain();
+    browser->recentButton()->click();
+    zelkTest::finishAnimations(*browser);
+    browser->collectionViewDidSelectItemAtIndexPath(*browser->projectsCollectionView(), {0, 0});
+    zelkTest::finishAnimations(*browser);
+    VornDetailsViewController* card = browser->vornDetailsVC();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->getVornDetailsState(), scpProjectCard::BrowserLocalProjectMenu);
+    EXPECT_EQ(card->localAsset().filename(), project);
+    const QImage expected = uiImageTransform::cropImageWithRect(
+        uiImageTransform::imageByScalingProportionallyToSize(scpAppDelegate::extractThumbnailFromFilePath(project),
+                                                             QSizeF(512, 512)),
+        QRectF(64, 0, 384, 512));
+    EXPECT_EQ(cardPicture(*card->leftSideImageView()).size(), QSize(384, 512));
+    EXPECT_EQ(cardPicture(*card->leftSideImageView()), expected.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(delegate->alertOverlay(), nullptr) << "a local card needs no loading";
+    browser->hideDetails(card, DetailsViewController::BackgroundTap, {});
+    zelkTest::finishAnimations(*browser);
+
+    signIn();
+    community->addAsset("Ann Lee", "private", false);
+    community->addAsset("Ann Lee", "published");
+    struct Case {
+        std::function<void()> show;
+        int state;
+    };
+    const Case cases[] = {
+        {[this] { openCommunity(); }, scpProjectCard::CommunityMenu},
+        {[this] {
+             browser->showLocalProjects();
+             browser->projectsFilter()->setSelectedSegmentIndex(DashboardViewController::PrivateCloudProjects);
+             browser->filterChanged();
+         },
+         scpProjectCard::MyCornerMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        listingOf(c.show);
+        ASSERT_FALSE(browser->cloudAssets().isEmpty());
+        browser->collectionViewDidSelectItemAtIndexPath(*browser->projectsCollectionView(), {0, 0});
+        card = browser->vornDetailsVC();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getVornDetailsState(), c.state);
+        EXPECT_EQ(card->cloudAsset().assetId(), browser->cloudAssets().front().assetId());
+        // Its details come in, and the overlay (if it came up) goes.
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+            return card->cloudAsset().artistName().has_value() && !browser->detailsOverlayPending() &&
+                   !delegate->alertOverlay();
+        }));
+        browser->hideDetails(card, DetailsViewController::BackgroundTap, {});
+        zelkTest::finishAnimations(*browser);
+    }
+}
+
+// The overlay comes up 0.4 s after the card while its details load and goes
+// once they are in; a card whose details are in before then brings none up.
+TEST_F(CommunityBrowserTest, TheDetailsOverlayWaitsForSlowDetailsOnly)
+{
+    signIn();
+    const int64_t quick = community->addAsset("Ann Lee", "quick");
+    const int64_t slow = community->addAsset("Ann Lee", "slow");
+    community->web().handle("GET", "/API/v1/Asset/" + std::to_string(slow), [slow](const webtest::Request&) {
+        webtest::Reply reply;
+        reply.delayMs = 1500;
+        reply.body = "{\"ASSET\":{\"ASSET_ID\":" + std::to_string(slow) + ",\"ASSET_NAME\":\"slow\"}}";
+        return reply;
+    });
+    listingOf([this] { openCommunity(); });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }));
+
+    bool done = false;
+    browser->openAssetCard(QVariant::fromValue(qint64(slow)), QString::fromStdString(member), [&] { done = true; });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return delegate->alertOverlay() || done; }));
+    ASSERT_NE(delegate->alertOverlay(), nullptr);
+    EXPECT_EQ(delegate->alertOverlay()->message(), QLatin1String(VornDashboardViewController::loadingDetailsText));
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return done; }));
+    EXPECT_EQ(delegate->alertOverlay(), nullptr) << "gone before the caller hears";
+    ASSERT_NE(browser->detailsVC(), nullptr);
+    browser->hideDetails(browser->detailsVC(), DetailsViewController::CardClose, {});
+    zelkTest::finishAnimations(*browser);
+
+    done = false;
+    browser->openAssetCard(QVariant::fromValue(qint64(quick)), QString::fromStdString(member), [&] { done = true; });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return done; }));
+    EXPECT_FALSE(browser->detailsOverlayPending()) << "no overlay after the details are in";
+    EXPECT_EQ(delegate->alertOverlay(), nullptr);
+}
+
+// The profile opens a project's comments by id: the card starts as the
+// project's card and turns to its comments once its details are in.
+TEST_F(CommunityBrowserTest, TheProfileOpensCommentsById)
+{
+    signIn();
+    const int64_t id = community->addAsset("Ann Lee", "talked about");
+    listingOf([this] { openCommunity(); });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }));
+    int states[2] = {0, 0};
+    bool done = false;
+    browser->openAssetComments(QVariant::fromValue(qint64(id)), QString::fromStdString(member), [&] {
+        states[1] = browser->vornDetailsVC()->getVornDetailsState();
+        done = true;
+    });
+    states[0] = browser->vornDetailsVC()->getVornDetailsState();
+    EXPECT_EQ(browser->vornDetailsVC()->cloudAsset().assetId().value_or(0), id);
+    EXPECT_EQ(browser->vornDetailsVC()->cloudAsset().artistId().value_or(QString()), QString::fromStdString(member));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return done; }));
+    EXPECT_EQ(states[0], scpProjectCard::CommunityMenu);
+    EXPECT_EQ(states[1], scpProjectCard::Comments);
+}
+
+// Back from the workspace after saving, the card flips into a copy of the
+// newest project's cell; without saving it fades. Either way it goes, and
+// the caller hears once.
+TEST_F(CommunityBrowserTest, ACardComingBackFlipsIntoTheNewestCellOrFades)
+{
+    delegate->mainVC()->startNewProject();
+    showBrowserAgain();
+    browser->recentButton()->click();
+    zelkTest::finishAnimations(*browser);
+    ASSERT_NE(browser->projectsCollectionView()->cellForItemAtIndexPath({0, 0}), nullptr);
+    for (const int action : {DetailsViewController::ReturnToBrowserSaving,
+                             DetailsViewController::ReturnToBrowserWithoutSaving}) {
+        SCOPED_TRACE(action);
+        QPointer<VornDetailsViewController> card = new VornDetailsViewController(*browser, browser);
+        card->setGeometry(browser->rect());
+        card->show();
+        int heard = 0;
+        browser->hideDetails(card, action, [&] { ++heard; });
+        if (action == DetailsViewController::ReturnToBrowserSaving)
+            EXPECT_NE(card->findChild<GalleryCell*>(), nullptr) << "the cell's copy";
+        else
+            EXPECT_NE(card->cardContainerView()->graphicsEffect(), nullptr) << "fading";
+        zelkTest::finishAnimations(*browser);
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return heard > 0; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(card.isNull());
+        zelkTest::finishAnimations(*browser);
+        EXPECT_EQ(heard, 1);
+    }
+}
+
+}  // namespace
