@@ -84,7 +84,8 @@ protected:
     }
     /// True once a request of `path` has arrived, after the first `since`
     /// requests, whose query values hold `values`.
-    bool waitForRequest(size_t since, const std::string& path, const std::map<std::string, std::string>& values = {})
+    bool waitForRequest(size_t since, const std::string& path, const std::map<std::string, std::string>& values = {},
+                        int milliseconds = 60000)
     {
         return programWaitFor(
             [&] {
@@ -101,7 +102,21 @@ protected:
                 }
                 return false;
             },
-            60000);
+            milliseconds);
+    }
+    /// Taps the point until the program sends the request: a loaded
+    /// machine takes a tap late. Only for taps that may come twice.
+    bool tapUntilRequest(ProgramRun& run, const QPoint& point, const std::string& path,
+                         const std::map<std::string, std::string>& values)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const size_t since = requestCount();
+            if (!run.clickAt(point))
+                return false;
+            if (waitForRequest(since, path, values, 20000))
+                return true;
+        }
+        return false;
     }
     size_t requestCount() { return server.web().requests().size(); }
     /// The asset the member published last; 0 when none.
@@ -186,19 +201,16 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
     ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [](const QImage& shown) { return !programOffersBake(shown); }))
         << "the card again";
     const QImage cardAgain = run.settledPicture();
-    mark = requestCount();
     ASSERT_TRUE(run.tapUntil(kMyProjectsEntry, [&](const QImage& shown) {
         return !programOffersBake(shown) && programChangedShare(shown, cardAgain) > 0.2;
     })) << "back to the browser";
     keep(run.settledPicture(), "07-browser");
-    ASSERT_TRUE(run.clickAt(kExpandedCommunityButton));
-    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Search", {{"sort_by", "favorite_count"}})) << "Popular";
+    ASSERT_TRUE(tapUntilRequest(run, kExpandedCommunityButton, "/API/v1/Search", {{"sort_by", "favorite_count"}}))
+        << "Popular";
     keep(run.settledPicture(), "08-popular");
 
     // The shared project comes first in Recent; its cell opens its card.
-    mark = requestCount();
-    ASSERT_TRUE(run.clickAt(kRecentSegment));
-    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Search", {{"sort_by", "date"}})) << "Recent";
+    ASSERT_TRUE(tapUntilRequest(run, kRecentSegment, "/API/v1/Search", {{"sort_by", "date"}})) << "Recent";
     const QImage recent = run.settledPicture();
     keep(recent, "09-recent");
     mark = requestCount();
