@@ -244,13 +244,17 @@ std::string TestCommunityServer::assetJSON(const Asset& asset) const
     for (const std::string& name : asset.favouredBy)
         favouredBy.push_back(quote(name));
     const std::string thumbnail = "Preview\\\\" + std::to_string(asset.id) + "\\\\thumb_256.png";
+    // The project file a download fetches.
+    const std::string formats =
+        asset.files.empty() ? ""
+                            : ",\"FILEFORMATS\":{\"FILEFORMAT\":[{\"FILEID\":" + std::to_string(asset.files.front()) + "}]}";
     return "{\"ASSET_ID\":" + std::to_string(asset.id) + ",\"ASSET_NAME\":" + quote(asset.name) +
            ",\"ARTIST_ID\":" + asset.ownerId + ",\"IS_GALLERY_ASSET\":" + (asset.published ? "true" : "false") +
            ",\"CANONICAL_SEO_URL\":" + quote("/asset/" + std::to_string(asset.id)) + ",\"THUMBNAIL_FILE\":\"" +
            thumbnail + "\",\"DESCRIPTION\":" + quote(asset.metadata) + ",\"ARTIST\":{\"ARTIST_NAME\":" + quote(artist) +
            ",\"AVATAR\":\"\"},\"FAVORITED_BY\":" + list(favouredBy) +
            ",\"FAVORITE_COUNT\":" + std::to_string(asset.favouredBy.size()) +
-           ",\"COMMENT_COUNT\":" + std::to_string(asset.comments.size()) + ",\"KEYWORDS\":\"\"}";
+           ",\"COMMENT_COUNT\":" + std::to_string(asset.comments.size()) + ",\"KEYWORDS\":\"\"" + formats + "}";
 }
 
 // Pages of "page_size" assets (52 unless asked), counted from 1.

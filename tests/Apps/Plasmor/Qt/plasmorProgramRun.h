@@ -127,6 +127,19 @@ inline bool programShowsFigure(const QImage& picture)
     return light > (middle.width() / 2) * (middle.height() / 2) / 10;
 }
 
+inline bool programPixelIs(const QImage& picture, const QPoint& at, QRgb colour)
+{
+    return programColourDistance(picture.pixel(at), colour) < 24;
+}
+
+// The bake's orange button in the skeleton's tool bar, bright while nothing
+// stands over the workspace.
+const QPoint kBakeButton(703, 980);
+inline bool programOffersBake(const QImage& picture)
+{
+    return programPixelIs(picture, kBakeButton, qRgb(205, 114, 35));
+}
+
 inline bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
 {
     QElapsedTimer clock;
@@ -264,9 +277,10 @@ public:
     /// then presses `finalKey` if any, into whatever has the focus.
     bool type(const std::string& text, const std::string& finalKey = {})
     {
+        // "type" takes every word after it as text.
         std::string command = "xdotool type --delay 40 '" + text + "'";
         if (!finalKey.empty())
-            command += " key " + finalKey;
+            command += " && xdotool key " + finalKey;
         return vxTest::runCommand(command).first == 0;
     }
     /// The exit code once the program has ended by itself; -1 if it does not.

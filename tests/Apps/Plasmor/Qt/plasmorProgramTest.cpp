@@ -178,7 +178,6 @@ TEST(Program, AnUnsavedFigureComesBackModified)
 }
 
 // Points of the workspace the user taps, and what each shows.
-const QPoint kBakeButton(703, 980);
 const QPoint kLeaveRoomButton(45, 979);
 const QPoint kBody(384, 440);
 // The figure, clear of every panel.
@@ -186,17 +185,6 @@ const QRect kFigure(200, 300, 368, 400);
 QPoint programRoomTab(int room)
 {
     return {132 + 253 * room, 948};
-}
-
-bool programPixelIs(const QImage& picture, const QPoint& at, QRgb colour)
-{
-    return programColourDistance(picture.pixel(at), colour) < 24;
-}
-
-// The bake's orange button in the skeleton's tool bar.
-bool programOffersBake(const QImage& picture)
-{
-    return programPixelIs(picture, kBakeButton, qRgb(205, 114, 35));
 }
 
 // The mesh rooms' overlay: three tab plates over the menu's ground.
