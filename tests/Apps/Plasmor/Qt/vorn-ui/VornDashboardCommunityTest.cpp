@@ -4,9 +4,12 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace {
 
@@ -235,6 +238,47 @@ TEST_F(CommunityBrowserTest, AMembersListingPagesOn)
     browser->projectsSearchBar()->setText(QStringLiteral("figure"));
     browser->searchBarTextDidBeginEditing();
     EXPECT_EQ(browser->projectsSearchBar()->text(), QStringLiteral("figure"));
+}
+
+// The "Community" button shows the most favoured project's picture, fitted
+// into 180 x 180, from a request of its own; a placeholder leaves it as it was.
+TEST_F(CommunityBrowserTest, TheCommunityButtonShowsTheFavouritePicture)
+{
+    webtest::TestWebServer pictures(false);
+    QImage wide(40, 20, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    wide.save(&buffer, "PNG");
+    webtest::Reply picture;
+    picture.headers = {{"Content-Type", "image/png"}};
+    picture.body = png.toStdString();
+    pictures.script("GET", "/favourite.png", picture);
+    // Read on the server's threads.
+    std::atomic<bool> placeholder = true;
+    community->web().handle("GET", "/API/v1/Search", [&placeholder, host = pictures.host()](const webtest::Request&) {
+        const std::string thumbnail = "http://" + host + (placeholder ? "/nopicture.png" : "/favourite.png");
+        webtest::Reply reply;
+        reply.body = R"({"ASSETS":{"ASSET":[{"ASSET_ID":1,"THUMBNAIL_FILE":")" + thumbnail + R"("}]},"TOTAL_PAGE_COUNT":1})";
+        return reply;
+    });
+    const QImage before = VornDashboardViewController::backgroundPicture(*browser->communityButton());
+
+    browser->assignCommunityPreviewImage();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !client().processingRequest(); }));
+    const webtest::Request request = community->web().requests().back();
+    EXPECT_EQ(param(request, "page_num"), "0");
+    EXPECT_EQ(param(request, "page_size"), "1");
+    EXPECT_EQ(param(request, "sort_by"), "favorite_count");
+
+    placeholder = false;
+    browser->assignCommunityPreviewImage();
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] { return VornDashboardViewController::backgroundPicture(*browser->communityButton()) != before; }));
+    const QImage shown = VornDashboardViewController::backgroundPicture(*browser->communityButton());
+    EXPECT_EQ(shown.size(), QSize(180, 180));
+    EXPECT_EQ(QColor(shown.pixel(90, 90)), QColor(Qt::red));
+    EXPECT_EQ(pictures.requests().size(), 1u) << "no picture fetched for the placeholder";
 }
 
 }  // namespace
