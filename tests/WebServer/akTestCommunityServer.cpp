@@ -115,7 +115,12 @@ void TestCommunityServer::route(const std::string& method, const std::string& pa
             }
         }
         std::lock_guard lock(mMutex);
-        return handler(request);
+        Reply reply = handler(request);
+        if (const auto delay = mDelays.find({method, path}); delay != mDelays.end()) {
+            reply.delayMs = delay->second;
+            mDelays.erase(delay);
+        }
+        return reply;
     });
 }
 
@@ -210,6 +215,12 @@ void TestCommunityServer::failNext(const std::string& method, const std::string&
 {
     std::lock_guard lock(mMutex);
     mFailures[{method, path}] = status;
+}
+
+void TestCommunityServer::delayNext(const std::string& method, const std::string& path, int ms)
+{
+    std::lock_guard lock(mMutex);
+    mDelays[{method, path}] = ms;
 }
 
 void TestCommunityServer::setFinalAddressSecureOnly(bool on)

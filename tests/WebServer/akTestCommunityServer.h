@@ -78,6 +78,8 @@ public:
     /// The next `method` request of `path` answers `status` with an empty
     /// JSON object, once.
     void failNext(const std::string& method, const std::string& path, int status);
+    /// The next `method` request of `path` is answered `ms` later, once.
+    void delayNext(const std::string& method, const std::string& path, int ms);
     /// The sign-in page's final address carries only "SecureSession=", with
     /// no "Session" value of its own.
     void setFinalAddressSecureOnly(bool on);
@@ -131,6 +133,7 @@ private:
     std::vector<Activity> mActivity;
     int mFollowTotalsExtra = 0;
     std::map<std::pair<std::string, std::string>, int> mFailures;
+    std::map<std::pair<std::string, std::string>, int> mDelays;
     int64_t mNextId = 1000;
     bool mSecureOnly = false;
     TestWebServer mWeb;

@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/scpProjectCard.h"
 #include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
+#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
@@ -86,7 +87,9 @@ void scpMainViewController::hideDetails(QWidget* view, int action, std::function
     // The way back to the browser is the browser's to show.
     if (action == DetailsViewController::ReturnToBrowserSaving ||
         action == DetailsViewController::ReturnToBrowserWithoutSaving) {
-        auto* browser = dynamic_cast<DetailsViewManagerDelegate*>(mDashboard.data());
+        // The browser is a card's manager twice over (as a browser and as a
+        // launcher): only its browser side names one.
+        auto* browser = dynamic_cast<DashboardViewController*>(mDashboard.data());
         if (!browser)
             return;
         browser->hideDetails(view, action, [this, completion = std::move(completion)] {

@@ -107,8 +107,11 @@ void scpMainViewController::showDashboard(std::function<void()> completion)
 
 void scpMainViewController::dismissDashboard()
 {
-    if (mDashboard)
+    // Out of sight at once: its deletion waits for the event loop.
+    if (mDashboard) {
+        mDashboard->hide();
         mDashboard->deleteLater();
+    }
     mDashboard = nullptr;
     akNotificationCenter::defaultCenter().post(QStringLiteral("DashboardDismissed"));
 }

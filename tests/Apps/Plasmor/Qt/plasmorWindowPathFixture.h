@@ -140,6 +140,13 @@ protected:
         pressButton(open);
         ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
     }
+    /// Nothing a card or the browser left behind stands over the figure.
+    bool figureOnTop() const
+    {
+        QWidget* window = workspace().window();
+        QWidget* top = window->childAt(window->rect().center());
+        return top && (top == workspace().glView() || workspace().glView()->isAncestorOf(top));
+    }
     void chooseOnCard(const char* action)
     {
         VornDetailsViewController* card = openCard();

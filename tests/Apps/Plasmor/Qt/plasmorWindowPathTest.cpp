@@ -63,6 +63,7 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     EXPECT_FALSE(call("isDocumentModified").toBool());
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), QStringList({baked})) << "the old file goes";
     openFromBrowser(baked);
+    EXPECT_TRUE(waitFor([&] { return figureOnTop(); })) << "the card's picture went with it";
 
     chooseOnCard("New Vexling from Skeleton");
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);

@@ -164,7 +164,9 @@ void VornDashboardViewController::hideDetails(QWidget* view, int action, std::fu
     CollectionViewCell* newest = projectsCollectionView()->cellForItemAtIndexPath({0, 0});
     const bool returning = action == DetailsViewController::ReturnToBrowserSaving ||
                            action == DetailsViewController::ReturnToBrowserWithoutSaving;
-    auto* container = card ? card->cardContainerView() : nullptr;
+    // The workspace's card comes back as a stand-in view holding its picture.
+    QWidget* container = card ? card->cardContainerView()
+                              : (view ? view->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr);
     if (!container || (newest && !returning))
         return;
     QPointer<QWidget> cardView(view);

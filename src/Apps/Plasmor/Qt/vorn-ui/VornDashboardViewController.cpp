@@ -151,6 +151,8 @@ void VornDashboardViewController::showEvent(QShowEvent* event)
     loadViewIfNeeded();
     refreshLocalAssets();
     updateRecentButtonPicture();
+    // The member may have signed in or out elsewhere, from a card over the workspace.
+    updateProfileHeaderButtons();
 }
 
 void VornDashboardViewController::updateRecentButtonPicture()

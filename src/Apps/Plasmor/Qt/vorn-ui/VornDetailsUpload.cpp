@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 /// The form's three texts, trimmed, when each was typed and is not empty
@@ -66,15 +68,18 @@ void stopIfAsked(const QPointer<VornDetailsViewController>& card, bool* stop)
 void setUploadBlocks(VornDetailsViewController& card, scpMarketplaceUpload& upload, bool makePublic)
 {
     QPointer<VornDetailsViewController> self(&card);
-    upload.beginBlock = [self, makePublic] {
+    // An upload may end before its overlay comes back: that overlay would
+    // then stay over the closed card.
+    auto ended = std::make_shared<bool>(false);
+    upload.beginBlock = [self, makePublic, ended] {
         scpAppDelegate* app = scpAppDelegate::appDelegate();
         if (!app)
             return;
         const QString message =
             makePublic ? QStringLiteral("Uploading Vexling. It may take a moment for it to appear in the community.")
                        : QStringLiteral("Uploading...");
-        app->dismissAlertOverlay(QString(), 0.5, [self, app, message] {
-            if (!self)
+        app->dismissAlertOverlay(QString(), 0.5, [self, app, message, ended] {
+            if (!self || *ended)
                 return;
             app->showAlertOverlay(message, false, true, self->geometry(), true, [self, app] {
                 if (self)
@@ -101,7 +106,8 @@ void setUploadBlocks(VornDetailsViewController& card, scpMarketplaceUpload& uplo
             app->updateAlertOverlayProgress(float(double(done) + part));
         stopIfAsked(self, stop);
     };
-    upload.completionBlock = [self, makePublic](bool success) {
+    upload.completionBlock = [self, makePublic, ended](bool success) {
+        *ended = true;
         if (!self)
             return;
         self->endBackgroundNetworkTransaction();

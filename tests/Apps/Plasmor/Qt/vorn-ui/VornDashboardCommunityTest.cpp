@@ -167,13 +167,23 @@ TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
     EXPECT_TRUE(client().userID().isEmpty());
     EXPECT_TRUE(client().sessionID().isEmpty());
     EXPECT_TRUE(scpCommunitySession::stored().isEmpty());
-    const QIcon icon = browser->signInButton()->icon();
-    ASSERT_FALSE(icon.availableSizes().isEmpty());
-    EXPECT_EQ(icon.pixmap(icon.availableSizes().front()).toImage().convertToFormat(QImage::Format_ARGB32),
-              vornDashboardPicture(QLatin1String(VornDashboardViewController::signedOutPicture))
-                  .convertToFormat(QImage::Format_ARGB32));
+    const auto showsSignedOut = [this] {
+        const QIcon icon = browser->signInButton()->icon();
+        return !icon.availableSizes().isEmpty() &&
+               icon.pixmap(icon.availableSizes().front()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+                   vornDashboardPicture(QLatin1String(VornDashboardViewController::signedOutPicture))
+                       .convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_TRUE(showsSignedOut());
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }));
     EXPECT_EQ(browser->findChild<QMessageBox*>(), nullptr);
+
+    // Signed in elsewhere (from a card over the workspace) while the browser
+    // was away: it shows so when it comes back.
+    browser->hide();
+    signIn();
+    browser->show();
+    EXPECT_FALSE(showsSignedOut());
 }
 
 // The member's cloud projects: signed out, an invitation to sign in over a

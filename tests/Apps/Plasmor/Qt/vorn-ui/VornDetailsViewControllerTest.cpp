@@ -268,9 +268,8 @@ TEST_F(ProjectCardTest, GoingBackToTheProjectsHidesTheCardThenHandsOnItsPicture)
 }
 
 // A browser that takes the way back over and remembers it.
-class ReturningBrowser : public QWidget, public DetailsViewManagerDelegate {
+class ReturningBrowser : public DashboardViewController {
 public:
-    void showDetailsWithCompletionBlock(std::function<void()>) override {}
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override
     {
         handed.push_back(action);
