@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -338,7 +339,12 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
 
 void AlertOverlay::dismiss(std::function<void()> dismissed)
 {
-    if (!isActive() || mDismissing)
+    if (!isActive())
+        return;
+    // A second dismissal while the first fades ends with it.
+    if (dismissed)
+        mDismissed.push_back(std::move(dismissed));
+    if (mDismissing)
         return;
     mDismissing = true;
     auto* fade = new QGraphicsOpacityEffect(this);
@@ -346,14 +352,14 @@ void AlertOverlay::dismiss(std::function<void()> dismissed)
     const QRect boxFrame = mMessageBox->geometry();
 
     QAbstractAnimation* vanish = overlayFadeAndScale(this, fade, 0.0, mMessageBox, overlayScaled(boxFrame, 0.1));
-    connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame, dismissed = std::move(dismissed)] {
+    connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame] {
         mMessageBox->setGeometry(boxFrame);
         mMessageBox->hide();
         setGraphicsEffect(nullptr);
         hide();
         setParent(nullptr);
         mDismissing = false;
-        if (dismissed)
+        for (const std::function<void()>& dismissed : std::exchange(mDismissed, {}))
             dismissed();
     });
     vanish->start(QAbstractAnimation::DeleteWhenStopped);

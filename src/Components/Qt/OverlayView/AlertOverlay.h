@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -63,7 +64,8 @@ public:
     /// Over a rectangle of a view; nothing when shown.
     void showOver(QWidget* parent, const QRect& rect);
     /// Fades out and takes the overlay off the screen, then runs
-    /// `dismissed`; nothing at all when hidden.
+    /// `dismissed` (with those of any dismissal asked meanwhile); nothing
+    /// at all when hidden.
     void dismiss(std::function<void()> dismissed = {});
     /// Black at 60% by default; clear leaves what is under it unobscured.
     void setBackgroundColor(const QColor& color);
@@ -99,6 +101,7 @@ private:
     bool mHiddenStatusSet = false;
     bool mHasProgressBar = false;
     bool mDismissing = false;
+    std::vector<std::function<void()>> mDismissed;
     QColor mBackground;
     float mProgressValue = 0;
     std::function<void()> mCancelBlock;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class AlertOverlayTest : public testing::Test {
@@ -105,7 +107,7 @@ TEST_F(AlertOverlayTest, OnlyTheFirstLineIsHeavy)
     EXPECT_EQ(overlay->label()->text(), QStringLiteral("Saving &lt;project&gt;")) << "one line, all regular";
 }
 
-TEST_F(AlertOverlayTest, ShowingTwiceOrDismissingWhenHiddenChangesNothing)
+TEST_F(AlertOverlayTest, ShowingTwiceOrDismissingWhenHiddenChangesNothingAndASecondDismissalEndsWithTheFirst)
 {
     overlay->dismiss();
     EXPECT_FALSE(overlay->isActive());
@@ -115,10 +117,13 @@ TEST_F(AlertOverlayTest, ShowingTwiceOrDismissingWhenHiddenChangesNothing)
     overlay->showInView(&other);
     EXPECT_EQ(overlay->parentWidget(), &window);
 
-    int dismissed = 0;
-    overlay->dismiss([&] { ++dismissed; });
-    overlay->dismiss([&] { ++dismissed; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed == 1; }, 60000)) << "the second dismissal is none";
+    // A dismissal asked while the first fades ends with it: no second fade,
+    // and both callers hear of the end.
+    std::vector<int> dismissed;
+    overlay->dismiss([&] { dismissed.push_back(1); });
+    overlay->dismiss([&] { dismissed.push_back(2); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed.size() == 2; }, 60000));
+    EXPECT_EQ(dismissed, (std::vector<int>{1, 2}));
     EXPECT_FALSE(overlay->isActive());
     EXPECT_FALSE(overlay->messageBox()->isVisible());
     EXPECT_EQ(overlay->messageBoxSize(), QSize(270, 270)) << "the box's own size comes back";

@@ -36,23 +36,6 @@ QImage vornProfilePicture(const QString& name)
         painter.fillRect(picture.rect(), QColor(255, 255, 255, 18));
         return picture;
     }
-    if (name == QLatin1String("Card_Follow") || name == QLatin1String("Card_Unfollow")) {
-        const bool follow = name == QLatin1String("Card_Follow");
-        picture = vornProfileCanvas(60, 30);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(follow ? QColor(52, 120, 200) : QColor(90, 92, 98));
-        painter.drawRoundedRect(QRectF(0.5, 0.5, 59, 29), 6, 6);
-        painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        if (follow) {
-            painter.drawLine(QPointF(30, 8), QPointF(30, 22));
-            painter.drawLine(QPointF(23, 15), QPointF(37, 15));
-        } else {
-            painter.drawPolyline(QPolygonF({QPointF(23, 15), QPointF(28, 20), QPointF(38, 10)}));
-        }
-        return picture;
-    }
     picture = vornProfileCanvas(20, 20);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -5,8 +5,7 @@
 #include <QString>
 
 /// "Card_Profile_FloatingStrip" (the backdrop of every other row, 385 x 62
-/// points), "Card_Follow" and "Card_Unfollow" (the follow button, 60 x 30),
-/// and the activity marks "Card_Profile_NotificationOfFollow",
+/// points) and the activity marks "Card_Profile_NotificationOfFollow",
 /// "Card_Profile_NotificationOfComment", "Card_Profile_NotificationOfLike"
 /// and "Card_Profile_NotificationOfFeatured" (20 x 20). Another name gives a
 /// null image.

@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceMemberRequests.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornProfilePictures.h"
 
 #include <QCoreApplication>
@@ -42,8 +43,9 @@ VornProfileViewCell::VornProfileViewCell(QWidget* parent)
     mMarkView->hide();
     mCellContentTextLabel->setGeometry(64, 4, 244, height - 8);
     mCellContentTextLabel->setWordWrap(true);
-    mActionButton->setGeometry(316, 16, 60, 30);
-    mActionButton->setIconSize(QSize(60, 30));
+    // The card's follow button, as the card shows it.
+    mActionButton->setGeometry(280, 16, 96, 30);
+    mActionButton->setIconSize(QSize(96, 30));
     mActionButton->setFlat(true);
     mActionButton->hide();
     connect(mActionButton, &QPushButton::clicked, this, [this] { actionButtonTapped(); });
@@ -119,7 +121,7 @@ void VornProfileViewCell::setData(const QVariantMap& record)
     if (followable && mProfileDelegate) {
         mActionPictureName = mProfileDelegate->isFollowingUser(memberId()) ? QStringLiteral("Card_Unfollow")
                                                                            : QStringLiteral("Card_Follow");
-        mActionButton->setIcon(QPixmap::fromImage(vornProfilePicture(mActionPictureName)));
+        mActionButton->setIcon(QPixmap::fromImage(vornCommunityPicture(mActionPictureName)));
     }
     mActionButton->setVisible(!mActionPictureName.isEmpty());
 }
