@@ -1,19 +1,10 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceSignIn.h"
 
+#include "Apps/Plasmor/Qt/community/scpCommunicationErrorAlert.h"
 #include "Apps/Plasmor/Qt/community/scpCommunitySession.h"
-#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-QString text(const char* source)
-{
-    return QCoreApplication::translate("scpMarketplaceSignIn", source);
-}
-
-}  // namespace
 
 std::shared_ptr<scpMarketplaceSignIn> scpMarketplaceSignIn::marketplaceSignIn(QWidget* presenter)
 {
@@ -84,10 +75,7 @@ void scpMarketplaceSignIn::dismissPage()
 
 void scpMarketplaceSignIn::handleMarketplaceError(const vxMarketplaceError&)
 {
-    showBlockAlertView(mPresenter, text("Communication Error"),
-                       text("Unable to communicate with the Gallery. Make sure you have an internet connection and "
-                            "try again."),
-                       text("OK"));
+    scpCommunicationErrorAlert::show(mPresenter);
 }
 
 void scpMarketplaceSignIn::reportError(const vxMarketplaceError& error)

@@ -1,9 +1,9 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceUpload.h"
 
 #include "Apps/Plasmor/Qt/community/scpAnswerValues.h"
+#include "Apps/Plasmor/Qt/community/scpCommunicationErrorAlert.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
-#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
 #include <QBuffer>
@@ -223,11 +223,7 @@ void scpMarketplaceUpload::startStep()
 
 void scpMarketplaceUpload::handleMarketplaceError()
 {
-    akAppDelegate* delegate = akAppDelegate::appDelegate();
-    showBlockAlertView(delegate ? delegate->window() : nullptr, QStringLiteral("Communication Error"),
-                       QStringLiteral("Unable to communicate with the Gallery. Make sure you have an internet "
-                                      "connection and try again."),
-                       QStringLiteral("OK"));
+    scpCommunicationErrorAlert::show(nullptr);
     finish(false);
 }
 

@@ -4,8 +4,8 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
-#include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
 #include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
 #include "Components/Qt/ZelkDashboard/GalleryCell.h"
@@ -23,8 +23,6 @@ constexpr double detailsOverlayDismissSeconds = 0.3;
 constexpr int profileDelayMilliseconds = 100;
 constexpr int profileFadeMilliseconds = 250;
 constexpr int closeMilliseconds = 500;
-constexpr QSizeF cardPictureFit(512, 512);
-constexpr QRectF cardPictureCrop(64, 0, 384, 512);
 
 QRect frameInWindow(const QWidget& view)
 {
@@ -101,8 +99,7 @@ void VornDashboardViewController::collectionViewDidSelectItemAtIndexPath(Collect
         if (!self || !prepared)
             return;
         if (!thumbnail.isNull())
-            prepared->leftSideImageView()->setPixmap(QPixmap::fromImage(uiImageTransform::cropImageWithRect(
-                uiImageTransform::imageByScalingProportionallyToSize(thumbnail, cardPictureFit), cardPictureCrop)));
+            prepared->leftSideImageView()->setPixmap(QPixmap::fromImage(vornCardLeftPicture(thumbnail)));
         self->DashboardViewController::collectionViewDidSelectItemAtIndexPath(*self->projectsCollectionView(), path);
     });
 }

@@ -1,11 +1,11 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
+#include "Apps/Plasmor/Qt/community/scpCommunicationErrorAlert.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
-#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Bridge/akRender.h"
@@ -304,11 +304,7 @@ void VornDetailsViewController::handleMarketplaceError(const vxMarketplaceError&
     const auto alert = [self] {
         if (!self)
             return;
-        showBlockAlertView(self, QCoreApplication::translate("VornDetailsViewController", "Communication Error"),
-                           QCoreApplication::translate("VornDetailsViewController",
-                                                       "Unable to communicate with the Gallery. Make sure you have an "
-                                                       "internet connection and try again."),
-                           QCoreApplication::translate("VornDetailsViewController", "OK"));
+        scpCommunicationErrorAlert::show(self);
         // Another screen's request may run by now; it keeps its delegate.
         vxMarketplace& client = vxMarketplace::sharedInstance();
         if (client.delegate() == self->mMarketplaceDelegate)

@@ -10,13 +10,11 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornProfilePictures.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornProfileViewCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornPullToRefresh.h"
-#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,11 +29,6 @@ namespace {
 constexpr int profileFooterHeight = 62;
 // Further than this between press and release is a drag, not a tap.
 constexpr int profileTapSlop = 10;
-
-QString profileText(const char* source)
-{
-    return QCoreApplication::translate("VornProfileViewController", source);
-}
 
 vxMarketplace& profileClient()
 {
@@ -650,8 +643,7 @@ void VornProfileViewController::checkForExpiredSession(const vxMarketplaceError&
 // The client's delegate goes only when no request needs it any more.
 void VornProfileViewController::handleMarketplaceError()
 {
-    showBlockAlertView(this, profileText(communicationErrorTitle), profileText(communicationErrorMessage),
-                       profileText("OK"));
+    scpCommunicationErrorAlert::show(this);
     if (!profileClient().processingRequest())
         profileClient().setDelegate(nullptr);
 }

@@ -3,6 +3,7 @@
 // sign-out the other screens use.
 #pragma once
 
+#include "Apps/Plasmor/Qt/community/scpCommunicationErrorAlert.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceRequest.h"
 #include "Components/Qt/ZelkDashboard/ProfileViewController.h"
 
@@ -55,9 +56,7 @@ public:
     /// Activity entries after a plain refresh, and in the longer list.
     static constexpr int shortActivityLimit = 5;
     static constexpr int fullActivityLimit = 20;
-    static constexpr char communicationErrorTitle[] = "Communication Error";
-    static constexpr char communicationErrorMessage[] =
-        "Unable to communicate with the Gallery. Make sure you have an internet connection and try again.";
+    static constexpr const char* communicationErrorMessage = scpCommunicationErrorAlert::message;
 
     explicit VornProfileViewController(QWidget* parent = nullptr);
     ~VornProfileViewController() override;

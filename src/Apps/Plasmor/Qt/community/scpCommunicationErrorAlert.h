@@ -1,0 +1,16 @@
+// scpCommunicationErrorAlert, the one alert of a community request that failed.
+#pragma once
+
+class QWidget;
+
+namespace scpCommunicationErrorAlert {
+
+constexpr char title[] = "Communication Error";
+constexpr char message[] =
+    "Unable to communicate with the Gallery. Make sure you have an internet connection and try again.";
+
+/// "Communication Error" with its message and "OK", localised, over
+/// `presenter` (null: the application's window).
+void show(QWidget* presenter);
+
+}  // namespace scpCommunicationErrorAlert
