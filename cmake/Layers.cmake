@@ -51,7 +51,7 @@ set(PLASMOR_LAYERS
   # then the application's own; the start-up that calls them all
   akSkeletonUI akImplicitUI akSculptUI akAppModule akUIStartup
   # Platform layer; the bridges between the engine and the screens last
-  akPlatformImage akPlatformText akPlatformBridge akPlatformKeyring
+  akPlatformImage akPlatformText akPlatformBridge akPlatformKeyring akPlatformMail
   # The window: the GL view and its touches
   akPlatformWindow
   # The screens' generic components
