@@ -3,7 +3,6 @@
 // and the picture, and the picture saved.
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
-#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
@@ -42,11 +41,6 @@ protected:
     {
         QTest::mousePress(room.buttons()[mode], Qt::LeftButton);
         QTest::mouseRelease(room.buttons()[mode], Qt::LeftButton);
-    }
-    /// The stage shows a composed picture and the overlay has gone.
-    bool pictureShown(PhotoShootToolsViewController& room)
-    {
-        return waitFor([&] { return room.showsPicture() && !delegate->alertOverlay(); }, 60000);
     }
     /// Where a picture shows the grey figure (not a coloured background, a
     /// dark view or a shadow), shrunk to 64 x 48 cells.

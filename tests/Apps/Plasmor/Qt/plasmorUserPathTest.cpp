@@ -5,7 +5,6 @@
 
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiStartupSlideshowViewController.h"
-#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 #include "Components/Base/String/vxStringIString.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
@@ -206,7 +205,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     skipSlideshow();
     ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() != nullptr; }));
     PhotoShootToolsViewController& render = *panel<PhotoShootToolsViewController>();
-    ASSERT_TRUE(waitFor([&] { return render.showsPicture() && !delegate->alertOverlay(); }, 60000));
+    ASSERT_TRUE(pictureShown(render));
     const QString saved = scratch.filePath(QStringLiteral("vexling.png"));
     PhotoShootToolsViewController::setPictureFileChooser([&](QWidget*) { return saved; });
     pressButton(render.exportButton());

@@ -20,6 +20,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SculptToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SizeStrengthViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
@@ -194,6 +195,12 @@ protected:
         picture.fill(QColor(200, 40, 160));
         const QString file = home.filePath(QStringLiteral("my-picture.png"));
         return picture.save(file) ? file : QString();
+    }
+    /// The render room's stage shows a composed picture and the overlay has
+    /// gone; under the sanitizers on a loaded machine that took over a minute.
+    bool pictureShown(PhotoShootToolsViewController& room)
+    {
+        return waitFor([&] { return room.showsPicture() && !delegate->alertOverlay(); }, 180000);
     }
     void bake()
     {
