@@ -397,7 +397,7 @@ TEST_F(ProfileTest, CellsShowAndOpenEachRecordType)
         EXPECT_EQ(cell.cellContentTextLabel()->text(), QString::fromUtf8(item.text));
         EXPECT_EQ(cell.markName(), QString::fromUtf8(item.mark));
         EXPECT_EQ(cell.actionPictureName(), QString::fromUtf8(item.button));
-        EXPECT_EQ(cell.actionButton()->isHidden(), *item.button == 0);
+        EXPECT_EQ(cell.cellActionButton()->isHidden(), *item.button == 0);
 
         host_.asked.clear();
         cell.performCellSpecificAction(*profile);
@@ -419,7 +419,7 @@ TEST_F(ProfileTest, TheCellsButtonFollowsTheMember)
     auto cellAt = [&] { return static_cast<VornProfileViewCell*>(table->indexWidget(table->model()->index(0, 0))); };
     ASSERT_NE(cellAt(), nullptr);
     EXPECT_EQ(cellAt()->actionPictureName(), QStringLiteral("Card_Follow"));
-    cellAt()->actionButton()->click();
+    cellAt()->cellActionButton()->click();
     ASSERT_TRUE(waitFor([&] { return cellAt()->actionPictureName() == QLatin1String("Card_Unfollow"); }));
     EXPECT_TRUE(profile->recentlyFollow().contains(QString::fromStdString(bobId)));
     server->web().clearRequests();
@@ -500,7 +500,7 @@ TEST_F(ProfileLaunchTest, TheOverlayGoesAfterARefreshAndAFollowIsAnnounced)
     QTableView* table = profile->dataTableView();
     auto* cell = static_cast<VornProfileViewCell*>(table->indexWidget(table->model()->index(0, 0)));
     ASSERT_NE(cell, nullptr);
-    cell->actionButton()->click();
+    cell->cellActionButton()->click();
     ASSERT_TRUE(waitFor([&] { return delegate->alertOverlay() != nullptr; }));
     EXPECT_EQ(shelltest::overlaysLastWords(*delegate, 10000), QStringLiteral("Followed"));
 }
