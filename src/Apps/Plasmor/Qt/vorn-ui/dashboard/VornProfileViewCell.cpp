@@ -29,8 +29,8 @@ QString field(const QVariantMap& record, const char* key)
 QString boldRun(const QString& text)
 {
     const QFont font = VornFontManager::sharedInstance().returnFontForElement(8);
-    const QString size =
-        font.pixelSize() > 0 ? QStringLiteral("%1px").arg(font.pixelSize()) : QStringLiteral("%1pt").arg(font.pointSizeF());
+    const QString size = font.pixelSize() > 0 ? QStringLiteral("%1px").arg(font.pixelSize())
+                                              : QStringLiteral("%1pt").arg(font.pointSizeF());
     return QStringLiteral("<span style=\"font-family:'%1'; font-size:%2; font-weight:%3; font-style:%4;\">%5</span>")
         .arg(font.family(), size, QString::number(font.weight()),
              font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"), text.toHtmlEscaped());

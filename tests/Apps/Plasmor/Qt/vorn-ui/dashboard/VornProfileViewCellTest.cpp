@@ -147,17 +147,17 @@ protected:
 TEST_F(ProfileCellTest, EachRecordKindShowsAndLeadsAsItsKindSays)
 {
     const QString bob = QString::fromStdString(bobId);
-    const QVariantMap asset{{"ASSETID", 77}, {"OWNERID", 12}, {"ASSETNAME", "Owl"}, {"ASSETIMGPATH", pictureAt("/asset.png")}};
+    const QVariantMap asset{
+        {"ASSETID", 77}, {"OWNERID", 12}, {"ASSETNAME", "Owl"}, {"ASSETIMGPATH", pictureAt("/asset.png")}};
     auto activity = [&](const char* type, const QString& actor = QStringLiteral("bob")) {
         QVariantMap record = asset;
-        record.insert({{"TYPE", type},
-                       {"ACTORNAME", actor},
-                       {"ACTORID", bob},
-                       {"ACTORAVATARPATH", pictureAt("/avatar.png")}});
+        record.insert(
+            {{"TYPE", type}, {"ACTORNAME", actor}, {"ACTORID", bob}, {"ACTORAVATARPATH", pictureAt("/avatar.png")}});
         return record;
     };
     const QVariantMap bobRow{{"MEMBERID", bob}, {"MEMBERNAME", "bob"}, {"AVATARPATH", pictureAt("/avatar.png")}};
-    const QVariantMap adaRow{{"MEMBERID", QString::fromStdString(adaId)}, {"MEMBERNAME", "ada"}, {"AVATARPATH", pictureAt("/avatar.png")}};
+    const QVariantMap adaRow{
+        {"MEMBERID", QString::fromStdString(adaId)}, {"MEMBERNAME", "ada"}, {"AVATARPATH", pictureAt("/avatar.png")}};
     QVariantMap contest = activity("CONTEST_WON");
     contest.remove(QStringLiteral("ACTORID"));
     QVariantMap own = activity("LIKE");
@@ -188,8 +188,13 @@ TEST_F(ProfileCellTest, EachRecordKindShowsAndLeadsAsItsKindSays)
         {3, activity("FEATURE"), "Your object [Owl] is featured.", assetPicture, "Card_Profile_NotificationOfFeatured",
          "", ""},
         {3, contest, "You have won a contest.", {}, "", "", ""},
-        {3, activity("CONTEST_FINALIST"), "You have been selected as a finalist for a contest.", {}, "",
-         "Card_Follow", ""},
+        {3,
+         activity("CONTEST_FINALIST"),
+         "You have been selected as a finalist for a contest.",
+         {},
+         "",
+         "Card_Follow",
+         ""},
         {3, activity("BADGE"), "", {}, "", "Card_Follow", ""},
         {3, unnamed, "[bob] started following you.", avatar, "Card_Profile_NotificationOfFollow", "",
          QStringLiteral("member bob 0")},
