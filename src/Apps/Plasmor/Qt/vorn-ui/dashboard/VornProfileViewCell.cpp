@@ -68,7 +68,8 @@ VornProfileViewCell::VornProfileViewCell(QWidget* parent)
     mCellImage->setGeometry(8, 8, 46, 46);
     mCellImage->setScaledContents(true);
     mCellOverlayImage->setGeometry(40, 36, 20, 20);
-    mCellContentTextLabel->setGeometry(64, 4, 244, height - 8);
+    // The text stops short of the button.
+    mCellContentTextLabel->setGeometry(64, 4, 212, height - 8);
     mCellContentTextLabel->setWordWrap(true);
     // The card's follow button, as the card shows it.
     mCellActionButton->setGeometry(280, 16, 96, 30);
