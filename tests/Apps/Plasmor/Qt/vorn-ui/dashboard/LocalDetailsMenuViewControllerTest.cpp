@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
@@ -130,7 +131,7 @@ protected:
     }
     LocalDetailsMenuViewController& menu() const
     {
-        return *dynamic_cast<LocalDetailsMenuViewController*>(card->childVCForDetails());
+        return *localmenutest::localMenu(*card);
     }
     std::vector<Row> rows() const
     {
@@ -146,13 +147,7 @@ protected:
         }
         return shown;
     }
-    /// Taps the row of that title as a finger would.
-    void tap(const QString& title) const
-    {
-        auto* cell = menu().localTableView()->findChild<DetailsViewCell*>(title);
-        ASSERT_TRUE(cell) << title.toStdString();
-        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-    }
+    void tap(const QString& title) const { ASSERT_TRUE(localmenutest::tapRow(*card, title)) << title.toStdString(); }
     static QList<QMessageBox*> alerts()
     {
         QList<QMessageBox*> found;
