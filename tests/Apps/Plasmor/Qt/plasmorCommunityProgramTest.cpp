@@ -24,8 +24,8 @@ const QPoint kCreateNewButton(186, 693);
 const QPoint kCommunityButton(582, 693);
 const QPoint kWorkspaceProjectButton(40, 36);
 // The workspace's card.
-const QPoint kShareEntry(543, 429);
-const QPoint kMyProjectsEntry(543, 603);
+const QPoint kShareEntry(543, 486);
+const QPoint kMyProjectsEntry(543, 326);
 // The upload form's fields and button.
 const QPoint kNameField(543, 319);
 const QPoint kDescriptionField(543, 420);

@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommunityDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "VornCommunityCardTestSupport.h"
 
@@ -342,7 +343,13 @@ protected:
         return shownCard;
     }
     /// The open entry of whichever menu the card shows.
-    void download() { card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click(); }
+    void download()
+    {
+        if (localmenutest::localMenu(*card))
+            ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Download and Open")));
+        else
+            card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click();
+    }
     static QStringList projects() { return FileIO::contentsOfDirectory(FileIO::FormFolder); }
     static webtest::Reply fileReply(const std::string& body)
     {
