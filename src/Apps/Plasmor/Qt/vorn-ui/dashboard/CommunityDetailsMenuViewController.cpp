@@ -353,11 +353,11 @@ void CommunityDetailsMenuViewController::shareCommunityAsset(QWidget* cell)
         menu->setProperty("handingOn", true);
         mailShare(provider, png);
     });
-    connect(menu, &QMenu::aboutToHide, this, [menu] {
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
         // The choice, if any, comes right after the menu has gone.
-        QTimer::singleShot(0, menu, [menu] {
+        QTimer::singleShot(0, menu, [this, menu] {
             if (!menu->property("handingOn").toBool())
-                menu->deleteLater();
+                dropLinkPopover(menu);
         });
     });
     QWidget* anchor = cell ? cell : mTableView;
@@ -368,8 +368,7 @@ void CommunityDetailsMenuViewController::mailShare(const APActivityProvider& pro
 {
     QPointer<QMenu> popover = mLinkPopover;
     const auto finished = [this, popover](bool handedOn) {
-        if (popover)
-            popover->deleteLater();
+        dropLinkPopover(popover);
         if (!handedOn)
             showUnableToSendMail(this);
     };
@@ -385,6 +384,15 @@ void CommunityDetailsMenuViewController::mailShare(const APActivityProvider& pro
     }
     picture.close();
     akMail::compose({QString(), provider.defaultMsg, {picture.fileName()}}, this, finished);
+}
+
+void CommunityDetailsMenuViewController::dropLinkPopover(QMenu* popover)
+{
+    if (!popover)
+        return;
+    if (mLinkPopover == popover)
+        mLinkPopover = nullptr;
+    popover->deleteLater();
 }
 
 void CommunityDetailsMenuViewController::flagAsset(QWidget*)

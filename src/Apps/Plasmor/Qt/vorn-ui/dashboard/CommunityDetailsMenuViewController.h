@@ -116,6 +116,8 @@ private:
     void likeOrUnlike();
     void confirmReport();
     void mailShare(const APActivityProvider& provider, const QByteArray& png);
+    /// The next share may start at once.
+    void dropLinkPopover(QMenu* popover);
 
     QMap<int, CommunityMenuRow> mCommunityMenuInfo;
     QList<int> mCommunityAssetMenuItems;

@@ -1,11 +1,13 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommunityDetailsMenuViewController.h"
+
+#include <QAbstractButton>
+
 #include "Apps/Plasmor/Qt/community/scpMarketplaceGetAsset.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -87,7 +89,9 @@ protected:
     void askAboutAnotherAsset() const
     {
         bool done = false;
-        scpMarketplaceGetAsset::getAssetById(otherId, [&done](const QVariant&, const auto&) { done = true; })->start();
+        scpMarketplaceGetAsset::getAssetById(otherId, [&done](const QVariant&, const auto&) {
+            done = true;
+        })->startAsGuest(false);
         ASSERT_TRUE(bridgetest::processEventsUntil([&] { return done; }));
     }
 
@@ -303,6 +307,8 @@ TEST_F(CommunityMenuTest, FollowTogglesByTheButtonsTagOnceTheServiceAnswers)
 {
     QPushButton* follow = menu().communityFollowButton();
     menu().setFollowing(true);
+    // A follow while the client is busy is quietly refused.
+    ASSERT_TRUE(bridgetest::processEventsUntil([] { return !vxMarketplace::sharedInstance().processingRequest(); }));
 
     struct Step {
         int tagAfter;
@@ -315,8 +321,9 @@ TEST_F(CommunityMenuTest, FollowTogglesByTheButtonsTagOnceTheServiceAnswers)
         SCOPED_TRACE(step.message);
         server->web().clearRequests();
         follow->click();
-        EXPECT_EQ(shelltest::overlaysLastWords(*delegate, 10000), step.message);
-        EXPECT_EQ(follow->property("tag").toInt(), step.tagAfter);
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return follow->property("tag").toInt() == step.tagAfter; }));
+        ASSERT_NE(delegate->alertOverlay(), nullptr);
+        EXPECT_EQ(shelltest::overlaysLastWords(*delegate), step.message);
         EXPECT_EQ(follow->icon().pixmap(96, 30).toImage().convertToFormat(QImage::Format_ARGB32),
                   picture(step.picture));
         const std::vector<webtest::Request> sent = server->web().requests();
