@@ -119,7 +119,8 @@ CommunityDetailsMenuViewController::CommunityDetailsMenuViewController(VornDetai
     mTableView->setFocusPolicy(Qt::NoFocus);
     mTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTableView->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    // The rows tint themselves; the card shows between them.
+    DashboardAnimation::setBackgroundColor(mTableView->viewport(), Qt::transparent);
     connect(mTableView, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& row) { tableViewDidSelectRowAtIndexPath(mTableView, row); });
     reloadCommunityTableView();
@@ -178,10 +179,23 @@ QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
     const char* identifier = split ? DetailsViewSplitCell::reuseIdentifier : DetailsViewCell::reuseIdentifier;
     QWidget* cell = mTableView->itemWidget(item);
     if (!cell || cell->objectName() != QLatin1String(identifier)) {
-        cell = split ? static_cast<QWidget*>(new DetailsViewSplitCell) : new DetailsViewCell;
+        VornFontManager& fonts = VornFontManager::sharedInstance();
+        if (split) {
+            auto* halves = new DetailsViewSplitCell;
+            fonts.decorateLabelText(*halves->detailsRightLabel(), 2);
+            cell = halves;
+        } else {
+            auto* counted = new DetailsViewCell;
+            fonts.decorateLabelText(*counted->detailsCounter(), 2);
+            QPalette light = counted->detailsCounterSubtext()->palette();
+            light.setColor(QPalette::WindowText, Qt::white);
+            counted->detailsCounterSubtext()->setPalette(light);
+            cell = counted;
+        }
         cell->setObjectName(QLatin1String(identifier));
-        VornFontManager::sharedInstance().decorateLabelText(*dynamic_cast<DetailsCellDelegate&>(*cell).detailsLabel(),
-                                                            2);
+        fonts.decorateLabelText(*dynamic_cast<DetailsCellDelegate&>(*cell).detailsLabel(), 2);
+        // Not the list's own base colour: the rows' tints are their window colour.
+        cell->setBackgroundRole(QPalette::Window);
         DashboardAnimation::setBackgroundColor(cell, Qt::transparent);
         mTableView->setItemWidget(item, cell);
     }

@@ -170,6 +170,14 @@ TEST_F(CommunityMenuTest, ALikeShowsOnceConfirmedAnUnlikeReversesAndARefusalChan
     EXPECT_FALSE(card->cloudAsset().isMemberFavorite());
     EXPECT_TRUE(server->asset(assetId).favouredBy.empty());
 
+    // A count the service gave short never goes below nothing.
+    menu().setIsLiked(true);
+    menu().likeCount = 0;
+    menu().reloadCommunityTableView();
+    tapRow(0);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return countedCell(0).detailsLabel()->text() == "Like"; }));
+    EXPECT_EQ(countedCell(0).detailsCounter()->text(), "0");
+
     server->failNext("PUT", path, 500);
     server->web().clearRequests();
     tapRow(0);
@@ -177,7 +185,7 @@ TEST_F(CommunityMenuTest, ALikeShowsOnceConfirmedAnUnlikeReversesAndARefusalChan
         [&] { return assetPuts(assetId) == 1 && !vxMarketplace::sharedInstance().processingRequest(); }));
     QTest::qWait(0);
     EXPECT_EQ(countedCell(0).detailsLabel()->text(), "Like");
-    EXPECT_EQ(countedCell(0).detailsCounter()->text(), "3");
+    EXPECT_EQ(countedCell(0).detailsCounter()->text(), "0");
     EXPECT_TRUE(alerts().isEmpty()) << "a refused like says nothing";
 }
 
