@@ -64,26 +64,32 @@ void showUnableToSendMail(QWidget* presenter)
                        menuText("This device is not configured to send email"), menuText("Cancel"));
 }
 
+// The action table by row key; the Share row's right half (Report) is the
+// split cell's own.
+QMap<int, CommunityMenuRow> communityRows()
+{
+    constexpr int height = CommunityDetailsMenuViewController::rowHeight;
+    return {
+        {0,
+         {QStringLiteral("Like"), QStringLiteral("likeButtonTapped:"), height, QStringLiteral("Card_Icon_Like.png")}},
+        {1,
+         {QStringLiteral("Comments"), QStringLiteral("commentButtonTapped:"), height,
+          QStringLiteral("Card_Icon_Comment.png")}},
+        {2,
+         {QStringLiteral("Share"), QStringLiteral("shareCommunityAsset:"), height,
+          QStringLiteral("Card_Icon_ShareSocial.png")}},
+        {3,
+         {QStringLiteral("Download"), QStringLiteral("editModel:"), height, QStringLiteral("Card_Icon_Download.png")}},
+    };
+}
+
 }  // namespace
 
 CommunityDetailsMenuViewController::CommunityDetailsMenuViewController(VornDetailsViewController& card)
-    : VornDetailsPanel(card), mCommunityMenuInfo({
-                                  {0,
-                                   {QStringLiteral("Like"), QStringLiteral("likeButtonTapped:"), rowHeight,
-                                    QStringLiteral("Card_Icon_Like.png")}},
-                                  {1,
-                                   {QStringLiteral("Comments"), QStringLiteral("commentButtonTapped:"), rowHeight,
-                                    QStringLiteral("Card_Icon_Comment.png")}},
-                                  {2,
-                                   {QStringLiteral("Share"), QStringLiteral("shareCommunityAsset:"), rowHeight,
-                                    QStringLiteral("Card_Icon_ShareSocial.png")}},
-                                  {3,
-                                   {QStringLiteral("Download"), QStringLiteral("editModel:"), rowHeight,
-                                    QStringLiteral("Card_Icon_Download.png")}},
-                              }),
-      mCommunityAssetMenuItems({0, 1, 2, 3}), mFullImage(new QLabel(this)),
-      mTitle(makeLabel(this, {margin, 12, panelWidth - 2 * margin, 32}, 20)), mArtistAvatar(new QLabel(this)),
-      mArtistName(makeLabel(this, {56, 50, 140, 16}, 13)), mDate(makeLabel(this, {56, 68, 140, 16}, 12)),
+    : VornDetailsPanel(card), mCommunityMenuInfo(communityRows()), mCommunityAssetMenuItems({0, 1, 2, 3}),
+      mFullImage(new QLabel(this)), mTitle(makeLabel(this, {margin, 12, panelWidth - 2 * margin, 32}, 20)),
+      mArtistAvatar(new QLabel(this)), mArtistName(makeLabel(this, {56, 50, 140, 16}, 13)),
+      mDate(makeLabel(this, {56, 68, 140, 16}, 12)),
       mDescription(makeLabel(this, {margin, 92, panelWidth - 2 * margin, 66}, 13)),
       mFollowButton(new QPushButton(this)), mTableView(new QListWidget(this))
 {
