@@ -40,8 +40,8 @@ const QPoint kPopularSegment(303, 258);
 const QPoint kRecentSegment(463, 258);
 const QPoint kSearchField(657, 258);
 const QPoint kFirstCell(99, 393);
-// A community card's open entry.
-const QPoint kDownloadAndOpen(543, 648);
+// A community card's Download row.
+const QPoint kDownloadAndOpen(544, 730);
 
 // A user of the community service on this machine: the program trusts the
 // service's test authority, and keeps its secrets in its file store (no

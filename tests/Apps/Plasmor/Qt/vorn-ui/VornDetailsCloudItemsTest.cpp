@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -203,7 +204,11 @@ TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
     EXPECT_EQ(menu().communityRightSideDate()->text(), "2026-12-01");
     EXPECT_EQ(menu().communityRightSideArtistName()->text(), "by bob");
     EXPECT_EQ(menu().tags, QStringList({"red", "dragon", "clay"}));
-    ASSERT_EQ(menu().tagButtons().size(), 3);
+    QStringList tagsShown;
+    for (QPushButton* button : menu().tagButtonsCollection())
+        if (button->isVisibleTo(&menu()))
+            tagsShown << button->text();
+    EXPECT_EQ(tagsShown, menu().tags);
     EXPECT_EQ(menu().likeCount, 3u);
     EXPECT_EQ(menu().commentCount, 2u);
     EXPECT_FALSE(menu().isLoggedInUsersAsset);
@@ -225,7 +230,7 @@ TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
         return request.method == "PUT" && request.path == "/API/v1/Member/Follow";
     }));
 
-    menu().tagButtons().first()->click();
+    menu().tagButtonsCollection().first()->click();
     EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::TagSearch});
 }
 
@@ -345,10 +350,12 @@ protected:
     /// The open entry of whichever menu the card shows.
     void download()
     {
-        if (localmenutest::localMenu(*card))
-            ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Download and Open")));
-        else
-            card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click();
+        if (auto* community = dynamic_cast<CommunityDetailsMenuViewController*>(card->childVCForDetails())) {
+            QListWidget* table = community->communityTableView();
+            community->tableViewDidSelectRowAtIndexPath(table, table->model()->index(3, 0));
+            return;
+        }
+        ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Download and Open")));
     }
     static QStringList projects() { return FileIO::contentsOfDirectory(FileIO::FormFolder); }
     static webtest::Reply fileReply(const std::string& body)
