@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
@@ -421,6 +422,48 @@ TEST_F(LocalDetailsMenuTest, SaveCompleteOnlyAfterASaveThatSucceeded)
     for (QMessageBox* alert : alerts())
         alerted = alerted || alert->windowTitle() == QStringLiteral("Save Error");
     EXPECT_TRUE(alerted);
+}
+
+// The application with its project browser.
+class BrowserMenuTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        scpMainViewController::setDashboardMaker(
+            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        scpMainViewController::setDashboardMaker({});
+    }
+    scpMainViewController& workspace() const { return *delegate->mainVC(); }
+};
+
+// From the browser's card the revert opens the copy, reverted, as a new
+// project in the workspace, and the browser goes; the stored project stays.
+TEST_F(BrowserMenuTest, NewFromSkeletonLeavesTheBrowserForTheRevertedCopy)
+{
+    workspace().startNewProject();
+    const QString original = workspace().currentAsset().filename();
+    workspace().showDashboard();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
+    auto& browser = *static_cast<VornDashboardViewController*>(workspace().dashboard());
+    zelkTest::finishAnimations(browser);
+    browser.collectionViewDidSelectItemAtIndexPath(*browser.projectsCollectionView(), {0, 0});
+    VornDetailsViewController* card = nullptr;
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        card = dynamic_cast<VornDetailsViewController*>(browser.detailsVC());
+        return card && localmenutest::localMenu(*card);
+    }));
+    localmenutest::localMenu(*card)->performAction(QStringLiteral("modelFromSkeleton:"));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        return !workspace().dashboard() && workspace().currentAsset().filename() != original;
+    }));
+    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+    EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, original));
+    EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, workspace().currentAsset().filename()));
 }
 
 }  // namespace
