@@ -392,13 +392,17 @@ void CommunityDetailsMenuViewController::mailShare(const APActivityProvider& pro
         if (!handedOn)
             showUnableToSendMail(this);
     };
+    if (!akMail::canSendMail()) {
+        finished(false);
+        return;
+    }
     // The mail program reads the picture after it has been handed on, so it
     // stays in the temporary folder.
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("plasmor-share-XXXXXX")));
     folder.setAutoRemove(false);
     QFile picture(folder.filePath(QStringLiteral("Vexling.png")));
-    if (!akMail::canSendMail() || !folder.isValid() || !picture.open(QIODevice::WriteOnly) ||
-        picture.write(png) != png.size()) {
+    if (!folder.isValid() || !picture.open(QIODevice::WriteOnly) || picture.write(png) != png.size()) {
+        folder.remove();
         finished(false);
         return;
     }

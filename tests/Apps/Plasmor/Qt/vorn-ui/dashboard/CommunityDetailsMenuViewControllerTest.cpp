@@ -8,6 +8,8 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -267,7 +269,7 @@ TEST_F(CommunityMenuTest, ShareMailsTheLongTextAndTheLargePictureAsPNG)
     EXPECT_EQ(QProcess::execute(QStringLiteral("pngcheck"), {QStringLiteral("-q"), png}), 0) << png.toStdString();
     EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_ARGB32), image(*menu().communityFullImageView()));
     EXPECT_TRUE(alerts().isEmpty());
-    QFile::remove(png);
+    QDir(QFileInfo(png).path()).removeRecursively();
     scpAppDelegate::appDelegate()->userDefaults().remove(QStringLiteral("StoreLink"));
 }
 
