@@ -34,19 +34,24 @@ void akMail::compose(const akMailMessage& message, QObject* context, std::functi
         done(false);
         return;
     }
-    auto* process = new QProcess(context);
+    // Some mail programs keep "xdg-email" waiting until their message is
+    // sent: the process outlives the screen that asked, and goes once it ends.
+    auto* process = new QProcess;
     process->setProgram(program);
     process->setArguments(argumentsFor(message));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(process, &QProcess::finished, context, [process, done](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::finished, context, [done](int code, QProcess::ExitStatus status) {
         done(status == QProcess::NormalExit && code == 0);
     });
-    QObject::connect(process, &QProcess::errorOccurred, context, [process, done](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        done(false);
+    // A process that never started sends no "finished".
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, context, [done](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            done(false);
     });
     process->start();
 }

@@ -25,6 +25,6 @@ public:
     static bool canSendMail();
     /// Runs `done` on the main thread once "xdg-email" has handed the message
     /// on (true) or could not be started, failed or was killed (false). Not
-    /// run when `context` goes first.
+    /// run when `context` goes first; the mail program is left running.
     static void compose(const akMailMessage& message, QObject* context, std::function<void(bool handedOn)> done);
 };

@@ -46,4 +46,17 @@ TEST(akMail, AFailingOrMissingMailProgramIsReported)
     EXPECT_EQ(composeAndWait({"s", "b", {}}), false);
 }
 
+TEST(akMail, TheMailProgramOutlivesTheScreenThatAsked)
+{
+    mailtest::MailStandIn standIn;
+    bool called = false;
+    {
+        QObject context;
+        akMail::compose({"s", "", {}}, &context, [&](bool) { called = true; });
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 10000)) << "not killed with it";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
 } // namespace
