@@ -173,8 +173,8 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
         panels += dynamic_cast<VornDetailsPanel*>(child) != nullptr;
     EXPECT_EQ(panels, 1) << "the old one went";
 
-    // Comments and the print order have no panel yet; the community menu
-    // is the community's own.
+    // The print order has no panel yet; the comments and the community menu
+    // are panels of their own.
     enum Panel { LocalMenu, NoPanel, AnotherPanel };
     const struct {
         int state;
@@ -184,7 +184,7 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
     } states[] = {
         {scpProjectCard::LocalProjectMenu, LocalMenu, true,
          {"Go to My Projects", "Duplicate", "Share with the Community", "Export to Cloud", "Export Mesh"}},
-        {scpProjectCard::Comments, NoPanel, false, {}},
+        {scpProjectCard::Comments, AnotherPanel, false, {}},
         {scpProjectCard::MyCornerMenu, LocalMenu, true, {"Download and Open"}},
         {scpProjectCard::PrintOrder, NoPanel, false, {}},
         {scpProjectCard::CommunityMenu, AnotherPanel, false, {}},
@@ -237,8 +237,9 @@ TEST_F(ProjectCardTest, ATapOnThePictureClosesTheWorkspacesCardOrOpensTheProject
         zelkTest::finishAnimations(card);
         card.leftSideOverlayButton()->click();
         // The project opens under the overlay, then the card closes.
-        if (row.opens)
+        if (row.opens) {
             EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !presenter.closes.empty(); }));
+        }
         std::vector<int> closes;
         for (const auto& [view, action] : presenter.closes)
             closes.push_back(action);
