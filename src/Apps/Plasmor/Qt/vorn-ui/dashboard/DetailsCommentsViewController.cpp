@@ -141,7 +141,11 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
     mTable->setGeometry(8, 48, width() - 16, height() - 160);
     mTable->setFrameShape(QFrame::NoFrame);
     mTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTable->setStyleSheet(QStringLiteral("background: transparent;"));
+    mTable->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                         "QScrollBar:vertical { width: 4px; background: transparent; }"
+                                         "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90);"
+                                         " border-radius: 2px; }"
+                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
     mTable->setWidget(new QWidget);
     mTable->widget()->resize(mTable->viewport()->width(), 0);
     connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
