@@ -11,6 +11,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -60,7 +61,7 @@ QPixmap stretchedTextCell(const QSize& size)
 /// Hands each typed or pasted change to `shouldChange` first.
 class CommentTextView : public QTextEdit {
 public:
-    using Filter = std::function<bool(int from, int length, const QString& replacement)>;
+    using Filter = std::function<bool(int replacedLength, const QString& replacement)>;
 
     CommentTextView(QWidget* parent, Filter shouldChange) : QTextEdit(parent), mShouldChange(std::move(shouldChange))
     {
@@ -71,8 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const QTextCursor cursor = textCursor();
-        int from = cursor.selectionStart();
-        int length = cursor.selectionEnd() - from;
+        int length = cursor.selectionEnd() - cursor.selectionStart();
         QString replacement;
         switch (event->key()) {
         case Qt::Key_Return:
@@ -80,13 +80,11 @@ protected:
             replacement = QStringLiteral("\n");
             break;
         case Qt::Key_Backspace:
-            if (length == 0 && from > 0) {
-                from -= 1;
+            if (length == 0 && cursor.position() > 0)
                 length = 1;
-            }
             break;
         case Qt::Key_Delete:
-            if (length == 0 && from < toPlainText().length())
+            if (length == 0 && cursor.position() < toPlainText().length())
                 length = 1;
             break;
         default:
@@ -98,13 +96,13 @@ protected:
                 return;
             }
         }
-        if (mShouldChange(from, length, replacement))
+        if (mShouldChange(length, replacement))
             QTextEdit::keyPressEvent(event);
     }
     void insertFromMimeData(const QMimeData* source) override
     {
         const QTextCursor cursor = textCursor();
-        if (mShouldChange(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), source->text()))
+        if (mShouldChange(cursor.selectionEnd() - cursor.selectionStart(), source->text()))
             QTextEdit::insertFromMimeData(source);
     }
 
@@ -127,11 +125,10 @@ bool commentShowsPlaceholder(const QTextEdit& view)
 }  // namespace
 
 DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewController& card)
-    : VornDetailsPanel(card), mHeader(new QLabel(QStringLiteral("Comments"), this)),
-      mFieldBackground(new QLabel(this)),
+    : VornDetailsPanel(card), mHeader(new QLabel(QStringLiteral("Comments"), this)), mFieldBackground(new QLabel(this)),
       mComment(new CommentTextView(this,
-                                   [this](int from, int length, const QString& replacement) {
-                                       return textViewShouldChangeText(from, length, replacement);
+                                   [this](int replacedLength, const QString& replacement) {
+                                       return textViewShouldChangeText(replacedLength, replacement);
                                    })),
       mTable(new QScrollArea(this)), mDoneButton(new QPushButton(this))
 {
@@ -173,7 +170,8 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
         if (!self)
             return;
         if (!self->mPullEndRefreshManager) {
-            self->mPullEndRefreshManager = std::make_unique<PERManager>(commentsPullViewHeight, self->mTable, self.data());
+            self->mPullEndRefreshManager =
+                std::make_unique<PERManager>(commentsPullViewHeight, self->mTable, self.data());
             self->mPullEndRefreshManager->setComponentStyleDelegate(&VornComponentStyleManager::instance());
             self->mPullEndRefreshManager->updateStyle();
             self->mPullEndRefreshManager->hideRefreshView(true);
@@ -307,14 +305,13 @@ void DetailsCommentsViewController::textViewDidBeginEditing()
     setCommentColour(*mComment, Qt::black);
 }
 
-bool DetailsCommentsViewController::textViewShouldChangeText(int from, int length, const QString& replacement)
+bool DetailsCommentsViewController::textViewShouldChangeText(int replacedLength, const QString& replacement)
 {
-    (void)from;
     const int current = int(mComment->toPlainText().length());
     setButtonMode(current <= 1 && replacement.isEmpty() ? doneTag : postTag);
     if (replacement == QLatin1String("\n"))
         mComment->clearFocus();
-    return current + replacement.length() - length <= maxCommentLength;
+    return current + replacement.length() - replacedLength <= maxCommentLength;
 }
 
 void DetailsCommentsViewController::setButtonMode(int tag)
@@ -355,7 +352,8 @@ void DetailsCommentsViewController::postComment(const QString& text)
 {
     mPosting = true;
     QPointer<DetailsCommentsViewController> self(this);
-    VornCommentsManager::whenClientIsFree(this, [self, text] {
+    // Sent even when the panel closes meanwhile: the member asked for it.
+    VornCommentsManager::whenClientIsFree(QCoreApplication::instance(), [self, text] {
         scpMarketplacePutAssetComment::putAssetComment(text, [self, text](const QVariant&,
                                                                           const scpMarketplaceRequest::Error& error) {
             if (!self)

@@ -57,9 +57,9 @@ public:
     void refreshTableBottom() override;
 
     // The field.
-    /// Whether the edit that puts `replacement` in place of `length`
-    /// characters at `from` may happen; turns the button to "Post" or "Done".
-    bool textViewShouldChangeText(int from, int length, const QString& replacement);
+    /// Whether the edit that puts `replacement` in place of `replacedLength`
+    /// characters may happen; turns the button to "Post" or "Done".
+    bool textViewShouldChangeText(int replacedLength, const QString& replacement);
     void commentDoneButtonTapped();
     void handleMarketplaceError(const vxMarketplaceError& error);
 

@@ -1,8 +1,8 @@
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
-#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceSignInViewController.h"
 #include "WebServer/akTestWaitFor.h"
 
@@ -123,7 +123,8 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
     const std::string page = R"({"TOTAL_PAGE_COUNT": 1, "COMMENTINFO": [
         {"COMMENTID": 1, "BODY": "root", "AUTHORNAME": "ann", "TIMESTAMP": "2026-03-04 05:06:07"},
         {"COMMENTID": 2, "BODY": "reply", "AUTHORNAME": "bea", "INREPLYTO": {"COMMENTID": 1}},
-        {"COMMENTID": 3, "BODY": ")" + longBody.toStdString() + R"(", "INREPLYTO": {"COMMENTID": 2}}]})";
+        {"COMMENTID": 3, "BODY": ")" +
+                             longBody.toStdString() + R"(", "INREPLYTO": {"COMMENTID": 2}}]})";
     server->web().handle("GET", "/API/v1/Asset/990/Comments", [page](const webtest::Request&) {
         webtest::Reply reply;
         reply.headers = {{"Content-Type", "application/json"}};
@@ -135,7 +136,8 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
 
     const QFont font = VornFontManager::sharedInstance().returnFontForElement(5);
     const QFontMetrics metrics(font);
-    const QString texts[] = {QStringLiteral("root"), QStringLiteral("\t\t\treply"), QStringLiteral("\t").repeated(6) + longBody};
+    const QString texts[] = {QStringLiteral("root"), QStringLiteral("\t\t\treply"),
+                             QStringLiteral("\t").repeated(6) + longBody};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         CommentsViewCell* cell = panel.cellForRow(row);
@@ -145,7 +147,8 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
     }
     EXPECT_EQ(panel.cellForRow(0)->commentsAuthorName()->text(), QStringLiteral("ann says:"));
     EXPECT_EQ(panel.cellForRow(0)->commentsDate()->text(), QStringLiteral("2026-03-04 05:06:07"));
-    EXPECT_EQ(Panel::heightForRow(0), metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, "x").height() + 51);
+    EXPECT_EQ(Panel::heightForRow(0),
+              metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, "x").height() + 51);
     EXPECT_EQ(Panel::heightForRow(2),
               metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, longBody).height() + 51);
     EXPECT_GT(Panel::heightForRow(2), Panel::heightForRow(0) + metrics.height());
@@ -155,7 +158,7 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
 struct EditCase {
     const char* name;
     QString text;
-    int from, length;
+    int replacedLength;
     QString replacement;
     bool accepted;
     int tag;
@@ -166,18 +169,18 @@ TEST_F(DetailsCommentsViewControllerTest, FieldTurnsItsButtonAndHoldsAtMost245Ch
     Panel& panel = openComments(assetWith[0], 0);
     const QString full(245, u'y');
     const EditCase cases[] = {
-        {"deleting the last character", "x", 0, 1, "", true, Panel::doneTag},
-        {"typing into an empty field", "", 0, 0, "a", true, Panel::postTag},
-        {"deleting from two characters", "xy", 1, 1, "", true, Panel::postTag},
-        {"the 245th character", full.left(244), 244, 0, "a", true, Panel::postTag},
-        {"one past 245", full, 245, 0, "a", false, Panel::postTag},
-        {"ten replaced by ten when full", full, 3, 10, QString(10, u'z'), true, Panel::postTag},
-        {"a paste past 245", full.left(240), 240, 0, QString(6, u'z'), false, Panel::postTag},
+        {"deleting the last character", "x", 1, "", true, Panel::doneTag},
+        {"typing into an empty field", "", 0, "a", true, Panel::postTag},
+        {"deleting from two characters", "xy", 1, "", true, Panel::postTag},
+        {"the 245th character", full.left(244), 0, "a", true, Panel::postTag},
+        {"one past 245", full, 0, "a", false, Panel::postTag},
+        {"ten replaced by ten when full", full, 10, QString(10, u'z'), true, Panel::postTag},
+        {"a paste past 245", full.left(240), 0, QString(6, u'z'), false, Panel::postTag},
     };
     for (const EditCase& row : cases) {
         SCOPED_TRACE(row.name);
         panel.commentsViewComment()->setPlainText(row.text);
-        EXPECT_EQ(panel.textViewShouldChangeText(row.from, row.length, row.replacement), row.accepted);
+        EXPECT_EQ(panel.textViewShouldChangeText(row.replacedLength, row.replacement), row.accepted);
         EXPECT_EQ(buttonTag(panel), row.tag);
         EXPECT_EQ(panel.commentsViewDoneButton()->text(), row.tag == Panel::postTag ? "Post" : "Done");
     }
