@@ -146,8 +146,6 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
     mTable->setWidget(new QWidget);
     mTable->widget()->resize(mTable->viewport()->width(), 0);
     connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
-    // Before the pull control sees a drag begin.
-    mTable->viewport()->installEventFilter(this);
 
     const QRect field(8, height() - 104, width() - 96, 92);
     mFieldBackground->setGeometry(field);
@@ -175,6 +173,9 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
             self->mPullEndRefreshManager->setComponentStyleDelegate(&VornComponentStyleManager::instance());
             self->mPullEndRefreshManager->updateStyle();
             self->mPullEndRefreshManager->hideRefreshView(true);
+            // Installed after the control's own, so it sees a drag begin
+            // first: a list too short to scroll still gets its control.
+            self->mTable->viewport()->installEventFilter(self.data());
         }
         self->updateNeedsPullRefresh();
         self->reloadData();

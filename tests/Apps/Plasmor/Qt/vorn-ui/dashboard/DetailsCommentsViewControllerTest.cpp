@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -114,6 +116,22 @@ TEST_F(DetailsCommentsViewControllerTest, PullControlShowsWhileMorePagesMayFollo
             EXPECT_EQ(panel.numberOfRows(), row.rows[page]);
         }
     }
+}
+
+TEST_F(DetailsCommentsViewControllerTest, PullingPastTheEndLoadsTheNextPage)
+{
+    Panel& panel = openComments(assetWith[45], 45);
+    QWidget* list = panel.commentsViewCommentsTable()->viewport();
+    const int pastTheEnd = panel.commentsViewCommentsTable()->verticalScrollBar()->maximum() + 150;
+    QPoint finger(150, 200);
+    QTest::mousePress(list, Qt::LeftButton, {}, finger);
+    for (int step = 0; step < 20; ++step) {
+        finger.ry() -= pastTheEnd / 20 + 1;
+        QTest::mouseMove(list, finger);
+    }
+    QTest::mouseRelease(list, Qt::LeftButton, {}, finger);
+    ASSERT_TRUE(webtest::waitFor([&] { return VornCommentsManager::instance().currentpage() == 2; }));
+    EXPECT_EQ(panel.numberOfRows(), 40);
 }
 
 // Replies indent by three tabs a level; a row is its text's wrapped height
