@@ -11,6 +11,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -60,7 +61,7 @@ QPixmap stretchedTextCell(const QSize& size)
 /// Hands each typed or pasted change to `shouldChange` first.
 class CommentTextView : public QTextEdit {
 public:
-    using Filter = std::function<bool(int from, int length, const QString& replacement)>;
+    using Filter = std::function<bool(int replacedLength, const QString& replacement)>;
 
     CommentTextView(QWidget* parent, Filter shouldChange) : QTextEdit(parent), mShouldChange(std::move(shouldChange))
     {
@@ -71,8 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const QTextCursor cursor = textCursor();
-        int from = cursor.selectionStart();
-        int length = cursor.selectionEnd() - from;
+        int length = cursor.selectionEnd() - cursor.selectionStart();
         QString replacement;
         switch (event->key()) {
         case Qt::Key_Return:
@@ -80,13 +80,11 @@ protected:
             replacement = QStringLiteral("\n");
             break;
         case Qt::Key_Backspace:
-            if (length == 0 && from > 0) {
-                from -= 1;
+            if (length == 0 && cursor.position() > 0)
                 length = 1;
-            }
             break;
         case Qt::Key_Delete:
-            if (length == 0 && from < toPlainText().length())
+            if (length == 0 && cursor.position() < toPlainText().length())
                 length = 1;
             break;
         default:
@@ -98,13 +96,13 @@ protected:
                 return;
             }
         }
-        if (mShouldChange(from, length, replacement))
+        if (mShouldChange(length, replacement))
             QTextEdit::keyPressEvent(event);
     }
     void insertFromMimeData(const QMimeData* source) override
     {
         const QTextCursor cursor = textCursor();
-        if (mShouldChange(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), source->text()))
+        if (mShouldChange(cursor.selectionEnd() - cursor.selectionStart(), source->text()))
             QTextEdit::insertFromMimeData(source);
     }
 
@@ -127,11 +125,10 @@ bool commentShowsPlaceholder(const QTextEdit& view)
 }  // namespace
 
 DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewController& card)
-    : VornDetailsPanel(card), mHeader(new QLabel(QStringLiteral("Comments"), this)),
-      mFieldBackground(new QLabel(this)),
+    : VornDetailsPanel(card), mHeader(new QLabel(QStringLiteral("Comments"), this)), mFieldBackground(new QLabel(this)),
       mComment(new CommentTextView(this,
-                                   [this](int from, int length, const QString& replacement) {
-                                       return textViewShouldChangeText(from, length, replacement);
+                                   [this](int replacedLength, const QString& replacement) {
+                                       return textViewShouldChangeText(replacedLength, replacement);
                                    })),
       mTable(new QScrollArea(this)), mDoneButton(new QPushButton(this))
 {
@@ -141,12 +138,14 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
     mTable->setGeometry(8, 48, width() - 16, height() - 160);
     mTable->setFrameShape(QFrame::NoFrame);
     mTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTable->setStyleSheet(QStringLiteral("background: transparent;"));
+    mTable->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                         "QScrollBar:vertical { width: 4px; background: transparent; }"
+                                         "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90);"
+                                         " border-radius: 2px; }"
+                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
     mTable->setWidget(new QWidget);
     mTable->widget()->resize(mTable->viewport()->width(), 0);
     connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
-    // Before the pull control sees a drag begin.
-    mTable->viewport()->installEventFilter(this);
 
     const QRect field(8, height() - 104, width() - 96, 92);
     mFieldBackground->setGeometry(field);
@@ -164,20 +163,7 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
     connect(mDoneButton, &QPushButton::clicked, this, [this] { commentDoneButtonTapped(); });
 
     VornCommentsManager::instance().clearFlattenedComments();
-    QPointer<DetailsCommentsViewController> self(this);
-    VornCommentsManager::instance().getAssetComments(assetId(), 1, [self] {
-        if (!self)
-            return;
-        if (!self->mPullEndRefreshManager) {
-            self->mPullEndRefreshManager = std::make_unique<PERManager>(commentsPullViewHeight, self->mTable, self.data());
-            self->mPullEndRefreshManager->setComponentStyleDelegate(&VornComponentStyleManager::instance());
-            self->mPullEndRefreshManager->updateStyle();
-            self->mPullEndRefreshManager->hideRefreshView(true);
-        }
-        self->updateNeedsPullRefresh();
-        self->reloadData();
-        self->finishLoading();
-    });
+    fetchPage(1);
 }
 
 DetailsCommentsViewController::~DetailsCommentsViewController() = default;
@@ -270,10 +256,24 @@ void DetailsCommentsViewController::fetchPage(int page)
     VornCommentsManager::instance().getAssetComments(assetId(), page, [self] {
         if (!self)
             return;
+        if (!self->mPullEndRefreshManager)
+            self->makePullControl();
         self->updateNeedsPullRefresh();
         self->reloadData();
         self->finishLoading();
     });
+}
+
+// Made with the first page, hidden until a scroll finds more may follow.
+void DetailsCommentsViewController::makePullControl()
+{
+    mPullEndRefreshManager = std::make_unique<PERManager>(commentsPullViewHeight, mTable, this);
+    mPullEndRefreshManager->setComponentStyleDelegate(&VornComponentStyleManager::instance());
+    mPullEndRefreshManager->updateStyle();
+    mPullEndRefreshManager->hideRefreshView(true);
+    // Installed after the control's own, so it sees a drag begin first: a
+    // list too short to scroll still gets its control.
+    mTable->viewport()->installEventFilter(this);
 }
 
 void DetailsCommentsViewController::finishLoading()
@@ -303,14 +303,13 @@ void DetailsCommentsViewController::textViewDidBeginEditing()
     setCommentColour(*mComment, Qt::black);
 }
 
-bool DetailsCommentsViewController::textViewShouldChangeText(int from, int length, const QString& replacement)
+bool DetailsCommentsViewController::textViewShouldChangeText(int replacedLength, const QString& replacement)
 {
-    (void)from;
     const int current = int(mComment->toPlainText().length());
     setButtonMode(current <= 1 && replacement.isEmpty() ? doneTag : postTag);
     if (replacement == QLatin1String("\n"))
         mComment->clearFocus();
-    return current + replacement.length() - length <= maxCommentLength;
+    return current + replacement.length() - replacedLength <= maxCommentLength;
 }
 
 void DetailsCommentsViewController::setButtonMode(int tag)
@@ -351,7 +350,8 @@ void DetailsCommentsViewController::postComment(const QString& text)
 {
     mPosting = true;
     QPointer<DetailsCommentsViewController> self(this);
-    VornCommentsManager::whenClientIsFree(this, [self, text] {
+    // Sent even when the panel closes meanwhile: the member asked for it.
+    VornCommentsManager::whenClientIsFree(QCoreApplication::instance(), [self, text] {
         scpMarketplacePutAssetComment::putAssetComment(text, [self, text](const QVariant&,
                                                                           const scpMarketplaceRequest::Error& error) {
             if (!self)

@@ -57,9 +57,9 @@ public:
     void refreshTableBottom() override;
 
     // The field.
-    /// Whether the edit that puts `replacement` in place of `length`
-    /// characters at `from` may happen; turns the button to "Post" or "Done".
-    bool textViewShouldChangeText(int from, int length, const QString& replacement);
+    /// Whether the edit that puts `replacement` in place of `replacedLength`
+    /// characters may happen; turns the button to "Post" or "Done".
+    bool textViewShouldChangeText(int replacedLength, const QString& replacement);
     void commentDoneButtonTapped();
     void handleMarketplaceError(const vxMarketplaceError& error);
 
@@ -74,6 +74,7 @@ private:
     void updateNeedsPullRefresh();
     /// Page `page` of the card's asset, then the list and the pull control.
     void fetchPage(int page);
+    void makePullControl();
     void finishLoading();
     qint64 assetId() const;
 

@@ -1,13 +1,16 @@
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
-#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceSignInViewController.h"
 #include "WebServer/akTestWaitFor.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -115,15 +118,47 @@ TEST_F(DetailsCommentsViewControllerTest, PullControlShowsWhileMorePagesMayFollo
     }
 }
 
+TEST_F(DetailsCommentsViewControllerTest, PullingPastTheEndLoadsTheNextPage)
+{
+    Panel& panel = openComments(assetWith[45], 45);
+    QWidget* list = panel.commentsViewCommentsTable()->viewport();
+    const int pastTheEnd = panel.commentsViewCommentsTable()->verticalScrollBar()->maximum() + 150;
+    QPoint finger(150, 200);
+    QTest::mousePress(list, Qt::LeftButton, {}, finger);
+    for (int step = 0; step < 20; ++step) {
+        finger.ry() -= pastTheEnd / 20 + 1;
+        QTest::mouseMove(list, finger);
+    }
+    QTest::mouseRelease(list, Qt::LeftButton, {}, finger);
+    ASSERT_TRUE(webtest::waitFor([&] { return VornCommentsManager::instance().currentpage() == 2; }));
+    EXPECT_EQ(panel.numberOfRows(), 40);
+}
+
 // Replies indent by three tabs a level; a row is its text's wrapped height
-// in element 5's font and 51 points more.
+// in element 5's font and 51 points more; the author's picture comes later.
 TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
 {
+    webtest::TestWebServer pictures(false);
+    webtest::Reply avatar;
+    avatar.headers = {{"Content-Type", "image/png"}};
+    {
+        QImage green(16, 16, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        green.save(&bytes, "PNG");
+        avatar.body = bytes.data().toStdString();
+    }
+    pictures.script("GET", "/ann.png", avatar);
+
     const QString longBody = QStringLiteral("a long reply ").repeated(30).trimmed();
     const std::string page = R"({"TOTAL_PAGE_COUNT": 1, "COMMENTINFO": [
-        {"COMMENTID": 1, "BODY": "root", "AUTHORNAME": "ann", "TIMESTAMP": "2026-03-04 05:06:07"},
+        {"COMMENTID": 1, "BODY": "root", "AUTHORNAME": "ann", "TIMESTAMP": "2026-03-04 05:06:07",
+         "AUTHORIMAGE": "http://)" +
+                             pictures.host() + R"(/ann.png"},
         {"COMMENTID": 2, "BODY": "reply", "AUTHORNAME": "bea", "INREPLYTO": {"COMMENTID": 1}},
-        {"COMMENTID": 3, "BODY": ")" + longBody.toStdString() + R"(", "INREPLYTO": {"COMMENTID": 2}}]})";
+        {"COMMENTID": 3, "BODY": ")" +
+                             longBody.toStdString() + R"(", "INREPLYTO": {"COMMENTID": 2}}]})";
     server->web().handle("GET", "/API/v1/Asset/990/Comments", [page](const webtest::Request&) {
         webtest::Reply reply;
         reply.headers = {{"Content-Type", "application/json"}};
@@ -135,7 +170,8 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
 
     const QFont font = VornFontManager::sharedInstance().returnFontForElement(5);
     const QFontMetrics metrics(font);
-    const QString texts[] = {QStringLiteral("root"), QStringLiteral("\t\t\treply"), QStringLiteral("\t").repeated(6) + longBody};
+    const QString texts[] = {QStringLiteral("root"), QStringLiteral("\t\t\treply"),
+                             QStringLiteral("\t").repeated(6) + longBody};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         CommentsViewCell* cell = panel.cellForRow(row);
@@ -145,17 +181,20 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
     }
     EXPECT_EQ(panel.cellForRow(0)->commentsAuthorName()->text(), QStringLiteral("ann says:"));
     EXPECT_EQ(panel.cellForRow(0)->commentsDate()->text(), QStringLiteral("2026-03-04 05:06:07"));
-    EXPECT_EQ(Panel::heightForRow(0), metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, "x").height() + 51);
+    EXPECT_EQ(Panel::heightForRow(0),
+              metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, "x").height() + 51);
     EXPECT_EQ(Panel::heightForRow(2),
               metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, longBody).height() + 51);
     EXPECT_GT(Panel::heightForRow(2), Panel::heightForRow(0) + metrics.height());
     EXPECT_EQ(panel.cellForRow(2)->height(), Panel::heightForRow(2));
+    EXPECT_TRUE(webtest::waitFor([&] { return !panel.cellForRow(0)->commentsAuthorImage()->pixmap().isNull(); }));
+    EXPECT_TRUE(panel.cellForRow(1)->commentsAuthorImage()->pixmap().isNull());
 }
 
 struct EditCase {
     const char* name;
     QString text;
-    int from, length;
+    int replacedLength;
     QString replacement;
     bool accepted;
     int tag;
@@ -166,18 +205,18 @@ TEST_F(DetailsCommentsViewControllerTest, FieldTurnsItsButtonAndHoldsAtMost245Ch
     Panel& panel = openComments(assetWith[0], 0);
     const QString full(245, u'y');
     const EditCase cases[] = {
-        {"deleting the last character", "x", 0, 1, "", true, Panel::doneTag},
-        {"typing into an empty field", "", 0, 0, "a", true, Panel::postTag},
-        {"deleting from two characters", "xy", 1, 1, "", true, Panel::postTag},
-        {"the 245th character", full.left(244), 244, 0, "a", true, Panel::postTag},
-        {"one past 245", full, 245, 0, "a", false, Panel::postTag},
-        {"ten replaced by ten when full", full, 3, 10, QString(10, u'z'), true, Panel::postTag},
-        {"a paste past 245", full.left(240), 240, 0, QString(6, u'z'), false, Panel::postTag},
+        {"deleting the last character", "x", 1, "", true, Panel::doneTag},
+        {"typing into an empty field", "", 0, "a", true, Panel::postTag},
+        {"deleting from two characters", "xy", 1, "", true, Panel::postTag},
+        {"the 245th character", full.left(244), 0, "a", true, Panel::postTag},
+        {"one past 245", full, 0, "a", false, Panel::postTag},
+        {"ten replaced by ten when full", full, 10, QString(10, u'z'), true, Panel::postTag},
+        {"a paste past 245", full.left(240), 0, QString(6, u'z'), false, Panel::postTag},
     };
     for (const EditCase& row : cases) {
         SCOPED_TRACE(row.name);
         panel.commentsViewComment()->setPlainText(row.text);
-        EXPECT_EQ(panel.textViewShouldChangeText(row.from, row.length, row.replacement), row.accepted);
+        EXPECT_EQ(panel.textViewShouldChangeText(row.replacedLength, row.replacement), row.accepted);
         EXPECT_EQ(buttonTag(panel), row.tag);
         EXPECT_EQ(panel.commentsViewDoneButton()->text(), row.tag == Panel::postTag ? "Post" : "Done");
     }

@@ -1,5 +1,5 @@
-#include "Apps/Plasmor/Qt/community/scpMarketplaceGetAsset.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
+#include "Apps/Plasmor/Qt/community/scpMarketplaceGetAsset.h"
 #include "Framework/Platform/Keyring/akKeyring.h"
 #include "WebServer/akTestCommunityServer.h"
 #include "WebServer/akTestWaitFor.h"
