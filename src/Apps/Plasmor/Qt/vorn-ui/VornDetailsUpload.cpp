@@ -10,6 +10,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsMetadataUploadViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornLocalMenuTouches.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornTextView.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -29,7 +30,7 @@ bool readUploadForm(const DetailsMetadataUploadViewController* form, scpMarketpl
         return false;
     const auto typed = [](const QTextEdit* view) -> std::optional<QString> {
         const QString text = view->toPlainText().trimmed();
-        if (text.isEmpty() || DetailsMetadataUploadViewController::textColor(*view) != QColor(Qt::black))
+        if (text.isEmpty() || VornTextView::showsPlaceholder(*view))
             return std::nullopt;
         return text;
     };

@@ -66,7 +66,7 @@ void showUnableToSendMail(QWidget* presenter)
 
 // The action table by row key; the Share row's right half (Report) is the
 // split cell's own.
-QMap<int, CommunityMenuRow> communityRows()
+QMap<int, VornMenuRow> communityRows()
 {
     constexpr int height = CommunityDetailsMenuViewController::rowHeight;
     return {
@@ -211,7 +211,7 @@ QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
         details.detailsBackground(), row % 2 ? QColor(Qt::transparent) : QColor::fromRgbF(52 / 255.0, 0.2, 0.2, 0.4));
 
     const int key = mCommunityAssetMenuItems.at(row);
-    const CommunityMenuRow definition = mCommunityMenuInfo.value(key);
+    const VornMenuRow definition = mCommunityMenuInfo.value(key);
     QString title = definition.title;
     QString icon = definition.icon;
     auto* counted = dynamic_cast<DetailsViewCell*>(cell);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornMenuRow.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewSplitCell.h"
 
 #include <QMap>
@@ -17,15 +18,6 @@ struct vxMarketplaceError;
 /// What a share hands on: the text a mail gets.
 struct APActivityProvider {
     QString defaultMsg;
-};
-
-/// One row of the action table: its title, the name of the panel's action
-/// it runs, its height in points and its icon's name.
-struct CommunityMenuRow {
-    QString title;
-    QString action;
-    int height;
-    QString icon;
 };
 
 /// What the card fills in: the title, description, date and artist, the
@@ -58,7 +50,7 @@ public:
     /// Each button's "tag" property is its index into `tags`.
     const QList<QPushButton*>& tagButtonsCollection() const { return mTagButtons; }
 
-    const QMap<int, CommunityMenuRow>& communityMenuInfo() const { return mCommunityMenuInfo; }
+    const QMap<int, VornMenuRow>& communityMenuInfo() const { return mCommunityMenuInfo; }
     const QList<int>& communityAssetMenuItems() const { return mCommunityAssetMenuItems; }
 
     /// The tags of an asset's keywords: split at blanks and tabs, no empty
@@ -119,7 +111,7 @@ private:
     /// The next share may start at once.
     void dropLinkPopover(QMenu* popover);
 
-    QMap<int, CommunityMenuRow> mCommunityMenuInfo;
+    QMap<int, VornMenuRow> mCommunityMenuInfo;
     QList<int> mCommunityAssetMenuItems;
     QString mCustomRespondingFunction;
     bool mIsLiked = false;

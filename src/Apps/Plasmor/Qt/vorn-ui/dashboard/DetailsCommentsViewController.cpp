@@ -10,18 +10,16 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornTextView.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
-#include <qdrawutil.h>
 
 #include <climits>
 
@@ -33,103 +31,15 @@ constexpr int commentsRefetchAfterPostMs = 500;
 constexpr int commentsHeaderElement = 3;
 constexpr int commentsTextElement = 5;
 
-/// The field's frame: rounded, its top edge deeper than the others.
-QPixmap cardTextCellPicture()
-{
-    QPixmap picture(40, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(20, 21, 24));
-    painter.setBrush(QColor(30, 31, 36));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 39, 23), 8, 8);
-    painter.setPen(QPen(QColor(0, 0, 0, 120), 3));
-    painter.drawLine(QPointF(8, 2), QPointF(32, 2));
-    return picture;
-}
-
-/// "Card_Text_Cell" stretched to `size`, its corners kept.
-QPixmap stretchedTextCell(const QSize& size)
-{
-    QPixmap stretched(size);
-    stretched.fill(Qt::transparent);
-    QPainter painter(&stretched);
-    qDrawBorderPixmap(&painter, stretched.rect(), QMargins(18, 16, 18, 4), cardTextCellPicture());
-    return stretched;
-}
-
-/// Hands each typed or pasted change to `shouldChange` first.
-class CommentTextView : public QTextEdit {
-public:
-    using Filter = std::function<bool(int replacedLength, const QString& replacement)>;
-
-    CommentTextView(QWidget* parent, Filter shouldChange) : QTextEdit(parent), mShouldChange(std::move(shouldChange))
-    {
-        setAcceptRichText(false);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const QTextCursor cursor = textCursor();
-        int length = cursor.selectionEnd() - cursor.selectionStart();
-        QString replacement;
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            replacement = QStringLiteral("\n");
-            break;
-        case Qt::Key_Backspace:
-            if (length == 0 && cursor.position() > 0)
-                length = 1;
-            break;
-        case Qt::Key_Delete:
-            if (length == 0 && cursor.position() < toPlainText().length())
-                length = 1;
-            break;
-        default:
-            replacement = event->text();
-            // Moves and shortcuts change no text.
-            if (replacement.isEmpty() || !replacement.at(0).isPrint() ||
-                event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
-                QTextEdit::keyPressEvent(event);
-                return;
-            }
-        }
-        if (mShouldChange(length, replacement))
-            QTextEdit::keyPressEvent(event);
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        const QTextCursor cursor = textCursor();
-        if (mShouldChange(cursor.selectionEnd() - cursor.selectionStart(), source->text()))
-            QTextEdit::insertFromMimeData(source);
-    }
-
-private:
-    Filter mShouldChange;
-};
-
-void setCommentColour(QTextEdit& view, const QColor& colour)
-{
-    QPalette palette = view.palette();
-    palette.setColor(QPalette::Text, colour);
-    view.setPalette(palette);
-}
-
-bool commentShowsPlaceholder(const QTextEdit& view)
-{
-    return view.palette().color(QPalette::Text) != QColor(Qt::black);
-}
-
 }  // namespace
 
 DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewController& card)
-    : VornDetailsPanel(card), mHeader(new QLabel(QStringLiteral("Comments"), this)), mFieldBackground(new QLabel(this)),
-      mComment(new CommentTextView(this,
-                                   [this](int replacedLength, const QString& replacement) {
-                                       return textViewShouldChangeText(replacedLength, replacement);
-                                   })),
+    : VornDetailsPanel(card), mHeader(new QLabel(QStringLiteral("Comments"), this)),
+      mFieldBackground(vornMakeCardTextCellBackground(this)),
+      mComment(new VornTextView(this,
+                                [this](VornTextView&, int replacedLength, const QString& replacement) {
+                                    return textViewShouldChangeText(replacedLength, replacement);
+                                })),
       mTable(new QScrollArea(this)), mDoneButton(new QPushButton(this))
 {
     VornFontManager::sharedInstance().decorateLabelText(*mHeader, commentsHeaderElement);
@@ -149,12 +59,11 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
 
     const QRect field(8, height() - 104, width() - 96, 92);
     mFieldBackground->setGeometry(field);
-    mFieldBackground->setPixmap(stretchedTextCell(field.size()));
     mComment->setGeometry(field.adjusted(8, 14, -8, -4));
     mComment->setFrameShape(QFrame::NoFrame);
     mComment->setStyleSheet(QStringLiteral("background: transparent;"));
     mComment->setPlainText(QLatin1String(placeholder));
-    setCommentColour(*mComment, placeholderColour());
+    VornTextView::setTextColour(*mComment, placeholderColour());
     mComment->installEventFilter(this);
 
     mDoneButton->setObjectName(QStringLiteral("commentsViewDoneButton"));
@@ -297,10 +206,10 @@ bool DetailsCommentsViewController::eventFilter(QObject* watched, QEvent* event)
 
 void DetailsCommentsViewController::textViewDidBeginEditing()
 {
-    if (!commentShowsPlaceholder(*mComment))
+    if (!VornTextView::showsPlaceholder(*mComment))
         return;
     mComment->clear();
-    setCommentColour(*mComment, Qt::black);
+    VornTextView::setTextColour(*mComment, Qt::black);
 }
 
 bool DetailsCommentsViewController::textViewShouldChangeText(int replacedLength, const QString& replacement)
@@ -363,7 +272,7 @@ void DetailsCommentsViewController::postComment(const QString& text)
             }
             if (self->mComment->toPlainText() == text) {
                 self->mComment->setPlainText(QLatin1String(placeholder));
-                setCommentColour(*self->mComment, placeholderColour());
+                VornTextView::setTextColour(*self->mComment, placeholderColour());
             }
             self->setButtonMode(doneTag);
             self->didPutAssetComment();

@@ -13,6 +13,7 @@
 class CommentsViewCell;
 class QLabel;
 class QPushButton;
+class VornResizableImageView;
 class QScrollArea;
 class QTextEdit;
 
@@ -36,7 +37,7 @@ public:
     ~DetailsCommentsViewController() override;
 
     QLabel* commentsViewHeader() const { return mHeader; }
-    QLabel* commentsViewCommentFieldBackground() const { return mFieldBackground; }
+    VornResizableImageView* commentsViewCommentFieldBackground() const { return mFieldBackground; }
     QTextEdit* commentsViewComment() const { return mComment; }
     QScrollArea* commentsViewCommentsTable() const { return mTable; }
     QPushButton* commentsViewDoneButton() const { return mDoneButton; }
@@ -79,7 +80,7 @@ private:
     qint64 assetId() const;
 
     QLabel* mHeader;
-    QLabel* mFieldBackground;
+    VornResizableImageView* mFieldBackground;
     QTextEdit* mComment;
     QScrollArea* mTable;
     QPushButton* mDoneButton;

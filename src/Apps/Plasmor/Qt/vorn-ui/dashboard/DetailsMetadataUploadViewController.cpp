@@ -3,67 +3,17 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornTextView.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 
 #include <QEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
 
 namespace {
 
 const QColor hintColour(Qt::gray);
-
-void setTextColour(QTextEdit& view, const QColor& colour)
-{
-    QPalette palette = view.palette();
-    palette.setColor(QPalette::Text, colour);
-    view.setPalette(palette);
-}
-
-/// Asks the form before any text goes in: typed, pasted, dropped or
-/// composed by an input method.
-class UploadTextView : public QTextEdit {
-public:
-    explicit UploadTextView(DetailsMetadataUploadViewController& form) : QTextEdit(&form), mForm(form) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const QString text = event->text();
-        // Keys that delete or move put no text in.
-        const bool printable =
-            !text.isEmpty() && (text.at(0) >= QChar(0x20) || text.at(0) == u'\t') && text.at(0) != QChar(0x7f);
-        if ((lineBreak || printable) && !shouldChange(lineBreak ? QStringLiteral("\n") : text))
-            return;
-        QTextEdit::keyPressEvent(event);
-    }
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        if (!event->commitString().isEmpty() && !shouldChange(event->commitString()))
-            event->setCommitString(QString());
-        QTextEdit::inputMethodEvent(event);
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        if (shouldChange(source->text()))
-            QTextEdit::insertFromMimeData(source);
-    }
-
-private:
-    bool shouldChange(const QString& replacement)
-    {
-        const QTextCursor cursor = textCursor();
-        return mForm.textViewShouldChangeTextInRange(*this, cursor.selectionStart(),
-                                                     cursor.selectionEnd() - cursor.selectionStart(), replacement);
-    }
-
-    DetailsMetadataUploadViewController& mForm;
-};
 
 }  // namespace
 
@@ -107,25 +57,21 @@ DetailsMetadataUploadViewController::DetailsMetadataUploadViewController(VornDet
     connect(mCancel, &QPushButton::clicked, this, [this] { metadataCancelButtonTapped(); });
 }
 
-QColor DetailsMetadataUploadViewController::textColor(const QTextEdit& view)
-{
-    return view.palette().color(QPalette::Text);
-}
-
 QTextEdit* DetailsMetadataUploadViewController::makeTextView(const char* hint)
 {
-    auto* view = new UploadTextView(*this);
-    view->setAcceptRichText(false);
+    auto* view = new VornTextView(this, [this](VornTextView& view, int length, const QString& replacement) {
+        return textViewShouldChangeText(view, length, replacement);
+    });
     view->setFrameShape(QFrame::NoFrame);
     view->viewport()->setAutoFillBackground(false);
     view->setPlainText(QString::fromLatin1(hint));
-    setTextColour(*view, hintColour);
+    VornTextView::setTextColour(*view, hintColour);
     view->installEventFilter(this);
     return view;
 }
 
-bool DetailsMetadataUploadViewController::textViewShouldChangeTextInRange(QTextEdit& view, int /*start*/, int length,
-                                                                           const QString& replacement)
+bool DetailsMetadataUploadViewController::textViewShouldChangeText(QTextEdit& view, int length,
+                                                                   const QString& replacement)
 {
     if (replacement == QLatin1String("\n"))
         view.clearFocus();
@@ -149,9 +95,9 @@ void DetailsMetadataUploadViewController::metadataUploadButtonTapped()
 bool DetailsMetadataUploadViewController::eventFilter(QObject* watched, QEvent* event)
 {
     auto* view = qobject_cast<QTextEdit*>(watched);
-    if (view && event->type() == QEvent::FocusIn && textColor(*view) != QColor(Qt::black)) {
+    if (view && event->type() == QEvent::FocusIn && VornTextView::showsPlaceholder(*view)) {
         view->clear();
-        setTextColour(*view, Qt::black);
+        VornTextView::setTextColour(*view, Qt::black);
     }
     return VornDetailsPanel::eventFilter(watched, event);
 }

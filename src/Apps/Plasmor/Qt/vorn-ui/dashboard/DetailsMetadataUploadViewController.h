@@ -38,13 +38,9 @@ public:
     QPushButton* uploadButton() const { return mUpload; }
     QPushButton* cancelButton() const { return mCancel; }
 
-    /// The colour the view's text is drawn in: grey while it shows its hint,
-    /// black once the member edits it.
-    static QColor textColor(const QTextEdit& view);
-
-    /// Whether the view takes `replacement` in place of its `length` UTF-16
-    /// units from `start`; a lone line break first takes the keyboard away.
-    bool textViewShouldChangeTextInRange(QTextEdit& view, int start, int length, const QString& replacement);
+    /// Whether the view takes `replacement` in place of `length` of its
+    /// UTF-16 units; a lone line break first takes the keyboard away.
+    bool textViewShouldChangeText(QTextEdit& view, int length, const QString& replacement);
     void metadataCancelButtonTapped();
     void metadataUploadButtonTapped();
 

@@ -175,7 +175,7 @@ const LocalMenuInfo* LocalDetailsMenuViewController::rowTable() const
     }
 }
 
-const LocalMenuRow* LocalDetailsMenuViewController::rowDefinition(int row) const
+const VornMenuRow* LocalDetailsMenuViewController::rowDefinition(int row) const
 {
     const QList<int>* list = rowList();
     const LocalMenuInfo* table = rowTable();
@@ -193,7 +193,7 @@ int LocalDetailsMenuViewController::numberOfRows() const
 
 qreal LocalDetailsMenuViewController::heightForRow(int row) const
 {
-    const LocalMenuRow* definition = rowDefinition(row);
+    const VornMenuRow* definition = rowDefinition(row);
     return definition ? definition->height : plainRow;
 }
 
@@ -204,7 +204,7 @@ void LocalDetailsMenuViewController::configureCell(DetailsViewCell& cell, int ro
     cell.detailsLabel()->setWordWrap(true);
     cell.detailsCounterContainer()->hide();
     QColor background = row % 2 ? QColor(Qt::transparent) : evenRowColour;
-    if (const LocalMenuRow* definition = rowDefinition(row)) {
+    if (const VornMenuRow* definition = rowDefinition(row)) {
         cell.setObjectName(definition->title);
         cell.detailsLabel()->setText(definition->title);
         cell.detailsImage()->setPixmap(QPixmap::fromImage(vornLocalMenuPicture(definition->icon)));
@@ -238,7 +238,7 @@ void LocalDetailsMenuViewController::configureCell(DetailsViewCell& cell, int ro
 
 void LocalDetailsMenuViewController::didSelectRow(int row)
 {
-    const LocalMenuRow* definition = rowDefinition(row);
+    const VornMenuRow* definition = rowDefinition(row);
     if (!definition)
         return;
     mLocalTableView->setEnabled(false);

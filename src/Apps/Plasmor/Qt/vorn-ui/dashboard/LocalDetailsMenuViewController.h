@@ -4,6 +4,7 @@
 
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsTableView.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornMenuRow.h"
 
 #include <QList>
 #include <QMap>
@@ -15,15 +16,7 @@
 class QLabel;
 class QTemporaryDir;
 
-/// One row of the menu: its title, the name of the operation a tap runs,
-/// its height in points and its icon's name.
-struct LocalMenuRow {
-    QString title;
-    QString action;
-    qreal height = 64;
-    QString icon;
-};
-using LocalMenuInfo = QMap<int, LocalMenuRow>;
+using LocalMenuInfo = QMap<int, VornMenuRow>;
 
 /// A one-section table whose rows the card's state chooses: the browser's
 /// list (state 1), the workspace's (state 2) or the private cloud item's
@@ -49,7 +42,7 @@ public:
     const QList<int>& myCornerMenuItems() const { return mMyCornerMenuItems; }
     /// The row definition shown in `row` in the card's state; null past the
     /// list or in another state.
-    const LocalMenuRow* rowDefinition(int row) const;
+    const VornMenuRow* rowDefinition(int row) const;
 
     bool hasBeenSaved() const { return mHasBeenSaved; }
     bool isWorkspaceShowingSave() const { return mIsWorkspaceShowingSave; }

@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsMetadataUploadViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornTextView.h"
 
 #include <QClipboard>
 #include <QFocusEvent>
@@ -44,7 +45,7 @@ protected:
     }
     static bool black(const QTextEdit& view)
     {
-        return DetailsMetadataUploadViewController::textColor(view) == QColor(Qt::black);
+        return !VornTextView::showsPlaceholder(view);
     }
 };
 

@@ -140,7 +140,7 @@ protected:
         VornDetailsTableView& table = *menu().localTableView();
         for (int row = 0; row < table.numberOfRows(); ++row) {
             DetailsViewCell& cell = *table.cellForRow(row);
-            const LocalMenuRow& definition = *menu().rowDefinition(row);
+            const VornMenuRow& definition = *menu().rowDefinition(row);
             EXPECT_EQ(cell.detailsLabel()->text(), definition.title);
             EXPECT_TRUE(cell.detailsCounterContainer()->isHidden());
             shown.push_back({definition.title, definition.action, definition.height,
