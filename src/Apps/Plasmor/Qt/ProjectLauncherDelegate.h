@@ -19,7 +19,8 @@ public:
     virtual bool loadExistingProject(const scpLocalAsset& asset) = 0;
     /// Opens `copy`, a private copy of the project file `asset` names.
     virtual void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) = 0;
-    virtual void saveFile() = 0;
+    /// True when the open project is saved: it had no changes, or they are now written.
+    virtual bool saveFile() = 0;
     virtual bool saveAsAction() = 0;
     /// The browser over the workspace; `completion` (may be empty) runs once
     /// its gallery is open.

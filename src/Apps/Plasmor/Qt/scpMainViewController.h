@@ -81,11 +81,15 @@ public:
 
     // The project flow: every project is a file of the "Form" folder.
     /// Saves a modified project under a new name, then removes its previous
-    /// file; a failed save keeps that file and says so. Nothing to save: nothing.
-    void saveFile() override;
+    /// file; a failed save keeps that file, says so and answers false.
+    /// Nothing to save: nothing, and true.
+    bool saveFile() override;
     /// Saves under a new name in "Form" (symmetry off for the picture, then as
-    /// it was) and makes it the current project; false when it failed.
+    /// it was) and makes it the current project, also the card's; false when
+    /// it failed.
     bool saveAsAction() override;
+    /// The alert of a save that failed.
+    void showSaveError();
     /// A new project from the starting skeleton, saved at once.
     void startNewProject() override;
     /// Opens a project of "Form"; a failure says so and leaves a new document.
@@ -97,6 +101,8 @@ public:
     void showDashboard(std::function<void()> completion = {}) override;
     /// Null while it is not on screen.
     QWidget* dashboard() const { return mDashboard; }
+    /// Takes the browser away, posting "DashboardDismissed".
+    void dismissDashboard();
     /// The project the application reopened at launch, at its stage.
     void loadRestoredProject();
     /// Opens the copy `asset` names in the temporary folder, reverts it to its
@@ -143,7 +149,6 @@ private:
     void onUndoStatusChanged();
     void onDoneConvertToSculpt(akAsyncOperation& operation);
     void followEngineStage();
-    void dismissDashboard();
 
     akGLView* mGLView;
     int mCurrentMode = SkeletonMode;

@@ -26,20 +26,26 @@ akProperty* flowSymmetry(const akProperty::Map& session)
 
 }  // namespace
 
-void scpMainViewController::saveFile()
+bool scpMainViewController::saveFile()
 {
     if (!akDynamicDispatch::tryCallFunction(QStringLiteral("isDocumentModified")).toBool())
-        return;
+        return true;
     const QString previous = QFileInfo(scpAppDelegate::appDelegate()->getCurrentDocumentFilename()).fileName();
     // The previous file goes only once the new one is safely written.
     if (!saveAsAction()) {
-        showBlockAlertView(this, QStringLiteral("Save Error"),
-                           QStringLiteral("The project could not be saved; its previous version is kept"),
-                           QStringLiteral("OK"));
-        return;
+        showSaveError();
+        return false;
     }
     if (!previous.isEmpty() && previous != mCurrentAsset.filename())
         FileIO::deleteFileinDir(FileIO::FormFolder, previous);
+    return true;
+}
+
+void scpMainViewController::showSaveError()
+{
+    showBlockAlertView(this, QStringLiteral("Save Error"),
+                       QStringLiteral("The project could not be saved; its previous version is kept"),
+                       QStringLiteral("OK"));
 }
 
 bool scpMainViewController::saveAsAction()
@@ -54,8 +60,11 @@ bool scpMainViewController::saveAsAction()
         scpAppDelegate::appDelegate()->saveDocumentAs(FileIO::getPathInDir(FileIO::FormFolder, name), true);
     if (symmetry)
         symmetry->setBool(symmetryWas);
-    if (saved)
+    if (saved) {
         mCurrentAsset = scpLocalAsset(name);
+        if (mProjectCard)
+            mProjectCard->setAsset(mCurrentAsset);
+    }
     return saved;
 }
 

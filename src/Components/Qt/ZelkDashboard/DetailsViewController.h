@@ -35,6 +35,7 @@ public:
         PrivateCloudUploaded = 3,
         ReturnToBrowserSaving = 4,
         ReturnToBrowserWithoutSaving = 5,
+        SkeletonRevert = 6,
         TagSearch = 7,
         BackgroundTap = 8,
         CardClose = 9,

@@ -185,12 +185,11 @@ QString FileIO::getFilePathinDir(const QString& folder, const QString& fileName)
     return name.isEmpty() ? QString() : QDir(getDirectoryPath(folder)).filePath(name);
 }
 
-void FileIO::duplicateForm(const QString& source, const QString& destination, bool destinationIsAbsolutePath)
+bool FileIO::duplicateForm(const QString& source, const QString& destination, bool destinationIsAbsolutePath)
 {
     const QString from = fileIOEntryPath(FormFolder, source);
     const QString to = destinationIsAbsolutePath ? destination : fileIOEntryPath(FormFolder, destination);
-    if (!from.isEmpty() && !to.isEmpty())
-        QFile::copy(from, to);
+    return !from.isEmpty() && !to.isEmpty() && QFile::copy(from, to);
 }
 
 std::optional<std::int32_t> FileIO::getCounterValue(const QString& key)

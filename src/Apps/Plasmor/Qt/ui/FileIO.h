@@ -77,8 +77,8 @@ public:
 
     /// Copies "Form"/source to "Form"/destination, or to the destination
     /// itself when destinationIsAbsolutePath. An existing destination is not
-    /// replaced; errors are ignored.
-    static void duplicateForm(const QString& source, const QString& destination, bool destinationIsAbsolutePath);
+    /// replaced. True when the copy was made.
+    static bool duplicateForm(const QString& source, const QString& destination, bool destinationIsAbsolutePath);
 
     /// The counter's value. The first read makes the counter: it answers 0
     /// and leaves four zero bytes. A counter that cannot be made or read, or

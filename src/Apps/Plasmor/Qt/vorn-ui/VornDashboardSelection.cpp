@@ -317,9 +317,9 @@ void VornDashboardViewController::loadProjectForSkeletonRevert(const scpLocalAss
     mPresenter.loadProjectForSkeletonRevert(asset, copy);
 }
 
-void VornDashboardViewController::saveFile()
+bool VornDashboardViewController::saveFile()
 {
-    mPresenter.saveFile();
+    return mPresenter.saveFile();
 }
 
 bool VornDashboardViewController::saveAsAction()

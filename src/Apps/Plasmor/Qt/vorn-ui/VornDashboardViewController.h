@@ -164,7 +164,7 @@ public:
     void startNewProject() override;
     bool loadExistingProject(const scpLocalAsset& asset) override;
     void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) override;
-    void saveFile() override;
+    bool saveFile() override;
     bool saveAsAction() override;
     void showDetailsWithCompletionBlock(std::function<void()> completion) override;
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override;

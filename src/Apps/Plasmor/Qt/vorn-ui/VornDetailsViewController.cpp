@@ -3,22 +3,17 @@
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/community/scpCommunicationErrorAlert.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
-#include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
-#include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Bridge/akRender.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegion>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -213,8 +208,10 @@ void VornDetailsViewController::prepareLocalViewWithCompletion(std::function<voi
     leftSideImageView()->setPixmap(
         QPixmap::fromImage(scpAppDelegate::extractThumbnailFromFilePath(mLocalAsset.filename())));
     prepareOverlayButton();
-    if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(mChildVCForDetails.data()))
+    if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(mChildVCForDetails.data())) {
         menu->setLocalMenuOptions();
+        menu->localTableView()->reloadData();
+    }
     if (completion)
         completion();
 }
@@ -257,28 +254,6 @@ void VornDetailsViewController::returnToGallery(bool save)
                     self->setVornDetailsState(BrowserLocalProjectMenu);
             });
         });
-    });
-}
-
-void VornDetailsViewController::modelFromSkeleton()
-{
-    akNotificationCenter::defaultCenter().post(QStringLiteral("RemoveNotificatonObserversForCurrentTab"));
-    ProjectLauncherDelegate& launcher = mLauncher;
-    launcher.saveFile();
-    // The revert works on a copy, so the stored project stays as it is. The
-    // copy lies in a folder of its own that only the user may enter: a name
-    // anyone could foresee in the shared temporary folder could be taken
-    // first, with another file or a link.
-    const QString name = mLocalAsset.filename();
-    auto folder = std::make_shared<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("PlasmorRevert-XXXXXX")));
-    const QString copy = folder->filePath(name);
-    if (name.isEmpty() || !folder->isValid() || !QFile::copy(FileIO::getPathInDir(FileIO::FormFolder, name), copy)) {
-        launcher.hideDetails(this, OpenProject, {});
-        return;
-    }
-    launcher.hideDetails(this, OpenProject, [&launcher, name, copy, folder] {
-        launcher.loadProjectForSkeletonRevert(scpLocalAsset(name), copy);
-        folder->remove();
     });
 }
 

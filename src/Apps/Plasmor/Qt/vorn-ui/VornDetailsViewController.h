@@ -79,9 +79,6 @@ public:
     void returnToGallery() { returnToGallery(true); }
     void returnToGalleryNoSave() { returnToGallery(false); }
     void returnToGallery(bool save);
-    /// The local menu's revert: a copy of the project back to its skeleton,
-    /// as a new project.
-    void modelFromSkeleton();
 
     // Network work.
     void beginBackgroundNetworkTransaction();

@@ -46,7 +46,7 @@ public:
     {
         mWorkspace.loadProjectForSkeletonRevert(asset, copy);
     }
-    void saveFile() override { mWorkspace.saveFile(); }
+    bool saveFile() override { return mWorkspace.saveFile(); }
     bool saveAsAction() override { return mWorkspace.saveAsAction(); }
     void showDashboard(std::function<void()> completion) override { mWorkspace.showDashboard(std::move(completion)); }
 

@@ -39,7 +39,11 @@ public:
         return true;
     }
     void loadProjectForSkeletonRevert(const scpLocalAsset&, const QString&) override {}
-    void saveFile() override { ++saves; }
+    bool saveFile() override
+    {
+        ++saves;
+        return true;
+    }
     bool saveAsAction() override { return true; }
     void showDashboard(std::function<void()> completion) override
     {

@@ -3,33 +3,99 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsTableView.h"
 
 #include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
 
 class QLabel;
-class QPushButton;
+class QTemporaryDir;
 
-/// One column of entries, chosen by the card's state: the browser's list
-/// (state 1), the workspace's (state 2) or the private cloud item's (state
-/// 6). While an entry runs the menu takes no touches; the entry's action
-/// gives them back when it ends without closing the card.
-class LocalDetailsMenuViewController : public VornDetailsPanel {
+/// One row of the menu: its title, the name of the operation a tap runs,
+/// its height in points and its icon's name.
+struct LocalMenuRow {
+    QString title;
+    QString action;
+    qreal height = 64;
+    QString icon;
+};
+using LocalMenuInfo = QMap<int, LocalMenuRow>;
+
+/// A one-section table whose rows the card's state chooses: the browser's
+/// list (state 1), the workspace's (state 2) or the private cloud item's
+/// (state 6). Each row names an operation, of the menu or else of the card,
+/// which a tap runs on the next pass of the event loop. Every tap turns the
+/// table's touches off; the actions that leave the card open turn them back
+/// on. Main thread only.
+class LocalDetailsMenuViewController : public VornDetailsPanel, private VornDetailsTableSource {
 public:
     explicit LocalDetailsMenuViewController(VornDetailsViewController& card);
+    ~LocalDetailsMenuViewController() override;
 
-    /// The column of entries.
-    QWidget* localTableView() const { return mLocalTableView; }
+    VornDetailsTableView* localTableView() const { return mLocalTableView; }
     /// The picture of a private cloud item.
     QLabel* myCornerFullImageView() const { return mMyCornerFullImageView; }
-    /// Rebuilds the entries for the card's state.
+
+    // The row tables, keyed by small numbers, and the lists of keys shown.
+    const LocalMenuInfo& localGalleryMenuInfo() const { return mLocalGalleryMenuInfo; }
+    const LocalMenuInfo& localWorkspaceMenuInfo() const { return mLocalWorkspaceMenuInfo; }
+    const LocalMenuInfo& myCornerMenuInfo() const { return mMyCornerMenuInfo; }
+    const QList<int>& localAssetFromGalleryMenuItems() const { return mLocalAssetFromGalleryMenuItems; }
+    const QList<int>& localAssetFromWorkspaceMenuItems() const { return mLocalAssetFromWorkspaceMenuItems; }
+    const QList<int>& myCornerMenuItems() const { return mMyCornerMenuItems; }
+    /// The row definition shown in `row` in the card's state; null past the
+    /// list or in another state.
+    const LocalMenuRow* rowDefinition(int row) const;
+
+    bool hasBeenSaved() const { return mHasBeenSaved; }
+    bool isWorkspaceShowingSave() const { return mIsWorkspaceShowingSave; }
+
+    /// Recomputes the lists of states 1 and 2 from the project file and the
+    /// open document; the table is not reloaded.
     void setLocalMenuOptions();
-    /// Opens a local project, or downloads a cloud item and opens it.
+    /// Runs the named operation of the menu, else of the card; a name
+    /// neither answers gives the table its touches back.
+    void performAction(const QString& name);
+
+    // The menu's own operations.
     void editModel() override;
+    void duplicateModel();
+    void modelFromSkeleton();
+    void shareToCommunity();
+    void uploadToMyCorner();
+    void exportMesh();
+    void orderZuvorodaPrint();
+    void saveFile();
+    void saveAsAction();
+    void postSaveOperation();
 
 private:
-    void addEntry(const QString& title, std::function<void()> action);
+    // The table's source.
+    int numberOfRows() const override;
+    qreal heightForRow(int row) const override;
+    void configureCell(DetailsViewCell& cell, int row) override;
+    void didSelectRow(int row) override;
 
-    QWidget* mLocalTableView;
+    std::function<void()> resolveAction(const QString& name);
+    const QList<int>* rowList() const;
+    const LocalMenuInfo* rowTable() const;
+    void save(const std::function<bool()>& saving);
+    void revertCopy(const QString& copy);
+
+    VornDetailsTableView* mLocalTableView;
     QLabel* mMyCornerFullImageView;
-    QList<QPushButton*> mEntries;
+    const LocalMenuInfo mLocalGalleryMenuInfo;
+    const LocalMenuInfo mLocalWorkspaceMenuInfo;
+    const LocalMenuInfo mMyCornerMenuInfo;
+    QList<int> mLocalAssetFromGalleryMenuItems;
+    QList<int> mLocalAssetFromWorkspaceMenuItems;
+    const QList<int> mMyCornerMenuItems{0};
+    bool mHasBeenSaved = false;
+    bool mIsWorkspaceShowingSave = false;
+    // Where a revert keeps its copy until the copy is open.
+    std::shared_ptr<QTemporaryDir> mRevertFolder;
 };
