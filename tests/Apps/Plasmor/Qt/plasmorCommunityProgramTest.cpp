@@ -21,8 +21,8 @@ const QPoint kUploadButton(543, 706);
 // The expanded browser's header and filter bar.
 const QPoint kPopularSegment(303, 258);
 const QPoint kSearchField(657, 258);
-// A community card's open entry.
-const QPoint kDownloadAndOpen(543, 648);
+// A community card's Download row.
+const QPoint kDownloadAndOpen(544, 730);
 
 TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedIn)
 {

@@ -119,7 +119,7 @@ void showCommunityAsset(VornDetailsViewController& card, CommunityDetailsMenuVie
     menu.showTags();
     loadLargePicture(card, menu.communityFullImageView());
 
-    menu.isLiked = asset.isMemberFavorite();
+    menu.setIsLiked(asset.isMemberFavorite());
     menu.likeCount = unsigned(std::max<qint64>(0, asset.favoriteCount().value_or(0)));
     menu.commentCount = unsigned(std::max<qint64>(0, asset.commentCount().value_or(0)));
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -202,7 +203,11 @@ TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
     EXPECT_EQ(menu().communityRightSideDate()->text(), "2026-12-01");
     EXPECT_EQ(menu().communityRightSideArtistName()->text(), "by bob");
     EXPECT_EQ(menu().tags, QStringList({"red", "dragon", "clay"}));
-    ASSERT_EQ(menu().tagButtons().size(), 3);
+    QStringList tagsShown;
+    for (QPushButton* button : menu().tagButtonsCollection())
+        if (button->isVisibleTo(&menu()))
+            tagsShown << button->text();
+    EXPECT_EQ(tagsShown, menu().tags);
     EXPECT_EQ(menu().likeCount, 3u);
     EXPECT_EQ(menu().commentCount, 2u);
     EXPECT_FALSE(menu().isLoggedInUsersAsset);
@@ -224,7 +229,7 @@ TEST_F(CommunityItemsTest, AMemberSeesTheAssetAndFollowsTheArtist)
         return request.method == "PUT" && request.path == "/API/v1/Member/Follow";
     }));
 
-    menu().tagButtons().first()->click();
+    menu().tagButtonsCollection().first()->click();
     EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::TagSearch});
 }
 
@@ -342,7 +347,15 @@ protected:
         return shownCard;
     }
     /// The open entry of whichever menu the card shows.
-    void download() { card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click(); }
+    void download()
+    {
+        if (auto* community = dynamic_cast<CommunityDetailsMenuViewController*>(card->childVCForDetails())) {
+            QListWidget* table = community->communityTableView();
+            community->tableViewDidSelectRowAtIndexPath(table, table->model()->index(3, 0));
+            return;
+        }
+        card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click();
+    }
     static QStringList projects() { return FileIO::contentsOfDirectory(FileIO::FormFolder); }
     static webtest::Reply fileReply(const std::string& body)
     {

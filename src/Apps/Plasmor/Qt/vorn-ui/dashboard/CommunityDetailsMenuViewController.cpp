@@ -1,67 +1,127 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommunityDetailsMenuViewController.h"
 
+#include "Apps/Plasmor/Qt/community/scpMarketplaceAssetRequests.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceMemberRequests.h"
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
-#include "Components/Qt/ZelkDashboard/DashboardViewController.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
+#include "Framework/Platform/Mail/akMail.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
 constexpr int panelWidth = 320;
 constexpr int margin = 16;
+constexpr int tagButtonCount = 6;
+constexpr int tagButtonsPerLine = 3;
+constexpr int splitRow = 2;
 
-QLabel* makeLabel(QWidget* parent, const QRect& frame, int pixelSize, bool bold = false)
+QLabel* makeLabel(QWidget* parent, const QRect& frame, int pixelSize)
 {
     auto* label = new QLabel(parent);
     label->setGeometry(frame);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: %1px;%2")
-                             .arg(pixelSize)
-                             .arg(bold ? QStringLiteral(" font-weight: bold;") : QString()));
+    label->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(pixelSize));
     return label;
+}
+
+QString menuText(const char* english)
+{
+    return QCoreApplication::translate("CommunityDetailsMenuViewController", english);
+}
+
+QString storeLink()
+{
+    const scpAppDelegate* app = scpAppDelegate::appDelegate();
+    const QString kept =
+        app ? app->userDefaults().value(QLatin1String(CommunityDetailsMenuViewController::storeLinkKey)).toString()
+            : QString();
+    return kept.isEmpty() ? QString::fromLatin1(CommunityDetailsMenuViewController::defaultStoreLink) : kept;
+}
+
+// The mail program could not be asked, or refused the message.
+void showUnableToSendMail(QWidget* presenter)
+{
+    showBlockAlertView(presenter, menuText("Unable to Send Email"),
+                       menuText("This device is not configured to send email"), menuText("Cancel"));
 }
 
 }  // namespace
 
 CommunityDetailsMenuViewController::CommunityDetailsMenuViewController(VornDetailsViewController& card)
-    : VornDetailsPanel(card), mFullImage(new QLabel(this)), mTitle(makeLabel(this, {104, 16, 200, 48}, 18, true)),
-      mArtistAvatar(new QLabel(this)), mArtistName(makeLabel(this, {140, 70, 164, 32}, 13)),
-      mDate(makeLabel(this, {104, 108, 200, 20}, 12)),
-      mDescription(makeLabel(this, {margin, 170, panelWidth - 2 * margin, 90}, 13)), mTagsView(new QWidget(this)),
-      mFollowButton(new QPushButton(this)), mTableView(new QWidget(this)), mCounts(new QLabel(mTableView))
+    : VornDetailsPanel(card), mCommunityMenuInfo({
+                                  {0,
+                                   {QStringLiteral("Like"), QStringLiteral("likeButtonTapped:"), rowHeight,
+                                    QStringLiteral("Card_Icon_Like.png")}},
+                                  {1,
+                                   {QStringLiteral("Comments"), QStringLiteral("commentButtonTapped:"), rowHeight,
+                                    QStringLiteral("Card_Icon_Comment.png")}},
+                                  {2,
+                                   {QStringLiteral("Share"), QStringLiteral("shareCommunityAsset:"), rowHeight,
+                                    QStringLiteral("Card_Icon_ShareSocial.png")}},
+                                  {3,
+                                   {QStringLiteral("Download"), QStringLiteral("editModel:"), rowHeight,
+                                    QStringLiteral("Card_Icon_Download.png")}},
+                              }),
+      mCommunityAssetMenuItems({0, 1, 2, 3}), mFullImage(new QLabel(this)),
+      mTitle(makeLabel(this, {margin, 12, panelWidth - 2 * margin, 32}, 20)), mArtistAvatar(new QLabel(this)),
+      mArtistName(makeLabel(this, {56, 50, 140, 16}, 13)), mDate(makeLabel(this, {56, 68, 140, 16}, 12)),
+      mDescription(makeLabel(this, {margin, 92, panelWidth - 2 * margin, 66}, 13)),
+      mFollowButton(new QPushButton(this)), mTableView(new QListWidget(this))
 {
-    mFullImage->setGeometry(margin, 16, 72, 96);
-    mFullImage->setScaledContents(true);
-    mArtistAvatar->setGeometry(104, 70, 32, 32);
+    VornFontManager::sharedInstance().decorateLabelText(*mTitle, 3);
+    // Only the card's picture and a share show it.
+    mFullImage->hide();
+    mArtistAvatar->setGeometry(margin, 50, 32, 32);
     mArtistAvatar->setScaledContents(true);
-    mTagsView->setGeometry(margin, 266, panelWidth - 2 * margin, 80);
 
     mFollowButton->setObjectName(QStringLiteral("communityFollowButton"));
-    mFollowButton->setGeometry(margin, 128, 96, 30);
+    mFollowButton->setGeometry(panelWidth - margin - 96, 52, 96, 30);
     mFollowButton->setFlat(true);
     mFollowButton->setIconSize(QSize(96, 30));
     mFollowButton->setProperty("tag", 0);
     mFollowButton->hide();
-    connect(mFollowButton, &QPushButton::clicked, this, [this] { followTapped(); });
+    connect(mFollowButton, &QPushButton::clicked, this, [this] { followArtistTapped(); });
+
+    constexpr int tagWidth = (panelWidth - 2 * margin - (tagButtonsPerLine - 1) * 6) / tagButtonsPerLine;
+    for (int i = 0; i < tagButtonCount; ++i) {
+        auto* button = new QPushButton(this);
+        button->setProperty("tag", i);
+        button->setGeometry(margin + (i % tagButtonsPerLine) * (tagWidth + 6), 166 + (i / tagButtonsPerLine) * 30,
+                            tagWidth, 24);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, button] { tagButtonTapped(button); });
+        mTagButtons.append(button);
+    }
 
     mTableView->setObjectName(QStringLiteral("communityTableView"));
-    mTableView->setGeometry(margin, 356, panelWidth - 2 * margin, 128);
-    auto* rows = new QVBoxLayout(mTableView);
-    rows->setContentsMargins(0, 0, 0, 0);
-    mCounts->setStyleSheet(QStringLiteral("color: white;"));
-    rows->addWidget(mCounts);
-    auto* open = new QPushButton(QStringLiteral("Download and Open"), mTableView);
-    open->setObjectName(open->text());
-    rows->addWidget(open);
-    rows->addStretch();
-    connect(open, &QPushButton::clicked, this, [this] { editModel(); });
+    mTableView->setGeometry(0, height() - 4 * rowHeight, panelWidth, 4 * rowHeight);
+    mTableView->setFrameShape(QFrame::NoFrame);
+    mTableView->setFocusPolicy(Qt::NoFocus);
+    mTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTableView->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    connect(mTableView, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& row) { tableViewDidSelectRowAtIndexPath(mTableView, row); });
     reloadCommunityTableView();
 }
 
@@ -73,25 +133,22 @@ QStringList CommunityDetailsMenuViewController::tagsFromKeywords(const QString& 
 
 void CommunityDetailsMenuViewController::showTags()
 {
-    qDeleteAll(tagButtons());
-    int x = 0, y = 0;
-    for (const QString& tag : tags) {
-        auto* button = new QPushButton(tag, mTagsView);
-        const int width = button->sizeHint().width();
-        if (x > 0 && x + width > mTagsView->width()) {
-            x = 0;
-            y += button->sizeHint().height() + 4;
-        }
-        button->move(x, y);
-        button->show();
-        x += width + 4;
-        connect(button, &QPushButton::clicked, this, [this, tag] { tagTapped(tag); });
+    if (tags.isEmpty())
+        return;
+    for (QPushButton* button : std::as_const(mTagButtons)) {
+        const int i = button->property("tag").toInt();
+        const bool shown = i >= 0 && i < tags.size() && !tags.at(i).isEmpty();
+        if (shown)
+            button->setText(tags.at(i));
+        button->setVisible(shown);
     }
 }
 
-QList<QPushButton*> CommunityDetailsMenuViewController::tagButtons() const
+void CommunityDetailsMenuViewController::setIsLiked(bool liked)
 {
-    return mTagsView->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    mIsLiked = liked;
+    if (VornDetailsViewController* card = detailsDelegate())
+        card->cloudAsset().setIsMemberFavorite(liked);
 }
 
 void CommunityDetailsMenuViewController::setFollowing(bool following)
@@ -103,12 +160,261 @@ void CommunityDetailsMenuViewController::setFollowing(bool following)
     mFollowButton->show();
 }
 
+// The table.
+
 void CommunityDetailsMenuViewController::reloadCommunityTableView()
 {
-    mCounts->setText(QStringLiteral("%1 %2   %3 comments")
-                         .arg(likeCount)
-                         .arg(isLiked ? QStringLiteral("likes, yours too") : QStringLiteral("likes"))
-                         .arg(commentCount));
+    for (int row = 0; row < mCommunityAssetMenuItems.size(); ++row)
+        cellForRow(row);
+}
+
+QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
+{
+    QListWidgetItem* item = mTableView->item(row);
+    if (!item)
+        item = new QListWidgetItem(mTableView);
+    item->setSizeHint(QSize(panelWidth, rowHeight));
+    const bool split = row == splitRow;
+    const char* identifier = split ? DetailsViewSplitCell::reuseIdentifier : DetailsViewCell::reuseIdentifier;
+    QWidget* cell = mTableView->itemWidget(item);
+    if (!cell || cell->objectName() != QLatin1String(identifier)) {
+        cell = split ? static_cast<QWidget*>(new DetailsViewSplitCell) : new DetailsViewCell;
+        cell->setObjectName(QLatin1String(identifier));
+        VornFontManager::sharedInstance().decorateLabelText(*dynamic_cast<DetailsCellDelegate&>(*cell).detailsLabel(),
+                                                            2);
+        DashboardAnimation::setBackgroundColor(cell, Qt::transparent);
+        mTableView->setItemWidget(item, cell);
+    }
+    auto& details = dynamic_cast<DetailsCellDelegate&>(*cell);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    DashboardAnimation::setBackgroundColor(
+        details.detailsBackground(), row % 2 ? QColor(Qt::transparent) : QColor::fromRgbF(52 / 255.0, 0.2, 0.2, 0.4));
+
+    const int key = mCommunityAssetMenuItems.at(row);
+    const CommunityMenuRow definition = mCommunityMenuInfo.value(key);
+    QString title = definition.title;
+    QString icon = definition.icon;
+    auto* counted = dynamic_cast<DetailsViewCell*>(cell);
+    switch (key) {
+    case 0:
+        title = mIsLiked ? QStringLiteral("Liked") : QStringLiteral("Like");
+        icon = mIsLiked ? QStringLiteral("Card_Icon_Like_Active.png") : QStringLiteral("Card_Icon_Like.png");
+        counted->detailsCounterContainer()->show();
+        counted->detailsCounter()->setText(QString::number(likeCount));
+        counted->detailsCounterSubtext()->setText(QStringLiteral("Likes"));
+        // Members cannot like their own projects.
+        if (isLoggedInUsersAsset)
+            item->setFlags(Qt::NoItemFlags);
+        break;
+    case 1:
+        counted->detailsCounterContainer()->show();
+        counted->detailsCounter()->setText(QString::number(commentCount));
+        counted->detailsCounterSubtext()->setText(QStringLiteral("Comments"));
+        break;
+    case 2: {
+        auto* halves = static_cast<DetailsViewSplitCell*>(cell);
+        halves->detailsRightLabel()->setText(QStringLiteral("Report"));
+        halves->detailsRightImage()->setPixmap(
+            QPixmap::fromImage(vornCommunityPicture(QStringLiteral("Card_Icon_Flag.png"))));
+        halves->setDelegate(this);
+        halves->setDelegateTableView(mTableView);
+        halves->setIndexPathForCell(mTableView->model()->index(row, 0));
+        break;
+    }
+    case 3:
+        counted->detailsCounterContainer()->hide();
+        break;
+    default:
+        break;
+    }
+    details.detailsLabel()->setText(title);
+    details.detailsImage()->setPixmap(QPixmap::fromImage(vornCommunityPicture(icon)));
+    return cell;
+}
+
+void CommunityDetailsMenuViewController::leftSelectionTapped(QAbstractButton*)
+{
+    mCustomRespondingFunction = QStringLiteral("shareCommunityAsset:");
+}
+
+void CommunityDetailsMenuViewController::rightSelectionTapped(QAbstractButton*)
+{
+    mCustomRespondingFunction = QStringLiteral("flagAsset:");
+}
+
+void CommunityDetailsMenuViewController::tableViewDidSelectRowAtIndexPath(QAbstractItemView* tableView,
+                                                                          const QModelIndex& indexPath)
+{
+    tableView->clearSelection();
+    QListWidgetItem* item = mTableView->item(indexPath.row());
+    // A row that takes no touches runs nothing, and a half's choice is not
+    // kept for another row.
+    if (item && item->flags().testFlag(Qt::ItemIsEnabled)) {
+        const QString action = mCustomRespondingFunction.isEmpty()
+                                   ? mCommunityMenuInfo.value(mCommunityAssetMenuItems.at(indexPath.row())).action
+                                   : mCustomRespondingFunction;
+        QPointer<QWidget> cell = mTableView->itemWidget(item);
+        QTimer::singleShot(0, this, [this, action, cell] { runAction(action, cell); });
+    }
+    mCustomRespondingFunction.clear();
+}
+
+void CommunityDetailsMenuViewController::runAction(const QString& name, QWidget* cell)
+{
+    using Action = std::function<void(CommunityDetailsMenuViewController&, QWidget*)>;
+    static const QHash<QString, Action> actions = {
+        {QStringLiteral("likeButtonTapped:"), [](auto& menu, QWidget* c) { menu.likeButtonTapped(c); }},
+        {QStringLiteral("commentButtonTapped:"), [](auto& menu, QWidget* c) { menu.commentButtonTapped(c); }},
+        {QStringLiteral("shareCommunityAsset:"), [](auto& menu, QWidget* c) { menu.shareCommunityAsset(c); }},
+        {QStringLiteral("flagAsset:"), [](auto& menu, QWidget* c) { menu.flagAsset(c); }},
+        {QStringLiteral("editModel:"), [](auto& menu, QWidget*) { menu.editModel(); }},
+    };
+    const Action action = actions.value(name);
+    if (action)
+        action(*this, cell);
+}
+
+// The row actions.
+
+void CommunityDetailsMenuViewController::signInThen(std::function<void(CommunityDetailsMenuViewController&)> then)
+{
+    VornDetailsViewController* card = detailsDelegate();
+    VornProfileViewController* profile = VornProfileViewController::workspaceProfile();
+    if (!card || !profile)
+        return;
+    // The sign-in page, when it is needed, stands over the card's opener.
+    if (auto* root = dynamic_cast<QWidget*>(card->detailsRootDelegate()))
+        profile->setDelegate(root);
+    QPointer<CommunityDetailsMenuViewController> menu(this);
+    profile->communitySignInWithCompletionBlock(
+        [menu, then = std::move(then)] {
+            if (menu)
+                then(*menu);
+        },
+        {});
+}
+
+void CommunityDetailsMenuViewController::likeButtonTapped(QWidget*)
+{
+    vxMarketplace::sharedInstance().cancelRequest();
+    signInThen([](CommunityDetailsMenuViewController& menu) { menu.likeOrUnlike(); });
+}
+
+void CommunityDetailsMenuViewController::likeOrUnlike()
+{
+    VornDetailsViewController* card = detailsDelegate();
+    const std::optional<qint64> assetId = card ? card->cloudAsset().assetId() : std::nullopt;
+    if (!assetId)
+        return;
+    const bool like = !mIsLiked;
+    QPointer<CommunityDetailsMenuViewController> menu(this);
+    // A refusal leaves the row as it was, and says nothing.
+    const auto done = [menu, like](const scpMarketplaceRequest::Error& error) {
+        if (error || !menu)
+            return;
+        menu->setIsLiked(like);
+        if (like)
+            ++menu->likeCount;
+        else if (menu->likeCount > 0)
+            --menu->likeCount;
+        menu->reloadCommunityTableView();
+    };
+    const auto request = like ? scpMarketplaceLikeUnlike::likeAsset(*assetId, done)
+                              : scpMarketplaceLikeUnlike::unlikeAsset(*assetId, done);
+    request->start();
+}
+
+void CommunityDetailsMenuViewController::commentButtonTapped(QWidget*)
+{
+    if (VornDetailsViewController* card = detailsDelegate())
+        card->setVornDetailsState(scpProjectCard::Comments);
+}
+
+void CommunityDetailsMenuViewController::shareCommunityAsset(QWidget* cell)
+{
+    VornDetailsViewController* card = detailsDelegate();
+    if (mLinkPopover || !card)
+        return;
+    const APActivityProvider provider{QStringLiteral("Check out this sculpture created with Zelk Vexling for iPad!\n\n"
+                                                     "Download the App today on the iTunes App Store: ") +
+                                      storeLink() + QStringLiteral("\n\n") +
+                                      card->cloudAsset().assetURL().value_or(QString())};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (mFullImage->pixmap().isNull() || !mFullImage->pixmap().save(&buffer, "PNG"))
+        return;
+
+    // What the desktop can share to; a choice keeps the menu as the share
+    // in progress until it has been handed on.
+    auto* menu = new QMenu(this);
+    mLinkPopover = menu;
+    connect(menu->addAction(QStringLiteral("Mail")), &QAction::triggered, this, [this, menu, provider, png] {
+        menu->setProperty("handingOn", true);
+        mailShare(provider, png);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+        // The choice, if any, comes right after the menu has gone.
+        QTimer::singleShot(0, menu, [this, menu] {
+            if (!menu->property("handingOn").toBool())
+                dropLinkPopover(menu);
+        });
+    });
+    QWidget* anchor = cell ? cell : mTableView;
+    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() / 4, anchor->height() / 2)));
+}
+
+void CommunityDetailsMenuViewController::mailShare(const APActivityProvider& provider, const QByteArray& png)
+{
+    QPointer<QMenu> popover = mLinkPopover;
+    const auto finished = [this, popover](bool handedOn) {
+        dropLinkPopover(popover);
+        if (!handedOn)
+            showUnableToSendMail(this);
+    };
+    // The mail program reads the picture after it has been handed on, so it
+    // stays in the temporary folder.
+    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("plasmor-share-XXXXXX")));
+    folder.setAutoRemove(false);
+    QFile picture(folder.filePath(QStringLiteral("Vexling.png")));
+    if (!akMail::canSendMail() || !folder.isValid() || !picture.open(QIODevice::WriteOnly) ||
+        picture.write(png) != png.size()) {
+        finished(false);
+        return;
+    }
+    picture.close();
+    akMail::compose({QString(), provider.defaultMsg, {picture.fileName()}}, this, finished);
+}
+
+void CommunityDetailsMenuViewController::dropLinkPopover(QMenu* popover)
+{
+    if (!popover)
+        return;
+    if (mLinkPopover == popover)
+        mLinkPopover = nullptr;
+    popover->deleteLater();
+}
+
+void CommunityDetailsMenuViewController::flagAsset(QWidget*)
+{
+    vxMarketplace::sharedInstance().cancelRequest();
+    signInThen([](CommunityDetailsMenuViewController& menu) { menu.confirmReport(); });
+}
+
+void CommunityDetailsMenuViewController::confirmReport()
+{
+    auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Confirm Action"),
+                                  QStringLiteral("Are you sure you want to report this Vexling as inappropriate?"),
+                                  QMessageBox::NoButton, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* report = alert->addButton(QStringLiteral("Report"), QMessageBox::AcceptRole);
+    connect(report, &QPushButton::clicked, this, [this] {
+        VornDetailsViewController* card = detailsDelegate();
+        if (const std::optional<qint64> assetId = card ? card->cloudAsset().assetId() : std::nullopt)
+            scpMarketplaceFlagAsset::flagAsset(*assetId, {})->start();
+    });
+    alert->open();
 }
 
 void CommunityDetailsMenuViewController::editModel()
@@ -121,38 +427,52 @@ void CommunityDetailsMenuViewController::editModel()
     client.getDownloadServer();
 }
 
-// The browser searches the community for the tag once the card has gone.
-void CommunityDetailsMenuViewController::tagTapped(const QString& tag)
+// The layout's own controls.
+
+void CommunityDetailsMenuViewController::tagButtonTapped(QPushButton* button)
 {
     VornDetailsViewController* card = detailsDelegate();
-    DetailsViewManagerDelegate* presenter = card ? card->detailsRootDelegate() : nullptr;
-    if (!presenter)
+    DetailsViewManagerDelegate* root = card ? card->detailsRootDelegate() : nullptr;
+    if (!root)
         return;
-    presenter->hideDetails(card, DetailsViewController::TagSearch, [presenter, tag] {
-        if (auto* browser = dynamic_cast<DashboardViewController*>(presenter)) {
-            browser->projectsSearchBar()->setText(tag);
-            emit browser->projectsSearchBar()->returnPressed();
-        }
+    const QString tag = button->text();
+    root->hideDetails(card, DetailsViewController::TagSearch, [root, tag] {
+        if (auto* browser = dynamic_cast<VornDashboardViewController*>(root))
+            browser->searchGallery(tag);
     });
 }
 
-void CommunityDetailsMenuViewController::followTapped()
+void CommunityDetailsMenuViewController::followArtistTapped()
 {
     VornDetailsViewController* card = detailsDelegate();
-    if (!card)
+    const int tag = mFollowButton->property("tag").toInt();
+    if (!card || (tag != 0 && tag != 1))
         return;
     const qint64 artist = card->cloudAsset().artistId().value_or(QString()).toLongLong();
-    const bool follow = mFollowButton->property("tag").toInt() == 0;
+    const bool follow = tag == 0;
     QPointer<CommunityDetailsMenuViewController> menu(this);
     const auto done = [menu, follow](const QVariant&, const scpMarketplaceRequest::Error& error) {
         if (!menu || !menu->detailsDelegate())
             return;
-        if (!error)
-            menu->setFollowing(follow);
-        else if (error->code != vxMarketplaceError::Busy)
-            menu->detailsDelegate()->handleMarketplaceError(*error);
+        if (error) {
+            if (error->code != vxMarketplaceError::Busy)
+                menu->handleMarketplaceError(*error);
+            return;
+        }
+        menu->setFollowing(follow);
+        if (scpAppDelegate* app = scpAppDelegate::appDelegate()) {
+            const QString message = follow ? QStringLiteral("Followed") : QStringLiteral("Unfollowed");
+            app->showAlertOverlay(message, false, false, menu->detailsDelegate()->geometry(), true);
+            app->dismissAlertOverlay(message, 1.0);
+        }
     };
     const auto request = follow ? scpMarketplaceFollowUnfollowMember::followMember(artist, done)
                                 : scpMarketplaceFollowUnfollowMember::unfollowMember(artist, done);
     request->start();
+}
+
+void CommunityDetailsMenuViewController::handleMarketplaceError(const vxMarketplaceError& error)
+{
+    if (VornDetailsViewController* card = detailsDelegate())
+        card->handleMarketplaceError(error);
 }

@@ -4,6 +4,7 @@
 #include "Components/Qt/Utilities/uiImageTransform.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -38,6 +39,46 @@ QImage followButton(const QString& title, const QColor& colour)
     return picture;
 }
 
+// The action rows' icons: white line drawings on 60 x 60; the like already
+// given is a filled heart.
+QImage rowIcon(const QString& name)
+{
+    QImage picture(60, 60, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    if (name.startsWith(QLatin1String("Card_Icon_Like"))) {
+        QPainterPath heart(QPointF(30, 50));
+        heart.cubicTo(2, 30, 8, 6, 30, 20);
+        heart.cubicTo(52, 6, 58, 30, 30, 50);
+        if (name == QLatin1String("Card_Icon_Like_Active.png"))
+            painter.setBrush(QColor(230, 70, 90));
+        painter.drawPath(heart);
+    } else if (name == QLatin1String("Card_Icon_Comment.png")) {
+        painter.drawRoundedRect(QRectF(8, 10, 44, 30), 8, 8);
+        painter.drawPolyline(QPolygonF({QPointF(18, 40), QPointF(16, 52), QPointF(28, 40)}));
+    } else if (name == QLatin1String("Card_Icon_ShareSocial.png")) {
+        painter.drawLine(QPointF(16, 30), QPointF(44, 14));
+        painter.drawLine(QPointF(16, 30), QPointF(44, 46));
+        painter.setBrush(Qt::white);
+        for (const QPointF& node : {QPointF(16, 30), QPointF(44, 14), QPointF(44, 46)})
+            painter.drawEllipse(node, 6, 6);
+    } else if (name == QLatin1String("Card_Icon_Flag.png")) {
+        painter.drawLine(QPointF(14, 8), QPointF(14, 54));
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(QPolygonF({QPointF(14, 10), QPointF(48, 18), QPointF(14, 30)}));
+    } else if (name == QLatin1String("Card_Icon_Download.png")) {
+        painter.drawLine(QPointF(30, 8), QPointF(30, 40));
+        painter.drawPolyline(QPolygonF({QPointF(18, 28), QPointF(30, 40), QPointF(42, 28)}));
+        painter.drawLine(QPointF(10, 50), QPointF(50, 50));
+    } else {
+        return {};
+    }
+    return picture;
+}
+
 }  // namespace
 
 QImage vornCommunityPicture(const QString& name)
@@ -48,6 +89,8 @@ QImage vornCommunityPicture(const QString& name)
         return followButton(QStringLiteral("Follow"), QColor(60, 140, 220));
     if (name == QLatin1String("Card_Unfollow"))
         return followButton(QStringLiteral("Unfollow"), QColor(120, 122, 128));
+    if (name.startsWith(QLatin1String("Card_Icon_")))
+        return rowIcon(name);
     if (name == QLatin1String("Gallery_Model_Background_600.png"))
         return vornDashboardPicture(QStringLiteral("Gallery_Model_Background_180.png"))
             .scaled(600, 600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -7,7 +7,10 @@
 /// "NoImageFallback" (an artist without a picture of their own),
 /// "Card_Follow" and "Card_Unfollow" (the follow button's backgrounds) and
 /// "Gallery_Model_Background_600.png" (the backdrop an upload's second
-/// thumbnail is drawn over, 600 x 600). Another name gives a null image.
+/// thumbnail is drawn over, 600 x 600), and the action rows' icons
+/// "Card_Icon_Like.png", "Card_Icon_Like_Active.png",
+/// "Card_Icon_Comment.png", "Card_Icon_ShareSocial.png",
+/// "Card_Icon_Flag.png" and "Card_Icon_Download.png". Another name gives a null image.
 QImage vornCommunityPicture(const QString& name);
 
 /// Where an asset's large picture is fetched from: its address with every
