@@ -72,10 +72,14 @@ scpCommentNodes scpMarketplaceGetAssetComments::commentTree(const QVariant& answ
         const QVariantMap record = entry.toMap();
         std::shared_ptr<scpCommentNode> node = createNode(record);
         const auto inReplyTo = record.constFind(QStringLiteral("INREPLYTO"));
-        if (inReplyTo == record.cend())
-            roots.append(node);
-        else if (scpCommentNode* parent = findNode(createNode(map(*inReplyTo))->commentId, roots))
+        scpCommentNode* parent =
+            inReplyTo == record.cend() ? nullptr : findNode(createNode(map(*inReplyTo))->commentId, roots);
+        // A reply whose parent is not earlier in this page (on another page,
+        // or listed after it) stands as a root, so it is still shown once.
+        if (parent)
             parent->children.append(node);
+        else
+            roots.append(node);
     }
     return roots;
 }

@@ -26,11 +26,12 @@ using scpCommentNodes = QList<std::shared_ptr<scpCommentNode>>;
 
 /// Asks for page `page` (from 1) of 20 comments, newest first. The
 /// completion runs inside the client's callback with the page's comments as
-/// a tree: the records of "COMMENTINFO" without "INREPLYTO" are the roots in
-/// the page's order (entries that are no records are skipped); a reply goes last under the first comment before it in
-/// the page (depth first) whose id its "INREPLYTO" names, and is left out
-/// when the page holds no such comment. With it the answer's
-/// "TOTAL_PAGE_COUNT" (0 when absent); on failure no nodes, 0 and the error.
+/// a tree: a reply goes last under the first comment before it in the page
+/// (depth first) whose id its "INREPLYTO" names; every other record of
+/// "COMMENTINFO" is a root, in the page's order, so a reply whose parent is
+/// not earlier in the page is a root too (entries that are no records are
+/// skipped). With it the answer's "TOTAL_PAGE_COUNT" (0 when absent); on
+/// failure no nodes, 0 and the error.
 class scpMarketplaceGetAssetComments : public scpMarketplaceRequest {
 public:
     using Completion = std::function<void(const scpCommentNodes& roots, qint64 pageCount, const Error& error)>;

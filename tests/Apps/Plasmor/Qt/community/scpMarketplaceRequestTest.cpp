@@ -243,7 +243,7 @@ TEST_F(CommunityTest, PushRegistrationWithoutATokenCompletesAtOnceAndLeavesTheCl
     EXPECT_FALSE(client().processingRequest());
 }
 
-TEST(scpMarketplaceGetAssetComments, RepliesGoUnderTheFirstEarlierCommentTheyName)
+TEST(scpMarketplaceGetAssetComments, RepliesGoUnderTheFirstEarlierCommentTheyNameOthersAreRoots)
 {
     const QVariant page = QJsonDocument::fromJson(R"({"COMMENTINFO": [
         {"COMMENTID": 1, "BODY": "root one", "AUTHORNAME": "Ann", "TIMESTAMP": "t1"},
@@ -264,7 +264,8 @@ TEST(scpMarketplaceGetAssetComments, RepliesGoUnderTheFirstEarlierCommentTheyNam
             parts << node->commentId + (node->children.isEmpty() ? QString() : "(" + shape(node->children) + ")");
         return parts.join(u' ');
     };
-    EXPECT_EQ(shape(roots), QStringLiteral("1(3(4) 5) 2 8"));
+    // 6 answers a comment of another page, 7 one listed after it: both roots.
+    EXPECT_EQ(shape(roots), QStringLiteral("1(3(4) 5) 2 6 7 8"));
     EXPECT_EQ(roots[1]->body, QStringLiteral("42"));
     EXPECT_EQ(roots[0]->description(),
               QStringLiteral("CommentId: 1, AuthorId: , AuthorName: Ann, Body: root one, TimeStamp: t1"));
