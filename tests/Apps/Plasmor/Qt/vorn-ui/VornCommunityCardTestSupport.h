@@ -10,6 +10,7 @@
 #include "Framework/Platform/Keyring/akKeyring.h"
 #include "WebServer/akTestCommunityServer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>

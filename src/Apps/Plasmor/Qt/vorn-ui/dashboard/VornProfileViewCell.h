@@ -10,10 +10,10 @@ class QPushButton;
 class VornProfileViewController;
 
 /// A member (lists 1 following and 2 followers) or an activity record
-/// (list 3) of the profile: its text, its picture, the record type's mark,
-/// and a button that follows or unfollows the member, hidden for the
-/// signed-in member, for featured objects and for records naming no
-/// member. Main thread only.
+/// (list 3) of the profile: its text, names in text element 8's face, its
+/// picture with the record type's mark over it, and a button that follows
+/// or unfollows the record's member, hidden for the signed-in member, for
+/// featured objects and for records naming no member. Main thread only.
 class VornProfileViewCell : public QWidget {
 public:
     explicit VornProfileViewCell(QWidget* parent = nullptr);
@@ -21,9 +21,13 @@ public:
     QLabel* cellContentTextLabel() const { return mCellContentTextLabel; }
     QLabel* cellBackgroundImage() const { return mCellBackgroundImage; }
     QWidget* cellForegroundView() const { return mCellForegroundView; }
-    QLabel* pictureView() const { return mPictureView; }
-    QPushButton* actionButton() const { return mActionButton; }
-    /// The named picture of the record type's mark; empty for none.
+    QLabel* cellImage() const { return mCellImage; }
+    QLabel* cellOverlayImage() const { return mCellOverlayImage; }
+    QPushButton* cellActionButton() const { return mCellActionButton; }
+    /// The record's picture address; empty for none.
+    QString pictureURL() const { return mPictureURL; }
+    /// The named mark the record's picture gets once it has arrived; empty
+    /// for none.
     QString markName() const { return mMarkName; }
     /// "Card_Follow" or "Card_Unfollow", while the button shows.
     QString actionPictureName() const { return mActionPictureName; }
@@ -34,28 +38,33 @@ public:
     int profileViewState() const { return mList; }
     int row() const { return mRow; }
 
-    /// Keeps the record and fills the cell from it.
+    /// Keeps the record and fills the cell from it; the previous record's
+    /// picture and mark go at once.
     void setData(const QVariantMap& record);
     const QVariantMap& data() const { return mData; }
-    /// The member the button follows: "MEMBERID" in lists 1 and 2,
-    /// "ACTORID" in list 3.
-    QVariant memberId() const;
+    /// The member the button follows, as text: "MEMBERID" in lists 1 and 2,
+    /// "ACTORID" in list 3; empty for none.
+    QString userIdForFollowAction() const;
 
     /// What choosing the row does: a member's projects, a liked project's
     /// card, a commented project's comments; nothing for other records.
     void performCellSpecificAction(VornProfileViewController& profile);
     /// Follows or unfollows the member, as the profile now sees them.
-    void actionButtonTapped();
+    void cellActionButtonTapped();
 
 private:
-    void setMark(const QString& name);
+    /// The record's text, marked-up names in element 8's face.
+    void setText(const QString& richText);
+    void setPlainText(const QString& text);
+    void updateActionButton();
 
     QLabel* mCellBackgroundImage;
     QWidget* mCellForegroundView;
-    QLabel* mPictureView;
-    QLabel* mMarkView;
+    QLabel* mCellImage;
+    QLabel* mCellOverlayImage;
     QLabel* mCellContentTextLabel;
-    QPushButton* mActionButton;
+    QPushButton* mCellActionButton;
+    QString mPictureURL;
     QString mMarkName;
     QString mActionPictureName;
     QPointer<VornProfileViewController> mProfileDelegate;
