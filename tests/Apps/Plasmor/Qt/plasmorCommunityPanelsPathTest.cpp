@@ -13,18 +13,18 @@ using namespace programtest;
 
 // The card's panel stands at the right of the picture; points of the window.
 // The workspace's card.
-const QPoint kGoToMyProjects(543, 603);
+const QPoint kGoToMyProjects(543, 325);
 // A local project's card opened in the browser.
-const QPoint kDuplicateRow(543, 429);
-const QPoint kExportMeshRow(543, 603);
+const QPoint kDuplicateRow(543, 421);
+const QPoint kExportMeshRow(543, 613);
 // The export panel.
 const QPoint kExportNameField(543, 343);
 const QPoint kEmailFileRow(543, 399);
 const QPoint kSendToITunesRow(543, 457);
 // A community card.
-const QPoint kFollowButton(447, 404);
-const QPoint kLikeRow(543, 640);
-const QPoint kCommentsRow(543, 700);
+const QPoint kFollowButton(639, 328);
+const QPoint kLikeRow(543, 538);
+const QPoint kCommentsRow(543, 602);
 // The comments panel.
 const QPoint kCommentField(543, 800);
 const QPoint kPostButton(660, 900);
@@ -33,9 +33,9 @@ const QPoint kCommentsBack(420, 290);
 const QPoint kBesideTheCard(384, 980);
 // The browser's header once a member is signed in, and the profile's lists.
 const QPoint kProfileButton(708, 147);
-const QPoint kFollowingList(560, 330);
-const QPoint kFollowersList(640, 330);
-const QPoint kNotificationsList(720, 330);
+const QPoint kFollowersList(72, 565);
+const QPoint kFollowingList(192, 565);
+const QPoint kNotificationsList(74, 626);
 
 class CommunityPanelsPathTest : public CommunityProgramTest {
 protected:
@@ -96,22 +96,19 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
 
     // The community: signed in, another member's project liked, commented
     // on and its author followed.
-    size_t mark = requestCount();
     ASSERT_TRUE(tapUntilRequest(run, kExpandedCommunityButton, "/API/v1/Search", {})) << "the community";
-    mark = requestCount();
-    ASSERT_TRUE(run.clickAt(kSignInButton));
-    ASSERT_TRUE(waitForRequest(mark, "/TokenAPI/login.cfm")) << "the sign-in page opens";
-    run.settledPicture();
-    ASSERT_TRUE(run.clickAt(kSignInField));
-    ASSERT_TRUE(run.type("alice", "Return"));
-    ASSERT_TRUE(programWaitFor([&] { return !keptSession().isEmpty(); }, 60000)) << "signed in";
     ASSERT_TRUE(tapUntilRequest(run, kRecentSegment, "/API/v1/Search", {{"sort_by", "date"}})) << "Recent";
-    mark = requestCount();
+    size_t mark = requestCount();
     ASSERT_TRUE(run.clickAt(kFirstCell));
     ASSERT_TRUE(waitForRequest(mark, "/API/v1/Asset/" + std::to_string(newt))) << "the project's card";
     keep(run.settledPicture(), "30-community-menu");
 
-    run.clickAt(kLikeRow);
+    // Liking needs a member: the sign-in page first.
+    mark = requestCount();
+    ASSERT_TRUE(tapUntilRequest(run, kLikeRow, "/TokenAPI/login.cfm", {})) << "the sign-in page opens";
+    run.settledPicture();
+    ASSERT_TRUE(run.clickAt(kSignInField));
+    ASSERT_TRUE(run.type("alice", "Return"));
     ASSERT_TRUE(programWaitFor([&] { return server.asset(newt).favouredBy.count("alice") > 0; }, 30000))
         << "the service holds the like";
     keep(run.settledPicture(), "31-liked");

@@ -11,8 +11,8 @@ namespace {
 using namespace programtest;
 
 // The workspace's card.
-const QPoint kShareEntry(543, 429);
-const QPoint kMyProjectsEntry(543, 603);
+const QPoint kShareEntry(543, 485);
+const QPoint kMyProjectsEntry(543, 325);
 // The upload form's fields and button.
 const QPoint kNameField(543, 319);
 const QPoint kDescriptionField(543, 420);
