@@ -8,6 +8,7 @@
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
@@ -16,7 +17,6 @@
 #include "Framework/Platform/Bridge/akString.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -140,9 +140,9 @@ void VornDetailsViewController::exportMeshWithFileName(const QString& fileName, 
     if (dynamic_cast<DashboardViewController*>(detailsRootDelegate()))
         source = FileIO::getPathInDir(FileIO::FormFolder, mLocalAsset.filename());
     const QString work = createTmpFilename();
-    // A typed name names a file of the temporary folder, never another folder.
-    const QString name = QFileInfo(fileName).fileName();
-    const QString result = name.isEmpty() ? QString() : QDir::temp().filePath(name);
+    // A typed name names a file of the temporary folder, never a folder.
+    const bool plainName = DetailsExportMeshViewController::fileNameProblem(fileName).isEmpty();
+    const QString result = plainName ? QDir::temp().filePath(fileName) : QString();
 
     QPointer<VornDetailsViewController> self(this);
     const QString message = viaEmail                          ? QStringLiteral("Preparing mesh for Email")

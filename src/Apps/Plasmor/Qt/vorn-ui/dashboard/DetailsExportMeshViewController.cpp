@@ -1,59 +1,313 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
+#include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
+#include "Framework/Platform/Mail/akMail.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QTemporaryDir>
 
-DetailsExportMeshViewController::DetailsExportMeshViewController(VornDetailsViewController& card)
-    : VornDetailsPanel(card), mFileNameField(new QLineEdit(this)), mResultLabel(new QLabel(this))
+namespace {
+
+const QString sendToITunes = QStringLiteral("Send to iTunes");
+
+// "Card_Icon_Email.png": a white envelope.
+QPixmap emailIcon()
 {
-    auto* heading = new QLabel(QStringLiteral("Export Mesh"), this);
-    heading->setGeometry(16, 16, width() - 32, 32);
-    heading->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: bold"));
-    const QString stem = QFileInfo(card.localAsset().filename()).completeBaseName();
-    mFileNameField->setText((stem.isEmpty() ? QStringLiteral("Vexling") : stem) + QStringLiteral(".zip"));
-    mFileNameField->setGeometry(16, 64, width() - 32, 36);
-
-    const auto button = [this](const QString& title, int y) {
-        auto* entry = new QPushButton(title, this);
-        entry->setObjectName(title);
-        entry->setGeometry((width() - 260) / 2, y, 260, 44);
-        entry->setFocusPolicy(Qt::NoFocus);
-        entry->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 8px;"
-                                            " background: #3a3b40; } QPushButton:pressed { background: #2c6ad8; }"));
-        uiComponentStyle::decorateButtonText(*entry, 1);
-        return entry;
-    };
-    connect(button(QStringLiteral("Export"), 116), &QPushButton::clicked, this, [this] {
-        if (VornDetailsViewController* card = detailsDelegate())
-            card->exportMeshWithFileName(mFileNameField->text(), false);
-    });
-    connect(button(QStringLiteral("Cancel"), 174), &QPushButton::clicked, this, [this] {
-        if (VornDetailsViewController* card = detailsDelegate())
-            card->popSubVC();
-    });
-    mResultLabel->setGeometry(16, 232, width() - 32, 96);
-    mResultLabel->setWordWrap(true);
-    uiComponentStyle::decorateLabelText(*mResultLabel, 2);
+    QImage picture(60, 60, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(6, 14, 48, 34), 4, 4);
+    painter.drawPolyline(QPolygonF({QPointF(8, 17), QPointF(30, 34), QPointF(52, 17)}));
+    return QPixmap::fromImage(picture);
 }
 
-// Shared with the user as a file of the downloads folder, replacing one of the same name.
+// "Card_Icon_iTunes.png": a white note in a ring.
+QPixmap documentsIcon()
+{
+    QImage picture(60, 60, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4));
+    painter.drawEllipse(QRectF(4, 4, 52, 52));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(18, 34, 12, 10));
+    painter.drawRect(QRectF(27, 16, 3, 24));
+    QPainterPath flag;
+    flag.moveTo(28, 16);
+    flag.lineTo(40, 21);
+    flag.lineTo(40, 26);
+    flag.lineTo(28, 21);
+    painter.drawPath(flag);
+    return QPixmap::fromImage(picture);
+}
+
+struct RowDefinition {
+    QPixmap (*icon)();
+    const char* text;
+};
+constexpr RowDefinition rows[] = {{emailIcon, "Email File"}, {documentsIcon, "Send to iTunes"}};
+
+QColor rowBackground(int row)
+{
+    return row % 2 == 0 ? QColor::fromRgbF(52.0f / 255.0f, 0.2f, 0.2f, 0.4f) : QColor(Qt::transparent);
+}
+
+// The mail program names an attachment after its file: one of another name
+// moves into a folder of its own under the name it is sent as.
+QString attachmentNamed(const QString& path, const QString& name)
+{
+    if (QFileInfo(path).fileName() == name)
+        return path;
+    QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("plasmor-mail-XXXXXX")));
+    if (!folder.isValid())
+        return {};
+    const QString attachment = folder.filePath(name);
+    if (!QFile::rename(path, attachment))
+        return {};
+    // The mail program reads it after we hand it on.
+    folder.setAutoRemove(false);
+    return attachment;
+}
+
+}  // namespace
+
+DetailsExportMeshViewController::DetailsExportMeshViewController(VornDetailsViewController& card)
+    : VornDetailsPanel(card), mExportFileName(new QLineEdit(this)),
+      mExportFileNameBackground(vornMakeCardTextCellBackground(this)),
+      mExportMeshHeader(new QLabel(QStringLiteral("Export Mesh"), this)), mNameMessage(new QLabel(this))
+{
+    const int w = width();
+    mExportMeshHeader->setGeometry(16, 16, w - 32, 32);
+    uiComponentStyle::decorateLabelText(*mExportMeshHeader, 3);
+
+    mExportFileNameBackground->setGeometry(16, 60, w - 32, 44);
+    const QString stem = QFileInfo(card.localAsset().filename()).completeBaseName();
+    mExportFileName->setText((stem.isEmpty() ? QStringLiteral("Vexling") : stem) + QStringLiteral(".zip"));
+    mExportFileName->setGeometry(30, 66, w - 60, 32);
+    mExportFileName->setFrame(false);
+    mExportFileName->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
+    connect(mExportFileName, &QLineEdit::returnPressed, mExportFileName, &QWidget::clearFocus);
+    connect(mExportFileName, &QLineEdit::textEdited, mNameMessage, &QWidget::hide);
+
+    mNameMessage->setGeometry(16, 106, w - 32, 40);
+    mNameMessage->setWordWrap(true);
+    mNameMessage->setStyleSheet(QStringLiteral("color: rgb(255, 150, 140);"));
+    mNameMessage->hide();
+
+    for (int row = 0; row < RowCount; ++row)
+        mCells[row] = makeCell(row);
+
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    cancel->setGeometry((w - 200) / 2, 156 + RowCount * rowHeight + 24, 200, 44);
+    cancel->setFocusPolicy(Qt::NoFocus);
+    cancel->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 8px;"
+                                         " background: #3a3b40; } QPushButton:pressed { background: #2c6ad8; }"));
+    uiComponentStyle::decorateButtonText(*cancel, 1);
+    connect(cancel, &QPushButton::clicked, this, [this] { exportMeshCancel(); });
+}
+
+DetailsViewCell* DetailsExportMeshViewController::makeCell(int row)
+{
+    auto* cell = new DetailsViewCell(this);
+    cell->setObjectName(QLatin1String(rows[row].text));
+    cell->setGeometry(0, 156 + row * rowHeight, width(), rowHeight);
+    uiComponentStyle::decorateLabelText(*cell->detailsLabel(), 2);
+    cell->detailsCounterContainer()->hide();
+    QPalette palette = cell->detailsBackground()->palette();
+    palette.setColor(QPalette::Window, rowBackground(row));
+    cell->detailsBackground()->setPalette(palette);
+    cell->detailsImage()->setPixmap(rows[row].icon());
+    cell->detailsLabel()->setText(QLatin1String(rows[row].text));
+    // The row takes the tap, except on its help button.
+    for (QWidget* part : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cell->installEventFilter(this);
+    if (row == SendToITunesRow) {
+        auto* help = new QPushButton(cell);
+        help->setObjectName(QStringLiteral("Inscreen_Help_InfoIcon.png"));
+        help->setFlat(true);
+        help->setFocusPolicy(Qt::NoFocus);
+        help->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+        help->setIcon(uiHelpResources::image(QStringLiteral("Inscreen_Help_InfoIcon.png")));
+        help->setIconSize(QSize(rowHeight, rowHeight) * 0.6);
+        help->setGeometry(cell->width() - rowHeight, 0, rowHeight, rowHeight);
+        connect(help, &QPushButton::clicked, this, [this] { iTunesHelpTapped(); });
+        mHelpButton = help;
+    }
+    return cell;
+}
+
+bool DetailsExportMeshViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto found = std::find(mCells.begin(), mCells.end(), watched);
+    if (found == mCells.end())
+        return VornDetailsPanel::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton && (*found)->rect().contains(release->position().toPoint()))
+            didSelectRow(int(found - mCells.begin()));
+        return true;
+    }
+    return false;
+}
+
+QString DetailsExportMeshViewController::fileNameProblem(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("Enter a name for the file.");
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+        return QStringLiteral("A file name cannot hold \"/\" or \"\\\".");
+    return {};
+}
+
+QString DetailsExportMeshViewController::archiveName(const QString& path)
+{
+    return QFileInfo(path).completeBaseName() + QStringLiteral(".zip");
+}
+
+void DetailsExportMeshViewController::didSelectRow(int row)
+{
+    const QString name = mExportFileName->text();
+    const QString problem = fileNameProblem(name);
+    mNameMessage->setText(problem);
+    mNameMessage->setVisible(!problem.isEmpty());
+    VornDetailsViewController* card = detailsDelegate();
+    if (problem.isEmpty() && card)
+        card->exportMeshWithFileName(name, row == EmailFileRow);
+}
+
+void DetailsExportMeshViewController::exportMeshCancel()
+{
+    if (VornDetailsViewController* card = detailsDelegate())
+        card->popSubVC();
+}
+
+void DetailsExportMeshViewController::iTunesHelpTapped()
+{
+    uiHelpViewController::presentHelpTopicWithId(QStringLiteral("ManageExport"), this);
+}
+
 void DetailsExportMeshViewController::exportZipSavediTunes(const QString& path)
 {
-    const QString downloads = uiApplicationUtilities::downloadDirectory();
-    const QString destination = downloads.isEmpty() ? QString() : QDir(downloads).filePath(QFileInfo(path).fileName());
-    QFile::remove(destination);
-    if (destination.isEmpty() || !QFile::rename(path, destination)) {
-        mResultLabel->setText(QStringLiteral("The archive could not be moved to the downloads folder. It is at\n%1")
-                                  .arg(QDir::toNativeSeparators(path)));
+    const QString folder = uiApplicationUtilities::downloadDirectory();
+    if (folder.isEmpty()) {
+        archiveKept(sendToITunes, path);
         return;
     }
-    mResultLabel->setText(QStringLiteral("Exported to\n%1").arg(QDir::toNativeSeparators(destination)));
+    const QString destination = QDir(folder).filePath(archiveName(path));
+    const QFileInfo taken(destination);
+    if (taken.exists() || taken.isSymLink())
+        askOverwriteOrRename(path, destination);
+    else
+        moveArchive(path, destination);
+}
+
+void DetailsExportMeshViewController::askOverwriteOrRename(const QString& path, const QString& destination)
+{
+    auto* alert = new QMessageBox(QMessageBox::NoIcon, sendToITunes,
+                                  QStringLiteral("File named \"%1\" already exists in your iTunes documents "
+                                                 "directory. Do you want to rename new file or overwrite existing "
+                                                 "one?")
+                                      .arg(QFileInfo(destination).fileName()),
+                                  QMessageBox::NoButton, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* rename = alert->addButton(QStringLiteral("Rename"), QMessageBox::RejectRole);
+    QPushButton* overwrite = alert->addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+    connect(rename, &QPushButton::clicked, this, [this, path] { askNewName(path, QString()); });
+    connect(overwrite, &QPushButton::clicked, this, [this, path, destination] {
+        if (QFile::remove(destination))
+            moveArchive(path, destination);
+        else
+            archiveKept(sendToITunes, path);
+    });
+    alert->open();
+}
+
+void DetailsExportMeshViewController::askNewName(const QString& path, const QString& problem)
+{
+    auto* prompt = new QInputDialog(this);
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    prompt->setWindowTitle(sendToITunes);
+    prompt->setLabelText(problem.isEmpty() ? QStringLiteral("Enter new file name")
+                                           : QStringLiteral("Enter new file name\n") + problem);
+    prompt->setTextValue(QFileInfo(path).completeBaseName());
+    prompt->setOkButtonText(QStringLiteral("Save"));
+    prompt->setCancelButtonText(QStringLiteral("Cancel"));
+    connect(prompt, &QInputDialog::textValueSelected, this, [this, path](const QString& name) {
+        const QString refused = fileNameProblem(name);
+        if (!refused.isEmpty()) {
+            askNewName(path, refused);
+            return;
+        }
+        const QString renamed = QFileInfo(path).dir().filePath(name);
+        if (renamed != path && !QFile::rename(path, renamed)) {
+            archiveKept(sendToITunes, path);
+            return;
+        }
+        exportZipSavediTunes(renamed);
+    });
+    prompt->open();
+}
+
+void DetailsExportMeshViewController::moveArchive(const QString& path, const QString& destination)
+{
+    if (!QFile::rename(path, destination))
+        archiveKept(sendToITunes, path);
+}
+
+void DetailsExportMeshViewController::exportZipSavedEmail(const QString& path)
+{
+    if (!akMail::canSendMail()) {
+        unableToSendEmail();
+        return;
+    }
+    const QString attachment = attachmentNamed(path, archiveName(path));
+    if (attachment.isEmpty()) {
+        archiveKept(QStringLiteral("Email File"), path);
+        return;
+    }
+    akMail::compose({{}, {}, {attachment}}, this, [this](bool handedOn) {
+        if (!handedOn)
+            unableToSendEmail();
+    });
+}
+
+void DetailsExportMeshViewController::unableToSendEmail()
+{
+    showBlockAlertView(this, QStringLiteral("Unable to Send Email"),
+                       QStringLiteral("This device is not configured to send email"), QStringLiteral("Cancel"));
+}
+
+void DetailsExportMeshViewController::archiveKept(const QString& title, const QString& path)
+{
+    showBlockAlertView(this, title,
+                       QStringLiteral("The archive could not be moved. It is still at\n%1")
+                           .arg(QDir::toNativeSeparators(path)),
+                       QStringLiteral("OK"));
 }

@@ -1,27 +1,75 @@
 // DetailsExportMeshViewController, the project card's panel that exports the
-// project's mesh as a zip archive.
+// project's mesh as a zip archive, to the mail program or to the user's
+// shared documents.
 #pragma once
 
 #include "Apps/Plasmor/Qt/scpExportObj.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
 
+#include <array>
+
+class DetailsViewCell;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class VornResizableImageView;
 
-/// A file name (the project's name and ".zip" at first), "Export" and
-/// "Cancel". The finished archive moves into the user's downloads folder,
-/// and the panel says where.
+/// A file name and two rows: "Email File" and "Send to iTunes". A row tap
+/// has the card export the project under the typed name; the finished
+/// archive comes back to the panel, which mails it or moves it into the
+/// shared documents folder (the user's downloads folder here) as
+/// "<name without extension>.zip", asking before it replaces a file there.
+///
+/// A name is a plain file name: empty, "." and "..", or one holding a path
+/// separator, is refused in place with a message, so the archive never
+/// leaves its folder. A move that fails says so and leaves the archive
+/// where it was. Main thread only.
 class DetailsExportMeshViewController : public VornDetailsPanel, public scpExportObjDelegate {
 public:
+    enum Row { EmailFileRow = 0, SendToITunesRow = 1, RowCount = 2 };
+    static constexpr int rowHeight = 64;
+
     explicit DetailsExportMeshViewController(VornDetailsViewController& card);
 
-    QLineEdit* fileNameField() const { return mFileNameField; }
-    /// Where the last archive went; empty until one did.
-    QLabel* resultLabel() const { return mResultLabel; }
+    QLineEdit* exportFileName() const { return mExportFileName; }
+    VornResizableImageView* exportFileNameBackground() const { return mExportFileNameBackground; }
+    QLabel* exportMeshHeader() const { return mExportMeshHeader; }
+    /// Why the typed name was refused; hidden while there is nothing to say.
+    QLabel* nameMessage() const { return mNameMessage; }
+    DetailsViewCell* cellForRow(int row) const { return mCells.at(row); }
+    /// The help button of the "Send to iTunes" row.
+    QAbstractButton* helpButton() const { return mHelpButton; }
+
+    /// What is wrong with `name` as the archive's file name; empty when it
+    /// is a plain file name.
+    static QString fileNameProblem(const QString& name);
+    /// The name the archive at `path` is delivered under: its last path
+    /// component without its extension, then ".zip".
+    static QString archiveName(const QString& path);
+
+    void didSelectRow(int row);
+    void exportMeshCancel();
+    void iTunesHelpTapped();
 
     void exportZipSavediTunes(const QString& path) override;
+    void exportZipSavedEmail(const QString& path) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* mFileNameField;
-    QLabel* mResultLabel;
+    DetailsViewCell* makeCell(int row);
+    void askOverwriteOrRename(const QString& path, const QString& destination);
+    void askNewName(const QString& path, const QString& problem);
+    void moveArchive(const QString& path, const QString& destination);
+    void unableToSendEmail();
+    void archiveKept(const QString& title, const QString& path);
+
+    QLineEdit* mExportFileName;
+    VornResizableImageView* mExportFileNameBackground;
+    QLabel* mExportMeshHeader;
+    QLabel* mNameMessage;
+    QAbstractButton* mHelpButton = nullptr;
+    std::array<DetailsViewCell*, RowCount> mCells{};
 };

@@ -1,0 +1,316 @@
+#include "Apps/Plasmor/Qt/ui/Help/HelpEntry.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpCell.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpFormSheet.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
+#include "Components/Qt/Utilities/uiApplicationUtilities.h"
+#include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
+#include "Framework/Platform/Mail/akMailStandIn.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class ExportPanelTest : public cardtest::CommunityCardTest {
+protected:
+    /// The export panel of a card over the open project.
+    DetailsExportMeshViewController& panel()
+    {
+        if (!card) {
+            VornDetailsViewController& made = newCard();
+            made.setVornDetailsState(scpProjectCard::MeshExport);
+        }
+        return *dynamic_cast<DetailsExportMeshViewController*>(card->childVCForDetails());
+    }
+    static QString downloads() { return uiApplicationUtilities::downloadDirectory(); }
+    static QString writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(bytes);
+        return path;
+    }
+    /// A finished archive as the export leaves it: `name` in the temporary
+    /// folder, holding `bytes`.
+    static QString archiveInTemp(const QString& name, const QByteArray& bytes)
+    {
+        return writeFile(QDir::temp().filePath(name), bytes);
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+    static void removeAll(const QStringList& paths)
+    {
+        for (const QString& path : paths) {
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+        }
+    }
+    static QInputDialog* waitForPrompt()
+    {
+        QInputDialog* shown = nullptr;
+        bridgetest::processEventsUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets() + QApplication::allWidgets())
+                if (auto* prompt = qobject_cast<QInputDialog*>(widget); prompt && prompt->isVisible())
+                    shown = prompt;
+            return shown != nullptr;
+        });
+        return shown;
+    }
+    static QAbstractButton* button(QMessageBox& alert, const QString& title)
+    {
+        for (QAbstractButton* button : alert.buttons())
+            if (button->text().remove('&') == title)
+                return button;
+        return nullptr;
+    }
+    static void closeAlert(QMessageBox* alert)
+    {
+        alert->close();
+        delete alert;
+    }
+};
+
+TEST_F(ExportPanelTest, TheArchiveIsNamedAfterThePathWithoutItsExtension)
+{
+    for (const char* path : {"/tmp/robot", "/tmp/robot.obj", "/tmp/robot.zip"})
+        EXPECT_EQ(DetailsExportMeshViewController::archiveName(QLatin1String(path)), QStringLiteral("robot.zip"))
+            << path;
+    for (const char* name : {"", ".", "..", "a/b", "../robot", "/", "a\\b"})
+        EXPECT_FALSE(DetailsExportMeshViewController::fileNameProblem(QLatin1String(name)).isEmpty()) << name;
+    for (const char* name : {"robot", "robot.obj", "my robot.zip"})
+        EXPECT_TRUE(DetailsExportMeshViewController::fileNameProblem(QLatin1String(name)).isEmpty()) << name;
+}
+
+// The first archive of a name moves in; the second asks. "Overwrite"
+// replaces; "Rename" offers the name without extension, a taken new name
+// asks again, a name with a folder in it is refused in the prompt, and a
+// free one moves in under that name.
+TEST_F(ExportPanelTest, SendToITunesMovesAndAsksBeforeReplacing)
+{
+    const QString robot = QDir(downloads()).filePath("robot.zip");
+    const QString other = QDir(downloads()).filePath("other.zip");
+    const QString fresh = QDir(downloads()).filePath("fresh.zip");
+    removeAll({robot, other, fresh});
+    DetailsExportMeshViewController& exporter = panel();
+
+    const QString first = archiveInTemp("robot", "first");
+    exporter.exportZipSavediTunes(first);
+    EXPECT_EQ(contents(robot), "first");
+    EXPECT_FALSE(QFile::exists(first));
+
+    const QString second = archiveInTemp("robot.obj", "second");
+    exporter.exportZipSavediTunes(second);
+    QMessageBox* alert = waitForAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->windowTitle(), "Send to iTunes");
+    EXPECT_EQ(alert->text(), "File named \"robot.zip\" already exists in your iTunes documents directory. Do you "
+                             "want to rename new file or overwrite existing one?");
+    ASSERT_TRUE(button(*alert, "Overwrite"));
+    button(*alert, "Overwrite")->click();
+    EXPECT_EQ(contents(robot), "second");
+    EXPECT_FALSE(QFile::exists(second));
+
+    writeFile(other, "taken");
+    const QString third = archiveInTemp("robot", "third");
+    exporter.exportZipSavediTunes(third);
+    ASSERT_TRUE(alert = waitForAlert());
+    button(*alert, "Rename")->click();
+    QInputDialog* prompt = waitForPrompt();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->windowTitle(), "Send to iTunes");
+    EXPECT_EQ(prompt->labelText(), "Enter new file name");
+    EXPECT_EQ(prompt->textValue(), "robot");
+    prompt->setTextValue("other");
+    prompt->accept();
+    ASSERT_TRUE(alert = waitForAlert());
+    EXPECT_TRUE(alert->text().startsWith("File named \"other.zip\" already exists")) << alert->text().toStdString();
+    button(*alert, "Rename")->click();
+    ASSERT_TRUE(prompt = waitForPrompt());
+    EXPECT_EQ(prompt->textValue(), "other");
+    prompt->setTextValue("../fresh");
+    prompt->accept();
+    ASSERT_TRUE(prompt = waitForPrompt());
+    EXPECT_TRUE(prompt->labelText().startsWith("Enter new file name\n"));
+    EXPECT_TRUE(QFile::exists(QDir::temp().filePath("other"))) << "nothing moved";
+    prompt->setTextValue("fresh");
+    prompt->accept();
+    EXPECT_EQ(contents(fresh), "third");
+    EXPECT_EQ(contents(other), "taken");
+    EXPECT_EQ(contents(robot), "second");
+    removeAll({robot, other, fresh});
+}
+
+// A removal or a move that fails leaves the archive in the temporary
+// folder and says where it is.
+TEST_F(ExportPanelTest, AFailedMoveKeepsTheArchiveAndSaysSo)
+{
+    const QString robot = QDir(downloads()).filePath("robot.zip");
+    const QString blocker = QDir::temp().filePath("blocked-name");
+    removeAll({robot, blocker});
+    // A folder of that name cannot be removed as a file.
+    ASSERT_TRUE(QDir().mkpath(QDir(robot).filePath("inside")));
+    ASSERT_TRUE(QDir().mkpath(QDir(blocker).filePath("inside")));
+    DetailsExportMeshViewController& exporter = panel();
+
+    const QString archive = archiveInTemp("robot", "zip bytes");
+    exporter.exportZipSavediTunes(archive);
+    QMessageBox* alert = waitForAlert();
+    ASSERT_TRUE(alert);
+    button(*alert, "Overwrite")->click();
+    ASSERT_TRUE(alert = waitForAlert());
+    EXPECT_TRUE(alert->text().contains(QDir::toNativeSeparators(archive))) << alert->text().toStdString();
+    EXPECT_EQ(contents(archive), "zip bytes");
+    answer(*alert);
+
+    // Renamed onto a name the temporary folder holds already.
+    exporter.exportZipSavediTunes(archive);
+    ASSERT_TRUE(alert = waitForAlert());
+    button(*alert, "Rename")->click();
+    QInputDialog* prompt = waitForPrompt();
+    ASSERT_TRUE(prompt);
+    prompt->setTextValue("blocked-name");
+    prompt->accept();
+    ASSERT_TRUE(alert = waitForAlert());
+    EXPECT_TRUE(alert->text().contains(QDir::toNativeSeparators(archive))) << alert->text().toStdString();
+    EXPECT_EQ(contents(archive), "zip bytes");
+    EXPECT_TRUE(QDir(blocker).exists("inside"));
+    answer(*alert);
+    removeAll({robot, blocker, archive});
+}
+
+// Without a mail program, or when it fails, the one alert; the archive stays.
+TEST_F(ExportPanelTest, MailThatCannotBeSentSaysSo)
+{
+    DetailsExportMeshViewController& exporter = panel();
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "mail program fails" : "no mail program");
+        std::unique_ptr<mailtest::NoMailProgram> none;
+        std::unique_ptr<mailtest::MailStandIn> failing;
+        if (installed)
+            failing = std::make_unique<mailtest::MailStandIn>(1);
+        else
+            none = std::make_unique<mailtest::NoMailProgram>();
+        const QString archive = archiveInTemp("robot.zip", "zip bytes");
+        exporter.exportZipSavedEmail(archive);
+        QMessageBox* alert = waitForAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->windowTitle() + "|" + alert->text(),
+                  "Unable to Send Email|This device is not configured to send email");
+        EXPECT_EQ(alert->buttons().first()->text().remove('&'), "Cancel");
+        answer(*alert);
+        bridgetest::processEventsUntil([&] { return !alert->isVisible(); });
+        EXPECT_EQ(contents(archive), "zip bytes");
+        QFile::remove(archive);
+    }
+}
+
+// A row tap refuses a name that is no plain file name where it was typed,
+// and starts nothing.
+TEST_F(ExportPanelTest, AFolderOrEmptyNameIsRefusedInPlace)
+{
+    DetailsExportMeshViewController& exporter = panel();
+    for (const char* name : {"", ".", "..", "../robot", "a/b"}) {
+        exporter.exportFileName()->setText(QLatin1String(name));
+        QTest::mouseClick(exporter.cellForRow(DetailsExportMeshViewController::SendToITunesRow), Qt::LeftButton);
+        EXPECT_TRUE(exporter.nameMessage()->isVisible()) << name;
+        EXPECT_FALSE(exporter.nameMessage()->text().isEmpty()) << name;
+        EXPECT_FALSE(delegate->alertOverlay()) << name;
+    }
+    QTest::keyClicks(exporter.exportFileName(), "x");
+    EXPECT_FALSE(exporter.nameMessage()->isVisible()) << "gone once the name is edited";
+}
+
+// The card itself never exports into a folder's own name: nothing is
+// parked for a job that would end in "Export failed".
+TEST_F(ExportPanelTest, TheCardStartsNoExportForADotName)
+{
+    VornDetailsViewController& shown = newCard();
+    shown.setVornDetailsState(scpProjectCard::MeshExport);
+    for (const char* name : {".", ".."}) {
+        shown.exportMeshWithFileName(QLatin1String(name), false);
+        bool parked = false;
+        QString last;
+        bridgetest::processEventsUntil([&] {
+            parked = parked || delegate->haveTemporaryFile();
+            if (AlertOverlay* overlay = delegate->alertOverlay())
+                last = overlay->message();
+            return !delegate->alertOverlay();
+        });
+        EXPECT_FALSE(parked) << name;
+        EXPECT_EQ(last, "Export failed") << name;
+    }
+}
+
+// The help button opens the topic and starts no export; the return key
+// only takes the keyboard away; cancel returns to the menu.
+TEST_F(ExportPanelTest, HelpReturnAndCancelExportNothing)
+{
+    DetailsExportMeshViewController& exporter = panel();
+    exporter.helpButton()->click();
+    uiHelpFormSheet* sheet = nullptr;
+    for (QObject* child : exporter.window()->children())
+        if (auto* found = dynamic_cast<uiHelpFormSheet*>(child); found && found->isVisible())
+            sheet = found;
+    ASSERT_TRUE(sheet);
+    auto* table = dynamic_cast<uiHelpViewController*>(sheet->topScreen());
+    ASSERT_TRUE(table);
+    ASSERT_GE(table->selectedRow(), 0);
+    EXPECT_EQ(table->cell(table->selectedRow())->detailTextLabel()->text(),
+              uiHelpViewController::expandedText(*HelpEntry::helpEntryWithIdentifier(QStringLiteral("ManageExport"))));
+    delete sheet;
+    EXPECT_FALSE(delegate->alertOverlay());
+
+    // The test's window is never the active one: its focus child stands
+    // for the keyboard.
+    exporter.exportFileName()->setFocus();
+    ASSERT_EQ(exporter.window()->focusWidget(), exporter.exportFileName());
+    QTest::keyClick(exporter.exportFileName(), Qt::Key_Return);
+    EXPECT_NE(exporter.window()->focusWidget(), exporter.exportFileName());
+    EXPECT_FALSE(delegate->alertOverlay());
+
+    card->setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
+    card->setVornDetailsState(scpProjectCard::MeshExport);
+    panel().findChild<QAbstractButton*>("Cancel")->click();
+    EXPECT_EQ(card->getVornDetailsState(), scpProjectCard::BrowserLocalProjectMenu);
+}
+
+// One tap, one export of the open figure under the typed name; the mail
+// program gets the archive under the name the member sees, a zip the
+// outside tool reads.
+TEST_F(ExportPanelTest, ARowTapMailsOneExportUnderTheTypedName)
+{
+    VX_REQUIRE_TOOL("unzip");
+    mailtest::MailStandIn mail;
+    workspace().startNewProject();
+    DetailsExportMeshViewController& exporter = panel();
+    exporter.exportFileName()->setText("robot.obj");
+    QTest::mouseClick(exporter.cellForRow(DetailsExportMeshViewController::EmailFileRow), Qt::LeftButton);
+    QStringList messages;
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] {
+            if (AlertOverlay* overlay = delegate->alertOverlay())
+                if (messages.isEmpty() || messages.last() != overlay->message())
+                    messages << overlay->message();
+            return !mail.calls().isEmpty() && !delegate->alertOverlay();
+        },
+        180000));
+    EXPECT_EQ(messages, QStringList({"Preparing mesh for Email", "Export finished"}));
+    ASSERT_EQ(mail.calls().size(), 1);
+    const QStringList arguments = mail.calls().first();
+    const qsizetype attach = arguments.indexOf("--attach");
+    ASSERT_GE(attach, 0);
+    ASSERT_LT(attach + 1, arguments.size());
+    const QString attachment = arguments.at(attach + 1);
+    EXPECT_EQ(QFileInfo(attachment).fileName(), "robot.zip");
+    EXPECT_EQ(vxTest::runCommand("unzip -tq '" + attachment.toStdString() + "'").first, 0);
+    QFile::remove(attachment);
+}
+
+}  // namespace
