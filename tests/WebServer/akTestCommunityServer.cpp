@@ -179,6 +179,12 @@ TestCommunityServer::Asset TestCommunityServer::asset(int64_t id) const
     return found == mAssets.end() ? Asset{} : found->second;
 }
 
+void TestCommunityServer::addComment(int64_t assetId, const std::string& memberName, const std::string& body)
+{
+    std::lock_guard lock(mMutex);
+    mAssets.at(assetId).comments.push_back({mMembers.at(memberName).id, body});
+}
+
 std::string TestCommunityServer::file(int64_t fileItemId) const
 {
     std::lock_guard lock(mMutex);
@@ -367,13 +373,19 @@ Reply TestCommunityServer::getComments(int64_t id, const Request& request)
 {
     if (!knownSession(request))
         return unauthorised();
-    std::vector<std::string> comments;
+    // Pages of "page_size" (all unless asked), counted from 1, oldest first.
     const Asset& asset = mAssets.at(id);
-    for (size_t i = 0; i < asset.comments.size(); ++i)
+    const int64_t total = static_cast<int64_t>(asset.comments.size());
+    const int64_t size = std::max<int64_t>(1, number(param(request, "page_size", std::to_string(total))));
+    const int64_t current = std::max<int64_t>(1, number(param(request, "page_num", "1")));
+    std::vector<std::string> comments;
+    for (int64_t i = (current - 1) * size; i < total && i < current * size; ++i)
         comments.push_back("{\"COMMENTID\":" + std::to_string(i + 1) + ",\"AUTHORID\":" + asset.comments[i].authorId +
-                           ",\"AUTHORNAME\":\"\",\"AUTHORIMAGE\":\"\",\"INREPLYTO\":0,\"BODY\":" +
-                           quote(asset.comments[i].body) + ",\"TIMESTAMP\":\"2026-01-01 12:00:00\"}");
-    return json("{\"COMMENTINFO\":" + list(comments) + ",\"TOTAL_PAGE_COUNT\":1}");
+                           ",\"AUTHORNAME\":" + quote(memberName(asset.comments[i].authorId)) +
+                           ",\"AUTHORIMAGE\":\"\",\"INREPLYTO\":0,\"BODY\":" + quote(asset.comments[i].body) +
+                           ",\"TIMESTAMP\":\"2026-01-01 12:00:00\"}");
+    return json("{\"COMMENTINFO\":" + list(comments) +
+                ",\"TOTAL_PAGE_COUNT\":" + std::to_string((total + size - 1) / size) + "}");
 }
 
 // Published assets whose name holds the keyword, newest first.

@@ -58,6 +58,8 @@ public:
     int64_t addAsset(const std::string& memberName, const std::string& name, bool published = true,
                      const std::string& projectBytes = {});
     Asset asset(int64_t id) const;
+    /// A comment by the member on the asset, as if posted.
+    void addComment(int64_t assetId, const std::string& memberName, const std::string& body);
     /// The bytes uploaded under a file item id (empty when none).
     std::string file(int64_t fileItemId) const;
 

@@ -7,6 +7,7 @@
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommunityDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
@@ -122,6 +123,7 @@ void showCommunityAsset(VornDetailsViewController& card, CommunityDetailsMenuVie
     menu.setIsLiked(asset.isMemberFavorite());
     menu.likeCount = unsigned(std::max<qint64>(0, asset.favoriteCount().value_or(0)));
     menu.commentCount = unsigned(std::max<qint64>(0, asset.commentCount().value_or(0)));
+    VornCommentsManager::instance().setTotalComments(int(menu.commentCount));
 
     const QString member = vxMarketplace::sharedInstance().userID();
     const bool own = !member.isEmpty() && asset.artistId() == member;

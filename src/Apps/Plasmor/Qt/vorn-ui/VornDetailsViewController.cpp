@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/community/scpCommunicationErrorAlert.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
@@ -89,6 +90,8 @@ void VornDetailsViewController::setVornDetailsState(int state, const QVariantMap
         panel = new DetailsExportMeshViewController(*this);
         break;
     case Comments:
+        panel = new DetailsCommentsViewController(*this);
+        break;
     case PrintOrder:
         break;
     default:

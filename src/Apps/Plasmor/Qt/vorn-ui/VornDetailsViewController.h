@@ -24,7 +24,7 @@ class akAsyncOperation;
 /// The card shows the project's picture on its left and, on its right, one
 /// panel chosen by its state (see scpProjectCard::State): the local menu in
 /// states 1, 2 and 6, the community menu in 3, the upload form in 4, the
-/// export panel in 8; a state whose panel does not exist yet shows none.
+/// comments in 5, the export panel in 8; a state whose panel does not exist yet shows none.
 /// The delete button over the picture shows in the menu states of the
 /// member's own items. A panel that goes back returns one level, to the
 /// state before the last switch. The card closes only through its presenter

@@ -172,8 +172,8 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
         panels += dynamic_cast<VornDetailsPanel*>(child) != nullptr;
     EXPECT_EQ(panels, 1) << "the old one went";
 
-    // Comments and the print order have no panel yet; the community menu
-    // is the community's own.
+    // The print order has no panel yet; the community menu and the
+    // comments are panels of their own.
     enum Panel { LocalMenu, NoPanel, AnotherPanel };
     const struct {
         int state;
@@ -184,7 +184,7 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
         {scpProjectCard::LocalProjectMenu, LocalMenu, true,
          {"New Vexling from Skeleton", "Share with the Community", "Export to Cloud", "Export Mesh",
           "Go to My Projects", "Go to My Projects Without Saving"}},
-        {scpProjectCard::Comments, NoPanel, false, {}},
+        {scpProjectCard::Comments, AnotherPanel, false, {}},
         {scpProjectCard::MyCornerMenu, LocalMenu, true, {"Download and Open"}},
         {scpProjectCard::PrintOrder, NoPanel, false, {}},
         {scpProjectCard::CommunityMenu, AnotherPanel, false, {}},

@@ -1,0 +1,29 @@
+// CommentsViewCell, one comment in the project card's comments panel.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+/// The author's picture, name and the date in a line over the comment's
+/// text, which takes the rest of the row's height. Main thread only.
+class CommentsViewCell : public QWidget {
+public:
+    static constexpr char identifier[] = "CommentsViewCell";
+    /// Where the text wraps; the text's height plus `chromeHeight` is the row's.
+    static constexpr int textWidth = 287;
+    static constexpr int chromeHeight = 51;
+
+    CommentsViewCell(int width, int height, QWidget* parent = nullptr);
+
+    QLabel* commentsAuthorImage() const { return mAuthorImage; }
+    QLabel* commentsAuthorName() const { return mAuthorName; }
+    QLabel* commentsDate() const { return mDate; }
+    QLabel* commentsText() const { return mText; }
+
+private:
+    QLabel* mAuthorImage;
+    QLabel* mAuthorName;
+    QLabel* mDate;
+    QLabel* mText;
+};
