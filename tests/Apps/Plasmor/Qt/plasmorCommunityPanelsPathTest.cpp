@@ -19,16 +19,16 @@ const QPoint kDuplicateRow(543, 421);
 const QPoint kExportMeshRow(543, 613);
 // The export panel.
 const QPoint kExportNameField(543, 343);
-const QPoint kEmailFileRow(543, 399);
-const QPoint kSendToITunesRow(543, 457);
+const QPoint kEmailFileRow(543, 449);
+const QPoint kSendToITunesRow(543, 513);
 // A community card.
 const QPoint kFollowButton(639, 328);
 const QPoint kLikeRow(543, 538);
 const QPoint kCommentsRow(543, 602);
 // The comments panel.
-const QPoint kCommentField(543, 800);
-const QPoint kPostButton(660, 900);
-const QPoint kCommentsBack(420, 290);
+const QPoint kCommentField(503, 704);
+// "Post" while the field holds a comment, else "Done", which goes back.
+const QPoint kCommentButton(658, 704);
 // Below the card, where a tap sends it back.
 const QPoint kBesideTheCard(384, 980);
 // The browser's header once a member is signed in, and the profile's lists.
@@ -40,11 +40,21 @@ const QPoint kNotificationsList(74, 626);
 class CommunityPanelsPathTest : public CommunityProgramTest {
 protected:
     void keep(const QImage& picture, const char* stage) { programKeepPicture(picture, "community-path", stage); }
-    /// Taps the point until the window changes from what it showed.
+    /// Taps the point until the window changes from what it showed, and
+    /// waits for the change to end: a tap while the window moves is lost.
     static bool tapUntilChanged(ProgramRun& run, const QPoint& point, double share = 0.02)
     {
         const QImage before = run.settledPicture();
-        return run.tapUntil(point, [&](const QImage& shown) { return programChangedShare(shown, before) > share; });
+        if (!run.tapUntil(point, [&](const QImage& shown) { return programChangedShare(shown, before) > share; }))
+            return false;
+        run.settledPicture();
+        return true;
+    }
+    /// Opens the community card of the first cell of the browser.
+    bool openFirstCard(ProgramRun& run, int64_t asset)
+    {
+        run.settledPicture();
+        return tapUntilRequest(run, kFirstCell, "/API/v1/Asset/" + std::to_string(asset), {});
     }
     static bool zipIsSound(const QString& path)
     {
@@ -98,13 +108,10 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     // on and its author followed.
     ASSERT_TRUE(tapUntilRequest(run, kExpandedCommunityButton, "/API/v1/Search", {})) << "the community";
     ASSERT_TRUE(tapUntilRequest(run, kRecentSegment, "/API/v1/Search", {{"sort_by", "date"}})) << "Recent";
-    size_t mark = requestCount();
-    ASSERT_TRUE(run.clickAt(kFirstCell));
-    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Asset/" + std::to_string(newt))) << "the project's card";
+    ASSERT_TRUE(openFirstCard(run, newt)) << "the project's card";
     keep(run.settledPicture(), "30-community-menu");
 
     // Liking needs a member: the sign-in page first.
-    mark = requestCount();
     ASSERT_TRUE(tapUntilRequest(run, kLikeRow, "/TokenAPI/login.cfm", {})) << "the sign-in page opens";
     run.settledPicture();
     ASSERT_TRUE(run.clickAt(kSignInField));
@@ -117,17 +124,24 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     keep(run.settledPicture(), "32-comments");
     ASSERT_TRUE(run.clickAt(kCommentField));
     ASSERT_TRUE(run.type("What a fine newt"));
-    run.clickAt(kPostButton);
+    run.clickAt(kCommentButton);
     ASSERT_TRUE(programWaitFor([&] {
         const auto comments = server.asset(newt).comments;
         return !comments.empty() && comments.back().body == "What a fine newt";
     }, 30000)) << "the service holds the comment";
     keep(run.settledPicture(), "33-comment-posted");
-    ASSERT_TRUE(tapUntilChanged(run, kCommentsBack)) << "back to the menu";
+    ASSERT_TRUE(tapUntilChanged(run, kCommentButton)) << "back to the menu";
 
+    // The follow button shows once the card knows whom the member follows:
+    // the card again, now that the member is signed in.
+    ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
+    size_t mark = requestCount();
+    ASSERT_TRUE(openFirstCard(run, newt)) << "the project's card again";
+    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Member/Following")) << "the card asks whom the member follows";
+    keep(run.settledPicture(), "34-community-menu-signed-in");
     run.clickAt(kFollowButton);
     ASSERT_TRUE(programWaitFor([&] { return server.follows("alice", "bob"); }, 30000)) << "the service holds the follow";
-    keep(run.settledPicture(), "34-followed");
+    keep(run.settledPicture(), "35-followed");
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
 
     // The profile's three lists.

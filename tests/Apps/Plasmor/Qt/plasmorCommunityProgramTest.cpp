@@ -14,10 +14,10 @@ using namespace programtest;
 const QPoint kShareEntry(543, 485);
 const QPoint kMyProjectsEntry(543, 325);
 // The upload form's fields and button.
-const QPoint kNameField(543, 319);
-const QPoint kDescriptionField(543, 420);
-const QPoint kTagsField(543, 538);
-const QPoint kUploadButton(543, 706);
+const QPoint kNameField(543, 349);
+const QPoint kDescriptionField(543, 474);
+const QPoint kTagsField(543, 616);
+const QPoint kUploadButton(626, 707);
 // The expanded browser's header and filter bar.
 const QPoint kPopularSegment(303, 258);
 const QPoint kSearchField(657, 258);
