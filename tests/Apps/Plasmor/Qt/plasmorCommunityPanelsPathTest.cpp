@@ -33,8 +33,8 @@ const QPoint kCommentButton(658, 704);
 const QPoint kBesideTheCard(384, 980);
 // The browser's header once a member is signed in, and the profile's lists.
 const QPoint kProfileButton(708, 147);
-const QPoint kFollowersList(72, 565);
-const QPoint kFollowingList(192, 565);
+const QPoint kFollowersList(72, 578);
+const QPoint kFollowingList(192, 578);
 const QPoint kNotificationsList(74, 626);
 
 class CommunityPanelsPathTest : public CommunityProgramTest {
@@ -144,10 +144,12 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     keep(run.settledPicture(), "35-followed");
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
 
-    // The profile's three lists.
+    // The profile, with its three lists as the service holds them.
     mark = requestCount();
     run.clickAt(kProfileButton);
-    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Member/Following")) << "the profile reads its lists";
+    for (const char* list :
+         {"/API/v1/Member/Following", "/API/v1/Member/Followers", "/API/v1/Member/UserActivityStreamByType"})
+        ASSERT_TRUE(waitForRequest(mark, list)) << "the profile reads " << list;
     keep(run.settledPicture(), "40-profile");
     const std::pair<QPoint, const char*> lists[] = {
         {kFollowingList, "41-following"}, {kFollowersList, "42-followers"}, {kNotificationsList, "43-notifications"}};
