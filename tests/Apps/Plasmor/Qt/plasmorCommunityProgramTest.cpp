@@ -11,8 +11,8 @@ namespace {
 using namespace programtest;
 
 // The workspace's card.
-const QPoint kShareEntry(543, 485);
-const QPoint kMyProjectsEntry(543, 325);
+const QPoint kShareEntry(543, 486);
+const QPoint kMyProjectsEntry(543, 326);
 // The upload form's fields and button.
 const QPoint kNameField(543, 349);
 const QPoint kDescriptionField(543, 474);

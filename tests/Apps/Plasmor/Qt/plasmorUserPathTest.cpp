@@ -218,7 +218,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     // Saved, closed and reopened: the same document.
     const QByteArray beforeClosing = fingerprint();
     ASSERT_FALSE(beforeClosing.isEmpty());
-    chooseOnCard("Go to My Projects");
+    saveAndGoBack();
     ASSERT_TRUE(workspace().dashboard());
     const QString project = workspace().currentAsset().filename();
     picture("projects");
@@ -243,7 +243,9 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     // The export, read by the outside tools.
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
-    pressButton(card->findChild<QPushButton*>(QStringLiteral("Export Mesh")));
+    // The edit is saved first: a changed project offers only the saves.
+    ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Save (overwrite existing)")));
+    ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Export Mesh")));
     QPushButton* exportButton = nullptr;
     ASSERT_TRUE(waitFor([&] {
         exportButton = card->childVCForDetails() ? card->childVCForDetails()->findChild<QPushButton*>("Export") : nullptr;

@@ -17,6 +17,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
@@ -105,8 +106,8 @@ protected:
         pressButton(workspace().cardButton());
         auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
         return card && waitFor([&] {
-                   QPushButton* entry = card->findChild<QPushButton*>("Export Mesh");
-                   return entry && entry->isVisible();
+                   LocalDetailsMenuViewController* menu = localmenutest::localMenu(*card);
+                   return menu && menu->isVisible() && menu->localTableView()->numberOfRows() > 0;
                })
                    ? card
                    : nullptr;
@@ -131,13 +132,9 @@ protected:
             ++item;
         ASSERT_LT(item, browser.localAssets().size()) << project.toStdString();
         browser.collectionViewDidSelectItemAtIndexPath(*browser.projectsCollectionView(), {0, int(item)});
-        QPushButton* open = nullptr;
-        ASSERT_TRUE(waitFor([&] {
-            DetailsViewController* card = browser.detailsVC();
-            open = card ? card->findChild<QPushButton*>(QStringLiteral("Open")) : nullptr;
-            return open && open->isVisible();
-        }));
-        pressButton(open);
+        VornDetailsViewController* card = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (card = dynamic_cast<VornDetailsViewController*>(browser.detailsVC())); }));
+        ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Open")));
         ASSERT_TRUE(waitFor([&] { return !workspace().dashboard(); }));
     }
     /// Nothing a card or the browser left behind stands over the figure.
@@ -151,7 +148,17 @@ protected:
     {
         VornDetailsViewController* card = openCard();
         ASSERT_TRUE(card);
-        pressButton(card->findChild<QPushButton*>(QString::fromLatin1(action)));
+        ASSERT_TRUE(localmenutest::tapRow(*card, QString::fromLatin1(action)));
+        ASSERT_TRUE(waitFor([&] { return !workspace().projectCard() && workspace().cardButton()->isVisible(); }));
+    }
+    /// Saves the changed project from the card, then goes back to the
+    /// projects from it.
+    void saveAndGoBack()
+    {
+        VornDetailsViewController* card = openCard();
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Save (overwrite existing)")));
+        ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Go to My Projects")));
         ASSERT_TRUE(waitFor([&] { return !workspace().projectCard() && workspace().cardButton()->isVisible(); }));
     }
     TabButton* tab(const char* id) const

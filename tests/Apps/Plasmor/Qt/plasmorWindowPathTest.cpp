@@ -57,7 +57,7 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     pressButton(workspace().redoButton());
     EXPECT_TRUE(waitFor([&] { return workspace().undoButton()->isEnabled(); }));
 
-    chooseOnCard("Go to My Projects");
+    saveAndGoBack();
     ASSERT_TRUE(workspace().dashboard());
     const QString baked = workspace().currentAsset().filename();
     EXPECT_FALSE(call("isDocumentModified").toBool());
@@ -66,7 +66,8 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     EXPECT_TRUE(waitFor([&] { return figureOnTop(); })) << "the card's picture went with it";
 
     chooseOnCard("New Vexling from Skeleton");
-    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+    // The copy opens once the card has gone.
+    EXPECT_TRUE(waitFor([&] { return workspace().currentMode() == scpMainViewController::SkeletonMode; }));
     EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
     EXPECT_NE(workspace().currentAsset().filename(), baked);
     EXPECT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));

@@ -163,14 +163,16 @@ TEST_F(FileIOTest, DeletingWithoutANameRemovesNothing)
     EXPECT_FALSE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("a.kpf")));
 }
 
+// Each copy answers whether it was made.
 TEST_F(FileIOTest, DuplicatingAProjectNeverReplacesTheDestination)
 {
     FileIO::saveDataToDir(FileIO::FormFolder, QStringLiteral("a.kpf"), "one");
     FileIO::saveDataToDir(FileIO::FormFolder, QStringLiteral("b.kpf"), "two");
-    FileIO::duplicateForm(QStringLiteral("a.kpf"), QStringLiteral("c.kpf"), false);
-    FileIO::duplicateForm(QStringLiteral("a.kpf"), QStringLiteral("b.kpf"), false);
+    EXPECT_TRUE(FileIO::duplicateForm(QStringLiteral("a.kpf"), QStringLiteral("c.kpf"), false));
+    EXPECT_FALSE(FileIO::duplicateForm(QStringLiteral("a.kpf"), QStringLiteral("b.kpf"), false));
+    EXPECT_FALSE(FileIO::duplicateForm(QStringLiteral("missing.kpf"), QStringLiteral("d.kpf"), false));
     const QString outside = home.filePath(QStringLiteral("exported.kpf"));
-    FileIO::duplicateForm(QStringLiteral("a.kpf"), outside, true);
+    EXPECT_TRUE(FileIO::duplicateForm(QStringLiteral("a.kpf"), outside, true));
 
     EXPECT_EQ(contents(dataPath(QStringLiteral("Form/c.kpf"))), "one");
     EXPECT_EQ(contents(dataPath(QStringLiteral("Form/b.kpf"))), "two");

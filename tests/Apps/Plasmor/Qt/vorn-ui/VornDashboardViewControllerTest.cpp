@@ -6,6 +6,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardPictures.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornGalleryCell.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
 
 #include <QAbstractButton>
@@ -101,8 +102,8 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     zelkTest::finishAnimations(dashboard);
     auto* card = dynamic_cast<VornDetailsViewController*>(dashboard.detailsVC());
     ASSERT_NE(card, nullptr);
-    card->findChild<QPushButton*>(QStringLiteral("Open"))->click();
-    EXPECT_EQ(workspace().dashboard(), nullptr);
+    ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Open")));
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() == nullptr; }));
     EXPECT_EQ(workspace().currentAsset().filename(), project);
     EXPECT_EQ(dashboard.cache().count(), 0) << "emptied as a project opens";
 }

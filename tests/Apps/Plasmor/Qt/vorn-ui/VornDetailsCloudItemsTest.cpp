@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommunityDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "VornCommunityCardTestSupport.h"
 
@@ -354,7 +355,10 @@ protected:
             community->tableViewDidSelectRowAtIndexPath(table, table->model()->index(3, 0));
             return;
         }
-        card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click();
+        if (localmenutest::localMenu(*card))
+            ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Download and Open")));
+        else
+            card->findChild<QPushButton*>(QStringLiteral("Download and Open"))->click();
     }
     static QStringList projects() { return FileIO::contentsOfDirectory(FileIO::FormFolder); }
     static webtest::Reply fileReply(const std::string& body)

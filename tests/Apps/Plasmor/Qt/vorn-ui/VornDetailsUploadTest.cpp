@@ -2,6 +2,7 @@
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceUpload.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsMetadataUploadViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "VornCommunityCardTestSupport.h"
 
 #include <QFocusEvent>
@@ -115,9 +116,8 @@ TEST_F(UploadCardTest, PublicAndPrivateUploadsCompleteAndCloseTheCard)
             type(*form().altViewProjectTags(), QStringLiteral("red, dragon"));
             form().uploadButton()->click();
         } else {
-            projectCard(scpProjectCard::BrowserLocalProjectMenu)
-                .findChild<QPushButton*>(QStringLiteral("Export to Cloud"))
-                ->click();
+            ASSERT_TRUE(localmenutest::tapRow(projectCard(scpProjectCard::BrowserLocalProjectMenu),
+                                              QStringLiteral("Export to Cloud")));
         }
         const QStringList messages = followOverlay([&] { return !presenter->actions.empty(); });
         EXPECT_EQ(presenter->actions, std::vector<int>{item.action});
@@ -198,7 +198,7 @@ TEST_F(UploadCardTest, ACancelledUploadLeavesTheCardReadyForAnother)
         return reply;
     });
     VornDetailsViewController& shownCard = projectCard(scpProjectCard::BrowserLocalProjectMenu);
-    shownCard.findChild<QPushButton*>(QStringLiteral("Export to Cloud"))->click();
+    ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
     ASSERT_TRUE(bridgetest::processEventsUntil(
         [&] { return held && delegate->alertOverlay() && delegate->alertOverlay()->message() == "Uploading..."; }));
 
@@ -227,7 +227,7 @@ TEST_F(UploadCardTest, ACancelledUploadLeavesTheCardReadyForAnother)
         reply.body = R"({"FILEITEMIDS": )" + std::to_string(++next) + "}";
         return reply;
     });
-    shownCard.findChild<QPushButton*>(QStringLiteral("Export to Cloud"))->click();
+    ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
     followOverlay([&] { return !presenter->actions.empty(); });
     EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::PrivateCloudUploaded});
 }
@@ -238,7 +238,7 @@ TEST_F(UploadCardTest, AFailedUploadLeavesTheCardOpen)
 {
     server->failNext("GET", "/Vorn/v1/CreateAsset", 500);
     VornDetailsViewController& shownCard = projectCard(scpProjectCard::BrowserLocalProjectMenu);
-    shownCard.findChild<QPushButton*>(QStringLiteral("Export to Cloud"))->click();
+    ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
     QMessageBox* alert = waitForAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->windowTitle(), "Communication Error");

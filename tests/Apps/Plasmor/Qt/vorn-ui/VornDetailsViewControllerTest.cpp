@@ -7,6 +7,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Base/OS/vxOSTemporaryNames.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
@@ -94,8 +95,8 @@ protected:
         workspace().cardButton()->click();
         auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
         if (!card || !bridgetest::processEventsUntil([&] {
-                QPushButton* entry = card->findChild<QPushButton*>("Export Mesh");
-                return entry && entry->isVisible();
+                LocalDetailsMenuViewController* menu = localmenutest::localMenu(*card);
+                return menu && menu->isVisible() && menu->localTableView()->numberOfRows() > 0;
             }))
             return nullptr;
         return card;
@@ -122,9 +123,9 @@ protected:
     static QStringList entries(const VornDetailsViewController& card)
     {
         QStringList titles;
-        if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(card.childVCForDetails()))
-            for (const QPushButton* entry : menu->localTableView()->findChildren<QPushButton*>())
-                titles << entry->text();
+        if (LocalDetailsMenuViewController* menu = localmenutest::localMenu(card))
+            for (int row = 0; row < menu->localTableView()->numberOfRows(); ++row)
+                titles << menu->rowDefinition(row)->title;
         return titles;
     }
     QMessageBox* alert(const QWidget& over) const { return over.findChild<QMessageBox*>(); }
@@ -143,8 +144,8 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
     VornDetailsViewController& card = recordedCard(scpProjectCard::BrowserLocalProjectMenu);
     ASSERT_NE(card.deleteButton(), nullptr);
     EXPECT_TRUE(card.deleteButton()->isVisible());
-    EXPECT_EQ(entries(card), QStringList({"Open", "New Vexling from Skeleton", "Share with the Community",
-                                          "Export to Cloud", "Export Mesh"}));
+    EXPECT_EQ(entries(card),
+              QStringList({"Open", "Duplicate", "Share with the Community", "Export to Cloud", "Export Mesh"}));
     EXPECT_EQ(card.childVCForDetails()->parentWidget(), card.rightSideContainerView()) << "a new card adds it at once";
 
     const auto flip = [&] {
@@ -182,8 +183,7 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
         QStringList entries;
     } states[] = {
         {scpProjectCard::LocalProjectMenu, LocalMenu, true,
-         {"New Vexling from Skeleton", "Share with the Community", "Export to Cloud", "Export Mesh",
-          "Go to My Projects", "Go to My Projects Without Saving"}},
+         {"Go to My Projects", "Duplicate", "Share with the Community", "Export to Cloud", "Export Mesh"}},
         {scpProjectCard::Comments, AnotherPanel, false, {}},
         {scpProjectCard::MyCornerMenu, LocalMenu, true, {"Download and Open"}},
         {scpProjectCard::PrintOrder, NoPanel, false, {}},
@@ -211,8 +211,8 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
 }
 
 // The workspace's card closes on a tap on its picture, also while one of
-// its panels shows; the browser's card opens its project in state 1 and
-// does nothing in its panels' states.
+// its panels shows; the browser's card opens its project in state 1, then
+// closes, and does nothing in its panels' states.
 TEST_F(ProjectCardTest, ATapOnThePictureClosesTheWorkspacesCardOrOpensTheProject)
 {
     const struct {
@@ -222,7 +222,7 @@ TEST_F(ProjectCardTest, ATapOnThePictureClosesTheWorkspacesCardOrOpensTheProject
     } taps[] = {
         {{scpProjectCard::LocalProjectMenu}, {DetailsViewController::CardClose}, false},
         {{scpProjectCard::LocalProjectMenu, scpProjectCard::MeshExport}, {DetailsViewController::CardClose}, false},
-        {{scpProjectCard::BrowserLocalProjectMenu}, {}, true},
+        {{scpProjectCard::BrowserLocalProjectMenu}, {DetailsViewController::OpenProject}, true},
         {{scpProjectCard::BrowserLocalProjectMenu, scpProjectCard::MeshExport}, {}, false},
         {{scpProjectCard::BrowserLocalProjectMenu, scpProjectCard::UploadForm}, {}, false},
         {{scpProjectCard::BrowserLocalProjectMenu, scpProjectCard::Comments}, {}, false},
@@ -236,6 +236,9 @@ TEST_F(ProjectCardTest, ATapOnThePictureClosesTheWorkspacesCardOrOpensTheProject
             card.setVornDetailsState(row.states[next]);
         zelkTest::finishAnimations(card);
         card.leftSideOverlayButton()->click();
+        // The project opens under the overlay, then the card closes.
+        if (row.opens)
+            EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !presenter.closes.empty(); }));
         std::vector<int> closes;
         for (const auto& [view, action] : presenter.closes)
             closes.push_back(action);
@@ -254,7 +257,7 @@ TEST_F(ProjectCardTest, GoingBackToTheProjectsHidesTheCardThenHandsOnItsPicture)
         presenter.closes.clear();
         presenter.saves = 0;
         VornDetailsViewController& card = recordedCard(scpProjectCard::LocalProjectMenu);
-        card.findChild<QPushButton*>(save ? "Go to My Projects" : "Go to My Projects Without Saving")->click();
+        localmenutest::localMenu(card)->performAction(save ? "returnToGallery" : "returnToGalleryNoSave");
         EXPECT_EQ(presenter.saves, save ? 1 : 0);
         ASSERT_EQ(presenter.closes.size(), 2u);
         EXPECT_EQ(presenter.closes[0], std::make_pair(static_cast<QWidget*>(&card), int(DetailsViewController::CardClose)));
@@ -295,7 +298,8 @@ TEST_F(ProjectCardTest, TheWorkspaceHandsTheWayBackToTheBrowser)
     const QString before = workspace().currentAsset().filename();
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
-    card->findChild<QPushButton*>("Go to My Projects")->click();
+    ASSERT_TRUE(localmenutest::tapRow(*card, "Save (overwrite existing)"));
+    ASSERT_TRUE(localmenutest::tapRow(*card, "Go to My Projects"));
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return browser && !browser->handed.empty(); }));
     EXPECT_EQ(browser->handed, std::vector<int>{DetailsViewController::ReturnToBrowserSaving});
     EXPECT_EQ(workspace().projectCard(), nullptr);
@@ -342,7 +346,11 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     // else: the copy the revert works on lies elsewhere.
     const QString foreseen = QDir::temp().filePath(original);
     ASSERT_TRUE(QDir().mkdir(foreseen));
-    waitForTheWorkspace([&] { card->findChild<QPushButton*>("New Vexling from Skeleton")->click(); });
+    // A project without a sculpt mesh offers no revert row; the menu's
+    // revert still works on it.
+    waitForTheWorkspace([&] { localmenutest::localMenu(*card)->performAction("modelFromSkeleton:"); });
+    // The copy opens once the card has gone.
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().currentAsset().filename() != original; }));
     QDir(foreseen).removeRecursively();
     const QString reverted = workspace().currentAsset().filename();
     EXPECT_NE(reverted, original);
@@ -366,7 +374,8 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
-    card->findChild<QPushButton*>("Export Mesh")->click();
+    ASSERT_TRUE(localmenutest::tapRow(*card, "Export Mesh"));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return card->getVornDetailsState() == scpProjectCard::MeshExport; }));
     zelkTest::finishAnimations(*card);
     auto* panel = dynamic_cast<DetailsExportMeshViewController*>(card->childVCForDetails());
     ASSERT_NE(panel, nullptr);

@@ -200,6 +200,8 @@ qreal LocalDetailsMenuViewController::heightForRow(int row) const
 void LocalDetailsMenuViewController::configureCell(DetailsViewCell& cell, int row)
 {
     VornFontManager::sharedInstance().decorateLabelText(*cell.detailsLabel(), 2);
+    // The label keeps room for the hidden counter: long titles wrap.
+    cell.detailsLabel()->setWordWrap(true);
     cell.detailsCounterContainer()->hide();
     QColor background = row % 2 ? QColor(Qt::transparent) : evenRowColour;
     if (const LocalMenuRow* definition = rowDefinition(row)) {

@@ -3,7 +3,9 @@
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
@@ -130,7 +132,7 @@ protected:
     }
     LocalDetailsMenuViewController& menu() const
     {
-        return *dynamic_cast<LocalDetailsMenuViewController*>(card->childVCForDetails());
+        return *localmenutest::localMenu(*card);
     }
     std::vector<Row> rows() const
     {
@@ -146,13 +148,7 @@ protected:
         }
         return shown;
     }
-    /// Taps the row of that title as a finger would.
-    void tap(const QString& title) const
-    {
-        auto* cell = menu().localTableView()->findChild<DetailsViewCell*>(title);
-        ASSERT_TRUE(cell) << title.toStdString();
-        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-    }
+    void tap(const QString& title) const { ASSERT_TRUE(localmenutest::tapRow(*card, title)) << title.toStdString(); }
     static QList<QMessageBox*> alerts()
     {
         QList<QMessageBox*> found;
@@ -426,6 +422,48 @@ TEST_F(LocalDetailsMenuTest, SaveCompleteOnlyAfterASaveThatSucceeded)
     for (QMessageBox* alert : alerts())
         alerted = alerted || alert->windowTitle() == QStringLiteral("Save Error");
     EXPECT_TRUE(alerted);
+}
+
+// The application with its project browser.
+class BrowserMenuTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        scpMainViewController::setDashboardMaker(
+            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        scpMainViewController::setDashboardMaker({});
+    }
+    scpMainViewController& workspace() const { return *delegate->mainVC(); }
+};
+
+// From the browser's card the revert opens the copy, reverted, as a new
+// project in the workspace, and the browser goes; the stored project stays.
+TEST_F(BrowserMenuTest, NewFromSkeletonLeavesTheBrowserForTheRevertedCopy)
+{
+    workspace().startNewProject();
+    const QString original = workspace().currentAsset().filename();
+    workspace().showDashboard();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() != nullptr; }));
+    auto& browser = *static_cast<VornDashboardViewController*>(workspace().dashboard());
+    zelkTest::finishAnimations(browser);
+    browser.collectionViewDidSelectItemAtIndexPath(*browser.projectsCollectionView(), {0, 0});
+    VornDetailsViewController* card = nullptr;
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        card = dynamic_cast<VornDetailsViewController*>(browser.detailsVC());
+        return card && localmenutest::localMenu(*card);
+    }));
+    localmenutest::localMenu(*card)->performAction(QStringLiteral("modelFromSkeleton:"));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        return !workspace().dashboard() && workspace().currentAsset().filename() != original;
+    }));
+    EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+    EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, original));
+    EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, workspace().currentAsset().filename()));
 }
 
 }  // namespace
