@@ -246,12 +246,13 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     // The edit is saved first: a changed project offers only the saves.
     ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Save (overwrite existing)")));
     ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Export Mesh")));
-    QPushButton* exportButton = nullptr;
+    QWidget* sendToDocuments = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        exportButton = card->childVCForDetails() ? card->childVCForDetails()->findChild<QPushButton*>("Export") : nullptr;
-        return exportButton && exportButton->isVisible();
+        sendToDocuments =
+            card->childVCForDetails() ? card->childVCForDetails()->findChild<QWidget*>("Send to iTunes") : nullptr;
+        return sendToDocuments && sendToDocuments->isVisible();
     }));
-    pressButton(exportButton);
+    QTest::mouseClick(sendToDocuments, Qt::LeftButton);
     const QString stem = QFileInfo(workspace().currentAsset().filename()).completeBaseName();
     const QString archive = QDir(uiApplicationUtilities::downloadDirectory()).filePath(stem + QStringLiteral(".zip"));
     ASSERT_TRUE(waitFor([&] { return !delegate->alertOverlay() && QFile::exists(archive); }, 180000));

@@ -12,6 +12,7 @@
 #include "Components/Base/OS/vxOSTemporaryNames.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/ZelkDashboard/DashboardTransitionView.h"
+#include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
 #include "Framework/Platform/Keyring/akKeyring.h"
 #include "WebServer/akTestCommunityServer.h"
@@ -359,8 +360,8 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
 }
 
-// From the export panel the archive lands in the downloads folder, and the
-// panel says where. A cancel pressed before the job starts changes nothing.
+// From the export panel's "Send to iTunes" the archive lands in the
+// downloads folder. A cancel pressed before the job starts changes nothing.
 TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 {
     VX_REQUIRE_TOOL("unzip");
@@ -379,15 +380,14 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     zelkTest::finishAnimations(*card);
     auto* panel = dynamic_cast<DetailsExportMeshViewController*>(card->childVCForDetails());
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->fileNameField()->text(), QFileInfo(archive).fileName());
-    panel->findChild<QPushButton*>("Export")->click();
+    EXPECT_EQ(panel->exportFileName()->text(), QFileInfo(archive).fileName());
+    QTest::mouseClick(panel->cellForRow(DetailsExportMeshViewController::SendToITunesRow), Qt::LeftButton);
     AlertOverlay* overlay = delegate->alertOverlay();
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->message(), QStringLiteral("Sending mesh to iTunes"));
     overlay->cancelButtonTapped();
     EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export finished"));
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
-    EXPECT_TRUE(panel->resultLabel()->text().contains(QDir::toNativeSeparators(archive)));
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QFileInfo(archive).fileName()))) << "moved on";
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
 }

@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
@@ -101,9 +102,10 @@ DetailsExportMeshViewController::DetailsExportMeshViewController(VornDetailsView
 {
     const int w = width();
     mExportMeshHeader->setGeometry(16, 16, w - 32, 32);
-    uiComponentStyle::decorateLabelText(*mExportMeshHeader, 3);
+    VornFontManager::sharedInstance().decorateLabelText(*mExportMeshHeader, 3);
 
     mExportFileNameBackground->setGeometry(16, 60, w - 32, 44);
+    mExportFileNameBackground->lower();
     const QString stem = QFileInfo(card.localAsset().filename()).completeBaseName();
     mExportFileName->setText((stem.isEmpty() ? QStringLiteral("Vexling") : stem) + QStringLiteral(".zip"));
     mExportFileName->setGeometry(30, 66, w - 60, 32);
@@ -135,7 +137,7 @@ DetailsViewCell* DetailsExportMeshViewController::makeCell(int row)
     auto* cell = new DetailsViewCell(this);
     cell->setObjectName(QLatin1String(rows[row].text));
     cell->setGeometry(0, 156 + row * rowHeight, width(), rowHeight);
-    uiComponentStyle::decorateLabelText(*cell->detailsLabel(), 2);
+    VornFontManager::sharedInstance().decorateLabelText(*cell->detailsLabel(), 2);
     cell->detailsCounterContainer()->hide();
     QPalette palette = cell->detailsBackground()->palette();
     palette.setColor(QPalette::Window, rowBackground(row));

@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsMetadataUploadViewController.h"
 
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 
@@ -76,7 +77,7 @@ DetailsMetadataUploadViewController::DetailsMetadataUploadViewController(VornDet
 {
     const int w = width();
     mHeader->setGeometry(16, 16, w - 32, 32);
-    uiComponentStyle::decorateLabelText(*mHeader, 3);
+    VornFontManager::sharedInstance().decorateLabelText(*mHeader, 3);
     const struct {
         VornResizableImageView* background;
         QTextEdit* view;
@@ -91,16 +92,16 @@ DetailsMetadataUploadViewController::DetailsMetadataUploadViewController(VornDet
         field.background->lower();
         field.view->setGeometry(26, field.top + 6, w - 52, field.height - 10);
     }
-    int x = (w - 2 * 150 - 16) / 2;
+    int x = (w - 2 * 130 - 16) / 2;
     for (QPushButton* button : {mCancel, mUpload}) {
         button->setObjectName(button->text());
-        button->setGeometry(x, 424, 150, 44);
+        button->setGeometry(x, 424, 130, 44);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: "
                                              "8px; background: #3a3b40; } QPushButton:pressed { background: "
                                              "#2c6ad8; }"));
         uiComponentStyle::decorateButtonText(*button, 1);
-        x += 150 + 16;
+        x += 130 + 16;
     }
     connect(mUpload, &QPushButton::clicked, this, [this] { metadataUploadButtonTapped(); });
     connect(mCancel, &QPushButton::clicked, this, [this] { metadataCancelButtonTapped(); });

@@ -311,6 +311,8 @@ TEST_F(ExportPanelTest, ARowTapMailsOneExportUnderTheTypedName)
     EXPECT_EQ(QFileInfo(attachment).fileName(), "robot.zip");
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + attachment.toStdString() + "'").first, 0);
     QFile::remove(attachment);
+    // The folder of its own, now empty.
+    QDir().rmdir(QFileInfo(attachment).path());
 }
 
 }  // namespace
