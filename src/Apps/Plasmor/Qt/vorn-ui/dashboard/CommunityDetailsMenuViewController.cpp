@@ -64,26 +64,32 @@ void showUnableToSendMail(QWidget* presenter)
                        menuText("This device is not configured to send email"), menuText("Cancel"));
 }
 
+// The action table by row key; the Share row's right half (Report) is the
+// split cell's own.
+QMap<int, CommunityMenuRow> communityRows()
+{
+    constexpr int height = CommunityDetailsMenuViewController::rowHeight;
+    return {
+        {0,
+         {QStringLiteral("Like"), QStringLiteral("likeButtonTapped:"), height, QStringLiteral("Card_Icon_Like.png")}},
+        {1,
+         {QStringLiteral("Comments"), QStringLiteral("commentButtonTapped:"), height,
+          QStringLiteral("Card_Icon_Comment.png")}},
+        {2,
+         {QStringLiteral("Share"), QStringLiteral("shareCommunityAsset:"), height,
+          QStringLiteral("Card_Icon_ShareSocial.png")}},
+        {3,
+         {QStringLiteral("Download"), QStringLiteral("editModel:"), height, QStringLiteral("Card_Icon_Download.png")}},
+    };
+}
+
 }  // namespace
 
 CommunityDetailsMenuViewController::CommunityDetailsMenuViewController(VornDetailsViewController& card)
-    : VornDetailsPanel(card), mCommunityMenuInfo({
-                                  {0,
-                                   {QStringLiteral("Like"), QStringLiteral("likeButtonTapped:"), rowHeight,
-                                    QStringLiteral("Card_Icon_Like.png")}},
-                                  {1,
-                                   {QStringLiteral("Comments"), QStringLiteral("commentButtonTapped:"), rowHeight,
-                                    QStringLiteral("Card_Icon_Comment.png")}},
-                                  {2,
-                                   {QStringLiteral("Share"), QStringLiteral("shareCommunityAsset:"), rowHeight,
-                                    QStringLiteral("Card_Icon_ShareSocial.png")}},
-                                  {3,
-                                   {QStringLiteral("Download"), QStringLiteral("editModel:"), rowHeight,
-                                    QStringLiteral("Card_Icon_Download.png")}},
-                              }),
-      mCommunityAssetMenuItems({0, 1, 2, 3}), mFullImage(new QLabel(this)),
-      mTitle(makeLabel(this, {margin, 12, panelWidth - 2 * margin, 32}, 20)), mArtistAvatar(new QLabel(this)),
-      mArtistName(makeLabel(this, {56, 50, 140, 16}, 13)), mDate(makeLabel(this, {56, 68, 140, 16}, 12)),
+    : VornDetailsPanel(card), mCommunityMenuInfo(communityRows()), mCommunityAssetMenuItems({0, 1, 2, 3}),
+      mFullImage(new QLabel(this)), mTitle(makeLabel(this, {margin, 12, panelWidth - 2 * margin, 32}, 20)),
+      mArtistAvatar(new QLabel(this)), mArtistName(makeLabel(this, {56, 50, 140, 16}, 13)),
+      mDate(makeLabel(this, {56, 68, 140, 16}, 12)),
       mDescription(makeLabel(this, {margin, 92, panelWidth - 2 * margin, 66}, 13)),
       mFollowButton(new QPushButton(this)), mTableView(new QListWidget(this))
 {
@@ -119,7 +125,8 @@ CommunityDetailsMenuViewController::CommunityDetailsMenuViewController(VornDetai
     mTableView->setFocusPolicy(Qt::NoFocus);
     mTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTableView->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    // The rows tint themselves; the card shows between them.
+    DashboardAnimation::setBackgroundColor(mTableView->viewport(), Qt::transparent);
     connect(mTableView, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& row) { tableViewDidSelectRowAtIndexPath(mTableView, row); });
     reloadCommunityTableView();
@@ -178,10 +185,23 @@ QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
     const char* identifier = split ? DetailsViewSplitCell::reuseIdentifier : DetailsViewCell::reuseIdentifier;
     QWidget* cell = mTableView->itemWidget(item);
     if (!cell || cell->objectName() != QLatin1String(identifier)) {
-        cell = split ? static_cast<QWidget*>(new DetailsViewSplitCell) : new DetailsViewCell;
+        VornFontManager& fonts = VornFontManager::sharedInstance();
+        if (split) {
+            auto* halves = new DetailsViewSplitCell;
+            fonts.decorateLabelText(*halves->detailsRightLabel(), 2);
+            cell = halves;
+        } else {
+            auto* counted = new DetailsViewCell;
+            fonts.decorateLabelText(*counted->detailsCounter(), 2);
+            QPalette light = counted->detailsCounterSubtext()->palette();
+            light.setColor(QPalette::WindowText, Qt::white);
+            counted->detailsCounterSubtext()->setPalette(light);
+            cell = counted;
+        }
         cell->setObjectName(QLatin1String(identifier));
-        VornFontManager::sharedInstance().decorateLabelText(*dynamic_cast<DetailsCellDelegate&>(*cell).detailsLabel(),
-                                                            2);
+        fonts.decorateLabelText(*dynamic_cast<DetailsCellDelegate&>(*cell).detailsLabel(), 2);
+        // Not the list's own base colour: the rows' tints are their window colour.
+        cell->setBackgroundRole(QPalette::Window);
         DashboardAnimation::setBackgroundColor(cell, Qt::transparent);
         mTableView->setItemWidget(item, cell);
     }
@@ -372,13 +392,17 @@ void CommunityDetailsMenuViewController::mailShare(const APActivityProvider& pro
         if (!handedOn)
             showUnableToSendMail(this);
     };
+    if (!akMail::canSendMail()) {
+        finished(false);
+        return;
+    }
     // The mail program reads the picture after it has been handed on, so it
     // stays in the temporary folder.
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("plasmor-share-XXXXXX")));
     folder.setAutoRemove(false);
     QFile picture(folder.filePath(QStringLiteral("Vexling.png")));
-    if (!akMail::canSendMail() || !folder.isValid() || !picture.open(QIODevice::WriteOnly) ||
-        picture.write(png) != png.size()) {
+    if (!folder.isValid() || !picture.open(QIODevice::WriteOnly) || picture.write(png) != png.size()) {
+        folder.remove();
         finished(false);
         return;
     }

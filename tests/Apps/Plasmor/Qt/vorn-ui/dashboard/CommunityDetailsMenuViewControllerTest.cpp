@@ -8,6 +8,8 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -170,6 +172,14 @@ TEST_F(CommunityMenuTest, ALikeShowsOnceConfirmedAnUnlikeReversesAndARefusalChan
     EXPECT_FALSE(card->cloudAsset().isMemberFavorite());
     EXPECT_TRUE(server->asset(assetId).favouredBy.empty());
 
+    // A count the service gave short never goes below nothing.
+    menu().setIsLiked(true);
+    menu().likeCount = 0;
+    menu().reloadCommunityTableView();
+    tapRow(0);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return countedCell(0).detailsLabel()->text() == "Like"; }));
+    EXPECT_EQ(countedCell(0).detailsCounter()->text(), "0");
+
     server->failNext("PUT", path, 500);
     server->web().clearRequests();
     tapRow(0);
@@ -177,7 +187,7 @@ TEST_F(CommunityMenuTest, ALikeShowsOnceConfirmedAnUnlikeReversesAndARefusalChan
         [&] { return assetPuts(assetId) == 1 && !vxMarketplace::sharedInstance().processingRequest(); }));
     QTest::qWait(0);
     EXPECT_EQ(countedCell(0).detailsLabel()->text(), "Like");
-    EXPECT_EQ(countedCell(0).detailsCounter()->text(), "3");
+    EXPECT_EQ(countedCell(0).detailsCounter()->text(), "0");
     EXPECT_TRUE(alerts().isEmpty()) << "a refused like says nothing";
 }
 
@@ -259,7 +269,7 @@ TEST_F(CommunityMenuTest, ShareMailsTheLongTextAndTheLargePictureAsPNG)
     EXPECT_EQ(QProcess::execute(QStringLiteral("pngcheck"), {QStringLiteral("-q"), png}), 0) << png.toStdString();
     EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_ARGB32), image(*menu().communityFullImageView()));
     EXPECT_TRUE(alerts().isEmpty());
-    QFile::remove(png);
+    QDir(QFileInfo(png).path()).removeRecursively();
     scpAppDelegate::appDelegate()->userDefaults().remove(QStringLiteral("StoreLink"));
 }
 
