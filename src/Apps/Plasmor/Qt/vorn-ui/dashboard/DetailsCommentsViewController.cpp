@@ -146,8 +146,6 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
     mTable->setWidget(new QWidget);
     mTable->widget()->resize(mTable->viewport()->width(), 0);
     connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
-    // Before the pull control sees a drag begin.
-    mTable->viewport()->installEventFilter(this);
 
     const QRect field(8, height() - 104, width() - 96, 92);
     mFieldBackground->setGeometry(field);
@@ -165,21 +163,7 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
     connect(mDoneButton, &QPushButton::clicked, this, [this] { commentDoneButtonTapped(); });
 
     VornCommentsManager::instance().clearFlattenedComments();
-    QPointer<DetailsCommentsViewController> self(this);
-    VornCommentsManager::instance().getAssetComments(assetId(), 1, [self] {
-        if (!self)
-            return;
-        if (!self->mPullEndRefreshManager) {
-            self->mPullEndRefreshManager =
-                std::make_unique<PERManager>(commentsPullViewHeight, self->mTable, self.data());
-            self->mPullEndRefreshManager->setComponentStyleDelegate(&VornComponentStyleManager::instance());
-            self->mPullEndRefreshManager->updateStyle();
-            self->mPullEndRefreshManager->hideRefreshView(true);
-        }
-        self->updateNeedsPullRefresh();
-        self->reloadData();
-        self->finishLoading();
-    });
+    fetchPage(1);
 }
 
 DetailsCommentsViewController::~DetailsCommentsViewController() = default;
@@ -272,10 +256,24 @@ void DetailsCommentsViewController::fetchPage(int page)
     VornCommentsManager::instance().getAssetComments(assetId(), page, [self] {
         if (!self)
             return;
+        if (!self->mPullEndRefreshManager)
+            self->makePullControl();
         self->updateNeedsPullRefresh();
         self->reloadData();
         self->finishLoading();
     });
+}
+
+// Made with the first page, hidden until a scroll finds more may follow.
+void DetailsCommentsViewController::makePullControl()
+{
+    mPullEndRefreshManager = std::make_unique<PERManager>(commentsPullViewHeight, mTable, this);
+    mPullEndRefreshManager->setComponentStyleDelegate(&VornComponentStyleManager::instance());
+    mPullEndRefreshManager->updateStyle();
+    mPullEndRefreshManager->hideRefreshView(true);
+    // Installed after the control's own, so it sees a drag begin first: a
+    // list too short to scroll still gets its control.
+    mTable->viewport()->installEventFilter(this);
 }
 
 void DetailsCommentsViewController::finishLoading()

@@ -74,6 +74,7 @@ private:
     void updateNeedsPullRefresh();
     /// Page `page` of the card's asset, then the list and the pull control.
     void fetchPage(int page);
+    void makePullControl();
     void finishLoading();
     qint64 assetId() const;
 

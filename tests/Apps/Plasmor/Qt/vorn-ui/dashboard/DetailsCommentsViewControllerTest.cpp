@@ -6,8 +6,11 @@
 #include "Components/Qt/MarketPlace/vxMarketplaceSignInViewController.h"
 #include "WebServer/akTestWaitFor.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -115,13 +118,44 @@ TEST_F(DetailsCommentsViewControllerTest, PullControlShowsWhileMorePagesMayFollo
     }
 }
 
+TEST_F(DetailsCommentsViewControllerTest, PullingPastTheEndLoadsTheNextPage)
+{
+    Panel& panel = openComments(assetWith[45], 45);
+    QWidget* list = panel.commentsViewCommentsTable()->viewport();
+    const int pastTheEnd = panel.commentsViewCommentsTable()->verticalScrollBar()->maximum() + 150;
+    QPoint finger(150, 200);
+    QTest::mousePress(list, Qt::LeftButton, {}, finger);
+    for (int step = 0; step < 20; ++step) {
+        finger.ry() -= pastTheEnd / 20 + 1;
+        QTest::mouseMove(list, finger);
+    }
+    QTest::mouseRelease(list, Qt::LeftButton, {}, finger);
+    ASSERT_TRUE(webtest::waitFor([&] { return VornCommentsManager::instance().currentpage() == 2; }));
+    EXPECT_EQ(panel.numberOfRows(), 40);
+}
+
 // Replies indent by three tabs a level; a row is its text's wrapped height
-// in element 5's font and 51 points more.
+// in element 5's font and 51 points more; the author's picture comes later.
 TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
 {
+    webtest::TestWebServer pictures(false);
+    webtest::Reply avatar;
+    avatar.headers = {{"Content-Type", "image/png"}};
+    {
+        QImage green(16, 16, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        green.save(&bytes, "PNG");
+        avatar.body = bytes.data().toStdString();
+    }
+    pictures.script("GET", "/ann.png", avatar);
+
     const QString longBody = QStringLiteral("a long reply ").repeated(30).trimmed();
     const std::string page = R"({"TOTAL_PAGE_COUNT": 1, "COMMENTINFO": [
-        {"COMMENTID": 1, "BODY": "root", "AUTHORNAME": "ann", "TIMESTAMP": "2026-03-04 05:06:07"},
+        {"COMMENTID": 1, "BODY": "root", "AUTHORNAME": "ann", "TIMESTAMP": "2026-03-04 05:06:07",
+         "AUTHORIMAGE": "http://)" +
+                             pictures.host() + R"(/ann.png"},
         {"COMMENTID": 2, "BODY": "reply", "AUTHORNAME": "bea", "INREPLYTO": {"COMMENTID": 1}},
         {"COMMENTID": 3, "BODY": ")" +
                              longBody.toStdString() + R"(", "INREPLYTO": {"COMMENTID": 2}}]})";
@@ -153,6 +187,8 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
               metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, longBody).height() + 51);
     EXPECT_GT(Panel::heightForRow(2), Panel::heightForRow(0) + metrics.height());
     EXPECT_EQ(panel.cellForRow(2)->height(), Panel::heightForRow(2));
+    EXPECT_TRUE(webtest::waitFor([&] { return !panel.cellForRow(0)->commentsAuthorImage()->pixmap().isNull(); }));
+    EXPECT_TRUE(panel.cellForRow(1)->commentsAuthorImage()->pixmap().isNull());
 }
 
 struct EditCase {
