@@ -28,7 +28,7 @@ void setTextColour(QTextEdit& view, const QColor& colour)
 /// composed by an input method.
 class UploadTextView : public QTextEdit {
 public:
-    UploadTextView(DetailsMetadataUploadViewController& form) : QTextEdit(&form), mForm(form) {}
+    explicit UploadTextView(DetailsMetadataUploadViewController& form) : QTextEdit(&form), mForm(form) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
