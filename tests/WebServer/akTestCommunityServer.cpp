@@ -204,6 +204,12 @@ void TestCommunityServer::follow(const std::string& follower, const std::string&
     mMembers.at(follower).following.insert(mMembers.at(followed).id);
 }
 
+bool TestCommunityServer::follows(const std::string& follower, const std::string& followed) const
+{
+    std::lock_guard lock(mMutex);
+    return mMembers.at(follower).following.count(mMembers.at(followed).id) > 0;
+}
+
 void TestCommunityServer::addActivity(const std::string& recipientName, const std::string& type,
                                       const std::string& actorName, int64_t assetId)
 {

@@ -67,6 +67,8 @@ public:
     void setAvatar(const std::string& memberName, const std::string& address);
     /// `follower` now follows `followed` (both members' names).
     void follow(const std::string& follower, const std::string& followed);
+    /// Whether `follower` follows `followed` (both members' names).
+    bool follows(const std::string& follower, const std::string& followed) const;
     /// An event ("FOLLOW", "COMMENT", "LIKE", "FEATURE", "CONTEST_WON", ...)
     /// in the activity stream of the member `recipientName`, by the member
     /// `actorName` (may be empty), about the asset when one is given.
