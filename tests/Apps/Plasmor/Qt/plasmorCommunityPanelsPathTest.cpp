@@ -36,6 +36,8 @@ const QPoint kProfileButton(708, 147);
 const QPoint kFollowersList(72, 578);
 const QPoint kFollowingList(192, 578);
 const QPoint kNotificationsList(74, 626);
+// Below the profile's sheet, in the browser.
+const QPoint kBesideTheSheet(384, 900);
 
 class CommunityPanelsPathTest : public CommunityProgramTest {
 protected:
@@ -154,9 +156,11 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     const std::pair<QPoint, const char*> lists[] = {
         {kFollowingList, "41-following"}, {kFollowersList, "42-followers"}, {kNotificationsList, "43-notifications"}};
     for (const auto& [list, stage] : lists) {
-        run.clickAt(list);
+        ASSERT_TRUE(tapUntilChanged(run, list, 0.002)) << stage << ": the list is chosen";
         keep(run.settledPicture(), stage);
     }
+    ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
+    keep(run.settledPicture(), "44-profile-closed");
     EXPECT_EQ(run.quit(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,7 +23,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -158,10 +158,9 @@ void VornProfileViewController::dismissOverlaySoon()
 void VornProfileViewController::showEvent(QShowEvent* event)
 {
     ProfileViewController::showEvent(event);
-    if (QWindow* window = this->window()->windowHandle()) {
-        mRecognizerWindow = this->window();
-        window->installEventFilter(this);
-    }
+    // The program shows its screens through a scaling view, so their own
+    // window never sees the input: taps are watched where they arrive.
+    qApp->installEventFilter(this);
     VornFontManager& fonts = VornFontManager::sharedInstance();
     for (QLabel* caption : {followingLabel(), followerLabel(), notificationLabel()})
         fonts.decorateLabelText(*caption, 9);
@@ -195,9 +194,7 @@ void VornProfileViewController::showEvent(QShowEvent* event)
 void VornProfileViewController::hideEvent(QHideEvent* event)
 {
     ProfileViewController::hideEvent(event);
-    if (mRecognizerWindow && mRecognizerWindow->windowHandle())
-        mRecognizerWindow->windowHandle()->removeEventFilter(this);
-    mRecognizerWindow = nullptr;
+    qApp->removeEventFilter(this);
     mTapStart.reset();
     profileClient().cancelRequest();
 }
@@ -453,15 +450,22 @@ void VornProfileViewController::selectSection(int section)
 
 bool VornProfileViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == (mRecognizerWindow ? mRecognizerWindow->windowHandle() : nullptr)) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            mTapStart = static_cast<QMouseEvent*>(event)->position().toPoint();
-        } else if (event->type() == QEvent::MouseButtonRelease && mTapStart) {
-            const QPoint end = static_cast<QMouseEvent*>(event)->position().toPoint();
-            const bool tap = (end - *mTapStart).manhattanLength() <= profileTapSlop;
-            mTapStart.reset();
-            if (tap)
-                handleTapBehind(end);
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((press || event->type() == QEvent::MouseButtonRelease) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        std::optional<quint64>& last = press ? mLastPressTime : mLastReleaseTime;
+        if (widget->window() == window() && last != mouse->timestamp()) {
+            last = mouse->timestamp();
+            const QPoint windowPos = widget->mapTo(window(), mouse->position().toPoint());
+            if (press) {
+                mTapStart = windowPos;
+            } else if (mTapStart) {
+                const bool tap = (windowPos - *mTapStart).manhattanLength() <= profileTapSlop;
+                mTapStart.reset();
+                if (tap)
+                    handleTapBehind(windowPos);
+            }
         }
     }
     return ProfileViewController::eventFilter(watched, event);

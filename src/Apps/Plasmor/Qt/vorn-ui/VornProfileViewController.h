@@ -172,8 +172,10 @@ private:
     QVariantMap mRecentlyFollow;
     QVariantMap mRecentlyUnfollow;
     QString mAvatarAddress;
-    // The window whose taps the profile watches while shown.
-    QPointer<QWidget> mRecognizerWindow;
+    // A press or release reaches every widget up the parents: it counts
+    // once, by its time.
+    std::optional<quint64> mLastPressTime;
+    std::optional<quint64> mLastReleaseTime;
     std::optional<QPoint> mTapStart;
     QStandardItemModel* mModel;
     VornPullToRefresh* mRefreshControl;

@@ -154,8 +154,16 @@ void CommunityDetailsMenuViewController::showTags()
 void CommunityDetailsMenuViewController::setIsLiked(bool liked)
 {
     mIsLiked = liked;
-    if (VornDetailsViewController* card = detailsDelegate())
-        card->cloudAsset().setIsMemberFavorite(liked);
+    VornDetailsViewController* card = detailsDelegate();
+    if (!card)
+        return;
+    card->cloudAsset().setIsMemberFavorite(liked);
+    // The card holds a copy of the browser's record, which a card opened
+    // from it again reads.
+    if (auto* browser = dynamic_cast<VornDashboardViewController*>(card->detailsRootDelegate()))
+        for (scpCloudAsset& listed : browser->cloudAssets())
+            if (listed.assetId() == card->cloudAsset().assetId())
+                listed.setIsMemberFavorite(liked);
 }
 
 void CommunityDetailsMenuViewController::setFollowing(bool following)

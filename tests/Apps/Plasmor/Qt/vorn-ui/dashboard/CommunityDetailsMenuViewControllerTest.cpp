@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceGetAsset.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
@@ -189,6 +190,26 @@ TEST_F(CommunityMenuTest, ALikeShowsOnceConfirmedAnUnlikeReversesAndARefusalChan
     EXPECT_EQ(countedCell(0).detailsLabel()->text(), "Like");
     EXPECT_EQ(countedCell(0).detailsCounter()->text(), "0");
     EXPECT_TRUE(alerts().isEmpty()) << "a refused like says nothing";
+}
+
+// The card holds a copy of the browser's record: a card opened from the
+// browser again reads the like from it.
+TEST_F(CommunityMenuTest, ALikeReachesTheBrowsersRecordOfTheAsset)
+{
+    VornDashboardViewController browser(*presenter, &workspace());
+    browser.cloudAssets() << scpCloudAsset({{"ASSET_ID", qint64(assetId)}})
+                          << scpCloudAsset({{"ASSET_ID", qint64(otherId)}});
+    delete card.data();
+    card = new VornDetailsViewController(browser, &workspace());
+    VornDetailsViewController& made = *card;
+    made.show();
+    made.setAsset(browser.cloudAssets().front());
+    made.setVornDetailsState(scpProjectCard::CommunityMenu);
+    tapRow(0);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return countedCell(0).detailsLabel()->text() == "Liked"; }));
+    EXPECT_TRUE(browser.cloudAssets()[0].isMemberFavorite());
+    EXPECT_FALSE(browser.cloudAssets()[1].isMemberFavorite());
+    delete card.data();
 }
 
 TEST_F(CommunityMenuTest, TheRightHalfReportsTheCardsAssetAfterConfirmation)
