@@ -16,6 +16,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -158,8 +162,7 @@ void VornProfileViewController::dismissOverlaySoon()
 void VornProfileViewController::showEvent(QShowEvent* event)
 {
     ProfileViewController::showEvent(event);
-    // The program shows its screens through a scaling view, so their own
-    // window never sees the input: taps are watched where they arrive.
+    // Taps are watched on whichever window receives the input.
     qApp->installEventFilter(this);
     VornFontManager& fonts = VornFontManager::sharedInstance();
     for (QLabel* caption : {followingLabel(), followerLabel(), notificationLabel()})
@@ -451,24 +454,36 @@ void VornProfileViewController::selectSection(int section)
 bool VornProfileViewController::eventFilter(QObject* watched, QEvent* event)
 {
     const bool press = event->type() == QEvent::MouseButtonPress;
-    if ((press || event->type() == QEvent::MouseButtonRelease) && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        std::optional<quint64>& last = press ? mLastPressTime : mLastReleaseTime;
-        if (widget->window() == window() && last != mouse->timestamp()) {
-            last = mouse->timestamp();
-            const QPoint windowPos = widget->mapTo(window(), mouse->position().toPoint());
+    if (press || event->type() == QEvent::MouseButtonRelease) {
+        if (const std::optional<QPoint> windowPos =
+                inputWindowPosition(watched, static_cast<QMouseEvent*>(event)->position())) {
             if (press) {
                 mTapStart = windowPos;
             } else if (mTapStart) {
-                const bool tap = (windowPos - *mTapStart).manhattanLength() <= profileTapSlop;
+                const bool tap = (*windowPos - *mTapStart).manhattanLength() <= profileTapSlop;
                 mTapStart.reset();
                 if (tap)
-                    handleTapBehind(windowPos);
+                    handleTapBehind(*windowPos);
             }
         }
     }
     return ProfileViewController::eventFilter(watched, event);
+}
+
+std::optional<QPoint> VornProfileViewController::inputWindowPosition(const QObject* watched, const QPointF& position)
+{
+    QWidget* top = window();
+    QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
+    if (!proxy)
+        return watched == top->windowHandle() ? std::optional(position.toPoint()) : std::nullopt;
+    const QList<QGraphicsView*> views = proxy->scene() ? proxy->scene()->views() : QList<QGraphicsView*>();
+    for (QGraphicsView* view : views) {
+        if (watched == view->window()->windowHandle()) {
+            const QPoint inView = view->mapFrom(view->window(), position.toPoint());
+            return proxy->mapFromScene(view->mapToScene(inView)).toPoint();
+        }
+    }
+    return std::nullopt;
 }
 
 void VornProfileViewController::handleTapBehind(const QPoint& windowPos)

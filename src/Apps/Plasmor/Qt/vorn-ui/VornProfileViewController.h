@@ -96,6 +96,10 @@ public:
     void showNotificationInfo();
     /// A tap anywhere in the window while the profile is shown, at `windowPos`.
     void handleTapBehind(const QPoint& windowPos);
+    /// Where a point of the window that received the input lies in this
+    /// profile's window; nothing for another window. The program shows its
+    /// screens scaled in a view, whose window receives their input.
+    std::optional<QPoint> inputWindowPosition(const QObject* watched, const QPointF& position);
 
     // Navigation, after the delegate has dismissed the profile.
     /// A member record (lists 1 and 2) or an activity record (list 3).
@@ -172,10 +176,6 @@ private:
     QVariantMap mRecentlyFollow;
     QVariantMap mRecentlyUnfollow;
     QString mAvatarAddress;
-    // A press or release reaches every widget up the parents: it counts
-    // once, by its time.
-    std::optional<quint64> mLastPressTime;
-    std::optional<quint64> mLastReleaseTime;
     std::optional<QPoint> mTapStart;
     QStandardItemModel* mModel;
     VornPullToRefresh* mRefreshControl;
