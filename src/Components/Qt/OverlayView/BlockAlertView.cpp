@@ -3,17 +3,41 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
-                        std::function<void()> done)
+namespace {
+
+QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& message)
 {
     auto* alert = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, parent);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    // Only the button answers: an alert closed by the window system or by
-    // the application quitting was never answered.
-    QPushButton* answer = alert->addButton(button, QMessageBox::AcceptRole);
-    QObject::connect(answer, &QPushButton::clicked, alert, [done = std::move(done)] {
-        if (done)
-            done();
+    return alert;
+}
+
+// Only the buttons answer: an alert closed by the window system or by the
+// application quitting was never answered.
+void addButton(QMessageBox& alert, const QString& text, QMessageBox::ButtonRole role, std::function<void()> pressed)
+{
+    QPushButton* button = alert.addButton(text, role);
+    QObject::connect(button, &QPushButton::clicked, &alert, [pressed = std::move(pressed)] {
+        if (pressed)
+            pressed();
     });
+}
+
+}  // namespace
+
+void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
+                        std::function<void()> done)
+{
+    QMessageBox* alert = makeAlert(parent, title, message);
+    addButton(*alert, button, QMessageBox::AcceptRole, std::move(done));
+    alert->open();
+}
+
+void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
+                        std::function<void()> cancelled, const QString& otherButton, std::function<void()> done)
+{
+    QMessageBox* alert = makeAlert(parent, title, message);
+    addButton(*alert, cancelButton, QMessageBox::RejectRole, std::move(cancelled));
+    addButton(*alert, otherButton, QMessageBox::AcceptRole, std::move(done));
     alert->open();
 }

@@ -14,3 +14,7 @@ class QWidget;
 /// parent. Main thread only.
 void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
                         std::function<void()> done = {});
+/// The same with two buttons: `cancelButton` in the cancel position (Escape
+/// presses it) and `otherButton`, each running its own callback.
+void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
+                        std::function<void()> cancelled, const QString& otherButton, std::function<void()> done);

@@ -11,7 +11,9 @@
 #include "Framework/UI/startup/akUIStartup.h"
 #include "vxTestTools.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
@@ -81,6 +83,15 @@ protected:
     /// The delegate is made, its settings may be written.
     virtual void beforeLaunch() {}
 
+    /// The alerts on screen now.
+    static QList<QMessageBox*> alerts()
+    {
+        QList<QMessageBox*> found;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* alert = qobject_cast<QMessageBox*>(widget))
+                found << alert;
+        return found;
+    }
     /// A named engine function with no argument or one.
     static QVariant call(const char* name, const QVariant& argument = {})
     {

@@ -51,4 +51,34 @@ TEST(BlockAlertView, OnlyTheButtonRunsTheCallback)
     }
 }
 
+// Two buttons answer apart; Escape presses the one in the cancel position.
+TEST(BlockAlertView, EachOfTwoButtonsRunsItsOwnCallback)
+{
+    const struct {
+        const char* press;
+        QStringList answers;
+    } cases[] = {{"Cancel", {"cancelled"}}, {"Report", {"done"}}, {"Escape", {"cancelled"}}};
+    for (const auto& c : cases) {
+        QWidget parent;
+        parent.show();
+        QStringList answers;
+        showBlockAlertView(
+            &parent, QStringLiteral("Title"), QStringLiteral("Message"), QStringLiteral("Cancel"),
+            [&answers] { answers << "cancelled"; }, QStringLiteral("Report"), [&answers] { answers << "done"; });
+        QPointer<QMessageBox> alert = parent.findChild<QMessageBox*>();
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+        if (QLatin1String(c.press) == QLatin1String("Escape")) {
+            QTest::keyClick(alert, Qt::Key_Escape);
+        } else {
+            for (QAbstractButton* button : alert->buttons())
+                if (button->text() == QLatin1String(c.press))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(answers, c.answers) << c.press;
+        EXPECT_TRUE(!alert || !alert->isVisible()) << c.press;
+    }
+}
+
 }  // namespace

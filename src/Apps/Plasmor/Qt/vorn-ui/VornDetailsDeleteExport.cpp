@@ -17,7 +17,6 @@
 #include "Framework/Platform/Bridge/akString.h"
 
 #include <QDir>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -70,8 +69,8 @@ void VornDetailsViewController::prepareOverlayButton()
     button->setIcon(deleteIcon(devicePixelRatioF()));
     button->setIconSize(deleteButtonSize);
     const QRect picture(leftSideImageView()->mapTo(this, QPoint()), leftSideImageView()->size());
-    button->setGeometry(QRect(QPoint(picture.left(), picture.bottom() + 1 - deleteButtonSize.height()),
-                              deleteButtonSize));
+    button->setGeometry(
+        QRect(QPoint(picture.left(), picture.bottom() + 1 - deleteButtonSize.height()), deleteButtonSize));
     connect(button, &QPushButton::clicked, this, [this] { deleteAssetConfirm(); });
     button->show();
     button->raise();
@@ -81,14 +80,10 @@ void VornDetailsViewController::prepareOverlayButton()
 
 void VornDetailsViewController::deleteAssetConfirm()
 {
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Confirm Action"),
-                                  QStringLiteral("Are you sure you want to delete this vexling?"), QMessageBox::NoButton,
-                                  this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = alert->addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
-    connect(remove, &QPushButton::clicked, this, [this] { deleteAsset(); });
-    alert->open();
+    // The alert goes with the card, so its answer always finds it.
+    showBlockAlertView(this, QStringLiteral("Confirm Action"),
+                       QStringLiteral("Are you sure you want to delete this vexling?"), QStringLiteral("Cancel"), {},
+                       QStringLiteral("Delete"), [this] { deleteAsset(); });
 }
 
 void VornDetailsViewController::deleteAsset()

@@ -1,6 +1,7 @@
 // The community service's model, as the community client sees it: what the
 // other community tests rely on when they play the service with it.
 #include "WebServer/akTestCommunityServer.h"
+#include "Apps/Plasmor/Qt/community/scpCommunityTestSupport.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "WebServer/akTestWaitFor.h"
 
@@ -40,9 +41,7 @@ class akTestCommunityServerTest : public testing::Test {
 protected:
     akTestCommunityServerTest()
     {
-        client.setDomain(QString::fromStdString(server.host()));
-        client.setPlasticDomain(QString::fromStdString(server.host()));
-        client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+        communitytest::clientAt(server.host());
         client.setSessionID({});
     }
     ~akTestCommunityServerTest() override

@@ -14,8 +14,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace communitytest {
+
+/// The shared community client, pointed at a test server on this machine and
+/// trusting the test authority.
+inline vxMarketplace& clientAt(const std::string& host)
+{
+    vxMarketplace& client = vxMarketplace::sharedInstance();
+    const QString address = QString::fromStdString(host);
+    client.setDomain(address);
+    client.setPlasticDomain(address);
+    client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+    return client;
+}
 
 /// One server for the suite: each test scripts the paths it uses and finds
 /// only its own requests. The member is signed in with session "S1".
@@ -28,11 +41,7 @@ protected:
     {
         akKeyring::setSecretServiceEnabled(false);
         server->clearRequests();
-        vxMarketplace& community = client();
-        const QString host = QString::fromStdString(server->host());
-        community.setDomain(host);
-        community.setPlasticDomain(host);
-        community.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+        vxMarketplace& community = clientAt(server->host());
         community.setSessionID(QStringLiteral("S1"));
         community.setDelegate(nullptr);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
+#include "Apps/Plasmor/Qt/community/scpCommunityTestSupport.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
@@ -75,11 +76,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        vxMarketplace& client = vxMarketplace::sharedInstance();
-        const QString host = QString::fromStdString(server->host());
-        client.setDomain(host);
-        client.setPlasticDomain(host);
-        client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+        communitytest::clientAt(server->host());
         signIn(true);
         presenter = std::make_unique<RecordingPresenter>(workspace());
         server->web().clearRequests();
@@ -126,14 +123,6 @@ protected:
         return made;
     }
 
-    static QList<QMessageBox*> alerts()
-    {
-        QList<QMessageBox*> found;
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* alert = qobject_cast<QMessageBox*>(widget))
-                found << alert;
-        return found;
-    }
     /// The alert on screen, once one shows; null when none does.
     static QMessageBox* waitForAlert()
     {

@@ -24,6 +24,23 @@ namespace browsertest {
 
 using Params = std::map<std::string, std::string>;
 
+/// The launched application with its project browser.
+class BrowserTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        scpMainViewController::setDashboardMaker(
+            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        scpMainViewController::setDashboardMaker({});
+    }
+    scpMainViewController& workspace() const { return *delegate->mainVC(); }
+};
+
 class CommunityBrowserTest : public shelltest::ShellTest {
 protected:
     void SetUp() override

@@ -1,6 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 
-#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardPictures.h"
@@ -20,20 +20,8 @@
 
 namespace {
 
-class DashboardTest : public shelltest::ShellTest {
+class DashboardTest : public browsertest::BrowserTest {
 protected:
-    void SetUp() override
-    {
-        scpMainViewController::setDashboardMaker(
-            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
-        ShellTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        scpMainViewController::setDashboardMaker({});
-    }
-    scpMainViewController& workspace() const { return *delegate->mainVC(); }
     bool dashboardActive() const
     {
         return delegate->userDefaults().value(QStringLiteral("DashboardStateActive")).toBool();

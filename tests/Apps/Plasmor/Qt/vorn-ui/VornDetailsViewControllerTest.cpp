@@ -2,6 +2,7 @@
 
 #include "Apps/Plasmor/Qt/analytics/AnalyticsTestServer.h"
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
+#include "Apps/Plasmor/Qt/community/scpCommunityTestSupport.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
@@ -505,10 +506,7 @@ TEST_F(ProjectCardTest, ACommunityDeleteTheServiceRefusesKeepsTheCard)
 {
     akKeyring::setSecretServiceEnabled(false);
     webtest::TestCommunityServer server;
-    vxMarketplace& client = vxMarketplace::sharedInstance();
-    client.setDomain(QString::fromStdString(server.host()));
-    client.setPlasticDomain(QString::fromStdString(server.host()));
-    client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+    vxMarketplace& client = communitytest::clientAt(server.host());
     server.addMember("alice");
     client.setSessionID(QString::fromStdString(server.openSession("alice")));
     const int64_t id = server.addAsset("alice", "Mine");

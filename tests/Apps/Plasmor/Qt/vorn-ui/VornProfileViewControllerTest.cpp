@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 
 #include "Apps/Plasmor/Qt/community/scpCommunitySession.h"
+#include "Apps/Plasmor/Qt/community/scpCommunityTestSupport.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceMemberRequests.h"
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornProfileViewCell.h"
@@ -60,11 +61,7 @@ protected:
     {
         SCP_REQUIRE_DISPLAY();
         akKeyring::setSecretServiceEnabled(false);
-        vxMarketplace& client = vxMarketplace::sharedInstance();
-        const QString host = QString::fromStdString(server->host());
-        client.setDomain(host);
-        client.setPlasticDomain(host);
-        client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+        vxMarketplace& client = communitytest::clientAt(server->host());
         client.setDelegate(nullptr);
         server->web().clearRequests();
         server->setFollowTotalsExtra(0);

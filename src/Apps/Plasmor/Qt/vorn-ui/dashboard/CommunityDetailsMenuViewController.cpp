@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -435,18 +434,14 @@ void CommunityDetailsMenuViewController::flagAsset(QWidget*)
 
 void CommunityDetailsMenuViewController::confirmReport()
 {
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Confirm Action"),
-                                  QStringLiteral("Are you sure you want to report this Vexling as inappropriate?"),
-                                  QMessageBox::NoButton, this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* report = alert->addButton(QStringLiteral("Report"), QMessageBox::AcceptRole);
-    connect(report, &QPushButton::clicked, this, [this] {
-        VornDetailsViewController* card = detailsDelegate();
-        if (const std::optional<qint64> assetId = card ? card->cloudAsset().assetId() : std::nullopt)
-            scpMarketplaceFlagAsset::flagAsset(*assetId, {})->start();
-    });
-    alert->open();
+    // The alert goes with the panel, so its answer always finds it.
+    showBlockAlertView(this, QStringLiteral("Confirm Action"),
+                       QStringLiteral("Are you sure you want to report this Vexling as inappropriate?"),
+                       QStringLiteral("Cancel"), {}, QStringLiteral("Report"), [this] {
+                           VornDetailsViewController* card = detailsDelegate();
+                           if (const std::optional<qint64> assetId = card ? card->cloudAsset().assetId() : std::nullopt)
+                               scpMarketplaceFlagAsset::flagAsset(*assetId, {})->start();
+                       });
 }
 
 void CommunityDetailsMenuViewController::editModel()

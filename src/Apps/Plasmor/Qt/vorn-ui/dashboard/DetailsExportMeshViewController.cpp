@@ -19,7 +19,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -232,23 +231,19 @@ void DetailsExportMeshViewController::exportZipSavediTunes(const QString& path)
 
 void DetailsExportMeshViewController::askOverwriteOrRename(const QString& path, const QString& destination)
 {
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, sendToITunes,
-                                  QStringLiteral("File named \"%1\" already exists in your iTunes documents "
-                                                 "directory. Do you want to rename new file or overwrite existing "
-                                                 "one?")
-                                      .arg(QFileInfo(destination).fileName()),
-                                  QMessageBox::NoButton, this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* rename = alert->addButton(QStringLiteral("Rename"), QMessageBox::RejectRole);
-    QPushButton* overwrite = alert->addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
-    connect(rename, &QPushButton::clicked, this, [this, path] { askNewName(path, QString()); });
-    connect(overwrite, &QPushButton::clicked, this, [this, path, destination] {
-        if (QFile::remove(destination))
-            moveArchive(path, destination);
-        else
-            archiveKept(sendToITunes, path);
-    });
-    alert->open();
+    // The alert goes with the panel, so its answers always find it.
+    showBlockAlertView(
+        this, sendToITunes,
+        QStringLiteral("File named \"%1\" already exists in your iTunes documents directory. Do you want to rename "
+                       "new file or overwrite existing one?")
+            .arg(QFileInfo(destination).fileName()),
+        QStringLiteral("Rename"), [this, path] { askNewName(path, QString()); }, QStringLiteral("Overwrite"),
+        [this, path, destination] {
+            if (QFile::remove(destination))
+                moveArchive(path, destination);
+            else
+                archiveKept(sendToITunes, path);
+        });
 }
 
 void DetailsExportMeshViewController::askNewName(const QString& path, const QString& problem)
@@ -308,8 +303,8 @@ void DetailsExportMeshViewController::unableToSendEmail()
 
 void DetailsExportMeshViewController::archiveKept(const QString& title, const QString& path)
 {
-    showBlockAlertView(this, title,
-                       QStringLiteral("The archive could not be moved. It is still at\n%1")
-                           .arg(QDir::toNativeSeparators(path)),
-                       QStringLiteral("OK"));
+    showBlockAlertView(
+        this, title,
+        QStringLiteral("The archive could not be moved. It is still at\n%1").arg(QDir::toNativeSeparators(path)),
+        QStringLiteral("OK"));
 }

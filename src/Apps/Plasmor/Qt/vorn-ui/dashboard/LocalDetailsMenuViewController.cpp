@@ -126,11 +126,11 @@ void LocalDetailsMenuViewController::setLocalMenuOptions()
     QString path = FileIO::getPathInDir(FileIO::FormFolder, name);
     if (!QFileInfo::exists(path) && mRevertFolder)
         path = mRevertFolder->filePath(QFileInfo(name).fileName());
-    const bool hasSculpt = !path.isEmpty() && akDynamicDispatch::tryCallFunction(
-                                                  QStringLiteral("getDocumentFileMetadata"), {path})
-                                                  .toMap()
-                                                  .value(QStringLiteral("hasSculptMesh"))
-                                                  .toBool();
+    const bool hasSculpt =
+        !path.isEmpty() && akDynamicDispatch::tryCallFunction(QStringLiteral("getDocumentFileMetadata"), {path})
+                               .toMap()
+                               .value(QStringLiteral("hasSculptMesh"))
+                               .toBool();
     const bool modified = akDynamicDispatch::tryCallFunction(QStringLiteral("isDocumentModified")).toBool();
 
     mLocalAssetFromGalleryMenuItems = hasSculpt ? galleryItemsWithSculpt : galleryItemsWithoutSculpt;
@@ -145,41 +145,25 @@ void LocalDetailsMenuViewController::setLocalMenuOptions()
         mLocalAssetFromWorkspaceMenuItems[0] = 7;
 }
 
-const QList<int>* LocalDetailsMenuViewController::rowList() const
+LocalDetailsMenuViewController::Rows LocalDetailsMenuViewController::rows() const
 {
     const VornDetailsViewController* card = detailsDelegate();
     switch (card ? card->getVornDetailsState() : scpProjectCard::NoState) {
     case scpProjectCard::BrowserLocalProjectMenu:
-        return &mLocalAssetFromGalleryMenuItems;
+        return {&mLocalAssetFromGalleryMenuItems, &mLocalGalleryMenuInfo};
     case scpProjectCard::LocalProjectMenu:
-        return &mLocalAssetFromWorkspaceMenuItems;
+        return {&mLocalAssetFromWorkspaceMenuItems, &mLocalWorkspaceMenuInfo};
     case scpProjectCard::MyCornerMenu:
-        return &mMyCornerMenuItems;
+        return {&mMyCornerMenuItems, &mMyCornerMenuInfo};
     default:
-        return nullptr;
-    }
-}
-
-const LocalMenuInfo* LocalDetailsMenuViewController::rowTable() const
-{
-    const VornDetailsViewController* card = detailsDelegate();
-    switch (card ? card->getVornDetailsState() : scpProjectCard::NoState) {
-    case scpProjectCard::BrowserLocalProjectMenu:
-        return &mLocalGalleryMenuInfo;
-    case scpProjectCard::LocalProjectMenu:
-        return &mLocalWorkspaceMenuInfo;
-    case scpProjectCard::MyCornerMenu:
-        return &mMyCornerMenuInfo;
-    default:
-        return nullptr;
+        return {};
     }
 }
 
 const VornMenuRow* LocalDetailsMenuViewController::rowDefinition(int row) const
 {
-    const QList<int>* list = rowList();
-    const LocalMenuInfo* table = rowTable();
-    if (!list || !table || row < 0 || row >= list->size())
+    const auto [list, table] = rows();
+    if (!list || row < 0 || row >= list->size())
         return nullptr;
     const auto found = table->constFind(list->at(row));
     return found == table->cend() ? nullptr : &*found;
@@ -187,7 +171,7 @@ const VornMenuRow* LocalDetailsMenuViewController::rowDefinition(int row) const
 
 int LocalDetailsMenuViewController::numberOfRows() const
 {
-    const QList<int>* list = rowList();
+    const QList<int>* list = rows().list;
     return list ? int(list->size()) : 0;
 }
 
@@ -208,7 +192,7 @@ void LocalDetailsMenuViewController::configureCell(DetailsViewCell& cell, int ro
         cell.setObjectName(definition->title);
         cell.detailsLabel()->setText(definition->title);
         cell.detailsImage()->setPixmap(QPixmap::fromImage(vornLocalMenuPicture(definition->icon)));
-        const int key = rowList()->at(row);
+        const int key = rows().list->at(row);
         switch (detailsDelegate()->getVornDetailsState()) {
         case scpProjectCard::BrowserLocalProjectMenu:
             if (key == 0)
@@ -313,7 +297,8 @@ void LocalDetailsMenuViewController::duplicateModel()
     VornDetailsViewController* card = detailsDelegate();
     if (!card)
         return;
-    const bool copied = FileIO::duplicateForm(card->localAsset().filename(), scpAppDelegate::generateNewFileName(), false);
+    const bool copied =
+        FileIO::duplicateForm(card->localAsset().filename(), scpAppDelegate::generateNewFileName(), false);
     if (copied && dynamic_cast<DashboardViewController*>(&card->launcher()))
         card->setRefreshOnClose(true);
     const QString message = copied ? QStringLiteral("Duplicated") : QStringLiteral("Couldn't Duplicate");

@@ -74,8 +74,13 @@ private:
     void didSelectRow(int row) override;
 
     std::function<void()> resolveAction(const QString& name);
-    const QList<int>* rowList() const;
-    const LocalMenuInfo* rowTable() const;
+    /// The row list and the row table of the card's state; none in another
+    /// state.
+    struct Rows {
+        const QList<int>* list = nullptr;
+        const LocalMenuInfo* table = nullptr;
+    };
+    Rows rows() const;
     void save(const std::function<bool()>& saving);
     void revertCopy(const QString& copy);
 

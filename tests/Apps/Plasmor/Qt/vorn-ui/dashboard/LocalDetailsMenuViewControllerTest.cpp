@@ -1,7 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
-#include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
@@ -149,14 +149,6 @@ protected:
         return shown;
     }
     void tap(const QString& title) const { ASSERT_TRUE(localmenutest::tapRow(*card, title)) << title.toStdString(); }
-    static QList<QMessageBox*> alerts()
-    {
-        QList<QMessageBox*> found;
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* alert = qobject_cast<QMessageBox*>(widget))
-                found << alert;
-        return found;
-    }
     /// Every message the overlay shows from when one shows until it has gone.
     QStringList overlayMessages() const
     {
@@ -424,22 +416,7 @@ TEST_F(LocalDetailsMenuTest, SaveCompleteOnlyAfterASaveThatSucceeded)
     EXPECT_TRUE(alerted);
 }
 
-// The application with its project browser.
-class BrowserMenuTest : public shelltest::ShellTest {
-protected:
-    void SetUp() override
-    {
-        scpMainViewController::setDashboardMaker(
-            [](scpMainViewController& presenter) { return new VornDashboardViewController(presenter); });
-        ShellTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        scpMainViewController::setDashboardMaker({});
-    }
-    scpMainViewController& workspace() const { return *delegate->mainVC(); }
-};
+class BrowserMenuTest : public browsertest::BrowserTest {};
 
 // From the browser's card the revert opens the copy, reverted, as a new
 // project in the workspace, and the browser goes; the stored project stays.

@@ -1,4 +1,5 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
+#include "Apps/Plasmor/Qt/community/scpCommunityTestSupport.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceGetAsset.h"
 #include "Framework/Platform/Keyring/akKeyring.h"
 #include "WebServer/akTestCommunityServer.h"
@@ -29,11 +30,7 @@ protected:
     void SetUp() override
     {
         akKeyring::setSecretServiceEnabled(false);
-        vxMarketplace& client = vxMarketplace::sharedInstance();
-        const QString host = QString::fromStdString(server->host());
-        client.setDomain(host);
-        client.setPlasticDomain(host);
-        client.setCABundle(QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+        vxMarketplace& client = communitytest::clientAt(server->host());
         client.setSessionID(QString::fromStdString(adaSession));
         client.setUserID(QStringLiteral("1"));
         client.setDelegate(nullptr);
