@@ -73,6 +73,9 @@ set(PLASMOR_LAYERS
   # Usage analytics and its consent, which the shell calls
   scpAnalytics
   scpAppShell
+  # The print service's client: its mesh formats without a toolkit, then the
+  # client, its settings, requests and scripts
+  zuvorodaMesh zuvorodaClient
   # The community's records and request objects
   scpCommunity
   # The rooms' tabs and blades, then the rooms' panels, above the shell

@@ -1,0 +1,129 @@
+// ZuvorodaMesh, the triangle mesh of a print-service design: decoded from
+// SVM content, or filled by a customisation script.
+#pragma once
+
+#include "Components/Base/Root/vxReference.h"
+#include "Zuvoroda/Mesh/ZuvorodaBinaryInputStream.h"
+#include "Zuvoroda/Mesh/ZuvorodaTexture.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZuvorodaMesh;
+class EdgeBreaker;
+
+struct _color_ {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+/// One material: `type` -1 none, 0 colour, 1 texture, 2 a kind with no data.
+/// Only the texture kind has pixels (`width` × `height`, rows as decoded).
+struct _material_ {
+    std::int32_t type = -1;
+    std::string name;
+    _color_ color;
+    struct {
+        std::vector<_color_> pixel;
+        std::uint32_t width = 0, height = 0;
+    } tex;
+};
+
+/// Receiver of a mesh's events: ready and error are required.
+class ZuvorodaMeshDelegate {
+public:
+    virtual ~ZuvorodaMeshDelegate() = default;
+    virtual void zuvorodaMeshReady(ZuvorodaMesh& mesh) = 0;
+    virtual void zuvorodaMeshError(ZuvorodaMesh& mesh, const std::string& message) = 0;
+    /// `error` is empty when the script succeeded.
+    virtual void zuvorodaMeshDidExecScript(ZuvorodaMesh&, const std::string& /*error*/) {}
+    virtual void zuvorodaMeshProgress(ZuvorodaMesh&, float /*progress*/) {}
+    virtual void zuvorodaMeshMessage(ZuvorodaMesh&, const std::string& /*message*/) {}
+};
+
+/// A running asynchronous script of a mesh (the client's library makes it);
+/// dropping it stops its poll and ends its worker.
+class ZuvorodaScriptPoll {
+public:
+    virtual ~ZuvorodaScriptPoll() = default;
+};
+
+class ZuvorodaMesh : public vx::ReferenceCount, public ZuvorodaBinaryInputStreamDelegate {
+public:
+    /// Empty and ready: for meshes that scripts fill.
+    ZuvorodaMesh();
+    /// Loads from `stream` (whose request the client's library has started):
+    /// not ready until the stream ends. The stream's delegate becomes the mesh.
+    ZuvorodaMesh(std::unique_ptr<ZuvorodaBinaryInputStream> stream, ZuvorodaMeshDelegate* delegate);
+    /// Decodes the file and tells `delegate` before returning; smooth.
+    static vx::Reference<ZuvorodaMesh> initFromFile(const std::string& path, ZuvorodaMeshDelegate* delegate);
+    /// The application's resource of that name with the type "svm".
+    static vx::Reference<ZuvorodaMesh> fromSVMResource(const std::string& name);
+    ~ZuvorodaMesh() override;
+
+    /// A pending stream no longer reaches the mesh; not ready.
+    void invalidate();
+    /// Decodes SVM content; false with `error` set on any fault, and then the
+    /// mesh holds no triangles, vertices or materials.
+    bool decodeSVM(ZuvorodaBinaryInputStream& stream, std::string& error);
+
+    /// Size along x, y, z in model units.
+    std::array<double, 3> getBBox() const;
+    static std::uint32_t ilog2(std::uint32_t value);
+
+    // The script exchange forms.
+    /// The dictionary form as JSON text: "v", "f", "__flag", "__matIndex".
+    std::string toDictJSON() const;
+    /// Writes the four files into `folder`; answers key to full path, empty
+    /// when a file cannot be written.
+    std::map<std::string, std::string> toTempFiles(const std::string& folder) const;
+    /// Takes the geometry of a script's JSON answer; refuses (false, mesh
+    /// unchanged) arrays that disagree or point past the vertices.
+    bool fromJSON(const std::string& text);
+    /// A closed tube from a grid of nv rows of nu points.
+    void initParametricSurface(const std::function<void(int u, int v, float xyz[3])>& point, int nu, int nv);
+
+    ZuvorodaMeshDelegate* delegate() const { return mDelegate; }
+    void setDelegate(ZuvorodaMeshDelegate* delegate) { mDelegate = delegate; }
+    bool ready() const { return mReady; }
+
+    // The record, as the viewer and the scripts read and write it.
+    std::uint32_t content = 0;
+    std::uint32_t face_count = 0;
+    std::uint32_t vertex_count = 0;
+    std::uint32_t vertex_ibits = 0;
+    std::vector<std::uint32_t> indices;
+    std::vector<float> vertex;
+    float center_x = 0, center_y = 0, center_z = 0;
+    float scale = 1;
+    bool smooth = false;
+    std::vector<_material_> m;
+    std::uint32_t mi = 0;
+    /// One per triangle; -1 for none. Every triangle has one (-1 without a
+    /// material section).
+    std::vector<std::int32_t> matIndex;
+    /// u, v per corner, 6 floats per triangle.
+    std::vector<float> ftex;
+    std::uint32_t texture_count = 0;
+    /// One per triangle; 0x02: has texture coordinates.
+    std::vector<std::uint8_t> flag;
+    std::unique_ptr<ZuvorodaScriptPoll> exec_js_async_timer;
+    std::uint32_t version = 0;
+    std::uint32_t handle_count = 0;
+
+    // The stream's events.
+    void zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& stream) override;
+    void zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream& stream, const std::string& message) override;
+    void zuvorodaBinaryInputStreamProgress(ZuvorodaBinaryInputStream& stream, float progress) override;
+    void zuvorodaBinaryInputStreamMessage(ZuvorodaBinaryInputStream& stream, const std::string& message) override;
+
+private:
+    std::unique_ptr<ZuvorodaBinaryInputStream> mStream;
+    std::unique_ptr<EdgeBreaker> mEb;
+    ZuvorodaMeshDelegate* mDelegate = nullptr;
+    bool mReady = true;
+};
