@@ -40,6 +40,17 @@ public:
     const std::string& error() const { return mError; }
 
 private:
+    // The Part-named steps: the triangle loop, the zip of a corner, the handle
+    // check (true when corner x closes the next handle) and the traversal step.
+    void ebDecodeConnectivity(std::int32_t x);
+    void ebZip(std::int32_t x);
+    bool ebCheckHandle(std::int32_t x);
+    std::int32_t ebDecodeVertices(std::int32_t x);
+    bool triangleDecoded(std::int32_t t) const;
+    void readVertex(std::int32_t vertex, std::uint32_t bits, const std::uint32_t offset[3]);
+    bool walkTooLong(std::size_t& steps);
+    bool fail(std::string message);
+
     ZuvorodaBinaryInputStream& mStream;
     std::vector<std::uint32_t> mStack;
     std::int32_t mFn = 0, mHn = 0;
@@ -50,5 +61,8 @@ private:
     std::vector<std::uint32_t> mVq;
     std::int32_t mGt = -1, mGn = -1, mGh = 0, mGs = 0, mGc = -1;
     std::uint32_t mVqbits = 0, mVn = 0;
+    bool mVerticesPrepared = false;
+    // How deeply handle checks and zips call each other now.
+    std::uint32_t mNesting = 0;
     std::string mError;
 };
