@@ -113,7 +113,7 @@ bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t hand
 void EdgeBreaker::ebDecodeConnectivity(std::int32_t x) {
     for (;;) {
         if (mGt + 1 >= mFn) {
-            fail("the symbols make more than " + str(mFn) + " triangles");
+            fail("the symbols make more triangles than the face count " + str(mFn));
             return;
         }
         const std::int32_t t = ++mGt;
@@ -301,7 +301,8 @@ std::int32_t EdgeBreaker::ebDecodeVertices(std::int32_t x) {
             if (std::int64_t(mGn) + 1 >= mVn)
                 return refuse("vertex " + str(std::int64_t(mGn) + 1) + " is not below the vertex count " + str(mVn));
             const std::int32_t opposite = mO[std::size_t(x)];
-            if (opposite < 0) return openEdge(x);
+            if (opposite < 0)
+                return refuse("open edge at corner " + str(x) + " where the prediction needs the opposite vertex");
             const std::size_t a = 3 * std::size_t(mV[std::size_t(prev(x))]);
             const std::size_t b = 3 * std::size_t(mV[std::size_t(next(x))]);
             const std::size_t c = 3 * std::size_t(mV[std::size_t(opposite)]);
