@@ -30,8 +30,9 @@ constexpr std::int32_t kUnset = -3;
 constexpr std::int32_t kOpen = -1;
 constexpr std::int32_t kToZip = -2;
 
-// Keeps 4F corners addressable in the signed table.
-constexpr std::uint32_t kMaxTriangles = std::numeric_limits<std::int32_t>::max() / 4;
+// Handle and vertex numbers are signed; 4F corners must be too.
+constexpr std::uint32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint32_t kMaxTriangles = kMaxCount / 4;
 // Handle checks and zips call each other once per handle matched inside a
 // zip; content could chain them deeply enough to exhaust the stack.
 constexpr std::uint32_t kMaxNesting = 1000;
@@ -70,7 +71,7 @@ bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t hand
     const std::uint32_t width = bitLength(3 * std::uint64_t(faceCount));
     const std::uint64_t handleBits = 2 * std::uint64_t(width) * handleCount;
     if (handleCount > 0 && faceCount == 0) return fail("handles without triangles");
-    if (handleBits > mStream.bitsLeft())
+    if (handleBits > mStream.bitsLeft() || handleCount > kMaxCount)
         return fail("handle count " + str(handleCount) + " exceeds the content");
     mFn = std::int32_t(faceCount);
     mHn = std::int32_t(handleCount);
@@ -226,7 +227,7 @@ bool EdgeBreaker::decodeVertexInit(std::uint32_t vertexCount, std::uint32_t qbit
     if (vertexCount < connectivityVertexCount())
         return fail(str(vertexCount) + " vertices, fewer than the " + str(connectivityVertexCount()) +
                     " the connectivity names");
-    if (3 * std::uint64_t(qbits) * vertexCount > mStream.bitsLeft())
+    if (3 * std::uint64_t(qbits) * vertexCount > mStream.bitsLeft() || vertexCount > kMaxCount)
         return fail("vertex count " + str(vertexCount) + " exceeds the content");
     mVn = vertexCount;
     mVqbits = qbits;

@@ -158,11 +158,29 @@ TEST_P(EdgeBreakerRoundTrip, decodesWhatTheEncoderWrote) {
             EXPECT_NEAR(d.vertices[3 * enc.decodedNumber[v] + k], mesh.positions[v][k], step);
 }
 
+// A grid patch without one inner quad: two holes, two dummy vertices.
+EdgeBreakerTestMesh annulusMesh() {
+    EdgeBreakerTestMesh mesh = gridPatchMesh(4, 3);
+    const std::size_t innerQuad = 2 * (4 * 1 + 1);
+    mesh.triangles.erase(mesh.triangles.begin() + std::ptrdiff_t(innerQuad),
+                         mesh.triangles.begin() + std::ptrdiff_t(innerQuad + 2));
+    return mesh;
+}
+
+// No triangle uses the last vertex: it comes after the others, as it stands.
+EdgeBreakerTestMesh looseVertexMesh() {
+    EdgeBreakerTestMesh mesh = tetrahedronMesh();
+    mesh.positions.push_back({0.25f, -0.75f, 0.5f});
+    return mesh;
+}
+
 INSTANTIATE_TEST_SUITE_P(Meshes, EdgeBreakerRoundTrip,
                          ::testing::Values(RoundTrip{"tetrahedron", tetrahedronMesh(), false},
                                            RoundTrip{"icosphere", icosphereMesh(2), false},
                                            RoundTrip{"torus", torusMesh(8, 5), true},
                                            RoundTrip{"gridPatch", gridPatchMesh(4, 3), false},
+                                           RoundTrip{"annulus", annulusMesh(), false},
+                                           RoundTrip{"looseVertex", looseVertexMesh(), false},
                                            RoundTrip{"twoComponents", twoComponentMesh(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
