@@ -32,6 +32,9 @@ void ZuvorodaBinaryInputStream::setRequest(std::unique_ptr<ZuvorodaStreamRequest
     mRequest = std::move(request);
 }
 
+// The delegate's usual answer to an end is to drop the stream, and a
+// request may drop its stream likewise: nothing touches the stream after it
+// has told its delegate.
 void ZuvorodaBinaryInputStream::receive(std::vector<std::uint8_t> content) {
     mReceivedData = std::move(content);
     mRequest.reset();

@@ -142,6 +142,30 @@ TEST(ZuvorodaBinaryInputStream, forwardsTheRequestsReportsAndDropsItWhenItEnds) 
     EXPECT_EQ(failing.events, std::vector<std::string>{"error Model not found"});
 }
 
+TEST(ZuvorodaBinaryInputStream, aDelegateMayDropTheStreamWhenToldItEnded) {
+    struct Dropper : ZuvorodaBinaryInputStreamDelegate {
+        std::unique_ptr<ZuvorodaBinaryInputStream> stream;
+        int told = 0;
+        void zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream&) override { ++told, stream.reset(); }
+        void zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream&, const std::string&) override {
+            ++told, stream.reset();
+        }
+    };
+    for (bool succeeds : {true, false}) {
+        Dropper dropper;
+        bool gone = false;
+        dropper.stream = std::make_unique<ZuvorodaBinaryInputStream>(&dropper);
+        dropper.stream->setRequest(std::make_unique<FakeRequest>(gone));
+        if (succeeds)
+            dropper.stream->receive(Bytes{1});
+        else
+            dropper.stream->fail("gone");
+        EXPECT_EQ(dropper.told, 1);
+        EXPECT_EQ(dropper.stream, nullptr);
+        EXPECT_TRUE(gone);
+    }
+}
+
 TEST(ZuvorodaBinaryInputStream, dropsItsRequestWhenDestroyed) {
     bool gone = false;
     {
