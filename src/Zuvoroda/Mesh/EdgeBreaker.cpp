@@ -108,6 +108,7 @@ bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t hand
         ebDecodeConnectivity(c);
         if (!mError.empty()) return false;
     }
+    mConnectivityVertices = std::uint32_t(mGn + 1);
     return true;
 }
 

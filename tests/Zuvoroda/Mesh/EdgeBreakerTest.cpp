@@ -107,6 +107,7 @@ TEST(EdgeBreaker, predictsVerticesFromThePreviousOneThenByParallelogram) {
     ASSERT_TRUE(eb.decodeConnectivity(4, 0));
     stream.alignToByte();
     ASSERT_TRUE(eb.decodeVertexInit(4, 4));
+    EXPECT_EQ(eb.connectivityVertexCount(), 4u);
     for (int t = 0; t < 4; ++t) ASSERT_TRUE(eb.decodeNextTriangle()) << t << eb.error();
     EXPECT_FALSE(eb.decodeNextTriangle());
     EXPECT_EQ(eb.error(), "no more triangles");
