@@ -378,6 +378,29 @@ EdgeBreakerTestMesh torusMesh(int around, int tube) {
     return mesh;
 }
 
+EdgeBreakerTestMesh doubleTorusMesh(int around, int tube) {
+    EdgeBreakerTestMesh mesh = torusMesh(around, tube);
+    const EdgeBreakerTestMesh other = mesh;
+    const auto offset = std::uint32_t(mesh.positions.size());
+    for (Position& p : mesh.positions) p = {p[0] * 0.5f - 0.4f, p[1] * 0.5f, p[2] * 0.5f};
+    for (Position p : other.positions) mesh.positions.push_back({p[0] * 0.5f + 0.4f, p[1] * 0.5f, p[2] * 0.5f});
+    // Quad 0 of each: triangles (a0, a1, a2) and (a0, a2, a3). The tube keeps
+    // the first opening's edges as they ran and the second's reversed.
+    const std::array<std::uint32_t, 4> a{mesh.triangles[0][0], mesh.triangles[0][1], mesh.triangles[0][2],
+                                         mesh.triangles[1][2]};
+    mesh.triangles.erase(mesh.triangles.begin(), mesh.triangles.begin() + 2);
+    for (std::size_t i = 2; i < other.triangles.size(); ++i) {
+        const Triangle& t = other.triangles[i];
+        mesh.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+    }
+    const auto b = [&](std::size_t i) { return a[(4 - i % 4) % 4] + offset; };
+    for (std::size_t i = 0; i < 4; ++i) {
+        mesh.triangles.push_back({a[i], a[(i + 1) % 4], b(i + 1)});
+        mesh.triangles.push_back({a[i], b(i + 1), b(i)});
+    }
+    return mesh;
+}
+
 EdgeBreakerTestMesh gridPatchMesh(int columns, int rows) {
     EdgeBreakerTestMesh mesh{gridTriangles(columns, rows, false), {}};
     for (int j = 0; j <= rows; ++j)

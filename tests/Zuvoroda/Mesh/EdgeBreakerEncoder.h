@@ -47,6 +47,9 @@ EdgeBreakerTestMesh tetrahedronMesh();
 EdgeBreakerTestMesh icosphereMesh(int subdivisions);
 /// A closed torus of `around` × `tube` quads, each split in two: genus 1.
 EdgeBreakerTestMesh torusMesh(int around, int tube);
+/// Two such tori, each without one quad, joined by a tube between the two
+/// openings: genus 2.
+EdgeBreakerTestMesh doubleTorusMesh(int around, int tube);
 /// A flat grid of `columns` × `rows` quads: one hole, its border.
 EdgeBreakerTestMesh gridPatchMesh(int columns, int rows);
 /// A tetrahedron and, apart from it, an icosahedron.
