@@ -37,40 +37,62 @@ constexpr std::uint32_t kMaxTriangles = kMaxCount / 4;
 // zip; content could chain them deeply enough to exhaust the stack.
 constexpr std::uint32_t kMaxNesting = 1000;
 
-std::int32_t next(std::int32_t x) { return (x & 3) == 2 ? x - 2 : x + 1; }
-std::int32_t prev(std::int32_t x) { return (x & 3) == 0 ? x + 2 : x - 1; }
-std::int32_t triangleOf(std::int32_t x) { return x >> 2; }
+std::int32_t next(std::int32_t x)
+{
+    return (x & 3) == 2 ? x - 2 : x + 1;
+}
+std::int32_t prev(std::int32_t x)
+{
+    return (x & 3) == 0 ? x + 2 : x - 1;
+}
+std::int32_t triangleOf(std::int32_t x)
+{
+    return x >> 2;
+}
 
-std::uint32_t bitLength(std::uint64_t value) {
+std::uint32_t bitLength(std::uint64_t value)
+{
     std::uint32_t length = 0;
-    for (; value != 0; value >>= 1) ++length;
+    for (; value != 0; value >>= 1)
+        ++length;
     return length;
 }
 
-std::string str(std::int64_t value) { return std::to_string(value); }
+std::string str(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
-} // namespace
+}  // namespace
 
 EdgeBreaker::EdgeBreaker(ZuvorodaBinaryInputStream& stream) : mStream(stream) {}
 
-bool EdgeBreaker::fail(std::string message) {
-    if (mError.empty()) mError = std::move(message);
+bool EdgeBreaker::fail(std::string message)
+{
+    if (mError.empty())
+        mError = std::move(message);
     return false;
 }
 
-bool EdgeBreaker::walkTooLong(std::size_t& steps) {
+bool EdgeBreaker::walkTooLong(std::size_t& steps)
+{
     // Around a vertex of a sound table each corner comes up at most once.
-    if (++steps <= mO.size()) return false;
+    if (++steps <= mO.size())
+        return false;
     fail("the connectivity loops around a vertex");
     return true;
 }
 
-bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t handleCount) {
-    if (!mError.empty()) return false;
-    if (faceCount > kMaxTriangles) return fail("face count " + str(faceCount) + " is too large");
+bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t handleCount)
+{
+    if (!mError.empty())
+        return false;
+    if (faceCount > kMaxTriangles)
+        return fail("face count " + str(faceCount) + " is too large");
     const std::uint32_t width = bitLength(3 * std::uint64_t(faceCount));
     const std::uint64_t handleBits = 2 * std::uint64_t(width) * handleCount;
-    if (handleCount > 0 && faceCount == 0) return fail("handles without triangles");
+    if (handleCount > 0 && faceCount == 0)
+        return fail("handles without triangles");
     if (handleBits > mStream.bitsLeft() || handleCount > kMaxCount)
         return fail("handle count " + str(handleCount) + " exceeds the content");
     mFn = std::int32_t(faceCount);
@@ -84,7 +106,8 @@ bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t hand
             return fail("handle " + str(i / 2) + " names triangle " + str(t) + " of " + str(faceCount));
         mH[i] = 4 * t + code % 3;
     }
-    if (handleBits % 8 != 0) mStream.readBits(std::uint32_t(8 - handleBits % 8));
+    if (handleBits % 8 != 0)
+        mStream.readBits(std::uint32_t(8 - handleBits % 8));
 
     // Every triangle after the first of a component costs at least one bit,
     // and a component holds at least two triangles.
@@ -102,17 +125,20 @@ bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t hand
         ++mGs;
         const std::int32_t t = ++mGt;
         const std::int32_t c = 4 * t;
-        for (std::int32_t k = 0; k < 3; ++k) mV[c + k] = std::uint32_t(++mGn);
+        for (std::int32_t k = 0; k < 3; ++k)
+            mV[c + k] = std::uint32_t(++mGn);
         mO[c] = kUnset;
         mO[c + 1] = mO[c + 2] = kOpen;
         ebDecodeConnectivity(c);
-        if (!mError.empty()) return false;
+        if (!mError.empty())
+            return false;
     }
     mConnectivityVertices = std::uint32_t(mGn + 1);
     return true;
 }
 
-void EdgeBreaker::ebDecodeConnectivity(std::int32_t x) {
+void EdgeBreaker::ebDecodeConnectivity(std::int32_t x)
+{
     for (;;) {
         if (mGt + 1 >= mFn) {
             fail("the symbols make more triangles than the face count " + str(mFn));
@@ -132,49 +158,57 @@ void EdgeBreaker::ebDecodeConnectivity(std::int32_t x) {
             return;
         }
         switch (symbol) {
-        case 0: // C
+        case 0:  // C
             mV[c] = std::uint32_t(++mGn);
             mO[next(x)] = kOpen;
             break;
-        case 1: // S
+        case 1:  // S
             mStack.push_back(std::uint32_t(next(x)));
             break;
-        case 2: // R
+        case 2:  // R
             mO[x] = kToZip;
             ebCheckHandle(x);
             x = next(x);
             break;
-        case 3: // L
+        case 3:  // L
             mO[next(x)] = kToZip;
             ebZip(next(x));
             break;
-        default: // E
+        default:  // E
             mO[next(x)] = kToZip;
             mO[x] = kToZip;
             ebCheckHandle(x);
-            if (mError.empty()) ebZip(next(x));
-            if (!mError.empty()) return;
+            if (mError.empty())
+                ebZip(next(x));
+            if (!mError.empty())
+                return;
             do {
-                if (mStack.empty()) return;
+                if (mStack.empty())
+                    return;
                 x = std::int32_t(mStack.back());
                 mStack.pop_back();
             } while (mO[x] >= 0);
             break;
         }
-        if (!mError.empty()) return;
+        if (!mError.empty())
+            return;
     }
 }
 
-void EdgeBreaker::ebZip(std::int32_t x) {
+void EdgeBreaker::ebZip(std::int32_t x)
+{
     for (;;) {
-        if (ebCheckHandle(x) || !mError.empty()) return;
+        if (ebCheckHandle(x) || !mError.empty())
+            return;
         std::size_t steps = 0;
         std::int32_t b = next(x);
         while (mO[b] >= 0 && mO[b] != x) {
             b = next(mO[b]);
-            if (walkTooLong(steps)) return;
+            if (walkTooLong(steps))
+                return;
         }
-        if (mO[b] != kOpen) return;
+        if (mO[b] != kOpen)
+            return;
         mO[x] = b;
         mO[b] = x;
 
@@ -183,20 +217,26 @@ void EdgeBreaker::ebZip(std::int32_t x) {
         while (mO[a] >= 0 && a != b) {
             a = next(mO[a]);
             mV[next(a)] = mV[next(b)];
-            if (walkTooLong(steps)) return;
+            if (walkTooLong(steps))
+                return;
         }
         x = prev(x);
         while (mO[x] >= 0 && x != b) {
             x = prev(mO[x]);
-            if (walkTooLong(steps)) return;
+            if (walkTooLong(steps))
+                return;
         }
-        if (mO[x] != kToZip) return;
+        if (mO[x] != kToZip)
+            return;
     }
 }
 
-bool EdgeBreaker::ebCheckHandle(std::int32_t x) {
-    if (mGh >= mHn || mH[2 * std::size_t(mGh) + 1] != std::uint32_t(x)) return false;
-    if (mNesting >= kMaxNesting) return fail("handles nest too deeply");
+bool EdgeBreaker::ebCheckHandle(std::int32_t x)
+{
+    if (mGh >= mHn || mH[2 * std::size_t(mGh) + 1] != std::uint32_t(x))
+        return false;
+    if (mNesting >= kMaxNesting)
+        return fail("handles nest too deeply");
     const std::int32_t f = std::int32_t(mH[2 * std::size_t(mGh)]);
     mO[x] = f;
     mO[f] = x;
@@ -205,26 +245,33 @@ bool EdgeBreaker::ebCheckHandle(std::int32_t x) {
     std::int32_t a = prev(x);
     while (mO[a] >= 0 && a != f) {
         a = prev(mO[a]);
-        if (walkTooLong(steps)) return false;
+        if (walkTooLong(steps))
+            return false;
     }
     // The zips below may match further handles; the count goes back to this
     // one's successor afterwards.
     const std::int32_t matched = ++mGh;
     ++mNesting;
-    if (mO[a] == kToZip) ebZip(a);
+    if (mO[a] == kToZip)
+        ebZip(a);
     if (mError.empty()) {
         std::int32_t b = prev(mO[x]);
-        while (mO[b] >= 0 && b != x && !walkTooLong(steps)) b = prev(mO[b]);
-        if (mError.empty() && mO[b] == kToZip) ebZip(b);
+        while (mO[b] >= 0 && b != x && !walkTooLong(steps))
+            b = prev(mO[b]);
+        if (mError.empty() && mO[b] == kToZip)
+            ebZip(b);
     }
     --mNesting;
     mGh = matched;
     return mError.empty();
 }
 
-bool EdgeBreaker::decodeVertexInit(std::uint32_t vertexCount, std::uint32_t qbits) {
-    if (!mError.empty()) return false;
-    if (qbits == 0 || qbits > 30) return fail("quantisation of " + str(qbits) + " bits (1 to 30 are read)");
+bool EdgeBreaker::decodeVertexInit(std::uint32_t vertexCount, std::uint32_t qbits)
+{
+    if (!mError.empty())
+        return false;
+    if (qbits == 0 || qbits > 30)
+        return fail("quantisation of " + str(qbits) + " bits (1 to 30 are read)");
     if (vertexCount < connectivityVertexCount())
         return fail(str(vertexCount) + " vertices, fewer than the " + str(connectivityVertexCount()) +
                     " the connectivity names");
@@ -243,29 +290,39 @@ bool EdgeBreaker::decodeVertexInit(std::uint32_t vertexCount, std::uint32_t qbit
     return true;
 }
 
-void EdgeBreaker::readVertex(std::int32_t vertex, std::uint32_t bits, const std::uint32_t offset[3]) {
+void EdgeBreaker::readVertex(std::int32_t vertex, std::uint32_t bits, const std::uint32_t offset[3])
+{
     // Unsigned arithmetic: the offsets wrap as the encoder's differences do.
-    for (std::size_t k = 0; k < 3; ++k) mVq[3 * std::size_t(vertex) + k] = mStream.readBits(bits) + offset[k];
-    if (mStream.failed()) fail("the vertices run past the end of the content at vertex " + str(vertex));
+    for (std::size_t k = 0; k < 3; ++k)
+        mVq[3 * std::size_t(vertex) + k] = mStream.readBits(bits) + offset[k];
+    if (mStream.failed())
+        fail("the vertices run past the end of the content at vertex " + str(vertex));
 }
 
-bool EdgeBreaker::triangleDecoded(std::int32_t t) const {
+bool EdgeBreaker::triangleDecoded(std::int32_t t) const
+{
     for (std::int32_t k = 0; k < 3; ++k)
-        if (std::int64_t(mV[4 * std::size_t(t) + k]) > mGn) return false;
+        if (std::int64_t(mV[4 * std::size_t(t) + k]) > mGn)
+            return false;
     return true;
 }
 
-bool EdgeBreaker::decodeNextTriangle() {
-    if (!mError.empty()) return false;
-    if (!mVerticesPrepared) return fail("the vertex decoding was not prepared");
-    if (mGt >= mFn) return fail("no more triangles");
+bool EdgeBreaker::decodeNextTriangle()
+{
+    if (!mError.empty())
+        return false;
+    if (!mVerticesPrepared)
+        return fail("the vertex decoding was not prepared");
+    if (mGt >= mFn)
+        return fail("no more triangles");
     while (mGc != -1) {
         if (triangleDecoded(mGt)) {
             ++mGt;
             return true;
         }
         mGc = ebDecodeVertices(mGc);
-        if (!mError.empty()) return false;
+        if (!mError.empty())
+            return false;
     }
 
     const std::int32_t t = mGt;
@@ -280,15 +337,19 @@ bool EdgeBreaker::decodeNextTriangle() {
                                          mVq[previous + 2] - (1u << mVqbits)};
         readVertex(mGn + 2 + i, mVqbits + 1, offset);
     }
-    if (!mError.empty()) return false;
-    for (std::int32_t i = 0; i < 3; ++i) mM[std::size_t(++mGn)] = 1;
+    if (!mError.empty())
+        return false;
+    for (std::int32_t i = 0; i < 3; ++i)
+        mM[std::size_t(++mGn)] = 1;
     mGc = mO[4 * std::size_t(t)];
-    if (mGc < 0) return fail("open edge at corner " + str(4 * t) + " where the traversal needs a neighbour");
+    if (mGc < 0)
+        return fail("open edge at corner " + str(4 * t) + " where the traversal needs a neighbour");
     ++mGt;
     return true;
 }
 
-std::int32_t EdgeBreaker::ebDecodeVertices(std::int32_t x) {
+std::int32_t EdgeBreaker::ebDecodeVertices(std::int32_t x)
+{
     const auto refuse = [this](std::string message) {
         fail(std::move(message));
         return -1;
@@ -310,27 +371,33 @@ std::int32_t EdgeBreaker::ebDecodeVertices(std::int32_t x) {
             const std::size_t c = 3 * std::size_t(mV[std::size_t(opposite)]);
             const std::uint32_t half = 1u << (mVqbits + 1);
             std::uint32_t offset[3];
-            for (std::size_t k = 0; k < 3; ++k) offset[k] = mVq[a + k] + mVq[b + k] - mVq[c + k] - half;
+            for (std::size_t k = 0; k < 3; ++k)
+                offset[k] = mVq[a + k] + mVq[b + k] - mVq[c + k] - half;
             readVertex(++mGn, mVqbits + 2, offset);
-            if (!mError.empty()) return -1;
+            if (!mError.empty())
+                return -1;
             mM[vertex] = 1;
             const std::int32_t right = mO[std::size_t(next(x))];
             return right < 0 ? openEdge(next(x)) : right;
         }
         const std::int32_t right = mO[std::size_t(next(x))];
         const std::int32_t left = mO[std::size_t(prev(x))];
-        if (right < 0) return openEdge(next(x));
-        if (left < 0) return openEdge(prev(x));
+        if (right < 0)
+            return openEdge(next(x));
+        if (left < 0)
+            return openEdge(prev(x));
         const bool rightVisited = mU[std::size_t(triangleOf(right))];
         const bool leftVisited = mU[std::size_t(triangleOf(left))];
         if (!rightVisited) {
-            if (!leftVisited) mStack.push_back(std::uint32_t(left));
+            if (!leftVisited)
+                mStack.push_back(std::uint32_t(left));
             x = right;
         } else if (!leftVisited) {
             x = left;
         } else {
             do {
-                if (mStack.empty()) return -1;
+                if (mStack.empty())
+                    return -1;
                 x = std::int32_t(mStack.back());
                 mStack.pop_back();
             } while (mU[std::size_t(triangleOf(x))]);
@@ -338,15 +405,20 @@ std::int32_t EdgeBreaker::ebDecodeVertices(std::int32_t x) {
     }
 }
 
-bool EdgeBreaker::getVertices(float* out) {
-    if (!mError.empty()) return false;
-    if (!mVerticesPrepared) return fail("the vertex decoding was not prepared");
+bool EdgeBreaker::getVertices(float* out)
+{
+    if (!mError.empty())
+        return false;
+    if (!mVerticesPrepared)
+        return fail("the vertex decoding was not prepared");
     const std::uint32_t none[3] = {0, 0, 0};
     while (std::int64_t(mGn) + 1 < mVn) {
         readVertex(++mGn, mVqbits, none);
-        if (!mError.empty()) return false;
+        if (!mError.empty())
+            return false;
     }
     const double step = double(1u << (mVqbits - 1));
-    for (std::size_t i = 0; i < mVq.size(); ++i) out[i] = float((double(mVq[i]) + 0.5) / step - 1.0);
+    for (std::size_t i = 0; i < mVq.size(); ++i)
+        out[i] = float((double(mVq[i]) + 0.5) / step - 1.0);
     return true;
 }

@@ -14,21 +14,26 @@ using Position = std::array<float, 3>;
 
 enum Symbol { C, S, R, L, E };
 
-std::uint32_t bitLength(std::uint64_t value) {
+std::uint32_t bitLength(std::uint64_t value)
+{
     std::uint32_t length = 0;
-    for (; value != 0; value >>= 1) ++length;
+    for (; value != 0; value >>= 1)
+        ++length;
     return length;
 }
 
 // Each border loop gets a dummy vertex at its centre and a fan of triangles
 // that turns the hole into ordinary surface.
-void closeHoles(std::vector<Triangle>& triangles, std::vector<Position>& positions) {
+void closeHoles(std::vector<Triangle>& triangles, std::vector<Position>& positions)
+{
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
     for (const Triangle& t : triangles)
-        for (int k = 0; k < 3; ++k) ++edges[{t[k], t[(k + 1) % 3]}];
+        for (int k = 0; k < 3; ++k)
+            ++edges[{t[k], t[(k + 1) % 3]}];
     std::map<std::uint32_t, std::uint32_t> border;
     for (const auto& [edge, count] : edges) {
-        if (count != 1) throw std::logic_error("an edge is used twice in one direction");
+        if (count != 1)
+            throw std::logic_error("an edge is used twice in one direction");
         if (!edges.count({edge.second, edge.first}) && !border.emplace(edge.first, edge.second).second)
             throw std::logic_error("two borders meet at a vertex");
     }
@@ -42,7 +47,8 @@ void closeHoles(std::vector<Triangle>& triangles, std::vector<Position>& positio
         }
         Position centre{};
         for (std::uint32_t v : loop)
-            for (int k = 0; k < 3; ++k) centre[k] += positions[v][k] / float(loop.size());
+            for (int k = 0; k < 3; ++k)
+                centre[k] += positions[v][k] / float(loop.size());
         const auto dummy = std::uint32_t(positions.size());
         positions.push_back(centre);
         for (std::size_t i = 0; i < loop.size(); ++i)
@@ -51,7 +57,8 @@ void closeHoles(std::vector<Triangle>& triangles, std::vector<Position>& positio
 }
 
 // Corners of the input: 3i + k. Opposite corner across the edge that k faces.
-std::vector<std::int32_t> oppositeCorners(const std::vector<Triangle>& triangles) {
+std::vector<std::int32_t> oppositeCorners(const std::vector<Triangle>& triangles)
+{
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::int32_t> facing;
     for (std::size_t i = 0; i < triangles.size(); ++i)
         for (int k = 0; k < 3; ++k)
@@ -63,10 +70,22 @@ std::vector<std::int32_t> oppositeCorners(const std::vector<Triangle>& triangles
     return opposite;
 }
 
-std::int32_t next3(std::int32_t c) { return c % 3 == 2 ? c - 2 : c + 1; }
-std::int32_t prev3(std::int32_t c) { return c % 3 == 0 ? c + 2 : c - 1; }
-std::int32_t next4(std::int32_t c) { return c % 4 == 2 ? c - 2 : c + 1; }
-std::int32_t prev4(std::int32_t c) { return c % 4 == 0 ? c + 2 : c - 1; }
+std::int32_t next3(std::int32_t c)
+{
+    return c % 3 == 2 ? c - 2 : c + 1;
+}
+std::int32_t prev3(std::int32_t c)
+{
+    return c % 3 == 0 ? c + 2 : c - 1;
+}
+std::int32_t next4(std::int32_t c)
+{
+    return c % 4 == 2 ? c - 2 : c + 1;
+}
+std::int32_t prev4(std::int32_t c)
+{
+    return c % 4 == 0 ? c + 2 : c - 1;
+}
 
 // Replays the decoder's wrap and zip over the symbols, with the true opposite
 // corners at hand, to find the first closing edge the zip cannot find by
@@ -75,38 +94,47 @@ class ZipReplay {
 public:
     ZipReplay(const std::vector<std::int32_t>& truth, const std::vector<Symbol>& symbols,
               const std::vector<std::pair<std::int32_t, std::int32_t>>& handles)
-        : mTruth(truth), mSymbols(symbols), mHandles(handles), mO(truth.size(), -3) {}
+        : mTruth(truth), mSymbols(symbols), mHandles(handles), mO(truth.size(), -3)
+    {
+    }
 
     /// The corner to make the second of a new handle, or -1 when the replay
     /// ends with the true table.
-    std::int32_t misfit() {
+    std::int32_t misfit()
+    {
         const auto faces = std::int32_t(mTruth.size() / 4);
         while (mMisfit < 0 && mGt + 1 < faces) {
             const std::int32_t c = 4 * ++mGt;
             mO[c + 1] = mO[c + 2] = -1;
             wrap(c);
         }
-        if (mMisfit >= 0) return mMisfit;
+        if (mMisfit >= 0)
+            return mMisfit;
         for (std::size_t c = 0; c < mO.size(); ++c)
             if (c % 4 != 3 && mO[c] != mTruth[c]) {
-                if (mO[c] != -2) throw std::logic_error("the replay leaves an edge it never closed");
-                if (mMisfit < 0 || mFirstCheck.at(std::int32_t(c)) < mFirstCheck.at(mMisfit)) mMisfit = std::int32_t(c);
+                if (mO[c] != -2)
+                    throw std::logic_error("the replay leaves an edge it never closed");
+                if (mMisfit < 0 || mFirstCheck.at(std::int32_t(c)) < mFirstCheck.at(mMisfit))
+                    mMisfit = std::int32_t(c);
             }
         return mMisfit;
     }
     /// When a corner first came to a handle check, or never.
-    std::size_t firstCheck(std::int32_t corner) const {
+    std::size_t firstCheck(std::int32_t corner) const
+    {
         const auto found = mFirstCheck.find(corner);
         return found == mFirstCheck.end() ? std::numeric_limits<std::size_t>::max() : found->second;
     }
 
 private:
-    void wrap(std::int32_t x) {
+    void wrap(std::int32_t x)
+    {
         while (mMisfit < 0) {
             const std::int32_t c = 4 * ++mGt;
             if (mTruth[x] != c) {
                 // x's true neighbour came earlier: its closing edge went unzipped.
-                if (mO[mTruth[x]] != -2) throw std::logic_error("the replay lost its way");
+                if (mO[mTruth[x]] != -2)
+                    throw std::logic_error("the replay lost its way");
                 mMisfit = mTruth[x];
                 return;
             }
@@ -114,16 +142,28 @@ private:
             mO[c] = x;
             x = c + 1;
             switch (mSymbols.at(mNextSymbol++)) {
-            case C: mO[next4(x)] = -1; break;
-            case S: mStack.push_back(next4(x)); break;
-            case R: mO[x] = -2; checkHandle(x); x = next4(x); break;
-            case L: mO[next4(x)] = -2; zip(next4(x)); break;
+            case C:
+                mO[next4(x)] = -1;
+                break;
+            case S:
+                mStack.push_back(next4(x));
+                break;
+            case R:
+                mO[x] = -2;
+                checkHandle(x);
+                x = next4(x);
+                break;
+            case L:
+                mO[next4(x)] = -2;
+                zip(next4(x));
+                break;
             case E:
                 mO[next4(x)] = mO[x] = -2;
                 checkHandle(x);
                 zip(next4(x));
                 do {
-                    if (mStack.empty()) return;
+                    if (mStack.empty())
+                        return;
                     x = mStack.back();
                     mStack.pop_back();
                 } while (mO[x] >= 0);
@@ -131,11 +171,14 @@ private:
             }
         }
     }
-    void zip(std::int32_t x) {
+    void zip(std::int32_t x)
+    {
         while (mMisfit < 0 && !checkHandle(x)) {
             std::int32_t b = next4(x);
-            while (mO[b] >= 0 && mO[b] != x) b = next4(mO[b]);
-            if (mO[b] != -1) return;
+            while (mO[b] >= 0 && mO[b] != x)
+                b = next4(mO[b]);
+            if (mO[b] != -1)
+                return;
             if (mTruth[x] != b) {
                 mMisfit = x;
                 return;
@@ -143,24 +186,32 @@ private:
             mO[x] = b;
             mO[b] = x;
             x = prev4(x);
-            while (mO[x] >= 0 && x != b) x = prev4(mO[x]);
-            if (mO[x] != -2) return;
+            while (mO[x] >= 0 && x != b)
+                x = prev4(mO[x]);
+            if (mO[x] != -2)
+                return;
         }
     }
 
-    bool checkHandle(std::int32_t x) {
+    bool checkHandle(std::int32_t x)
+    {
         mFirstCheck.emplace(x, mChecks++);
-        if (mGh >= mHandles.size() || mHandles[mGh].second != x) return false;
+        if (mGh >= mHandles.size() || mHandles[mGh].second != x)
+            return false;
         const std::int32_t f = mHandles[mGh].first;
         mO[x] = f;
         mO[f] = x;
         std::int32_t a = prev4(x);
-        while (mO[a] >= 0 && a != f) a = prev4(mO[a]);
+        while (mO[a] >= 0 && a != f)
+            a = prev4(mO[a]);
         const std::size_t matched = ++mGh;
-        if (mO[a] == -2) zip(a);
+        if (mO[a] == -2)
+            zip(a);
         std::int32_t b = prev4(mO[x]);
-        while (mO[b] >= 0 && b != x) b = prev4(mO[b]);
-        if (mO[b] == -2) zip(b);
+        while (mO[b] >= 0 && b != x)
+            b = prev4(mO[b]);
+        if (mO[b] == -2)
+            zip(b);
         mGh = matched;
         return true;
     }
@@ -174,18 +225,22 @@ private:
     std::int32_t mGt = -1, mMisfit = -1;
 };
 
-} // namespace
+}  // namespace
 
-void EdgeBreakerBitWriter::put(std::uint64_t value, std::uint32_t bits) {
+void EdgeBreakerBitWriter::put(std::uint64_t value, std::uint32_t bits)
+{
     for (std::uint32_t i = bits; i-- > 0;) {
-        if (mBits % 8 == 0) mBytes.push_back(0);
-        if ((value >> i) & 1) mBytes.back() |= std::uint8_t(0x80 >> (mBits % 8));
+        if (mBits % 8 == 0)
+            mBytes.push_back(0);
+        if ((value >> i) & 1)
+            mBytes.back() |= std::uint8_t(0x80 >> (mBits % 8));
         ++mBits;
     }
 }
 
 EdgeBreakerEncoding encodeEdgeBreaker(const std::vector<Triangle>& inputTriangles,
-                                      const std::vector<Position>& inputPositions, std::uint32_t qbits) {
+                                      const std::vector<Position>& inputPositions, std::uint32_t qbits)
+{
     std::vector<Triangle> triangles = inputTriangles;
     std::vector<Position> positions = inputPositions;
     closeHoles(triangles, positions);
@@ -221,7 +276,8 @@ EdgeBreakerEncoding encodeEdgeBreaker(const std::vector<Triangle>& inputTriangle
         out.quantised.push_back(quantised[v]);
         for (int k = 0; k < 3; ++k) {
             const std::int64_t value = std::int64_t(quantised[v][k]) - predicted[k] + offset;
-            if (value < 0 || value >= (std::int64_t(1) << bits)) throw std::logic_error("a difference overflows");
+            if (value < 0 || value >= (std::int64_t(1) << bits))
+                throw std::logic_error("a difference overflows");
             vertexBits.put(std::uint64_t(value), bits);
         }
     };
@@ -230,7 +286,8 @@ EdgeBreakerEncoding encodeEdgeBreaker(const std::vector<Triangle>& inputTriangle
     };
     const std::array<std::int64_t, 3> origin{};
     for (std::int32_t start = 0; start < std::int32_t(3 * triangles.size()); start += 3) {
-        if (visited[std::size_t(start / 3)]) continue;
+        if (visited[std::size_t(start / 3)])
+            continue;
         visit(start);
         emit(vertexOf(start), qbits, origin, 0);
         emit(vertexOf(next3(start)), qbits + 1, coordinates(vertexOf(start)), std::int64_t(1) << qbits);
@@ -245,12 +302,14 @@ EdgeBreakerEncoding encodeEdgeBreaker(const std::vector<Triangle>& inputTriangle
                 std::array<std::int64_t, 3> predicted = coordinates(vertexOf(next3(c)));
                 const auto other = coordinates(vertexOf(prev3(c)));
                 const auto across = coordinates(vertexOf(opposite[std::size_t(c)]));
-                for (int k = 0; k < 3; ++k) predicted[k] += other[k] - across[k];
+                for (int k = 0; k < 3; ++k)
+                    predicted[k] += other[k] - across[k];
                 emit(vertexOf(c), qbits + 2, predicted, std::int64_t(1) << (qbits + 1));
                 c = right;
             } else if (!visited[std::size_t(right / 3)]) {
                 symbols.push_back(visited[std::size_t(left / 3)] ? L : S);
-                if (symbols.back() == S) stack.push_back(left);
+                if (symbols.back() == S)
+                    stack.push_back(left);
                 c = right;
             } else if (!visited[std::size_t(left / 3)]) {
                 symbols.push_back(R);
@@ -259,14 +318,16 @@ EdgeBreakerEncoding encodeEdgeBreaker(const std::vector<Triangle>& inputTriangle
                 symbols.push_back(E);
                 c = -1;
                 while (c < 0 && !stack.empty()) {
-                    if (!visited[std::size_t(stack.back() / 3)]) c = stack.back();
+                    if (!visited[std::size_t(stack.back() / 3)])
+                        c = stack.back();
                     stack.pop_back();
                 }
             }
         }
     }
     for (std::uint32_t v = 0; v < positions.size(); ++v)
-        if (out.decodedNumber[v] == unnumbered) emit(v, qbits, origin, 0);
+        if (out.decodedNumber[v] == unnumbered)
+            emit(v, qbits, origin, 0);
     out.vertices = vertexBits.bytes();
 
     // The decoder's corner table: input corner c of triangle entry[t] at 4t,
@@ -289,8 +350,10 @@ EdgeBreakerEncoding encodeEdgeBreaker(const std::vector<Triangle>& inputTriangle
     for (;;) {
         ZipReplay replay(truth, symbols, handles);
         const std::int32_t misfit = replay.misfit();
-        if (misfit < 0) break;
-        if (handles.size() >= truth.size()) throw std::logic_error("the handles do not settle");
+        if (misfit < 0)
+            break;
+        if (handles.size() >= truth.size())
+            throw std::logic_error("the handles do not settle");
         const auto place = std::find_if(handles.begin(), handles.end(), [&](const auto& handle) {
             return replay.firstCheck(handle.second) > replay.firstCheck(misfit);
         });
@@ -301,36 +364,51 @@ EdgeBreakerEncoding encodeEdgeBreaker(const std::vector<Triangle>& inputTriangle
     EdgeBreakerBitWriter connectivity;
     const std::uint32_t width = bitLength(3 * std::uint64_t(out.faceCount));
     for (const auto& [first, second] : handles)
-        for (std::int32_t corner : {first, second}) connectivity.put(std::uint32_t(3 * (corner / 4) + corner % 4), width);
+        for (std::int32_t corner : {first, second})
+            connectivity.put(std::uint32_t(3 * (corner / 4) + corner % 4), width);
     connectivity.put(0, (8 - connectivity.bitCount() % 8) % 8);
     for (Symbol symbol : symbols) {
-        if (symbol == C) connectivity.put(0, 1);
-        else connectivity.put(4 + std::uint32_t(symbol) - 1, 3);
+        if (symbol == C)
+            connectivity.put(0, 1);
+        else
+            connectivity.put(4 + std::uint32_t(symbol) - 1, 3);
     }
     out.connectivity = connectivity.bytes();
     return out;
 }
 
-EdgeBreakerTestMesh tetrahedronMesh() {
+EdgeBreakerTestMesh tetrahedronMesh()
+{
     return {{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}},
             {{{-0.5f, -0.5f, -0.5f}}, {{0.5f, -0.5f, -0.5f}}, {{0.0f, 0.5f, -0.5f}}, {{0.0f, 0.0f, 0.5f}}}};
 }
 
-EdgeBreakerTestMesh icosphereMesh(int subdivisions) {
+EdgeBreakerTestMesh icosphereMesh(int subdivisions)
+{
     const float a = 0.5257311f, b = 0.8506508f;
-    EdgeBreakerTestMesh mesh{
-        {{0, 4, 1}, {0, 9, 4}, {9, 5, 4}, {4, 5, 8}, {4, 8, 1}, {8, 10, 1}, {8, 3, 10}, {5, 3, 8}, {5, 2, 3}, {2, 7, 3},
-         {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6}, {0, 1, 6}, {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},
-         {7, 2, 11}},
-        {{{-a, 0, b}}, {{a, 0, b}}, {{-a, 0, -b}}, {{a, 0, -b}}, {{0, b, a}}, {{0, b, -a}}, {{0, -b, a}}, {{0, -b, -a}},
-         {{b, a, 0}}, {{-b, a, 0}}, {{b, -a, 0}}, {{-b, -a, 0}}}};
+    EdgeBreakerTestMesh mesh{{{0, 4, 1}, {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  {4, 8, 1},  {8, 10, 1}, {8, 3, 10},
+                              {5, 3, 8}, {5, 2, 3},  {2, 7, 3},  {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6},
+                              {0, 1, 6}, {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},  {7, 2, 11}},
+                             {{{-a, 0, b}},
+                              {{a, 0, b}},
+                              {{-a, 0, -b}},
+                              {{a, 0, -b}},
+                              {{0, b, a}},
+                              {{0, b, -a}},
+                              {{0, -b, a}},
+                              {{0, -b, -a}},
+                              {{b, a, 0}},
+                              {{-b, a, 0}},
+                              {{b, -a, 0}},
+                              {{-b, -a, 0}}}};
     for (int round = 0; round < subdivisions; ++round) {
         std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middles;
         const auto middle = [&](std::uint32_t p, std::uint32_t q) {
             const auto [found, added] = middles.emplace(std::minmax(p, q), std::uint32_t(mesh.positions.size()));
             if (added) {
                 Position m;
-                for (int k = 0; k < 3; ++k) m[k] = (mesh.positions[p][k] + mesh.positions[q][k]) / 2;
+                for (int k = 0; k < 3; ++k)
+                    m[k] = (mesh.positions[p][k] + mesh.positions[q][k]) / 2;
                 mesh.positions.push_back(m);
             }
             return found->second;
@@ -344,7 +422,8 @@ EdgeBreakerTestMesh icosphereMesh(int subdivisions) {
     }
     for (Position& p : mesh.positions) {
         const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) / 0.9f;
-        for (float& x : p) x /= length;
+        for (float& x : p)
+            x /= length;
     }
     return mesh;
 }
@@ -353,7 +432,8 @@ namespace {
 
 // Quads (i, j) to (i + 1, j + 1) of a grid, each split in two; `wrap` joins
 // the last column and row to the first.
-std::vector<Triangle> gridTriangles(int columns, int rows, bool wrap) {
+std::vector<Triangle> gridTriangles(int columns, int rows, bool wrap)
+{
     const int stride = wrap ? columns : columns + 1;
     const auto at = [&](int i, int j) { return std::uint32_t((j % (wrap ? rows : rows + 1)) * stride + i % stride); };
     std::vector<Triangle> triangles;
@@ -365,25 +445,30 @@ std::vector<Triangle> gridTriangles(int columns, int rows, bool wrap) {
     return triangles;
 }
 
-} // namespace
+}  // namespace
 
-EdgeBreakerTestMesh torusMesh(int around, int tube) {
+EdgeBreakerTestMesh torusMesh(int around, int tube)
+{
     EdgeBreakerTestMesh mesh{gridTriangles(around, tube, true), {}};
     for (int j = 0; j < tube; ++j)
         for (int i = 0; i < around; ++i) {
             const double u = 2 * M_PI * i / around, v = 2 * M_PI * j / tube;
             const double radius = 0.6 + 0.3 * std::cos(v);
-            mesh.positions.push_back({float(radius * std::cos(u)), float(radius * std::sin(u)), float(0.3 * std::sin(v))});
+            mesh.positions.push_back(
+                {float(radius * std::cos(u)), float(radius * std::sin(u)), float(0.3 * std::sin(v))});
         }
     return mesh;
 }
 
-EdgeBreakerTestMesh doubleTorusMesh(int around, int tube) {
+EdgeBreakerTestMesh doubleTorusMesh(int around, int tube)
+{
     EdgeBreakerTestMesh mesh = torusMesh(around, tube);
     const EdgeBreakerTestMesh other = mesh;
     const auto offset = std::uint32_t(mesh.positions.size());
-    for (Position& p : mesh.positions) p = {p[0] * 0.5f - 0.4f, p[1] * 0.5f, p[2] * 0.5f};
-    for (Position p : other.positions) mesh.positions.push_back({p[0] * 0.5f + 0.4f, p[1] * 0.5f, p[2] * 0.5f});
+    for (Position& p : mesh.positions)
+        p = {p[0] * 0.5f - 0.4f, p[1] * 0.5f, p[2] * 0.5f};
+    for (Position p : other.positions)
+        mesh.positions.push_back({p[0] * 0.5f + 0.4f, p[1] * 0.5f, p[2] * 0.5f});
     // Quad 0 of each: triangles (a0, a1, a2) and (a0, a2, a3). The tube keeps
     // the first opening's edges as they ran and the second's reversed.
     const std::array<std::uint32_t, 4> a{mesh.triangles[0][0], mesh.triangles[0][1], mesh.triangles[0][2],
@@ -401,7 +486,8 @@ EdgeBreakerTestMesh doubleTorusMesh(int around, int tube) {
     return mesh;
 }
 
-EdgeBreakerTestMesh gridPatchMesh(int columns, int rows) {
+EdgeBreakerTestMesh gridPatchMesh(int columns, int rows)
+{
     EdgeBreakerTestMesh mesh{gridTriangles(columns, rows, false), {}};
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i <= columns; ++i)
@@ -410,11 +496,14 @@ EdgeBreakerTestMesh gridPatchMesh(int columns, int rows) {
     return mesh;
 }
 
-EdgeBreakerTestMesh twoComponentMesh() {
+EdgeBreakerTestMesh twoComponentMesh()
+{
     EdgeBreakerTestMesh mesh = tetrahedronMesh();
     const EdgeBreakerTestMesh other = icosphereMesh(0);
     const auto offset = std::uint32_t(mesh.positions.size());
-    for (Triangle t : other.triangles) mesh.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
-    for (Position p : other.positions) mesh.positions.push_back({p[0] * 0.1f + 0.8f, p[1] * 0.1f + 0.8f, p[2] * 0.1f});
+    for (Triangle t : other.triangles)
+        mesh.triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
+    for (Position p : other.positions)
+        mesh.positions.push_back({p[0] * 0.1f + 0.8f, p[1] * 0.1f + 0.8f, p[2] * 0.1f});
     return mesh;
 }

@@ -21,12 +21,16 @@ private:
 /// What the decoder should read back from `connectivity` and `vertices`.
 struct EdgeBreakerEncoding {
     std::uint32_t faceCount = 0, handleCount = 0;
-    std::vector<std::uint8_t> connectivity;   // handles + padding + symbols, padded to whole bytes
+    std::vector<std::uint8_t> connectivity;  // handles + padding + symbols, padded to whole bytes
     std::uint32_t vertexCount = 0, qbits = 0;
-    std::vector<std::uint8_t> vertices;       // the vertex bits, padded to whole bytes
-    std::vector<std::array<std::uint32_t, 3>> triangles;  // the closed mesh's triangles, numbered as the decoder numbers vertices, in decoded order
+    std::vector<std::uint8_t> vertices;  // the vertex bits, padded to whole bytes
+    // The closed mesh's triangles, numbered as the decoder numbers vertices,
+    // in decoded order.
+    std::vector<std::array<std::uint32_t, 3>> triangles;
     std::vector<std::array<std::uint32_t, 3>> quantised;  // the quantised coordinates per decoded vertex number
-    std::vector<std::uint32_t> decodedNumber;             // input vertex -> decoded vertex number (dummy hole vertices come after the inputs)
+    // Input vertex -> decoded vertex number (dummy hole vertices come after
+    // the inputs).
+    std::vector<std::uint32_t> decodedNumber;
 };
 
 /// Positions in [-1, 1]; every input triangle is an oriented manifold

@@ -1,7 +1,7 @@
 #include "Zuvoroda/Mesh/EdgeBreaker.h"
 
-#include "Zuvoroda/Mesh/ZuvorodaBinaryInputStream.h"
 #include "Zuvoroda/Mesh/EdgeBreakerEncoder.h"
+#include "Zuvoroda/Mesh/ZuvorodaBinaryInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ struct Decoded {
 // Decodes as the SVM decoder does: the connectivity, a byte boundary, the
 // vertices one triangle at a time, then the rest.
 Decoded decode(const Bytes& bytes, std::uint32_t faces, std::uint32_t handles, std::uint32_t vertexCount,
-               std::uint32_t qbits) {
+               std::uint32_t qbits)
+{
     Decoded out;
     ZuvorodaBinaryInputStream stream(bytes);
     EdgeBreaker eb(stream);
@@ -35,10 +36,12 @@ Decoded decode(const Bytes& bytes, std::uint32_t faces, std::uint32_t handles, s
         stream.alignToByte();
         if (eb.decodeVertexInit(vertexCount, qbits)) {
             bool ok = true;
-            for (std::uint32_t t = 0; t < faces && ok; ++t) ok = eb.decodeNextTriangle();
+            for (std::uint32_t t = 0; t < faces && ok; ++t)
+                ok = eb.decodeNextTriangle();
             if (ok) {
                 out.vertices.resize(3 * std::size_t(vertexCount));
-                if (!eb.getVertices(out.vertices.data())) out.vertices.clear();
+                if (!eb.getVertices(out.vertices.data()))
+                    out.vertices.clear();
             }
         }
     }
@@ -46,16 +49,19 @@ Decoded decode(const Bytes& bytes, std::uint32_t faces, std::uint32_t handles, s
     return out;
 }
 
-Bytes concat(Bytes a, const Bytes& b) {
+Bytes concat(Bytes a, const Bytes& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-float dequantised(std::uint32_t value, std::uint32_t qbits) {
+float dequantised(std::uint32_t value, std::uint32_t qbits)
+{
     return float((double(value) + 0.5) / std::ldexp(1.0, int(qbits) - 1) - 1.0);
 }
 
-TEST(EdgeBreaker, decodesTheConnectivityOfCRE) {
+TEST(EdgeBreaker, decodesTheConnectivityOfCRE)
+{
     // Symbols 0 101 111.
     const Decoded d = decode({0x5E}, 4, 0, 4, 4);
     EXPECT_EQ(d.triangles, (Triangles{{0, 1, 2}, {3, 2, 1}, {0, 3, 1}, {2, 3, 0}}));
@@ -67,14 +73,16 @@ TEST(EdgeBreaker, decodesTheConnectivityOfCRE) {
     EXPECT_EQ(eb.connectivityVertexCount(), 4u);
 }
 
-TEST(EdgeBreaker, decodesTwoTrianglesFromOneE) {
+TEST(EdgeBreaker, decodesTwoTrianglesFromOneE)
+{
     const Decoded d = decode({0xE0, 0, 0, 0, 0, 0, 0}, 2, 0, 3, 4);
     EXPECT_EQ(d.triangles, (Triangles{{0, 1, 2}, {0, 2, 1}}));
     EXPECT_TRUE(d.closed);
     EXPECT_EQ(d.error, "");
 }
 
-TEST(EdgeBreaker, readsHandlesPaddedToAWholeByte) {
+TEST(EdgeBreaker, readsHandlesPaddedToAWholeByte)
+{
     // Handle corners are 3 bits wide for two triangles. One handle (corners 0
     // and 1, which never close) takes 6 bits and 2 of padding; four take 24
     // bits and none. The E that follows must be found either way.
@@ -90,16 +98,21 @@ TEST(EdgeBreaker, readsHandlesPaddedToAWholeByte) {
     }
 }
 
-TEST(EdgeBreaker, predictsVerticesFromThePreviousOneThenByParallelogram) {
+TEST(EdgeBreaker, predictsVerticesFromThePreviousOneThenByParallelogram)
+{
     // Q = 4. Vertex 0 as it stands (3 × 4 bits), vertices 1 and 2 as
     // differences from the one before plus 16 (5 bits), vertex 3 from
     // vertex 1 + vertex 2 - vertex 0 plus 32 (6 bits).
     const std::array<std::uint32_t, 3> v0{1, 2, 3}, v1{4, 5, 6}, v2{7, 1, 0}, v3{9, 6, 3};
     EdgeBreakerBitWriter bits;
-    for (int k = 0; k < 3; ++k) bits.put(v0[k], 4);
-    for (int k = 0; k < 3; ++k) bits.put(v1[k] - v0[k] + 16, 5);
-    for (int k = 0; k < 3; ++k) bits.put(v2[k] - v1[k] + 16, 5);
-    for (int k = 0; k < 3; ++k) bits.put(v3[k] - (v1[k] + v2[k] - v0[k]) + 32, 6);
+    for (int k = 0; k < 3; ++k)
+        bits.put(v0[k], 4);
+    for (int k = 0; k < 3; ++k)
+        bits.put(v1[k] - v0[k] + 16, 5);
+    for (int k = 0; k < 3; ++k)
+        bits.put(v2[k] - v1[k] + 16, 5);
+    for (int k = 0; k < 3; ++k)
+        bits.put(v3[k] - (v1[k] + v2[k] - v0[k]) + 32, 6);
     ASSERT_EQ(bits.bitCount(), 60u);
 
     ZuvorodaBinaryInputStream stream(concat({0x5E}, bits.bytes()));
@@ -108,17 +121,20 @@ TEST(EdgeBreaker, predictsVerticesFromThePreviousOneThenByParallelogram) {
     stream.alignToByte();
     ASSERT_TRUE(eb.decodeVertexInit(4, 4));
     EXPECT_EQ(eb.connectivityVertexCount(), 4u);
-    for (int t = 0; t < 4; ++t) ASSERT_TRUE(eb.decodeNextTriangle()) << t << eb.error();
+    for (int t = 0; t < 4; ++t)
+        ASSERT_TRUE(eb.decodeNextTriangle()) << t << eb.error();
     EXPECT_FALSE(eb.decodeNextTriangle());
     EXPECT_EQ(eb.error(), "no more triangles");
     EXPECT_EQ(stream.position(), 8u + 60u);
     EXPECT_FALSE(stream.failed());
 }
 
-TEST(EdgeBreaker, dequantisesWithHalfAStepOffset) {
+TEST(EdgeBreaker, dequantisesWithHalfAStepOffset)
+{
     // No triangles: the vertices are read as they stand, 16 bits each.
     EdgeBreakerBitWriter bits;
-    for (std::uint32_t value : {0u, 32768u, 65535u, 1u, 2u, 3u}) bits.put(value, 16);
+    for (std::uint32_t value : {0u, 32768u, 65535u, 1u, 2u, 3u})
+        bits.put(value, 16);
     ZuvorodaBinaryInputStream stream(bits.bytes());
     EdgeBreaker eb(stream);
     ASSERT_TRUE(eb.decodeConnectivity(0, 0));
@@ -138,7 +154,8 @@ struct RoundTrip {
 
 class EdgeBreakerRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
-TEST_P(EdgeBreakerRoundTrip, decodesWhatTheEncoderWrote) {
+TEST_P(EdgeBreakerRoundTrip, decodesWhatTheEncoderWrote)
+{
     const EdgeBreakerTestMesh& mesh = GetParam().mesh;
     constexpr std::uint32_t qbits = 12;
     const EdgeBreakerEncoding enc = encodeEdgeBreaker(mesh.triangles, mesh.positions, qbits);
@@ -160,7 +177,8 @@ TEST_P(EdgeBreakerRoundTrip, decodesWhatTheEncoderWrote) {
 }
 
 // A grid patch without one inner quad: two holes, two dummy vertices.
-EdgeBreakerTestMesh annulusMesh() {
+EdgeBreakerTestMesh annulusMesh()
+{
     EdgeBreakerTestMesh mesh = gridPatchMesh(4, 3);
     const std::size_t innerQuad = 2 * (4 * 1 + 1);
     mesh.triangles.erase(mesh.triangles.begin() + std::ptrdiff_t(innerQuad),
@@ -169,7 +187,8 @@ EdgeBreakerTestMesh annulusMesh() {
 }
 
 // No triangle uses the last vertex: it comes after the others, as it stands.
-EdgeBreakerTestMesh looseVertexMesh() {
+EdgeBreakerTestMesh looseVertexMesh()
+{
     EdgeBreakerTestMesh mesh = tetrahedronMesh();
     mesh.positions.push_back({0.25f, -0.75f, 0.5f});
     return mesh;
@@ -186,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Meshes, EdgeBreakerRoundTrip,
                                            RoundTrip{"twoComponents", twoComponentMesh(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EdgeBreaker, refusesDamagedStreamsWithAReason) {
+TEST(EdgeBreaker, refusesDamagedStreamsWithAReason)
+{
     // Valid C R E connectivity, then vertex bytes for the cases that need them.
     const Bytes cre{0x5E};
     struct Case {
@@ -228,7 +248,8 @@ TEST(EdgeBreaker, refusesDamagedStreamsWithAReason) {
     }
 }
 
-TEST(EdgeBreaker, failsOrDecodesEveryCutAndFlipOfATorus) {
+TEST(EdgeBreaker, failsOrDecodesEveryCutAndFlipOfATorus)
+{
     const EdgeBreakerTestMesh mesh = torusMesh(6, 4);
     const EdgeBreakerEncoding enc = encodeEdgeBreaker(mesh.triangles, mesh.positions, 10);
     const Bytes whole = concat(enc.connectivity, enc.vertices);
@@ -250,4 +271,4 @@ TEST(EdgeBreaker, failsOrDecodesEveryCutAndFlipOfATorus) {
         }
 }
 
-} // namespace
+}  // namespace

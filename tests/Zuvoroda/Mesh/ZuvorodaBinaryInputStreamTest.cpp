@@ -9,7 +9,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(ZuvorodaBinaryInputStream, readsBitsMostSignificantFirst) {
+TEST(ZuvorodaBinaryInputStream, readsBitsMostSignificantFirst)
+{
     ZuvorodaBinaryInputStream stream(Bytes{0xB4, 0x00});
     EXPECT_EQ(stream.readBits(3), 5u);
     EXPECT_EQ(stream.readBits(7), 80u);
@@ -19,7 +20,8 @@ TEST(ZuvorodaBinaryInputStream, readsBitsMostSignificantFirst) {
     EXPECT_FALSE(stream.failed());
 }
 
-TEST(ZuvorodaBinaryInputStream, readsBigEndianWordsAcrossBytes) {
+TEST(ZuvorodaBinaryInputStream, readsBigEndianWordsAcrossBytes)
+{
     ZuvorodaBinaryInputStream stream(Bytes{0x53, 0x56, 0x4D, 0x3D, 0x3F, 0x80, 0x00, 0x00, 0xA5, 0x5A, 0xFF});
     EXPECT_EQ(stream.readInt(), 0x53564D3Du);
     EXPECT_EQ(stream.readFloat(), 1.0f);
@@ -30,7 +32,8 @@ TEST(ZuvorodaBinaryInputStream, readsBigEndianWordsAcrossBytes) {
     EXPECT_FALSE(stream.failed());
 }
 
-TEST(ZuvorodaBinaryInputStream, alignsToTheNextByteBoundary) {
+TEST(ZuvorodaBinaryInputStream, alignsToTheNextByteBoundary)
+{
     ZuvorodaBinaryInputStream stream(Bytes{0, 0, 0});
     stream.readBits(10);
     stream.alignToByte();
@@ -39,7 +42,8 @@ TEST(ZuvorodaBinaryInputStream, alignsToTheNextByteBoundary) {
     EXPECT_EQ(stream.position(), 16u);
 }
 
-TEST(ZuvorodaBinaryInputStream, aReadPastTheEndYieldsZeroBitsAndStaysFailed) {
+TEST(ZuvorodaBinaryInputStream, aReadPastTheEndYieldsZeroBitsAndStaysFailed)
+{
     ZuvorodaBinaryInputStream stream(Bytes{0xFF});
     EXPECT_EQ(stream.readBits(6), 0x3Fu);
     EXPECT_FALSE(stream.failed());
@@ -55,7 +59,8 @@ TEST(ZuvorodaBinaryInputStream, aReadPastTheEndYieldsZeroBitsAndStaysFailed) {
     EXPECT_TRUE(empty.failed());
 }
 
-TEST(ZuvorodaBinaryInputStream, refusesCountsItCannotServe) {
+TEST(ZuvorodaBinaryInputStream, refusesCountsItCannotServe)
+{
     struct Case {
         const char* name;
         void (*act)(ZuvorodaBinaryInputStream&);
@@ -80,22 +85,27 @@ TEST(ZuvorodaBinaryInputStream, refusesCountsItCannotServe) {
 struct Recorder : ZuvorodaBinaryInputStreamDelegate {
     std::vector<std::string> events;
     Bytes contentWhenReady;
-    void zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& stream) override {
+    void zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& stream) override
+    {
         events.push_back("ready");
         contentWhenReady = stream.receivedData();
     }
-    void zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream&, const std::string& message) override {
+    void zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream&, const std::string& message) override
+    {
         events.push_back("error " + message);
     }
-    void zuvorodaBinaryInputStreamProgress(ZuvorodaBinaryInputStream&, float progress) override {
+    void zuvorodaBinaryInputStreamProgress(ZuvorodaBinaryInputStream&, float progress) override
+    {
         events.push_back("progress " + std::to_string(progress));
     }
-    void zuvorodaBinaryInputStreamMessage(ZuvorodaBinaryInputStream&, const std::string& message) override {
+    void zuvorodaBinaryInputStreamMessage(ZuvorodaBinaryInputStream&, const std::string& message) override
+    {
         events.push_back("message " + message);
     }
 };
 
-TEST(ZuvorodaBinaryInputStream, aFileStreamIsReadyBeforeItIsReturnedAndKeepsNoDelegate) {
+TEST(ZuvorodaBinaryInputStream, aFileStreamIsReadyBeforeItIsReturnedAndKeepsNoDelegate)
+{
     const std::string path = ::testing::TempDir() + "zuvorodaStreamTest.bin";
     std::ofstream(path, std::ios::binary) << "SVM=";
     Recorder recorder;
@@ -118,7 +128,8 @@ struct FakeRequest : ZuvorodaStreamRequest {
     bool& gone;
 };
 
-TEST(ZuvorodaBinaryInputStream, forwardsTheRequestsReportsAndDropsItWhenItEnds) {
+TEST(ZuvorodaBinaryInputStream, forwardsTheRequestsReportsAndDropsItWhenItEnds)
+{
     Recorder recorder;
     bool gone = false;
     ZuvorodaBinaryInputStream stream(&recorder);
@@ -142,12 +153,14 @@ TEST(ZuvorodaBinaryInputStream, forwardsTheRequestsReportsAndDropsItWhenItEnds) 
     EXPECT_EQ(failing.events, std::vector<std::string>{"error Model not found"});
 }
 
-TEST(ZuvorodaBinaryInputStream, aDelegateMayDropTheStreamWhenToldItEnded) {
+TEST(ZuvorodaBinaryInputStream, aDelegateMayDropTheStreamWhenToldItEnded)
+{
     struct Dropper : ZuvorodaBinaryInputStreamDelegate {
         std::unique_ptr<ZuvorodaBinaryInputStream> stream;
         int told = 0;
         void zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream&) override { ++told, stream.reset(); }
-        void zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream&, const std::string&) override {
+        void zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream&, const std::string&) override
+        {
             ++told, stream.reset();
         }
     };
@@ -166,7 +179,8 @@ TEST(ZuvorodaBinaryInputStream, aDelegateMayDropTheStreamWhenToldItEnded) {
     }
 }
 
-TEST(ZuvorodaBinaryInputStream, dropsItsRequestWhenDestroyed) {
+TEST(ZuvorodaBinaryInputStream, dropsItsRequestWhenDestroyed)
+{
     bool gone = false;
     {
         ZuvorodaBinaryInputStream stream(nullptr);
@@ -176,4 +190,4 @@ TEST(ZuvorodaBinaryInputStream, dropsItsRequestWhenDestroyed) {
     EXPECT_TRUE(gone);
 }
 
-} // namespace
+}  // namespace
