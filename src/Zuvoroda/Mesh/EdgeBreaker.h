@@ -12,7 +12,9 @@ class ZuvorodaBinaryInputStream;
 /// and then the quantised vertices, predicted by the parallelogram rule.
 /// Every step is bounded by the triangle count, the handle table and the
 /// bits left in the stream: a damaged stream fails with `error()` set, and
-/// nothing is written outside the tables.
+/// nothing is written outside the tables. A file whose vertex traversal meets
+/// an edge the connectivity left open is refused (holes are closed before
+/// coding, so a sound file has none).
 class EdgeBreaker {
 public:
     explicit EdgeBreaker(ZuvorodaBinaryInputStream& stream);
@@ -24,13 +26,13 @@ public:
     const std::vector<std::uint32_t>& V() const { return mV; }
     const std::vector<std::int32_t>& O() const { return mO; }
     /// Number of vertices the connectivity gave out.
-    std::uint32_t connectivityVertexCount() const { return std::uint32_t(mGn + 1); }
+    std::uint32_t connectivityVertexCount() const { return mConnectivityVertices; }
 
     /// False with `error()` for a Q of 0 or above 30, or a vertex count below
     /// what the connectivity gave out.
     bool decodeVertexInit(std::uint32_t vertexCount, std::uint32_t qbits);
-    /// Completes the next triangle's vertices; false after the last one
-    /// ("no more triangles") and on damaged content (`error()` set).
+    /// Completes the next triangle's vertices; false with `error()` after the
+    /// last one ("no more triangles") and on damaged content.
     bool decodeNextTriangle();
     /// Reads the vertices no triangle used, then writes every coordinate
     /// de-quantised, 3 floats per vertex, into `out` (vertexCount × 3).
@@ -40,6 +42,17 @@ public:
     const std::string& error() const { return mError; }
 
 private:
+    // The Part-named steps: the triangle loop, the zip of a corner, the handle
+    // check (true when corner x closes the next handle) and the traversal step.
+    void ebDecodeConnectivity(std::int32_t x);
+    void ebZip(std::int32_t x);
+    bool ebCheckHandle(std::int32_t x);
+    std::int32_t ebDecodeVertices(std::int32_t x);
+    bool triangleDecoded(std::int32_t t) const;
+    void readVertex(std::int32_t vertex, std::uint32_t bits, const std::uint32_t offset[3]);
+    bool walkTooLong(std::size_t& steps);
+    bool fail(std::string message);
+
     ZuvorodaBinaryInputStream& mStream;
     std::vector<std::uint32_t> mStack;
     std::int32_t mFn = 0, mHn = 0;
@@ -50,5 +63,9 @@ private:
     std::vector<std::uint32_t> mVq;
     std::int32_t mGt = -1, mGn = -1, mGh = 0, mGs = 0, mGc = -1;
     std::uint32_t mVqbits = 0, mVn = 0;
+    std::uint32_t mConnectivityVertices = 0;
+    bool mVerticesPrepared = false;
+    // How deeply handle checks and zips call each other now.
+    std::uint32_t mNesting = 0;
     std::string mError;
 };
