@@ -178,7 +178,8 @@ bool ZuvorodaMesh::decodeFaceContent(ZuvorodaBinaryInputStream& stream, std::str
         stream.alignToByte();
         return true;
     }
-    const std::uint64_t width = (8 * std::uint64_t(length) - std::min<std::uint64_t>(32, 8 * length)) / (4 * std::uint64_t(faces));
+    const std::uint64_t width =
+        (8 * std::uint64_t(length) - std::min<std::uint64_t>(32, 8 * length)) / (4 * std::uint64_t(faces));
     if (width == 0 || width > 32) {
         error = format("index width %llu of %u faces out of 1 to 32", (unsigned long long)width, faces);
         return false;
@@ -255,12 +256,13 @@ bool ZuvorodaMesh::decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_
             return false;
         }
         const std::uint32_t word = stream.readInt();
-        material.color = {std::uint8_t(word >> 16), std::uint8_t(word >> 8), std::uint8_t(word), std::uint8_t(word >> 24)};
+        material.color = {std::uint8_t(word >> 16), std::uint8_t(word >> 8), std::uint8_t(word),
+                          std::uint8_t(word >> 24)};
         payload -= 4;
     } else if (material.type == 1) {
         if (!decodeTexture(readBytes(stream, payload), material)) {
-            error = format("material %d: texture neither PNG nor JPEG, damaged, or wider or taller than %u",
-                           int(index), MaxTextureSide);
+            error = format("material %d: texture neither PNG nor JPEG, damaged, or wider or taller than %u", int(index),
+                           MaxTextureSide);
             return false;
         }
         ++texture_count;

@@ -12,7 +12,9 @@ void ZuvorodaMesh::initParametricSurface(const std::function<void(int u, int v, 
         for (int i = 0; i < nv; ++i)
             for (int j = 0; j < nu; ++j)
                 point(j, i, &vertex[(std::size_t(i) * nu + j) * 3]);
-        auto triangle = [&](int a, int b, int c) { indices.insert(indices.end(), {std::uint32_t(a), std::uint32_t(b), std::uint32_t(c)}); };
+        auto triangle = [&](int a, int b, int c) {
+            indices.insert(indices.end(), {std::uint32_t(a), std::uint32_t(b), std::uint32_t(c)});
+        };
         for (int i = 0; i + 1 < nv; ++i)
             for (int j = 0; j + 1 < nu; ++j) {
                 const int a = i * nu + j, b = (i + 1) * nu + j;

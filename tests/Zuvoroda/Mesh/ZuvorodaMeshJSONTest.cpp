@@ -34,7 +34,8 @@ std::string throughPython(const std::string& json)
     const std::string path = testing::TempDir() + "dict.json";
     std::ofstream(path) << json;
     const std::string command = "/usr/bin/python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1])), "
-                                "sort_keys=True))' " + path;
+                                "sort_keys=True))' " +
+                                path;
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[256];
@@ -53,7 +54,8 @@ TEST(ZuvorodaMeshJSON, dictionaryFormIsJSONInModelUnits)
     EXPECT_EQ(throughPython(mesh.toDictJSON()),
               "{\"__flag\": [2, 0], \"__matIndex\": [3, -1], \"f\": [0, 1, 2, 2, 1, 3], "
               "\"v\": [9, -1, -1, 11, -1, -1, 9, 1, 0.5, 11, 1, 1]}\n");
-    EXPECT_EQ(throughPython(ZuvorodaMesh().toDictJSON()), "{\"__flag\": [], \"__matIndex\": [], \"f\": [], \"v\": []}\n");
+    EXPECT_EQ(throughPython(ZuvorodaMesh().toDictJSON()),
+              "{\"__flag\": [], \"__matIndex\": [], \"f\": [], \"v\": []}\n");
 }
 
 TEST(ZuvorodaMeshJSON, dictionaryFormReadsBackToTheSameGeometry)

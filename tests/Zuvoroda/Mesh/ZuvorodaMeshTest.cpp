@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 
 using namespace zuvorodaTest;
@@ -53,11 +53,30 @@ std::vector<std::uint8_t> fullFile()
     w.header(svmHeader(ContentVertices | ContentFaces | ContentMaterials | ContentNurbs));
     w.faces(Tetrahedron, 8);
     w.materials({svmMaterial(1, "red", {0xFF, 0xFF, 0x00, 0x00}), svmMaterial(2, "skin", pngFile(1, 1, {1, 2, 3, 4}))});
-    w.faceInfo({0xC2, 0, 0, 0, 1, 0, 0, 0, 0, 0x83, 0x80, 1, 2, 3},
-               {0.f, 0.f, 1.f, 0.f, 0.f, -1.f});
+    w.faceInfo({0xC2, 0, 0, 0, 1, 0, 0, 0, 0, 0x83, 0x80, 1, 2, 3}, {0.f, 0.f, 1.f, 0.f, 0.f, -1.f});
     w.vertices(TetrahedronPoints, Tetrahedron);
     w.nurbs(12);
     return w.data;
+}
+
+// Four triangles closed over four vertices (symbols C, R, E: 0 101 111),
+// vertex 3 predicted by the parallelogram of vertices 1, 2 and 0.
+const std::vector<std::array<std::int64_t, 3>> Version2Points = {
+    {100, 200, 300}, {40000, 250, 310}, {120, 65000, 290}, {39000, 64000, 60000}};
+
+std::vector<std::uint8_t> version2File()
+{
+    const std::uint32_t q = 16;
+    const auto& p = Version2Points;
+    SVMWriter bits;
+    for (std::int64_t c : p[0])
+        bits.bits(std::uint32_t(c), q);
+    for (int v = 1; v <= 2; ++v)
+        for (int a = 0; a < 3; ++a)
+            bits.bits(std::uint32_t(p[v][a] - p[v - 1][a] + (1 << q)), q + 1);
+    for (int a = 0; a < 3; ++a)
+        bits.bits(std::uint32_t(p[3][a] - (p[1][a] + p[2][a] - p[0][a]) + (2 << q)), q + 2);
+    return writeSVMVersion2(svmHeader(ContentVertices | ContentFaces), 4, 0, {0x5E}, 4, q, bits.data);
 }
 
 class Recorder : public ZuvorodaMeshDelegate {
@@ -83,7 +102,8 @@ public:
 std::string writeTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
     const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
@@ -214,7 +234,7 @@ TEST(ZuvorodaMesh, colourWordHoldsAlphaOnTop)
 
 TEST(ZuvorodaMesh, texturePixelsKeepTheFilesRowOrderWithOpaqueAlpha)
 {
-    const std::vector<std::uint8_t> rgba = {10, 11, 12, 0, 20, 21, 22, 50,   // top row
+    const std::vector<std::uint8_t> rgba = {10, 11, 12, 0,  20, 21, 22, 50,    // top row
                                             30, 31, 32, 99, 40, 41, 42, 255};  // bottom row
     SVMWriter w;
     w.header(svmHeader(ContentMaterials));
@@ -286,7 +306,8 @@ TEST(ZuvorodaMesh, sizeIsTheRangeTimesHalfTheScale)
 TEST(ZuvorodaMesh, aFileIsDecodedAndTheDelegateToldBeforeInitReturns)
 {
     Recorder recorder;
-    const vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMesh::initFromFile(writeTempFile("full.svm", fullFile()), &recorder);
+    const vx::Reference<ZuvorodaMesh> mesh =
+        ZuvorodaMesh::initFromFile(writeTempFile("full.svm", fullFile()), &recorder);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"progress:1.000000", "ready"}));
     EXPECT_EQ(recorder.delegateDuringEvent, nullptr);
     EXPECT_TRUE(mesh->ready());
@@ -345,19 +366,34 @@ TEST(ZuvorodaMesh, aStreamPassesItsEventsOnUntilItEndsOrIsInvalidated)
 
 TEST(ZuvorodaMesh, everyCutOfAValidFileFailsClearly)
 {
-    const std::vector<std::uint8_t> file = fullFile();
-    ASSERT_TRUE(decode(file).ok);
-    for (std::size_t size = 0; size < file.size(); ++size) {
-        const Decoded d = decode(std::vector<std::uint8_t>(file.begin(), file.begin() + std::ptrdiff_t(size)));
-        ASSERT_FALSE(d.ok) << size;
-        EXPECT_FALSE(d.error.empty()) << size;
-        expectEmpty(*d.mesh);
+    for (const std::vector<std::uint8_t>& file : {fullFile(), version2File()}) {
+        ASSERT_TRUE(decode(file).ok);
+        for (std::size_t size = 0; size < file.size(); ++size) {
+            const Decoded d = decode(std::vector<std::uint8_t>(file.begin(), file.begin() + std::ptrdiff_t(size)));
+            ASSERT_FALSE(d.ok) << size;
+            EXPECT_FALSE(d.error.empty()) << size;
+            expectEmpty(*d.mesh);
+        }
     }
+}
+
+TEST(ZuvorodaMesh, versionTwoDecodesThroughEdgeBreaker)
+{
+    const Decoded d = decode(version2File());
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.mesh->version, 2u);
+    EXPECT_EQ(d.mesh->indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 2, 1, 0, 3, 1, 2, 3, 0}));
+    ASSERT_EQ(d.mesh->vertex_count, 4u);
+    for (std::size_t v = 0; v < 4; ++v)
+        for (std::size_t a = 0; a < 3; ++a)
+            EXPECT_FLOAT_EQ(d.mesh->vertex[3 * v + a], float(coordinate16(std::uint16_t(Version2Points[v][a]))));
+    EXPECT_EQ(d.mesh->matIndex, std::vector<std::int32_t>(4, -1));
 }
 
 TEST(ZuvorodaMesh, versionTwoVerticesNeedTheirConnectivity)
 {
-    const Decoded d = decode(writeSVMVersion2(svmHeader(ContentVertices), 0, 0, {}, 6, 16, std::vector<std::uint8_t>(36)));
+    const Decoded d =
+        decode(writeSVMVersion2(svmHeader(ContentVertices), 0, 0, {}, 6, 16, std::vector<std::uint8_t>(36)));
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.error, "read error (triangle 0/2) ");
 }
@@ -414,7 +450,11 @@ const CorruptCase CorruptCases[] = {
          vertices3(w);
      },
      ""},
-    {"version 3", [](SVMWriter& w) { w.header(svmHeader(ContentVertices, 3)); vertices3(w); },
+    {"version 3",
+     [](SVMWriter& w) {
+         w.header(svmHeader(ContentVertices, 3));
+         vertices3(w);
+     },
      "Unsupported file version 3"},
     {"a quad",
      [](SVMWriter& w) {
@@ -483,8 +523,7 @@ const CorruptCase CorruptCases[] = {
      "material 0: record size 8 out of 12 to the bytes left"},
     {"record size beyond the content", [](SVMWriter& w) { materialCase(w, {withRecordSize(svmMaterial(3), 100000)}); },
      "material 0: record size 100000 out of 12 to the bytes left"},
-    {"record without MAT0", [](SVMWriter& w) { materialCase(w, {withMagic(svmMaterial(3), 0x4D415431)}); },
-     "BadMagic"},
+    {"record without MAT0", [](SVMWriter& w) { materialCase(w, {withMagic(svmMaterial(3), 0x4D415431)}); }, "BadMagic"},
     {"kind code 4", [](SVMWriter& w) { materialCase(w, {svmMaterial(4)}); }, "material 0: unknown kind 4"},
     {"name beyond its record (negative payload)",
      [](SVMWriter& w) { materialCase(w, {withNameLength(svmMaterial(3, "abcd"), 5)}); },
@@ -492,14 +531,18 @@ const CorruptCase CorruptCases[] = {
     {"name length near 2^32",
      [](SVMWriter& w) { materialCase(w, {withNameLength(svmMaterial(3, "abcd"), 0xFFFFFFFC)}); },
      "material 0: name of 4294967292 bytes beyond its record of 16"},
-    {"colour without its word", [](SVMWriter& w) { materialCase(w, {svmMaterial(1, "", {1, 2})}); },
+    {"colour without its word",
+     [](SVMWriter& w) {
+         materialCase(w, {svmMaterial(1, "", {1, 2})});
+     },
      "material 0: colour record without its colour"},
-    {"texture that is no image", [](SVMWriter& w) { materialCase(w, {svmMaterial(2, "", {1, 2, 3})}); },
+    {"texture that is no image",
+     [](SVMWriter& w) {
+         materialCase(w, {svmMaterial(2, "", {1, 2, 3})});
+     },
      "material 0: texture neither PNG nor JPEG, damaged, or wider or taller than 4096"},
     {"texture wider than the limit",
-     [](SVMWriter& w) {
-         materialCase(w, {svmMaterial(2, "", pngFile(4097, 1, std::vector<std::uint8_t>(4097 * 4)))});
-     },
+     [](SVMWriter& w) { materialCase(w, {svmMaterial(2, "", pngFile(4097, 1, std::vector<std::uint8_t>(4097 * 4)))}); },
      "material 0: texture neither PNG nor JPEG, damaged, or wider or taller than 4096"},
     {"NURBS size below 8",
      [](SVMWriter& w) {

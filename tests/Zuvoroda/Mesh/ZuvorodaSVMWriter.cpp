@@ -139,11 +139,9 @@ void SVMWriter::nurbs(std::uint32_t size)
     bytes(std::vector<std::uint8_t>(size > 8 ? size - 8 : 0, 0xAB));
 }
 
-std::vector<std::uint8_t> writeSVMVersion2(const SVMHeader& header, std::uint32_t faceCount,
-                                           std::uint32_t handleCount,
-                                           const std::vector<std::uint8_t>& connectivity,
-                                           std::uint32_t vertexCount, std::uint32_t qbits,
-                                           const std::vector<std::uint8_t>& vertexBits)
+std::vector<std::uint8_t> writeSVMVersion2(const SVMHeader& header, std::uint32_t faceCount, std::uint32_t handleCount,
+                                           const std::vector<std::uint8_t>& connectivity, std::uint32_t vertexCount,
+                                           std::uint32_t qbits, const std::vector<std::uint8_t>& vertexBits)
 {
     SVMWriter w;
     SVMHeader h = header;

@@ -75,11 +75,9 @@ private:
 
 /// A whole version-2 file from an EdgeBreaker encoding: the connectivity
 /// (handles and symbols, padded to a byte) and the vertex bits, as bytes.
-std::vector<std::uint8_t> writeSVMVersion2(const SVMHeader& header, std::uint32_t faceCount,
-                                           std::uint32_t handleCount,
-                                           const std::vector<std::uint8_t>& connectivity,
-                                           std::uint32_t vertexCount, std::uint32_t qbits,
-                                           const std::vector<std::uint8_t>& vertexBits);
+std::vector<std::uint8_t> writeSVMVersion2(const SVMHeader& header, std::uint32_t faceCount, std::uint32_t handleCount,
+                                           const std::vector<std::uint8_t>& connectivity, std::uint32_t vertexCount,
+                                           std::uint32_t qbits, const std::vector<std::uint8_t>& vertexBits);
 
 /// The 16-bit value whose decoded coordinate is nearest to x in [-1, 1].
 std::uint16_t quantise16(float x);
