@@ -83,10 +83,7 @@ std::string ZuvorodaMesh::toDictJSON() const
     json += ',';
     appendArray(json, "f", std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3));
     json += ',';
-    std::vector<std::uint32_t> flags;
-    for (std::uint8_t value : perFace<std::uint8_t>(flag, faces, 0))
-        flags.push_back(value);
-    appendArray(json, "__flag", flags);
+    appendArray(json, "__flag", perFace<std::uint8_t>(flag, faces, 0));
     json += ',';
     appendArray(json, "__matIndex", perFace<std::int32_t>(matIndex, faces, -1));
     json += '}';

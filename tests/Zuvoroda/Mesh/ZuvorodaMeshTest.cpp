@@ -1,9 +1,11 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
+#include "Components/Base/OS/vxOSAppMain.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -314,6 +316,21 @@ TEST(ZuvorodaMesh, aFileIsDecodedAndTheDelegateToldBeforeInitReturns)
     EXPECT_TRUE(mesh->smooth);
     EXPECT_EQ(mesh->delegate(), nullptr);
     EXPECT_EQ(mesh->face_count, 4u);
+}
+
+TEST(ZuvorodaMesh, aResourceIsFoundBesideTheExecutable)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(vxOS::AppMain::getInstance()->getRuntimeDirectory().asUTF8()) / "Data/Resources/Zuvoroda";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::uint8_t> file = fullFile();
+    std::ofstream((folder / "zuvorodaMeshTest.svm").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    const vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMesh::fromSVMResource("zuvorodaMeshTest");
+    std::filesystem::remove(folder / "zuvorodaMeshTest.svm");
+    EXPECT_TRUE(mesh->ready());
+    EXPECT_EQ(mesh->face_count, 4u);
+    EXPECT_FALSE(ZuvorodaMesh::fromSVMResource("zuvorodaMeshTest")->ready());
 }
 
 TEST(ZuvorodaMesh, aFailedDecodeReportsItsErrorAndEmptiesTheMesh)
