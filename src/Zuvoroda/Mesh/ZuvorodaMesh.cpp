@@ -36,8 +36,8 @@ vx::Reference<ZuvorodaMesh> ZuvorodaMesh::fromSVMResource(const std::string& nam
 
 ZuvorodaMesh::~ZuvorodaMesh()
 {
+    // The script's poll ends first: its worker may still report to the mesh.
     exec_js_async_timer.reset();
-    mDelegate = nullptr;
     if (mStream)
         mStream->setDelegate(nullptr);
 }

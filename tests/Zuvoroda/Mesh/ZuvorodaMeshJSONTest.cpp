@@ -1,4 +1,5 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
+#include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::string readFile(const std::string& path)
 // The text as an outside JSON parser reads it, printed back in its own form.
 std::string throughPython(const std::string& json)
 {
-    const std::string path = testing::TempDir() + "dict.json";
+    const std::string path = zuvorodaTest::uniqueTempPath("dict.json");
     std::ofstream(path) << json;
     const std::string command = "/usr/bin/python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1])), "
                                 "sort_keys=True))' " +
@@ -129,7 +130,7 @@ TEST(ZuvorodaMeshJSON, tempFilesHoldRawNativeValues)
     mesh.face_count = 4;
     mesh.matIndex = {0, 1, -1, 2};
     mesh.flag = {0, 2, 0, 0};
-    const std::string folder = testing::TempDir() + "zuvorodaTemp";
+    const std::string folder = zuvorodaTest::uniqueTempPath("zuvorodaTemp");
     std::filesystem::create_directories(folder);
     const std::map<std::string, std::string> files = mesh.toTempFiles(folder);
     const std::map<std::string, std::string> expected = {{"v_file", folder + "/vertex.bin"},
@@ -150,6 +151,7 @@ TEST(ZuvorodaMeshJSON, tempFilesHoldRawNativeValues)
     EXPECT_EQ(first, 0.25f);  // centre 0 + 0.5 × scale 1 × 0.5
 
     EXPECT_TRUE(mesh.toTempFiles(folder + "/missing").empty());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ZuvorodaMeshJSON, parametricTubeIsClosedWithItsTriangleCount)

@@ -103,7 +103,7 @@ public:
 
 std::string writeTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
 {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = uniqueTempPath(name);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -343,7 +343,7 @@ TEST(ZuvorodaMesh, aFailedDecodeReportsItsErrorAndEmptiesTheMesh)
     EXPECT_FALSE(mesh->ready());
     expectEmpty(*mesh);
 
-    const vx::Reference<ZuvorodaMesh> missing = ZuvorodaMesh::initFromFile(testing::TempDir() + "none.svm", &recorder);
+    const vx::Reference<ZuvorodaMesh> missing = ZuvorodaMesh::initFromFile(uniqueTempPath("none.svm"), &recorder);
     EXPECT_EQ(recorder.events.back(), "error:File too short (header)");
 }
 

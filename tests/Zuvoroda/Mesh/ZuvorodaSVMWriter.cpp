@@ -1,6 +1,8 @@
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -166,6 +168,11 @@ std::uint16_t quantise16(float x)
 {
     const double u = std::round((double(x) + 1.0) * 32768.0 - 0.5);
     return std::uint16_t(std::fmin(65535.0, std::fmax(0.0, u)));
+}
+
+std::string uniqueTempPath(const std::string& name)
+{
+    return testing::TempDir() + "zuvoroda" + std::to_string(getpid()) + "-" + name;
 }
 
 std::vector<std::uint8_t> pngFile(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba)

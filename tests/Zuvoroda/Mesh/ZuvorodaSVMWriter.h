@@ -82,6 +82,9 @@ std::vector<std::uint8_t> writeSVMVersion2(const SVMHeader& header, std::uint32_
 /// The 16-bit value whose decoded coordinate is nearest to x in [-1, 1].
 std::uint16_t quantise16(float x);
 
+/// A path in the tests' temporary folder that no other test process uses.
+std::string uniqueTempPath(const std::string& name);
+
 /// A tiny RGBA PNG file, rows top first.
 std::vector<std::uint8_t> pngFile(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba);
 
