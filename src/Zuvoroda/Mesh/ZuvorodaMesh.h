@@ -121,7 +121,26 @@ public:
     void zuvorodaBinaryInputStreamProgress(ZuvorodaBinaryInputStream& stream, float progress) override;
     void zuvorodaBinaryInputStreamMessage(ZuvorodaBinaryInputStream& stream, const std::string& message) override;
 
+    /// The widest and tallest texture a material may hold, refused before
+    /// its pixels are allocated where the image format allows (64 MiB at
+    /// most); viewers draw nothing larger.
+    static constexpr std::uint32_t MaxTextureSide = 4096;
+
 private:
+    // The sections of decodeSVM, each false with `error` set.
+    bool decodeFaceContent(ZuvorodaBinaryInputStream& stream, std::string& error);
+    bool decodeMaterials(ZuvorodaBinaryInputStream& stream, std::string& error);
+    bool decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_t index, std::string& error);
+    bool decodeFaceInfo(ZuvorodaBinaryInputStream& stream, std::string& error);
+    bool decodeVertexContent(ZuvorodaBinaryInputStream& stream, std::string& error);
+    bool decodeNurbs(ZuvorodaBinaryInputStream& stream, std::string& error);
+    void clearGeometry();
+    /// Every face gets a material number, a flag and texture coordinates:
+    /// -1, 0 and zeros for those the content left without.
+    void completeFaceArrays();
+    /// Tells the delegate, which is cleared first: it may drop the mesh.
+    void finishLoading(bool decoded, const std::string& error);
+
     std::unique_ptr<ZuvorodaBinaryInputStream> mStream;
     std::unique_ptr<EdgeBreaker> mEb;
     ZuvorodaMeshDelegate* mDelegate = nullptr;

@@ -1,0 +1,193 @@
+// ZuvorodaMesh's exchange forms with the customisation scripts: the
+// dictionary as JSON text, the four raw files, and the scan of a script's
+// answer.
+#include "Zuvoroda/Mesh/ZuvorodaMesh.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Positions in model units, 3 per vertex.
+std::vector<float> modelVertices(const ZuvorodaMesh& mesh)
+{
+    const std::size_t count = std::min<std::size_t>(mesh.vertex_count, mesh.vertex.size() / 3);
+    const float center[3] = {mesh.center_x, mesh.center_y, mesh.center_z};
+    std::vector<float> model(count * 3);
+    for (std::size_t i = 0; i < model.size(); ++i)
+        model[i] = center[i % 3] + 0.5f * mesh.scale * mesh.vertex[i];
+    return model;
+}
+
+// The per-face arrays cut or padded to the face count.
+template <class T>
+std::vector<T> perFace(const std::vector<T>& values, std::size_t count, T missing)
+{
+    std::vector<T> cut(values.begin(), values.begin() + std::min(values.size(), count));
+    cut.resize(count, missing);
+    return cut;
+}
+
+template <class T>
+void appendArray(std::string& json, const char* key, const std::vector<T>& values)
+{
+    json += '"';
+    json += key;
+    json += "\":[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i)
+            json += ',';
+        char number[32];
+        // JSON has no infinities or NaN; a coordinate never holds one.
+        const auto value = std::isfinite(double(values[i])) ? values[i] : T(0);
+        json.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    }
+    json += ']';
+}
+
+template <class T>
+bool writeFile(const std::string& path, const std::vector<T>& values)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(values.data(), sizeof(T), values.size(), file) == values.size();
+    return std::fclose(file) == 0 && written;
+}
+
+enum Key { Vertices, Faces, Flags, Materials, None };
+constexpr std::string_view KeyTexts[] = {"\"v\":[", "\"f\":[", "\"__flag\":[", "\"__matIndex\":["};
+
+// The key whose numbers follow a text passed over.
+Key keyBefore(std::string_view text)
+{
+    while (!text.empty() && std::string_view(" ,\r\n").find(text.back()) != std::string_view::npos)
+        text.remove_suffix(1);
+    for (int key = Vertices; key < None; ++key)
+        if (text.ends_with(KeyTexts[key]))
+            return Key(key);
+    return None;
+}
+
+}  // namespace
+
+std::string ZuvorodaMesh::toDictJSON() const
+{
+    const std::size_t faces = std::min<std::size_t>(face_count, indices.size() / 3);
+    std::string json = "{";
+    appendArray(json, "v", modelVertices(*this));
+    json += ',';
+    appendArray(json, "f", std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3));
+    json += ',';
+    appendArray(json, "__flag", perFace<std::uint8_t>(flag, faces, 0));
+    json += ',';
+    appendArray(json, "__matIndex", perFace<std::int32_t>(matIndex, faces, -1));
+    json += '}';
+    return json;
+}
+
+std::map<std::string, std::string> ZuvorodaMesh::toTempFiles(const std::string& folder) const
+{
+    const std::size_t faces = std::min<std::size_t>(face_count, indices.size() / 3);
+    const std::map<std::string, std::string> paths = {{"v_file", folder + "/vertex.bin"},
+                                                      {"f_file", folder + "/face.bin"},
+                                                      {"__matIndex_file", folder + "/material.bin"},
+                                                      {"__flag_file", folder + "/flag.bin"}};
+    const bool written =
+        writeFile(paths.at("v_file"), modelVertices(*this)) &&
+        writeFile(paths.at("f_file"), std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3)) &&
+        writeFile(paths.at("__matIndex_file"), perFace<std::int32_t>(matIndex, faces, -1)) &&
+        writeFile(paths.at("__flag_file"), perFace<std::uint8_t>(flag, faces, 0));
+    return written ? paths : std::map<std::string, std::string>();
+}
+
+bool ZuvorodaMesh::fromJSON(const std::string& text)
+{
+    // Scanned, not parsed: after a key of the dictionary form the numbers are
+    // read until something else comes. The arrays grow only as numbers are
+    // read, so their size is bounded by the text's.
+    std::vector<float> points;
+    std::vector<std::uint32_t> corners;
+    // Numbers read after each key; an array without numbers counts too.
+    std::size_t counts[None] = {0, 0, 0, 0};
+    bool present[None] = {false, false, false, false};
+    auto notePresent = [&](std::string_view passed) {
+        for (int key = Vertices; key < None; ++key)
+            present[key] = present[key] || passed.find(KeyTexts[key]) != std::string_view::npos;
+    };
+    const char* const end = text.data() + text.size();
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t start = std::min(text.find_first_of("0123456789-.", position), text.size());
+        const std::string_view passed = std::string_view(text).substr(position, start - position);
+        notePresent(passed);
+        const Key key = keyBefore(passed);
+        position = start;
+        while (position < text.size()) {
+            position = std::min(text.find_first_not_of(" ,\r\n", position), text.size());
+            double number = 0;
+            const auto [next, failure] = std::from_chars(text.data() + position, end, number);
+            if (failure != std::errc())
+                break;
+            position = std::size_t(next - text.data());
+            if (!std::isfinite(number))
+                return false;
+            if (key == None)
+                break;  // a number of another key's value
+            ++counts[key];
+            if (key == Vertices)
+                points.push_back(float(number));
+            if (key == Faces) {
+                if (number < 0 || number > std::numeric_limits<std::uint32_t>::max() || number != std::floor(number))
+                    return false;
+                corners.push_back(std::uint32_t(number));
+            }
+        }
+        if (position == start)
+            ++position;  // a sign or point that starts no number
+    }
+
+    if (points.size() % 3 != 0 || corners.size() % 3 != 0)
+        return false;
+    const std::size_t faces = corners.size() / 3;
+    if ((present[Flags] && counts[Flags] != faces) || (present[Materials] && counts[Materials] != faces))
+        return false;
+    const std::size_t vertices = points.size() / 3;
+    if (std::any_of(corners.begin(), corners.end(), [&](std::uint32_t v) { return v >= vertices; }))
+        return false;
+    if (vertices > std::numeric_limits<std::uint32_t>::max() || faces > std::numeric_limits<std::uint32_t>::max())
+        return false;
+
+    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    for (std::size_t axis = 0; axis < 3 && vertices > 0; ++axis) {
+        low[axis] = high[axis] = points[axis];
+        for (std::size_t i = axis; i < points.size(); i += 3) {
+            low[axis] = std::min(low[axis], points[i]);
+            high[axis] = std::max(high[axis], points[i]);
+        }
+    }
+    float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    if (extent == 0)
+        extent = 1;
+    const float center[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = (points[i] - center[i % 3]) * 2 / extent;
+
+    vertex = std::move(points);
+    indices = std::move(corners);
+    vertex_count = std::uint32_t(vertices);
+    face_count = std::uint32_t(faces);
+    center_x = center[0];
+    center_y = center[1];
+    center_z = center[2];
+    scale = extent;
+    // The text's own flags and material numbers do not survive.
+    matIndex.assign(faces, -1);
+    flag.assign(faces, 0);
+    ftex.assign(faces * 6, 0.0f);
+    return true;
+}
