@@ -21,7 +21,8 @@
 //   GET  /upload_progress/             ?X-Progress-ID -> {"received","size"} (0, 0 when unknown)
 //   GET  /en/api/texture/new/          ?key -> {"uuid","id"}; 404 for an unknown key
 //   GET  /en/api/audio/new/            ?key -> {"uuid","url"}; 404 for an unknown key
-//   GET  /media/texture/<uuid>.png, /media/audio/<uuid>.wav, /media/design/U.png -> the bytes
+//   GET  /media/texture/<uuid>.png, /media/audio/<uuid>.wav, /media/design/U.png,
+//        /media/material/<product>.png -> the pictures and sounds
 // Lists and lookups
 //   GET  /en/gallery/x_design_list/    ?design_list=a,b ?template_list ?user_fav ?order_by ?user
 //        ?public=1 ?favorite=1 ?search ?paginate_by ?page
@@ -192,6 +193,11 @@ std::string thumbnailPath(const std::string& uuid)
     return "/media/design/" + uuid + ".png";
 }
 
+std::string materialPicturePath(int product)
+{
+    return "/media/material/" + std::to_string(product) + ".png";
+}
+
 std::string orderPath(const std::string& uuid)
 {
     return "/en/shop/order/" + uuid + "/";
@@ -215,7 +221,7 @@ TestZuvorodaServer::TestZuvorodaServer(bool tls) : mTLS(tls), mWeb(tls)
     stone.maxX = 38, stone.maxY = 25, stone.maxZ = 20;
     stone.color = true;
     stone.base = 3, stone.perCubicCm = 0.75;
-    mMaterials = {nylon, stone};
+    setMaterials({nylon, stone});
 
     route("POST", "/en/account/login/", [this](const Request& r, const Context& c) { return signIn(r, c); });
     route("POST", "/en/account/signup/", [this](const Request& r, const Context&) { return signUp(r); });
@@ -353,6 +359,9 @@ void TestZuvorodaServer::setMaterials(std::vector<Material> materials)
 {
     std::lock_guard lock(mMutex);
     mMaterials = std::move(materials);
+    for (const Material& material : mMaterials)
+        route("GET", materialPicturePath(material.product),
+              [](const Request&, const Context&) { return bytes(solidPNG(4, 4, 0xe0e0e0ff), "image/png"); });
 }
 
 std::string TestZuvorodaServer::addDesign(Design design)
@@ -548,7 +557,7 @@ std::string TestZuvorodaServer::materialJSON(const Material& material) const
 {
     std::string out = "{\"product\":" + std::to_string(material.product) + ",\"name\":" + quote(material.name) +
                       ",\"description\":" + quote(material.description) +
-                      ",\"url\":" + quote("/media/material/" + std::to_string(material.product) + ".png") +
+                      ",\"url\":" + quote(materialPicturePath(material.product)) +
                       ",\"color\":" + boolean(material.color) + ",\"is_default\":" + boolean(material.isDefault) +
                       ",\"max_x\":" + num(material.maxX) + ",\"max_y\":" + num(material.maxY) +
                       ",\"max_z\":" + num(material.maxZ);

@@ -18,6 +18,7 @@ public:
     explicit Visitor(const TestZuvorodaServer& server) : mClient(server.origin())
     {
         mClient.set_ca_cert_path(TestWebServer::caBundlePath());
+        mClient.set_keep_alive(true);
     }
 
     httplib::Result get(const std::string& path, bool ajax = true)
@@ -123,6 +124,8 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     EXPECT_TRUE(contains(information->body, "\"price_url\":\"/en/api/design/price/?design=" + uuid + "\""));
     EXPECT_TRUE(contains(information->body, "\"product\":6,"));
     EXPECT_EQ(404, Visitor(server).get("/en/api/design/information/" + uuid)->status);
+    EXPECT_EQ("image/png", client.get("/media/material/6.png")->get_header_value("Content-Type"));
+    EXPECT_EQ("image/png", client.get("/media/design/" + uuid + ".png")->get_header_value("Content-Type"));
 
     // Box 4 x 3 x 2 at 1 inch a unit in the default material: 1.5 dollars
     // and 0.28 a cubic centimetre of 10.16 x 7.62 x 5.08 cm, three times.
