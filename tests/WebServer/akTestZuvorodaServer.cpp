@@ -207,6 +207,7 @@ std::string orderPath(const std::string& uuid)
 
 TestZuvorodaServer::TestZuvorodaServer(bool tls) : mTLS(tls), mWeb(tls)
 {
+    mUploadPrototype.box[0] = 4, mUploadPrototype.box[1] = 3, mUploadPrototype.box[2] = 2;
     Material nylon;
     nylon.product = 6;
     nylon.name = "White Nylon";
@@ -384,6 +385,12 @@ TestZuvorodaServer::Design TestZuvorodaServer::design(const std::string& uuid) c
     return found == mDesigns.end() ? Design{} : found->second;
 }
 
+std::vector<std::string> TestZuvorodaServer::designs() const
+{
+    std::lock_guard lock(mMutex);
+    return mDesignOrder;
+}
+
 void TestZuvorodaServer::addToList(const std::string& list, const std::string& uuid)
 {
     std::lock_guard lock(mMutex);
@@ -410,10 +417,10 @@ void TestZuvorodaServer::setMeshFailure(const std::string& uuid, int status, con
     design.meshMessage = message;
 }
 
-void TestZuvorodaServer::setUploadBox(double x, double y, double z)
+void TestZuvorodaServer::setUploadPrototype(Design prototype)
 {
     std::lock_guard lock(mMutex);
-    mUploadBox[0] = x, mUploadBox[1] = y, mUploadBox[2] = z;
+    mUploadPrototype = std::move(prototype);
 }
 
 TestZuvorodaServer::EditSession TestZuvorodaServer::editSession(const std::string& id) const
@@ -686,14 +693,13 @@ Reply TestZuvorodaServer::uploadDesign(const Request& request, const Context& co
     const auto file = request.fileContents.find("file");
     if (file == request.fileContents.end() || file->second.empty())
         return error(400, "No model file");
-    Design design;
+    Design design = mUploadPrototype;
+    design.uuid.clear();
     design.name = param(request, "name", "Untitled");
     design.description = param(request, "description");
     design.isPublic = param(request, "share") == "1";
     design.ownerId = context.user;
-    if (!context.user)
-        design.ownerSession = context.session;
-    std::copy(std::begin(mUploadBox), std::end(mUploadBox), design.box);
+    design.ownerSession = context.user ? std::string() : context.session;
     design.uploadedFile = file->second;
     design.uploadFields = request.params;
     const std::string uuid = addDesign(design);

@@ -142,13 +142,17 @@ public:
     std::string addDesign(Design design);
     /// An empty record (no uuid) for an unknown or deleted design.
     Design design(const std::string& uuid) const;
+    /// The uuids of the designs, oldest first (uploads and saved edits too).
+    std::vector<std::string> designs() const;
     /// Appends the design to the list the service names `list` ("featured", ...).
     void addToList(const std::string& list, const std::string& uuid);
     void setDesignMesh(const std::string& uuid, const std::string& svmBytes);
     void setMeshWarnings(const std::string& uuid, const std::string& warningsJSON);
     void setMeshFailure(const std::string& uuid, int status, const std::string& message);
-    /// The box that uploaded designs get (the service would measure the model).
-    void setUploadBox(double x, double y, double z);
+    /// What an uploaded design starts from, before the upload's own name,
+    /// description, sharing, owner and file: the box (which the service would
+    /// measure), the mesh, its scale. At first a box of 4 x 3 x 2 and no mesh.
+    void setUploadPrototype(Design prototype);
 
     EditSession editSession(const std::string& id) const;
     void expireEditSession(const std::string& id);
@@ -262,7 +266,7 @@ private:
     std::map<std::string, std::pair<long, long>> mProgress;
     std::vector<std::map<std::string, std::string>> mDevices;
     std::map<std::string, Place> mPlaces;
-    double mUploadBox[3] = {4, 3, 2};
+    Design mUploadPrototype;
     struct Override {
         Reply reply;
         int times = -1;

@@ -97,6 +97,10 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     ann.password = "secret";
     ann.firstname = "Ann";
     const int annId = server.addAccount(ann);
+    TestZuvorodaServer::Design prototype;
+    prototype.box[0] = 4, prototype.box[1] = 3, prototype.box[2] = 2;
+    prototype.mesh = "SVM=uploaded";
+    server.setUploadPrototype(prototype);
     Visitor client(server);
 
     EXPECT_EQ(401, client.post("/en/account/login/", {{"username", ann.username}, {"password", "wrong"}})->status);
@@ -115,6 +119,8 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     const std::string uuid = stringField(uploaded->body, "uuid");
     EXPECT_EQ("PK\x03\x04zip", server.design(uuid).uploadedFile);
     EXPECT_EQ(annId, server.design(uuid).ownerId);
+    EXPECT_EQ(std::vector<std::string>{uuid}, server.designs());
+    EXPECT_EQ("SVM=uploaded", client.get("/gallery/3D/x_get_model/?uuid=" + uuid + "&viewer=ios")->body);
 
     // Private: its owner reads it back, another visitor does not see it.
     auto information = client.get("/en/api/design/information/" + uuid);
