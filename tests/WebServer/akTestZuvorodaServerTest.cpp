@@ -2,6 +2,8 @@
 // HTTP client, as the print client's tests will lean on it.
 #include "WebServer/akTestZuvorodaServer.h"
 
+#include "WebServer/akTestReplies.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -176,6 +178,32 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     EXPECT_EQ(200, client.get("/en/payment/mobile/paypal/return/?token=" + token + "&PayerID=TESTPAYER", false)->status);
     EXPECT_TRUE(server.checkouts().at(0).paid);
     EXPECT_TRUE(server.cartLines().empty());
+}
+
+TEST(TestZuvorodaServer, accountsSignUpOnceKeepTheirNamesAndRegisterDevices)
+{
+    TestZuvorodaServer server;
+    Visitor client(server);
+    for (const char* address : {"", "no-at-sign", "@example.org", "cy@"})
+        EXPECT_EQ(400, client.post("/en/account/signup/", {{"email", address}, {"ios", "1"}})->status) << address;
+    auto signedUp = client.post("/en/account/signup/", {{"email", "cy@example.org"}, {"ios", "1"}});
+    ASSERT_EQ(200, signedUp->status);
+    EXPECT_EQ(403, client.post("/en/account/signup/", {{"email", "CY@example.org"}, {"ios", "1"}})->status);
+
+    EXPECT_EQ(401, client.get("/en/profiles/create_contact/?ios=1&firstname=Cy")->status);
+    const std::string password = stringField(signedUp->body, "password");
+    auto signedIn = client.post("/en/account/login/", {{"username", "cy@example.org"}, {"password", password}});
+    ASSERT_EQ(200, signedIn->status);
+    EXPECT_EQ(200, client.get("/en/profiles/create_contact/?ios=1&firstname=Cy&lastname=Young%20Smith")->status);
+    const int id = static_cast<int>(number(signedIn->body.substr(signedIn->body.find(':') + 1)));
+    EXPECT_EQ("Young Smith", server.account(id).lastname);
+
+    EXPECT_EQ(400, client.post("/ios-notifications/device/", {{"app", "Plasmor"}})->status);
+    EXPECT_EQ(200, client.post("/ios-notifications/device/",
+                               {{"app", "Plasmor"}, {"version", "1"}, {"token", "ab12"}, {"service", "print"}})
+                       ->status);
+    ASSERT_EQ(1u, server.devices().size());
+    EXPECT_EQ("ab12", server.devices()[0].at("token"));
 }
 
 TEST(TestZuvorodaServer, editSessionTakesModificationsAndSavesANewDesign)
