@@ -1,6 +1,6 @@
 // Paths and replies of the print service as this model plays them. Values in
 // <angle brackets> are a design's uuid (U), an edit session (S), a number;
-// "?" marks query values, the others are form or multipart fields. Replies
+// "?x" is a query value, "x" a form or multipart field, "x?" an optional one. Replies
 // are JSON unless they say HTML, SVM or PNG. Every path gives way first to a
 // test's `script`. A visitor without the "sessionid" cookie gets one; an
 // unknown design answers 404; "signed in" paths answer 401 to an anonymous
@@ -9,7 +9,7 @@
 // Accounts
 //   POST /en/account/login/            username, password, currency?, unit?, lastview?
 //        -> {"id","username","firstname","lastname","ios_tester","rate":false,
-//            "currency","unit" (when ever sent)}; the session signs in. 401 for bad credentials.
+//            "currency","unit" (once sent)}; the session signs in. 401 for bad credentials.
 //   POST /en/account/signup/           email, ios -> {"password"}; 400 not an address, 403 known
 //   POST /en/account/password_reset/   email -> {}
 //   GET  /en/profiles/create_contact/  ?ios ?firstname ?lastname (signed in) -> {}
@@ -151,7 +151,7 @@ std::string header(const Request& request, const char* name)
 /// Centimetres per unit; 0 for a unit the service does not know.
 double centimetres(const std::string& unit)
 {
-    static const std::map<std::string, double> units = {{"mm", 0.1},  {"cm", 1},      {"m", 100},
+    static const std::map<std::string, double> units = {{"mm", 0.1},  {"cm", 1},     {"m", 100},
                                                         {"in", 2.54}, {"ft", 30.48}, {"yd", 91.44}};
     const auto found = units.find(unit);
     return found == units.end() ? 0 : found->second;
@@ -302,7 +302,8 @@ void TestZuvorodaServer::routeDesign(const std::string& uuid)
                       : page("<p>No such design</p>", 404);
     });
     for (const char* method : {"GET", "POST"})
-        route(method, orderPath(uuid), [this, uuid](const Request& r, const Context& c) { return orderPage(uuid, r, c); });
+        route(method, orderPath(uuid),
+              [this, uuid](const Request& r, const Context& c) { return orderPage(uuid, r, c); });
     route("GET", "/en/design/x_edit_operations/" + uuid,
           [this, uuid](const Request&, const Context& c) { return openEditSession(uuid, c); });
     route("GET", "/en/gallery/3D/x_design_finish/" + uuid, [this, uuid](const Request&, const Context& c) {
@@ -448,8 +449,8 @@ std::vector<TestZuvorodaServer::Checkout> TestZuvorodaServer::checkouts() const
     return mCheckouts;
 }
 
-std::string TestZuvorodaServer::priceQuote(const std::string& uuid, int product, double scale,
-                                           const std::string& unit, const std::string& currency, int quantity) const
+std::string TestZuvorodaServer::priceQuote(const std::string& uuid, int product, double scale, const std::string& unit,
+                                           const std::string& currency, int quantity) const
 {
     std::lock_guard lock(mMutex);
     const Material* chosen = material(product);
@@ -464,7 +465,8 @@ std::string TestZuvorodaServer::addTexture(const std::string& list, const std::s
     const std::string picture = "/media/texture/" + uuid + ".png";
     mTextures[uuid] = {list, name, picture};
     mTextureOrder.push_back(uuid);
-    route("GET", picture, [](const Request&, const Context&) { return bytes(solidPNG(4, 4, 0xc08040ff), "image/png"); });
+    route("GET", picture,
+          [](const Request&, const Context&) { return bytes(solidPNG(4, 4, 0xc08040ff), "image/png"); });
     return uuid;
 }
 
@@ -553,7 +555,8 @@ std::string TestZuvorodaServer::listItemJSON(const Design& design) const
                       ",\"extended_information_link\":" + quote("/en/api/design/information/" + design.uuid) +
                       ",\"designer\":" + std::to_string(design.ownerId);
     if (const auto owner = mAccounts.find(design.ownerId); owner != mAccounts.end())
-        out += ",\"designername\":" + quote(owner->second.displayName) + ",\"username\":" + quote(owner->second.username);
+        out +=
+            ",\"designername\":" + quote(owner->second.displayName) + ",\"username\":" + quote(owner->second.username);
     if (!design.oplist.empty())
         out += ",\"oplist\":" + design.oplist;
     return out + ",\"transform\":" + quote(design.transform) + ",\"coming_soon\":" + boolean(design.comingSoon) +
@@ -562,12 +565,11 @@ std::string TestZuvorodaServer::listItemJSON(const Design& design) const
 
 std::string TestZuvorodaServer::materialJSON(const Material& material) const
 {
-    std::string out = "{\"product\":" + std::to_string(material.product) + ",\"name\":" + quote(material.name) +
-                      ",\"description\":" + quote(material.description) +
-                      ",\"url\":" + quote(materialPicturePath(material.product)) +
-                      ",\"color\":" + boolean(material.color) + ",\"is_default\":" + boolean(material.isDefault) +
-                      ",\"max_x\":" + num(material.maxX) + ",\"max_y\":" + num(material.maxY) +
-                      ",\"max_z\":" + num(material.maxZ);
+    std::string out =
+        "{\"product\":" + std::to_string(material.product) + ",\"name\":" + quote(material.name) +
+        ",\"description\":" + quote(material.description) + ",\"url\":" + quote(materialPicturePath(material.product)) +
+        ",\"color\":" + boolean(material.color) + ",\"is_default\":" + boolean(material.isDefault) +
+        ",\"max_x\":" + num(material.maxX) + ",\"max_y\":" + num(material.maxY) + ",\"max_z\":" + num(material.maxZ);
     // Plain white plastic for the viewer.
     for (const char* colour : {"ambient", "diffuse", "specular", "transmit"})
         for (const char* channel : {"_r", "_g", "_b"})
@@ -599,8 +601,8 @@ std::string TestZuvorodaServer::informationJSON(const Design& design) const
 
 // Dollars for the printed box, each size to fit the material's limits with
 // the smallest against the smallest; negative when it does not fit.
-double TestZuvorodaServer::price(const Design& design, const Material& material, double scale,
-                                 const std::string& unit, int quantity) const
+double TestZuvorodaServer::price(const Design& design, const Material& material, double scale, const std::string& unit,
+                                 int quantity) const
 {
     const double perUnit = centimetres(unit);
     if (perUnit <= 0 || scale <= 0 || quantity < 1)
@@ -822,8 +824,7 @@ Reply TestZuvorodaServer::designerList(const Request& request) const
         if (account == mAccounts.end() || !seen.insert(id).second)
             continue;
         out += (seen.size() > 1 ? ",\"" : "\"") + std::to_string(id) +
-               "\":{\"name\":" + quote(account->second.displayName) +
-               ",\"picture\":" + quote(account->second.picture) +
+               "\":{\"name\":" + quote(account->second.displayName) + ",\"picture\":" + quote(account->second.picture) +
                ",\"description\":" + quote(account->second.description) + "}";
     }
     return json(out + "}");
@@ -848,9 +849,9 @@ Reply TestZuvorodaServer::priceReply(const Request& request, const Context& cont
     const Material* chosen = material(static_cast<int>(number(param(request, "design_product"))));
     const std::string currency = param(request, "currency", "USD");
     const double scale = decimal(param(request, "scale"));
-    const double dollars =
-        chosen ? price(*design, *chosen, scale, param(request, "unit"), static_cast<int>(number(param(request, "quantity"))))
-               : -1;
+    const double dollars = chosen ? price(*design, *chosen, scale, param(request, "unit"),
+                                          static_cast<int>(number(param(request, "quantity"))))
+                                  : -1;
     const std::string amount = dollars < 0 ? std::string() : priceText(dollars, currency);
     if (amount.empty())
         return error(400, "This print cannot be priced");
@@ -1078,8 +1079,8 @@ std::string TestZuvorodaServer::cartJSON(const Context& context) const
         total += dollars;
         char dimensions[96];
         const double* box = design->second.box;
-        std::snprintf(dimensions, sizeof dimensions, "%.2f%s x %.2f%s x %.2f%s", box[0] * line.scale,
-                      line.unit.c_str(), box[1] * line.scale, line.unit.c_str(), box[2] * line.scale, line.unit.c_str());
+        std::snprintf(dimensions, sizeof dimensions, "%.2f%s x %.2f%s x %.2f%s", box[0] * line.scale, line.unit.c_str(),
+                      box[1] * line.scale, line.unit.c_str(), box[2] * line.scale, line.unit.c_str());
         lines.push_back("{\"thumbnail\":" + quote(thumbnailPath(line.designUuid)) +
                         ",\"name\":" + quote(design->second.name) + ",\"description\":" + quote(chosen->name) +
                         ",\"dimensions\":" + quote(dimensions) + ",\"cartitem\":" + std::to_string(line.id) +
@@ -1171,8 +1172,8 @@ Reply TestZuvorodaServer::geocode(const Request& request) const
 {
     const auto found = mPlaces.find(param(request, "address"));
     if (found == mPlaces.end())
-        return json(std::string("{\"status\":") + (hasParam(request, "address") ? "\"ZERO_RESULTS\"" : "\"INVALID_REQUEST\"") +
-                    ",\"results\":[]}");
+        return json(std::string("{\"status\":") +
+                    (hasParam(request, "address") ? "\"ZERO_RESULTS\"" : "\"INVALID_REQUEST\"") + ",\"results\":[]}");
     const Place& place = found->second;
     const auto corner = [](double lat, double lng) { return "{\"lat\":" + num(lat) + ",\"lng\":" + num(lng) + "}"; };
     return json("{\"status\":\"OK\",\"results\":[{\"formatted_address\":" + quote(place.formattedAddress) +

@@ -164,7 +164,7 @@ public:
     /// the material at `scale` in `unit`, in `currency` ("USD", "EUR", "GBP");
     /// empty when the print would not fit the material.
     std::string priceQuote(const std::string& uuid, int product, double scale, const std::string& unit,
-                      const std::string& currency, int quantity) const;
+                           const std::string& currency, int quantity) const;
 
     /// A texture in the named texture list; answers its uuid.
     std::string addTexture(const std::string& list, const std::string& name);

@@ -23,10 +23,7 @@ public:
         mClient.set_keep_alive(true);
     }
 
-    httplib::Result get(const std::string& path, bool ajax = true)
-    {
-        return keep(mClient.Get(path, headers(ajax)));
-    }
+    httplib::Result get(const std::string& path, bool ajax = true) { return keep(mClient.Get(path, headers(ajax))); }
     httplib::Result post(const std::string& path, const httplib::Params& fields = {})
     {
         return keep(mClient.Post(path, headers(true), fields));
@@ -69,7 +66,8 @@ bool parsesAsJSON(const std::string& text)
         return false;
     close(fd);
     std::ofstream(path) << text;
-    const std::string command = std::string("/usr/bin/python3 -c 'import json,sys; json.load(open(sys.argv[1]))' ") + path;
+    const std::string command =
+        std::string("/usr/bin/python3 -c 'import json,sys; json.load(open(sys.argv[1]))' ") + path;
     const int status = std::system(command.c_str());
     std::remove(path);
     return status == 0;
@@ -106,7 +104,8 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     Visitor client(server);
 
     EXPECT_EQ(401, client.post("/en/account/login/", {{"username", ann.username}, {"password", "wrong"}})->status);
-    auto signedIn = client.post("/en/account/login/", {{"username", ann.username}, {"password", "secret"}, {"unit", "1"}});
+    auto signedIn =
+        client.post("/en/account/login/", {{"username", ann.username}, {"password", "secret"}, {"unit", "1"}});
     ASSERT_EQ(200, signedIn->status);
     EXPECT_TRUE(contains(signedIn->body, "\"id\":" + std::to_string(annId)));
     EXPECT_TRUE(contains(signedIn->body, "\"firstname\":\"Ann\""));
@@ -114,9 +113,10 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     EXPECT_TRUE(parsesAsJSON(signedIn->body));
 
     EXPECT_EQ(400, client.upload("/en/upload_design/a/3D/", {{"name", "Nothing", "", ""}})->status);
-    auto uploaded = client.upload("/en/upload_design/a/3D/", {{"file", "PK\x03\x04zip", "ZuvorodaExport", "application/zip"},
-                                                             {"name", "Vexling", "", ""},
-                                                             {"share", "0", "", ""}});
+    auto uploaded =
+        client.upload("/en/upload_design/a/3D/", {{"file", "PK\x03\x04zip", "ZuvorodaExport", "application/zip"},
+                                                  {"name", "Vexling", "", ""},
+                                                  {"share", "0", "", ""}});
     ASSERT_EQ(200, uploaded->status);
     const std::string uuid = stringField(uploaded->body, "uuid");
     EXPECT_EQ("PK\x03\x04zip", server.design(uuid).uploadedFile);
@@ -137,16 +137,18 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
 
     // Box 4 x 3 x 2 at 1 inch a unit in the default material: 1.5 dollars
     // and 0.28 a cubic centimetre of 10.16 x 7.62 x 5.08 cm, three times.
-    const std::string priceQuery = "/en/api/design/price/?design=" + uuid +
-                                   "&quantity=3&cls=DesignOrderForm&scale=1.000000&design_product=6&unit=in&productname=p";
+    const std::string priceQuery =
+        "/en/api/design/price/?design=" + uuid +
+        "&quantity=3&cls=DesignOrderForm&scale=1.000000&design_product=6&unit=in&productname=p";
     auto priced = client.get(priceQuery);
     ASSERT_EQ(200, priced->status);
     EXPECT_EQ("{\"body\":{\"price\":{\"total_cost\":\"$334.86\"}}}", priced->body);
     EXPECT_EQ("$334.86", server.priceQuote(uuid, 6, 1, "in", "USD", 3));
     EXPECT_EQ("\u00a3267.89", server.priceQuote(uuid, 6, 1, "in", "GBP", 3));
     // Too large for the material, or not a unit: no price.
-    EXPECT_EQ(400, client.get(priceQuery.substr(0, priceQuery.find("&scale")) +
-                              "&scale=20&design_product=6&unit=in&productname=p")
+    EXPECT_EQ(400, client
+                       .get(priceQuery.substr(0, priceQuery.find("&scale")) +
+                            "&scale=20&design_product=6&unit=in&productname=p")
                        ->status);
     EXPECT_EQ(400, client.get(priceQuery + "&currency=XYZ")->status);
 
@@ -163,7 +165,8 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     EXPECT_EQ(400, stranger.post("/en/payment/mobile/paypal/express_checkout/start/")->status);
     EXPECT_EQ(404, stranger.post("/en/shop/cart/remove/ajax/", {{"cartitem", std::to_string(line)}})->status);
 
-    EXPECT_EQ(200, client.post("/en/shop/cart/qty/ajax/", {{"cartitem", std::to_string(line)}, {"quantity", "5"}})->status);
+    EXPECT_EQ(200,
+              client.post("/en/shop/cart/qty/ajax/", {{"cartitem", std::to_string(line)}, {"quantity", "5"}})->status);
     EXPECT_EQ(5, server.cartLines()[0].quantity);
 
     auto started = client.post("/en/payment/mobile/paypal/express_checkout/start/");
@@ -175,7 +178,8 @@ TEST(TestZuvorodaServer, signsInUploadsPricesAndChecksOut)
     ASSERT_EQ(200, payment->status);
     EXPECT_TRUE(contains(payment->body, server.origin() + "/en/payment/mobile/paypal/cancel/?token=" + token));
     EXPECT_EQ(400, client.get("/cgi-bin/webscr?cmd=_express-checkout-mobile&token=EC-0", false)->status);
-    EXPECT_EQ(200, client.get("/en/payment/mobile/paypal/return/?token=" + token + "&PayerID=TESTPAYER", false)->status);
+    EXPECT_EQ(200,
+              client.get("/en/payment/mobile/paypal/return/?token=" + token + "&PayerID=TESTPAYER", false)->status);
     EXPECT_TRUE(server.checkouts().at(0).paid);
     EXPECT_TRUE(server.cartLines().empty());
 }
@@ -199,8 +203,9 @@ TEST(TestZuvorodaServer, accountsSignUpOnceKeepTheirNamesAndRegisterDevices)
     EXPECT_EQ("Young Smith", server.account(id).lastname);
 
     EXPECT_EQ(400, client.post("/ios-notifications/device/", {{"app", "Plasmor"}})->status);
-    EXPECT_EQ(200, client.post("/ios-notifications/device/",
-                               {{"app", "Plasmor"}, {"version", "1"}, {"token", "ab12"}, {"service", "print"}})
+    EXPECT_EQ(200, client
+                       .post("/ios-notifications/device/",
+                             {{"app", "Plasmor"}, {"version", "1"}, {"token", "ab12"}, {"service", "print"}})
                        ->status);
     ASSERT_EQ(1u, server.devices().size());
     EXPECT_EQ("ab12", server.devices()[0].at("token"));
@@ -228,8 +233,9 @@ TEST(TestZuvorodaServer, editSessionTakesModificationsAndSavesANewDesign)
     EXPECT_EQ((std::map<std::string, std::string>{{"size", "[1,2]"}}), modifications[1].values);
 
     EXPECT_EQ("SVM=ring", client.get("/en/design/3D/x_refresh/?uuid=" + session + "&viewer=ios")->body);
-    EXPECT_EQ(200, client.get("/en/api/design/price/?design=" + uuid +
-                              "&quantity=1&scale=1&design_product=6&unit=cm&editinfo=" + session)
+    EXPECT_EQ(200, client
+                       .get("/en/api/design/price/?design=" + uuid +
+                            "&quantity=1&scale=1&design_product=6&unit=cm&editinfo=" + session)
                        ->status);
 
     auto saved = client.get("/en/design/x_save_operations/?uuid=" + session +
@@ -247,7 +253,8 @@ TEST(TestZuvorodaServer, editSessionTakesModificationsAndSavesANewDesign)
 
     server.expireEditSession(session);
     EXPECT_EQ("Design not found", client.post(modify + "&age=3&seq=4", {{"text", "Bo"}})->body);
-    EXPECT_EQ("Design not found", client.get("/en/design/x_save_operations/?uuid=" + session + "&locked=1&share=0")->body);
+    EXPECT_EQ("Design not found",
+              client.get("/en/design/x_save_operations/?uuid=" + session + "&locked=1&share=0")->body);
     auto expired = client.get("/en/design/3D/x_refresh/?uuid=" + session + "&viewer=ios");
     EXPECT_EQ(404, expired->status);
     EXPECT_EQ("error_model_not_found", expired->get_header_value("X-Zuvoroda-Message"));
@@ -345,8 +352,10 @@ TEST(TestZuvorodaServer, fileUploadsBecomeTexturesAndAudio)
     TestZuvorodaServer server;
     server.addTexture("wood", "Oak");
     Visitor client(server);
-    ASSERT_EQ(200, client.upload("/en/gallery/uploadfile/?X-Progress-ID=U1", {{"file", "png bytes", "image.png", "image/png"}})
-                       ->status);
+    ASSERT_EQ(
+        200,
+        client.upload("/en/gallery/uploadfile/?X-Progress-ID=U1", {{"file", "png bytes", "image.png", "image/png"}})
+            ->status);
     EXPECT_EQ("png bytes", server.uploadedFile("FileU1"));
     EXPECT_EQ("{\"received\":9,\"size\":9}", client.get("/upload_progress/?X-Progress-ID=U1")->body);
 
