@@ -33,6 +33,11 @@ std::optional<QString> scriptError(const QString& result)
 std::optional<QString> takeResult(ZuvorodaMesh& mesh, const ZuvorodaScriptOutcome& outcome)
 {
     std::optional<QString> error = outcome.error.isEmpty() ? scriptError(outcome.text) : outcome.error;
+    // A script that returns something else than the mesh (nothing, a
+    // number) would otherwise leave the scan nothing to read.
+    const QString answer = outcome.text.trimmed();
+    if (!error && !(answer.startsWith('{') && answer.endsWith('}')))
+        error = QStringLiteral("Error: the script answered no mesh");
     if (!error && !mesh.fromJSON(outcome.text.toStdString()))
         error = QStringLiteral("Error: the script's mesh does not hold together");
     if (error)

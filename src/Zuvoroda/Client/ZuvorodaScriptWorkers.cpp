@@ -58,23 +58,23 @@ QJsonArray numbers(const QByteArray& bytes)
     return array;
 }
 
-// The dictionary form of the mesh in the posted files; false when they are
-// not the script folder's or their sizes disagree.
-bool readMesh(const QJsonObject& paths, QString& meshJSON)
+// The dictionary form of the mesh in the posted files; answers the error,
+// empty when there is none.
+QString readMesh(const QJsonObject& paths, QString& meshJSON)
 {
     QByteArray vertices, faces, materials, flags;
     if (!readMeshFile(paths, kVertexFile, vertices) || !readMeshFile(paths, kFaceFile, faces) ||
         !readMeshFile(paths, kMaterialFile, materials) || !readMeshFile(paths, kFlagFile, flags))
-        return false;
+        return QStringLiteral("Error: the worker reads only the mesh's own files");
     const qsizetype faceCount = faces.size() / 12;
     if (vertices.size() % 12 || faces.size() % 12 || materials.size() != faceCount * 4 || flags.size() != faceCount)
-        return false;
+        return QStringLiteral("Error: the mesh's files disagree");
     const QJsonObject mesh{{"v", numbers<float>(vertices)},
                            {"f", numbers<std::uint32_t>(faces)},
                            {"__flag", numbers<std::uint8_t>(flags)},
                            {"__matIndex", numbers<std::int32_t>(materials)}};
     meshJSON = QString::fromUtf8(QJsonDocument(mesh).toJson(QJsonDocument::Compact));
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -94,8 +94,8 @@ struct ZuvorodaScriptWorkers::Run {
     {
         const QJsonObject posted = QJsonDocument::fromJson(message.toUtf8()).object();
         QString meshJSON;
-        if (!readMesh(posted.value("mesh").toObject(), meshJSON))
-            return errorAnswer(QStringLiteral("Error: the worker reads only the mesh's own files"));
+        if (const QString error = readMesh(posted.value("mesh").toObject(), meshJSON); !error.isEmpty())
+            return errorAnswer(error);
         const QString contextJSON =
             QString::fromUtf8(QJsonDocument(posted.value("context").toObject()).toJson(QJsonDocument::Compact));
 

@@ -6,6 +6,7 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include "WebServer/akTestWaitFor.h"
+#include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,8 @@ TEST_F(ZuvorodaMeshScriptsTest, AFailedScriptAnswersItsErrorAndKeepsTheMesh)
         {"throw new Error('x')", "Error: x"},
         {"undefinedFunction()", "ReferenceError: undefinedFunction is not defined"},
         {"return {message: 'told'}", "told"},
+        {"return;", "Error: the script answered no mesh"},
+        {"return 5;", "Error: the script answered no mesh"},
         // Arrays that disagree or point past the vertices.
         {"this.f = [0, 1, 99];", "Error: the script's mesh does not hold together"},
         {"this.v.pop();", "Error: the script's mesh does not hold together"},

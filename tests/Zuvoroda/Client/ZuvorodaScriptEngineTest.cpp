@@ -1,6 +1,7 @@
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 
 #include "WebServer/akTestWaitFor.h"
+#include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
 
 #include <gtest/gtest.h>
 
