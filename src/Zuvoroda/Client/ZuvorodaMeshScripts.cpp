@@ -2,6 +2,7 @@
 
 #include "Zuvoroda/Client/ZuvorodaLog.h"
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
+#include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 #include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
@@ -11,11 +12,6 @@
 
 namespace ZuvorodaMeshScripts {
 namespace {
-
-QString jsonText(const QJsonObject& object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 // The error a script's result text carries, if any: the wrappers turn an
 // exception into {"message": ...}.
@@ -97,7 +93,7 @@ std::optional<QString> exec_js(ZuvorodaMesh& mesh, const QString& script, const 
         return QStringLiteral("null script");
     }
     const ZuvorodaScriptOutcome outcome = ZuvorodaScriptEngine::shared().runOnMesh(
-        QString::fromStdString(mesh.toDictJSON()), jsonText(context), script);
+        QString::fromStdString(mesh.toDictJSON()), zuvorodaJSONCode(context), script);
     return takeResult(mesh, outcome);
 }
 
@@ -116,7 +112,7 @@ void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject&
                        "null; worker = new Worker('prologue.js'); worker.onmessage = function(message) { status = "
                        "message.data; }; worker.postMessage(JSON.stringify(%1)); result = 'OK'; } catch(e) { result "
                        "= e.toString(); } result;")
-            .arg(jsonText(message)));
+            .arg(zuvorodaJSONCode(message)));
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("worker started: %1").arg(started));
     std::optional<QString> startError;
     if (started != QLatin1String("OK"))

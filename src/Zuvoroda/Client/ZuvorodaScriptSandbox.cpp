@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 
 #include <condition_variable>
 #include <mutex>
@@ -92,6 +93,15 @@ ZuvorodaScriptOutcome ZuvorodaScriptSandbox::runOnMesh(const QString& meshJSON, 
     if (!setup.error.isEmpty())
         return setup;
     return run(QString::fromLatin1(kMeshScript).arg(script));
+}
+
+QString zuvorodaJSONCode(const QJsonObject& object)
+{
+    // The engine takes U+2028 and U+2029 for line ends even inside strings,
+    // where JSON leaves them as they are.
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
+        .replace(QChar(0x2028), QLatin1String("\\u2028"))
+        .replace(QChar(0x2029), QLatin1String("\\u2029"));
 }
 
 QString zuvorodaResourceFile(const QString& name)

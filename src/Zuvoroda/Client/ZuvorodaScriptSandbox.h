@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QJSEngine>
+#include <QJsonObject>
 #include <QString>
 
 #include <atomic>
@@ -35,9 +36,9 @@ public:
     /// Calls `function` with `self` as `this`, under the same limit.
     ZuvorodaScriptOutcome call(const QJSValue& function, const QJSValue& self, const QJSValueList& arguments);
     /// Runs `script` on a mesh through the service's wrappers: `meshJSON`
-    /// is the mesh's dictionary form and `contextJSON` the context, both
-    /// JSON text from a JSON writer. The text is the mesh's JSON after the
-    /// script, or {"message": ...} when the script threw.
+    /// is the mesh's dictionary form and `contextJSON` the context, JSON
+    /// text fit for a script (zuvorodaJSONCode). The text is the mesh's JSON
+    /// after the script, or {"message": ...} when the script threw.
     ZuvorodaScriptOutcome runOnMesh(const QString& meshJSON, const QString& contextJSON, const QString& script);
 
     /// Stops the running script, if any, and every later one; thread-safe.
@@ -56,6 +57,9 @@ private:
     std::chrono::milliseconds mTimeLimit;
     std::atomic<bool> mStopped = false;
 };
+
+/// The JSON text of `object`, to be put into a script.
+QString zuvorodaJSONCode(const QJsonObject& object);
 
 /// The file `name` of the print client's resource folder (Data/Resources/
 /// Zuvoroda beside the executable).

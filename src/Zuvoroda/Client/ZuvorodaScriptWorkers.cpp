@@ -73,7 +73,7 @@ QString readMesh(const QJsonObject& paths, QString& meshJSON)
                            {"f", numbers<std::uint32_t>(faces)},
                            {"__flag", numbers<std::uint8_t>(flags)},
                            {"__matIndex", numbers<std::int32_t>(materials)}};
-    meshJSON = QString::fromUtf8(QJsonDocument(mesh).toJson(QJsonDocument::Compact));
+    meshJSON = zuvorodaJSONCode(mesh);
     return {};
 }
 
@@ -96,8 +96,7 @@ struct ZuvorodaScriptWorkers::Run {
         QString meshJSON;
         if (const QString error = readMesh(posted.value("mesh").toObject(), meshJSON); !error.isEmpty())
             return errorAnswer(error);
-        const QString contextJSON =
-            QString::fromUtf8(QJsonDocument(posted.value("context").toObject()).toJson(QJsonDocument::Compact));
+        const QString contextJSON = zuvorodaJSONCode(posted.value("context").toObject());
 
         ZuvorodaScriptSandbox own(timeLimit);
         {

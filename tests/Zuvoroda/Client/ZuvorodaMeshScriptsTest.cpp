@@ -93,6 +93,17 @@ TEST_F(ZuvorodaMeshScriptsTest, AScriptMovesAndScalesTheMeshWithItsContext)
     EXPECT_FLOAT_EQ(mesh->scale, 8);
 }
 
+TEST_F(ZuvorodaMeshScriptsTest, ContextTextsReachTheScriptWhole)
+{
+    // Line and paragraph separators end lines in script text.
+    const QJsonObject context{{"label", QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "\"'\\"}};
+    const char* const check = "if (label.length != 7 || this.label != label) throw new Error('changed');";
+    EXPECT_EQ(scripts::exec_js(*mesh, check, context), std::nullopt);
+    scripts::exec_js_async(*mesh, check, context);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{""});
+}
+
 TEST_F(ZuvorodaMeshScriptsTest, AFailedScriptAnswersItsErrorAndKeepsTheMesh)
 {
     const struct {
