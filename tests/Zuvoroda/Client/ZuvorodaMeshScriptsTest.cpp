@@ -246,4 +246,27 @@ TEST_F(ZuvorodaMeshScriptsTest, TheWorkerFilesLieInAPrivateFolder)
         EXPECT_EQ(QFileInfo(folder + '/' + f.name).size(), f.size) << f.name;
 }
 
+TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
+{
+    scripts::exec_js_async(*mesh, "");
+    ASSERT_TRUE(waitForReports(1));
+    const QString folder = zuvorodaScriptFolder();
+    const QJsonObject message{{"mesh", QJsonObject{{"v_file", folder + "/vertex.bin"},
+                                                   {"f_file", folder + "/face.bin"},
+                                                   {"__matIndex_file", folder + "/material.bin"},
+                                                   {"__flag_file", folder + "/flag.bin"}}},
+                              {"script", kForever}};
+    ZuvorodaScriptEngine& page = ZuvorodaScriptEngine::shared();
+    page.evaluate(QString("var answers = [], crowd = [];"
+                          "for (var i = 0; i <= %1; i++) {"
+                          "  var w = new Worker('prologue.js'); crowd.push(w);"
+                          "  w.onmessage = function(message) { answers.push(JSON.parse(message.data).message); };"
+                          "  w.postMessage(JSON.stringify(%2)); }")
+                      .arg(ZuvorodaScriptWorkers::maxRunning)
+                      .arg(zuvorodaJSONCode(message)));
+    ASSERT_TRUE(webtest::waitFor([&] { return page.evaluate("answers.length") != "0"; }));
+    EXPECT_EQ(page.evaluate("answers.join()"), "Error: too many workers");
+    page.evaluate("crowd.forEach(function(w) { w.terminate(); });");
+}
+
 }  // namespace
