@@ -45,9 +45,7 @@ std::optional<QString> takeResult(ZuvorodaMesh& mesh, const ZuvorodaScriptOutcom
 // answers.
 class ScriptPoll : public ZuvorodaScriptPoll {
 public:
-    ScriptPoll(ZuvorodaMesh& mesh, std::optional<QString> startError)
-        : mMesh(mesh)
-        , mStartError(std::move(startError))
+    ScriptPoll(ZuvorodaMesh& mesh, std::optional<QString> startError) : mMesh(mesh), mStartError(std::move(startError))
     {
         QObject::connect(&mTimer, &QTimer::timeout, [this] { poll(); });
         mTimer.start(100);

@@ -21,8 +21,7 @@ ZuvorodaScriptEngine& ZuvorodaScriptEngine::shared()
     return *page;
 }
 
-ZuvorodaScriptEngine::ZuvorodaScriptEngine()
-    : mSandbox(ZuvorodaScriptSandbox::defaultTimeLimit)
+ZuvorodaScriptEngine::ZuvorodaScriptEngine() : mSandbox(ZuvorodaScriptSandbox::defaultTimeLimit)
 {
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("load prologue"));
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("bidule"));

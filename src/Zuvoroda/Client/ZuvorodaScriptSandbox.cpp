@@ -15,15 +15,12 @@ namespace {
 // object with a "message".
 const char* const kMeshSetup =
     "mesh=(new Mesh(%1)).select_all();context=%2; for (var k in context) { this[k] = mesh[k] = context[k]; }";
-const char* const kMeshScript =
-    "JSON.stringify((function() {  try { %1\n; } catch(e) { return {'message':e.toString() }; } return this;}).call(mesh));";
+const char* const kMeshScript = "JSON.stringify((function() {  try { %1\n; } catch(e) { return {'message':e.toString() "
+                                "}; } return this;}).call(mesh));";
 
 }  // namespace
 
-ZuvorodaScriptSandbox::ZuvorodaScriptSandbox(std::chrono::milliseconds timeLimit)
-    : mTimeLimit(timeLimit)
-{
-}
+ZuvorodaScriptSandbox::ZuvorodaScriptSandbox(std::chrono::milliseconds timeLimit) : mTimeLimit(timeLimit) {}
 
 ZuvorodaScriptOutcome ZuvorodaScriptSandbox::run(const QString& script)
 {
@@ -68,8 +65,8 @@ ZuvorodaScriptOutcome ZuvorodaScriptSandbox::guarded(const std::function<QJSValu
         if (!mStopped)
             mEngine.setInterrupted(false);
         if (failed) {
-            outcome.error = QStringLiteral("Error: the script ran longer than %1 ms and was stopped")
-                                .arg(mTimeLimit.count());
+            outcome.error =
+                QStringLiteral("Error: the script ran longer than %1 ms and was stopped").arg(mTimeLimit.count());
             return outcome;
         }
     }

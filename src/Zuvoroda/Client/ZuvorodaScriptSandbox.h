@@ -22,7 +22,7 @@ struct ZuvorodaScriptOutcome {
 
 /// A bare engine: none of the engine's extensions are installed, so there
 /// is no console, no include, no request object and no timer; modules
-/// cannot be imported. Use it on the thread that made it; only `interrupt`
+/// cannot be imported. Use it on the thread that made it; only `stop`
 /// may be called from another.
 class ZuvorodaScriptSandbox {
 public:

@@ -114,9 +114,7 @@ struct ZuvorodaScriptWorkers::Run {
 };
 
 ZuvorodaScriptWorkers::ZuvorodaScriptWorkers(ZuvorodaScriptSandbox& page, QString prologue, QJSValue requests)
-    : mPage(page)
-    , mPrologue(std::move(prologue))
-    , mRequests(std::move(requests))
+    : mPage(page), mPrologue(std::move(prologue)), mRequests(std::move(requests))
 {
 }
 
@@ -145,7 +143,8 @@ void ZuvorodaScriptWorkers::takeRequests()
 
 void ZuvorodaScriptWorkers::post(const QJSValue& worker, const QString& message)
 {
-    const bool posted = std::any_of(mRuns.begin(), mRuns.end(), [&](const auto& run) { return run->worker.strictlyEquals(worker); });
+    const bool posted =
+        std::any_of(mRuns.begin(), mRuns.end(), [&](const auto& run) { return run->worker.strictlyEquals(worker); });
     auto run = std::make_unique<Run>();
     Run* const running = run.get();
     running->serial = ++mSerial;

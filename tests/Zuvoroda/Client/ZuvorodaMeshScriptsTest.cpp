@@ -1,8 +1,8 @@
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
-#include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
+#include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include "WebServer/akTestWaitFor.h"
@@ -31,9 +31,8 @@ const char* const kTetrahedron = R"({"v":[0,0,0, 2,0,0, 0,2,0, 0,0,2],"f":[0,1,2
 const char* const kMoveX = "for (var i = 0; i < this.v.length; i += 3) this.v[i] += 10;";
 const char* const kForever = "while (true) {}";
 // Longer than one poll of the page.
-const char* const kSlowMoveX =
-    "var until = Date.now() + 300; while (Date.now() < until) {}"
-    "for (var i = 0; i < this.v.length; i += 3) this.v[i] += 10;";
+const char* const kSlowMoveX = "var until = Date.now() + 300; while (Date.now() < until) {}"
+                               "for (var i = 0; i < this.v.length; i += 3) this.v[i] += 10;";
 
 struct Recorder : ZuvorodaMeshDelegate {
     void zuvorodaMeshReady(ZuvorodaMesh&) override {}

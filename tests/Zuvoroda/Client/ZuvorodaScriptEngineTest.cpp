@@ -23,12 +23,8 @@ TEST_F(ZuvorodaScriptEngineTest, ResultsAreTheirTextNothingIsEmptyAndNullIsTheTe
         const char* script;
         const char* text;
     } cases[] = {
-        {"1 + 1", "2"},
-        {"'a' + 'b'", "ab"},
-        {"var unused = 1;", ""},
-        {"undefined", ""},
-        {"null", "null"},
-        {"JSON.stringify({a: [1, 2]})", "{\"a\":[1,2]}"},
+        {"1 + 1", "2"},    {"'a' + 'b'", "ab"}, {"var unused = 1;", ""},
+        {"undefined", ""}, {"null", "null"},    {"JSON.stringify({a: [1, 2]})", "{\"a\":[1,2]}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(page().evaluate(c.script), c.text) << c.script;
