@@ -29,6 +29,9 @@ std::optional<QString> scriptError(const QString& result)
 std::optional<QString> takeResult(ZuvorodaMesh& mesh, const ZuvorodaScriptOutcome& outcome)
 {
     std::optional<QString> error = outcome.error.isEmpty() ? scriptError(outcome.text) : outcome.error;
+    // The delegate hears empty text as success.
+    if (error && error->isEmpty())
+        error = QStringLiteral("Error: the script failed without a message");
     // A script that returns something else than the mesh (nothing, a
     // number) would otherwise leave the scan nothing to read.
     const QString answer = outcome.text.trimmed();

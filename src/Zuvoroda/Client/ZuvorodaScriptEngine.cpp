@@ -9,7 +9,7 @@
 ZuvorodaScriptEngine& ZuvorodaScriptEngine::shared()
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    // Gone with the application, which ends its workers first.
+    // Deleted with the application object; its workers end before its engine.
     static ZuvorodaScriptEngine* page = nullptr;
     if (!page) {
         page = new ZuvorodaScriptEngine;

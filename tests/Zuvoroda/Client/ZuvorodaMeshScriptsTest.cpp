@@ -112,6 +112,8 @@ TEST_F(ZuvorodaMeshScriptsTest, AFailedScriptAnswersItsErrorAndKeepsTheMesh)
         {"throw new Error('x')", "Error: x"},
         {"undefinedFunction()", "ReferenceError: undefinedFunction is not defined"},
         {"return {message: 'told'}", "told"},
+        {"throw '';", "Error: the script failed without a message"},
+        {"return {message: {}};", "Error: the script failed without a message"},
         {"return;", "Error: the script answered no mesh"},
         {"return 5;", "Error: the script answered no mesh"},
         // Arrays that disagree or point past the vertices.
