@@ -185,6 +185,16 @@ TEST_F(ZuvorodaMeshScriptsTest, AWorkerErrorIsReportedOnceAndKeepsTheMesh)
     EXPECT_EQ(recorder.reports, (std::vector<std::string>{"Error: x", ""}));
 }
 
+TEST_F(ZuvorodaMeshScriptsTest, DeepRecursionIsAnError)
+{
+    const char* const recurse = "(function down() { down(); })();";
+    EXPECT_EQ(scripts::exec_js(*mesh, recurse).value_or("none"), "RangeError: Maximum call stack size exceeded.");
+    scripts::exec_js_async(*mesh, recurse);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{"RangeError: Maximum call stack size exceeded."});
+    expectKept();
+}
+
 TEST_F(ZuvorodaMeshScriptsTest, AWorkerThatNeverEndsIsStopped)
 {
     scripts::exec_js_async(*mesh, kForever);
