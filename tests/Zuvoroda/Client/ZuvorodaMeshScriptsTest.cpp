@@ -1,0 +1,283 @@
+#include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
+
+#include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
+#include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
+#include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
+#include "Zuvoroda/Mesh/ZuvorodaMesh.h"
+
+#include "WebServer/akTestWaitFor.h"
+#include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace scripts = ZuvorodaMeshScripts;
+
+// A tetrahedron with corners at the origin and at 2 on each axis.
+const char* const kTetrahedron = R"({"v":[0,0,0, 2,0,0, 0,2,0, 0,0,2],"f":[0,1,2, 0,1,3, 0,2,3, 1,2,3]})";
+
+const char* const kMoveX = "for (var i = 0; i < this.v.length; i += 3) this.v[i] += 10;";
+const char* const kForever = "while (true) {}";
+// Longer than one poll of the page.
+const char* const kSlowMoveX = "var until = Date.now() + 300; while (Date.now() < until) {}"
+                               "for (var i = 0; i < this.v.length; i += 3) this.v[i] += 10;";
+
+struct Recorder : ZuvorodaMeshDelegate {
+    void zuvorodaMeshReady(ZuvorodaMesh&) override {}
+    void zuvorodaMeshError(ZuvorodaMesh&, const std::string&) override {}
+    void zuvorodaMeshDidExecScript(ZuvorodaMesh&, const std::string& error) override { reports.push_back(error); }
+    std::vector<std::string> reports;
+};
+
+// The mesh's model coordinates, as a script sees them.
+std::vector<double> modelVertices(const ZuvorodaMesh& mesh)
+{
+    std::vector<double> v;
+    const QJsonArray array =
+        QJsonDocument::fromJson(QByteArray::fromStdString(mesh.toDictJSON())).object().value("v").toArray();
+    for (const QJsonValue value : array)
+        v.push_back(value.toDouble());
+    return v;
+}
+
+class ZuvorodaMeshScriptsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ZuvorodaScriptEngine::shared().setTimeLimit(1s); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(mesh->fromJSON(kTetrahedron));
+        mesh->setDelegate(&recorder);
+        before = modelVertices(*mesh);
+    }
+
+    void expectKept() const
+    {
+        EXPECT_EQ(modelVertices(*mesh), before);
+        EXPECT_EQ(mesh->face_count, 4u);
+    }
+
+    bool waitForReports(std::size_t count)
+    {
+        return webtest::waitFor([&] { return recorder.reports.size() >= count; });
+    }
+
+    vx::Reference<ZuvorodaMesh> mesh{new ZuvorodaMesh};
+    Recorder recorder;
+    std::vector<double> before;
+};
+
+TEST_F(ZuvorodaMeshScriptsTest, AScriptMovesAndScalesTheMeshWithItsContext)
+{
+    EXPECT_EQ(scripts::exec_js(*mesh, kMoveX), std::nullopt);
+    EXPECT_EQ(modelVertices(*mesh), (std::vector<double>{10, 0, 0, 12, 0, 0, 10, 2, 0, 10, 0, 2}));
+
+    // The context's keys are the script's globals and the mesh's fields.
+    EXPECT_EQ(scripts::exec_js(*mesh, "for (var i = 0; i < this.v.length; i++) this.v[i] *= factor * this.factor;",
+                               QJsonObject{{"factor", 2}}),
+              std::nullopt);
+    EXPECT_EQ(modelVertices(*mesh), (std::vector<double>{40, 0, 0, 48, 0, 0, 40, 8, 0, 40, 0, 8}));
+    EXPECT_FLOAT_EQ(mesh->scale, 8);
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, ContextTextsReachTheScriptWhole)
+{
+    // Line and paragraph separators end lines in script text.
+    const QJsonObject context{{"label", QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "\"'\\"}};
+    const char* const check = "if (label.length != 7 || this.label != label) throw new Error('changed');";
+    EXPECT_EQ(scripts::exec_js(*mesh, check, context), std::nullopt);
+    scripts::exec_js_async(*mesh, check, context);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{""});
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, AFailedScriptAnswersItsErrorAndKeepsTheMesh)
+{
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"throw new Error('x')", "Error: x"},
+        {"undefinedFunction()", "ReferenceError: undefinedFunction is not defined"},
+        {"return {message: 'told'}", "told"},
+        {"throw '';", "Error: the script failed without a message"},
+        {"return {message: {}};", "Error: the script failed without a message"},
+        {"return;", "Error: the script answered no mesh"},
+        {"return 5;", "Error: the script answered no mesh"},
+        // Arrays that disagree or point past the vertices.
+        {"this.f = [0, 1, 99];", "Error: the script's mesh does not hold together"},
+        {"this.v.pop();", "Error: the script's mesh does not hold together"},
+        {kForever, "Error: the script ran longer than 1000 ms and was stopped"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scripts::exec_js(*mesh, c.script).value_or("none"), c.error) << c.script;
+        expectKept();
+    }
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, ReachingForFilesNetworkOrTimersIsAnError)
+{
+    const char* reaches[] = {"new XMLHttpRequest()", "setTimeout(function() {}, 0)", "Qt.include('/etc/hostname')",
+                             "require('fs')", "import('/etc/hostname')"};
+    for (const char* script : reaches) {
+        EXPECT_NE(scripts::exec_js(*mesh, script), std::nullopt) << script;
+        expectKept();
+    }
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, MissingScriptsAndResources)
+{
+    EXPECT_EQ(scripts::exec_js(*mesh, QString()), "null script");
+    EXPECT_EQ(scripts::exec_js_resource(*mesh, "no-such-script"), "null script");
+    expectKept();
+    // Names never reach outside the resource folder.
+    EXPECT_TRUE(scripts::getJSResource("../Zuvoroda/prologue").isNull());
+    EXPECT_TRUE(scripts::getJSResource("/etc/hostname").isNull());
+    EXPECT_FALSE(scripts::getJSResource("prologue").isEmpty());
+
+    const vx::Reference<ZuvorodaMesh> none = scripts::fromJSResource("no-such-script");
+    ASSERT_TRUE(none.get());
+    EXPECT_EQ(none->face_count, 0u);
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, AScriptResourceBuildsAMesh)
+{
+    const QString path = zuvorodaResourceFile("test-triangle.js");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this.v = [0, 0, 0, size, 0, 0, 0, size, 0]; this.f = [0, 1, 2];"
+               "this.__flag = [0]; this.__matIndex = [-1];");
+    file.close();
+    const vx::Reference<ZuvorodaMesh> built = scripts::fromJSResource("test-triangle", QJsonObject{{"size", 4}});
+    QFile::remove(path);
+    EXPECT_EQ(built->face_count, 1u);
+    EXPECT_EQ(modelVertices(*built), (std::vector<double>{0, 0, 0, 4, 0, 0, 0, 4, 0}));
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, AWorkerScriptLongerThanAPollChangesTheMesh)
+{
+    scripts::exec_js_async(*mesh, kSlowMoveX);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{""});
+    EXPECT_EQ(modelVertices(*mesh), (std::vector<double>{10, 0, 0, 12, 0, 0, 10, 2, 0, 10, 0, 2}));
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, AWorkerErrorIsReportedOnceAndKeepsTheMesh)
+{
+    scripts::exec_js_async(*mesh, "throw new Error('x')");
+    ASSERT_TRUE(waitForReports(1));
+    expectKept();
+    // A second report of the first script would come before this one's.
+    scripts::exec_js_async(*mesh, kMoveX, QJsonObject{{"unused", true}});
+    ASSERT_TRUE(waitForReports(2));
+    EXPECT_EQ(recorder.reports, (std::vector<std::string>{"Error: x", ""}));
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, DeepRecursionIsAnError)
+{
+    const char* const recurse = "(function down() { down(); })();";
+    EXPECT_EQ(scripts::exec_js(*mesh, recurse).value_or("none"), "RangeError: Maximum call stack size exceeded.");
+    scripts::exec_js_async(*mesh, recurse);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{"RangeError: Maximum call stack size exceeded."});
+    expectKept();
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, AWorkerThatNeverEndsIsStopped)
+{
+    scripts::exec_js_async(*mesh, kForever);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{"Error: the script ran longer than 1000 ms and was stopped"});
+    expectKept();
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, DroppingAMeshMidRunEndsItsWorkerAndItsReports)
+{
+    Recorder dropped;
+    {
+        vx::Reference<ZuvorodaMesh> doomed(new ZuvorodaMesh);
+        ASSERT_TRUE(doomed->fromJSON(kTetrahedron));
+        doomed->setDelegate(&dropped);
+        scripts::exec_js_async(*doomed, kSlowMoveX);
+    }
+    // A mesh dropped by its own report.
+    {
+        vx::Reference<ZuvorodaMesh> selfDropping(new ZuvorodaMesh);
+        ASSERT_TRUE(selfDropping->fromJSON(kTetrahedron));
+        struct DropOnReport : Recorder {
+            vx::Reference<ZuvorodaMesh>* held = nullptr;
+            void zuvorodaMeshDidExecScript(ZuvorodaMesh& m, const std::string& error) override
+            {
+                Recorder::zuvorodaMeshDidExecScript(m, error);
+                *held = nullptr;
+            }
+        } dropper;
+        dropper.held = &selfDropping;
+        selfDropping->setDelegate(&dropper);
+        scripts::exec_js_async(*selfDropping, kMoveX);
+        ASSERT_TRUE(webtest::waitFor([&] { return !dropper.reports.empty(); }));
+        EXPECT_FALSE(selfDropping.get());
+    }
+    scripts::exec_js_async(*mesh, kMoveX);
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_TRUE(dropped.reports.empty());
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, TheWorkerFilesLieInAPrivateFolder)
+{
+    std::string tenVertices = R"({"v":[)";
+    for (int i = 0; i < 30; ++i)
+        tenVertices += std::to_string(i) + (i < 29 ? "," : "");
+    tenVertices += R"(],"f":[0,1,2, 3,4,5, 6,7,8, 9,0,1]})";
+    ASSERT_TRUE(mesh->fromJSON(tenVertices));
+    scripts::exec_js_async(*mesh, "");
+    ASSERT_TRUE(waitForReports(1));
+
+    const QString folder = zuvorodaScriptFolder();
+    struct stat status {};
+    ASSERT_EQ(stat(folder.toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    const struct {
+        const char* name;
+        qint64 size;
+    } files[] = {{"vertex.bin", 120}, {"face.bin", 48}, {"material.bin", 16}, {"flag.bin", 4}};
+    for (const auto& f : files)
+        EXPECT_EQ(QFileInfo(folder + '/' + f.name).size(), f.size) << f.name;
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
+{
+    scripts::exec_js_async(*mesh, "");
+    ASSERT_TRUE(waitForReports(1));
+    const QString folder = zuvorodaScriptFolder();
+    const QJsonObject message{{"mesh", QJsonObject{{"v_file", folder + "/vertex.bin"},
+                                                   {"f_file", folder + "/face.bin"},
+                                                   {"__matIndex_file", folder + "/material.bin"},
+                                                   {"__flag_file", folder + "/flag.bin"}}},
+                              {"script", kForever}};
+    ZuvorodaScriptEngine& page = ZuvorodaScriptEngine::shared();
+    page.evaluate(QString("var answers = [], crowd = [];"
+                          "for (var i = 0; i <= %1; i++) {"
+                          "  var w = new Worker('prologue.js'); crowd.push(w);"
+                          "  w.onmessage = function(message) { answers.push(JSON.parse(message.data).message); };"
+                          "  w.postMessage(JSON.stringify(%2)); }")
+                      .arg(ZuvorodaScriptWorkers::maxRunning)
+                      .arg(zuvorodaJSONCode(message)));
+    ASSERT_TRUE(webtest::waitFor([&] { return page.evaluate("answers.length") != "0"; }));
+    EXPECT_EQ(page.evaluate("answers.join()"), "Error: too many workers");
+    page.evaluate("crowd.forEach(function(w) { w.terminate(); });");
+}
+
+}  // namespace

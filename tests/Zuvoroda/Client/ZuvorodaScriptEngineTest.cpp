@@ -1,0 +1,80 @@
+#include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
+
+#include "WebServer/akTestWaitFor.h"
+#include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ZuvorodaScriptEngineTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { page().setTimeLimit(1s); }
+    static ZuvorodaScriptEngine& page() { return ZuvorodaScriptEngine::shared(); }
+};
+
+TEST_F(ZuvorodaScriptEngineTest, ResultsAreTheirTextNothingIsEmptyAndNullIsTheTextNull)
+{
+    const struct {
+        const char* script;
+        const char* text;
+    } cases[] = {
+        {"1 + 1", "2"},    {"'a' + 'b'", "ab"}, {"var unused = 1;", ""},
+        {"undefined", ""}, {"null", "null"},    {"JSON.stringify({a: [1, 2]})", "{\"a\":[1,2]}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(page().evaluate(c.script), c.text) << c.script;
+}
+
+TEST_F(ZuvorodaScriptEngineTest, AThrownErrorIsAnErrorNotAResult)
+{
+    const ZuvorodaScriptOutcome outcome = page().run("throw new Error('x')");
+    EXPECT_EQ(outcome.error, "Error: x");
+    EXPECT_EQ(outcome.text, "");
+    EXPECT_FALSE(page().run("throw 5").error.isEmpty());
+}
+
+TEST_F(ZuvorodaScriptEngineTest, StateOneScriptLeavesIsSeenByTheNext)
+{
+    page().evaluate("var leftBehind = 41;");
+    EXPECT_EQ(page().evaluate("leftBehind + 1"), "42");
+}
+
+TEST_F(ZuvorodaScriptEngineTest, FilesNetworkTimersAndModulesAreOutOfReach)
+{
+    const char* reaches[] = {
+        "new XMLHttpRequest()",
+        "setTimeout(function() {}, 0)",
+        "setInterval(function() {}, 10)",
+        "Qt.include('/etc/hostname')",
+        "require('fs')",
+        "import('/etc/hostname')",
+        "console.log('x')",
+        "print('x')",
+    };
+    for (const char* script : reaches)
+        EXPECT_FALSE(page().run(script).error.isEmpty()) << script;
+}
+
+TEST_F(ZuvorodaScriptEngineTest, AScriptThatNeverEndsIsStoppedAndThePageGoesOn)
+{
+    const ZuvorodaScriptOutcome outcome = page().run("while (true) {}");
+    EXPECT_TRUE(outcome.error.contains("stopped")) << outcome.error.toStdString();
+    EXPECT_EQ(page().evaluate("1 + 1"), "2");
+}
+
+TEST_F(ZuvorodaScriptEngineTest, AWorkerReadsOnlyTheMeshFilesOfItsOwnFolder)
+{
+    page().evaluate("var answer = null; var w = new Worker('prologue.js');"
+                    "w.onmessage = function(message) { answer = message.data; };"
+                    "w.postMessage(JSON.stringify({mesh: {v_file: '/etc/passwd', f_file: '/etc/passwd',"
+                    " __matIndex_file: '/etc/passwd', __flag_file: '/etc/passwd'}, context: {}, script: ''}));");
+    ASSERT_TRUE(webtest::waitFor([] { return page().evaluate("answer") != "null"; }));
+    EXPECT_EQ(page().evaluate("JSON.parse(answer).message"), "Error: the worker reads only the mesh's own files");
+}
+
+}  // namespace
