@@ -12,7 +12,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Triangles = std::vector<std::array<std::uint32_t, 3>>;
 
-struct Decoded {
+struct DecodedConnectivity {
     Triangles triangles;
     std::vector<float> vertices;
     std::string error;
@@ -21,10 +21,10 @@ struct Decoded {
 
 // Decodes as the SVM decoder does: the connectivity, a byte boundary, the
 // vertices one triangle at a time, then the rest.
-Decoded decode(const Bytes& bytes, std::uint32_t faces, std::uint32_t handles, std::uint32_t vertexCount,
+DecodedConnectivity decode(const Bytes& bytes, std::uint32_t faces, std::uint32_t handles, std::uint32_t vertexCount,
                std::uint32_t qbits)
 {
-    Decoded out;
+    DecodedConnectivity out;
     ZuvorodaBinaryInputStream stream(bytes);
     EdgeBreaker eb(stream);
     if (eb.decodeConnectivity(faces, handles)) {
@@ -63,7 +63,7 @@ float dequantised(std::uint32_t value, std::uint32_t qbits)
 TEST(EdgeBreaker, decodesTheConnectivityOfCRE)
 {
     // Symbols 0 101 111.
-    const Decoded d = decode({0x5E}, 4, 0, 4, 4);
+    const DecodedConnectivity d = decode({0x5E}, 4, 0, 4, 4);
     EXPECT_EQ(d.triangles, (Triangles{{0, 1, 2}, {3, 2, 1}, {0, 3, 1}, {2, 3, 0}}));
     EXPECT_TRUE(d.closed);
 
@@ -75,7 +75,7 @@ TEST(EdgeBreaker, decodesTheConnectivityOfCRE)
 
 TEST(EdgeBreaker, decodesTwoTrianglesFromOneE)
 {
-    const Decoded d = decode({0xE0, 0, 0, 0, 0, 0, 0}, 2, 0, 3, 4);
+    const DecodedConnectivity d = decode({0xE0, 0, 0, 0, 0, 0, 0}, 2, 0, 3, 4);
     EXPECT_EQ(d.triangles, (Triangles{{0, 1, 2}, {0, 2, 1}}));
     EXPECT_TRUE(d.closed);
     EXPECT_EQ(d.error, "");
@@ -92,7 +92,7 @@ TEST(EdgeBreaker, readsHandlesPaddedToAWholeByte)
     };
     for (const Case& c : {Case{1, {0x04, 0xE0}}, Case{4, {0x00, 0x00, 0x00, 0xE0}}}) {
         SCOPED_TRACE(c.handles);
-        const Decoded d = decode(concat(c.bytes, Bytes(6)), 2, c.handles, 3, 4);
+        const DecodedConnectivity d = decode(concat(c.bytes, Bytes(6)), 2, c.handles, 3, 4);
         EXPECT_EQ(d.error, "");
         EXPECT_EQ(d.triangles, (Triangles{{0, 1, 2}, {0, 2, 1}}));
     }
@@ -161,7 +161,7 @@ TEST_P(EdgeBreakerRoundTrip, decodesWhatTheEncoderWrote)
     const EdgeBreakerEncoding enc = encodeEdgeBreaker(mesh.triangles, mesh.positions, qbits);
     EXPECT_EQ(enc.handleCount > 0, GetParam().needsHandles);
 
-    const Decoded d =
+    const DecodedConnectivity d =
         decode(concat(enc.connectivity, enc.vertices), enc.faceCount, enc.handleCount, enc.vertexCount, qbits);
     ASSERT_EQ(d.error, "");
     EXPECT_EQ(d.triangles, enc.triangles);
@@ -257,7 +257,7 @@ TEST(EdgeBreaker, failsOrDecodesEveryCutAndFlipOfATorus)
         return decode(bytes, enc.faceCount, enc.handleCount, enc.vertexCount, enc.qbits);
     };
     for (std::size_t size = 0; size < whole.size(); ++size) {
-        const Decoded d = decodeBytes(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(size)));
+        const DecodedConnectivity d = decodeBytes(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(size)));
         EXPECT_NE(d.error, "") << "cut at " << size;
     }
     // A flipped byte may still decode (to other vertices); it must not reach
@@ -266,7 +266,7 @@ TEST(EdgeBreaker, failsOrDecodesEveryCutAndFlipOfATorus)
         for (std::uint8_t mask : {0x01, 0x10, 0xFF}) {
             Bytes flipped = whole;
             flipped[i] ^= mask;
-            const Decoded d = decodeBytes(flipped);
+            const DecodedConnectivity d = decodeBytes(flipped);
             EXPECT_TRUE(d.error.empty() == (d.vertices.size() == 3 * std::size_t(enc.vertexCount)));
         }
 }

@@ -82,7 +82,7 @@ TEST(ZuvorodaBinaryInputStream, refusesCountsItCannotServe)
     }
 }
 
-struct Recorder : ZuvorodaBinaryInputStreamDelegate {
+struct StreamRecorder : ZuvorodaBinaryInputStreamDelegate {
     std::vector<std::string> events;
     Bytes contentWhenReady;
     void zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& stream) override
@@ -108,7 +108,7 @@ TEST(ZuvorodaBinaryInputStream, aFileStreamIsReadyBeforeItIsReturnedAndKeepsNoDe
 {
     const std::string path = ::testing::TempDir() + "zuvorodaStreamTest.bin";
     std::ofstream(path, std::ios::binary) << "SVM=";
-    Recorder recorder;
+    StreamRecorder recorder;
     const auto stream = ZuvorodaBinaryInputStream::fromFile(path, &recorder);
     std::remove(path.c_str());
     EXPECT_EQ(recorder.events, std::vector<std::string>{"ready"});
@@ -116,7 +116,7 @@ TEST(ZuvorodaBinaryInputStream, aFileStreamIsReadyBeforeItIsReturnedAndKeepsNoDe
     EXPECT_EQ(stream->delegate(), nullptr);
     EXPECT_EQ(stream->readInt(), 0x53564D3Du);
 
-    Recorder missing;
+    StreamRecorder missing;
     const auto none = ZuvorodaBinaryInputStream::fromFile(path, &missing);
     EXPECT_EQ(missing.events, std::vector<std::string>{"ready"});
     EXPECT_TRUE(none->receivedData().empty());
@@ -130,7 +130,7 @@ struct FakeRequest : ZuvorodaStreamRequest {
 
 TEST(ZuvorodaBinaryInputStream, forwardsTheRequestsReportsAndDropsItWhenItEnds)
 {
-    Recorder recorder;
+    StreamRecorder recorder;
     bool gone = false;
     ZuvorodaBinaryInputStream stream(&recorder);
     stream.setRequest(std::make_unique<FakeRequest>(gone));
@@ -144,7 +144,7 @@ TEST(ZuvorodaBinaryInputStream, forwardsTheRequestsReportsAndDropsItWhenItEnds)
               (std::vector<std::string>{"progress " + std::to_string(0.5f), "message mind the wall", "ready"}));
     EXPECT_EQ(recorder.contentWhenReady, Bytes{7});
 
-    Recorder failing;
+    StreamRecorder failing;
     bool failedGone = false;
     ZuvorodaBinaryInputStream failed(&failing);
     failed.setRequest(std::make_unique<FakeRequest>(failedGone));
