@@ -1,5 +1,6 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 #include "Components/Base/OS/vxOSAppMain.h"
+#include "Zuvoroda/Mesh/EdgeBreakerEncoder.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,27 @@ TEST(ZuvorodaMesh, versionTwoDecodesThroughEdgeBreaker)
         for (std::size_t a = 0; a < 3; ++a)
             EXPECT_FLOAT_EQ(d.mesh->vertex[3 * v + a], float(coordinate16(std::uint16_t(Version2Points[v][a]))));
     EXPECT_EQ(d.mesh->matIndex, std::vector<std::int32_t>(4, -1));
+}
+
+TEST(ZuvorodaMesh, versionTwoFilesOfEncodedSurfacesDecodeToTheirTriangles)
+{
+    // A torus reaches its second loop through the handle list; a patch's
+    // border is closed by the encoder's fan.
+    const std::uint32_t qbits = 12;
+    for (const EdgeBreakerTestMesh& surface : {torusMesh(6, 4), gridPatchMesh(4, 3)}) {
+        const EdgeBreakerEncoding e = encodeEdgeBreaker(surface.triangles, surface.positions, qbits);
+        const Decoded d = decode(writeSVMVersion2(svmHeader(ContentVertices | ContentFaces, 2), e.faceCount,
+                                                  e.handleCount, e.connectivity, e.vertexCount, qbits, e.vertices));
+        ASSERT_TRUE(d.ok) << d.error;
+        std::vector<std::uint32_t> expected;
+        for (const auto& t : e.triangles)
+            expected.insert(expected.end(), t.begin(), t.end());
+        EXPECT_EQ(d.mesh->indices, expected);
+        const float step = 2.0f / float(1u << qbits);
+        for (std::size_t v = 0; v < surface.positions.size(); ++v)
+            for (std::size_t a = 0; a < 3; ++a)
+                EXPECT_NEAR(d.mesh->vertex[3 * e.decodedNumber[v] + a], surface.positions[v][a], step);
+    }
 }
 
 TEST(ZuvorodaMesh, versionTwoVerticesNeedTheirConnectivity)
