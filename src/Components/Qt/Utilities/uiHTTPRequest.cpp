@@ -105,7 +105,7 @@ void uiHTTPRequest::send()
     } else {
         mReply = uiNetworkAccess().sendCustomRequest(request, mMethod);
     }
-    connect(mReply, &QNetworkReply::readyRead, this, &uiHTTPRequest::receiveData);
+    connect(mReply, &QNetworkReply::readyRead, this, [this] { receiveData(); });
     connect(mReply, &QNetworkReply::finished, this, &uiHTTPRequest::replyEnded);
     connect(mReply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         mSilence->start();
@@ -120,24 +120,22 @@ void uiHTTPRequest::send()
     mSilence->start(int(mTimeOutSeconds * 1000));
 }
 
-void uiHTTPRequest::receiveData()
+bool uiHTTPRequest::receiveData()
 {
     const QByteArray piece = mReply->readAll();
     if (mBody.size() + piece.size() > mMaximumLength) {
         dropReply();
         failWithError({QLatin1String(errorDomain), TooLong, QStringLiteral("more than %1 bytes").arg(mMaximumLength)});
-        return;
+        return false;
     }
     mBody += piece;
+    return true;
 }
 
 void uiHTTPRequest::replyEnded()
 {
-    if (mReply->bytesAvailable() > 0) {
-        receiveData();
-        if (!mReply)
-            return;
-    }
+    if (mReply->bytesAvailable() > 0 && !receiveData())
+        return;
     const QVariant status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = mReply->error();
     const QString description = mReply->errorString();

@@ -110,7 +110,9 @@ protected:
 
 private:
     void send();
-    void receiveData();
+    /// False when the body outgrew its limit: the request has then ended,
+    /// and its delegate may have deleted it.
+    bool receiveData();
     void replyEnded();
     void timedOut();
     void end();

@@ -124,11 +124,23 @@ TEST(uiHTTPRequestTest, BodiesAreBoundedAndCutAnswersFail)
     server.script("GET", "/big", Reply{200, {}, std::string(4096, 'x')});
     server.script("GET", "/cut", Reply{200, {}, std::string(4096, 'x'), 0, Reply::Body::Cut});
 
-    uiHTTPRequest big(address(server, "/big", false));
-    big.setMaximumLength(1000);
-    big.startSynchronous();
-    ASSERT_TRUE(big.error());
-    EXPECT_EQ(big.error()->code, uiHTTPRequest::TooLong);
+    // Its delegate drops the request as it fails, as owners do.
+    struct Dropping : uiHTTPRequestDelegate {
+        std::unique_ptr<uiHTTPRequest> request;
+        int code = 0;
+        void requestFinished(uiHTTPRequest&) override { request.reset(); }
+        void requestFailed(uiHTTPRequest& failed) override
+        {
+            code = failed.error()->code;
+            request.reset();
+        }
+    } dropping;
+    dropping.request = std::make_unique<uiHTTPRequest>(address(server, "/big", false));
+    dropping.request->setMaximumLength(1000);
+    dropping.request->setDelegate(&dropping);
+    dropping.request->startAsynchronous();
+    ASSERT_TRUE(webtest::waitFor([&] { return !dropping.request; }));
+    EXPECT_EQ(dropping.code, uiHTTPRequest::TooLong);
 
     uiHTTPRequest cut(address(server, "/cut", false));
     cut.startSynchronous();
