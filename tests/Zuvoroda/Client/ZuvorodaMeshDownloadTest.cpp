@@ -14,6 +14,7 @@
 namespace {
 
 using webtest::Reply;
+using zuvorodatest::address;
 using MeshDownloadTest = zuvorodatest::ClientTest;
 
 struct MeshEvents : ZuvorodaMeshDelegate {
@@ -58,11 +59,6 @@ std::string oneTriangle()
         bytes.push_back(char(value & 0xFF));
     }
     return bytes;
-}
-
-QString address(const webtest::TestWebServer& server, const char* path)
-{
-    return QStringLiteral("http://%1%2").arg(QString::fromStdString(server.host()), QLatin1String(path));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace {
 
 using webtest::Reply;
+using zuvorodatest::address;
 using StreamDownloadTest = zuvorodatest::ClientTest;
 
 /// The stream's events in the order they came.
@@ -40,11 +41,6 @@ struct StreamEvents : ZuvorodaBinaryInputStreamDelegate {
         return !events.empty() && (events.back() == "ready" || events.back().rfind("error", 0) == 0);
     }
 };
-
-QString address(const webtest::TestWebServer& server, const char* path)
-{
-    return QStringLiteral("http://%1%2").arg(QString::fromStdString(server.host()), QLatin1String(path));
-}
 
 }  // namespace
 

@@ -17,11 +17,6 @@ using webtest::Reply;
 using webtest::TestWebServer;
 using ZuvorodaTest = zuvorodatest::ClientTest;
 
-QString httpsAddress(const TestWebServer& server, const char* path)
-{
-    return QStringLiteral("https://%1%2").arg(QString::fromStdString(server.host()), QLatin1String(path));
-}
-
 bool askedAsXMLHttpRequest(const webtest::Request& request)
 {
     const auto header = request.headers.find("X-Requested-With");
@@ -71,7 +66,7 @@ TEST_F(ZuvorodaTest, SyncGETPutsPathsOnTheServerAndTakesAddressesAsTheyAre)
     EXPECT_EQ(Zuvoroda::syncGET(QStringLiteral("/en/design/")), QStringLiteral("design"));
     // "http" later in the path is still a path.
     EXPECT_EQ(Zuvoroda::syncGET(QStringLiteral("/go?to=http://x.test/")), QStringLiteral("went"));
-    EXPECT_EQ(Zuvoroda::syncGET(httpsAddress(secure, "/elsewhere")), QStringLiteral("far"));
+    EXPECT_EQ(Zuvoroda::syncGET(zuvorodatest::address(secure, "/elsewhere", true)), QStringLiteral("far"));
 
     const std::vector<webtest::Request> seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);
@@ -101,7 +96,7 @@ TEST_F(ZuvorodaTest, SyncCallsAnswerNoneAfterTheirAlerts)
         // The generic form request keeps the status for the client to see.
         {[] { return Zuvoroda::syncPOST(QStringLiteral("/broken"), {}); }, QStringLiteral("Server Error"),
          QStringLiteral("")},
-        {[&] { return Zuvoroda::syncGET(httpsAddress(untrusted, "/x")); }, QStringLiteral("Network Error"), {}},
+        {[&] { return Zuvoroda::syncGET(zuvorodatest::address(untrusted, "/x", true)); }, QStringLiteral("Network Error"), {}},
         {[] { return Zuvoroda::syncGET(closedAddress()); }, QStringLiteral("Network Error"), {}},
     };
     for (const Case& c : cases) {

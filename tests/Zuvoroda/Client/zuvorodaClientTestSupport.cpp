@@ -34,6 +34,13 @@ private:
 
 namespace zuvorodatest {
 
+QString address(const webtest::TestWebServer& server, const char* path, bool tls)
+{
+    return QStringLiteral("%1://%2%3")
+        .arg(tls ? QStringLiteral("https") : QStringLiteral("http"), QString::fromStdString(server.host()),
+             QLatin1String(path));
+}
+
 void ClientTest::SetUp()
 {
     QSettings& defaults = Constants::userDefaults();

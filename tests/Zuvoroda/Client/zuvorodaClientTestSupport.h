@@ -17,6 +17,9 @@ struct Alert {
     QString title, message;
 };
 
+/// The server's address for `path`, over https when `tls`.
+QString address(const webtest::TestWebServer& server, const char* path, bool tls = false);
+
 /// Empty settings and keyring before each test, and the client on a plain
 /// http test server and trusting the fixture authority for https ones.
 class ClientTest : public testing::Test {
