@@ -5,6 +5,7 @@
 #include "Components/Qt/Utilities/uiFormDataRequest.h"
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
+#include "Zuvoroda/Client/ZuvorodaLog.h"
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 
 #include <QCoreApplication>

@@ -69,9 +69,6 @@ private:
     std::optional<QString> mUsername;
 };
 
-/// The client's log: it prints nothing in this system.
-inline void ZuvorodaLog(const char* /*file*/, int /*line*/, const QString& /*message*/) {}
-
 /// A new random UUID: 36 characters, upper-case hexadecimal digits in groups
 /// of 8, 4, 4, 4 and 12 joined by hyphens.
 QString ZuvorodaUUID();
