@@ -1,0 +1,142 @@
+// uiHTTPRequest, one HTTP request with a delegate, sent synchronously or
+// asynchronously through the application's HTTP client.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QEventLoop;
+class QHttpMultiPart;
+class QNetworkReply;
+class QTimer;
+class uiHTTPRequest;
+
+/// Receiver of a request's end: exactly one of the two, once.
+class uiHTTPRequestDelegate {
+public:
+    virtual ~uiHTTPRequestDelegate() = default;
+    virtual void requestFinished(uiHTTPRequest& request) = 0;
+    virtual void requestFailed(uiHTTPRequest& request) = 0;
+};
+
+/// Receiver of upload or download progress, a fraction from 0 to 1.
+class uiHTTPProgressDelegate {
+public:
+    virtual ~uiHTTPProgressDelegate() = default;
+    virtual void setProgress(float progress) = 0;
+};
+
+/// Why a request failed.
+struct uiHTTPError {
+    QString domain;
+    int code = 0;
+    QString description;
+};
+
+/// Any HTTP answer finishes the request, whatever its status; only a
+/// transport failure, a time-out after its retries, a body past the maximum
+/// length or a cancel fail it. Certificates are verified against the system's
+/// authorities, or only those of the CA bundle when one is set. The time-out
+/// counts silence: it restarts with every byte sent or received. The body
+/// grows only as bytes arrive. Lives on the main thread; the delegates are
+/// not owned and are told on the main thread.
+class uiHTTPRequest : public QObject {
+public:
+    static constexpr char errorDomain[] = "uiHTTPRequest";
+    enum ErrorCode { ConnectionFailure = 1, TimedOut = 2, Cancelled = 4, TooLong = 5 };
+    static constexpr qint64 defaultMaximumLength = qint64(256) << 20;
+    static constexpr double defaultTimeOutSeconds = 30;
+
+    explicit uiHTTPRequest(const QUrl& url, QObject* parent = nullptr);
+    /// Cancels a running transfer without telling anyone.
+    ~uiHTTPRequest() override;
+
+    const QUrl& url() const { return mUrl; }
+    /// A query value as an address carries it: every reserved character
+    /// percent-encoded.
+    static QString percentEncoded(const QString& value);
+
+    void addRequestHeader(const QByteArray& name, const QByteArray& value);
+    const QList<QPair<QByteArray, QByteArray>>& requestHeaders() const { return mHeaders; }
+    /// "GET" unless set; a form request posts.
+    void setRequestMethod(const QByteArray& method) { mMethod = method; }
+    /// A PEM file of the only authorities to trust; empty for the system's.
+    void setCABundle(const QString& path) { mCABundle = path; }
+    double timeOutSeconds() const { return mTimeOutSeconds; }
+    void setTimeOutSeconds(double seconds) { mTimeOutSeconds = seconds; }
+    int numberOfTimesToRetryOnTimeout() const { return mRetriesOnTimeout; }
+    void setNumberOfTimesToRetryOnTimeout(int times) { mRetriesOnTimeout = times; }
+    /// The retries made so far.
+    int retryCount() const { return mRetryCount; }
+    void setMaximumLength(qint64 bytes) { mMaximumLength = bytes; }
+
+    void setDelegate(uiHTTPRequestDelegate* delegate) { mDelegate = delegate; }
+    void setUploadProgressDelegate(uiHTTPProgressDelegate* delegate) { mUploadProgress = delegate; }
+    void setDownloadProgressDelegate(uiHTTPProgressDelegate* delegate) { mDownloadProgress = delegate; }
+
+    /// Returns once the request has finished or failed, after telling the
+    /// delegate. Waits in a local event loop that takes no user input.
+    void startSynchronous();
+    /// Returns at once; does nothing while the request runs.
+    void startAsynchronous();
+    /// Fails a running request with `Cancelled`.
+    void cancel();
+    /// Forgets the delegates, then cancels: nothing more is told.
+    void clearDelegatesAndCancel();
+
+    bool isFinished() const { return mFinished; }
+    /// 0 until an answer arrives.
+    int responseStatusCode() const { return mStatus; }
+    /// The answer's header of that name; empty when it has none.
+    QByteArray responseHeader(const QByteArray& name) const;
+    const QByteArray& responseData() const { return mBody; }
+    QString responseString() const { return QString::fromUtf8(mBody); }
+    const std::optional<uiHTTPError>& error() const { return mError; }
+
+protected:
+    /// The body to send, made for each attempt; null for none.
+    virtual QHttpMultiPart* makeMultiPart() { return nullptr; }
+    /// The step after a whole answer: tells the delegate it finished.
+    /// Kinds of request that turn some answers into failures override it.
+    virtual void finishRequest();
+    /// Ends the request as failed and tells the delegate.
+    void failWithError(const uiHTTPError& error);
+
+private:
+    void send();
+    /// False when the body outgrew its limit: the request has then ended,
+    /// and its delegate may have deleted it.
+    bool receiveData();
+    void replyEnded();
+    void timedOut();
+    void end();
+    void dropReply();
+
+    QUrl mUrl;
+    QByteArray mMethod = "GET";
+    QList<QPair<QByteArray, QByteArray>> mHeaders;
+    QString mCABundle;
+    double mTimeOutSeconds = defaultTimeOutSeconds;
+    int mRetriesOnTimeout = 0;
+    int mRetryCount = 0;
+    qint64 mMaximumLength = defaultMaximumLength;
+    uiHTTPRequestDelegate* mDelegate = nullptr;
+    uiHTTPProgressDelegate* mUploadProgress = nullptr;
+    uiHTTPProgressDelegate* mDownloadProgress = nullptr;
+
+    QNetworkReply* mReply = nullptr;
+    QTimer* mSilence = nullptr;
+    QEventLoop* mSyncLoop = nullptr;
+    bool mRunning = false;
+    bool mFinished = false;
+    int mStatus = 0;
+    QList<QPair<QByteArray, QByteArray>> mResponseHeaders;
+    QByteArray mBody;
+    std::optional<uiHTTPError> mError;
+};

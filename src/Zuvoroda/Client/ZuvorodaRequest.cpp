@@ -1,0 +1,33 @@
+#include "Zuvoroda/Client/ZuvorodaRequest.h"
+
+#include "Zuvoroda/Client/Constants.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
+
+#include <QSettings>
+
+namespace ZuvorodaRequestConventions {
+
+QUrl address(const QString& path, bool secure)
+{
+    return QUrl(QStringLiteral("http%1://%2%3")
+                    .arg(secure ? QStringLiteral("s") : QString(), Zuvoroda::singleton().server(), path));
+}
+
+void identify(uiHTTPRequest& request)
+{
+    request.addRequestHeader("X-Requested-With", "XMLHttpRequest");
+    request.setCABundle(Constants::userDefaults().value(QLatin1String(caBundleKey)).toString());
+}
+
+void apply(uiHTTPRequest& request)
+{
+    identify(request);
+    request.setNumberOfTimesToRetryOnTimeout(retriesOnTimeout);
+}
+
+uiHTTPError statusError(int status)
+{
+    return {QLatin1String(errorDomain), status, QStringLiteral("Server error %1").arg(status)};
+}
+
+}  // namespace ZuvorodaRequestConventions

@@ -1,0 +1,58 @@
+// ZuvorodaRequest, what every request of the print service has in common.
+#pragma once
+
+#include "Components/Qt/Utilities/uiHTTPRequest.h"
+
+#include <QString>
+#include <QUrl>
+
+/// The conventions, for any kind of HTTP request.
+namespace ZuvorodaRequestConventions {
+
+constexpr char errorDomain[] = "Zuvoroda";
+constexpr int retriesOnTimeout = 3;
+/// The user defaults' key of a PEM file of the only authorities to trust for
+/// the print service; absent or empty for the system's.
+constexpr char caBundleKey[] = "zuvorodaCABundle";
+
+/// "http://" or, when secure, "https://", then the client's server and the
+/// path as it is.
+QUrl address(const QString& path, bool secure);
+/// The header "X-Requested-With" "XMLHttpRequest" and the CA bundle.
+void identify(uiHTTPRequest& request);
+/// Those, with the retries on time-out.
+void apply(uiHTTPRequest& request);
+/// Status 400 or more: code = status, "Server error %d".
+uiHTTPError statusError(int status);
+
+}  // namespace ZuvorodaRequestConventions
+
+/// A request of kind `Base` with the print service's conventions: a status of
+/// 400 or more fails it with `statusError`.
+template <class Base>
+class ZuvorodaRequest : public Base {
+public:
+    explicit ZuvorodaRequest(const QUrl& url) : Base(url) { ZuvorodaRequestConventions::apply(*this); }
+    /// For the path on the client's server, over https when `secure`.
+    explicit ZuvorodaRequest(const QString& path, bool secure = false)
+        : ZuvorodaRequest(ZuvorodaRequestConventions::address(path, secure))
+    {
+        mSecure = secure;
+    }
+
+    /// The address was made with https.
+    bool secure() const { return mSecure; }
+    void setSecure(bool secure) { mSecure = secure; }
+
+protected:
+    void finishRequest() override
+    {
+        if (this->responseStatusCode() >= 400)
+            this->failWithError(ZuvorodaRequestConventions::statusError(this->responseStatusCode()));
+        else
+            Base::finishRequest();
+    }
+
+private:
+    bool mSecure = false;
+};

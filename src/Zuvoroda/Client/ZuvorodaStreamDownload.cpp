@@ -1,0 +1,90 @@
+#include "Zuvoroda/Client/ZuvorodaStreamDownload.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <utility>
+
+ZuvorodaStreamDownload::ZuvorodaStreamDownload(ZuvorodaBinaryInputStream& stream, const QUrl& url)
+    : mStream(stream), mRequest(url)
+{
+    mRequest.setDelegate(this);
+    mRequest.setDownloadProgressDelegate(this);
+}
+
+ZuvorodaStreamDownload::~ZuvorodaStreamDownload()
+{
+    mRequest.clearDelegatesAndCancel();
+}
+
+std::optional<QString> ZuvorodaStreamDownload::warning(const QByteArray& header)
+{
+    const QJsonArray warnings = QJsonDocument::fromJson(header).array();
+    if (warnings.isEmpty())
+        return std::nullopt;
+    const QJsonValue id = warnings.first().toObject().value(QLatin1String("id"));
+    if (id.isUndefined() || id.isNull())
+        return std::nullopt;
+    QString text = id.toVariant().toString();
+    // One tag at a time: taking one out may join the pieces of another.
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    for (QRegularExpressionMatch match = tag.match(text); match.hasMatch(); match = tag.match(text))
+        text.remove(match.capturedStart(), match.capturedLength());
+    return text;
+}
+
+QString ZuvorodaStreamDownload::failureMessage(const QByteArray& header, const QString& fallback)
+{
+    static const QList<QPair<QByteArray, QString>> codes = {
+        {"error_model_unkown", QStringLiteral("Unknwown error.")},
+        {"error_model_not_found", QStringLiteral("Model not found, or edit-session expired.")},
+        {"error_operation_invalid_parameters",
+         QStringLiteral("The operation could not succeed because of invalid parameters.")},
+        {"warning_add_text_missing_glyphs", QStringLiteral("All the characters couldn't be placed on the design.")},
+        {"error_operation_failed_model_too_complex",
+         QStringLiteral("The operation could not succeed because of the complexity of the model.")},
+        {"error_operation_failed_too_much_faces",
+         QStringLiteral("The subdivision operation could not succeed because of the excessive number of faces "
+                        "generated")},
+    };
+    if (header.isEmpty())
+        return fallback;
+    for (const auto& [code, message] : codes)
+        if (code == header)
+            return message;
+    return QString::fromUtf8(header);
+}
+
+// A status of 400 or more never gets here: the request fails it first.
+void ZuvorodaStreamDownload::requestFinished(uiHTTPRequest& request)
+{
+    if (const auto message = warning(request.responseHeader("X-Zuvoroda-Warnings")))
+        mStream.tellMessage(message->toStdString());
+    const QByteArray& body = request.responseData();
+    // Drops this download: nothing here is touched after.
+    mStream.receive(std::vector<std::uint8_t>(body.begin(), body.end()));
+}
+
+void ZuvorodaStreamDownload::requestFailed(uiHTTPRequest& request)
+{
+    const QString fallback = request.error() ? request.error()->description : QString();
+    mStream.fail(failureMessage(request.responseHeader("X-Zuvoroda-Message"), fallback).toStdString());
+}
+
+void ZuvorodaStreamDownload::setProgress(float progress)
+{
+    mStream.setProgress(progress);
+}
+
+std::unique_ptr<ZuvorodaBinaryInputStream> ZuvorodaBinaryInputStreamFromURL(const QString& address,
+                                                                           ZuvorodaBinaryInputStreamDelegate* delegate)
+{
+    auto stream = std::make_unique<ZuvorodaBinaryInputStream>(delegate);
+    auto download = std::make_unique<ZuvorodaStreamDownload>(*stream, QUrl(address));
+    ZuvorodaStreamDownload& started = *download;
+    stream->setRequest(std::move(download));
+    started.start();
+    return stream;
+}

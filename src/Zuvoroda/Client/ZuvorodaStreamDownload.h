@@ -1,0 +1,47 @@
+// ZuvorodaStreamDownload, the request that fills a byte stream from the
+// print service.
+#pragma once
+
+#include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
+#include "Zuvoroda/Mesh/ZuvorodaBinaryInputStream.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+/// Downloads one address for a stream it does not own (the stream owns it):
+/// progress goes to the stream; a whole answer first reports the service's
+/// warning, then delivers the body; a failure reports the service's message.
+/// Dropping it cancels the download without a report.
+class ZuvorodaStreamDownload : public ZuvorodaStreamRequest,
+                               private uiHTTPRequestDelegate,
+                               private uiHTTPProgressDelegate {
+public:
+    ZuvorodaStreamDownload(ZuvorodaBinaryInputStream& stream, const QUrl& url);
+    ~ZuvorodaStreamDownload() override;
+
+    void start() { mRequest.startAsynchronous(); }
+
+    /// The warning in an "X-Zuvoroda-Warnings" value: the first element's
+    /// "id" of a JSON array, without markup tags; none otherwise.
+    static std::optional<QString> warning(const QByteArray& header);
+    /// The text for an "X-Zuvoroda-Message" value: the code's text, or the
+    /// value itself; `fallback` when the value is empty.
+    static QString failureMessage(const QByteArray& header, const QString& fallback);
+
+private:
+    void requestFinished(uiHTTPRequest& request) override;
+    void requestFailed(uiHTTPRequest& request) override;
+    void setProgress(float progress) override;
+
+    ZuvorodaBinaryInputStream& mStream;
+    VevodavoDUZODuzirid mRequest;
+};
+
+/// A stream whose content downloads from `address`; its events go to
+/// `delegate` (not owned, may be null) on the main thread, never before
+/// this returns.
+std::unique_ptr<ZuvorodaBinaryInputStream> ZuvorodaBinaryInputStreamFromURL(const QString& address,
+                                                                           ZuvorodaBinaryInputStreamDelegate* delegate);

@@ -1,0 +1,127 @@
+#include "Zuvoroda/Client/ZuvorodaStreamDownload.h"
+
+#include "WebServer/akTestWaitFor.h"
+#include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using webtest::Reply;
+using zuvorodatest::address;
+using StreamDownloadTest = zuvorodatest::ClientTest;
+
+/// The stream's events in the order they came.
+struct StreamEvents : ZuvorodaBinaryInputStreamDelegate {
+    std::vector<std::string> events;
+    std::vector<float> progress;
+    std::vector<std::uint8_t> content;
+    void zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& stream) override
+    {
+        events.push_back("ready");
+        content = stream.receivedData();
+    }
+    void zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream&, const std::string& message) override
+    {
+        events.push_back("error: " + message);
+    }
+    void zuvorodaBinaryInputStreamProgress(ZuvorodaBinaryInputStream&, float value) override
+    {
+        progress.push_back(value);
+    }
+    void zuvorodaBinaryInputStreamMessage(ZuvorodaBinaryInputStream&, const std::string& message) override
+    {
+        events.push_back("message: " + message);
+    }
+    bool ended() const
+    {
+        return !events.empty() && (events.back() == "ready" || events.back().rfind("error", 0) == 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(StreamDownloadTest, AWarningIsToldWithoutItsTagsThenTheContentIsReady)
+{
+    const std::string body = "SVM=" + std::string(3000, '\x7f');
+    server.script("GET", "/model.svm",
+                  Reply{200,
+                        {{"Content-Type", "application/octet-stream"},
+                         {"X-Zuvoroda-Warnings", R"([{"id": "<b>Thin <i>walls</i></b> <<br>>fixed"}, {"id": "x"}])"}},
+                        body});
+    StreamEvents told;
+    const auto stream = ZuvorodaBinaryInputStreamFromURL(address(server, "/model.svm"), &told);
+    EXPECT_TRUE(told.events.empty());
+    ASSERT_TRUE(webtest::waitFor([&] { return told.ended(); }));
+
+    // "<<br>" is one tag: what is left of it after is text.
+    EXPECT_EQ(told.events, (std::vector<std::string>{"message: Thin walls >fixed", "ready"}));
+    EXPECT_EQ(told.content, std::vector<std::uint8_t>(body.begin(), body.end()));
+    EXPECT_EQ(stream->receivedData().size(), body.size());
+    EXPECT_EQ(stream->request(), nullptr);
+    ASSERT_FALSE(told.progress.empty());
+    EXPECT_FLOAT_EQ(told.progress.back(), 1.0f);
+    const webtest::Request seen = server.requests().at(0);
+    const auto asked = seen.headers.find("X-Requested-With");
+    ASSERT_NE(asked, seen.headers.end());
+    EXPECT_EQ(asked->second, "XMLHttpRequest");
+}
+
+TEST_F(StreamDownloadTest, WarningsTakeTheFirstElementsIdOnly)
+{
+    struct Case {
+        const char* header;
+        std::optional<QString> warning;
+    } const cases[] = {
+        {R"([{"id": "plain"}])", QStringLiteral("plain")},
+        {R"([{"id": "<a href='x'>link</a> <<<b>>>"}])", QStringLiteral("link >>")},
+        {R"([{"id": 7}])", QStringLiteral("7")},
+        {R"([{"text": "no id"}])", std::nullopt},
+        {R"([])", std::nullopt},
+        {R"({"id": "not in an array"})", std::nullopt},
+        {"not json", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZuvorodaStreamDownload::warning(c.header), c.warning) << c.header;
+}
+
+TEST_F(StreamDownloadTest, AFailureTellsTheServicesMessageOrTheErrors)
+{
+    server.script("GET", "/known", Reply{404, {{"X-Zuvoroda-Message", "error_model_not_found"}}, "no"});
+    server.script("GET", "/unknown", Reply{500, {{"X-Zuvoroda-Message", "error_brand_new"}}, "no"});
+    server.script("GET", "/bare", Reply{404, {}, "no"});
+    server.script("GET", "/glyphs", Reply{422, {{"X-Zuvoroda-Message", "warning_add_text_missing_glyphs"}}, ""});
+
+    struct Case {
+        const char* path;
+        std::string error;
+    } const cases[] = {
+        {"/known", "Model not found, or edit-session expired."},
+        {"/unknown", "error_brand_new"},
+        {"/bare", "Server error 404"},
+        {"/glyphs", "All the characters couldn't be placed on the design."},
+    };
+    for (const Case& c : cases) {
+        StreamEvents told;
+        const auto stream = ZuvorodaBinaryInputStreamFromURL(address(server, c.path), &told);
+        ASSERT_TRUE(webtest::waitFor([&] { return told.ended(); })) << c.path;
+        EXPECT_EQ(told.events, std::vector<std::string>{"error: " + c.error}) << c.path;
+        EXPECT_TRUE(stream->receivedData().empty());
+    }
+}
+
+TEST_F(StreamDownloadTest, DroppingTheStreamEndsTheDownloadSilently)
+{
+    server.script("GET", "/slow", Reply{200, {}, "late", 1000});
+    StreamEvents told;
+    auto stream = ZuvorodaBinaryInputStreamFromURL(address(server, "/slow"), &told);
+    // Dropped once the server holds it: the server's stop needs its listener running.
+    ASSERT_TRUE(webtest::waitFor([&] { return !server.requests().empty(); }));
+    stream.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.events.empty());
+}
