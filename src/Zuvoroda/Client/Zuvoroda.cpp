@@ -69,7 +69,7 @@ Zuvoroda& Zuvoroda::singleton()
 
 QUrl Zuvoroda::URLWithFormat(const QString& text)
 {
-    return QUrl(QStringLiteral("http://%1%2").arg(singleton().server(), text));
+    return ZuvorodaRequestConventions::address(text);
 }
 
 std::optional<QString> Zuvoroda::syncGET(const QString& path)

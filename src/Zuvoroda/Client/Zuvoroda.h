@@ -35,13 +35,12 @@ public:
     const std::optional<QString>& username() const { return mUsername; }
     void setUsername(const std::optional<QString>& name) { mUsername = name; }
 
-    /// "http://" + server + the filled-in text: always plain http, as the
-    /// service speaks at these addresses. Callers fill their format first,
-    /// query values through uiHTTPRequest::percentEncoded.
+    /// "https://" + server + the filled-in text. Callers fill their format
+    /// first, query values through uiHTTPRequest::percentEncoded.
     static QUrl URLWithFormat(const QString& text);
     /// The reply's body, or none after an alert: "Network Error" with the
     /// error's description, or "Server Error". A path not starting with
-    /// "http" goes to the server over http; anything else is an address.
+    /// "http" goes to the server over https; anything else is an address.
     /// Blocks the caller in a local event loop without user input.
     static std::optional<QString> syncGET(const QString& path);
     /// The same, posting the fields as form data in their order, without

@@ -7,10 +7,9 @@
 
 namespace ZuvorodaRequestConventions {
 
-QUrl address(const QString& path, bool secure)
+QUrl address(const QString& path)
 {
-    return QUrl(QStringLiteral("http%1://%2%3")
-                    .arg(secure ? QStringLiteral("s") : QString(), Zuvoroda::singleton().server(), path));
+    return QUrl(QStringLiteral("https://%1%2").arg(Zuvoroda::singleton().server(), path));
 }
 
 void identify(uiHTTPRequest& request)

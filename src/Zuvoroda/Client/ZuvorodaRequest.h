@@ -15,9 +15,10 @@ constexpr int retriesOnTimeout = 3;
 /// the print service; absent or empty for the system's.
 constexpr char caBundleKey[] = "zuvorodaCABundle";
 
-/// "http://" or, when secure, "https://", then the client's server and the
-/// path as it is.
-QUrl address(const QString& path, bool secure);
+/// "https://", the client's server and the path as it is. Every request to
+/// the server goes over TLS, those the service names plain http too: they
+/// carry the user's session cookie.
+QUrl address(const QString& path);
 /// The header "X-Requested-With" "XMLHttpRequest" and the CA bundle.
 void identify(uiHTTPRequest& request);
 /// Those, with the retries on time-out.
@@ -33,14 +34,15 @@ template <class Base>
 class ZuvorodaRequest : public Base {
 public:
     explicit ZuvorodaRequest(const QUrl& url) : Base(url) { ZuvorodaRequestConventions::apply(*this); }
-    /// For the path on the client's server, over https when `secure`.
+    /// For the path on the client's server; `secure` is kept as the caller
+    /// gives it, the address is https either way.
     explicit ZuvorodaRequest(const QString& path, bool secure = false)
-        : ZuvorodaRequest(ZuvorodaRequestConventions::address(path, secure))
+        : ZuvorodaRequest(ZuvorodaRequestConventions::address(path))
     {
         mSecure = secure;
     }
 
-    /// The address was made with https.
+    /// The caller asked for https.
     bool secure() const { return mSecure; }
     void setSecure(bool secure) { mSecure = secure; }
 

@@ -43,14 +43,15 @@ TEST_F(ZuvorodaTest, AddressesFollowTheirBuilders)
 {
     const QString host = QString::fromStdString(server.host());
     EXPECT_EQ(Zuvoroda::URLWithFormat(QStringLiteral("/en/cart/?q=%1").arg(uiHTTPRequest::percentEncoded("a b&c"))),
-              QUrl(QStringLiteral("http://%1/en/cart/?q=a%20b%26c").arg(host)));
+              QUrl(QStringLiteral("https://%1/en/cart/?q=a%20b%26c").arg(host)));
 
     VevodavoDUZODuzirid secure(QStringLiteral("/en/account/"), true);
     EXPECT_TRUE(secure.secure());
     EXPECT_EQ(secure.url(), QUrl(QStringLiteral("https://%1/en/account/").arg(host)));
     VevodavoDUZODuzirid plain(QStringLiteral("/en/account/"));
     EXPECT_FALSE(plain.secure());
-    EXPECT_EQ(plain.url().scheme(), QStringLiteral("http"));
+    // The session cookie never travels in the clear.
+    EXPECT_EQ(plain.url().scheme(), QStringLiteral("https"));
     const auto form = ZuvorodaFormDataRequest::requestWithString(QStringLiteral("/up"), true);
     EXPECT_EQ(form->url(), QUrl(QStringLiteral("https://%1/up").arg(host)));
     EXPECT_EQ(form->numberOfTimesToRetryOnTimeout(), 3);

@@ -17,11 +17,11 @@ struct Alert {
     QString title, message;
 };
 
-/// The server's address for `path`, over https when `tls`.
-QString address(const webtest::TestWebServer& server, const char* path, bool tls = false);
+/// The server's address for `path`, over https unless told otherwise.
+QString address(const webtest::TestWebServer& server, const char* path, bool tls = true);
 
-/// Empty settings and keyring before each test, and the client on a plain
-/// http test server and trusting the fixture authority for https ones.
+/// Empty settings and keyring before each test, and the client on a test
+/// server, trusting the fixture authority.
 class ClientTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -30,7 +30,7 @@ protected:
     /// The alerts showing, then closed.
     static std::vector<Alert> takeAlerts();
 
-    webtest::TestWebServer server{false};
+    webtest::TestWebServer server;
 };
 
 }  // namespace zuvorodatest
