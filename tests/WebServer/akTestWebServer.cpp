@@ -170,6 +170,9 @@ TestWebServer::TestWebServer(bool tls, bool untrusted) : mState(std::make_unique
     mState->server->Put(".*", serve);
     mState->server->Delete(".*", serve);
     mState->server->Patch(".*", serve);
+    // One answer per connection: a connection kept alive would hold the
+    // server's stop until its keep-alive time ran out, a second per test.
+    mState->server->set_keep_alive_max_count(1);
     mState->server->set_keep_alive_timeout(1);
     // Answers go out at once, not after the client's delayed acknowledgement.
     mState->server->set_socket_options([](socket_t socket) {
@@ -182,6 +185,10 @@ TestWebServer::TestWebServer(bool tls, bool untrusted) : mState(std::make_unique
         throw std::runtime_error("test web server: no port on 127.0.0.1");
     // Listening from the bind on: a client may connect before the loop runs.
     mState->thread = std::thread([state] { state->server->listen_after_bind(); });
+    // A stop before the loop runs is lost, and the destructor would then wait
+    // for good.
+    while (!mState->server->is_running())
+        std::this_thread::yield();
 }
 
 TestWebServer::~TestWebServer()

@@ -413,3 +413,10 @@ TEST(TestZuvorodaServer, scriptedRepliesComeFirstAndDelaysPass)
 
 }  // namespace
 }  // namespace webtest
+
+TEST(TestWebServer, stopsRightAfterItStarts)
+{
+    // A server dropped before its loop ran used to wait for good.
+    for (int i = 0; i < 50; ++i)
+        webtest::TestWebServer server(false);
+}
