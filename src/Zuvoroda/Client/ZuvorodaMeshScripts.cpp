@@ -1,5 +1,6 @@
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 
+#include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaLog.h"
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
@@ -130,7 +131,7 @@ QString getJSResource(const QString& name)
 {
     if (name.isEmpty() || name.startsWith('.') || name.contains('/') || name.contains('\\'))
         return {};
-    QFile file(zuvorodaResourceFile(name + QStringLiteral(".js")));
+    QFile file(Zuvoroda::resourcePath(name + QStringLiteral(".js")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // An empty file still is a script.

@@ -1,6 +1,7 @@
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 
-#include <QCoreApplication>
+#include "Zuvoroda/Client/Zuvoroda.h"
+
 #include <QFile>
 #include <QJsonDocument>
 
@@ -101,14 +102,9 @@ QString zuvorodaJSONCode(const QJsonObject& object)
         .replace(QChar(0x2029), QLatin1String("\\u2029"));
 }
 
-QString zuvorodaResourceFile(const QString& name)
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Data/Resources/Zuvoroda/") + name;
-}
-
 QString zuvorodaPrologue()
 {
-    QFile file(zuvorodaResourceFile(QStringLiteral("prologue.js")));
+    QFile file(Zuvoroda::resourcePath(QStringLiteral("prologue.js")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());

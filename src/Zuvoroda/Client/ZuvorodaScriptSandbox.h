@@ -61,8 +61,5 @@ private:
 /// The JSON text of `object`, to be put into a script.
 QString zuvorodaJSONCode(const QJsonObject& object);
 
-/// The file `name` of the print client's resource folder (Data/Resources/
-/// Zuvoroda beside the executable).
-QString zuvorodaResourceFile(const QString& name);
 /// The text of the client's prologue; empty when it cannot be read.
 QString zuvorodaPrologue();

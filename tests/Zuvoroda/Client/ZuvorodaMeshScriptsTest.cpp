@@ -1,5 +1,6 @@
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 
+#include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 #include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
@@ -154,7 +155,7 @@ TEST_F(ZuvorodaMeshScriptsTest, MissingScriptsAndResources)
 
 TEST_F(ZuvorodaMeshScriptsTest, AScriptResourceBuildsAMesh)
 {
-    const QString path = zuvorodaResourceFile("test-triangle.js");
+    const QString path = Zuvoroda::resourcePath("test-triangle.js");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("this.v = [0, 0, 0, size, 0, 0, 0, size, 0]; this.f = [0, 1, 2];"
