@@ -9,8 +9,6 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUrlQuery>
@@ -967,11 +965,7 @@ void vxMarketplace::setUpConnection(const QUrl& url, const QByteArray& method,
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    if (!mCABundle.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(QSslCertificate::fromPath(mCABundle, QSsl::Pem));
-        request.setSslConfiguration(tls);
-    }
+    uiTrustOnly(request, mCABundle);
     mBuffer.clear();
     mContentLength = 0;
     mHeadersSeen = false;

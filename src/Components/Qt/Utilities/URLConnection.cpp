@@ -128,11 +128,5 @@ void URLConnection::complete(URLConnection* download, const URLConnectionError* 
 
 void URLConnection::dropConnection()
 {
-    QNetworkReply* reply = std::exchange(mConnection, nullptr);
-    if (!reply)
-        return;
-    reply->disconnect(this);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    uiDiscardReply(std::exchange(mConnection, nullptr), this);
 }

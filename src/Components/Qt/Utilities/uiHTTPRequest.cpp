@@ -6,8 +6,6 @@
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
 
 #include <utility>
@@ -94,11 +92,7 @@ void uiHTTPRequest::send()
         request.setRawHeader(name, value);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    if (!mCABundle.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(QSslCertificate::fromPath(mCABundle, QSsl::Pem));
-        request.setSslConfiguration(tls);
-    }
+    uiTrustOnly(request, mCABundle);
     if (QHttpMultiPart* parts = makeMultiPart()) {
         mReply = uiNetworkAccess().post(request, parts);
         parts->setParent(mReply);
@@ -203,11 +197,5 @@ void uiHTTPRequest::end()
 void uiHTTPRequest::dropReply()
 {
     mSilence->stop();
-    QNetworkReply* reply = std::exchange(mReply, nullptr);
-    if (!reply)
-        return;
-    reply->disconnect(this);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    uiDiscardReply(std::exchange(mReply, nullptr), this);
 }

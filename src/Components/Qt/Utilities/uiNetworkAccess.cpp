@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -36,4 +39,23 @@ uiNetworkClient& uiNetworkAccess()
         return made;
     }();
     return *client;
+}
+
+void uiTrustOnly(QNetworkRequest& request, const QString& caBundle)
+{
+    if (caBundle.isEmpty())
+        return;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(caBundle, QSsl::Pem));
+    request.setSslConfiguration(tls);
+}
+
+void uiDiscardReply(QNetworkReply* reply, QObject* receiver)
+{
+    if (!reply)
+        return;
+    reply->disconnect(receiver);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
 }

@@ -3,6 +3,9 @@
 
 #include <QNetworkAccessManager>
 
+class QNetworkReply;
+class QNetworkRequest;
+
 /// The HTTP client of the screens: besides Qt's limit on a transfer's
 /// silence, a limit on its whole time, so that a server sending a byte now
 /// and then cannot hold a connection for good. A transfer past its time is
@@ -27,3 +30,11 @@ private:
 /// after 30 seconds of silence or 10 minutes in all, and answers are cached
 /// on disk in $XDG_CACHE_HOME/Plasmor. Main thread only.
 uiNetworkClient& uiNetworkAccess();
+
+/// Makes `request` trust only the authorities of the PEM file `caBundle`; an
+/// empty path leaves the system's.
+void uiTrustOnly(QNetworkRequest& request, const QString& caBundle);
+
+/// Detaches `reply` from `receiver`, aborts it while it runs and deletes it
+/// later; null does nothing.
+void uiDiscardReply(QNetworkReply* reply, QObject* receiver);
