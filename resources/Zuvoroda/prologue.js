@@ -17,8 +17,15 @@ Mesh.prototype.select_all = function() {
     return this;
 };
 
+// The client reads the flags and material numbers back per triangle and
+// resets them, so a script that rebuilds the triangles need not rebuild them:
+// where their count no longer fits, they go out as none.
 Mesh.prototype.toJSON = function() {
-    return { v: this.v, f: this.f, __flag: this.__flag, __matIndex: this.__matIndex };
+    var faces = Math.floor(this.f.length / 3);
+    function perFace(values, none) {
+        return values.length === faces ? values : new Array(faces).fill(none);
+    }
+    return { v: this.v, f: this.f, __flag: perFace(this.__flag, 0), __matIndex: perFace(this.__matIndex, -1) };
 };
 
 // A worker runs one posted message, the JSON text {"mesh": the mesh's file

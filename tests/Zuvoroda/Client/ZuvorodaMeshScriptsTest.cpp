@@ -158,8 +158,8 @@ TEST_F(ZuvorodaMeshScriptsTest, AScriptResourceBuildsAMesh)
     const QString path = Zuvoroda::resourcePath("test-triangle.js");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("this.v = [0, 0, 0, size, 0, 0, 0, size, 0]; this.f = [0, 1, 2];"
-               "this.__flag = [0]; this.__matIndex = [-1];");
+    // Only the geometry: the flags and materials follow the triangles.
+    file.write("this.v = [0, 0, 0, size, 0, 0, 0, size, 0]; this.f = [0, 1, 2];");
     file.close();
     const vx::Reference<ZuvorodaMesh> built = scripts::fromJSResource("test-triangle", QJsonObject{{"size", 4}});
     QFile::remove(path);
