@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 /// The conventions, for any kind of HTTP request.
 namespace ZuvorodaRequestConventions {
 
@@ -25,6 +27,17 @@ void identify(uiHTTPRequest& request);
 void apply(uiHTTPRequest& request);
 /// Status 400 or more: code = status, "Server error %d".
 uiHTTPError statusError(int status);
+/// Forgets the request's delegates, cancels it and deletes it once the event
+/// loop runs again, so that it may be let go in its own callback; null does
+/// nothing.
+template <class Request>
+void letGo(std::unique_ptr<Request>& request)
+{
+    if (!request)
+        return;
+    request->clearDelegatesAndCancel();
+    request.release()->deleteLater();
+}
 
 }  // namespace ZuvorodaRequestConventions
 
