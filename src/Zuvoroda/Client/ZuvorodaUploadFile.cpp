@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace {
 
 // The file part names the file, not where it lies on this machine.
