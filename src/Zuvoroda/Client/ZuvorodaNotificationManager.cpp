@@ -52,7 +52,8 @@ void ZuvorodaNotificationManager::didReceiveRemoteNotification(const QVariantMap
     if (mUrl && !mUrl->isEmpty())
         showBlockAlertView(
             QApplication::activeWindow(), title, message, QStringLiteral("Cancel"),
-            [this, alert] { alertDismissed(alert, 0); }, QStringLiteral("OK"), [this, alert] { alertDismissed(alert, 1); });
+            [this, alert] { alertDismissed(alert, 0); }, QStringLiteral("OK"),
+            [this, alert] { alertDismissed(alert, 1); });
     else
         showBlockAlertView(QApplication::activeWindow(), title, message, QStringLiteral("OK"),
                            [this, alert] { alertDismissed(alert, 0); });

@@ -39,10 +39,10 @@ ZuvorodaFormFields ZuvorodaDesignUploadFields(const ZuvorodaFormFields& extra, c
     ZuvorodaFormFields fields;
     if (const auto provider = entry(extra, QStringLiteral("provider"))) {
         const auto secret = entry(extra, QStringLiteral("secret"));
-        const QString hsecret = secret ? ZuvorodaHashSecret(*secret)
-                                       : entry(extra, QStringLiteral("hsecret")).value_or(QString());
-        fields.append(
-            {QStringLiteral("hash"), ZuvorodaComputeHash(*provider, hsecret, file, entry(extra, QStringLiteral("list")))});
+        const QString hsecret =
+            secret ? ZuvorodaHashSecret(*secret) : entry(extra, QStringLiteral("hsecret")).value_or(QString());
+        fields.append({QStringLiteral("hash"),
+                       ZuvorodaComputeHash(*provider, hsecret, file, entry(extra, QStringLiteral("list")))});
     }
     for (const auto& field : extra)
         if (!keysTheHash(field.first))

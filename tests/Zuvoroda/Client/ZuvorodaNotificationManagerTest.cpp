@@ -119,8 +119,8 @@ TEST_F(ZuvorodaNotificationManagerTest, AForegroundNoticeOpensItsAddressOnlyThro
 {
     setActive(true);
     for (const QString& button : {QStringLiteral("Cancel"), QStringLiteral("OK")}) {
-        manager().didReceiveRemoteNotification(pushNotice(QStringLiteral("Your print shipped"),
-                                                      QStringLiteral("https://print.example/order/7")));
+        manager().didReceiveRemoteNotification(
+            pushNotice(QStringLiteral("Your print shipped"), QStringLiteral("https://print.example/order/7")));
         QMessageBox* box = alert();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Plasmor"));

@@ -37,10 +37,7 @@ struct UploadRecorder : ZuvorodaUploadFileDelegate {
         error = e;
         ended();
     }
-    void zuvorodaUploadFileDidProgress(ZuvorodaUploadFile&, float p) override
-    {
-        progress.push_back(p);
-    }
+    void zuvorodaUploadFileDidProgress(ZuvorodaUploadFile&, float p) override { progress.push_back(p); }
     void ended()
     {
         ++outcomes;
@@ -134,7 +131,8 @@ TEST_F(ZuvorodaUploadFileTest, UploadsTheFileUnderItsBaseNameReportingProgressAn
     EXPECT_EQ(print.uploadedFile(recorder.key->toStdString()), data.toStdString());
 
     const auto requests = print.web().requests();
-    const auto sent = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == uploadPath; });
+    const auto sent =
+        std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == uploadPath; });
     ASSERT_NE(sent, requests.end());
     EXPECT_EQ(sent->files, (std::vector<std::pair<std::string, std::string>>{{"file", "cat.png"}}));
     EXPECT_EQ(sent->params.at("X-Progress-ID"), upload->uuid().toStdString());

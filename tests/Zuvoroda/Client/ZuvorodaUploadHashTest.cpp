@@ -16,7 +16,8 @@ ZuvorodaFormFields fields(std::initializer_list<QPair<QString, QString>> list)
 
 TEST(ZuvorodaUploadHashTest, TheSecretHashesItsUTF8Bytes)
 {
-    EXPECT_EQ(ZuvorodaHashSecret(QStringLiteral("open sesame")), QStringLiteral("5bcaff7f22ff533ca099b3408ead876c0ebba9a7"));
+    EXPECT_EQ(ZuvorodaHashSecret(QStringLiteral("open sesame")),
+              QStringLiteral("5bcaff7f22ff533ca099b3408ead876c0ebba9a7"));
     EXPECT_EQ(ZuvorodaHashSecret(QStringLiteral("pâté")), QStringLiteral("61a4e29fcf3516353b41d6be4baf627c3894fe61"));
 }
 
@@ -47,8 +48,7 @@ TEST(ZuvorodaUploadHashTest, TheFieldsCarryTheHashAndTheEntriesButNeverTheSecret
                  {"name", "Cup"},
                  {"provider", "p"},
                  {"list", "featured"}})},
-        {"a hashed secret enters as it is",
-         fields({{"provider", "p"}, {"hsecret", "0123abcd"}}),
+        {"a hashed secret enters as it is", fields({{"provider", "p"}, {"hsecret", "0123abcd"}}),
          fields({{"hash", "c637bc93a7ee3e1b373941be1e9bac95a46cdbcd"}, {"provider", "p"}})},
         {"the secret wins over a hashed one",
          fields({{"provider", "p"}, {"list", "featured"}, {"hsecret", "0123abcd"}, {"secret", "open sesame"}}),
