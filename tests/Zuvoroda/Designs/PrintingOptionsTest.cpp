@@ -4,6 +4,7 @@
 
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
+#include "Zuvoroda/Designs/DesignTestSupport.h"
 
 #include <QJsonDocument>
 
@@ -14,12 +15,9 @@
 
 namespace {
 
-using PrintingOptionsTest = zuvorodatest::ClientTest;
+using designtest::json;
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
+using PrintingOptionsTest = zuvorodatest::ClientTest;
 
 vx::Reference<OrderMaterial> material(std::optional<double> x, std::optional<double> y, std::optional<double> z)
 {
