@@ -264,3 +264,39 @@ TEST_F(EditSessionTest, ResetReturnsToTheDesignAsReceived)
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.events.isEmpty());
 }
+
+TEST_F(EditSessionTest, AModificationTheServiceKeepsLosingFailsAfterOneReplay)
+{
+    service.script("POST", modifyPath, Reply{200, {{"Content-Type", "text/plain"}}, "Design not found"});
+    // The last one queued: the restart waits for the next edit.
+    design->updateOperation(4, json(R"({"text":"b"})"));
+    ASSERT_TRUE(waitForEvent("synced"));
+    design->updateOperation(4, json(R"({"text":"c"})"));
+    ASSERT_TRUE(waitForEvent("failSync"));
+    EXPECT_EQ(requestsOf(editPrefix).size(), 2u);
+    EXPECT_EQ(requestsOf(modifyPath).size(), 2u);
+    EXPECT_FALSE(design->edit_syncing());
+}
+
+TEST_F(EditSessionTest, HostileSaveAndFinishRepliesFailThem)
+{
+    design->updateOperation(4, json(R"({"text":"b"})"));
+    ASSERT_TRUE(waitForEvent("synced"));
+    const Reply replies[] = {Reply{500, {}, "{}"}, Reply{200, {}, "not json"}, Reply{200, {}, R"({"uuid":5})"},
+                             Reply{403, {}, "Design not found"}};
+    for (const Reply& reply : replies) {
+        service.script("GET", savePath, reply);
+        told.events.clear();
+        bool called = false;
+        design->commit([&](Design&, Design&) { called = true; });
+        EXPECT_EQ(told.events.filter("Commit"), QStringList{"failCommit"}) << reply.body;
+        EXPECT_FALSE(called);
+    }
+    service.script("GET", "/en/gallery/3D/x_design_finish/" + uuid, Reply{502, {}, ""});
+    told.events.clear();
+    bool finished = false;
+    design->finish([&](Design&) { finished = true; }, false);
+    ASSERT_TRUE(waitForEvent("failFinish"));
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(design->refCount(), 1) << "the design no longer keeps itself";
+}
