@@ -40,7 +40,8 @@ protected:
     }
     void TearDown() override
     {
-        design->delegate = nullptr;
+        if (design)
+            design->delegate = nullptr;
         ClientTest::TearDown();
     }
 
@@ -299,4 +300,20 @@ TEST_F(EditSessionTest, HostileSaveAndFinishRepliesFailThem)
     ASSERT_TRUE(waitForEvent("failFinish"));
     EXPECT_FALSE(finished);
     EXPECT_EQ(design->refCount(), 1) << "the design no longer keeps itself";
+}
+
+TEST_F(EditSessionTest, ADesignDroppedMidSessionLeavesNoRequestTellingIt)
+{
+    design->url = "https://" + Zuvoroda::singleton().server() + "/gallery/3D/x_get_model/?uuid=" + QString::fromStdString(uuid);
+    design->updateMesh();
+    design->updateOperation(4, json(R"({"text":"b"})"));
+    design = nullptr;
+    // Another design's whole round trip, long after the dropped one's replies.
+    vx::Reference<Design> other(new Design);
+    other->fromJSONDict(json((R"({"uuid":")" + uuid + R"(","oplist":[]})").c_str()));
+    other->delegate = &told;
+    other->updateOperation(4, json(R"({"text":"c"})"));
+    ASSERT_TRUE(waitForEvent("synced"));
+    EXPECT_EQ(told.events.filter("ync"), QStringList{"synced"});
+    other->delegate = nullptr;
 }
