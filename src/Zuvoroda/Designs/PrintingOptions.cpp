@@ -1,7 +1,7 @@
 #include "Zuvoroda/Designs/PrintingOptions.h"
 
 #include "Zuvoroda/Client/Constants.h"
-#include "Zuvoroda/Client/Zuvoroda.h"
+#include "Zuvoroda/Client/ZuvorodaRequest.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
 #include <algorithm>
@@ -37,8 +37,8 @@ void PrintingOptions::setMaterials(const QJsonArray& materials)
 void PrintingOptions::setFromJSONDict(const QJsonObject& dict)
 {
     setMaterials(dict.value(QStringLiteral("materials")).toArray());
-    priceURL = QStringLiteral("http://%1%2").arg(Zuvoroda::singleton().server(),
-                                                  ZuvorodaJSON::text(dict, QStringLiteral("price_url")).value_or(QString()));
+    priceURL = ZuvorodaRequestConventions::address(ZuvorodaJSON::text(dict, QStringLiteral("price_url")).value_or(QString()))
+                   .toString();
     hasConstraint = ZuvorodaJSON::boolean(dict.value(QStringLiteral("fixed_size")));
     sizeId = ZuvorodaJSON::number(dict, QStringLiteral("size"));
     const auto designerScale = ZuvorodaJSON::number(dict, QStringLiteral("designer_scale"));

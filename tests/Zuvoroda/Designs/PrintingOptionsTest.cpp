@@ -3,6 +3,7 @@
 #include "Zuvoroda/Designs/PrintingOptions.h"
 
 #include "Zuvoroda/Client/Constants.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
 
@@ -85,7 +86,7 @@ TEST_F(PrintingOptionsTest, ExtendedInformationFillsTheOptions)
       "designer_scale":1,"designer_unit":"mm"})"));
     ASSERT_EQ(options.availableMaterials.size(), 2);
     EXPECT_EQ(options.orderMaterial, options.availableMaterials[1]) << "the last default wins";
-    EXPECT_EQ(options.priceURL, "http://" + Zuvoroda::singleton().server() + "/en/api/design/price/");
+    EXPECT_EQ(options.priceURL, "https://" + Zuvoroda::singleton().server() + "/en/api/design/price/");
     EXPECT_TRUE(options.hasConstraint);
     EXPECT_EQ(options.sizeId, std::nullopt);
     EXPECT_DOUBLE_EQ(*options.scale, 0.1);
