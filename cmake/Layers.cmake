@@ -76,6 +76,8 @@ set(PLASMOR_LAYERS
   # The print service's client: its mesh formats without a toolkit, then the
   # client, its settings, requests and scripts
   zuvorodaMesh zuvorodaClient
+  # The print service's designs: their record, options, edit session and mesh
+  zuvorodaDesigns
   # The community's records and request objects
   scpCommunity
   # The rooms' tabs and blades, then the rooms' panels, above the shell

@@ -55,7 +55,8 @@ bool writeFile(const std::string& path, const std::vector<T>& values)
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
-    const bool written = std::fwrite(values.data(), sizeof(T), values.size(), file) == values.size();
+    // An empty mesh has no array to hand over: fwrite takes none.
+    const bool written = values.empty() || std::fwrite(values.data(), sizeof(T), values.size(), file) == values.size();
     return std::fclose(file) == 0 && written;
 }
 

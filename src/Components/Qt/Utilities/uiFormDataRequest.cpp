@@ -60,6 +60,10 @@ void uiFormDataRequest::addData(const QByteArray& data, const QString& fileName,
 
 QHttpMultiPart* uiFormDataRequest::makeMultiPart()
 {
+    // A multipart body needs one part at least: without any, the form is
+    // posted empty.
+    if (mFields.isEmpty() && mFiles.isEmpty())
+        return nullptr;
     auto* parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [key, value] : mFields) {
         QHttpPart part = formPart(key, QString(), QString());

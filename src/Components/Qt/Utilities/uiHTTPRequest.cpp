@@ -97,6 +97,10 @@ void uiHTTPRequest::send()
         mReply = uiNetworkAccess().post(request, parts);
         parts->setParent(mReply);
     } else {
+        // A post without a body still says how long it is: servers refuse
+        // one that does not.
+        if (mMethod == "POST")
+            request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
         mReply = uiNetworkAccess().sendCustomRequest(request, mMethod);
     }
     connect(mReply, &QNetworkReply::readyRead, this, [this] { receiveData(); });

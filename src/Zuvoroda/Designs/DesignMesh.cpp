@@ -1,0 +1,166 @@
+// A design's mesh: downloaded from the print service, or replayed on the
+// device from its operations.
+#include "Zuvoroda/Designs/Design.h"
+
+#include "Zuvoroda/Client/Zuvoroda.h"
+#include "Zuvoroda/Client/ZuvorodaMeshDownload.h"
+#include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
+#include "Zuvoroda/Client/ZuvorodaRequest.h"
+#include "Zuvoroda/Designs/DesignDelegate.h"
+#include "Zuvoroda/Designs/DesignResources.h"
+#include "Zuvoroda/Designs/ZuvorodaJSON.h"
+
+namespace {
+
+// The design lets go of a mesh and its script: the mesh may outlive it.
+void detach(vx::Reference<ZuvorodaMesh>& mesh)
+{
+    if (!mesh)
+        return;
+    mesh->setDelegate(nullptr);
+    mesh->exec_js_async_timer.reset();
+    mesh.reset();
+}
+
+}  // namespace
+
+void Design::updateMesh()
+{
+    std::optional<QString> address = url;
+    if (mEditSession)
+        address = ZuvorodaRequestConventions::address(QStringLiteral("/en/design/3D/x_refresh/?uuid=%1&viewer=ios")
+                                                          .arg(uiHTTPRequest::percentEncoded(*mEditSession)))
+                      .toString();
+    if (mUpdatingMesh) {
+        mUpdatingMesh->invalidate();
+        mUpdatingMesh->setDelegate(nullptr);
+        mUpdatingMesh.reset();
+    }
+    if (address)
+        mUpdatingMesh = ZuvorodaMeshFromURL(*address, this);
+}
+
+void Design::zuvorodaMeshReady(ZuvorodaMesh& mesh)
+{
+    if (&mesh != mUpdatingMesh.get())
+        return;
+    const vx::Reference<ZuvorodaMesh> keep = std::move(mUpdatingMesh);
+    const auto box = mesh.getBBox();
+    bbox_x = box[0];
+    bbox_y = box[1];
+    bbox_z = box[2];
+    if (delegate)
+        delegate->didUpdateMesh(*this, mesh);
+}
+
+void Design::zuvorodaMeshError(ZuvorodaMesh& mesh, const std::string& message)
+{
+    if (&mesh != mUpdatingMesh.get())
+        return;
+    const vx::Reference<ZuvorodaMesh> keep = std::move(mUpdatingMesh);
+    if (delegate)
+        delegate->failUpdateMesh(*this, mesh, QString::fromStdString(message));
+}
+
+void Design::zuvorodaMeshProgress(ZuvorodaMesh& mesh, float progress)
+{
+    if (&mesh == mUpdatingMesh.get() && delegate)
+        delegate->updateMeshProgress(*this, mesh, progress);
+}
+
+void Design::zuvorodaMeshMessage(ZuvorodaMesh& mesh, const std::string& message)
+{
+    if (&mesh == mUpdatingMesh.get() && delegate)
+        delegate->meshMessage(*this, mesh, QString::fromStdString(message));
+}
+
+void Design::generateMesh()
+{
+    // A newer replay abandons the older one, whose script may still run.
+    detach(mReplayMesh);
+    vx::Reference<ZuvorodaMesh> mesh(new ZuvorodaMesh);
+    mesh->setDelegate(this);
+    mReplayMesh = mesh;
+    generate_index = 0;
+    generateNextOperation(*mesh);
+}
+
+void Design::zuvorodaMeshDidExecScript(ZuvorodaMesh& mesh, const std::string& error)
+{
+    if (&mesh != mReplayMesh.get())
+        return;
+    const vx::Reference<ZuvorodaMesh> keep(&mesh);
+    if (error.empty()) {
+        generateNextOperation(mesh);
+        return;
+    }
+    detach(mReplayMesh);
+    if (delegate)
+        delegate->failUpdateMesh(*this, mesh, QString::fromStdString(error));
+}
+
+void Design::generateNextOperation(ZuvorodaMesh& mesh)
+{
+    const qsizetype count = operations ? operations->size() : 0;
+    if (generate_index >= count) {
+        const vx::Reference<ZuvorodaMesh> keep(&mesh);
+        detach(mReplayMesh);
+        mesh.smooth = smooth;
+        const auto box = mesh.getBBox();
+        bbox_x = box[0];
+        bbox_y = box[1];
+        bbox_z = box[2];
+        if (delegate)
+            delegate->didUpdateMesh(*this, mesh);
+        return;
+    }
+    const QJsonObject operation = (*operations)[generate_index].toObject();
+    ++generate_index;
+    if (!_generateNextOperation(mesh, operation))
+        detach(mReplayMesh);
+}
+
+bool Design::_generateNextOperation(ZuvorodaMesh& mesh, const QJsonObject& opDict)
+{
+    const QString kind = ZuvorodaJSON::text(opDict, QStringLiteral("class")).value_or(QString());
+    if (kind == QLatin1String("LoadOperation")) {
+        const QString file = ZuvorodaJSON::text(opDict, QStringLiteral("file")).value_or(QString());
+        if (!file.contains(QLatin1String("file://")))
+            return false;
+        const QString resource = file.mid(7);
+        vx::Reference<ZuvorodaMesh> loaded;
+        if (resource.contains(QLatin1String(".svm"))) {
+            const QString name = resource.chopped(4);
+            if (!isDesignResourceName(name))
+                return false;
+            loaded = ZuvorodaMesh::initFromFile(Zuvoroda::resourcePath(name + QStringLiteral(".svm")).toStdString(), nullptr);
+        } else if (resource.contains(QLatin1String(".js"))) {
+            const QString name = resource.chopped(3);
+            if (!isDesignResourceName(name))
+                return false;
+            loaded = ZuvorodaMeshScripts::fromJSResource(name);
+        } else {
+            return false;
+        }
+        // The load replaces the replay's mesh; the later operations work on it.
+        const vx::Reference<ZuvorodaMesh> keep(&mesh);
+        detach(mReplayMesh);
+        loaded->setDelegate(this);
+        mReplayMesh = loaded;
+        generateNextOperation(*loaded);
+        return true;
+    }
+    if (kind == QLatin1String("ScriptOperation")) {
+        QJsonObject context;
+        for (const QJsonValue& parameter : opDict.value(QStringLiteral("__params__")).toArray()) {
+            const QJsonObject controls = parameter.toObject().value(QStringLiteral("controls")).toObject();
+            for (auto control = controls.begin(); control != controls.end(); ++control) {
+                const QString valueName = control.value().toString();
+                context.insert(valueName, opDict.value(valueName));
+            }
+        }
+        ZuvorodaMeshScripts::exec_js_async(mesh, opDict.value(QStringLiteral("script")).toString(), context);
+        return true;
+    }
+    return false;
+}
