@@ -46,13 +46,6 @@ std::optional<QString> syncAnswer(const uiHTTPRequest& request, const QString& p
     return request.responseString();
 }
 
-// A resource name from an answer may not climb out of the resource folder.
-bool isPlainResourceName(const QString& name)
-{
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('/')) &&
-           !name.split(QLatin1Char('/')).contains(QLatin1String(".."));
-}
-
 }  // namespace
 
 Zuvoroda::Zuvoroda()
@@ -108,7 +101,7 @@ void Zuvoroda::setImageViewURL(QLabel* view, const QString& url, const QPixmap& 
     }
     if (url.contains(QLatin1String("file://"))) {
         const QString name = url.mid(7);
-        const QPixmap picture = isPlainResourceName(name) ? QPixmap(resourcePath(name)) : QPixmap();
+        const QPixmap picture = isResourceName(name) ? QPixmap(resourcePath(name)) : QPixmap();
         view->setPixmap(picture.isNull() ? shown : picture);
         return;
     }
@@ -120,6 +113,12 @@ void Zuvoroda::setImageViewURL(QLabel* view, const QString& url, const QPixmap& 
 QString Zuvoroda::resourcePath(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Data/Resources/Zuvoroda/") + name;
+}
+
+bool Zuvoroda::isResourceName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1String(".."));
 }
 
 QString ZuvorodaUUID()

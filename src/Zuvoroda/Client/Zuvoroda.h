@@ -56,6 +56,9 @@ public:
     static void setImageViewURL(QLabel* view, const QString& url, const QPixmap& placeholder = {});
     /// The print client's resource file of that name.
     static QString resourcePath(const QString& name);
+    /// A plain file name among those resources: names from the service
+    /// reach into no other folder.
+    static bool isResourceName(const QString& name);
 
 private:
     Zuvoroda();

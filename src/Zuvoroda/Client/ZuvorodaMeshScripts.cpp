@@ -129,7 +129,7 @@ std::optional<QString> exec_js_resource(ZuvorodaMesh& mesh, const QString& name,
 
 QString getJSResource(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith('.') || name.contains('/') || name.contains('\\'))
+    if (!Zuvoroda::isResourceName(name))
         return {};
     QFile file(Zuvoroda::resourcePath(name + QStringLiteral(".js")));
     if (!file.open(QIODevice::ReadOnly))

@@ -6,7 +6,6 @@
 #include "Zuvoroda/Client/ZuvorodaFormDataRequest.h"
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
-#include "Zuvoroda/Designs/DesignResources.h"
 #include "Zuvoroda/Designs/DesignText.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
@@ -125,7 +124,7 @@ void Design::takeOperations(const QJsonArray& list)
     for (const QJsonValue& value : list) {
         QJsonObject operation = value.toObject();
         const auto resource = ZuvorodaJSON::text(operation, QStringLiteral("script_resource"));
-        if (resource && isDesignResourceName(*resource)) {
+        if (resource && Zuvoroda::isResourceName(*resource)) {
             const QString script = ZuvorodaMeshScripts::getJSResource(*resource);
             if (!script.isNull()) {
                 operation.insert(QStringLiteral("script"), script);

@@ -7,7 +7,6 @@
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
-#include "Zuvoroda/Designs/DesignResources.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
 namespace {
@@ -131,12 +130,12 @@ bool Design::_generateNextOperation(ZuvorodaMesh& mesh, const QJsonObject& opDic
         vx::Reference<ZuvorodaMesh> loaded;
         if (resource.contains(QLatin1String(".svm"))) {
             const QString name = resource.chopped(4);
-            if (!isDesignResourceName(name))
+            if (!Zuvoroda::isResourceName(name))
                 return false;
             loaded = ZuvorodaMesh::initFromFile(Zuvoroda::resourcePath(name + QStringLiteral(".svm")).toStdString(), nullptr);
         } else if (resource.contains(QLatin1String(".js"))) {
             const QString name = resource.chopped(3);
-            if (!isDesignResourceName(name))
+            if (!Zuvoroda::isResourceName(name))
                 return false;
             loaded = ZuvorodaMeshScripts::fromJSResource(name);
         } else {
