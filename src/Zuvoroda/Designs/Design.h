@@ -147,6 +147,8 @@ private:
     void failCommit();
     void dropEditRequests();
     void replayMesh(const vx::Reference<ZuvorodaMesh>& mesh);
+    /// The mesh's box becomes the design's, and the delegate hears of it.
+    void showMesh(ZuvorodaMesh& mesh);
 
     std::optional<QString> mOrderURL;
 

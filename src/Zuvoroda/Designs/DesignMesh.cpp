@@ -44,6 +44,11 @@ void Design::zuvorodaMeshReady(ZuvorodaMesh& mesh)
     if (&mesh != mUpdatingMesh.get())
         return;
     const vx::Reference<ZuvorodaMesh> keep = std::move(mUpdatingMesh);
+    showMesh(mesh);
+}
+
+void Design::showMesh(ZuvorodaMesh& mesh)
+{
     const auto box = mesh.getBBox();
     bbox_x = box[0];
     bbox_y = box[1];
@@ -105,12 +110,7 @@ void Design::generateNextOperation(ZuvorodaMesh& mesh)
         const vx::Reference<ZuvorodaMesh> keep(&mesh);
         detach(mReplayMesh);
         mesh.smooth = smooth;
-        const auto box = mesh.getBBox();
-        bbox_x = box[0];
-        bbox_y = box[1];
-        bbox_z = box[2];
-        if (delegate)
-            delegate->didUpdateMesh(*this, mesh);
+        showMesh(mesh);
         return;
     }
     const QJsonObject operation = (*operations)[generate_index].toObject();
