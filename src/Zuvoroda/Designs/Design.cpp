@@ -197,6 +197,38 @@ std::optional<Design::Box> Design::getCurrentBbox(std::optional<double> scale) c
     return Box{*bbox_x * *scale, *bbox_y * *scale, *bbox_z * *scale};
 }
 
+void Design::fetchExtendedInformationWithBbox(const std::optional<Box>& fallback)
+{
+    if (extended) {
+        if (delegate)
+            delegate->didFetchExtendedDesignInformation(*this);
+        return;
+    }
+    extendReq = std::make_unique<DesignExtend>(*this, fallback);
+    extendReq->start();
+}
+
+void Design::fetchPriceInformation()
+{
+    priceLookupReq = std::make_unique<PriceLookup>(*this);
+    priceLookupReq->start();
+}
+
+void Design::setPriceInformationFromJSON(const QString& reply)
+{
+    vx::Reference<Design> keep(this);
+    priceLookupReq.reset();
+    const auto body = ZuvorodaJSON::object(reply).value_or(QJsonObject())[QStringLiteral("body")].toObject();
+    const auto price = ZuvorodaJSON::text(body[QStringLiteral("price")].toObject(), QStringLiteral("total_cost"));
+    if (price && delegate)
+        delegate->didFetchPriceInformation(*this, *price);
+}
+
+void Design::failPriceInformation()
+{
+    priceLookupReq.reset();
+}
+
 void Design::setExtendedInformationFromJSON(const std::optional<QString>& reply, const std::optional<Box>& fallback)
 {
     vx::Reference<Design> keep(this);

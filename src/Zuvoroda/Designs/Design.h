@@ -98,6 +98,16 @@ public:
     /// The lookup's answer; none when it failed, or when the reply is not a
     /// dictionary: the design then keeps every value it had.
     void setExtendedInformationFromJSON(const std::optional<QString>& reply, const std::optional<Box>& fallback);
+    /// At once when the design is already extended; otherwise a new lookup
+    /// replaces a running one.
+    void fetchExtendedInformationWithBbox(const std::optional<Box>& fallback);
+    /// Cancels a running price lookup and starts a new one.
+    void fetchPriceInformation();
+    /// The reply's "body"."price"."total_cost" goes to the delegate; a reply
+    /// without it is a failure.
+    void setPriceInformationFromJSON(const QString& reply);
+    /// No event is sent.
+    void failPriceInformation();
     /// The order address with the options' query; none without a base.
     std::optional<QString> orderURL() const;
     void setOrderURL(const std::optional<QString>& base) { mOrderURL = base; }

@@ -25,6 +25,7 @@ struct Told : DesignDelegate {
 
     void didFetchExtendedDesignInformation(Design&) override { events << "extended"; }
     void failFetchExtendedDesignInformation(Design&) override { events << "failExtended"; }
+    void didFetchPriceInformation(Design&, const QString& price) override { events << "price: " + price; }
     void didUpdateMesh(Design&, ZuvorodaMesh& mesh) override
     {
         events << "mesh";
