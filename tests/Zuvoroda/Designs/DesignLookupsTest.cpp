@@ -103,7 +103,7 @@ TEST_F(LookupTest, TheListAddressCarriesEachSetFieldEncodedInUTF8)
         const QUrl url = lookup.nextAddress();
         EXPECT_EQ(url.scheme(), "https");
         EXPECT_EQ(url.path(), listPath);
-        EXPECT_EQ(query(url), c.query);
+        EXPECT_EQ(query(url).toStdString(), c.query);
     }
 }
 
