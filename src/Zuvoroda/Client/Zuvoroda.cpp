@@ -14,12 +14,6 @@
 
 namespace {
 
-QWidget* alertParent()
-{
-    akAppDelegate* app = akAppDelegate::appDelegate();
-    return app ? app->window() : nullptr;
-}
-
 // A path goes to the server; only what starts with "http" is an address.
 QUrl syncAddress(const QString& path)
 {
@@ -31,7 +25,7 @@ QUrl syncAddress(const QString& path)
 std::optional<QString> syncAnswer(const uiHTTPRequest& request, const QString& path)
 {
     if (const auto& error = request.error()) {
-        showBlockAlertView(alertParent(), QStringLiteral("Network Error"), error->description, QStringLiteral("OK"));
+        showBlockAlertView(Zuvoroda::alertParent(), QStringLiteral("Network Error"), error->description, QStringLiteral("OK"));
         return std::nullopt;
     }
     if (request.responseStatusCode() >= 400) {
@@ -40,7 +34,7 @@ std::optional<QString> syncAnswer(const uiHTTPRequest& request, const QString& p
                         .arg(path)
                         .arg(request.responseStatusCode())
                         .arg(request.responseString()));
-        showBlockAlertView(alertParent(), QStringLiteral("Server Error"), QString(), QStringLiteral("OK"));
+        showBlockAlertView(Zuvoroda::alertParent(), QStringLiteral("Server Error"), QString(), QStringLiteral("OK"));
         return std::nullopt;
     }
     return request.responseString();
@@ -58,6 +52,12 @@ Zuvoroda& Zuvoroda::singleton()
 {
     static Zuvoroda client;
     return client;
+}
+
+QWidget* Zuvoroda::alertParent()
+{
+    akAppDelegate* app = akAppDelegate::appDelegate();
+    return app ? app->window() : nullptr;
 }
 
 QUrl Zuvoroda::URLWithFormat(const QString& text)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QWidget;
 
 class Zuvoroda {
 public:
@@ -54,6 +55,8 @@ public:
     /// picture named after those 7 characters; any other the placeholder,
     /// then the downloaded picture.
     static void setImageViewURL(QLabel* view, const QString& url, const QPixmap& placeholder = {});
+    /// The window the client's alerts belong to; none without one.
+    static QWidget* alertParent();
     /// The print client's resource file of that name.
     static QString resourcePath(const QString& name);
     /// A plain file name among those resources: names from the service

@@ -102,8 +102,8 @@ void DesignLookup::requestFinished(uiHTTPRequest& request)
     letGo(searchRequest);
     in_progress = false;
     more = paginateBy != 0 && designs.size() == qsizetype(paginateBy);
-    if (completionBlock)
-        completionBlock(designs);
+    if (const auto completion = completionBlock)
+        completion(designs);
 }
 
 void DesignLookup::requestFailed(uiHTTPRequest&)
@@ -111,8 +111,8 @@ void DesignLookup::requestFailed(uiHTTPRequest&)
     in_progress = false;
     more = true;
     letGo(searchRequest);
-    if (errorBlock)
-        errorBlock();
+    if (const auto failure = errorBlock)
+        failure();
 }
 
 DesignExtend::DesignExtend(Design& design, const std::optional<Box>& bbox) : design(design), bbox(bbox) {}
@@ -242,8 +242,8 @@ void DesignerLookup::requestFinished(uiHTTPRequest& request)
 {
     const auto designers = Designer::fromJSONResponse(request.responseString());
     letGo(extendRequest);
-    if (completionBlock)
-        completionBlock(designers);
+    if (const auto completion = completionBlock)
+        completion(designers);
 }
 
 void DesignerLookup::requestFailed(uiHTTPRequest&)

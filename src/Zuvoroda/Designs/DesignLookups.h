@@ -23,7 +23,7 @@ class Designer;
 class VevodavoDUZODuzirid;
 class ZuvorodaFormDataRequest;
 
-/// One paged query of a design list.
+/// One paged query of a design list. A callback may drop its lookup.
 class DesignLookup : public uiHTTPRequestDelegate {
 public:
     using Completion = std::function<void(const QList<vx::Reference<Design>>&)>;
@@ -112,7 +112,8 @@ private:
     std::unique_ptr<VevodavoDUZODuzirid> extendRequest;
 };
 
-/// The designer records for a list of designer ids.
+/// The designer records for a list of designer ids. The callback may drop
+/// its lookup.
 class DesignerLookup : public uiHTTPRequestDelegate {
 public:
     using Completion = std::function<void(const QList<vx::Reference<Designer>>&)>;
