@@ -25,7 +25,8 @@ QUrl syncAddress(const QString& path)
 std::optional<QString> syncAnswer(const uiHTTPRequest& request, const QString& path)
 {
     if (const auto& error = request.error()) {
-        showBlockAlertView(Zuvoroda::alertParent(), QStringLiteral("Network Error"), error->description, QStringLiteral("OK"));
+        showBlockAlertView(Zuvoroda::alertParent(), QStringLiteral("Network Error"), error->description,
+                           QStringLiteral("OK"));
         return std::nullopt;
     }
     if (request.responseStatusCode() >= 400) {

@@ -32,7 +32,8 @@ class Query {
 public:
     void add(const char* key, const QString& value)
     {
-        mText += (mText.isEmpty() ? QLatin1Char('?') : QLatin1Char('&')) + QLatin1String(key) + QLatin1Char('=') + value;
+        mText +=
+            (mText.isEmpty() ? QLatin1Char('?') : QLatin1Char('&')) + QLatin1String(key) + QLatin1Char('=') + value;
     }
     const QString& text() const { return mText; }
 
@@ -120,8 +121,8 @@ DesignExtend::DesignExtend(Design& design, const std::optional<Box>& bbox) : des
 void DesignExtend::start(bool sync)
 {
     letGo(extendRequest);
-    extendRequest = std::make_unique<VevodavoDUZODuzirid>(
-        QStringLiteral("/en/api/design/information/") + encoded(design.uuid.value_or(QString())));
+    extendRequest = std::make_unique<VevodavoDUZODuzirid>(QStringLiteral("/en/api/design/information/") +
+                                                          encoded(design.uuid.value_or(QString())));
     extendRequest->setDelegate(this);
     if (sync)
         extendRequest->startSynchronous();

@@ -91,7 +91,7 @@ void ZuvorodaDesignLists::buildFavoriteDesignList()
 }
 
 std::unique_ptr<DesignLookup> ZuvorodaDesignLists::buildUserDesignList(Designs& list, std::atomic<std::int32_t>& state,
-                                                       const QString& path, bool deletable)
+                                                                       const QString& path, bool deletable)
 {
     const Designs old = list;
     list.clear();

@@ -1,13 +1,13 @@
 #include "Zuvoroda/Designs/DesignLookups.h"
 
+#include "WebServer/akTestWaitFor.h"
+#include "WebServer/akTestZuvorodaServer.h"
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
 #include "Zuvoroda/Designs/Designer.h"
-#include "WebServer/akTestWaitFor.h"
-#include "WebServer/akTestZuvorodaServer.h"
 
 #include <QCoreApplication>
 
@@ -75,7 +75,10 @@ TEST_F(LookupTest, TheListAddressCarriesEachSetFieldEncodedInUTF8)
     };
     const std::vector<Case> cases = {
         {[](DesignLookup&) {}, ""},
-        {[](DesignLookup& l) { l.designLists = QStringList{"new", "top"}; }, "design_list=new,top"},
+        {[](DesignLookup& l) {
+             l.designLists = QStringList{"new", "top"};
+         },
+         "design_list=new,top"},
         {[](DesignLookup& l) { l.designLists = QStringList{"a&b"}; }, "design_list=a%26b"},
         {[](DesignLookup& l) { l.templateLists = QStringList{"t"}; }, "template_list=t"},
         {[](DesignLookup& l) {
@@ -209,8 +212,8 @@ TEST_F(LookupTest, ThePriceAddressFollowsThePrintingOptions)
     options.quantity = 3;
     options.scale = 1.5;
     Constants::setUnitSettings(1);
-    const QString base = "https://" + Zuvoroda::singleton().server() + pricePath + "?design=" +
-                         QString::fromStdString(uuids[0]);
+    const QString base =
+        "https://" + Zuvoroda::singleton().server() + pricePath + "?design=" + QString::fromStdString(uuids[0]);
     const QString fixed = QStringLiteral("&quantity=3&cls=DesignOrderForm&scale=1.500000&design_product=%1&unit=cm"
                                          "&productname=p")
                               .arg(options.orderMaterial->identifier);
@@ -291,7 +294,7 @@ TEST_F(LookupTest, ExtendedInformationIsFetchedOnceAndAFailureKeepsTheRecord)
 TEST_F(LookupTest, DesignersArePostedAsAJSONListAndReadBack)
 {
     service.script("POST", "/en/gallery/x_designer_list/",
-                         Reply{200, {}, R"({"12":{"name":"Ann","description":"d"},"57":{"name":"Bo"}})"});
+                   Reply{200, {}, R"({"12":{"name":"Ann","description":"d"},"57":{"name":"Bo"}})"});
     DesignerLookup lookup;
     QStringList names;
     lookup.completionBlock = [&](const QList<vx::Reference<Designer>>& designers) {

@@ -1,11 +1,11 @@
 #include "Zuvoroda/Designs/ZuvorodaDesignLists.h"
 
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "WebServer/akTestWaitFor.h"
+#include "WebServer/akTestZuvorodaServer.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
-#include "WebServer/akTestWaitFor.h"
-#include "WebServer/akTestZuvorodaServer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -156,8 +156,8 @@ TEST_F(DesignListsTest, AOneOffQueryFillsNoListAndEnds)
 {
     QStringList found;
     int failures = 0;
-    lists.getDesignList("new", [&](const ZuvorodaDesignLists::Designs& designs) { found = designNames(designs); },
-                        [&] { ++failures; });
+    lists.getDesignList(
+        "new", [&](const ZuvorodaDesignLists::Designs& designs) { found = designNames(designs); }, [&] { ++failures; });
     EXPECT_EQ(lists.oneOffQueries(), 1u);
     ASSERT_TRUE(webtest::waitFor([&] { return !found.isEmpty(); }));
     EXPECT_EQ(found, (QStringList{"Ring", "Vase"}));

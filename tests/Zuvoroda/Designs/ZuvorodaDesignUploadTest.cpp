@@ -1,11 +1,11 @@
 #include "Zuvoroda/Designs/ZuvorodaDesignUpload.h"
 
+#include "WebServer/akTestWaitFor.h"
+#include "WebServer/akTestZuvorodaServer.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
-#include "WebServer/akTestWaitFor.h"
-#include "WebServer/akTestZuvorodaServer.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ protected:
     {
         ZuvorodaDesignUpload upload(data, "/home/me/exports/figure.zip", "application/zip", extra, &told, &told);
         upload.start();
-        ASSERT_TRUE(webtest::waitFor([&] { return told.events.contains("succeeded") || told.events.contains("failed"); }));
+        ASSERT_TRUE(
+            webtest::waitFor([&] { return told.events.contains("succeeded") || told.events.contains("failed"); }));
         EXPECT_FALSE(upload.running());
     }
 
