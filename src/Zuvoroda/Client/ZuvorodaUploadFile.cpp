@@ -7,22 +7,9 @@
 #include <QJsonObject>
 #include <QtDebug>
 
-#include <algorithm>
-
-namespace {
-
-// The file part names the file, not where it lies on this machine.
-QString baseName(const QString& filename)
-{
-    const qsizetype slash = std::max(filename.lastIndexOf(QLatin1Char('/')), filename.lastIndexOf(QLatin1Char('\\')));
-    return filename.mid(slash + 1);
-}
-
-}  // namespace
-
 ZuvorodaUploadFile::ZuvorodaUploadFile(const QByteArray& data, const QString& filename, const QString& mime,
                                        ZuvorodaUploadFileDelegate* delegate)
-    : mUuid(ZuvorodaUUID()), mData(data), mFilename(baseName(filename)), mMime(mime), mDelegate(delegate)
+    : mUuid(ZuvorodaUUID()), mData(data), mFilename(filename), mMime(mime), mDelegate(delegate)
 {
     mProgressTimer.setInterval(pollIntervalMs);
     mProgressTimer.callOnTimeout([this] { poll(); });

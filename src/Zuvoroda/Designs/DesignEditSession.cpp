@@ -5,6 +5,7 @@
 
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
+#include "Zuvoroda/Client/ZuvorodaRequest.h"
 #include "Zuvoroda/Client/ZuvorodaFormDataRequest.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
@@ -61,14 +62,6 @@ void applyParameter(QJsonObject& operation, const QJsonValue& replacement)
     }
 }
 
-template <class Request>
-void drop(std::unique_ptr<Request>& request)
-{
-    if (request)
-        request->clearDelegatesAndCancel();
-    request.reset();
-}
-
 }  // namespace
 
 void Design::updateOperation(std::int32_t n, const QJsonObject& dict)
@@ -88,7 +81,7 @@ void Design::updateOperation(std::int32_t n, const QJsonObject& dict)
             break;
         }
     }
-    drop(mCommitRequest);
+    ZuvorodaRequestConventions::letGo(mCommitRequest);
     const DesignModification record{n, dict};
     mEdited = true;
     mEditQueue.prepend(record);
@@ -126,7 +119,7 @@ void Design::syncOperationsWithServer()
         return;
     }
     const DesignModification record = mEditQueue.takeLast();
-    drop(mModifyRequest);
+    ZuvorodaRequestConventions::letGo(mModifyRequest);
     ++mEditAge;
     mModifyRequest = ZuvorodaFormDataRequest::requestWithString(
         QStringLiteral("/en/design/customizable/x_modify_operation/?uuid=%1&age=%2&seq=%3")
@@ -142,7 +135,7 @@ void Design::syncOperationsWithServer()
 
 void Design::beginServerEdit()
 {
-    drop(mEditRequest);
+    ZuvorodaRequestConventions::letGo(mEditRequest);
     mEditRequest = std::make_unique<VevodavoDUZODuzirid>(
         QStringLiteral("/en/design/x_edit_operations/%1?ios=1").arg(uiHTTPRequest::percentEncoded(uuid.value_or(QString()))));
     mEditRequest->setDelegate(this);
@@ -166,7 +159,7 @@ void Design::startCommit(CommitAction action, bool share)
         mCommitAction = nullptr;
         return;
     }
-    drop(mCommitRequest);
+    ZuvorodaRequestConventions::letGo(mCommitRequest);
     QString path = QStringLiteral("/en/design/x_save_operations/?uuid=%1&locked=1&share=%2")
                        .arg(uiHTTPRequest::percentEncoded(*mEditSession))
                        .arg(share ? 1 : 0);
@@ -183,7 +176,7 @@ void Design::startCommit(CommitAction action, bool share)
 
 void Design::cancelCommit()
 {
-    drop(mCommitRequest);
+    ZuvorodaRequestConventions::letGo(mCommitRequest);
     mCommitAction = nullptr;
 }
 
@@ -192,7 +185,7 @@ void Design::finish(FinishAction action, bool wait)
     QString path = QStringLiteral("/en/gallery/3D/x_design_finish/") + uiHTTPRequest::percentEncoded(uuid.value_or(QString()));
     if (wait)
         path += QStringLiteral("?wait=1");
-    drop(mFinishRequest);
+    ZuvorodaRequestConventions::letGo(mFinishRequest);
     mFinishRequest = std::make_unique<VevodavoDUZODuzirid>(path);
     mFinishAction = std::move(action);
     mFinishDesign = this;
@@ -226,10 +219,10 @@ void Design::reset()
 
 void Design::dropEditRequests()
 {
-    drop(mEditRequest);
-    drop(mModifyRequest);
-    drop(mCommitRequest);
-    drop(mFinishRequest);
+    ZuvorodaRequestConventions::letGo(mEditRequest);
+    ZuvorodaRequestConventions::letGo(mModifyRequest);
+    ZuvorodaRequestConventions::letGo(mCommitRequest);
+    ZuvorodaRequestConventions::letGo(mFinishRequest);
 }
 
 void Design::requestFinished(uiHTTPRequest& request)
@@ -353,7 +346,7 @@ void Design::failSync()
 
 void Design::failCommit()
 {
-    drop(mCommitRequest);
+    ZuvorodaRequestConventions::letGo(mCommitRequest);
     mCommitAction = nullptr;
     if (delegate)
         delegate->failCommitDesign(*this);

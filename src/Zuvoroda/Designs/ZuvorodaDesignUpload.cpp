@@ -5,7 +5,6 @@
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
-#include <QFileInfo>
 
 ZuvorodaDesignUpload::ZuvorodaDesignUpload(const QByteArray& data, const QString& filename, const QString& mimetype,
                                            const ZuvorodaFormFields& extra, ZuvorodaDesignUploadDelegate* delegate,
@@ -31,7 +30,7 @@ void ZuvorodaDesignUpload::start()
     }
     uploadRequest = std::make_unique<ZuvorodaFormDataRequest>(QStringLiteral("/en/upload_design/a/3D/"), true);
     // Only the file's own name goes out, never the folders it came from.
-    uploadRequest->addData(data, QFileInfo(filename).fileName(), mimetype, QStringLiteral("file"));
+    uploadRequest->addData(data, filename, mimetype, QStringLiteral("file"));
     for (const auto& [key, value] : ZuvorodaDesignUploadFields(extra, data))
         uploadRequest->setPostValue(key, value);
     uploadRequest->setDelegate(this);

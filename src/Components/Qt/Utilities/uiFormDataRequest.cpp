@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHttpMultiPart>
 
+#include <algorithm>
+
 namespace {
 
 // Quotes and line breaks would end the header value early.
@@ -14,12 +16,19 @@ QString formHeaderValue(QString text)
         .replace(QLatin1Char('\n'), QLatin1String("%0A"));
 }
 
+// A file part names the file, not where it lies on this machine.
+QString baseName(const QString& fileName)
+{
+    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    return fileName.mid(slash + 1);
+}
+
 QHttpPart formPart(const QString& key, const QString& fileName, const QString& contentType)
 {
     QHttpPart part;
     QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(formHeaderValue(key));
     if (!fileName.isNull())
-        disposition += QStringLiteral("; filename=\"%1\"").arg(formHeaderValue(fileName));
+        disposition += QStringLiteral("; filename=\"%1\"").arg(formHeaderValue(baseName(fileName)));
     part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
     if (!contentType.isEmpty())
         part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);

@@ -16,6 +16,7 @@ public:
     /// Setting a key again replaces its value in its place.
     void setPostValue(const QString& key, const QString& value);
     /// False, and nothing is added, when the file cannot be read.
+    /// The part names the file by its base name, as does `addData`.
     bool addFile(const QString& path, const QString& key);
     void addData(const QByteArray& data, const QString& fileName, const QString& contentType, const QString& key);
 
