@@ -78,6 +78,9 @@ set(PLASMOR_LAYERS
   zuvorodaMesh zuvorodaClient
   # The print service's designs: their record, options, edit session and mesh
   zuvorodaDesigns
+  # The 3D viewer of a design, then the print screens: web page, cart, 3D
+  # design screen and the project card's print panel
+  zuvorodaViewer zuvorodaScreens
   # The community's records and request objects
   scpCommunity
   # The rooms' tabs and blades, then the rooms' panels, above the shell
