@@ -172,10 +172,10 @@ void Zuvoroda3DGLView::mouseReleaseEvent(QMouseEvent* event)
 void Zuvoroda3DGLView::wheelEvent(QWheelEvent* event)
 {
     // A notch of the wheel zooms by about a fifth.
-    MViewGesture pinch{MViewGesture::Began, event->position()};
+    MViewGesture pinch = Zuvoroda3DGestures::gesture(MViewGesture::Began, event->position());
     pinch.scale = std::pow(1.0015, event->angleDelta().y());
     mScreen.onPinchGesture(pinch);
-    pinch = {MViewGesture::Ended, event->position()};
+    pinch = Zuvoroda3DGestures::gesture(MViewGesture::Ended, event->position());
     mScreen.onPinchGesture(pinch);
     event->accept();
 }

@@ -38,7 +38,7 @@ void Zuvoroda3DGestures::touchesChanged(const QList<QPointF>& touches, bool canc
         const QPointF lifted = mLast.isEmpty() ? QPointF() : mLast[0];
         endAll(MViewGesture::Ended);
         if (wasTap) {
-            MViewGesture tap{MViewGesture::Ended, lifted};
+            MViewGesture tap = gesture(MViewGesture::Ended, lifted);
             mHandler.onTapGesture(tap);
         }
         mTapSpoilt = touches.size() > 1 || (mTapSpoilt && !touches.isEmpty());
@@ -46,22 +46,22 @@ void Zuvoroda3DGestures::touchesChanged(const QList<QPointF>& touches, bool canc
         return;
     }
     if (touches.size() == 1) {
-        MViewGesture gesture{MViewGesture::Began, touches[0]};
-        step(OneFingerPan, QLineF(mStart[0], touches[0]).length() > moveThreshold, gesture);
+        MViewGesture drag = gesture(MViewGesture::Began, touches[0]);
+        step(OneFingerPan, QLineF(mStart[0], touches[0]).length() > moveThreshold, drag);
     } else if (touches.size() == 2) {
         const QLineF start(mStart[0], mStart[1]), last(mLast[0], mLast[1]), now(touches[0], touches[1]);
         const QPointF middle = centroid(touches);
 
-        MViewGesture twist{MViewGesture::Began, middle};
+        MViewGesture twist = gesture(MViewGesture::Began, middle);
         twist.rotation = turn(mRunning[Rotation] ? last : start, now);
         step(Rotation, std::abs(turn(start, now)) > twistThreshold, twist);
 
-        MViewGesture pinch{MViewGesture::Began, middle};
+        MViewGesture pinch = gesture(MViewGesture::Began, middle);
         const double base = (mRunning[Pinch] ? last : start).length();
         pinch.scale = base > 0 ? now.length() / base : 1;
         step(Pinch, start.length() > 0 && std::abs(now.length() / start.length() - 1) > pinchThreshold, pinch);
 
-        MViewGesture move{MViewGesture::Began, middle};
+        MViewGesture move = gesture(MViewGesture::Began, middle);
         move.translation = middle - centroid(mRunning[Pan] ? mLast : mStart);
         step(Pan, QLineF(centroid(mStart), middle).length() > moveThreshold, move);
     }
@@ -92,8 +92,8 @@ void Zuvoroda3DGestures::endAll(MViewGesture::State state)
     for (int recogniser = 0; recogniser < RecogniserCount; ++recogniser)
         if (mRunning[recogniser]) {
             mRunning[recogniser] = false;
-            MViewGesture gesture{state, location};
-            send(Recogniser(recogniser), gesture);
+            MViewGesture ended = gesture(state, location);
+            send(Recogniser(recogniser), ended);
         }
 }
 

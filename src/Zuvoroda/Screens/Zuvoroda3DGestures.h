@@ -33,6 +33,15 @@ public:
     /// ever runs alone.
     static bool shouldRecognizeSimultaneously(Recogniser recogniser) { return recogniser != Rotation; }
 
+    /// A recogniser's state at `location`, nothing turned, scaled or moved.
+    static MViewGesture gesture(MViewGesture::State state, const QPointF& location)
+    {
+        MViewGesture made;
+        made.state = state;
+        made.location = location;
+        return made;
+    }
+
     explicit Zuvoroda3DGestures(Zuvoroda3DGestureHandler& handler) : mHandler(handler) {}
 
     /// The touches down after a change, in view points, in a stable order;

@@ -117,10 +117,7 @@ void Zuvoroda3DViewController::setAutorotate(bool on)
 
 uiNavigationController* Zuvoroda3DViewController::navigationController() const
 {
-    for (QWidget* above = parentWidget(); above; above = above->parentWidget())
-        if (auto* navigation = dynamic_cast<uiNavigationController*>(above))
-            return navigation;
-    return nullptr;
+    return uiNavigationController::of(this);
 }
 
 uiNavigationItem* Zuvoroda3DViewController::navigationItem() const

@@ -8,12 +8,11 @@
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
 #include "Zuvoroda/Designs/DesignSharingTextDelegate.h"
+#include "Zuvoroda/Designs/DesignTestSupport.h"
 #include "Zuvoroda/Designs/ZuvorodaDesignLists.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -36,61 +35,6 @@ QString item(const QUrl& url, const char* key)
 {
     return QUrlQuery(url).queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
 }
-
-/// A stand-in mail program on PATH: it records its arguments, one per
-/// NUL-ended piece, then marks that it ran.
-class FakeMailProgram {
-public:
-    FakeMailProgram()
-    {
-        QFile script(mFolder.filePath(QStringLiteral("xdg-email")));
-        script.open(QIODevice::WriteOnly);
-        // Builtins only: PATH holds this folder alone.
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1/args'\n: > '%1/done'\n")
-                         .arg(mFolder.path())
-                         .toLocal8Bit());
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", mFolder.path().toLocal8Bit());
-    }
-    ~FakeMailProgram() { qputenv("PATH", mPath); }
-
-    /// The arguments once the program has run; empty when it never did.
-    QStringList arguments() const
-    {
-        // Once reaped, the program's process object is let go.
-        if (!webtest::waitFor(
-                [&] { return QFileInfo::exists(mFolder.filePath(QStringLiteral("done"))) && !hasChildren(); }))
-            return {};
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QFile args(mFolder.filePath(QStringLiteral("args")));
-        args.open(QIODevice::ReadOnly);
-        QStringList found = QString::fromUtf8(args.readAll()).split(QLatin1Char('\0'));
-        found.removeLast();
-        return found;
-    }
-    /// The value after `option`; empty when absent.
-    static QString value(const QStringList& arguments, const char* option)
-    {
-        const qsizetype at = arguments.indexOf(QLatin1String(option));
-        return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
-    }
-
-private:
-    static bool hasChildren()
-    {
-        for (const QFileInfo& task :
-             QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile children(task.filePath() + QStringLiteral("/children"));
-            if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
-                return true;
-        }
-        return false;
-    }
-
-    QTemporaryDir mFolder;
-    QByteArray mPath = qgetenv("PATH");
-};
 
 struct TweetWatcher : DesignDelegate {
     int cancelled = 0, tweeted = 0;
@@ -226,14 +170,14 @@ TEST_F(DesignActionsTest, OnlyItsDesignerDeletesADesign)
 
 TEST_F(DesignActionsTest, AMailWithoutPictureIsTheDesignsOwnAndAttachesNothing)
 {
-    FakeMailProgram mail;
+    designtest::FakeMailProgram mail;
     design->name = QStringLiteral("Tom & Jerry");
     design->composeMail(QImage(), nullptr, false);
     const QStringList arguments = mail.arguments();
-    EXPECT_EQ(FakeMailProgram::value(arguments, "--subject"), "Tom & Jerry");
+    EXPECT_EQ(designtest::FakeMailProgram::value(arguments, "--subject"), "Tom & Jerry");
     EXPECT_FALSE(arguments.contains("--attach"));
     // The body is plain text for the mail program, the link beside its name.
-    const QString body = FakeMailProgram::value(arguments, "--body");
+    const QString body = designtest::FakeMailProgram::value(arguments, "--body");
     EXPECT_TRUE(body.startsWith("Hello,\n\nI found the design 'Tom & Jerry (" + shareUrl() + ")'"))
         << body.toStdString();
     EXPECT_FALSE(body.contains('<'));
@@ -241,16 +185,16 @@ TEST_F(DesignActionsTest, AMailWithoutPictureIsTheDesignsOwnAndAttachesNothing)
 
 TEST_F(DesignActionsTest, ACustomizedMailAttachesTheRenderInAPrivateFolder)
 {
-    FakeMailProgram mail;
+    designtest::FakeMailProgram mail;
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
     design->composeMail(picture, nullptr, true);
     const QStringList arguments = mail.arguments();
-    EXPECT_EQ(FakeMailProgram::value(arguments, "--subject"),
+    EXPECT_EQ(designtest::FakeMailProgram::value(arguments, "--subject"),
               "Someone shared a Personal collaborative design with you");
     EXPECT_TRUE(
-        FakeMailProgram::value(arguments, "--body").contains("personal version of 'Ring (" + shareUrl() + ")'"));
-    const QFileInfo attachment(FakeMailProgram::value(arguments, "--attach"));
+        designtest::FakeMailProgram::value(arguments, "--body").contains("personal version of 'Ring (" + shareUrl() + ")'"));
+    const QFileInfo attachment(designtest::FakeMailProgram::value(arguments, "--attach"));
     EXPECT_EQ(attachment.fileName(), "render.png");
     EXPECT_EQ(QImage(attachment.filePath()).size(), QSize(4, 3));
     EXPECT_EQ(QFileInfo(attachment.path()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
@@ -350,11 +294,11 @@ TEST_F(DesignActionsTest, TheSharingTextDelegateReplacesTheDefaults)
         void getFacebookText(Design&, QString&, QString& caption, QString&, QString&) override { caption = "New"; }
     } texts;
     Design::setDesignSharingTextDelegate(&texts);
-    FakeMailProgram mail;
+    designtest::FakeMailProgram mail;
     design->composeMail(QImage(), nullptr, true);
     const QStringList arguments = mail.arguments();
-    EXPECT_EQ(FakeMailProgram::value(arguments, "--subject"), "mine");
-    EXPECT_EQ(FakeMailProgram::value(arguments, "--body"), "Look");
+    EXPECT_EQ(designtest::FakeMailProgram::value(arguments, "--subject"), "mine");
+    EXPECT_EQ(designtest::FakeMailProgram::value(arguments, "--body"), "Look");
     design->shareTwitter(nullptr);
     design->shareFacebook();
     ASSERT_EQ(opened.urls.size(), 2);
