@@ -132,7 +132,8 @@ bool Zuvoroda3DGLView::event(QEvent* event)
         mGestures.touchesChanged({}, true);
         event->accept();
         return true;
-    default: return QOpenGLWidget::event(event);
+    default:
+        return QOpenGLWidget::event(event);
     }
 }
 

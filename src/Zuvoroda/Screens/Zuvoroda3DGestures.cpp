@@ -86,9 +86,7 @@ void Zuvoroda3DGestures::step(Recogniser recogniser, bool crossed, MViewGesture&
 
 void Zuvoroda3DGestures::endAll(MViewGesture::State state)
 {
-    const QPointF location = mLast.isEmpty() ? QPointF()
-                             : mLast.size() == 2 ? centroid(mLast)
-                                                 : mLast[0];
+    const QPointF location = mLast.isEmpty() ? QPointF() : mLast.size() == 2 ? centroid(mLast) : mLast[0];
     for (int recogniser = 0; recogniser < RecogniserCount; ++recogniser)
         if (mRunning[recogniser]) {
             mRunning[recogniser] = false;
@@ -100,11 +98,22 @@ void Zuvoroda3DGestures::endAll(MViewGesture::State state)
 void Zuvoroda3DGestures::send(Recogniser recogniser, MViewGesture& gesture)
 {
     switch (recogniser) {
-    case OneFingerPan: mHandler.onOneFingerPanGesture(gesture); break;
-    case Rotation: mHandler.onRotationGesture(gesture); break;
-    case Pinch: mHandler.onPinchGesture(gesture); break;
-    case Pan: mHandler.onPanGesture(gesture); break;
-    case Tap: mHandler.onTapGesture(gesture); break;
-    case RecogniserCount: break;
+    case OneFingerPan:
+        mHandler.onOneFingerPanGesture(gesture);
+        break;
+    case Rotation:
+        mHandler.onRotationGesture(gesture);
+        break;
+    case Pinch:
+        mHandler.onPinchGesture(gesture);
+        break;
+    case Pan:
+        mHandler.onPanGesture(gesture);
+        break;
+    case Tap:
+        mHandler.onTapGesture(gesture);
+        break;
+    case RecogniserCount:
+        break;
     }
 }

@@ -29,7 +29,8 @@ QString saveToPictures(const QImage& image, const QString& name, QString& error)
     QString base = name;
     base.replace(QRegularExpression(QStringLiteral("[^\\w\\- ]")), QStringLiteral("_"));
     const QString path = QDir(folder).filePath(
-        QStringLiteral("%1 %2.png").arg(base, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))));
+        QStringLiteral("%1 %2.png")
+            .arg(base, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))));
     QImageWriter writer(path, "png");
     if (!writer.write(image)) {
         error = writer.errorString();
@@ -58,7 +59,8 @@ Zuvoroda3DViewController::Zuvoroda3DViewController()
         uiBarButtonItem(QStringLiteral("Buy"), uiBarButtonStyle::Bordered, this, [this] { actionButtonAction(); });
     mOptionToolbar = new QToolBar(mGLView);
     mOptionToolbar->setObjectName(QStringLiteral("optionToolbar"));
-    mOptionButton = mOptionToolbar->addAction(QStringLiteral("Description"), this, [this] { descriptionButtonAction(); });
+    mOptionButton =
+        mOptionToolbar->addAction(QStringLiteral("Description"), this, [this] { descriptionButtonAction(); });
     mOptionToolbar->move(8, 8);
 }
 
@@ -185,8 +187,8 @@ void Zuvoroda3DViewController::configureView()
             mView->setBackgroundTexture(mBackgroundTexture, mBackgroundAspectRatio);
             mBackgroundTexture = nullptr;
         }
-        if (_texture_* envmap = MView::getPOTTextureFromUIImage(
-                QImage(Zuvoroda::resourcePath(QStringLiteral("envmap_default.jpg"))))) {
+        if (_texture_* envmap =
+                MView::getPOTTextureFromUIImage(QImage(Zuvoroda::resourcePath(QStringLiteral("envmap_default.jpg"))))) {
             mView->setEnvmap(envmap);
             texture_delete(envmap);
         }
@@ -210,9 +212,9 @@ void Zuvoroda3DViewController::installToolbarItems()
         connect(save, &QAction::triggered, this, [this, save] { saveButtonAction(*save); });
         item.toolbarItems << save;
     }
-    item.toolbarItems << nullptr
-                      << uiBarButtonItem(QStringLiteral("Share"), uiBarButtonStyle::Bordered, this,
-                                         [this] { shareButtonAction(); });
+    item.toolbarItems << nullptr << uiBarButtonItem(QStringLiteral("Share"), uiBarButtonStyle::Bordered, this, [this] {
+        shareButtonAction();
+    });
     navigation->updateBars();
 }
 
@@ -273,8 +275,7 @@ void Zuvoroda3DViewController::setUpdate()
 void Zuvoroda3DViewController::placeMeshIn3DView(const vx::Reference<ZuvorodaMesh>& mesh,
                                                  ZuvorodaMeshPlacementDelegate* delegate)
 {
-    QAction* done =
-        uiBarButtonItem(QStringLiteral("Done"), uiBarButtonStyle::Done, this, [this] { placementDone(); });
+    QAction* done = uiBarButtonItem(QStringLiteral("Done"), uiBarButtonStyle::Done, this, [this] { placementDone(); });
     if (uiNavigationController* navigation = navigationController()) {
         uiNavigationItem& item = navigation->navigationItem(this);
         item.title = QStringLiteral("Place Design");
@@ -341,9 +342,11 @@ void Zuvoroda3DViewController::shareButtonAction()
     mShareActionSheet = new QMenu(this);
     mShareActionSheet->setObjectName(QStringLiteral("shareActionSheet"));
     mShareActionSheetActions.clear();
-    const std::pair<const char*, int> buttons[] = {
-        {"Send via email", SendMail}, {"Share on Facebook", ShareFacebook}, {"Tweet it!", Tweet},
-        {"Save image to library", SaveImage}, {"Cancel", -1}};
+    const std::pair<const char*, int> buttons[] = {{"Send via email", SendMail},
+                                                   {"Share on Facebook", ShareFacebook},
+                                                   {"Tweet it!", Tweet},
+                                                   {"Save image to library", SaveImage},
+                                                   {"Cancel", -1}};
     for (const auto& [title, code] : buttons) {
         const int index = int(mShareActionSheetActions.size());
         mShareActionSheetActions << code;

@@ -192,8 +192,8 @@ TEST_F(DesignActionsTest, ACustomizedMailAttachesTheRenderInAPrivateFolder)
     const QStringList arguments = mail.arguments();
     EXPECT_EQ(designtest::FakeMailProgram::value(arguments, "--subject"),
               "Someone shared a Personal collaborative design with you");
-    EXPECT_TRUE(
-        designtest::FakeMailProgram::value(arguments, "--body").contains("personal version of 'Ring (" + shareUrl() + ")'"));
+    EXPECT_TRUE(designtest::FakeMailProgram::value(arguments, "--body")
+                    .contains("personal version of 'Ring (" + shareUrl() + ")'"));
     const QFileInfo attachment(designtest::FakeMailProgram::value(arguments, "--attach"));
     EXPECT_EQ(attachment.fileName(), "render.png");
     EXPECT_EQ(QImage(attachment.filePath()).size(), QSize(4, 3));

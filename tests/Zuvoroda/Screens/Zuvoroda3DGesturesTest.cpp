@@ -75,8 +75,8 @@ TEST_F(GesturesTest, OneFingerDragsOnceItHasMovedAndATouchThatStaysIsATap)
     gestures.touchesChanged({{150, 100}});
     gestures.touchesChanged({{160, 120}});
     gestures.touchesChanged({});
-    EXPECT_EQ(recorder.names(), (Strings{at("oneFingerPan", Began), at("oneFingerPan", Changed),
-                                         at("oneFingerPan", Ended)}));
+    EXPECT_EQ(recorder.names(),
+              (Strings{at("oneFingerPan", Began), at("oneFingerPan", Changed), at("oneFingerPan", Ended)}));
     EXPECT_EQ(recorder.calls[1].gesture.location, QPointF(160, 120));
 
     recorder.calls.clear();
@@ -92,8 +92,8 @@ TEST_F(GesturesTest, TwoFingersPinchAndMoveTogetherEachHandingOverItsChange)
     gestures.touchesChanged(fingers(200, 0, {30, 0}));
     gestures.touchesChanged(fingers(100, 0, {40, 0}));
     gestures.touchesChanged({});
-    EXPECT_EQ(recorder.names(), (Strings{at("pinch", Began), at("pan", Began), at("pinch", Changed),
-                                         at("pan", Changed), at("pinch", Ended), at("pan", Ended)}));
+    EXPECT_EQ(recorder.names(), (Strings{at("pinch", Began), at("pan", Began), at("pinch", Changed), at("pan", Changed),
+                                         at("pinch", Ended), at("pan", Ended)}));
     EXPECT_DOUBLE_EQ(recorder.calls[0].gesture.scale, 2);
     EXPECT_EQ(recorder.calls[1].gesture.translation, QPointF(30, 0));
     EXPECT_DOUBLE_EQ(recorder.calls[2].gesture.scale, 0.5);

@@ -7,6 +7,7 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
+#include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 #include "Zuvoroda/Screens/Zuvoroda3DGLView.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace screentest {
 
@@ -156,8 +159,8 @@ TEST_F(Zuvoroda3DViewControllerTest, TheBuyAlertAndDoneTellTheDelegate)
     screen->buyButtonAction();
     ASSERT_TRUE(pressAlertButton("Yes"));
     screen->doneButtonAction();
-    EXPECT_EQ(told.actions, (std::vector<int>{Zuvoroda3DViewControllerDelegate::Buy,
-                                              Zuvoroda3DViewControllerDelegate::Done}));
+    EXPECT_EQ(told.actions,
+              (std::vector<int>{Zuvoroda3DViewControllerDelegate::Buy, Zuvoroda3DViewControllerDelegate::Done}));
 
     screen->descriptionButtonAction();
     alerts = takeAlerts();
@@ -174,8 +177,8 @@ TEST_F(Zuvoroda3DViewControllerTest, TheShareChoiceOffersItsButtonsInOrderAndCan
     QStringList buttons;
     for (QAction* action : screen->shareActionSheet()->actions())
         buttons << action->text();
-    EXPECT_EQ(buttons, (QStringList{"Send via email", "Share on Facebook", "Tweet it!", "Save image to library",
-                                    "Cancel"}));
+    EXPECT_EQ(buttons,
+              (QStringList{"Send via email", "Share on Facebook", "Tweet it!", "Save image to library", "Cancel"}));
     EXPECT_EQ(screen->shareActionSheetActions(), (QList<int>{3, 4, 5, 2, -1}));
     screen->shareActionSheet()->actions().last()->trigger();
     EXPECT_TRUE(screen->shareActionSheetActions().isEmpty());
@@ -233,8 +236,8 @@ TEST_F(Zuvoroda3DViewControllerTest, SavingToMyDesignsCommitsAndTellsTheLists)
 
     told.answersSave = false;
     int saved = 0;
-    const auto token = akNotificationCenter::defaultCenter().addObserver(
-        "savedDesign", [&](const akNotification&) { ++saved; });
+    const auto token =
+        akNotificationCenter::defaultCenter().addObserver("savedDesign", [&](const akNotification&) { ++saved; });
     save->trigger();
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(webtest::waitFor([&] { return saved == 1; }));
@@ -268,4 +271,40 @@ TEST_F(Zuvoroda3DViewControllerTest, ADragTurnsTheViewerAndTheLoopStopsOnceStill
     EXPECT_NE(screen->mview()->rotq(), before);
     EXPECT_FALSE(screen->autorotate());
     EXPECT_TRUE(webtest::waitFor([&] { return view->paused(); }));
+}
+
+TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)
+{
+    using namespace zuvorodaTest;
+    show(design);
+    ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
+    screen->designDidUpdateMesh(*design, nullptr);
+    EXPECT_TRUE(screen->mview()->loading());
+
+    // An octahedron.
+    const std::vector<Triangle> triangles = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+                                             {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+    SVMWriter writer;
+    writer.header(svmHeader(ContentVertices | ContentFaces));
+    writer.faces(triangles, 8);
+    const std::uint16_t minus = quantise16(-0.8f), zero = quantise16(0), plus = quantise16(0.8f);
+    writer.vertices({{plus, zero, zero},
+                     {minus, zero, zero},
+                     {zero, plus, zero},
+                     {zero, minus, zero},
+                     {zero, zero, plus},
+                     {zero, zero, minus}},
+                    triangles);
+    const std::string path = uniqueTempPath("octahedron.svm");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(writer.data.data(), 1, writer.data.size(), file);
+    std::fclose(file);
+    const vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMesh::initFromFile(path, nullptr);
+    std::remove(path.c_str());
+    ASSERT_TRUE(mesh->ready());
+
+    screen->designDidUpdateMesh(*design, mesh.get());
+    EXPECT_FALSE(screen->mview()->loading());
+    EXPECT_EQ(screen->mview()->mesh().get(), mesh.get());
+    EXPECT_FALSE(screen->glView()->paused());
 }
