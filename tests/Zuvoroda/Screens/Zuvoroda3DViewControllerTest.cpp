@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -22,6 +23,15 @@
 #include <cstdio>
 
 namespace screentest {
+
+/// The addresses handed to the browser.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 struct Told : Zuvoroda3DViewControllerDelegate {
     std::vector<int> actions;
@@ -308,3 +318,58 @@ TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)
     EXPECT_EQ(screen->mview()->mesh().get(), mesh.get());
     EXPECT_FALSE(screen->glView()->paused());
 }
+
+TEST_F(Zuvoroda3DViewControllerTest, MailSharingFinishesTheDesignThenMailsItsServerRender)
+{
+    design->render_uuid = design->uuid;
+    show(design);
+    ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
+    designtest::FakeMailProgram mail;
+    screen->shareButtonAction();
+    screen->shareActionSheet()->actions().at(0)->trigger();
+    const QStringList arguments = mail.arguments();
+    EXPECT_TRUE(service.design(design->uuid->toStdString()).finished);
+    EXPECT_EQ(designtest::FakeMailProgram::value(arguments, "--subject"), "Ring");
+    EXPECT_EQ(QImage(designtest::FakeMailProgram::value(arguments, "--attach")).size(), QSize(400, 400));
+}
+
+TEST_F(Zuvoroda3DViewControllerTest, FeedAndTweetSharingOpenTheBrowserOnceTheDesignIsFinished)
+{
+    screentest::OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    show(design);
+    for (const int button : {1, 2}) {
+        screen->shareButtonAction();
+        screen->shareActionSheet()->actions().at(button)->trigger();
+        EXPECT_TRUE(webtest::waitFor([&] { return opened.urls.size() == button; }));
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls[0].path(), "/dialog/feed");
+    EXPECT_EQ(opened.urls[1].path(), "/intent/tweet");
+}
+
+TEST_F(Zuvoroda3DViewControllerTest, APlacementReportsItsMeshOnDone)
+{
+    struct Placed : ZuvorodaMeshPlacementDelegate {
+        std::vector<ZuvorodaMesh*> meshes;
+        void zuvorodaMeshPlacedAtLocation(ZuvorodaMesh& mesh, const std::array<float, 3>&) override
+        {
+            meshes.push_back(&mesh);
+        }
+    } placed;
+    show(design);
+    const vx::Reference<ZuvorodaMesh> mesh = new ZuvorodaMesh;
+    screen->placeMeshIn3DView(mesh, &placed);
+    EXPECT_EQ(item().title, "Place Design");
+    EXPECT_FALSE(item().leftBarButtonItem);
+    EXPECT_TRUE(item().leftItemsSupplementBackButton);
+    ASSERT_TRUE(item().rightBarButtonItem);
+    EXPECT_EQ(item().rightBarButtonItem->text(), "Done");
+    EXPECT_TRUE(item().rightBarButtonItem->isEnabled());
+    item().rightBarButtonItem->trigger();
+    item().rightBarButtonItem->trigger();
+    EXPECT_EQ(placed.meshes, std::vector<ZuvorodaMesh*>{mesh.get()});
+}
+
+#include "Zuvoroda3DViewControllerTest.moc"
