@@ -284,7 +284,6 @@ void Zuvoroda3DViewController::placeMeshIn3DView(const vx::Reference<ZuvorodaMes
         item.leftItemsSupplementBackButton = true;
         navigation->updateBars();
     }
-    mGLView->setAttribute(Qt::WA_AcceptTouchEvents);
     mPlacementDelegate = delegate;
     mPlacementMesh = mesh;
     mPlacementDone = done;
