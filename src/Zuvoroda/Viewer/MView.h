@@ -195,7 +195,7 @@ private:
     void teardownOffscreenRenderThread();
     void stopOffscreenRender();
     bool dequeueOffscreenRender();
-    void offscreenRenderThreadRoutine();
+    void offscreenRenderThreadRoutine(std::unique_ptr<MViewContext> context);
     bool renderHighQuality(Offscreen& gl, const HQScene& scene);
     bool syncCancelHighQuality();
     /// Draws the bound buffer's `count` triangles in batches; false when

@@ -13,15 +13,18 @@ namespace {
 
 constexpr GLsizei hqSize = 1024;
 
+/// Depth textures clamp; the colour ones repeat, as the quads' flipped
+/// coordinates (0 to -1) need.
 GLuint makeTexture(GLenum format, GLenum type, GLint filter)
 {
+    const GLint wrap = format == GL_DEPTH_COMPONENT ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), hqSize, hqSize, 0, format, type, nullptr);
     return texture;
 }
@@ -91,7 +94,10 @@ void MView::setupOffscreenRenderThread()
 {
     mOffscreenRenderRequest = false;
     mOffscreenQueued = 0;
-    mOffscreenRenderThread = std::thread([this] { offscreenRenderThreadRoutine(); });
+    // Made here, on the main thread, where the view's context lives.
+    std::unique_ptr<MViewContext> context = mView.makeSharedContext();
+    mOffscreenRenderThread =
+        std::thread([this, context = std::move(context)]() mutable { offscreenRenderThreadRoutine(std::move(context)); });
 }
 
 void MView::teardownOffscreenRenderThread()
@@ -176,11 +182,11 @@ void MView::setUpdate()
     mDraw = true;
 }
 
-void MView::offscreenRenderThreadRoutine()
+void MView::offscreenRenderThreadRoutine(std::unique_ptr<MViewContext> context)
 {
     MVIEW_LOG("offscreen thread init");
     Offscreen gl;
-    gl.context = mView.makeSharedContext();
+    gl.context = std::move(context);
     const bool current = gl.context && gl.context->makeCurrent();
     if (current) {
         gl.setup();

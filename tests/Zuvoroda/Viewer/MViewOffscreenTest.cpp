@@ -1,0 +1,64 @@
+// The high-quality picture, rendered by the viewer's own thread.
+#include "WebServer/akTestWaitFor.h"
+#include "Zuvoroda/Viewer/MViewTestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+class MViewOffscreen : public vxTest::GLTest {};
+
+TEST_F(MViewOffscreen, AStillModelGetsAPictureLikeItsOrdinaryFrame)
+{
+    mviewtest::Viewer viewer(64, 64);
+    viewer.view.setModel(mviewtest::decodedSquare(0.5f, {0xFF, 0xCC, 0x33, 0x00}, 1));
+    // Moved right, so that a picture shown mirrored would tell.
+    MViewGesture move;
+    move.translation = {31.5 / 2, 0};
+    viewer.view.onPanGesture(move);
+    viewer.frame();
+    ASSERT_TRUE(viewer.view.drawHQGLrender());
+    const std::vector<int> model = viewer.surface.pixel(48, 32);
+    const std::vector<int> background = viewer.surface.pixel(16, 32);
+
+    viewer.view.enqueueOffscreenRender();
+    ASSERT_TRUE(webtest::waitFor([&] { return viewer.surface.unpaused > 0; }));
+    viewer.frame();
+    EXPECT_TRUE(viewer.view.drawHQGLrender());
+    EXPECT_TRUE(mviewtest::near(viewer.surface.pixel(48, 32), {model[0], model[1], model[2]}, 8));
+    EXPECT_TRUE(mviewtest::near(viewer.surface.pixel(16, 32), {background[0], background[1], background[2]}));
+    EXPECT_TRUE(mviewtest::near(viewer.surface.pixel(48, 60), {background[0], background[1], background[2]}));
+}
+
+TEST_F(MViewOffscreen, AGestureStopsTheRenderAndItsPictureIsNotShown)
+{
+    mviewtest::Viewer viewer(64, 64);
+    viewer.view.setModel(mviewtest::decodedSquare(1));
+    viewer.frame();
+    const std::vector<int> ordinary = viewer.surface.pixel(32, 32);
+    viewer.view.enqueueOffscreenRender();
+    MViewGesture pinch;
+    viewer.view.onPinchGesture(pinch);
+    EXPECT_FALSE(viewer.view.drawHQGLrender());
+    // Ends the thread once the stopped render has returned.
+    viewer.view.clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewer.surface.unpaused, 0);
+    viewer.frame();
+    EXPECT_TRUE(mviewtest::near(viewer.surface.pixel(32, 32), {ordinary[0], ordinary[1], ordinary[2]}, 0));
+}
+
+TEST_F(MViewOffscreen, TearingDownEndsTheThreadWithoutARender)
+{
+    mviewtest::TestSurface surface(32, 32);
+    {
+        MView idle(surface);
+    }
+    {
+        MView queued(surface);
+        queued.setModel(mviewtest::decodedSquare(1));
+        queued.enqueueOffscreenRender();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(surface.unpaused, 0);
+}
