@@ -65,6 +65,44 @@ TEST_F(MViewDraw, AFullMaterialShadesWithItsOwnColours)
     EXPECT_TRUE(near(viewer.surface.pixel(32, 32), litMaterialFacingViewer(material)));
 }
 
+TEST_F(MViewDraw, ABackgroundPictureFillsTheViewBehindTheModel)
+{
+    mviewtest::Viewer viewer(64, 64);
+    viewer.view.setModel(mviewtest::decodedSquare(1));
+    QImage picture(4, 4, QImage::Format_RGBA8888);
+    picture.fill(QColor(20, 140, 60));
+    _texture_* texture = MView::getPOTTextureFromUIImage(picture);
+    viewer.view.setBackgroundTexture(texture, 1);
+    texture_delete(texture);
+    viewer.frame();
+    EXPECT_TRUE(near(viewer.surface.pixel(2, 2), {20, 140, 60}));
+    EXPECT_TRUE(near(viewer.surface.pixel(32, 32), litFacingViewer({1, 1, 1})));
+    viewer.view.setBackgroundTexture(nullptr, 1);
+    viewer.frame();
+    EXPECT_TRUE(near(viewer.surface.pixel(2, 2), background));
+}
+
+TEST_F(MViewDraw, AnEnvironmentMapAddsToTheMaterialsHighlight)
+{
+    mviewtest::Viewer viewer(64, 64);
+    QImage picture(4, 4, QImage::Format_RGBA8888);
+    picture.fill(QColor(0, 0, 255));
+    _texture_* texture = MView::getPOTTextureFromUIImage(picture);
+    viewer.view.setEnvmap(texture);
+    texture_delete(texture);
+    _xmaterial_ material;
+    material.diffuse = {0.5f, 0, 0, 1};
+    material.specular = {0, 0, 0.5f, 1};
+    material.specular_exponent = 200;
+    material.envmap = 1;
+    viewer.view.setModel(mviewtest::decodedSquare(1), &material);
+    viewer.frame();
+    // So shiny that the lights' highlights vanish: the blue is the map's, times the specular colour.
+    std::array<int, 3> expected = litMaterialFacingViewer(material);
+    expected[2] = 128;
+    EXPECT_TRUE(near(viewer.surface.pixel(32, 32), expected));
+}
+
 TEST_F(MViewDraw, TheViewShowsTheZoomAlongItsShorterSide)
 {
     // A square of side 2 fills -1 to 1: in a 4:3 view x reaches -1.333 to

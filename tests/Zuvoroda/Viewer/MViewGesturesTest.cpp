@@ -107,3 +107,22 @@ TEST_F(MViewGestures, APinchScalesTheZoomAndAMoveShiftsByTheShorterSide)
     EXPECT_NEAR(viewer.view.panCurrent().y(), -40 / 383.5, 1e-9);
     EXPECT_EQ(move.translation, QPointF());
 }
+
+TEST_F(MViewGestures, TheModelTurnsByItselfUntilTouchedButNotWhileLoading)
+{
+    mviewtest::Viewer viewer(64, 64);
+    viewer.view.setAutoRotate(true);
+    viewer.view.setDrawHQGLrender(true);
+    viewer.view.update(2);  // still loading: nothing turns
+    expectQuaternion(viewer.view.rotq(), {0, 0, 0, 1});
+
+    viewer.view.setModel(mviewtest::decodedSquare(1));
+    viewer.view.update(2);  // 0.5 radians about the up axis
+    expectQuaternion(viewer.view.rotq(), {0, 0, std::sin(0.25f), std::cos(0.25f)});
+    EXPECT_FALSE(viewer.view.drawHQGLrender());
+
+    MViewGesture pinch;
+    viewer.view.onPinchGesture(pinch);
+    viewer.view.update(2);
+    expectQuaternion(viewer.view.rotq(), {0, 0, std::sin(0.25f), std::cos(0.25f)});
+}
