@@ -51,8 +51,8 @@ TEST(MViewBuffers, SmoothNormalsWeighSmallTrianglesMoreAndSkipDegenerateOnes)
     // Vertex 0 is shared by a small triangle facing -y and a large one facing
     // +z: the small one's weight 1 / (|AB|^2 |AC|^2) dominates. The degenerate
     // triangle adds nothing, not even NaN.
-    const auto mesh = meshOf({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {10, 0, 0}, {0, 10, 0}},
-                             {{0, 1, 2}, {0, 3, 4}, {0, 0, 1}});
+    const auto mesh =
+        meshOf({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {10, 0, 0}, {0, 10, 0}}, {{0, 1, 2}, {0, 3, 4}, {0, 0, 1}});
     const std::vector<float> normals = MViewBuffers::cornerNormals(*mesh, true);
     const std::vector<float> n0 = corner(normals, 0, 0);
     // Small: (0, -1, 0) / 1; large: (0, 0, 100) / 10^4 = (0, 0, 0.01).
@@ -73,10 +73,10 @@ TEST(MViewBuffers, TrianglesGoToTheColouredBufferOrTheirTexturesOrNowhere)
     noData.type = 2;
     _material_ none;
     none.type = -1;
-    const auto mesh = meshOf({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
-                             {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
-                             {colour(255, 0, 51), texture(2, 2, 4), noData, none, texture(4, 4, 3)},
-                             {0, 1, 2, 3, -1, 7, 4});
+    const auto mesh =
+        meshOf({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+               {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
+               {colour(255, 0, 51), texture(2, 2, 4), noData, none, texture(4, 4, 3)}, {0, 1, 2, 3, -1, 7, 4});
     const MViewBuffers::Layout layout = MViewBuffers::layout(*mesh);
     EXPECT_EQ(layout.colored, (std::vector<std::uint32_t>{0, 4, 5}));
     ASSERT_EQ(layout.textured.size(), 1u);
@@ -137,7 +137,8 @@ TEST(MViewBuffers, BatchesOfTenThousandTriangles)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> batches;
     MViewBuffers::forEachBatch(25000, MViewBuffers::uploadBatch,
                                [&](std::uint32_t first, std::uint32_t count) { batches.emplace_back(first, count); });
-    EXPECT_EQ(batches, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 10000}, {10000, 10000}, {20000, 5000}}));
+    EXPECT_EQ(batches,
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 10000}, {10000, 10000}, {20000, 5000}}));
 }
 
 TEST(MViewTexture, SidesBecomePowersOfTwoOfAtMost2048)

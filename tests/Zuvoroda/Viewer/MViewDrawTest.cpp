@@ -31,7 +31,8 @@ TEST_F(MViewDraw, ATextureMaterialIsSampledAlongItsCoordinatesAndLit)
 {
     mviewtest::Viewer viewer(64, 64);
     // The left half blue-ish, the right half orange; u runs along the model's x.
-    const auto png = zuvorodaTest::pngFile(4, 1, {40, 90, 200, 255, 40, 90, 200, 255, 230, 120, 10, 255, 230, 120, 10, 255});
+    const auto png =
+        zuvorodaTest::pngFile(4, 1, {40, 90, 200, 255, 40, 90, 200, 255, 230, 120, 10, 255, 230, 120, 10, 255});
     viewer.view.setModel(mviewtest::decodedSquare(1, png, 2));
     viewer.frame();
     // x -0.23 and 0.27 of the view's -1 to 1: u 0.27 and 0.77, each between two texels of one colour.
@@ -144,8 +145,7 @@ TEST_F(MViewDraw, AMeshThatIsNotReadyIsNotDrawn)
     mviewtest::Viewer viewer(64, 64);
     // Arrays as a decoder left them part-way, in a mesh whose stream failed.
     auto source = mviewtest::decodedSquare(1);
-    vx::Reference<ZuvorodaMesh> failed(
-        new ZuvorodaMesh(std::make_unique<ZuvorodaBinaryInputStream>(nullptr), nullptr));
+    vx::Reference<ZuvorodaMesh> failed(new ZuvorodaMesh(std::make_unique<ZuvorodaBinaryInputStream>(nullptr), nullptr));
     failed->vertex = source->vertex;
     failed->indices = source->indices;
     failed->matIndex = source->matIndex;

@@ -160,14 +160,20 @@ namespace {
 constexpr double light[2][3] = {{-0.680414, 0.680414, 0.272166}, {0.680414, 0.680414, 0.272166}};
 
 /// n . L and n . H for the normal (0, 0, 1).
-double diffuseTerm(int i) { return std::max(light[i][2], 0.0); }
+double diffuseTerm(int i)
+{
+    return std::max(light[i][2], 0.0);
+}
 double halfTerm(int i)
 {
     const double h[3] = {light[i][0], light[i][1], light[i][2] + 1};
     return h[2] / std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
 }
 
-int byte(double value) { return int(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
+int byte(double value)
+{
+    return int(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
 
 }  // namespace
 
@@ -175,8 +181,7 @@ std::array<int, 3> litFacingViewer(const std::array<double, 3>& base)
 {
     const double diffuse = 0.72 + 0.5 * (diffuseTerm(0) + diffuseTerm(1));
     const double specular = 0.25 * (std::pow(halfTerm(0), 32) + std::pow(halfTerm(1), 32));
-    return {byte(base[0] * diffuse + specular), byte(base[1] * diffuse + specular),
-            byte(base[2] * diffuse + specular)};
+    return {byte(base[0] * diffuse + specular), byte(base[1] * diffuse + specular), byte(base[2] * diffuse + specular)};
 }
 
 std::array<int, 3> litMaterialFacingViewer(const _xmaterial_& m)
