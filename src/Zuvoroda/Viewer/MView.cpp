@@ -114,6 +114,8 @@ MView::~MView()
 {
     MVIEW_LOG("dealloc MView");
     clear();
+    hideOverlay(mLoadingHUD);
+    hideOverlay(mRenderingHUD);
     tearDownGL();
     mMesh = nullptr;
     std::lock_guard<std::mutex> lock(mLock);
@@ -483,6 +485,10 @@ void MView::hideOverlay(QPointer<AlertOverlay>& overlay)
         return;
     AlertOverlay* gone = overlay;
     overlay = nullptr;
+    if (!gone->isActive()) {
+        gone->deleteLater();
+        return;
+    }
     gone->dismiss([gone] { gone->deleteLater(); });
 }
 

@@ -26,13 +26,15 @@ public:
     void makeCurrent() override;
     GLuint defaultFramebuffer() const override { return mFramebuffer; }
     std::unique_ptr<MViewContext> makeSharedContext() override;
-    QWidget* overlayParent() override { return nullptr; }
+    QWidget* overlayParent() override { return overlay; }
     void unpause() override { ++unpaused; }
 
     /// One pixel of the last frame, x from the left, y from the bottom.
     std::vector<int> pixel(int x, int y);
 
     std::atomic<int> unpaused{0};
+    /// Where the viewer's overlays go; none unless a test sets it.
+    QWidget* overlay = nullptr;
 
 private:
     int mWidth, mHeight;
