@@ -22,7 +22,8 @@ TEST_F(MViewOffscreen, AStillModelGetsAPictureLikeItsOrdinaryFrame)
     const std::vector<int> background = viewer.surface.pixel(16, 32);
 
     viewer.view.enqueueOffscreenRender();
-    ASSERT_TRUE(webtest::waitFor([&] { return viewer.surface.unpaused > 0; }));
+    // A software rasteriser on a busy machine takes seconds for the 1024 x 1024 passes.
+    ASSERT_TRUE(webtest::waitFor([&] { return viewer.surface.unpaused > 0; }, std::chrono::minutes(1)));
     viewer.frame();
     EXPECT_TRUE(viewer.view.drawHQGLrender());
     EXPECT_TRUE(mviewtest::near(viewer.surface.pixel(48, 32), {model[0], model[1], model[2]}, 8));
