@@ -1,5 +1,8 @@
-// The shadow factor: 1 where both lights reach the surface, half for each
-// light that something nearer to it hides. Outside a map counts as lit.
+// The shadow factor of each light, light 1 in red and light 2 in green: 1
+// where the light reaches the surface, 0 where something nearer to it hides
+// it. Outside a map counts as lit. Kept apart, so that a face turned away
+// from one light (whose own depth is in that light's map) darkens only that
+// light's share, which is 0 there anyway.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -20,6 +23,5 @@ float lit(sampler2D map, vec3 at)
 
 void main()
 {
-    float factor = 0.5 + 0.25 * (lit(shadowMap, vLight1) + lit(shadowMap2, vLight2));
-    gl_FragColor = vec4(vec3(factor), 1.0);
+    gl_FragColor = vec4(lit(shadowMap, vLight1), lit(shadowMap2, vLight2), 1.0, 1.0);
 }

@@ -1,7 +1,8 @@
 // The final shading by renderType: 0 the print material, 1 the same with its
 // environment map, 2 the model's texture, 3 its colours; lit as the ordinary
-// frame, darkened by the blurred shadow factor and by ambient occlusion from
-// the normal-and-depth picture (neighbours nearer to the camera occlude).
+// frame, each light's share darkened by its blurred shadow factor (red light
+// 1, green light 2) and the ambient light by occlusion from the
+// normal-and-depth picture (neighbours nearer to the camera occlude).
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -36,7 +37,11 @@ float occlusion()
         float angle = float(i) * 0.785398;
         vec2 at = vScreen.xy + radius * vec2(cos(angle), sin(angle));
         float depth = texture2D(aoMap, at).a;
-        occluded += depth < vScreen.z - 0.005 ? 1.0 : 0.0;
+        // The picture keeps depth in 8 bits, and a sloped face's own
+        // neighbours lie a little nearer: only a clear step occludes, and a
+        // far one (another object's silhouette) does not.
+        float step = vScreen.z - depth;
+        occluded += step > 0.02 && step < 0.25 ? 1.0 : 0.0;
     }
     return 1.0 - 0.4 * occluded / 8.0;
 }
@@ -50,24 +55,24 @@ void main()
     float h1 = max(dot(n, normalize(uLight1Direction + v)), 0.0);
     float h2 = max(dot(n, normalize(uLight2Direction + v)), 0.0);
     // The blur's first pass turned the shadow picture upside down.
-    float shadow = texture2D(shadowMap, vec2(vScreen.x, 1.0 - vScreen.y)).r;
-    float light = shadow * occlusion();
-    vec3 diffuse = uLight1DiffuseColor * d1 + uLight2DiffuseColor * d2;
+    vec2 shadow = texture2D(shadowMap, vec2(vScreen.x, 1.0 - vScreen.y)).rg;
+    float ambient = occlusion();
+    vec3 diffuse = uLight1DiffuseColor * d1 * shadow.r + uLight2DiffuseColor * d2 * shadow.g;
     vec3 colour;
     if (renderType <= 1) {
-        vec3 specular = uLight1SpecularColor * pow(h1, uMaterialShininess) +
-                        uLight2SpecularColor * pow(h2, uMaterialShininess);
+        vec3 specular = uLight1SpecularColor * pow(h1, uMaterialShininess) * shadow.r +
+                        uLight2SpecularColor * pow(h2, uMaterialShininess) * shadow.g;
         if (renderType == 1) {
             vec3 r = reflect(-v, n);
             vec2 sphere = r.xy / (2.0 * sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0) * (r.z + 1.0)) + 1e-6) + 0.5;
             specular += texture2D(uEnvmapSampler, sphere).rgb;
         }
-        colour = (uMaterialAmbientColor * uAmbientColor + uMaterialDiffuseColor * diffuse) * light +
-                 uMaterialSpecularColor * specular * shadow;
+        colour = uMaterialAmbientColor * uAmbientColor * ambient + uMaterialDiffuseColor * diffuse +
+                 uMaterialSpecularColor * specular;
     } else {
         vec3 base = renderType == 2 ? texture2D(uSampler, vTexture).rgb : vColor.rgb;
-        vec3 specular = uLight1SpecularColor * pow(h1, 32.0) + uLight2SpecularColor * pow(h2, 32.0);
-        colour = base * (uAmbientColor + diffuse) * light + 0.25 * specular * shadow;
+        vec3 specular = uLight1SpecularColor * pow(h1, 32.0) * shadow.r + uLight2SpecularColor * pow(h2, 32.0) * shadow.g;
+        colour = base * (uAmbientColor * ambient + diffuse) + 0.25 * specular;
     }
     gl_FragColor = vec4(colour, 1.0);
 }

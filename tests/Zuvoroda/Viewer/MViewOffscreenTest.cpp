@@ -31,6 +31,41 @@ TEST_F(MViewOffscreen, AStillModelGetsAPictureLikeItsOrdinaryFrame)
     EXPECT_TRUE(mviewtest::near(viewer.surface.pixel(48, 60), {background[0], background[1], background[2]}));
 }
 
+TEST_F(MViewOffscreen, EachLightCastsItsShadow)
+{
+    // A white floor facing the viewer and, 0.1 in front of it, a small
+    // two-sided square. Each light falls 0.272 towards the viewer for 0.68
+    // across, so the square's shadows lie (0.25, -0.25) and (-0.25, -0.25)
+    // away on the floor, each without that light's diffuse share.
+    auto square = [](float side, float y, bool twoSided, std::vector<std::array<float, 3>>& vertices,
+                     std::vector<std::array<std::uint32_t, 3>>& triangles) {
+        const float h = side / 2;
+        const auto n = std::uint32_t(vertices.size());
+        vertices.insert(vertices.end(), {{-h, y, -h}, {h, y, -h}, {h, y, h}, {-h, y, h}});
+        triangles.insert(triangles.end(), {{n, n + 1, n + 2}, {n, n + 2, n + 3}});
+        if (twoSided)
+            triangles.insert(triangles.end(), {{n, n + 2, n + 1}, {n, n + 3, n + 2}});
+    };
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    square(1.6f, 0, false, vertices, triangles);
+    square(0.3f, -0.1f, true, vertices, triangles);
+    mviewtest::Viewer viewer(64, 64);
+    viewer.view.setModel(mviewtest::meshOf(vertices, triangles));
+    viewer.frame();
+    viewer.view.enqueueOffscreenRender();
+    ASSERT_TRUE(webtest::waitFor([&] { return viewer.surface.unpaused > 0; }, std::chrono::minutes(1)));
+    viewer.frame();
+
+    const double oneLightLess = 0.72 + 0.5 * 0.272166;
+    const auto bothLights = mviewtest::litFacingViewer({1, 1, 1});
+    EXPECT_TRUE(mviewtest::near(viewer.surface.pixel(32, 10), bothLights, 8));
+    for (const int x : {40, 23}) {
+        const std::vector<int> pixel = viewer.surface.pixel(x, 23);
+        EXPECT_NEAR(pixel[0], 255 * oneLightLess, 8) << x;
+    }
+}
+
 TEST_F(MViewOffscreen, AGestureStopsTheRenderAndItsPictureIsNotShown)
 {
     mviewtest::Viewer viewer(64, 64);
