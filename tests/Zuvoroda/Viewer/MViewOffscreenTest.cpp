@@ -21,8 +21,8 @@ TEST_F(MViewOffscreen, AStillModelGetsAPictureLikeItsOrdinaryFrame)
     const std::vector<int> model = viewer.surface.pixel(48, 32);
     const std::vector<int> background = viewer.surface.pixel(16, 32);
 
-    viewer.view.enqueueOffscreenRender();
-    // A software rasteriser on a busy machine takes seconds for the 1024 x 1024 passes.
+    // The frame's one-second timer queues the render. A software rasteriser
+    // on a busy machine takes seconds for the 1024 x 1024 passes.
     ASSERT_TRUE(webtest::waitFor([&] { return viewer.surface.unpaused > 0; }, std::chrono::minutes(1)));
     viewer.frame();
     EXPECT_TRUE(viewer.view.drawHQGLrender());
@@ -53,7 +53,6 @@ TEST_F(MViewOffscreen, EachLightCastsItsShadow)
     mviewtest::Viewer viewer(64, 64);
     viewer.view.setModel(mviewtest::meshOf(vertices, triangles));
     viewer.frame();
-    viewer.view.enqueueOffscreenRender();
     ASSERT_TRUE(webtest::waitFor([&] { return viewer.surface.unpaused > 0; }, std::chrono::minutes(1)));
     viewer.frame();
 
