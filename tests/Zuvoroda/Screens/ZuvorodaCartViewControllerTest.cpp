@@ -201,6 +201,18 @@ TEST_F(CartTest, QuantitiesGoToTheServiceAndRemovalAsksFirst)
     EXPECT_TRUE(waitForCart());
 }
 
+// The service opens a session on a visitor's first request; a slow first
+// cart read must not leave the design in another session's cart.
+TEST_F(CartTest, ADesignAddedOnAFirstVisitIsInTheCartShown)
+{
+    service.delayNext("GET", cartPath, 500);
+    present(true, serviceDesign("Teapot"));
+    ASSERT_TRUE(waitForCart());
+    ASSERT_EQ(cart->cart().size(), 1);
+    EXPECT_TRUE(cart->cart()[0].editable);
+    EXPECT_EQ(requestsOf("GET", cartPath).size(), 1u);
+}
+
 TEST_F(CartTest, MinusOnNothingDoesNothingAndFailedReadsKeepTheLines)
 {
     service.script("GET", cartPath,
