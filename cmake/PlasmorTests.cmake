@@ -57,6 +57,10 @@ function(plasmor_add_gtest target)
   # line tables cost a seventh of its compile; a sanitizer's report still
   # names the test's functions, and the libraries' frames keep their lines.
   target_compile_options(${target} PRIVATE -O0 -g0)
+  # The undefined-behaviour checks double the compile of the tests' own code;
+  # the libraries under test keep them, and the address checker still
+  # watches the tests' own memory.
+  target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   # The GL driver's own leaks are no finding of ours. The leak checker's
   # thread walk at exit crashed now and then ("Tracer caught signal 11"):
   # this compiler's runtime takes a thread-storage block whose address happens
