@@ -408,6 +408,8 @@ void ZuvorodaCartViewController::editButtonClicked()
 {
     mEditing = !mEditing;
     if (uiNavigationController* navigation = uiNavigationController::of(this)) {
+        if (mEditItem)
+            mEditItem->deleteLater();
         mEditItem = mEditing ? uiBarButtonItem(tr("Done"), uiBarButtonStyle::Done, this, [this] { editButtonClicked(); })
                              : uiBarButtonItem(tr("Edit"), uiBarButtonStyle::Bordered, this,
                                                [this] { editButtonClicked(); });

@@ -121,9 +121,29 @@ TEST_F(CartTest, TheReplysLinesAreShownEditableWithTheTotalStrippedOfMarkup)
 
     EXPECT_TRUE(barButton("rightButton")->isEnabled());
     EXPECT_EQ(barButton("rightButton")->text(), "Checkout");
+    EXPECT_EQ(barButton("leftButton")->text(), "Edit");
+    EXPECT_TRUE(barButton("leftButton")->isEnabled());
     EXPECT_TRUE(cart->paypalButton()->isVisible());
     EXPECT_EQ(cart->paypalButton()->parentWidget()->height(), 125);
     EXPECT_EQ(cart->paypalButton()->y(), 52);
+}
+
+TEST_F(CartTest, EditingMarksTheItemRowsForDeletionUntilDone)
+{
+    service.script("GET", cartPath,
+                   jsonReply(R"({"cart":[{"thumbnail":"/a.png","name":"Teapot","description":"","dimensions":"",
+                       "cartitem":7,"quantity":1,"price":"$1.00"}],"shipping_delay":"","total":"$1.00"})"));
+    present(true);
+    ASSERT_TRUE(waitForCart());
+    EXPECT_EQ(cell(0)->findChild<QWidget*>("deleteControl"), nullptr);
+    QTest::mouseClick(barButton("leftButton"), Qt::LeftButton);
+    EXPECT_EQ(barButton("leftButton")->text(), "Done");
+    EXPECT_TRUE(barButton("leftButton")->font().bold());
+    EXPECT_NE(cell(0)->findChild<QWidget*>("deleteControl"), nullptr);
+    EXPECT_EQ(cell(1)->findChild<QWidget*>("deleteControl"), nullptr) << "not the total row";
+    QTest::mouseClick(barButton("leftButton"), Qt::LeftButton);
+    EXPECT_EQ(barButton("leftButton")->text(), "Edit");
+    EXPECT_EQ(cell(0)->findChild<QWidget*>("deleteControl"), nullptr);
 }
 
 TEST_F(CartTest, AnEmptyCartShowsOneTallRowAndStillLeavesAWayBack)

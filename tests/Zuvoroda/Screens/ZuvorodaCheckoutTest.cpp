@@ -149,6 +149,7 @@ TEST_F(CheckoutTest, ThePaymentPagesReturnIsInterceptedAndTheCartComesBack)
     evaluate(page->webView(), "document.getElementById('pay').click()");
     ASSERT_TRUE(QTest::qWaitFor([&] { return alertShowing("Thank you for your order!"); }, 10000));
     EXPECT_EQ(navigation->topViewController(), cart);
+    EXPECT_FALSE(alertShowing("Network Error")) << "the refused navigation is no failure";
     EXPECT_TRUE(requestsOf("GET", "/en/payment/mobile/paypal/return/").empty()) << "the page never goes there";
     EXPECT_TRUE(requestsArrived(1));
     EXPECT_EQ(requestsOf("GET", "/en/shop/mobile/cart/").size(), 1u);
