@@ -1,6 +1,7 @@
 #include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
 
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,33 +107,60 @@ QWidget* viewWithTag(const QWidget* root, int wanted)
     return nullptr;
 }
 
-void buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loadingText)
+WebLayout buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loadingText)
 {
-    auto* webView = new QWebEngineView(root);
-    webView->setObjectName("webView");
-    webView->setPage(page);
-    setTag(webView, 1);
     auto* fill = new QGridLayout(root);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(webView, 0, 0);
+    if (!uiWebEngineSandboxRuns()) {
+        delete page;
+        auto* refusal = new QLabel(QObject::tr("Web pages are shown only inside the web engine's sandbox, which "
+                                               "does not run for the superuser or when it is switched off."),
+                                   root);
+        refusal->setObjectName("refusal");
+        refusal->setWordWrap(true);
+        refusal->setAlignment(Qt::AlignCenter);
+        fill->addWidget(refusal, 0, 0);
+        return {};
+    }
+    WebLayout layout;
+    layout.webView = new QWebEngineView(root);
+    layout.webView->setObjectName("webView");
+    layout.webView->setPage(page);
+    setTag(layout.webView, 1);
+    fill->addWidget(layout.webView, 0, 0);
 
-    auto* container = new QWidget(root);
-    container->setObjectName("loadingViewContainer");
-    setTag(container, 4);
-    container->setFixedSize(overlaySize);
-    container->setStyleSheet("#loadingViewContainer { background: rgba(0, 0, 0, 170); border-radius: 10px; }");
-    container->setAttribute(Qt::WA_StyledBackground);
-    auto* indicator = new uiActivityIndicator(uiActivityIndicator::Style::Large, root);
-    indicator->setObjectName("loadingIndicator");
-    setTag(indicator, 2);
-    indicator->setFixedSize(indicator->side(), indicator->side());
-    auto* label = new QLabel(loadingText, root);
-    label->setObjectName("loadingTextLabel");
-    setTag(label, 3);
-    label->setStyleSheet("color: white;");
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedWidth(overlaySize.width());
+    layout.loadingViewContainer = new QWidget(root);
+    layout.loadingViewContainer->setObjectName("loadingViewContainer");
+    setTag(layout.loadingViewContainer, 4);
+    layout.loadingViewContainer->setFixedSize(overlaySize);
+    layout.loadingViewContainer->setStyleSheet(
+        "#loadingViewContainer { background: rgba(0, 0, 0, 170); border-radius: 10px; }");
+    layout.loadingViewContainer->setAttribute(Qt::WA_StyledBackground);
+    layout.loadingViewContainer->hide();
+    layout.loadingIndicator = new uiActivityIndicator(uiActivityIndicator::Style::Large, root);
+    layout.loadingIndicator->setObjectName("loadingIndicator");
+    setTag(layout.loadingIndicator, 2);
+    layout.loadingIndicator->setFixedSize(layout.loadingIndicator->side(), layout.loadingIndicator->side());
+    layout.loadingIndicator->stopAnimating();
+    layout.loadingTextLabel = new QLabel(loadingText, root);
+    layout.loadingTextLabel->setObjectName("loadingTextLabel");
+    setTag(layout.loadingTextLabel, 3);
+    layout.loadingTextLabel->setStyleSheet("color: white;");
+    layout.loadingTextLabel->setAlignment(Qt::AlignCenter);
+    layout.loadingTextLabel->setFixedWidth(overlaySize.width());
+    layout.loadingTextLabel->hide();
     placeWebOverlay(root);
+    return layout;
+}
+
+void showWebLoading(const WebLayout& layout, bool loading)
+{
+    if (loading)
+        layout.loadingIndicator->startAnimating();
+    else
+        layout.loadingIndicator->stopAnimating();
+    layout.loadingTextLabel->setVisible(loading);
+    layout.loadingViewContainer->setVisible(loading);
 }
 
 void placeWebOverlay(QWidget* root)

@@ -4,8 +4,11 @@
 
 #include <QString>
 
+class QLabel;
 class QWebEnginePage;
+class QWebEngineView;
 class QWidget;
+class uiActivityIndicator;
 
 namespace ZuvorodaCartStoryboard {
 
@@ -23,10 +26,23 @@ int tag(const QWidget* view);
 /// The first direct subview of `root` with that tag; none without.
 QWidget* viewWithTag(const QWidget* root, int tag);
 
+/// The views of a web page screen's layout; all null where web pages are
+/// not shown.
+struct WebLayout {
+    QWebEngineView* webView = nullptr;
+    uiActivityIndicator* loadingIndicator = nullptr;
+    QLabel* loadingTextLabel = nullptr;
+    QWidget* loadingViewContainer = nullptr;
+};
+
 /// Lays out a web page screen in `root`: a web view on `page` (tag 1, filling
 /// it), an activity indicator (2), a label (3) and the rounded overlay behind
-/// them (4), centred.
-void buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loadingText);
+/// them (4), centred; the overlay hidden and the indicator stopped. Outside
+/// the web engine's sandbox the screen says why it shows no page instead, and
+/// `page` is deleted.
+WebLayout buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loadingText);
+/// Loading: the indicator turns, the label and the overlay show.
+void showWebLoading(const WebLayout& layout, bool loading);
 /// Centres the overlay of `buildWebLayout` again after `root` changed size.
 void placeWebOverlay(QWidget* root);
 

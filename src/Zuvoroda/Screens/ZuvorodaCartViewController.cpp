@@ -3,7 +3,6 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
-#include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
@@ -93,31 +92,16 @@ ZuvorodaCartViewController::ZuvorodaCartViewController(bool nativeScene)
         connect(mPaypalButton, &QPushButton::clicked, this, [this] { checkoutButtonClicked(); });
         return;
     }
-    if (!uiWebEngineSandboxRuns()) {
-        auto* refusal = new QLabel(tr("The cart's page cannot be shown here: web pages are shown only inside the "
-                                      "web engine's sandbox, which does not run for the superuser or when it is "
-                                      "switched off."),
-                                   this);
-        refusal->setObjectName("refusal");
-        refusal->setWordWrap(true);
-        refusal->setAlignment(Qt::AlignCenter);
-        (new QVBoxLayout(this))->addWidget(refusal);
-        return;
-    }
     // Every navigation of the cart's own page goes on.
-    buildWebLayout(this, new ZuvorodaWebPage({}, this), tr("Loading..."));
-    mWebView = static_cast<QWebEngineView*>(viewWithTag(this, 1));
-    mLoadingIndicator = static_cast<uiActivityIndicator*>(viewWithTag(this, 2));
-    mLoadingTextLabel = static_cast<QLabel*>(viewWithTag(this, 3));
-    mLoadingViewContainer = viewWithTag(this, 4);
+    mWeb = buildWebLayout(this, new ZuvorodaWebPage({}, this), tr("Loading..."));
 }
 
 ZuvorodaCartViewController::~ZuvorodaCartViewController()
 {
     mDesign = nullptr;
     ZuvorodaRequestConventions::letGo(mCartRequest);
-    if (mWebView)
-        mWebView->page()->disconnect(this);
+    if (mWeb.webView)
+        mWeb.webView->page()->disconnect(this);
 }
 
 void ZuvorodaCartViewController::setDesign(const vx::Reference<Design>& design)
@@ -140,7 +124,7 @@ void ZuvorodaCartViewController::showEvent(QShowEvent* event)
 void ZuvorodaCartViewController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (mWebView)
+    if (mWeb.webView)
         placeWebOverlay(this);
     if (mFooter) {
         mTableView->setGeometry(0, 0, width(), height() - footerHeight);
@@ -195,12 +179,9 @@ void ZuvorodaCartViewController::nativeSetUp()
 
 void ZuvorodaCartViewController::webSetUp()
 {
-    if (!mWebView)
+    if (!mWeb.webView)
         return;
-    mLoadingViewContainer->hide();
-    mLoadingTextLabel->hide();
-    mLoadingIndicator->stopAnimating();
-    connect(mWebView->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    connect(mWeb.webView->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             setLoading(true);
@@ -232,8 +213,8 @@ void ZuvorodaCartViewController::viewWillAppear()
     } else {
         mURL = ZuvorodaRequestConventions::address(QLatin1String(cartPath));
     }
-    if (mWebView)
-        mWebView->load(mURL);
+    if (mWeb.webView)
+        mWeb.webView->load(mURL);
 }
 
 std::optional<RozoziruVavoRire> ZuvorodaCartViewController::addToCart(const vx::Reference<Design>& design)
@@ -316,15 +297,11 @@ void ZuvorodaCartViewController::updateButtons()
 void ZuvorodaCartViewController::setLoading(bool loading)
 {
     mLoading = loading;
-    if (!mLoadingIndicator)
+    if (!mWeb.webView)
         return;
-    if (loading)
-        mLoadingIndicator->startAnimating();
-    else
-        mLoadingIndicator->stopAnimating();
-    mLoadingTextLabel->setVisible(loading);
-    mLoadingViewContainer->setVisible(loading);
-    mWebView->setEnabled(!loading);
+    showWebLoading(mWeb, loading);
+    // The page takes no touches while it loads.
+    mWeb.webView->setEnabled(!loading);
 }
 
 void ZuvorodaCartViewController::reloadData()
@@ -570,5 +547,5 @@ void ZuvorodaCartViewController::webLoadFailed(int errorCode)
     if (ZuvorodaWebPage::isCancelledLoad(errorCode))
         return;
     showBlockAlertView(window(), tr("Network Error"), tr("The internet connection appears to be offline."), tr("OK"));
-    mWebView->setHtml(ZuvorodaWebViewController::connectionErrorPage(mURL), QUrl());
+    mWeb.webView->setHtml(ZuvorodaWebViewController::connectionErrorPage(mURL), QUrl());
 }

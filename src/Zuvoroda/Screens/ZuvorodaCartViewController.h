@@ -6,6 +6,7 @@
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/RozoziruVavoRire.h"
+#include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
 #include "Zuvoroda/Screens/ZuvorodaWebViewController.h"
 
 #include <QAction>
@@ -85,10 +86,10 @@ public:
     /// The views of the layout; those of the other mode are null.
     QTableWidget* tableView() const { return mTableView; }
     QPushButton* paypalButton() const { return mPaypalButton; }
-    QWebEngineView* webView() const { return mWebView; }
-    uiActivityIndicator* loadingIndicator() const { return mLoadingIndicator; }
-    QLabel* loadingTextLabel() const { return mLoadingTextLabel; }
-    QWidget* loadingViewContainer() const { return mLoadingViewContainer; }
+    QWebEngineView* webView() const { return mWeb.webView; }
+    uiActivityIndicator* loadingIndicator() const { return mWeb.loadingIndicator; }
+    QLabel* loadingTextLabel() const { return mWeb.loadingTextLabel; }
+    QWidget* loadingViewContainer() const { return mWeb.loadingViewContainer; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,8 +131,5 @@ private:
     QTableWidget* mTableView = nullptr;
     QPushButton* mPaypalButton = nullptr;
     QWidget* mFooter = nullptr;
-    QWebEngineView* mWebView = nullptr;
-    uiActivityIndicator* mLoadingIndicator = nullptr;
-    QLabel* mLoadingTextLabel = nullptr;
-    QWidget* mLoadingViewContainer = nullptr;
+    ZuvorodaCartStoryboard::WebLayout mWeb;
 };

@@ -1,14 +1,10 @@
 #include "Zuvoroda/Screens/ZuvorodaWebViewController.h"
 
 #include "Components/Qt/OverlayView/BlockAlertView.h"
-#include "Components/Qt/OverlayView/uiActivityIndicator.h"
-#include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 #include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
 #include "Zuvoroda/Screens/ZuvorodaWebPage.h"
 
-#include <QLabel>
 #include <QShowEvent>
-#include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -17,16 +13,6 @@ using namespace ZuvorodaCartStoryboard;
 ZuvorodaWebViewController::ZuvorodaWebViewController(QWidget* parent) : QWidget(parent)
 {
     setObjectName("ZuvorodaWebViewController");
-    if (!uiWebEngineSandboxRuns()) {
-        auto* refusal = new QLabel(tr("Web pages are shown only inside the web engine's sandbox, which does not "
-                                      "run for the superuser or when it is switched off."),
-                                   this);
-        refusal->setObjectName("refusal");
-        refusal->setWordWrap(true);
-        refusal->setAlignment(Qt::AlignCenter);
-        (new QVBoxLayout(this))->addWidget(refusal);
-        return;
-    }
     auto* page = new ZuvorodaWebPage(
         [this](const QUrl& url, QWebEnginePage::NavigationType type, bool) {
             const bool allowed =
@@ -35,14 +21,9 @@ ZuvorodaWebViewController::ZuvorodaWebViewController(QWidget* parent) : QWidget(
             return allowed;
         },
         this);
-    buildWebLayout(this, page, tr("Loading..."));
-    mWebView = static_cast<QWebEngineView*>(viewWithTag(this, 1));
-    mLoadingIndicator = static_cast<uiActivityIndicator*>(viewWithTag(this, 2));
-    mLoadingTextLabel = static_cast<QLabel*>(viewWithTag(this, 3));
-    mLoadingViewContainer = viewWithTag(this, 4);
-    mLoadingViewContainer->hide();
-    mLoadingTextLabel->hide();
-    mLoadingIndicator->stopAnimating();
+    mWeb = buildWebLayout(this, page, tr("Loading..."));
+    if (!mWeb.webView)
+        return;
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         // A navigation refused before it started neither loads nor fails.
         if (!mRefusedURL.isEmpty() && info.url() == mRefusedURL)
@@ -66,15 +47,15 @@ ZuvorodaWebViewController::ZuvorodaWebViewController(QWidget* parent) : QWidget(
 // Once going, the screen hears nothing more from its page.
 ZuvorodaWebViewController::~ZuvorodaWebViewController()
 {
-    if (mWebView)
-        mWebView->page()->disconnect(this);
+    if (mWeb.webView)
+        mWeb.webView->page()->disconnect(this);
 }
 
 void ZuvorodaWebViewController::setURL(const QUrl& url)
 {
     mURL = url;
-    if (mWebView && isVisible())
-        mWebView->load(mURL);
+    if (mWeb.webView && isVisible())
+        mWeb.webView->load(mURL);
 }
 
 QString ZuvorodaWebViewController::connectionErrorPage(const QUrl& url)
@@ -87,8 +68,8 @@ QString ZuvorodaWebViewController::connectionErrorPage(const QUrl& url)
 void ZuvorodaWebViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (mWebView && !event->spontaneous())
-        mWebView->load(mURL);
+    if (mWeb.webView && !event->spontaneous())
+        mWeb.webView->load(mURL);
 }
 
 void ZuvorodaWebViewController::resizeEvent(QResizeEvent* event)
@@ -100,17 +81,12 @@ void ZuvorodaWebViewController::resizeEvent(QResizeEvent* event)
 void ZuvorodaWebViewController::setLoading(bool loading)
 {
     mLoading = loading;
-    if (loading)
-        mLoadingIndicator->startAnimating();
-    else
-        mLoadingIndicator->stopAnimating();
-    mLoadingTextLabel->setVisible(loading);
-    mLoadingViewContainer->setVisible(loading);
+    showWebLoading(mWeb, loading);
 }
 
 void ZuvorodaWebViewController::loadFailed()
 {
     showBlockAlertView(window(), tr("Network Error"), tr("The internet connection appears to be offline."),
                        tr("OK"));
-    mWebView->setHtml(connectionErrorPage(mURL), QUrl());
+    mWeb.webView->setHtml(connectionErrorPage(mURL), QUrl());
 }

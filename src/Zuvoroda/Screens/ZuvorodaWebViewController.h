@@ -3,6 +3,8 @@
 // delegate decides every navigation the page starts.
 #pragma once
 
+#include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -37,10 +39,10 @@ public:
     void setDelegate(ZuvorodaWebViewControllerDelegate* delegate) { mDelegate = delegate; }
     ZuvorodaWebViewControllerDelegate* delegate() const { return mDelegate; }
 
-    QWebEngineView* webView() const { return mWebView; }
-    uiActivityIndicator* loadingIndicator() const { return mLoadingIndicator; }
-    QLabel* loadingTextLabel() const { return mLoadingTextLabel; }
-    QWidget* loadingViewContainer() const { return mLoadingViewContainer; }
+    QWebEngineView* webView() const { return mWeb.webView; }
+    uiActivityIndicator* loadingIndicator() const { return mWeb.loadingIndicator; }
+    QLabel* loadingTextLabel() const { return mWeb.loadingTextLabel; }
+    QWidget* loadingViewContainer() const { return mWeb.loadingViewContainer; }
 
     /// The connection-error page linking to `url`, the address escaped for
     /// the attribute it stands in.
@@ -54,10 +56,7 @@ private:
     void setLoading(bool loading);
     void loadFailed();
 
-    QWebEngineView* mWebView = nullptr;
-    uiActivityIndicator* mLoadingIndicator = nullptr;
-    QLabel* mLoadingTextLabel = nullptr;
-    QWidget* mLoadingViewContainer = nullptr;
+    ZuvorodaCartStoryboard::WebLayout mWeb;
     QUrl mURL;
     /// The last navigation the delegate refused.
     QUrl mRefusedURL;
