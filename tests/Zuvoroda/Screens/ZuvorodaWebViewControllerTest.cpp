@@ -110,20 +110,26 @@ TEST_F(WebViewControllerTest, TheDelegateDecidesEveryNavigationAndWithoutOneAllG
     screen->setDelegate(nullptr);
 }
 
+// The page fails on its way on from URL: the way back is URL, its quote
+// kept inside the link.
 TEST_F(WebViewControllerTest, AFailedLoadAlertsAndLinksBackToTheURL)
 {
-    // Nothing listens on the port of a server that went.
     QString gone;
     {
+        // Nothing listens on the port of a server that went.
         webtest::TestWebServer closed;
-        gone = QStringLiteral("https://%1/pay?token=a'b").arg(QString::fromStdString(closed.host()));
+        gone = QStringLiteral("https://%1/pay").arg(QString::fromStdString(closed.host()));
     }
-    screen->setURL(QUrl(gone));
+    const QString url = address("/first?x=a'b");
+    screen->setURL(QUrl(url));
     screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alertShowing("Network Error", "The internet connection appears to be offline."); }, 20000));
+    ASSERT_TRUE(waitForText(screen->webView(), "next"));
+    evaluate(screen->webView(), "location.href = '" + gone + "'");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return alertShowing("Network Error", "The internet connection appears to be offline."); }, 20000));
     ASSERT_TRUE(waitForText(screen->webView(), "Connection error"));
-    EXPECT_EQ(evaluate(screen->webView(), "document.links.length"), "1") << "the quote stays in the address";
-    EXPECT_TRUE(evaluate(screen->webView(), "document.links[0].href").startsWith(gone.left(gone.indexOf('\''))));
+    EXPECT_EQ(evaluate(screen->webView(), "document.links.length"), "1");
+    EXPECT_TRUE(evaluate(screen->webView(), "document.links[0].href").startsWith(address("/first?x=a")));
 }
 
 TEST(WebViewControllerPage, TheRefreshLinkIsEscapedForItsAttribute)
