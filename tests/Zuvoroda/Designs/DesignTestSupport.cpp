@@ -4,26 +4,9 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-
-namespace {
-
-/// Some child process of ours is alive or not yet reaped.
-bool hasChildren()
-{
-    for (const QFileInfo& task :
-         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(task.filePath() + QStringLiteral("/children"));
-        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 namespace designtest {
 
@@ -49,7 +32,7 @@ FakeMailProgram::FakeMailProgram() : mPath(qgetenv("PATH"))
     QFile script(mFolder.filePath(QStringLiteral("xdg-email")));
     script.open(QIODevice::WriteOnly);
     // Builtins only: PATH holds this folder alone. Arguments end with NUL.
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1/args'\n: > '%1/done'\n")
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1/args'\necho $$ > '%1/done'\n")
                      .arg(mFolder.path())
                      .toLocal8Bit());
     script.close();
@@ -64,9 +47,15 @@ FakeMailProgram::~FakeMailProgram()
 
 QStringList FakeMailProgram::arguments() const
 {
-    // Once reaped, the program's process object is let go.
-    if (!webtest::waitFor(
-            [&] { return QFileInfo::exists(mFolder.filePath(QStringLiteral("done"))) && !hasChildren(); }))
+    // Once the program is reaped, its process object is let go.
+    QFile done(mFolder.filePath(QStringLiteral("done")));
+    if (!webtest::waitFor([&] {
+            if (!done.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray pid = done.readAll().trimmed();
+            done.close();
+            return !pid.isEmpty() && !QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid));
+        }))
         return {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QFile args(mFolder.filePath(QStringLiteral("args")));
