@@ -120,7 +120,7 @@ void Design::toggleFavorite()
 void Design::setVote(std::int32_t mark)
 {
     auto request = ZuvorodaFormDataRequest::requestWithString(
-        QStringLiteral("/en/gallery/x_vote/%1/%2/").arg(uuid.value_or(QString())).arg(mark));
+        QStringLiteral("/en/gallery/x_vote/%1/%2/").arg(uuid.value_or(QString()), QString::number(mark)));
     if (!sendSynchronously(*request))
         return;
     const QJsonObject reply = QJsonDocument::fromJson(request->responseData()).object();
