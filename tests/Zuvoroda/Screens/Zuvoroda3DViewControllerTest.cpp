@@ -153,6 +153,18 @@ TEST_F(Zuvoroda3DViewControllerTest, BuyingAndTheToolbarWaitForAPrice)
     EXPECT_FALSE(navigation->isToolbarHidden());
 }
 
+TEST_F(Zuvoroda3DViewControllerTest, BuyingAndTheToolbarWaitWhileTheEditSessionSynchronises)
+{
+    design->beginServerEdit();
+    ASSERT_TRUE(webtest::waitFor([&] { return design->edit_session().has_value(); }));
+    service.delayNext("POST", "/en/design/customizable/x_modify_operation/", 500);
+    design->updateOperation(1, {});
+    ASSERT_TRUE(design->edit_syncing());
+    show(design);
+    EXPECT_FALSE(screen->actionButton()->isEnabled());
+    EXPECT_TRUE(navigation->isToolbarHidden());
+}
+
 TEST_F(Zuvoroda3DViewControllerTest, TheBuyAlertAndDoneTellTheDelegate)
 {
     show(design);
