@@ -158,11 +158,15 @@ TEST_F(Zuvoroda3DViewControllerTest, BuyingAndTheToolbarWaitWhileTheEditSessionS
     design->beginServerEdit();
     ASSERT_TRUE(webtest::waitFor([&] { return design->edit_session().has_value(); }));
     service.delayNext("POST", "/en/design/customizable/x_modify_operation/", 500);
+    // Without a model to fetch once synchronised.
+    design->local = true;
     design->updateOperation(1, {});
     ASSERT_TRUE(design->edit_syncing());
     show(design);
     EXPECT_FALSE(screen->actionButton()->isEnabled());
     EXPECT_TRUE(navigation->isToolbarHidden());
+    // A request cut off would keep the server's connection to its time-out.
+    EXPECT_TRUE(webtest::waitFor([&] { return !design->edit_syncing(); }));
 }
 
 TEST_F(Zuvoroda3DViewControllerTest, TheBuyAlertAndDoneTellTheDelegate)
@@ -329,6 +333,8 @@ TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)
     EXPECT_FALSE(screen->mview()->loading());
     EXPECT_EQ(screen->mview()->mesh().get(), mesh.get());
     EXPECT_FALSE(screen->glView()->paused());
+    // The loaded model asks for the design's information with its box.
+    EXPECT_TRUE(webtest::waitFor([&] { return design->extended; }));
 }
 
 TEST_F(Zuvoroda3DViewControllerTest, MailSharingFinishesTheDesignThenMailsItsServerRender)
