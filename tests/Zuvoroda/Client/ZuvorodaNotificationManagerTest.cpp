@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -41,14 +40,6 @@ QVariantMap pushNotice(const QString& message, const QVariant& url = {})
 
 }  // namespace
 
-// Stands in for the desktop: records the addresses it is asked to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class ZuvorodaNotificationManagerTest : public zuvorodatest::ClientTest {
 protected:
@@ -56,8 +47,6 @@ protected:
     {
         ClientTest::SetUp();
         Zuvoroda::singleton().setServer(QString::fromStdString(print.host()));
-        for (const char* scheme : {"https", "http", "file", "plasmor"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &opened, "open");
         manager().setApplicationState([this] { return state; });
         setActive(false);
         // Opens and forgets whatever an earlier test left waiting.
@@ -70,8 +59,6 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* scheme : {"https", "http", "file", "plasmor"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
         manager().setApplicationState(&QGuiApplication::applicationState);
         ClientTest::TearDown();
     }
@@ -110,7 +97,7 @@ protected:
     }
 
     webtest::TestZuvorodaServer print;
-    OpenedUrls opened;
+    zuvorodatest::OpenedUrls opened{{"https", "http", "file", "plasmor"}};
     QWidget window;
     Qt::ApplicationState state = Qt::ApplicationInactive;
 };
@@ -244,5 +231,3 @@ TEST_F(ZuvorodaNotificationManagerTest, AFailedRegistrationIsLetGo)
         EXPECT_TRUE(waitFor([] { return !manager().isRegistering(); }));
     }
 }
-
-#include "ZuvorodaNotificationManagerTest.moc"

@@ -7,6 +7,7 @@
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -68,6 +69,18 @@ std::vector<Alert> ClientTest::takeAlerts()
         }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return alerts;
+}
+
+OpenedUrls::OpenedUrls(const QStringList& schemes) : mSchemes(schemes)
+{
+    for (const auto& scheme : mSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+}
+
+OpenedUrls::~OpenedUrls()
+{
+    for (const auto& scheme : mSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 }  // namespace zuvorodatest

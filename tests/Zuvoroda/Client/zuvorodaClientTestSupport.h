@@ -4,7 +4,11 @@
 
 #include "WebServer/akTestWebServer.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,23 @@ protected:
     static std::vector<Alert> takeAlerts();
 
     webtest::TestWebServer server;
+};
+
+/// Stands in for the desktop while it lives: records the addresses of
+/// these schemes that it is asked to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    explicit OpenedUrls(const QStringList& schemes = {QStringLiteral("https"), QStringLiteral("http")});
+    ~OpenedUrls() override;
+
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+
+private:
+    QStringList mSchemes;
 };
 
 }  // namespace zuvorodatest

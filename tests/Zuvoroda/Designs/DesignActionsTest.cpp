@@ -12,22 +12,12 @@
 #include "Zuvoroda/Designs/ZuvorodaDesignLists.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
-
-/// The addresses handed to the browser.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 
@@ -64,13 +54,9 @@ protected:
         ZuvorodaDesignLists::singleton().favorite_designs.reset();
         token = akNotificationCenter::defaultCenter().addObserver("refreshDesignList",
                                                                   [this](const akNotification&) { ++listNotices; });
-        for (const char* scheme : {"https", "http"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &opened, "open");
     }
     void TearDown() override
     {
-        for (const char* scheme : {"https", "http"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
         akNotificationCenter::defaultCenter().removeObserver(token);
         ZuvorodaDesignLists::singleton().favorite_designs.reset();
         Design::setDesignSharingTextDelegate(nullptr);
@@ -94,7 +80,7 @@ protected:
     int userId = 0;
     std::string uuid;
     vx::Reference<Design> design;
-    OpenedUrls opened;
+    zuvorodatest::OpenedUrls opened;
     akNotificationCenter::Token token{};
     int listNotices = 0;
 };
@@ -307,5 +293,3 @@ TEST_F(DesignActionsTest, TheSharingTextDelegateReplacesTheDefaults)
     EXPECT_EQ(item(opened.urls[1], "message"),
               "I'm becoming an inspired designer ! This is my personal version of 'Ring'");
 }
-
-#include "DesignActionsTest.moc"

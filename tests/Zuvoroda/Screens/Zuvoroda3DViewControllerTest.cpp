@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -23,15 +22,6 @@
 #include <cstdio>
 
 namespace screentest {
-
-/// The addresses handed to the browser.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 struct Told : Zuvoroda3DViewControllerDelegate {
     std::vector<int> actions;
@@ -353,15 +343,13 @@ TEST_F(Zuvoroda3DViewControllerTest, MailSharingFinishesTheDesignThenMailsItsSer
 
 TEST_F(Zuvoroda3DViewControllerTest, FeedAndTweetSharingOpenTheBrowserOnceTheDesignIsFinished)
 {
-    screentest::OpenedUrls opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    zuvorodatest::OpenedUrls opened{{"https"}};
     show(design);
     for (const int button : {1, 2}) {
         screen->shareButtonAction();
         screen->shareActionSheet()->actions().at(button)->trigger();
         EXPECT_TRUE(webtest::waitFor([&] { return opened.urls.size() == button; }));
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(opened.urls.size(), 2);
     EXPECT_EQ(opened.urls[0].path(), "/dialog/feed");
     EXPECT_EQ(opened.urls[1].path(), "/intent/tweet");
@@ -389,5 +377,3 @@ TEST_F(Zuvoroda3DViewControllerTest, APlacementReportsItsMeshOnDone)
     item().rightBarButtonItem->trigger();
     EXPECT_EQ(placed.meshes, std::vector<ZuvorodaMesh*>{mesh.get()});
 }
-
-#include "Zuvoroda3DViewControllerTest.moc"
