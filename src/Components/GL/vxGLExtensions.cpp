@@ -17,6 +17,7 @@ enum Function {
     kResolveMultisampleFramebuffer,
     kTexStorage2D,
     kBlitFramebuffer,
+    kDiscardFramebuffer,
     kNumFunctions
 };
 
@@ -31,6 +32,7 @@ const FunctionForms kForms[kNumFunctions] = {
     {"glResolveMultisampleFramebuffer", 0, nullptr, "GL_APPLE_framebuffer_multisample", nullptr},
     {"glTexStorage2D", 3, nullptr, nullptr, "GL_EXT_texture_storage"},
     {"glBlitFramebuffer", 3, nullptr, nullptr, nullptr},
+    {"glDiscardFramebuffer", 0, nullptr, nullptr, "GL_EXT_discard_framebuffer"},
 };
 
 void* functions[kNumFunctions] = {};
@@ -164,4 +166,13 @@ void vx_glBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GL
     if (!f)
         return refuse("glBlitFramebuffer");
     f(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
+}
+
+void vx_glDiscardFramebuffer(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    using F = void (*)(GLenum, GLsizei, const GLenum*);
+    auto f = function<F>(kDiscardFramebuffer);
+    if (!f)
+        return refuse("glDiscardFramebuffer");
+    f(target, count, attachments);
 }

@@ -52,3 +52,6 @@ void vx_glResolveMultisampleFramebuffer();
 void vx_glTexStorage2D(GLenum target, GLsizei levels, GLenum internalformat, GLsizei width, GLsizei height);
 void vx_glBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1,
                           GLint dstY1, GLbitfield mask, GLenum filter);
+/// Tells the driver that the attachments' contents are no longer needed
+/// (EXT_discard_framebuffer), so a tiled GPU need not write them back.
+void vx_glDiscardFramebuffer(GLenum target, GLsizei count, const GLenum* attachments);

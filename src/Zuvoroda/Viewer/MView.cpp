@@ -1,6 +1,7 @@
 // The viewer's record, buffers, shaders and ordinary frame.
 #include "Zuvoroda/Viewer/MView.h"
 
+#include "Components/GL/vxGLExtensions.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
@@ -726,6 +727,9 @@ void MView::drawInRect(const QRect& /*rect*/)
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    // The depth of a finished frame is never read again.
+    const GLenum depth = GL_DEPTH_ATTACHMENT;
+    vx_glDiscardFramebuffer(GL_FRAMEBUFFER, 1, &depth);
     if (++frameCounter % 10 == 0)
         mDate = QDateTime::currentDateTime();
 }

@@ -124,4 +124,24 @@ TEST_F(GLExtensions, AnUnresolvedFunctionIsSkippedAndReported)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(GLExtensions, DiscardingDepthIsPassedOnOnlyWhereOffered)
+{
+    GLuint framebuffer = 0, depthBuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 4, 4);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    vxTest::ChannelCapture capture(vxGL::debugChannel());
+    const GLenum depth = GL_DEPTH_ATTACHMENT;
+    vx_glDiscardFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depthBuffer);
+    glDeleteFramebuffers(1, &framebuffer);
+    const bool reported = capture.text().find("glDiscardFramebuffer is not offered") != std::string::npos;
+    EXPECT_EQ(reported, !vxTest::glHasExtension("GL_EXT_discard_framebuffer")) << capture.text();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 }  // namespace
