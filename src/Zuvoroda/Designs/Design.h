@@ -1,12 +1,14 @@
 // Design, one printable design of the print service: its record and JSON
 // (Design.cpp), its edit session with the service (DesignEditSession.cpp)
-// and its mesh, downloaded or replayed on the device (DesignMesh.cpp).
+// and its mesh, downloaded or replayed on the device (DesignMesh.cpp); adding
+// it to the service's cart (DesignCart.cpp).
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
 #include "Zuvoroda/Designs/DesignLookups.h"
 #include "Zuvoroda/Designs/PrintingOptions.h"
+#include "Zuvoroda/Designs/RozoziruVavoRire.h"
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include <QJsonArray>
@@ -129,6 +131,12 @@ public:
     std::int32_t edit_age() const { return mEditAge; }
     const QList<DesignModification>& edit_queue() const { return mEditQueue; }
     const QList<DesignModification>& full_queue() const { return mFullQueue; }
+
+    // The cart.
+    /// Puts `quantity` prints into the service's cart, the edited model when
+    /// an edit session is open; answers the line to show until the cart is
+    /// read back, or none when the service refused. Blocks until the reply.
+    std::optional<RozoziruVavoRire> addToCart(std::int32_t quantity = 1);
 
     // The mesh.
     void updateMesh();

@@ -12,6 +12,11 @@
 #include "Zuvoroda/Viewer/MViewSurface.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QGenericMatrix>
+#include <QMatrix4x4>
+#include <QPointer>
+#include <QTimer>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -21,10 +26,17 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
+class AlertOverlay;
 class Design;
+class VevodavoDUZODuzirid;
 
 /// Told when a server render arrives.
 class MViewRenderDelegate {
@@ -128,17 +140,137 @@ public:
     void requestFailed(uiHTTPRequest& request) override;
 
 private:
-    // Private members are the implementation's own; the names below are
-    // those the public operations rely on.
+    enum Attribute : GLuint { AttribPosition = 0, AttribNormal = 1, AttribColor = 2, AttribTexture = 3 };
+    /// The programs in their order of loading.
+    enum ProgramIndex {
+        ProgramCommon, ProgramRender, ProgramFull, ProgramSimpleColor, ProgramSimpleTexture,
+        ProgramShadowMapping, ProgramNormalMapping, ProgramUberShader, ProgramShadowProj, ProgramBluring
+    };
+    struct Program {
+        GLuint name = 0;
+        std::array<GLint, 26> uniform{};  ///< by slot; -1 where the program has none
+    };
+    struct TexturedBuffer {
+        GLuint vertexBuffer = 0, coordBuffer = 0, texture = 0;
+        std::uint32_t size = 0;  ///< triangles
+    };
+    struct Offscreen;
+    /// What a high-quality render draws, taken when it is queued.
+    struct HQScene {
+        QMatrix4x4 modelView, projection, lightModelView, lightModelView2;
+        QMatrix3x3 normal;
+        _xmaterial_ material;
+        bool useFullMaterial = false, useEnvmap = false;
+        std::array<float, 4> bgcolor{};
+    };
+
+    /// q applied after r.
+    static Quaternion multiply(const Quaternion& q, const Quaternion& r);
+
+    void setupGL();
+    void tearDownGL();
+    bool loadShaders();
+    GLuint loadProgram(const QString& name);
+    void buildGL(bool smooth);
+    void deleteModelBuffers();
+    void setQuad(GLuint vertexBuffer, GLuint coordBuffer, float sx, float sy) const;
+    /// RGBA, linear filtering.
+    static void loadTexture(GLuint texture, const void* pixels, std::uint32_t width, std::uint32_t height);
+    static void setCamera(const Program& program, const QMatrix4x4& modelView, const QMatrix4x4& projection,
+                          const QMatrix3x3& normal);
+    /// The lights, and the material's shading unless it is null.
+    static void setLights(const Program& program, const _xmaterial_* material);
+    void bindColoredAttributes(bool withColor) const;
+    void bindTexturedAttributes(const TexturedBuffer& textured) const;
+    static void unbindAttributes();
+    void drawModel();
+    void drawQuad(GLuint vertexBuffer, GLuint coordBuffer, GLuint texture, const QMatrix4x4& modelView);
+    /// The quad's model-view that keeps a picture's aspect in the view.
+    QMatrix4x4 aspectModelView() const;
+    void showOverlay(const QString& message, bool loading);
+    static void hideOverlay(QPointer<AlertOverlay>& overlay);
+
+    // The offscreen render (MViewOffscreen.cpp).
+    void setupOffscreenRenderThread();
+    void teardownOffscreenRenderThread();
+    void stopOffscreenRender();
+    bool dequeueOffscreenRender();
+    void offscreenRenderThreadRoutine();
+    bool renderHighQuality(Offscreen& gl, const HQScene& scene);
+    bool syncCancelHighQuality();
+    /// Draws the bound buffer's `count` triangles in batches; false when
+    /// cancelled.
+    bool renderHighQualityTriangles(std::uint32_t count, std::uint32_t batch);
+    /// Every triangle with `program`; false when cancelled between batches.
+    bool drawHighQualityModel(const Program& program, bool batched, int renderTypeColored = -1,
+                              int renderTypeTextured = -1);
+    bool hqRenderDone();
+    void drawHQPicture();
+
+    // The server render (MViewServerRender.cpp); under mLock.
+    void dropRemoteRender();
+
     MViewSurface& mView;
     QString mUuid;
     vx::Reference<ZuvorodaMesh> mMesh;
     bool mLoading = false;
     bool mRendering = false;
     Quaternion mRotq{1, 0, 0, 0};
+    Quaternion mLastRotq{0, 0, 0, 1};
+    std::array<double, 3> mStartPosition{0, 0, 0};
     float mZoom = 1;
     QPointF mPanCurrent;
+    bool mTwofingersRotation = false;
     std::atomic<bool> mAutoRotate{true};
     std::atomic<bool> mDrawHQGLrender{false};
     std::atomic<bool> mDraw{true};
+
+    std::array<Program, 10> mPrograms;
+    QMatrix4x4 mModelViewMatrix, mProjectionMatrix, mLightModelView, mLightModelView2;
+    QMatrix3x3 mNormalMatrix;
+    QSizeF mBounds;
+
+    std::uint32_t mFaceCount = 0;
+    std::uint32_t mColoredFaceCount = 0;
+    GLuint mColoredVertexBuffer = 0;
+    std::vector<TexturedBuffer> mTextured;
+    bool mSmooth = false;
+
+    GLuint mBackgroundVertexBuffer = 0, mBackgroundCoordBuffer = 0, mBackgroundTexture = 0;
+    GLuint mHqVertexBuffer = 0, mHqCoordBuffer = 0;
+    GLuint mRenderVertexBuffer = 0, mRenderCoordBuffer = 0, mRenderTexture = 0;
+    GLuint mEnvmapTexture = 0;
+    bool mDrawBackground = false;
+    std::array<float, 4> mBgcolor{239 / 255.f, 241 / 255.f, 243 / 255.f, 1};
+    _xmaterial_ mFullMaterial;
+    bool mUseFullMaterial = false;
+    bool mUseEnvmap = false;
+
+    QPointer<AlertOverlay> mLoadingHUD, mRenderingHUD;
+
+    // The offscreen render: the condition lock's state and the thread.
+    std::mutex mOffscreenLock;
+    std::condition_variable mOffscreenCondition;
+    int mOffscreenQueued = 0;
+    bool mOffscreenRenderRequest = false;
+    std::thread mOffscreenRenderThread;
+    std::unique_ptr<QTimer> mHQrenderTimer;
+    /// The finished picture, made by the render thread, shown by the main one.
+    std::atomic<GLuint> mHqRenderTexture{0};
+    /// Runs the render thread's messages on the main thread while the viewer lives.
+    QObject mMainThread;
+    bool mHqRenderDone = false;  ///< under the lock: the picture is complete
+    HQScene mHqScene;            ///< under the lock
+    /// Held by the render thread while it draws the model's buffers, by the
+    /// main thread while it replaces them.
+    std::mutex mModelLock;
+
+    // The server render.
+    std::mutex mLock;
+    std::unique_ptr<VevodavoDUZODuzirid> mRemoteRenderRequest;
+    vx::Reference<Design> mRenderDesign;
+    MViewRenderDelegate* mRenderDelegate = nullptr;
+    unsigned mRenderType = 0;
+    QDateTime mDate;
+    float mRenderAspectX = 1, mRenderAspectY = 1;
 };

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 enum class uiBarButtonStyle { Plain, Bordered, Done };
 
@@ -34,6 +35,10 @@ class uiNavigationController : public QWidget {
 public:
     /// The root screen is owned from now on.
     explicit uiNavigationController(QWidget* root, QWidget* parent = nullptr);
+    ~uiNavigationController() override;
+
+    /// The stack the screen is on; none when it is on none.
+    static uiNavigationController* of(const QWidget* screen);
 
     /// The screen is owned from now on; a back button leads to the one below.
     void pushViewController(QWidget* screen, bool animated);
@@ -52,4 +57,12 @@ public:
     void present(QWidget* presenter, bool animated, std::function<void()> completion = {});
     /// Hides, then deletes itself later; the completion runs once it is hidden.
     void dismiss(bool animated, std::function<void()> completion = {});
+
+protected:
+    /// Follows the presenter's window's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -1,0 +1,141 @@
+#include "Components/Qt/Utilities/uiNavigationController.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QToolButton* button(uiNavigationController& navigation, const char* name)
+{
+    return navigation.findChild<QToolButton*>(name);
+}
+
+QString title(uiNavigationController& navigation)
+{
+    return navigation.findChild<QLabel*>("titleLabel")->text();
+}
+
+// A window with a navigation stack presented over it, its root titled
+// "Root".
+struct PresentedStack {
+    QWidget window;
+    QWidget* root = new QWidget;
+    QPointer<uiNavigationController> navigation = new uiNavigationController(root);
+
+    PresentedStack()
+    {
+        window.resize(400, 600);
+        window.show();
+        navigation->navigationItem(root).title = "Root";
+        navigation->updateBars();
+        navigation->present(&window, false);
+    }
+    ~PresentedStack() { delete navigation; }
+};
+
+}  // namespace
+
+TEST(uiNavigationController, PresentedOverTheWindowItFollowsItsSize)
+{
+    PresentedStack stack;
+    EXPECT_EQ(stack.navigation->parentWidget(), &stack.window);
+    EXPECT_EQ(stack.navigation->geometry(), stack.window.rect());
+    stack.window.resize(500, 700);
+    EXPECT_EQ(stack.navigation->size(), QSize(500, 700));
+}
+
+TEST(uiNavigationController, PushAndPopMoveTheBackButtonAndDeleteThePoppedScreen)
+{
+    PresentedStack stack;
+    EXPECT_FALSE(button(*stack.navigation, "backButton")->isVisible());
+    EXPECT_EQ(title(*stack.navigation), "Root");
+
+    QPointer<QWidget> second = new QWidget;
+    second->setWindowTitle("Second");
+    stack.navigation->pushViewController(second, true);
+    EXPECT_EQ(stack.navigation->topViewController(), second);
+    EXPECT_EQ(stack.navigation->viewControllers(), (QList<QWidget*>{stack.root, second}));
+    EXPECT_EQ(uiNavigationController::of(second), stack.navigation);
+    EXPECT_EQ(title(*stack.navigation), "Second");
+    QToolButton* back = button(*stack.navigation, "backButton");
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(back->text(), "Root");
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(stack.navigation->topViewController(), stack.root);
+    EXPECT_EQ(title(*stack.navigation), "Root");
+    EXPECT_FALSE(back->isVisible());
+    QTRY_VERIFY(second.isNull());
+
+    // The root stays.
+    stack.navigation->popViewControllerAnimated(false);
+    EXPECT_EQ(stack.navigation->viewControllers(), QList<QWidget*>{stack.root});
+}
+
+TEST(uiNavigationController, ALeftItemReplacesTheBackButtonUnlessItSupplementsIt)
+{
+    PresentedStack stack;
+    auto* second = new QWidget;
+    stack.navigation->pushViewController(second, false);
+    int lefts = 0;
+    uiNavigationItem& item = stack.navigation->navigationItem(second);
+    item.leftBarButtonItem = uiBarButtonItem("Edit", uiBarButtonStyle::Bordered, second, [&] { ++lefts; });
+    item.rightBarButtonItem = uiBarButtonItem("Checkout", uiBarButtonStyle::Bordered, second, {});
+    stack.navigation->updateBars();
+
+    EXPECT_FALSE(button(*stack.navigation, "backButton")->isVisible());
+    QToolButton* left = button(*stack.navigation, "leftButton");
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_EQ(left->text(), "Edit");
+    EXPECT_EQ(button(*stack.navigation, "rightButton")->text(), "Checkout");
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_EQ(lefts, 1);
+
+    item.leftItemsSupplementBackButton = true;
+    stack.navigation->updateBars();
+    EXPECT_TRUE(button(*stack.navigation, "backButton")->isVisible());
+    EXPECT_TRUE(left->isVisible());
+
+    // A disabled item shows a disabled button.
+    item.rightBarButtonItem->setEnabled(false);
+    EXPECT_FALSE(button(*stack.navigation, "rightButton")->isEnabled());
+}
+
+TEST(uiNavigationController, TheToolbarShowsTheTopScreensItemsWithFlexibleSpaces)
+{
+    PresentedStack stack;
+    uiNavigationItem& item = stack.navigation->navigationItem(stack.root);
+    item.toolbarItems = {nullptr, uiBarButtonItem("Share", uiBarButtonStyle::Plain, stack.root, {}), nullptr,
+                         uiBarButtonItem("Buy", uiBarButtonStyle::Done, stack.root, {})};
+    stack.navigation->updateBars();
+    auto* toolbar = stack.navigation->findChild<QWidget*>("toolbar");
+    EXPECT_TRUE(stack.navigation->isToolbarHidden());
+    EXPECT_FALSE(toolbar->isVisible());
+
+    stack.navigation->setToolbarHidden(false, false);
+    EXPECT_TRUE(toolbar->isVisible());
+    QList<QToolButton*> buttons = toolbar->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->text(), "Share");
+    EXPECT_EQ(buttons[1]->text(), "Buy");
+    EXPECT_TRUE(buttons[1]->font().bold());
+    // The spaces push the first item off the left edge and keep the two apart.
+    EXPECT_GT(buttons[0]->x(), toolbar->width() / 8);
+    EXPECT_GT(buttons[1]->x() - buttons[0]->geometry().right(), toolbar->width() / 8);
+}
+
+TEST(uiNavigationController, DismissRunsTheCompletionAndDeletesTheStack)
+{
+    PresentedStack stack;
+    bool done = false;
+    stack.navigation->dismiss(true, [&] {
+        done = true;
+        EXPECT_FALSE(stack.navigation->isVisible());
+    });
+    QTRY_VERIFY(done);
+    QTRY_VERIFY(stack.navigation.isNull());
+}
