@@ -417,7 +417,7 @@ void DetailsZuvorodaViewController::dismiss3DView()
 
 void DetailsZuvorodaViewController::zuvorodaDesignDetailsViewControllerDidBuyDesign(QWidget& page, Design& design)
 {
-    // ADDTOCART_PENDING design.addToCart();
+    design.addToCart();
     uiNavigationController* navigation =
         presentCart(vx::Reference<Design>(&design), &page, QStringLiteral("Continue shopping"));
     navigation->navigationItem(mCartViewController).rightBarButtonItem =

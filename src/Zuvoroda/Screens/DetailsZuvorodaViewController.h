@@ -7,8 +7,10 @@
 #include "Components/Base/Root/vxReference.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
+#include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Zuvoroda/Designs/ZuvorodaDesignUpload.h"
 #include "Zuvoroda/Screens/Zuvoroda3DViewController.h"
+#include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
 #include "Zuvoroda/Screens/ZuvorodaStorefrontDelegates.h"
 
 #include <QPointer>
@@ -24,8 +26,6 @@ class QPushButton;
 class QTextBrowser;
 class QUrl;
 class ZuvorodaCardHost;
-class ZuvorodaCartViewController;
-class uiNavigationController;
 
 /// Pages: 0 (made), 1 to 4 the introduction, 5 the name, 6 the summary. The
 /// card shows the panel, sets `zuvorodaIntroPage` (0, or 4 when the

@@ -331,6 +331,25 @@ TEST_F(PrintPanelTest, AFailedUploadAlertsAndClosesThePanel)
     EXPECT_FALSE(QFile::exists(archivePath()));
 }
 
+TEST_F(PrintPanelTest, ADesignThatCannotBeLoadedForThe3DViewLeavesTheSummary)
+{
+    upload("Rex");
+    ASSERT_TRUE(webtest::waitFor([&] { return summaryShown(); }));
+    service.script("GET", "/en/api/design/information/" + panel->uploadedDesign()->uuid->toStdString(),
+                   webtest::Reply{404, {}, "gone"});
+    QTest::mouseClick(panel->zuvorodaSummaryView()->findChild<QPushButton*>("View in 3D"), Qt::LeftButton);
+    std::vector<zuvorodatest::Alert> alerts;
+    ASSERT_TRUE(webtest::waitFor([&] {
+        for (const auto& alert : takeAlerts())
+            alerts.push_back(alert);
+        return !alerts.empty();
+    }));
+    EXPECT_EQ(alerts[0].title, "Error");
+    EXPECT_EQ(alerts[0].message, "Could not load design");
+    EXPECT_FALSE(panel->glViewController());
+    EXPECT_TRUE(summaryShown());
+}
+
 TEST_F(PrintPanelTest, TheArchiveLivesInAFolderOnlyItsUserMayEnter)
 {
     const QFileInfo folder(DetailsZuvorodaViewController::zuvorodaExportFolder());
