@@ -1,7 +1,7 @@
 // The project card's panels through the real program's window, as a member
 // walks them: another member's project liked, commented on and its author
-// followed; an own project duplicated, exported to the downloads folder and
-// mailed; the profile's lists.
+// followed; an own project duplicated, exported to the downloads folder,
+// mailed and ordered as a print; the profile's lists.
 #include "Apps/Plasmor/Qt/plasmorCommunityProgramFixture.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
@@ -21,6 +21,17 @@ const QPoint kExportMeshRow(543, 613);
 const QPoint kExportNameField(543, 343);
 const QPoint kEmailFileRow(543, 449);
 const QPoint kSendToITunesRow(543, 513);
+// The first row of the local menu: Open, in the browser; Save, in the
+// workspace once the figure changed; then Go to My Projects.
+const QPoint kFirstRow(543, 326);
+// The print order's panel: the browser's local menu's last row, for a
+// baked figure, the buttons at the panel's foot, its name field, size tabs
+// and 3D button.
+const QPoint kPrintRow(543, 735);
+const QPoint kPanelNextButton(621, 708);
+const QPoint kModelNameField(544, 426);
+const QPoint kMediumSize(544, 348);
+const QPoint kView3DButton(544, 584);
 // A community card.
 const QPoint kFollowButton(639, 328);
 const QPoint kLikeRow(543, 538);
@@ -58,6 +69,10 @@ protected:
         run.settledPicture();
         return tapUntilRequest(run, kFirstCell, "/API/v1/Asset/" + std::to_string(asset), {});
     }
+    /// The local project opened, baked and saved, then from its card: the
+    /// introduction, the name, the export and upload, the sizes, the 3D
+    /// view and the cart.
+    void orderAPrint(ProgramRun& run);
     static bool zipIsSound(const QString& path)
     {
         return vxTest::runCommand("unzip -tq '" + path.toStdString() + "' >/dev/null").first == 0;
@@ -105,6 +120,7 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     EXPECT_EQ(QFileInfo(arguments[attach + 1]).fileName(), QStringLiteral("pebble.zip"));
     EXPECT_TRUE(zipIsSound(arguments[attach + 1]));
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
+    orderAPrint(run);
 
     // The community: signed in, another member's project liked, commented
     // on and its author followed.
@@ -162,6 +178,78 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
     keep(run.settledPicture(), "44-profile-closed");
     EXPECT_EQ(run.quit(), 0);
+}
+
+void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
+{
+    // Only a baked figure can be printed.
+    ASSERT_TRUE(tapUntilChanged(run, kFirstCell, 0.2)) << "the local project's card";
+    ASSERT_TRUE(run.tapUntil(kFirstRow, [](const QImage& shown) { return programOffersBake(shown); }, 4, 60000))
+        << "the project opens in the workspace";
+    ASSERT_TRUE(run.tapUntil(kBakeButton, programShowsRoomOverlay, 1, 240000)) << "the bake ends in the mesh rooms";
+    const QImage baked = run.settledPicture();
+    ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
+        return programChangedShare(shown, baked) > 0.2;
+    })) << "the workspace's card";
+    ASSERT_TRUE(tapUntilChanged(run, kFirstRow)) << "saved";
+    ASSERT_TRUE(tapUntilChanged(run, kFirstRow, 0.2)) << "the browser";
+    ASSERT_TRUE(tapUntilChanged(run, kFirstCell, 0.2)) << "the baked project's card";
+    keep(run.settledPicture(), "50-baked-local-menu");
+    ASSERT_TRUE(tapUntilChanged(run, kPrintRow)) << "the print order's first intro page";
+    keep(run.settledPicture(), "51-print-intro");
+    for (int page = 2; page <= 5; ++page)
+        ASSERT_TRUE(tapUntilChanged(run, kPanelNextButton, 0.002)) << "intro page " << page;
+    keep(run.settledPicture(), "52-print-name");
+    ASSERT_TRUE(run.clickAt(kModelNameField));
+    ASSERT_TRUE(run.type("Newt print"));
+    const size_t mark = printService.web().requests().size();
+    // The upload's answer waits, so that its progress shows.
+    printService.delayNext("POST", "/en/upload_design/a/3D/", 3000);
+    run.clickAt(kPanelNextButton);
+    ASSERT_TRUE(programWaitFor(
+        [&] {
+            const auto requests = printService.web().requests();
+            return std::any_of(requests.begin() + mark, requests.end(),
+                               [](const webtest::Request& r) { return r.path == "/en/upload_design/a/3D/"; });
+        },
+        120000))
+        << "exported, then uploaded";
+    keep(run.picture(), "53-print-uploading");
+    std::string uuid;
+    ASSERT_TRUE(programWaitFor(
+        [&] {
+            const auto designs = printService.designs();
+            uuid = designs.empty() ? std::string() : designs.back();
+            return !uuid.empty();
+        },
+        120000))
+        << "the archive uploaded as a new design";
+    const webtest::TestZuvorodaServer::Design design = printService.design(uuid);
+    EXPECT_EQ(design.name, "Newt print");
+    EXPECT_EQ(design.uploadFields.at("trackid"), "kTmbWeRu");
+    EXPECT_EQ(design.uploadedFile.substr(0, 2), "PK");
+    // The summary asks the price of the Small size, then of the Medium one.
+    const auto priced = [&](const char* scale) {
+        return programWaitFor(
+            [&] {
+                const auto requests = printService.web().requests();
+                for (size_t i = mark; i < requests.size(); ++i) {
+                    const auto found = requests[i].params.find("scale");
+                    if (requests[i].path == "/en/api/design/price/" && found != requests[i].params.end() &&
+                        std::stod(found->second) == std::stod(scale))
+                        return true;
+                }
+                return false;
+            },
+            30000);
+    };
+    ASSERT_TRUE(priced("3")) << "the Small size's price";
+    keep(run.settledPicture(), "54-print-summary-small");
+    run.clickAt(kMediumSize);
+    ASSERT_TRUE(priced("4")) << "the Medium size's price";
+    keep(run.settledPicture(), "55-print-summary-medium");
+    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"ZuvorodaExport.zip"}).isEmpty()) << "no archive in the shared folder";
+    run.settledPicture();
 }
 
 }  // namespace
