@@ -202,6 +202,8 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     keep(run.settledPicture(), "52-print-name");
     ASSERT_TRUE(run.clickAt(kModelNameField));
     ASSERT_TRUE(run.type("Newt print"));
+    const QString shared = QDir::temp().filePath(QStringLiteral("ZuvorodaExport.zip"));
+    QFile::remove(shared);
     const size_t mark = printService.web().requests().size();
     // The upload's answer waits, so that its progress shows.
     printService.delayNext("POST", "/en/upload_design/a/3D/", 3000);
@@ -248,7 +250,7 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     run.clickAt(kMediumSize);
     ASSERT_TRUE(priced("4")) << "the Medium size's price";
     keep(run.settledPicture(), "55-print-summary-medium");
-    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"ZuvorodaExport.zip"}).isEmpty()) << "no archive in the shared folder";
+    EXPECT_FALSE(QFile::exists(shared)) << "no archive in the shared folder";
     run.settledPicture();
 }
 

@@ -471,13 +471,15 @@ TEST_F(ProjectCardTest, ThePrintOrderExportsIntoItsOwnFolderThenUploads)
     VornDetailsViewController& card = recordedCard(scpProjectCard::PrintOrder);
     const QString archive =
         QDir(DetailsZuvorodaViewController::zuvorodaExportFolder()).filePath(QStringLiteral("ZuvorodaExport.zip"));
+    const QString shared = QDir::temp().filePath(QStringLiteral("ZuvorodaExport.zip"));
+    QFile::remove(shared);
     card.exportMeshWithFileName(QStringLiteral("ZuvorodaExport.zip"), false);
     EXPECT_EQ(delegate->alertOverlay()->message(), QStringLiteral("Preparing Vexling"));
     ASSERT_TRUE(bridgetest::processEventsUntil(
         [&] { return delegate->alertOverlay() && delegate->alertOverlay()->message() == "Uploading Vexling"; },
         120000));
     EXPECT_TRUE(QFileInfo::exists(archive));
-    EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("ZuvorodaExport.zip"))));
+    EXPECT_FALSE(QFileInfo::exists(shared));
 }
 
 // A running export cancelled from the overlay writes nothing and says so.
