@@ -4,9 +4,9 @@
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
-#include "Zuvoroda/Viewer/MViewLog.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Viewer/MViewBuffers.h"
+#include "Zuvoroda/Viewer/MViewLog.h"
 #include "Zuvoroda/Viewer/MViewTexture.h"
 
 #include <QFile>
@@ -16,20 +16,37 @@
 
 namespace {
 
+// By slot, as the programs' slot tables hold them.
+constexpr const char* uniformNames[26] = {"modelViewMatrix",
+                                          "projectionMatrix",
+                                          "normalMatrix",
+                                          "uSampler",
+                                          "uEnvmapSampler",
+                                          "hasTexture",
+                                          "UseEnvmap",
+                                          "useFullMaterial",
+                                          "uMaterialAmbientColor",
+                                          "uMaterialDiffuseColor",
+                                          "uMaterialSpecularColor",
+                                          "uMaterialShininess",
+                                          "uAmbientColor",
+                                          "uLight1Direction",
+                                          "uLight1DiffuseColor",
+                                          "uLight1SpecularColor",
+                                          "uLight2Direction",
+                                          "uLight2DiffuseColor",
+                                          "uLight2SpecularColor",
+                                          "shadowMap",
+                                          "shadowMap2",
+                                          "lightModelviewProjMatrix",
+                                          "lightModelviewProjMatrix2",
+                                          "aoMap",
+                                          "renderType",
+                                          "uScale"};
 
-constexpr const char* uniformNames[26] = {
-    "modelViewMatrix",       "projectionMatrix",     "normalMatrix",          "uSampler",
-    "uEnvmapSampler",        "hasTexture",           "UseEnvmap",             "useFullMaterial",
-    "uMaterialAmbientColor", "uMaterialDiffuseColor", "uMaterialSpecularColor", "uMaterialShininess",
-    "uAmbientColor",         "uLight1Direction",     "uLight1DiffuseColor",   "uLight1SpecularColor",
-    "uLight2Direction",      "uLight2DiffuseColor",  "uLight2SpecularColor",  "shadowMap",
-    "shadowMap2",            "lightModelviewProjMatrix", "lightModelviewProjMatrix2", "aoMap",
-    "renderType",            "uScale"};
-
-constexpr const char* programFiles[10] = {"ShaderCommon",        "ShaderRender",         "ShaderFull",
-                                          "ShaderSimpleColor",   "ShaderSimpleTexture",  "shadowMapping",
-                                          "ShaderNormalMap",     "UberShader",           "ShaderShadowProj",
-                                          "gaussianBlur"};
+constexpr const char* programFiles[10] = {
+    "ShaderCommon",  "ShaderRender",    "ShaderFull", "ShaderSimpleColor", "ShaderSimpleTexture",
+    "shadowMapping", "ShaderNormalMap", "UberShader", "ShaderShadowProj",  "gaussianBlur"};
 
 constexpr float light1Direction[3] = {-0.680414f, 0.680414f, 0.272166f};
 constexpr float light2Direction[3] = {0.680414f, 0.680414f, 0.272166f};
@@ -37,7 +54,10 @@ constexpr float lightDiffuse[3] = {0.5f, 0.5f, 0.5f};
 constexpr float lightSpecular[3] = {1, 1, 1};
 constexpr float ambientColor[3] = {0.72f, 0.72f, 0.72f};
 
-bool isPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+bool isPowerOfTwo(std::uint32_t n)
+{
+    return n != 0 && (n & (n - 1)) == 0;
+}
 
 QString shaderSource(const QString& name)
 {
@@ -74,10 +94,9 @@ GLuint compileShader(GLenum type, const QString& source)
 
 MView::Quaternion MView::multiply(const Quaternion& q, const Quaternion& r)
 {
-    return {q[3] * r[0] + q[0] * r[3] + q[1] * r[2] - q[2] * r[1],
-            q[3] * r[1] - q[0] * r[2] + q[1] * r[3] + q[2] * r[0],
-            q[3] * r[2] + q[0] * r[1] - q[1] * r[0] + q[2] * r[3],
-            q[3] * r[3] - q[0] * r[0] - q[1] * r[1] - q[2] * r[2]};
+    return {
+        q[3] * r[0] + q[0] * r[3] + q[1] * r[2] - q[2] * r[1], q[3] * r[1] - q[0] * r[2] + q[1] * r[3] + q[2] * r[0],
+        q[3] * r[2] + q[0] * r[1] - q[1] * r[0] + q[2] * r[3], q[3] * r[3] - q[0] * r[0] - q[1] * r[1] - q[2] * r[2]};
 }
 
 MView::MView(MViewSurface& view) : mView(view), mUuid(stringWithUUID())
@@ -95,13 +114,18 @@ MView::~MView()
 {
     MVIEW_LOG("dealloc MView");
     clear();
+    hideOverlay(mLoadingHUD);
+    hideOverlay(mRenderingHUD);
     tearDownGL();
     mMesh = nullptr;
     std::lock_guard<std::mutex> lock(mLock);
     dropRemoteRender();
 }
 
-QString MView::stringWithUUID() { return ZuvorodaUUID(); }
+QString MView::stringWithUUID()
+{
+    return ZuvorodaUUID();
+}
 
 void MView::setupGL()
 {
@@ -304,7 +328,10 @@ void MView::setBackgroundColor(const QColor& color)
     mBgcolor = {float(color.redF()), float(color.greenF()), float(color.blueF()), float(color.alphaF())};
 }
 
-void MView::setBgColorForMaterial() { mBgcolor = {239 / 255.f, 241 / 255.f, 243 / 255.f, 1}; }
+void MView::setBgColorForMaterial()
+{
+    mBgcolor = {239 / 255.f, 241 / 255.f, 243 / 255.f, 1};
+}
 
 void MView::setBackgroundTexture(const _texture_* texture, float aspectRatio)
 {
@@ -340,7 +367,10 @@ std::optional<std::array<double, 3>> MView::getBBox() const
     return mMesh->getBBox();
 }
 
-_texture_* MView::getPOTTextureFromUIImage(const QImage& image) { return MViewTexture::potTexture(image); }
+_texture_* MView::getPOTTextureFromUIImage(const QImage& image)
+{
+    return MViewTexture::potTexture(image);
+}
 
 // The buffers.
 
@@ -411,8 +441,8 @@ void MView::buildGL(bool smooth)
         textured.vertexBuffer = buffers[0];
         textured.coordBuffer = buffers[1];
         glBindBuffer(GL_ARRAY_BUFFER, textured.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textured.size) * MViewBuffers::texturedFloats * sizeof(float),
-                     nullptr, GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textured.size) * MViewBuffers::texturedFloats * sizeof(float), nullptr,
+                     GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, textured.coordBuffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textured.size) * MViewBuffers::coordFloats * sizeof(float), nullptr,
                      GL_STATIC_DRAW);
@@ -455,6 +485,10 @@ void MView::hideOverlay(QPointer<AlertOverlay>& overlay)
         return;
     AlertOverlay* gone = overlay;
     overlay = nullptr;
+    if (!gone->isActive()) {
+        gone->deleteLater();
+        return;
+    }
     gone->dismiss([gone] { gone->deleteLater(); });
 }
 
@@ -505,7 +539,8 @@ void MView::update(double timeSinceLastUpdate)
         mRotq = multiply({0, 0, float(std::sin(theta / 2)), float(std::cos(theta / 2))}, mRotq);
         mDrawHQGLrender = false;
     }
-    const float length = std::sqrt(mRotq[0] * mRotq[0] + mRotq[1] * mRotq[1] + mRotq[2] * mRotq[2] + mRotq[3] * mRotq[3]);
+    const float length =
+        std::sqrt(mRotq[0] * mRotq[0] + mRotq[1] * mRotq[1] + mRotq[2] * mRotq[2] + mRotq[3] * mRotq[3]);
     if (length > 0)
         for (float& component : mRotq)
             component /= length;

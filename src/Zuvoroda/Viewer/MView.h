@@ -14,13 +14,13 @@
 #include <QColor>
 #include <QDateTime>
 #include <QGenericMatrix>
-#include <QMatrix4x4>
-#include <QPointer>
-#include <QTimer>
 #include <QImage>
+#include <QMatrix4x4>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <GLES2/gl2.h>
 
@@ -50,15 +50,15 @@ public:
 struct MViewGesture {
     enum State { Began, Changed, Ended, Cancelled };
     State state = Began;
-    QPointF location;       ///< the touch, in view points
-    double rotation = 0;    ///< radians, twist
-    double scale = 1;       ///< pinch
-    QPointF translation;    ///< two-finger move, in view points
+    QPointF location;     ///< the touch, in view points
+    double rotation = 0;  ///< radians, twist
+    double scale = 1;     ///< pinch
+    QPointF translation;  ///< two-finger move, in view points
 };
 
 class MView : public uiHTTPRequestDelegate {
 public:
-    using Quaternion = std::array<float, 4>; ///< x, y, z, w
+    using Quaternion = std::array<float, 4>;  ///< x, y, z, w
 
     /// Sets the view up (context current, shaders, quads, loading overlay)
     /// and starts the offscreen render thread.
@@ -131,8 +131,8 @@ public:
     bool checkOffscreenRender();
     void setUpdate();
     /// Width or height 0: the view's, in pixels.
-    void remoteRender(Design& design, MViewRenderDelegate* delegate, int width, int height,
-                      const QString& message, unsigned type);
+    void remoteRender(Design& design, MViewRenderDelegate* delegate, int width, int height, const QString& message,
+                      unsigned type);
     QString getRenderUrl(const Design& design, int width, int height) const;
     const QString& uuid() const { return mUuid; }
 
@@ -143,8 +143,16 @@ private:
     enum Attribute : GLuint { AttribPosition = 0, AttribNormal = 1, AttribColor = 2, AttribTexture = 3 };
     /// The programs in their order of loading.
     enum ProgramIndex {
-        ProgramCommon, ProgramRender, ProgramFull, ProgramSimpleColor, ProgramSimpleTexture,
-        ProgramShadowMapping, ProgramNormalMapping, ProgramUberShader, ProgramShadowProj, ProgramBluring
+        ProgramCommon,
+        ProgramRender,
+        ProgramFull,
+        ProgramSimpleColor,
+        ProgramSimpleTexture,
+        ProgramShadowMapping,
+        ProgramNormalMapping,
+        ProgramUberShader,
+        ProgramShadowProj,
+        ProgramBluring
     };
     struct Program {
         GLuint name = 0;
@@ -195,7 +203,7 @@ private:
     void teardownOffscreenRenderThread();
     void stopOffscreenRender();
     bool dequeueOffscreenRender();
-    void offscreenRenderThreadRoutine();
+    void offscreenRenderThreadRoutine(std::unique_ptr<MViewContext> context);
     bool renderHighQuality(Offscreen& gl, const HQScene& scene);
     bool syncCancelHighQuality();
     /// Draws the bound buffer's `count` triangles in batches; false when

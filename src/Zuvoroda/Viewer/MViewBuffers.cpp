@@ -14,9 +14,15 @@ Vec3 vertexAt(const ZuvorodaMesh& mesh, std::uint32_t index)
     return {mesh.vertex[3 * index], mesh.vertex[3 * index + 1], mesh.vertex[3 * index + 2]};
 }
 
-Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 minus(const Vec3& a, const Vec3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 
-float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float dot(const Vec3& a, const Vec3& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 void normalise(float* v)
 {
@@ -130,8 +136,7 @@ void forEachBatch(std::uint32_t total, std::uint32_t batch,
 namespace {
 
 /// Position and normal of one corner.
-float* putCorner(const ZuvorodaMesh& mesh, const std::vector<float>& normals, std::uint32_t triangle, int c,
-                 float* out)
+float* putCorner(const ZuvorodaMesh& mesh, const std::vector<float>& normals, std::uint32_t triangle, int c, float* out)
 {
     const Vec3 position = vertexAt(mesh, mesh.indices[3 * std::size_t(triangle) + c]);
     const float* normal = &normals[9 * std::size_t(triangle) + 3 * c];

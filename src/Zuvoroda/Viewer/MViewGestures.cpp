@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-
 std::array<double, 3> MView::mapToSphere(double x, double y) const
 {
     const QSizeF bounds = mView.bounds();
@@ -79,7 +78,10 @@ void MView::onPanGesture(MViewGesture& gesture)
     gesture.translation = QPointF();
 }
 
-void MView::onTapGesture(MViewGesture& /*gesture*/) { MVIEW_LOG("mview tap"); }
+void MView::onTapGesture(MViewGesture& /*gesture*/)
+{
+    MVIEW_LOG("mview tap");
+}
 
 void MView::touchesBegan() {}
 
@@ -87,7 +89,10 @@ void MView::touchesMoved() {}
 
 void MView::touchesEnded(Design* /*design*/) {}
 
-void MView::touchesCancelled() { MVIEW_LOG("TOUCH Cancelled"); }
+void MView::touchesCancelled()
+{
+    MVIEW_LOG("TOUCH Cancelled");
+}
 
 void MView::setTransform(float w, float x, float y, float z)
 {

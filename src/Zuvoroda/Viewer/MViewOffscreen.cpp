@@ -13,15 +13,18 @@ namespace {
 
 constexpr GLsizei hqSize = 1024;
 
+/// Depth textures clamp; the colour ones repeat, as the quads' flipped
+/// coordinates (0 to -1) need.
 GLuint makeTexture(GLenum format, GLenum type, GLint filter)
 {
+    const GLint wrap = format == GL_DEPTH_COMPONENT ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), hqSize, hqSize, 0, format, type, nullptr);
     return texture;
 }
@@ -45,7 +48,7 @@ struct MView::Offscreen {
             *colour = makeTexture(GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        static constexpr float corners[36] = {-1, -1, 0, 0, 1, 0, 1, -1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 0,
+        static constexpr float corners[36] = {-1, -1, 0, 0, 1, 0, 1, -1, 0, 0, 1, 0, 1,  1, 0, 0, 1, 0,
                                               -1, -1, 0, 0, 1, 0, 1, 1,  0, 0, 1, 0, -1, 1, 0, 0, 1, 0};
         static constexpr float flipped[12] = {0, 0, 1, 0, 1, -1, 0, 0, 1, -1, 0, -1};
         static constexpr float straight[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -91,7 +94,10 @@ void MView::setupOffscreenRenderThread()
 {
     mOffscreenRenderRequest = false;
     mOffscreenQueued = 0;
-    mOffscreenRenderThread = std::thread([this] { offscreenRenderThreadRoutine(); });
+    // Made here, on the main thread, where the view's context lives.
+    std::unique_ptr<MViewContext> context = mView.makeSharedContext();
+    mOffscreenRenderThread = std::thread(
+        [this, context = std::move(context)]() mutable { offscreenRenderThreadRoutine(std::move(context)); });
 }
 
 void MView::teardownOffscreenRenderThread()
@@ -107,7 +113,10 @@ void MView::teardownOffscreenRenderThread()
     mOffscreenRenderThread.join();
 }
 
-void MView::stopOffscreenRender() { mHQrenderTimer.reset(); }
+void MView::stopOffscreenRender()
+{
+    mHQrenderTimer.reset();
+}
 
 void MView::clear()
 {
@@ -176,11 +185,11 @@ void MView::setUpdate()
     mDraw = true;
 }
 
-void MView::offscreenRenderThreadRoutine()
+void MView::offscreenRenderThreadRoutine(std::unique_ptr<MViewContext> context)
 {
     MVIEW_LOG("offscreen thread init");
     Offscreen gl;
-    gl.context = mView.makeSharedContext();
+    gl.context = std::move(context);
     const bool current = gl.context && gl.context->makeCurrent();
     if (current) {
         gl.setup();
@@ -211,7 +220,8 @@ void MView::offscreenRenderThreadRoutine()
             mHqRenderDone = true;
         }
         MVIEW_LOG("HQ render done in offscreen thread");
-        QMetaObject::invokeMethod(&mMainThread, [this] { mView.unpause(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &mMainThread, [this] { mView.unpause(); }, Qt::QueuedConnection);
     }
     if (current) {
         gl.tearDown();
@@ -245,8 +255,7 @@ bool MView::renderHighQualityTriangles(std::uint32_t count, std::uint32_t batch)
     return true;
 }
 
-bool MView::drawHighQualityModel(const Program& program, bool batched, int renderTypeColored,
-                                 int renderTypeTextured)
+bool MView::drawHighQualityModel(const Program& program, bool batched, int renderTypeColored, int renderTypeTextured)
 {
     auto drawBound = [&](std::uint32_t count) {
         if (batched)
@@ -314,8 +323,8 @@ bool MView::renderHighQuality(Offscreen& gl, const HQScene& scene)
     glUseProgram(depthProgram.name);
     glCullFace(GL_FRONT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const auto& [depth, lightModelView] :
-         {std::pair{gl.depthRenderBuffer, scene.lightModelView}, std::pair{gl.depthRenderBuffer2, scene.lightModelView2}}) {
+    for (const auto& [depth, lightModelView] : {std::pair{gl.depthRenderBuffer, scene.lightModelView},
+                                                std::pair{gl.depthRenderBuffer2, scene.lightModelView2}}) {
         gl.target(gl.hqRenderBuffer, depth);
         glUniformMatrix4fv(depthProgram.uniform[0], 1, GL_FALSE, lightModelView.constData());
         glUniformMatrix4fv(depthProgram.uniform[1], 1, GL_FALSE, lightProjection.constData());
@@ -358,8 +367,9 @@ bool MView::renderHighQuality(Offscreen& gl, const HQScene& scene)
         GLuint source, target, coords;
         float sx, sy;
     };
-    for (const BlurPass& pass : {BlurPass{gl.combinedShadowMap, gl.bluredShadowMap2, gl.flippedCoordBuffer, 1.f / hqSize, 0},
-                                 BlurPass{gl.bluredShadowMap2, gl.bluredShadowMap, gl.coordBuffer, 0, 1.f / hqSize}}) {
+    for (const BlurPass& pass :
+         {BlurPass{gl.combinedShadowMap, gl.bluredShadowMap2, gl.flippedCoordBuffer, 1.f / hqSize, 0},
+          BlurPass{gl.bluredShadowMap2, gl.bluredShadowMap, gl.coordBuffer, 0, 1.f / hqSize}}) {
         gl.target(pass.target, 0);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -24,24 +24,23 @@ QString MView::getRenderUrl(const Design& design, int width, int height) const
 {
     const QString id = design.edit_session().value_or(design.render_uuid.value_or(QString()));
     QString path = QStringLiteral("/fr/api/model/3D/render/?uuid=") + uiHTTPRequest::percentEncoded(id);
-    path += QString::asprintf("&width=%d&height=%d&zoom=%f&rotq=%f,%f,%f,%f&pan=%f,%f&envmap=%d&options=raytrace",
-                              width, height, double(mZoom), double(mRotq[3]), double(mRotq[0]), double(mRotq[1]),
-                              double(mRotq[2]), mPanCurrent.x() / double(mZoom), mPanCurrent.y() / double(mZoom),
-                              int(mFullMaterial.envmap));
+    path +=
+        QString::asprintf("&width=%d&height=%d&zoom=%f&rotq=%f,%f,%f,%f&pan=%f,%f&envmap=%d&options=raytrace", width,
+                          height, double(mZoom), double(mRotq[3]), double(mRotq[0]), double(mRotq[1]), double(mRotq[2]),
+                          mPanCurrent.x() / double(mZoom), mPanCurrent.y() / double(mZoom), int(mFullMaterial.envmap));
     if (mUseFullMaterial) {
         const _xmaterial_& m = mFullMaterial;
         path += QStringLiteral(",material=full_a%1_d%2_s%3_e%4_t%5_")
                     .arg(hexColor(m.ambient), hexColor(m.diffuse), hexColor(m.specular), hexColor(m.emissive),
                          hexColor(m.transmit));
-        path += QString::asprintf("x%f_i%f_l%f", double(m.specular_exponent), double(m.ior),
-                                  double(m.mean_free_path));
+        path += QString::asprintf("x%f_i%f_l%f", double(m.specular_exponent), double(m.ior), double(m.mean_free_path));
     }
     path += QStringLiteral(",aa,shadows,ao=32,sun=4,reflect=1&ar=1");
     return ZuvorodaRequestConventions::address(path).toString();
 }
 
-void MView::remoteRender(Design& design, MViewRenderDelegate* delegate, int width, int height,
-                         const QString& message, unsigned type)
+void MView::remoteRender(Design& design, MViewRenderDelegate* delegate, int width, int height, const QString& message,
+                         unsigned type)
 {
     if (!design.render_uuid) {
         mView.makeCurrent();
@@ -71,7 +70,10 @@ void MView::remoteRender(Design& design, MViewRenderDelegate* delegate, int widt
     mRemoteRenderRequest->startAsynchronous();
 }
 
-void MView::dropRemoteRender() { ZuvorodaRequestConventions::letGo(mRemoteRenderRequest); }
+void MView::dropRemoteRender()
+{
+    ZuvorodaRequestConventions::letGo(mRemoteRenderRequest);
+}
 
 void MView::requestFinished(uiHTTPRequest& request)
 {

@@ -31,7 +31,8 @@ public:
     /// The framebuffer a frame is drawn into; never assume 0.
     virtual GLuint defaultFramebuffer() const = 0;
     /// A new context sharing textures and buffers with the view's, for the
-    /// render thread; null when none can be made.
+    /// render thread; null when none can be made. Asked for on the main
+    /// thread; only the render thread makes it current.
     virtual std::unique_ptr<MViewContext> makeSharedContext() = 0;
     /// The widget the viewer's progress overlays cover; null offscreen.
     virtual QWidget* overlayParent() = 0;

@@ -21,7 +21,10 @@ int potSide(int side)
 
 }  // namespace
 
-QSize potSize(QSize size) { return {potSide(size.width()), potSide(size.height())}; }
+QSize potSize(QSize size)
+{
+    return {potSide(size.width()), potSide(size.height())};
+}
 
 _texture_* potTexture(const QImage& image, void* (*allocate)(std::uint32_t))
 {

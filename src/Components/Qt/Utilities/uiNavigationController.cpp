@@ -117,10 +117,14 @@ uiNavigationController::uiNavigationController(QWidget* root, QWidget* parent) :
     pushViewController(root, false);
 }
 
+// The screens go top first, so none outlives one below it that it may
+// report to.
 uiNavigationController::~uiNavigationController()
 {
     if (d->presenterWindow)
         d->presenterWindow->removeEventFilter(this);
+    while (!d->items.isEmpty())
+        delete d->items.takeLast().first;
 }
 
 void uiNavigationController::pushViewController(QWidget* screen, bool animated)

@@ -1,0 +1,190 @@
+#include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
+
+#include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiWebEngineSandbox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QWebEngineView>
+
+namespace ZuvorodaCartStoryboard {
+
+namespace {
+
+constexpr char tagProperty[] = "tag";
+constexpr QSize overlaySize(220, 110);
+
+QLabel* taggedLabel(QWidget* parent, int tag, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    setTag(label, tag);
+    return label;
+}
+
+QWidget* makeItemCell()
+{
+    auto* cell = new QWidget;
+    auto* picture = taggedLabel(cell, 1, "picture");
+    picture->setFixedSize(72, 72);
+    picture->setScaledContents(true);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const char* names[] = {"name", "description", "dimensions", "quantity", "price"};
+    for (int tag = 2; tag <= 6; ++tag)
+        texts->addWidget(taggedLabel(cell, tag, names[tag - 2]));
+    QFont bold = cell->findChild<QLabel*>("name")->font();
+    bold.setBold(true);
+    cell->findChild<QLabel*>("name")->setFont(bold);
+    auto* minus = taggedLabel(cell, 7, "minusArea");
+    auto* plus = taggedLabel(cell, 8, "plusArea");
+    for (QLabel* area : {minus, plus}) {
+        area->setFixedSize(44, 44);
+        area->setAlignment(Qt::AlignCenter);
+        area->setFrameShape(QFrame::Box);
+    }
+    minus->setText("−");
+    plus->setText("+");
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(10, 4, 10, 4);
+    row->addWidget(picture);
+    row->addLayout(texts, 1);
+    row->addWidget(minus);
+    row->addWidget(plus);
+    return cell;
+}
+
+QWidget* makeTotalCell()
+{
+    auto* cell = new QWidget;
+    auto* delivery = taggedLabel(cell, 1, "delivery");
+    auto* total = taggedLabel(cell, 2, "total");
+    QFont bold = total->font();
+    bold.setBold(true);
+    total->setFont(bold);
+    auto* indicator = new uiActivityIndicator(uiActivityIndicator::Style::SmallWhite, cell);
+    indicator->setObjectName("indicator");
+    setTag(indicator, 3);
+    indicator->setFixedSize(indicator->side(), indicator->side());
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(10, 4, 10, 4);
+    row->addWidget(delivery, 1);
+    row->addWidget(indicator);
+    row->addWidget(total);
+    return cell;
+}
+
+QWidget* makeEmptyCell()
+{
+    auto* cell = new QWidget;
+    auto* message = new QLabel(QObject::tr("Your cart is empty."), cell);
+    message->setAlignment(Qt::AlignCenter);
+    auto* column = new QVBoxLayout(cell);
+    column->addWidget(message);
+    return cell;
+}
+
+}  // namespace
+
+void setTag(QWidget* view, int tag)
+{
+    view->setProperty(tagProperty, tag);
+}
+
+int tag(const QWidget* view)
+{
+    return view->property(tagProperty).toInt();
+}
+
+QWidget* viewWithTag(const QWidget* root, int wanted)
+{
+    for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (tag(child) == wanted)
+            return child;
+    return nullptr;
+}
+
+WebLayout buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loadingText)
+{
+    auto* fill = new QGridLayout(root);
+    fill->setContentsMargins(0, 0, 0, 0);
+    if (!uiWebEngineSandboxRuns()) {
+        delete page;
+        auto* refusal = new QLabel(QObject::tr("Web pages are shown only inside the web engine's sandbox, which "
+                                               "does not run for the superuser or when it is switched off."),
+                                   root);
+        refusal->setObjectName("refusal");
+        refusal->setWordWrap(true);
+        refusal->setAlignment(Qt::AlignCenter);
+        fill->addWidget(refusal, 0, 0);
+        return {};
+    }
+    WebLayout layout;
+    layout.webView = new QWebEngineView(root);
+    layout.webView->setObjectName("webView");
+    layout.webView->setPage(page);
+    setTag(layout.webView, 1);
+    fill->addWidget(layout.webView, 0, 0);
+
+    layout.loadingViewContainer = new QWidget(root);
+    layout.loadingViewContainer->setObjectName("loadingViewContainer");
+    setTag(layout.loadingViewContainer, 4);
+    layout.loadingViewContainer->setFixedSize(overlaySize);
+    layout.loadingViewContainer->setStyleSheet(
+        "#loadingViewContainer { background: rgba(0, 0, 0, 170); border-radius: 10px; }");
+    layout.loadingViewContainer->setAttribute(Qt::WA_StyledBackground);
+    layout.loadingViewContainer->hide();
+    layout.loadingIndicator = new uiActivityIndicator(uiActivityIndicator::Style::Large, root);
+    layout.loadingIndicator->setObjectName("loadingIndicator");
+    setTag(layout.loadingIndicator, 2);
+    layout.loadingIndicator->setFixedSize(layout.loadingIndicator->side(), layout.loadingIndicator->side());
+    layout.loadingIndicator->stopAnimating();
+    layout.loadingTextLabel = new QLabel(loadingText, root);
+    layout.loadingTextLabel->setObjectName("loadingTextLabel");
+    setTag(layout.loadingTextLabel, 3);
+    layout.loadingTextLabel->setStyleSheet("color: white;");
+    layout.loadingTextLabel->setAlignment(Qt::AlignCenter);
+    layout.loadingTextLabel->setFixedWidth(overlaySize.width());
+    layout.loadingTextLabel->hide();
+    placeWebOverlay(root);
+    return layout;
+}
+
+void showWebLoading(const WebLayout& layout, bool loading)
+{
+    if (loading)
+        layout.loadingIndicator->startAnimating();
+    else
+        layout.loadingIndicator->stopAnimating();
+    layout.loadingTextLabel->setVisible(loading);
+    layout.loadingViewContainer->setVisible(loading);
+}
+
+void placeWebOverlay(QWidget* root)
+{
+    QWidget* container = viewWithTag(root, 4);
+    QWidget* indicator = viewWithTag(root, 2);
+    QWidget* label = viewWithTag(root, 3);
+    if (!container || !indicator || !label)
+        return;
+    container->move((root->width() - container->width()) / 2, (root->height() - container->height()) / 2);
+    indicator->move(container->x() + (container->width() - indicator->width()) / 2, container->y() + 18);
+    label->move(container->x(), container->y() + container->height() - label->sizeHint().height() - 14);
+    container->raise();
+    indicator->raise();
+    label->raise();
+}
+
+QWidget* dequeueCell(const char* identifier)
+{
+    QWidget* cell = qstrcmp(identifier, itemCell) == 0    ? makeItemCell()
+                    : qstrcmp(identifier, totalCell) == 0 ? makeTotalCell()
+                                                          : makeEmptyCell();
+    cell->setObjectName(identifier);
+    return cell;
+}
+
+}  // namespace ZuvorodaCartStoryboard

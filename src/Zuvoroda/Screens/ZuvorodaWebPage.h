@@ -1,0 +1,26 @@
+// ZuvorodaWebPage, a web page of the print service or its payment provider
+// whose navigations its screen decides.
+#pragma once
+
+#include <QWebEnginePage>
+
+#include <functional>
+
+/// Trusts, besides the system's authorities, those of the print client's CA
+/// bundle when the deployment names one, as the client's requests do.
+class ZuvorodaWebPage : public QWebEnginePage {
+public:
+    /// True lets the navigation go on.
+    using Decision = std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
+
+    ZuvorodaWebPage(Decision decision, QObject* parent);
+
+    /// A failure of a load that a newer navigation or a stop abandoned.
+    static bool isCancelledLoad(int errorCode);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    Decision mDecision;
+};
