@@ -32,6 +32,8 @@ const QPoint kPanelNextButton(621, 708);
 const QPoint kModelNameField(544, 426);
 const QPoint kMediumSize(544, 348);
 const QPoint kView3DButton(544, 584);
+// Over the print screens: the navigation bar's left button.
+const QPoint kNavigationBack(30, 14);
 // A community card.
 const QPoint kFollowButton(639, 328);
 const QPoint kLikeRow(543, 538);
@@ -120,7 +122,7 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     EXPECT_EQ(QFileInfo(arguments[attach + 1]).fileName(), QStringLiteral("pebble.zip"));
     EXPECT_TRUE(zipIsSound(arguments[attach + 1]));
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
-    orderAPrint(run);
+    ASSERT_NO_FATAL_FAILURE(orderAPrint(run));
 
     // The community: signed in, another member's project liked, commented
     // on and its author followed.
@@ -205,53 +207,57 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     const QString shared = QDir::temp().filePath(QStringLiteral("ZuvorodaExport.zip"));
     QFile::remove(shared);
     const size_t mark = printService.web().requests().size();
+    // The print service was asked for `path`, after the first `mark`
+    // requests, by a request that `matches`.
+    const auto asked = [&](const std::string& path, const std::function<bool(const webtest::Request&)>& matches) {
+        return programWaitFor(
+            [&] {
+                const auto requests = printService.web().requests();
+                return std::any_of(requests.begin() + mark, requests.end(), [&](const webtest::Request& r) {
+                    return r.path == path && (!matches || matches(r));
+                });
+            },
+            120000);
+    };
+    const auto atScale = [](double scale) {
+        return [scale](const webtest::Request& r) {
+            const auto found = r.params.find("scale");
+            return found != r.params.end() && std::stod(found->second) == scale;
+        };
+    };
     // The upload's answer waits, so that its progress shows.
     printService.delayNext("POST", "/en/upload_design/a/3D/", 3000);
     run.clickAt(kPanelNextButton);
-    ASSERT_TRUE(programWaitFor(
-        [&] {
-            const auto requests = printService.web().requests();
-            return std::any_of(requests.begin() + mark, requests.end(),
-                               [](const webtest::Request& r) { return r.path == "/en/upload_design/a/3D/"; });
-        },
-        120000))
-        << "exported, then uploaded";
+    ASSERT_TRUE(asked("/en/upload_design/a/3D/", {})) << "exported, then uploaded";
     keep(run.picture(), "53-print-uploading");
-    std::string uuid;
-    ASSERT_TRUE(programWaitFor(
-        [&] {
-            const auto designs = printService.designs();
-            uuid = designs.empty() ? std::string() : designs.back();
-            return !uuid.empty();
-        },
-        120000))
-        << "the archive uploaded as a new design";
+    const std::vector<std::string> designs = printService.designs();
+    ASSERT_FALSE(designs.empty());
+    const std::string uuid = designs.back();
     const webtest::TestZuvorodaServer::Design design = printService.design(uuid);
     EXPECT_EQ(design.name, "Newt print");
     EXPECT_EQ(design.uploadFields.at("trackid"), "kTmbWeRu");
     EXPECT_EQ(design.uploadedFile.substr(0, 2), "PK");
     // The summary asks the price of the Small size, then of the Medium one.
-    const auto priced = [&](const char* scale) {
-        return programWaitFor(
-            [&] {
-                const auto requests = printService.web().requests();
-                for (size_t i = mark; i < requests.size(); ++i) {
-                    const auto found = requests[i].params.find("scale");
-                    if (requests[i].path == "/en/api/design/price/" && found != requests[i].params.end() &&
-                        std::stod(found->second) == std::stod(scale))
-                        return true;
-                }
-                return false;
-            },
-            30000);
-    };
-    ASSERT_TRUE(priced("3")) << "the Small size's price";
+    ASSERT_TRUE(asked("/en/api/design/price/", atScale(3))) << "the Small size's price";
     keep(run.settledPicture(), "54-print-summary-small");
     run.clickAt(kMediumSize);
-    ASSERT_TRUE(priced("4")) << "the Medium size's price";
+    ASSERT_TRUE(asked("/en/api/design/price/", atScale(4))) << "the Medium size's price";
     keep(run.settledPicture(), "55-print-summary-medium");
     EXPECT_FALSE(QFile::exists(shared)) << "no archive in the shared folder";
-    run.settledPicture();
+
+    // The cart, as the service's page: the design's order page at the
+    // Medium size. The web engine does not carry the client's session, to
+    // which the uploaded design is private, so the page may be the cart's
+    // error page and its alert, which Escape closes.
+    const QImage summary = run.settledPicture();
+    run.clickAt(kPanelNextButton);
+    ASSERT_TRUE(asked("/en/shop/order/" + uuid + "/", atScale(4))) << "the order page of the Medium size";
+    keep(run.settledPicture(), "60-cart-order-page");
+    ASSERT_EQ(vxTest::runCommand("xdotool key Escape").first, 0);
+    ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& shown) {
+        return programChangedShare(shown, summary) < 0.01;
+    })) << "back to the summary";
+    ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
 }
 
 }  // namespace
