@@ -318,7 +318,8 @@ uiNavigationController* DetailsZuvorodaViewController::presentCart(const vx::Ref
 {
     ZuvorodaCartViewController* cart = ZuvorodaCartViewController::zuvorodaCartViewController();
     mCartViewController = cart;
-    cart->setDesign(design);
+    if (design)
+        cart->setDesign(design);
     auto* navigation = new uiNavigationController(cart);
     mCartNavigation = navigation;
     navigation->navigationItem(cart).leftBarButtonItem =
@@ -418,8 +419,8 @@ void DetailsZuvorodaViewController::dismiss3DView()
 void DetailsZuvorodaViewController::zuvorodaDesignDetailsViewControllerDidBuyDesign(QWidget& page, Design& design)
 {
     design.addToCart();
-    uiNavigationController* navigation =
-        presentCart(vx::Reference<Design>(&design), &page, QStringLiteral("Continue shopping"));
+    // In the cart already: the cart only shows it.
+    uiNavigationController* navigation = presentCart({}, &page, QStringLiteral("Continue shopping"));
     navigation->navigationItem(mCartViewController).rightBarButtonItem =
         uiBarButtonItem(QStringLiteral("3D View"), uiBarButtonStyle::Done, navigation, [this] { dismiss3DView(); });
     navigation->updateBars();

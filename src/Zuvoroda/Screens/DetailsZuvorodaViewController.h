@@ -141,8 +141,8 @@ private:
     void makeIntroPictureViews();
     void layIntroPictureOverCard();
     void removeIntroPictureViews();
-    /// A new cart screen for `design` in a navigation stack whose left
-    /// button "Back" (or `leftTitle`) dismisses it.
+    /// A new cart screen, given `design` to add unless it is null, in a
+    /// navigation stack whose left button `leftTitle` dismisses it.
     uiNavigationController* presentCart(const vx::Reference<Design>& design, QWidget* presenter,
                                         const QString& leftTitle);
     static QString exportedArchivePath();

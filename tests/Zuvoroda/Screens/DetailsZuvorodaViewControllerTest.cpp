@@ -8,6 +8,7 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Screens/ZuvorodaCardHost.h"
+#include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
 
 #include <QDir>
 #include <QFile>
@@ -348,6 +349,51 @@ TEST_F(PrintPanelTest, ADesignThatCannotBeLoadedForThe3DViewLeavesTheSummary)
     EXPECT_EQ(alerts[0].message, "Could not load design");
     EXPECT_FALSE(panel->glViewController());
     EXPECT_TRUE(summaryShown());
+}
+
+// The summary's button opens the cart with a way back; a design bought on
+// the storefront's page goes into the cart first, and its cart leads on.
+TEST_F(PrintPanelTest, TheCartOpensWithAWayBack)
+{
+    Zuvoroda::singleton().setNativeCart(true);
+    upload("Rex");
+    ASSERT_TRUE(webtest::waitFor([&] { return summaryShown(); }));
+    struct Case {
+        std::function<void()> open;
+        const char* left;
+        const char* right;
+        int printsAfter;
+    };
+    QWidget page(&card.root);
+    const Case cases[] = {
+        {[&] { panel->zuvorodaBuyTapped(); }, "Back", nullptr, 1},
+        {[&] { panel->zuvorodaDesignDetailsViewControllerDidBuyDesign(page, *panel->uploadedDesign()); },
+         "Continue shopping", "3D View", 2},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ZuvorodaCartViewController* cart = panel->cartViewController();
+        ASSERT_TRUE(cart);
+        uiNavigationController* navigation = uiNavigationController::of(cart);
+        ASSERT_TRUE(navigation);
+        const uiNavigationItem& item = navigation->navigationItem(cart);
+        ASSERT_TRUE(item.leftBarButtonItem);
+        EXPECT_EQ(item.leftBarButtonItem->text(), c.left);
+        if (c.right) {
+            ASSERT_TRUE(item.rightBarButtonItem);
+            EXPECT_EQ(item.rightBarButtonItem->text(), c.right);
+        }
+        // Each way adds the design once.
+        EXPECT_TRUE(webtest::waitFor([&] {
+            int prints = 0;
+            for (const auto& line : service.cartLines())
+                prints += line.quantity;
+            return prints == c.printsAfter;
+        })) << c.left;
+        const QPointer<uiNavigationController> shown(navigation);
+        item.leftBarButtonItem->trigger();
+        EXPECT_TRUE(webtest::waitFor([&] { return !shown; })) << c.left;
+    }
 }
 
 TEST_F(PrintPanelTest, TheArchiveLivesInAFolderOnlyItsUserMayEnter)
