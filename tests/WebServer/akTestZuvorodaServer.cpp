@@ -75,6 +75,8 @@
 //        -> HTML with the return and cancel addresses as links; 400 for an unknown token
 //   GET  /en/payment/mobile/paypal/return/  ?token ?PayerID -> HTML; the order is paid, the cart empty
 //   GET  /en/payment/mobile/paypal/cancel/  ?token -> HTML; the cart stays
+//   POST /urlshortener/v1/url           JSON {"longUrl"} with Content-Type application/json
+//        -> {"id","longUrl"}: the short address on this server; 400 otherwise
 //   GET  /maps/api/geocode/json         ?address ?sensor -> {"status":"OK","results":[{
 //        "formatted_address","geometry":{"location":{"lat","lng"},"viewport":{"northeast",
 //        "southwest"}}}]}, or {"status":"ZERO_RESULTS","results":[]}
@@ -256,6 +258,9 @@ TestZuvorodaServer::TestZuvorodaServer(bool tls) : mTLS(tls), mWeb(tls)
     route("GET", paymentReturn, [this](const Request& r, const Context&) { return paymentEnd(r, true); });
     route("GET", paymentCancel, [this](const Request& r, const Context&) { return paymentEnd(r, false); });
     route("GET", "/maps/api/geocode/json", [this](const Request& r, const Context&) { return geocode(r); });
+
+    // Stand-in of the URL shortener the design actions share through.
+    route("POST", "/urlshortener/v1/url", [this](const Request& r, const Context&) { return shorten(r); });
 }
 
 // Every route first gives way to a test's script; the model's answers carry
@@ -1180,6 +1185,25 @@ Reply TestZuvorodaServer::geocode(const Request& request) const
                 ",\"geometry\":{\"location\":" + corner(place.lat, place.lng) +
                 ",\"viewport\":{\"northeast\":" + corner(place.northEastLat, place.northEastLng) +
                 ",\"southwest\":" + corner(place.southWestLat, place.southWestLng) + "}}}]}");
+}
+
+Reply TestZuvorodaServer::shorten(const Request& request)
+{
+    const std::string key = "\"longUrl\":\"";
+    const size_t start = request.body.find(key);
+    if (header(request, "Content-Type") != "application/json" || start == std::string::npos)
+        return error(400, "Expected a JSON longUrl");
+    const size_t from = start + key.size();
+    const std::string longUrl = request.body.substr(from, request.body.find('"', from) - from);
+    mShortened.push_back(longUrl);
+    return json("{\"id\":" + quote(origin() + "/s/" + std::to_string(mShortened.size())) +
+                ",\"longUrl\":" + quote(longUrl) + "}");
+}
+
+std::vector<std::string> TestZuvorodaServer::shortened() const
+{
+    std::lock_guard lock(mMutex);
+    return mShortened;
 }
 
 }  // namespace webtest

@@ -179,6 +179,10 @@ public:
     /// What the geocoder answers for the address text `address`; others find nothing.
     void addPlace(const std::string& address, Place place);
 
+    /// The long addresses the URL shortener was given, oldest first; the
+    /// n-th one's short address is origin() + "/s/n".
+    std::vector<std::string> shortened() const;
+
     /// The next `times` `method` requests of `path` (every one for -1) get
     /// `reply` instead of the model's answer: a failure status, a delay, a reset.
     void script(const std::string& method, const std::string& path, Reply reply, int times = -1);
@@ -242,6 +246,7 @@ private:
     Reply paymentEnd(const Request& request, bool paid);
     Reply registerDevice(const Request& request);
     Reply geocode(const Request& request) const;
+    Reply shorten(const Request& request);
 
     mutable std::recursive_mutex mMutex;
     std::map<int, Account> mAccounts;
@@ -266,6 +271,7 @@ private:
     std::map<std::string, std::pair<long, long>> mProgress;
     std::vector<std::map<std::string, std::string>> mDevices;
     std::map<std::string, Place> mPlaces;
+    std::vector<std::string> mShortened;
     Design mUploadPrototype;
     struct Override {
         Reply reply;

@@ -17,6 +17,12 @@ const QString lastNameKey = QStringLiteral("LASTNAME");
 const QString emailKey = QStringLiteral("EMAIL");
 const QString rateKey = QStringLiteral("RATE");
 const QString lastExitKey = QStringLiteral("LASTEXIT");
+const QString publicSiteKey = QStringLiteral("PUBLIC_SITE");
+const QString feedDialogKeyKey = QStringLiteral("FEED_DIALOG_KEY");
+const QString feedDialogHostKey = QStringLiteral("FEED_DIALOG_HOST");
+const QString socialAccountKey = QStringLiteral("SOCIAL_ACCOUNT");
+const QString socialMobileSiteKey = QStringLiteral("SOCIAL_MOBILE_SITE");
+const QString shortLinkHostKey = QStringLiteral("SHORT_LINK_HOST");
 // The keyring's name for the PASSWORD setting.
 const QString passwordSecret = QStringLiteral("zuvorodaPassword");
 
@@ -33,6 +39,11 @@ std::optional<QString> text(const QString& key)
     if (!value.isValid())
         return std::nullopt;
     return value.toString();
+}
+
+QString text(const QString& key, const char* fallback)
+{
+    return Constants::userDefaults().value(key, QLatin1String(fallback)).toString();
 }
 
 std::int32_t integer(const QString& key)
@@ -232,4 +243,64 @@ double Constants::getHeightInCm(double feet, double inches, double heightInCm)
         return heightInCm;
     const float totalInches = float(feet) * 12.0f + float(inches);
     return float(double(totalInches) * 2.54);
+}
+
+QString Constants::getPublicSite()
+{
+    return text(publicSiteKey, "www.print.plasmor.app");
+}
+
+void Constants::setPublicSite(const QString& host)
+{
+    store(publicSiteKey, host);
+}
+
+QString Constants::getFeedDialogKey()
+{
+    return text(feedDialogKeyKey, "3f9e27ac41d8b6055c2ea9f0d7b31c86");
+}
+
+void Constants::setFeedDialogKey(const QString& key)
+{
+    store(feedDialogKeyKey, key);
+}
+
+QString Constants::getFeedDialogHost()
+{
+    return text(feedDialogHostKey, "www.facebook.com");
+}
+
+void Constants::setFeedDialogHost(const QString& host)
+{
+    store(feedDialogHostKey, host);
+}
+
+QString Constants::getSocialAccount()
+{
+    return text(socialAccountKey, "PlasmorPrint");
+}
+
+void Constants::setSocialAccount(const QString& account)
+{
+    store(socialAccountKey, account);
+}
+
+QString Constants::getSocialMobileSite()
+{
+    return text(socialMobileSiteKey, "mobile.twitter.com");
+}
+
+void Constants::setSocialMobileSite(const QString& host)
+{
+    store(socialMobileSiteKey, host);
+}
+
+QString Constants::getShortLinkHost()
+{
+    return text(shortLinkHostKey, "www.googleapis.com");
+}
+
+void Constants::setShortLinkHost(const QString& host)
+{
+    store(shortLinkHostKey, host);
 }

@@ -56,6 +56,27 @@ public:
     static std::optional<QString> getLastExit();
     static void setLastExit(const QString& view);
 
+    // Where designs are shared: the deployment's values, each with its
+    // default. Hosts are names (with a port where needed); the addresses
+    // built on them are https.
+    /// The print service's public web site.
+    static QString getPublicSite();
+    static void setPublicSite(const QString& host);
+    /// The feed dialog's application key and its host.
+    static QString getFeedDialogKey();
+    static void setFeedDialogKey(const QString& key);
+    static QString getFeedDialogHost();
+    static void setFeedDialogHost(const QString& host);
+    /// The print service's account on the short-message network, without
+    /// "@", and that network's mobile site.
+    static QString getSocialAccount();
+    static void setSocialAccount(const QString& account);
+    static QString getSocialMobileSite();
+    static void setSocialMobileSite(const QString& host);
+    /// The URL shortener's host.
+    static QString getShortLinkHost();
+    static void setShortLinkHost(const QString& host);
+
     /// Millimetres per unit: "mm", "cm", "m", "ft", "yd", "in"; 1 for any
     /// other.
     static double getUnitRatio(const QString& unit);

@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -25,6 +26,8 @@
 #include <optional>
 
 class DesignDelegate;
+class DesignSharingTextDelegate;
+class QWidget;
 class VevodavoDUZODuzirid;
 class ZuvorodaFormDataRequest;
 
@@ -114,6 +117,30 @@ public:
     std::optional<QString> orderURL() const;
     void setOrderURL(const std::optional<QString>& base) { mOrderURL = base; }
     QString getShareUrl() const;
+
+    // The user's actions.
+    /// Among the signed-in user's favourites, by uuid.
+    bool favorite() const;
+    /// Waits for the service; on success the favourite list follows.
+    void toggleFavorite();
+    /// Waits for the service; on success `rating` follows and an alert
+    /// shows the service's message.
+    void setVote(std::int32_t mark);
+    /// Deletes one of the user's own designs; false after the client's alert.
+    bool erase();
+    /// A null picture attaches nothing. `screen` parents the alerts.
+    void composeMail(const QImage& picture, QWidget* screen, bool customized);
+    void composeMail(const QImage& picture, QWidget* screen, const QString& subject, const QString& htmlBody);
+    /// Opens the short-message network's compose page in the browser. Whether
+    /// the user posts there is not known: `screen` hears `cancelledTweet` only
+    /// when the page could not be opened.
+    void shareTwitter(DesignDelegate* screen);
+    void shareTwitterOld();
+    void shareFacebook();
+    void shareFacebook(const QString& name, const QString& caption, const QString& description,
+                       const QString& message);
+    /// Not owned; none by default.
+    static void setDesignSharingTextDelegate(DesignSharingTextDelegate* delegate);
 
     // The edit session.
     /// Changes operation `n` locally and queues the change for the service.

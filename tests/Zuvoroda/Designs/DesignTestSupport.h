@@ -5,9 +5,11 @@
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -52,6 +54,24 @@ public:
 
 private:
     QString mPath;
+};
+
+/// A stand-in mail program on PATH while it lives: it records its
+/// arguments, then marks that it ran.
+class FakeMailProgram {
+public:
+    FakeMailProgram();
+    ~FakeMailProgram();
+
+    /// The arguments once the program has run and gone; empty when it
+    /// never ran.
+    QStringList arguments() const;
+    /// The value after `option`; empty when absent.
+    static QString value(const QStringList& arguments, const char* option);
+
+private:
+    QTemporaryDir mFolder;
+    QByteArray mPath;
 };
 
 }  // namespace designtest

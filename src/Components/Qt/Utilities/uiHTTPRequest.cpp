@@ -99,9 +99,10 @@ void uiHTTPRequest::send()
     } else {
         // A post without a body still says how long it is: servers refuse
         // one that does not.
-        if (mMethod == "POST")
+        if (mMethod == "POST" && mPostBody.isEmpty())
             request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-        mReply = uiNetworkAccess().sendCustomRequest(request, mMethod);
+        mReply = mPostBody.isEmpty() ? uiNetworkAccess().sendCustomRequest(request, mMethod)
+                                     : uiNetworkAccess().sendCustomRequest(request, mMethod, mPostBody);
     }
     connect(mReply, &QNetworkReply::readyRead, this, [this] { receiveData(); });
     connect(mReply, &QNetworkReply::finished, this, &uiHTTPRequest::replyEnded);

@@ -66,6 +66,8 @@ public:
     const QList<QPair<QByteArray, QByteArray>>& requestHeaders() const { return mHeaders; }
     /// "GET" unless set; a form request posts.
     void setRequestMethod(const QByteArray& method) { mMethod = method; }
+    /// The body sent as it is with the method; a form request sends its own.
+    void setPostBody(const QByteArray& body) { mPostBody = body; }
     /// A PEM file of the only authorities to trust; empty for the system's.
     void setCABundle(const QString& path) { mCABundle = path; }
     double timeOutSeconds() const { return mTimeOutSeconds; }
@@ -120,6 +122,7 @@ private:
 
     QUrl mUrl;
     QByteArray mMethod = "GET";
+    QByteArray mPostBody;
     QList<QPair<QByteArray, QByteArray>> mHeaders;
     QString mCABundle;
     double mTimeOutSeconds = defaultTimeOutSeconds;
