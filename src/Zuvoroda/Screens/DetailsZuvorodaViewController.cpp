@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 const QString exportName = QStringLiteral("ZuvorodaExport.zip");
@@ -348,12 +350,14 @@ void DetailsZuvorodaViewController::didClick3DViewButton()
         mGlviewDesign->delegate = nullptr;
     mGlviewDesign = vx::Reference<Design>(new Design(*mUploadedDesign->uuid));
     mGlviewDesign->delegate = this;
+    mAwaiting3DView = true;
     mGlviewDesign->fetchExtendedInformationWithBbox(std::nullopt);
 }
 
 void DetailsZuvorodaViewController::didFetchExtendedDesignInformation(Design& design)
 {
-    if (&design != mGlviewDesign.get())
+    // Once per tap: the screen asks the design again once its model is in.
+    if (&design != mGlviewDesign.get() || !std::exchange(mAwaiting3DView, false))
         return;
     Zuvoroda3DViewController* screen = Zuvoroda3DViewController::zuvoroda3DViewController();
     mGlViewController = screen;
@@ -361,11 +365,14 @@ void DetailsZuvorodaViewController::didFetchExtendedDesignInformation(Design& de
     screen->setDesign(mGlviewDesign);
     mGlNavigation = new uiNavigationController(screen);
     mGlNavigation->present(mCard.view(), true);
+    // Nothing else fetches the model of a design just uploaded: without
+    // this the screen would show its loading state for good.
+    mGlviewDesign->updateMesh();
 }
 
 void DetailsZuvorodaViewController::failFetchExtendedDesignInformation(Design& design)
 {
-    if (&design != mGlviewDesign.get())
+    if (&design != mGlviewDesign.get() || !std::exchange(mAwaiting3DView, false))
         return;
     showBlockAlertView(Zuvoroda::alertParent(), QStringLiteral("Error"), QStringLiteral("Could not load design"),
                        QStringLiteral("OK"));

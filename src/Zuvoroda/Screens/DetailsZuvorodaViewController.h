@@ -156,6 +156,8 @@ private:
     QPointer<Zuvoroda3DViewController> mGlViewController;
     QPointer<uiNavigationController> mCartNavigation, mGlNavigation;
     vx::Reference<Design> mGlviewDesign;
+    /// The 3D view was asked for and has not opened yet.
+    bool mAwaiting3DView = false;
     std::uint32_t mZuvorodaIntroPage = 0;
 
     QWidget* mView = nullptr;

@@ -332,6 +332,32 @@ TEST_F(PrintPanelTest, AFailedUploadAlertsAndClosesThePanel)
     EXPECT_FALSE(QFile::exists(archivePath()));
 }
 
+TEST_F(PrintPanelTest, The3DViewShowsTheUploadedDesignsModelAndGoesWhenDone)
+{
+    QFile model(QStringLiteral(PLASMOR_TEST_DATA "/ZuvorodaSVM/corpus/tetrahedron-v1-materials.svm"));
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    webtest::TestZuvorodaServer::Design prototype;
+    prototype.box[0] = 1.0;
+    prototype.box[1] = 2.0;
+    prototype.box[2] = 0.5;
+    prototype.mesh = model.readAll().toStdString();
+    service.setUploadPrototype(prototype);
+    upload("Rex");
+    ASSERT_TRUE(webtest::waitFor([&] { return summaryShown(); }));
+    QTest::mouseClick(panel->zuvorodaSummaryView()->findChild<QPushButton*>("View in 3D"), Qt::LeftButton);
+    ASSERT_TRUE(webtest::waitFor([&] { return panel->glViewController() && panel->glViewController()->mesh(); }))
+        << "the model reaches the 3D screen";
+    EXPECT_EQ(*panel->glViewController()->design()->uuid, *panel->uploadedDesign()->uuid);
+    int models = 0;
+    for (const auto& request : service.web().requests())
+        models += request.path == "/gallery/3D/x_get_model/";
+    EXPECT_EQ(models, 1) << "one 3D screen, one model";
+    const QPointer<Zuvoroda3DViewController> screen = panel->glViewController();
+    panel->zuvoroda3DViewControllerDidFinishWithAction(*screen, Zuvoroda3DViewControllerDelegate::Done);
+    EXPECT_TRUE(webtest::waitFor([&] { return !screen; }));
+    EXPECT_TRUE(summaryShown());
+}
+
 TEST_F(PrintPanelTest, ADesignThatCannotBeLoadedForThe3DViewLeavesTheSummary)
 {
     upload("Rex");
