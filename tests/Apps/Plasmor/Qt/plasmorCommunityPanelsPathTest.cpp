@@ -206,7 +206,17 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     ASSERT_TRUE(run.type("Newt print"));
     const QString shared = QDir::temp().filePath(QStringLiteral("ZuvorodaExport.zip"));
     QFile::remove(shared);
-    const size_t mark = printService.web().requests().size();
+    // What the service makes of the archive: a small model in a box of
+    // 4 x 3 x 2.
+    QFile model(QStringLiteral(PLASMOR_TEST_DATA "/ZuvorodaSVM/corpus/tetrahedron-v1-materials.svm"));
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    webtest::TestZuvorodaServer::Design prototype;
+    prototype.box[0] = 4;
+    prototype.box[1] = 3;
+    prototype.box[2] = 2;
+    prototype.mesh = model.readAll().toStdString();
+    printService.setUploadPrototype(prototype);
+    size_t mark = printService.web().requests().size();
     // The print service was asked for `path`, after the first `mark`
     // requests, by a request that `matches`.
     const auto asked = [&](const std::string& path, const std::function<bool(const webtest::Request&)>& matches) {
@@ -244,6 +254,19 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     ASSERT_TRUE(asked("/en/api/design/price/", atScale(4))) << "the Medium size's price";
     keep(run.settledPicture(), "55-print-summary-medium");
     EXPECT_FALSE(QFile::exists(shared)) << "no archive in the shared folder";
+
+    // The design in 3D, its model loaded, then done.
+    const QImage sized = run.settledPicture();
+    mark = printService.web().requests().size();
+    run.clickAt(kView3DButton);
+    ASSERT_TRUE(asked("/en/api/design/information/" + uuid, {})) << "the design's information for the 3D view";
+    ASSERT_TRUE(asked("/gallery/3D/x_get_model/", {})) << "the 3D screen loads the model";
+    const QImage shown3D = run.settledPicture();
+    ASSERT_GT(programChangedShare(shown3D, sized), 0.2) << "the 3D screen";
+    keep(shown3D, "56-print-3d-view");
+    ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
+        return programChangedShare(picture, sized) < 0.01;
+    })) << "Done: back to the summary";
 
     // The cart, as the service's page: the design's order page at the
     // Medium size. The web engine does not carry the client's session, to
