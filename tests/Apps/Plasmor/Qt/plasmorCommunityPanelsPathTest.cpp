@@ -1,7 +1,7 @@
 // The project card's panels through the real program's window, as a member
 // walks them: another member's project liked, commented on and its author
-// followed; an own project duplicated, exported to the downloads folder and
-// mailed; the profile's lists.
+// followed; an own project duplicated, exported to the downloads folder,
+// mailed and ordered as a print; the profile's lists.
 #include "Apps/Plasmor/Qt/plasmorCommunityProgramFixture.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
@@ -21,6 +21,19 @@ const QPoint kExportMeshRow(543, 613);
 const QPoint kExportNameField(543, 343);
 const QPoint kEmailFileRow(543, 449);
 const QPoint kSendToITunesRow(543, 513);
+// The first row of the local menu: Open, in the browser; Save, in the
+// workspace once the figure changed; then Go to My Projects.
+const QPoint kFirstRow(543, 326);
+// The print order's panel: the browser's local menu's last row, for a
+// baked figure, the buttons at the panel's foot, its name field, size tabs
+// and 3D button.
+const QPoint kPrintRow(543, 735);
+const QPoint kPanelNextButton(621, 708);
+const QPoint kModelNameField(544, 426);
+const QPoint kMediumSize(544, 348);
+const QPoint kView3DButton(544, 584);
+// Over the print screens: the navigation bar's left button.
+const QPoint kNavigationBack(30, 14);
 // A community card.
 const QPoint kFollowButton(639, 328);
 const QPoint kLikeRow(543, 538);
@@ -58,6 +71,10 @@ protected:
         run.settledPicture();
         return tapUntilRequest(run, kFirstCell, "/API/v1/Asset/" + std::to_string(asset), {});
     }
+    /// The local project opened, baked and saved, then from its card: the
+    /// introduction, the name, the export and upload, the sizes, the 3D
+    /// view and the cart.
+    void orderAPrint(ProgramRun& run);
     static bool zipIsSound(const QString& path)
     {
         return vxTest::runCommand("unzip -tq '" + path.toStdString() + "' >/dev/null").first == 0;
@@ -105,6 +122,7 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     EXPECT_EQ(QFileInfo(arguments[attach + 1]).fileName(), QStringLiteral("pebble.zip"));
     EXPECT_TRUE(zipIsSound(arguments[attach + 1]));
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
+    ASSERT_NO_FATAL_FAILURE(orderAPrint(run));
 
     // The community: signed in, another member's project liked, commented
     // on and its author followed.
@@ -162,6 +180,107 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
     keep(run.settledPicture(), "44-profile-closed");
     EXPECT_EQ(run.quit(), 0);
+}
+
+void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
+{
+    // Only a baked figure can be printed.
+    ASSERT_TRUE(tapUntilChanged(run, kFirstCell, 0.2)) << "the local project's card";
+    ASSERT_TRUE(run.tapUntil(kFirstRow, [](const QImage& shown) { return programOffersBake(shown); }, 4, 60000))
+        << "the project opens in the workspace";
+    ASSERT_TRUE(run.tapUntil(kBakeButton, programShowsRoomOverlay, 1, 240000)) << "the bake ends in the mesh rooms";
+    const QImage baked = run.settledPicture();
+    ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
+        return programChangedShare(shown, baked) > 0.2;
+    })) << "the workspace's card";
+    ASSERT_TRUE(tapUntilChanged(run, kFirstRow)) << "saved";
+    ASSERT_TRUE(tapUntilChanged(run, kFirstRow, 0.2)) << "the browser";
+    ASSERT_TRUE(tapUntilChanged(run, kFirstCell, 0.2)) << "the baked project's card";
+    keep(run.settledPicture(), "50-baked-local-menu");
+    ASSERT_TRUE(tapUntilChanged(run, kPrintRow)) << "the print order's first intro page";
+    keep(run.settledPicture(), "51-print-intro");
+    for (int page = 2; page <= 5; ++page)
+        ASSERT_TRUE(tapUntilChanged(run, kPanelNextButton, 0.002)) << "intro page " << page;
+    keep(run.settledPicture(), "52-print-name");
+    ASSERT_TRUE(run.clickAt(kModelNameField));
+    ASSERT_TRUE(run.type("Newt print"));
+    const QString shared = QDir::temp().filePath(QStringLiteral("ZuvorodaExport.zip"));
+    QFile::remove(shared);
+    // What the service makes of the archive: a small model in a box of
+    // 4 x 3 x 2.
+    QFile model(QStringLiteral(PLASMOR_TEST_DATA "/ZuvorodaSVM/corpus/tetrahedron-v1-materials.svm"));
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    webtest::TestZuvorodaServer::Design prototype;
+    prototype.box[0] = 4;
+    prototype.box[1] = 3;
+    prototype.box[2] = 2;
+    prototype.mesh = model.readAll().toStdString();
+    printService.setUploadPrototype(prototype);
+    size_t mark = printService.web().requests().size();
+    // The print service was asked for `path`, after the first `mark`
+    // requests, by a request that `matches`.
+    const auto asked = [&](const std::string& path, const std::function<bool(const webtest::Request&)>& matches) {
+        return programWaitFor(
+            [&] {
+                const auto requests = printService.web().requests();
+                return std::any_of(requests.begin() + mark, requests.end(), [&](const webtest::Request& r) {
+                    return r.path == path && (!matches || matches(r));
+                });
+            },
+            120000);
+    };
+    const auto atScale = [](double scale) {
+        return [scale](const webtest::Request& r) {
+            const auto found = r.params.find("scale");
+            return found != r.params.end() && std::stod(found->second) == scale;
+        };
+    };
+    // The upload's answer waits, so that its progress shows.
+    printService.delayNext("POST", "/en/upload_design/a/3D/", 3000);
+    run.clickAt(kPanelNextButton);
+    ASSERT_TRUE(asked("/en/upload_design/a/3D/", {})) << "exported, then uploaded";
+    keep(run.picture(), "53-print-uploading");
+    const std::vector<std::string> designs = printService.designs();
+    ASSERT_FALSE(designs.empty());
+    const std::string uuid = designs.back();
+    const webtest::TestZuvorodaServer::Design design = printService.design(uuid);
+    EXPECT_EQ(design.name, "Newt print");
+    EXPECT_EQ(design.uploadFields.at("trackid"), "kTmbWeRu");
+    EXPECT_EQ(design.uploadedFile.substr(0, 2), "PK");
+    // The summary asks the price of the Small size, then of the Medium one.
+    ASSERT_TRUE(asked("/en/api/design/price/", atScale(3))) << "the Small size's price";
+    keep(run.settledPicture(), "54-print-summary-small");
+    run.clickAt(kMediumSize);
+    ASSERT_TRUE(asked("/en/api/design/price/", atScale(4))) << "the Medium size's price";
+    keep(run.settledPicture(), "55-print-summary-medium");
+    EXPECT_FALSE(QFile::exists(shared)) << "no archive in the shared folder";
+
+    // The design in 3D, its model loaded, then done.
+    const QImage sized = run.settledPicture();
+    mark = printService.web().requests().size();
+    run.clickAt(kView3DButton);
+    ASSERT_TRUE(asked("/en/api/design/information/" + uuid, {})) << "the design's information for the 3D view";
+    ASSERT_TRUE(asked("/gallery/3D/x_get_model/", {})) << "the 3D screen loads the model";
+    const QImage shown3D = run.settledPicture();
+    ASSERT_GT(programChangedShare(shown3D, sized), 0.2) << "the 3D screen";
+    keep(shown3D, "56-print-3d-view");
+    ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
+        return programChangedShare(picture, sized) < 0.01;
+    })) << "Done: back to the summary";
+
+    // The cart, as the service's page: the design's order page at the
+    // Medium size. The web engine does not carry the client's session, to
+    // which the uploaded design is private, so the page may be the cart's
+    // error page and its alert, which Escape closes.
+    const QImage summary = run.settledPicture();
+    run.clickAt(kPanelNextButton);
+    ASSERT_TRUE(asked("/en/shop/order/" + uuid + "/", atScale(4))) << "the order page of the Medium size";
+    keep(run.settledPicture(), "60-cart-order-page");
+    ASSERT_EQ(vxTest::runCommand("xdotool key Escape").first, 0);
+    ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& shown) {
+        return programChangedShare(shown, summary) < 0.01;
+    })) << "back to the summary";
+    ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
 }
 
 }  // namespace

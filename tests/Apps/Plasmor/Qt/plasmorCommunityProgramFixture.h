@@ -6,6 +6,7 @@
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "WebServer/akTestCommunityServer.h"
+#include "WebServer/akTestZuvorodaServer.h"
 
 #include <QFile>
 #include <QSettings>
@@ -45,6 +46,9 @@ protected:
         for (const char* key : {"communityDomain", "communityAPIDomain", "communityUploadDomain"})
             defaults.setValue(QLatin1String(key), host);
         defaults.setValue("communityCABundle", QString::fromStdString(webtest::TestWebServer::caBundlePath()));
+        // The print service too.
+        defaults.setValue("SERVER", QString::fromStdString(printService.host()));
+        defaults.setValue("zuvorodaCABundle", QString::fromStdString(webtest::TestWebServer::caBundlePath()));
         server.addMember("alice");
         server.addMember("bob");
     }
@@ -130,6 +134,7 @@ protected:
 
     akTestUserFolders home;
     webtest::TestCommunityServer server;
+    webtest::TestZuvorodaServer printService;
 
 private:
     QByteArray mBus;

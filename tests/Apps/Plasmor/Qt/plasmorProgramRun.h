@@ -140,6 +140,22 @@ inline bool programOffersBake(const QImage& picture)
     return programPixelIs(picture, kBakeButton, qRgb(205, 114, 35));
 }
 
+// The mesh rooms' tabs, along the bottom once a figure is baked.
+inline QPoint programRoomTab(int room)
+{
+    return {132 + 253 * room, 948};
+}
+
+// The mesh rooms' overlay: three tab plates over the menu's ground.
+inline bool programShowsRoomOverlay(const QImage& picture)
+{
+    for (int room = 0; room < 3; ++room) {
+        if (!programPixelIs(picture, programRoomTab(room) - QPoint(0, 43), qRgb(70, 72, 78)))
+            return false;
+    }
+    return programPixelIs(picture, QPoint(5, 870), qRgb(36, 37, 41)) && !programOffersBake(picture);
+}
+
 inline bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
 {
     QElapsedTimer clock;

@@ -182,20 +182,6 @@ const QPoint kLeaveRoomButton(45, 979);
 const QPoint kBody(384, 440);
 // The figure, clear of every panel.
 const QRect kFigure(200, 300, 368, 400);
-QPoint programRoomTab(int room)
-{
-    return {132 + 253 * room, 948};
-}
-
-// The mesh rooms' overlay: three tab plates over the menu's ground.
-bool programShowsRoomOverlay(const QImage& picture)
-{
-    for (int room = 0; room < 3; ++room) {
-        if (!programPixelIs(picture, programRoomTab(room) - QPoint(0, 43), qRgb(70, 72, 78)))
-            return false;
-    }
-    return programPixelIs(picture, QPoint(5, 870), qRgb(36, 37, 41)) && !programOffersBake(picture);
-}
 
 // The paint brush's red on the figure.
 bool programShowsPaint(const QImage& picture)

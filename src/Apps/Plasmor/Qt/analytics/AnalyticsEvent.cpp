@@ -50,3 +50,8 @@ void AnalyticsEvent::sendUploadedProject(const QString& type)
 {
     sendEventNamed(QStringLiteral("upload"), {{QStringLiteral("type"), type}});
 }
+
+void AnalyticsEvent::sendUploadedToZuvoroda()
+{
+    sendEventNamed(QStringLiteral("zuvoroda"));
+}

@@ -26,4 +26,6 @@ public:
     /// "upload" with its "type": "community" (published) or "mycorner"
     /// (the member's private cloud area).
     static void sendUploadedProject(const QString& type);
+    /// "zuvoroda", when a project was uploaded to the print service.
+    static void sendUploadedToZuvoroda();
 };

@@ -10,11 +10,13 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornPrintOrderPanel.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Framework/Platform/Bridge/akAsyncOperation.h"
 #include "Framework/Platform/Bridge/akProgress.h"
 #include "Framework/Platform/Bridge/akString.h"
+#include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 
 #include <QDir>
 #include <QPainter>
@@ -135,9 +137,15 @@ void VornDetailsViewController::exportMeshWithFileName(const QString& fileName, 
     if (dynamic_cast<DashboardViewController*>(detailsRootDelegate()))
         source = FileIO::getPathInDir(FileIO::FormFolder, mLocalAsset.filename());
     const QString work = createTmpFilename();
-    // A typed name names a file of the temporary folder, never a folder.
+    // A typed name names a file of the temporary folder, never a folder. The
+    // print order's archive goes to its own folder, which no one else can
+    // enter to swap what is uploaded.
     const bool plainName = DetailsExportMeshViewController::fileNameProblem(fileName).isEmpty();
-    const QString result = plainName ? QDir::temp().filePath(fileName) : QString();
+    QString result = plainName ? QDir::temp().filePath(fileName) : QString();
+    if (mVornDetailsState == PrintOrder)
+        result = plainName && !DetailsZuvorodaViewController::zuvorodaExportFolder().isEmpty()
+                     ? QDir(DetailsZuvorodaViewController::zuvorodaExportFolder()).filePath(fileName)
+                     : QString();
 
     QPointer<VornDetailsViewController> self(this);
     const QString message = viaEmail                          ? QStringLiteral("Preparing mesh for Email")
@@ -201,10 +209,12 @@ void VornDetailsViewController::onDoneExportMesh(const QVariant& cancelled)
                                  1.0);
         return;
     }
-    // The print order uploads the archive under the same overlay; it takes
-    // it from its own report of the saved archive.
-    if (mVornDetailsState == PrintOrder)
+    // The print order uploads the archive under the same overlay.
+    if (mVornDetailsState == PrintOrder) {
+        if (auto* print = dynamic_cast<VornPrintOrderPanel*>(mChildVCForDetails.data()))
+            print->printPanel().performZuvorodaUploadProcess();
         return;
+    }
     AnalyticsEvent::sendExportedMesh();
     app->dismissAlertOverlay(QStringLiteral("Export finished"), 1.0);
 }

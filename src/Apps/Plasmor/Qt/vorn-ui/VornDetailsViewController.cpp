@@ -6,8 +6,10 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornPrintOrderPanel.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Framework/Platform/Bridge/akRender.h"
+#include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 
 #include <QCoreApplication>
 #include <QHideEvent>
@@ -62,7 +64,7 @@ const DashboardAsset& VornDetailsViewController::asset() const
     return mLocalAsset;
 }
 
-void VornDetailsViewController::setVornDetailsState(int state, const QVariantMap& /*arg*/)
+void VornDetailsViewController::setVornDetailsState(int state, const QVariantMap& arg)
 {
     mVornPreviousDetailsState = mVornDetailsState;
     mVornDetailsState = state;
@@ -92,14 +94,20 @@ void VornDetailsViewController::setVornDetailsState(int state, const QVariantMap
     case Comments:
         panel = new DetailsCommentsViewController(*this);
         break;
-    case PrintOrder:
-        break;
+    case PrintOrder: {
+        // A new panel every time, opening on the page after the one given.
+        auto* print = new VornPrintOrderPanel(*this, arg.value(QStringLiteral("zuvorodaIntroPage")).toUInt());
+        setDeleteButtonVisible(false);
+        prepareSubVC(print);
+        print->printPanel().zuvorodaIntroNextTapped();
+        return;
+    }
     default:
         setDeleteButtonVisible(false);
         return;
     }
     setDeleteButtonVisible(false);
-    // A state whose panel does not exist yet shows none.
+    // A state whose panel cannot be made shows none.
     if (panel)
         prepareSubVC(panel, std::move(shown));
     else
@@ -159,6 +167,11 @@ void VornDetailsViewController::removeDetailsSubviewController()
 void VornDetailsViewController::popSubVC()
 {
     setVornDetailsState(mVornPreviousDetailsState);
+}
+
+bool VornDetailsViewController::isShownByBrowser() const
+{
+    return dynamic_cast<DashboardViewController*>(detailsRootDelegate());
 }
 
 QRect VornDetailsViewController::pictureFrame() const

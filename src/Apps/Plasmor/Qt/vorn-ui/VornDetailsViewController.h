@@ -9,6 +9,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
+#include "Zuvoroda/Screens/ZuvorodaCardHost.h"
 
 #include <QImage>
 #include <QPointer>
@@ -24,14 +25,17 @@ class akAsyncOperation;
 /// The card shows the project's picture on its left and, on its right, one
 /// panel chosen by its state (see scpProjectCard::State): the local menu in
 /// states 1, 2 and 6, the community menu in 3, the upload form in 4, the
-/// comments in 5, the export panel in 8; a state whose panel does not exist yet shows none.
+/// comments in 5, the print order in 7, the export panel in 8.
 /// The delete button over the picture shows in the menu states of the
 /// member's own items. A panel that goes back returns one level, to the
 /// state before the last switch. The card closes only through its presenter
 /// (`detailsRootDelegate`, with a close action). While network work of the
 /// card runs it holds a background task, which quitting the application
 /// ends, cancelling the community request. Main thread only.
-class VornDetailsViewController : public scpProjectCard, public vxMarketplaceDelegate, public scpExportObjDelegate {
+class VornDetailsViewController : public scpProjectCard,
+                                  public vxMarketplaceDelegate,
+                                  public scpExportObjDelegate,
+                                  public ZuvorodaCardHost {
 public:
     /// The launcher is also the card's root delegate; it outlives the card.
     explicit VornDetailsViewController(ProjectLauncherDelegate& launcher, QWidget* parent = nullptr);
@@ -49,6 +53,7 @@ public:
 
     // States and panels.
     int getVornDetailsState() const override { return mVornDetailsState; }
+    /// In state 7 `arg`'s "zuvorodaIntroPage" is the intro page shown last.
     void setVornDetailsState(int state, const QVariantMap& arg = {}) override;
     int vornPreviousDetailsState() const { return mVornPreviousDetailsState; }
     /// The panel shown; null when none is.
@@ -61,7 +66,7 @@ public:
                                   std::function<void()> completion);
     void removeDetailsSubviewController() override;
     /// Back to the state before the last switch.
-    void popSubVC();
+    void popSubVC() override;
     /// (Re)creates the delete button at the picture's bottom left.
     void prepareOverlayButton();
     /// The delete button over the picture; null until prepared.
@@ -81,9 +86,9 @@ public:
     void returnToGallery(bool save);
 
     // Network work.
-    void beginBackgroundNetworkTransaction();
+    void beginBackgroundNetworkTransaction() override;
     /// Also cancels the community client's request.
-    void endBackgroundNetworkTransaction();
+    void endBackgroundNetworkTransaction() override;
     /// 0 while no background task is held.
     unsigned backgroundNetworkTask() const { return mBackgroundNetworkTask; }
     /// The "Communication Error" alert; the local menu takes touches again.
@@ -99,8 +104,9 @@ public:
 
     // Mesh export.
     /// Exports the sculpt mesh as the zip archive `fileName` in the
-    /// temporary folder, under the message overlay; the panel shown hears of the result.
-    void exportMeshWithFileName(const QString& fileName, bool viaEmail);
+    /// temporary folder (the print order's own private one in state 7),
+    /// under the message overlay; the panel shown hears of the result.
+    void exportMeshWithFileName(const QString& fileName, bool viaEmail) override;
     void onUpdateExportMesh(const QVariant& value);
     void onDoneExportMesh(const QVariant& cancelled);
     /// The export's results, handed on to the panel shown.
@@ -120,13 +126,19 @@ public:
     /// Stops the running upload at its next step.
     void onCancel();
 
+    // What the print order's panel sees of the card.
+    QWidget* view() override { return this; }
+    QLabel* leftSideImageView() const override { return DetailsViewController::leftSideImageView(); }
+    QWidget* cardContainerView() const override { return DetailsViewController::cardContainerView(); }
+    bool isShownByBrowser() const override;
+
     // The card's fields.
     int altViewTotalUploadSteps() const { return mAltViewTotalUploadSteps; }
     void setAltViewTotalUploadSteps(int steps) { mAltViewTotalUploadSteps = steps; }
     int altViewCurrentUploadStep() const { return mAltViewCurrentUploadStep; }
     void setAltViewCurrentUploadStep(int step) { mAltViewCurrentUploadStep = step; }
-    bool hasSeenZuvorodaTutorial() const { return mHasSeenZuvorodaTutorial; }
-    void setHasSeenZuvorodaTutorial(bool seen) { mHasSeenZuvorodaTutorial = seen; }
+    bool hasSeenZuvorodaTutorial() const override { return mHasSeenZuvorodaTutorial; }
+    void setHasSeenZuvorodaTutorial(bool seen) override { mHasSeenZuvorodaTutorial = seen; }
     bool stopUpload() const { return mStopUpload; }
     void setStopUpload(bool stop) { mStopUpload = stop; }
     const QString& filename() const { return mFilename; }

@@ -9,6 +9,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornPrintOrderPanel.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Base/OS/vxOSTemporaryNames.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
@@ -17,6 +18,8 @@
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
 #include "Framework/Platform/Keyring/akKeyring.h"
 #include "WebServer/akTestCommunityServer.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
+#include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,8 +178,8 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
         panels += dynamic_cast<VornDetailsPanel*>(child) != nullptr;
     EXPECT_EQ(panels, 1) << "the old one went";
 
-    // The print order has no panel yet; the comments and the community menu
-    // are panels of their own.
+    // The print order, the comments and the community menu are panels of
+    // their own.
     enum Panel { LocalMenu, NoPanel, AnotherPanel };
     const struct {
         int state;
@@ -188,7 +191,7 @@ TEST_F(ProjectCardTest, EachStateShowsItsPanelAndFlipsToIt)
          {"Go to My Projects", "Duplicate", "Share with the Community", "Export to Cloud", "Export Mesh"}},
         {scpProjectCard::Comments, AnotherPanel, false, {}},
         {scpProjectCard::MyCornerMenu, LocalMenu, true, {"Download and Open"}},
-        {scpProjectCard::PrintOrder, NoPanel, false, {}},
+        {scpProjectCard::PrintOrder, AnotherPanel, false, {}},
         {scpProjectCard::CommunityMenu, AnotherPanel, false, {}},
     };
     for (const auto& row : states) {
@@ -445,6 +448,38 @@ TEST_F(ProjectCardTest, TheExportBarMovesInTenths)
     card.setVornDetailsState(scpProjectCard::PrintOrder);
     card.onUpdateExportMesh(0.8);
     EXPECT_FLOAT_EQ(delegate->getAlertOverlayProgress(), 0.4f);
+}
+
+// The print order opens on its first intro page, or on the name page once
+// the intro was seen; its archive is written where only this user may look,
+// and the upload takes it from there.
+TEST_F(ProjectCardTest, ThePrintOrderExportsIntoItsOwnFolderThenUploads)
+{
+    for (const auto& [shown, page] : {std::pair{0, 1u}, std::pair{4, 5u}}) {
+        VornDetailsViewController& card = recordedCard(scpProjectCard::BrowserLocalProjectMenu);
+        card.setVornDetailsState(scpProjectCard::PrintOrder, {{QStringLiteral("zuvorodaIntroPage"), shown}});
+        zelkTest::finishAnimations(card);
+        auto* panel = dynamic_cast<VornPrintOrderPanel*>(card.childVCForDetails());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->printPanel().zuvorodaIntroPage(), page);
+        delete &card;
+    }
+
+    // Nothing leaves the machine: the service's port is closed.
+    Zuvoroda::singleton().setServer(QStringLiteral("127.0.0.1:9"));
+    workspace().startNewProject();
+    VornDetailsViewController& card = recordedCard(scpProjectCard::PrintOrder);
+    const QString archive =
+        QDir(DetailsZuvorodaViewController::zuvorodaExportFolder()).filePath(QStringLiteral("ZuvorodaExport.zip"));
+    const QString shared = QDir::temp().filePath(QStringLiteral("ZuvorodaExport.zip"));
+    QFile::remove(shared);
+    card.exportMeshWithFileName(QStringLiteral("ZuvorodaExport.zip"), false);
+    EXPECT_EQ(delegate->alertOverlay()->message(), QStringLiteral("Preparing Vexling"));
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] { return delegate->alertOverlay() && delegate->alertOverlay()->message() == "Uploading Vexling"; },
+        120000));
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    EXPECT_FALSE(QFileInfo::exists(shared));
 }
 
 // A running export cancelled from the overlay writes nothing and says so.

@@ -9,17 +9,18 @@ class PlistParser {
 public:
     explicit PlistParser(const QByteArray& bytes) : mReader(bytes) {}
 
-    QVariantMap parse()
+    /// The root value, whose element is `rootKind` ("dict" or "array").
+    QVariant parse(QLatin1String rootKind)
     {
         if (!nextTag() || !mReader.isStartElement() || mReader.name() != QLatin1String("plist")) {
             fail(QStringLiteral("no <plist> element"));
             return {};
         }
-        if (!nextTag() || !mReader.isStartElement() || mReader.name() != QLatin1String("dict")) {
-            fail(QStringLiteral("the root is not a <dict>"));
+        if (!nextTag() || !mReader.isStartElement() || mReader.name() != rootKind) {
+            fail(QStringLiteral("the root is not a <%1>").arg(rootKind));
             return {};
         }
-        QVariantMap root = value(1).toMap();
+        QVariant root = value(1);
         if (!mError.isEmpty())
             return {};
         if (!nextTag() || !mReader.isEndElement()) {
@@ -152,29 +153,50 @@ private:
     QString mError;
 };
 
-}  // namespace
-
-QVariantMap uiHelpPropertyList::read(const QByteArray& bytes, QString& error)
-{
-    PlistParser parser(bytes);
-    QVariantMap root = parser.parse();
-    error = parser.error();
-    return root;
-}
-
-QVariantMap uiHelpPropertyList::readFile(const QString& path, QString& error)
+QByteArray fileBytes(const QString& path, QString& error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return {};
     }
-    if (file.size() > maxFileSize) {
-        error = QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxFileSize);
+    if (file.size() > uiHelpPropertyList::maxFileSize) {
+        error = QStringLiteral("%1: larger than %2 bytes").arg(path).arg(uiHelpPropertyList::maxFileSize);
         return {};
     }
-    QVariantMap root = read(file.read(maxFileSize), error);
+    error.clear();
+    return file.read(uiHelpPropertyList::maxFileSize);
+}
+
+QVariant readRoot(const QString& path, QLatin1String rootKind, QString& error)
+{
+    const QByteArray bytes = fileBytes(path, error);
+    if (!error.isEmpty())
+        return {};
+    PlistParser parser(bytes);
+    QVariant root = parser.parse(rootKind);
+    error = parser.error();
     if (!error.isEmpty())
         error = QStringLiteral("%1: %2").arg(path, error);
     return root;
+}
+
+}  // namespace
+
+QVariantMap uiHelpPropertyList::read(const QByteArray& bytes, QString& error)
+{
+    PlistParser parser(bytes);
+    QVariantMap root = parser.parse(QLatin1String("dict")).toMap();
+    error = parser.error();
+    return root;
+}
+
+QVariantMap uiHelpPropertyList::readFile(const QString& path, QString& error)
+{
+    return readRoot(path, QLatin1String("dict"), error).toMap();
+}
+
+QVariantList uiHelpPropertyList::readArrayFile(const QString& path, QString& error)
+{
+    return readRoot(path, QLatin1String("array"), error).toList();
 }

@@ -1,6 +1,7 @@
 // uiHelpPropertyList, reading the help's XML property lists.
 #pragma once
 
+#include <QVariantList>
 #include <QVariantMap>
 
 class QByteArray;
@@ -26,5 +27,8 @@ QVariantMap read(const QByteArray& bytes, QString& error);
 
 /// `read` of a file; a missing, unreadable or oversized file is an error too.
 QVariantMap readFile(const QString& path, QString& error);
+
+/// The same for a list whose root element is an array.
+QVariantList readArrayFile(const QString& path, QString& error);
 
 }  // namespace uiHelpPropertyList

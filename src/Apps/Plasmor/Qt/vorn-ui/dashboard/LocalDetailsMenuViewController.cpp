@@ -27,12 +27,11 @@ constexpr qreal tallRow = 128;
 constexpr qreal saveRow = 120;
 constexpr qreal plainRow = 64;
 
-// The print rows (browser key 7, workspace key 6) stay out of the lists
-// until the print card exists; orderZuvorodaPrint already hands over to it.
-const QList<int> galleryItemsWithSculpt{0, 1, 3, 4, 5, 6};
+// Printing needs a sculpt mesh.
+const QList<int> galleryItemsWithSculpt{0, 1, 3, 4, 5, 6, 7};
 const QList<int> galleryItemsWithoutSculpt{0, 1, 4, 5, 6};
 const QList<int> workspaceItemsToSave{10, 11, 8};
-const QList<int> workspaceItemsWithSculpt{9, 0, 2, 3, 4, 5};
+const QList<int> workspaceItemsWithSculpt{9, 0, 2, 3, 4, 5, 6};
 const QList<int> workspaceItemsWithoutSculpt{9, 0, 3, 4, 5};
 
 const QColor evenRowColour = QColor::fromRgbF(52 / 255., 0.2, 0.2, 0.4);

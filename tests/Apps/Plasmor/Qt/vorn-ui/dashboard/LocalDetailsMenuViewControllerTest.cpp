@@ -189,7 +189,7 @@ void PrintTo(const Row& row, std::ostream* out)
 }
 
 // Rows follow the card's state, the project's sculpt mesh, the document's
-// changes and whether this menu saved it; the print rows wait for their card.
+// changes and whether this menu saved it; printing needs a sculpt mesh.
 TEST_F(LocalDetailsMenuTest, RowsFollowTheStateTheSculptMeshTheChangesAndTheSave)
 {
     const QColor goBack = QColor::fromRgbF(0.2, 0.2, 0.2, 0.4);
@@ -210,7 +210,8 @@ TEST_F(LocalDetailsMenuTest, RowsFollowTheStateTheSculptMeshTheChangesAndTheSave
           {"New Vexling from Skeleton", "modelFromSkeleton:", 64, evenRow},
           {"Share with the Community", "shareToCommunity", 64, clearRow},
           {"Export to Cloud", "uploadToMyCorner:", 64, evenRow},
-          {"Export Mesh", "exportMesh:", 64, clearRow}}},
+          {"Export Mesh", "exportMesh:", 64, clearRow},
+          {"Order a 3d Print of this", "orderZuvorodaPrint", 64, evenRow}}},
         {scpProjectCard::LocalProjectMenu, true, true, false,
          {{"Save (overwrite existing)", "saveFile", 120, blueRow},
           {"Save as New", "saveAsAction", 120, clearRow},
@@ -221,7 +222,8 @@ TEST_F(LocalDetailsMenuTest, RowsFollowTheStateTheSculptMeshTheChangesAndTheSave
           {"New Vexling from Skeleton", "modelFromSkeleton:", 64, evenRow},
           {"Share with the Community", "shareToCommunity", 64, clearRow},
           {"Export to Cloud", "uploadToMyCorner:", 64, evenRow},
-          {"Export Mesh", "exportMesh:", 64, clearRow}}},
+          {"Export Mesh", "exportMesh:", 64, clearRow},
+          {"Order a 3d Print of this", "orderZuvorodaPrint", 64, evenRow}}},
         {scpProjectCard::LocalProjectMenu, false, false, true,
          {{"Go to My Projects", "returnToGallery", 128, goBack},
           {"Duplicate", "duplicateModel:", 64, clearRow},
