@@ -287,6 +287,14 @@ TEST_F(Zuvoroda3DViewControllerTest, ADragTurnsTheViewerAndTheLoopStopsOnceStill
     EXPECT_NE(screen->mview()->rotq(), before);
     EXPECT_FALSE(screen->autorotate());
     EXPECT_TRUE(webtest::waitFor([&] { return view->paused(); }));
+
+    // The mouse, as a desktop's user drags.
+    const MView::Quaternion touched = screen->mview()->rotq();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 400));
+    QTest::mouseMove(view, QPoint(380, 400));
+    QTest::mouseMove(view, QPoint(420, 420));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(420, 420));
+    EXPECT_NE(screen->mview()->rotq(), touched);
 }
 
 TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)
