@@ -8,6 +8,8 @@ namespace {
 
 const QString Program = QStringLiteral("xdg-email");
 
+int running = 0;
+
 QStringList argumentsFor(const akMailMessage& message)
 {
     QStringList arguments{QStringLiteral("--utf8")};
@@ -27,6 +29,11 @@ bool akMail::canSendMail()
     return !QStandardPaths::findExecutable(Program).isEmpty();
 }
 
+int akMail::handOffsRunning()
+{
+    return running;
+}
+
 void akMail::compose(const akMailMessage& message, QObject* context, std::function<void(bool)> done)
 {
     const QString program = QStandardPaths::findExecutable(Program);
@@ -37,6 +44,8 @@ void akMail::compose(const akMailMessage& message, QObject* context, std::functi
     // Some mail programs keep "xdg-email" waiting until their message is
     // sent: the process outlives the screen that asked, and goes once it ends.
     auto* process = new QProcess;
+    ++running;
+    QObject::connect(process, &QObject::destroyed, [] { --running; });
     process->setProgram(program);
     process->setArguments(argumentsFor(message));
     process->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -27,4 +27,6 @@ public:
     /// on (true) or could not be started, failed or was killed (false). Not
     /// run when `context` goes first; the mail program is left running.
     static void compose(const akMailMessage& message, QObject* context, std::function<void(bool handedOn)> done);
+    /// Mail programs handed a message that have not ended yet (main thread).
+    static int handOffsRunning();
 };

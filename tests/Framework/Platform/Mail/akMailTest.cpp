@@ -55,7 +55,8 @@ TEST(akMail, TheMailProgramOutlivesTheScreenThatAsked)
         akMail::compose({"s", "", {}}, &context, [&](bool) { called = true; });
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 10000)) << "not killed with it";
-    QCoreApplication::processEvents();
+    // Its end is still heard, however late, and the process goes then.
+    EXPECT_TRUE(QTest::qWaitFor([] { return akMail::handOffsRunning() == 0; }, 10000));
     EXPECT_FALSE(called);
 }
 
