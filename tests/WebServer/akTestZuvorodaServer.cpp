@@ -65,7 +65,9 @@
 // Cart and checkout
 //   GET  /en/shop/mobile/cart/          -> with X-Requested-With: {"cart":[{"thumbnail","name",
 //        "description","dimensions","cartitem","quantity","price"}],"shipping_delay","total"
-//        (in <b> markup)}; without: HTML cart page
+//        (in <b> markup)}; without: HTML cart page, with a "Checkout" link while it has lines
+//   GET  /en/shop/mobile/checkout/      -> the checkout started, 302 to its payment page; 400 for
+//        an empty cart
 //   POST /en/shop/cart/qty/ajax/        cartitem, quantity (0 removes) -> {}; 404 not in the cart
 //   POST /en/shop/cart/remove/ajax/     cartitem -> {}; 404 not in the cart
 //   POST /en/payment/mobile/paypal/express_checkout/start/
@@ -187,6 +189,7 @@ Reply page(const std::string& body, int status = 200)
 
 const char designNotFound[] = "Design not found";
 const char paymentStart[] = "/en/payment/mobile/paypal/express_checkout/start/";
+const char webCheckout[] = "/en/shop/mobile/checkout/";
 const char paymentReturn[] = "/en/payment/mobile/paypal/return/";
 const char paymentCancel[] = "/en/payment/mobile/paypal/cancel/";
 
@@ -254,6 +257,7 @@ TestZuvorodaServer::TestZuvorodaServer(bool tls) : mTLS(tls), mWeb(tls)
     route("POST", "/en/shop/cart/remove/ajax/",
           [this](const Request& r, const Context& c) { return changeQuantity(r, c, true); });
     route("POST", paymentStart, [this](const Request&, const Context& c) { return startCheckout(c); });
+    route("GET", webCheckout, [this](const Request&, const Context& c) { return startWebCheckout(c); });
     route("GET", "/cgi-bin/webscr", [this](const Request& r, const Context&) { return paymentPage(r); });
     route("GET", paymentReturn, [this](const Request& r, const Context&) { return paymentEnd(r, true); });
     route("GET", paymentCancel, [this](const Request& r, const Context&) { return paymentEnd(r, false); });
@@ -1107,7 +1111,9 @@ Reply TestZuvorodaServer::cart(const Request& request, const Context& context) c
         if (line.session == context.session && design != mDesigns.end())
             rows += "<li>" + design->second.name + " x " + std::to_string(line.quantity) + "</li>";
     }
-    return page("<h1>Cart</h1><ul>" + rows + "</ul>");
+    const std::string checkout =
+        rows.empty() ? std::string() : std::string("<h2><a id='checkout' href='") + webCheckout + "'>Checkout</a></h2>";
+    return page("<h1>Cart</h1><ul>" + rows + "</ul>" + checkout);
 }
 
 Reply TestZuvorodaServer::changeQuantity(const Request& request, const Context& context, bool remove)
@@ -1128,18 +1134,38 @@ Reply TestZuvorodaServer::changeQuantity(const Request& request, const Context& 
     return error(404, "No such line in the cart");
 }
 
-Reply TestZuvorodaServer::startCheckout(const Context& context)
+std::string TestZuvorodaServer::newCheckout(const Context& context)
 {
     Checkout checkout;
     for (const CartLine* line : cartOf(context.session))
         checkout.lines.push_back(*line);
     if (checkout.lines.empty())
-        return error(400, "The cart is empty");
+        return {};
     checkout.token = "EC-" + std::to_string(++mNextId);
     checkout.session = context.session;
     mCheckouts.push_back(checkout);
-    return json("{\"token\":" + quote(checkout.token) + ",\"return_url\":" + quote(origin() + paymentReturn) +
+    return checkout.token;
+}
+
+Reply TestZuvorodaServer::startCheckout(const Context& context)
+{
+    const std::string token = newCheckout(context);
+    if (token.empty())
+        return error(400, "The cart is empty");
+    return json("{\"token\":" + quote(token) + ",\"return_url\":" + quote(origin() + paymentReturn) +
                 ",\"cancel_url\":" + quote(origin() + paymentCancel) + "}");
+}
+
+// The cart page's own way to the payment provider.
+Reply TestZuvorodaServer::startWebCheckout(const Context& context)
+{
+    const std::string token = newCheckout(context);
+    if (token.empty())
+        return page("<p>The cart is empty.</p>", 400);
+    Reply reply = page("<p>To the payment page.</p>");
+    reply.status = 302;
+    reply.headers.emplace_back("Location", origin() + "/cgi-bin/webscr?cmd=_express-checkout-mobile&token=" + token);
+    return reply;
 }
 
 Reply TestZuvorodaServer::paymentPage(const Request& request) const

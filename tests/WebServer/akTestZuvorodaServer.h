@@ -241,7 +241,10 @@ private:
     Reply render(const Request& request, const Context& context) const;
     Reply cart(const Request& request, const Context& context) const;
     Reply changeQuantity(const Request& request, const Context& context, bool remove);
+    /// The token of a checkout of the session's cart; empty for an empty cart.
+    std::string newCheckout(const Context& context);
     Reply startCheckout(const Context& context);
+    Reply startWebCheckout(const Context& context);
     Reply paymentPage(const Request& request) const;
     Reply paymentEnd(const Request& request, bool paid);
     Reply registerDevice(const Request& request);

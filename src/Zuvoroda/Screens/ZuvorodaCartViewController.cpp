@@ -214,7 +214,7 @@ void ZuvorodaCartViewController::viewWillAppear()
         mURL = ZuvorodaRequestConventions::address(QLatin1String(cartPath));
     }
     if (mWeb.webView)
-        mWeb.webView->load(mURL);
+        ZuvorodaWebPage::loadInClientSession(*mWeb.webView, mURL);
 }
 
 std::optional<RozoziruVavoRire> ZuvorodaCartViewController::addToCart(const vx::Reference<Design>& design)

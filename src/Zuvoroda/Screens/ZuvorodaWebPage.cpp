@@ -1,11 +1,16 @@
 #include "Zuvoroda/Screens/ZuvorodaWebPage.h"
 
 #include "Components/Qt/MarketPlace/vxMarketplaceTrust.h"
+#include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
 
+#include <QNetworkCookieJar>
 #include <QSettings>
 #include <QWebEngineCertificateError>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 namespace {
 
@@ -30,6 +35,18 @@ ZuvorodaWebPage::ZuvorodaWebPage(Decision decision, QObject* parent)
 bool ZuvorodaWebPage::isCancelledLoad(int errorCode)
 {
     return errorCode == abortedLoadCode;
+}
+
+void ZuvorodaWebPage::loadInClientSession(QWebEngineView& view, const QUrl& url)
+{
+    const QUrl service = ZuvorodaRequestConventions::address(QStringLiteral("/"));
+    if (url.scheme() == service.scheme() && url.host() == service.host() && url.port() == service.port()) {
+        // Only what the jar would send to this very address, and only for its origin.
+        QWebEngineCookieStore* store = view.page()->profile()->cookieStore();
+        for (const QNetworkCookie& cookie : uiNetworkAccess().cookieJar()->cookiesForUrl(url))
+            store->setCookie(cookie, service);
+    }
+    view.load(url);
 }
 
 bool ZuvorodaWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)

@@ -55,7 +55,7 @@ void ZuvorodaWebViewController::setURL(const QUrl& url)
 {
     mURL = url;
     if (mWeb.webView && isVisible())
-        mWeb.webView->load(mURL);
+        ZuvorodaWebPage::loadInClientSession(*mWeb.webView, mURL);
 }
 
 QString ZuvorodaWebViewController::connectionErrorPage(const QUrl& url)
@@ -69,7 +69,7 @@ void ZuvorodaWebViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (mWeb.webView && !event->spontaneous())
-        mWeb.webView->load(mURL);
+        ZuvorodaWebPage::loadInClientSession(*mWeb.webView, mURL);
 }
 
 void ZuvorodaWebViewController::resizeEvent(QResizeEvent* event)

@@ -291,6 +291,20 @@ TEST_F(CartTest, TheWebCartLoadsTheOrderPageFirstThenTheCartOnEachAppearance)
     EXPECT_TRUE(waitForText(cart->webView(), "<h1>Cart</h1>"));
 }
 
+// The page speaks in the client's session: what the client put in the cart
+// is in the page's cart, whose checkout leads to the payment page.
+TEST_F(CartTest, TheWebCartShowsTheClientsSessionAndLeadsToCheckout)
+{
+    if (!webPagesShown())
+        GTEST_SKIP() << "web pages are shown only inside the web engine's sandbox";
+    ASSERT_TRUE(serviceDesign("Teapot")->addToCart(1));
+    present(false);
+    ASSERT_TRUE(waitForText(cart->webView(), "Teapot x 1"));
+    evaluate(cart->webView(), "document.getElementById('checkout').click()");
+    EXPECT_TRUE(waitForText(cart->webView(), "Pay for your order"));
+    EXPECT_TRUE(takeAlerts().empty());
+}
+
 TEST_F(CartTest, TheWebCartIgnoresACancelledLoadAndShowsOtherFailures)
 {
     if (!webPagesShown())

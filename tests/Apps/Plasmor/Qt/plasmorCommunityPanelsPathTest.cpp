@@ -34,6 +34,11 @@ const QPoint kMediumSize(544, 348);
 const QPoint kView3DButton(544, 584);
 // Over the print screens: the navigation bar's left button.
 const QPoint kNavigationBack(30, 14);
+// The service's pages in the cart: the order page's button, the link to the
+// cart once the design is added, the cart's checkout link.
+const QPoint kAddToCartButton(48, 155);
+const QPoint kCartLink(20, 86);
+const QPoint kCheckoutLink(50, 160);
 // A community card.
 const QPoint kFollowButton(639, 328);
 const QPoint kLikeRow(543, 538);
@@ -272,15 +277,27 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
         return programChangedShare(picture, sized) < 0.01;
     })) << "Done: back to the summary";
 
-    // The cart, as the service's page: the design's order page at the
-    // Medium size. The web engine does not carry the client's session, to
-    // which the uploaded design is private, so the page may be the cart's
-    // error page and its alert, which Escape closes.
+    // The cart, as the service's page, in the client's session, to which the
+    // uploaded design is private: the design's order page at the Medium
+    // size, added to the cart, the cart, then its checkout.
     const QImage summary = run.settledPicture();
     run.clickAt(kPanelNextButton);
     ASSERT_TRUE(asked("/en/shop/order/" + uuid + "/", atScale(4))) << "the order page of the Medium size";
     keep(run.settledPicture(), "60-cart-order-page");
-    ASSERT_EQ(vxTest::runCommand("xdotool key Escape").first, 0);
+    // Follows the page's button or link at `point` to the service's `path`.
+    const auto follow = [&](const QPoint& point, const std::string& path) {
+        run.settledPicture();
+        mark = printService.web().requests().size();
+        return run.clickAt(point) && asked(path, {});
+    };
+    ASSERT_TRUE(follow(kAddToCartButton, "/en/shop/order/" + uuid + "/")) << "Add to cart";
+    ASSERT_TRUE(follow(kCartLink, "/en/shop/mobile/cart/")) << "the cart page";
+    const auto lines = printService.cartLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return line.designUuid == uuid; }))
+        << "the design is in the cart";
+    keep(run.settledPicture(), "61-cart-page");
+    ASSERT_TRUE(follow(kCheckoutLink, "/cgi-bin/webscr")) << "Checkout: the payment page";
+    keep(run.settledPicture(), "62-payment-page");
     ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& shown) {
         return programChangedShare(shown, summary) < 0.01;
     })) << "back to the summary";
