@@ -217,6 +217,12 @@ TEST_F(PrintPanelTest, ALineBreakEndsEditingAndStaysInTheName)
 
 TEST_F(PrintPanelTest, AnUploadShowsThePrintedSizeAndPriceOfTheSmallSize)
 {
+    // The two price answers (the design's scale, then the Small size's)
+    // come late enough for the waiting label to be seen on any machine.
+    webtest::Reply price;
+    price.body = R"({"body":{"price":{"total_cost":"$12.34"}}})";
+    price.delayMs = 3000;
+    service.script("GET", "/en/api/design/price/", price, 2);
     upload("Rex\nthe second");
     EXPECT_EQ(overlay()->message(), "Uploading Vexling");
     ASSERT_TRUE(waitFollowingOverlay([&] { return summaryShown(); }));
