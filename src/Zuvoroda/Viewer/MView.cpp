@@ -324,7 +324,8 @@ void MView::updateMaterial(const _xmaterial_& material, bool useFullMaterial)
 
 void MView::setBackgroundColor(const QColor& color)
 {
-    if (color.spec() != QColor::Rgb && color.spec() != QColor::ExtendedRgb)
+    // Only colours given in red, green and blue (a grey is one); others are ignored.
+    if (color != color.toRgb() && color != color.toExtendedRgb())
         return;
     mBgcolor = {float(color.redF()), float(color.greenF()), float(color.blueF()), float(color.alphaF())};
 }
