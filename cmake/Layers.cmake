@@ -81,6 +81,9 @@ set(PLASMOR_LAYERS
   # The 3D viewer of a design, then the print screens: web page, cart, 3D
   # design screen and the project card's print panel
   zuvorodaViewer zuvorodaScreens
+  # The storefront: its parameter editors and pickers, then the design forms
+  # whose rows open them
+  zuvorodaEditors zuvorodaForms
   # The community's records and request objects
   scpCommunity
   # The rooms' tabs and blades, then the rooms' panels, above the shell

@@ -1,6 +1,7 @@
 #include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
 
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiViewTag.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 
 #include <QGridLayout>
@@ -14,7 +15,6 @@ namespace ZuvorodaCartStoryboard {
 
 namespace {
 
-constexpr char tagProperty[] = "tag";
 constexpr QSize overlaySize(220, 110);
 
 QLabel* taggedLabel(QWidget* parent, int tag, const char* name)
@@ -91,12 +91,12 @@ QWidget* makeEmptyCell()
 
 void setTag(QWidget* view, int tag)
 {
-    view->setProperty(tagProperty, tag);
+    uiSetTag(view, tag);
 }
 
 int tag(const QWidget* view)
 {
-    return view->property(tagProperty).toInt();
+    return uiTag(view);
 }
 
 QWidget* viewWithTag(const QWidget* root, int wanted)
