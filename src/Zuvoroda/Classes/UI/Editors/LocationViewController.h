@@ -3,32 +3,18 @@
 // goes back to the row that opened it.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaMapView.h"
+
+#include <QIcon>
+#include <QPointer>
 #include <QWidget>
 
-#include <memory>
-#include <optional>
-
 class LocationViewController;
-class ZuvorodaMapView;
-
-/// A map region in degrees: centre and span.
-struct ZuvorodaMapRegion {
-    double latitude = 0;
-    double longitude = 0;
-    double latitudeDelta = 0;
-    double longitudeDelta = 0;
-    friend bool operator==(const ZuvorodaMapRegion&, const ZuvorodaMapRegion&) = default;
-};
-
-/// A found address's pin.
-struct Annotation {
-    double latitude = 0;
-    double longitude = 0;
-    QString title;
-    QString subtitle;
-};
+class QAction;
+class QLineEdit;
+class QToolBar;
+class ZuvorodaCompletionButton;
+class uiActivityIndicator;
 
 class LocationViewControllerDelegate {
 public:
@@ -38,33 +24,18 @@ public:
                                                            const ZuvorodaMapRegion& region) = 0;
 };
 
-/// What the geocoder found for an address.
-struct ZuvorodaGeocodedAddress {
-    ZuvorodaMapRegion region;
-    double latitude = 0;
-    double longitude = 0;
-    QString formattedAddress;
-};
-
+/// View tags: the map 1, the search bar 2, the toolbar 3 (its first item
+/// the location button). Main thread only.
 class LocationViewController : public QWidget {
 public:
-    /// The settings' key of the geocoding service's host (name, port allowed).
-    static constexpr char geocoderHostKey[] = "GEOCODER_HOST";
-    static constexpr char defaultGeocoderHost[] = "maps.googleapis.com";
-    /// How long an address search waits for the geocoder.
-    static constexpr int geocoderTimeoutMs = 15000;
-    /// Longest geocoder reply read.
-    static constexpr qint64 maximumGeocoderReplyLength = 1024 * 1024;
-    static constexpr char pinReuseIdentifier[] = "app.plasmor.pin";
-
-    /// A new editor; its settings are the caller's before it is shown.
+    /// A new editor; the caller sets its fields before it is shown.
     static LocationViewController* locationViewController();
     ~LocationViewController() override;
 
     LocationViewControllerDelegate* delegate() const { return mDelegate; }
     void setDelegate(LocationViewControllerDelegate* delegate) { mDelegate = delegate; }
-    int completionButtonType() const { return mCompletionButtonType; }
-    void setCompletionButtonType(int type) { mCompletionButtonType = type; }
+    int completionButtonType() const;
+    void setCompletionButtonType(int type);
 
     // The initial region, and the page's span limits (kept, not used here).
     float latitude = 0;
@@ -76,26 +47,43 @@ public:
     float latitude_max_delta = 0;
     float longitude_max_delta = 0;
 
-    ZuvorodaMapView* mapView() const;
+    ZuvorodaMapView* mapView() const { return mMapView; }
+    QLineEdit* searchBar() const { return mSearchBar; }
+    QAction* locationButton() const { return mLocationButton; }
+    uiActivityIndicator* activityView() const { return mActivityView; }
+
     /// Reports the map's region to the delegate.
     void navigationButtonClicked();
-    /// Runs the search of the search bar's text.
+    /// Searches for the search bar's text: the map moves to what is found
+    /// and a pin marks it, or an alert says nothing was.
     void searchBarSearchButtonClicked();
-    /// Toggles the display of the device's own position.
+    /// Toggles the display of the device's own position. This platform has
+    /// no position source: the button says so and turns it off again.
     void didToggleLocation();
+    /// Where a position source reports the device's position: the map moves
+    /// to it and the button's indicator stops.
+    void mapViewDidUpdateUserLocation(double latitude, double longitude, double horizontalAccuracy);
+    /// The button's look for the display of the own position; the indicator
+    /// spins over `view` while a position is awaited.
+    void updateLocationButton(QWidget* view);
 
     /// The region a position with this horizontal accuracy (metres) is shown
-    /// in, centred on it.
+    /// in, centred on it: both spans accuracy / 222240 × 10.
     static ZuvorodaMapRegion regionForAccuracyOfLocation(double latitude, double longitude, double accuracy);
-    /// Asks the geocoder synchronously; none when not found.
-    static std::optional<ZuvorodaGeocodedAddress> addressLocation(const QString& address);
-    /// Reads a geocoder reply; none unless its status is "OK" with a result.
-    static std::optional<ZuvorodaGeocodedAddress> parseGeocoderReply(const QByteArray& reply);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     LocationViewController();
-    struct Private;
-    std::unique_ptr<Private> d;
+
     LocationViewControllerDelegate* mDelegate = nullptr;
-    int mCompletionButtonType = 0;
+    ZuvorodaCompletionButton* mCompletionButton;
+    ZuvorodaMapView* mMapView;
+    QLineEdit* mSearchBar;
+    QToolBar* mToolbar;
+    QPointer<QAction> mLocationButton;
+    QIcon mLocationImage;
+    uiActivityIndicator* mActivityView;
+    bool mRegionShown = false;
 };
