@@ -415,7 +415,7 @@ void uiTableView::resizeEvent(QResizeEvent* event)
 // ---------------------------------------------------------- the controller
 
 struct uiTableViewController::Private {
-    uiTableView* table = nullptr;
+    QPointer<uiTableView> table;
     QPointer<uiNavigationController> presented;
 };
 
@@ -429,10 +429,11 @@ uiTableViewController::uiTableViewController(uiTableViewStyle style, QWidget* pa
 uiTableViewController::~uiTableViewController()
 {
     delete d->presented;
-    // The table may still ask its data source while it goes.
+    // The table goes first, with no data source to ask while it goes.
     if (d->table) {
         d->table->setDataSource(nullptr);
         d->table->setDelegate(nullptr);
+        delete d->table;
     }
 }
 
