@@ -197,8 +197,9 @@ std::vector<std::unique_ptr<AudioRecord>> AudioRecord::localAudioRecords()
 
 QString AudioRecord::cacheDirectory()
 {
+    // Named apart from the clips' folder, which may share its parent.
     return madeFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                      QStringLiteral("/Plasmor/audio"));
+                      QStringLiteral("/Plasmor/audio-cache"));
 }
 
 void AudioRecord::clearCache()
