@@ -102,7 +102,7 @@ TEST_F(ZuvorodaGeocoderSearch, AFailingOrSilentServiceFindsNothingAndTheSearchEn
     EXPECT_FALSE(ZuvorodaGeocoder::addressLocation("Here"));
     webtest::Reply late;
     late.delayMs = 1000;
-    late.body = R"({"status":"OK","results":[]})";
+    late.body = reply(R"({"northeast":{"lat":2,"lng":3},"southwest":{"lat":0,"lng":1}})").toStdString();
     service.script("GET", "/maps/api/geocode/json", late, 1);
     EXPECT_FALSE(ZuvorodaGeocoder::addressLocation("Here", 100));
     EXPECT_TRUE(ZuvorodaGeocoder::addressLocation("Here"));

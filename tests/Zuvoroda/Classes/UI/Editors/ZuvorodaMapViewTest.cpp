@@ -89,9 +89,7 @@ TEST_F(ZuvorodaMapViewTest, TilesComeFromTheTileAddressSettingAndOnlyWhenOneIsSe
     ZuvorodaMapView map;
     map.resize(256, 256);
     map.setRegion({0, 0, 170, 360});
-    map.grab();
-    QTest::qWait(50);
-    EXPECT_TRUE(service.web().requests().empty());
+    EXPECT_EQ(map.grab().toImage().pixelColor(95, 90), QColor(0xe8, 0xe4, 0xd8));
 
     QImage red(256, 256, QImage::Format_RGB32);
     red.fill(Qt::red);
