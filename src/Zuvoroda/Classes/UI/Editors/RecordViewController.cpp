@@ -353,24 +353,26 @@ void RecordViewController::setStatusBarRecording(bool on)
     }
     if (mRecordView)
         return;
-    QWidget* host = window();
-    mRecordView = new QWidget(host);
+    // A glowing red strip heads the screen, where the tablet's status bar was.
+    mRecordView = new QWidget(this);
+    mRecordView->setFixedHeight(20);
     mRecordView->setAutoFillBackground(true);
-    mRecordView->setGeometry(0, 0, host->width(), 20);
-    mGlow = new QVariantAnimation(mRecordView);
-    mGlow->setDuration(2000);
-    mGlow->setKeyValueAt(0, QColor::fromRgbF(1, 0.2, 0.2));
-    mGlow->setKeyValueAt(0.5, QColor::fromRgbF(0.5, 0.2, 0.2));
-    mGlow->setKeyValueAt(1, QColor::fromRgbF(1, 0.2, 0.2));
-    mGlow->setLoopCount(-1);
-    connect(mGlow, &QVariantAnimation::valueChanged, mRecordView, [view = mRecordView.data()](const QVariant& value) {
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, mRecordView);
+    auto* glow = new QVariantAnimation(mRecordView);
+    glow->setDuration(2000);
+    glow->setKeyValueAt(0, QColor::fromRgbF(1, 0.2, 0.2));
+    glow->setKeyValueAt(0.5, QColor::fromRgbF(0.5, 0.2, 0.2));
+    glow->setKeyValueAt(1, QColor::fromRgbF(1, 0.2, 0.2));
+    glow->setLoopCount(-1);
+    const auto paint = [view = mRecordView.data()](const QVariant& value) {
         QPalette palette = view->palette();
         palette.setColor(QPalette::Window, value.value<QColor>());
         view->setPalette(palette);
-    });
-    mGlow->start();
+    };
+    paint(QColor::fromRgbF(1, 0.2, 0.2));
+    connect(glow, &QVariantAnimation::valueChanged, mRecordView, paint);
+    glow->start();
     mRecordView->show();
-    mRecordView->raise();
 }
 
 void RecordViewController::showNetworkError()

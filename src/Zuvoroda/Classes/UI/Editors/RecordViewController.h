@@ -23,7 +23,6 @@ class CrystalButton;
 class QLabel;
 class QMediaPlayer;
 class QProgressBar;
-class QVariantAnimation;
 class RecordViewController;
 class VevodavoDUZODuzirid;
 class ZuvorodaAudioRecorder;
@@ -72,7 +71,7 @@ public:
     QMediaPlayer* player() const { return mPlayer.get(); }
     /// The upload's progress; hidden while idle.
     QProgressBar* progressView() const { return mProgressView; }
-    /// The glowing banner while recording; none otherwise.
+    /// The glowing banner heading the screen while recording; none otherwise.
     QWidget* recordView() const { return mRecordView; }
 
     void recordButtonAction();
@@ -142,7 +141,6 @@ private:
     QPointer<QProgressBar> mPlayProgress;
     QTimer mPlayProgressTimer;
     QPointer<QWidget> mRecordView;
-    QVariantAnimation* mGlow = nullptr;
 
     std::unique_ptr<ZuvorodaUploadFile> mUploadFile;
     AudioRecord* mUploadAudioRecord = nullptr;

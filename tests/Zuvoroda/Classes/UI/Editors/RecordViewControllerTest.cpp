@@ -163,6 +163,7 @@ TEST_F(RecordViewControllerTest, ARecordingEndsByItselfAtTheLimitAndBecomesTheSe
     EXPECT_TRUE(editor->recordView());
     EXPECT_TRUE(editor->stopButton()->isEnabled());
     EXPECT_FALSE(editor->recordButton()->isEnabled());
+    savePicture("audio-recorder-recording");
     const QByteArray second(2 * 8000, '\x01');
     for (int i = 0; i < 11 && editor->recorder().isRecording(); ++i)
         editor->recorder().feed(second);
