@@ -131,6 +131,19 @@ TEST_F(FamilyViewControllerTest, FingersTurnAndMoveThePicture)
     EXPECT_NEAR(moved.y(), 40, 0.5);
 }
 
+TEST_F(FamilyViewControllerTest, ATwistJoinsARunningPinch)
+{
+    const QPointF m = middle();
+    // Spread first, then turn a quarter while spreading on.
+    const QPointF a(60, 0), b(120, 0), c(0, 180);
+    QTest::touchEvent(screen, editorstest::touchDevice()).press(0, (m - a).toPoint()).press(1, (m + a).toPoint());
+    QTest::touchEvent(screen, editorstest::touchDevice()).move(0, (m - b).toPoint()).move(1, (m + b).toPoint());
+    QTest::touchEvent(screen, editorstest::touchDevice()).move(0, (m - c).toPoint()).move(1, (m + c).toPoint());
+    QTest::touchEvent(screen, editorstest::touchDevice()).release(0, (m - c).toPoint()).release(1, (m + c).toPoint());
+    EXPECT_NEAR(screen->scale(), 3, 1e-4);
+    EXPECT_NEAR(screen->rotationAngle(), pi + pi / 2, 1e-4);
+}
+
 TEST_F(FamilyViewControllerTest, TheAgeCountsWholeYears)
 {
     struct Case {
