@@ -120,10 +120,9 @@ CurveViewController::Outline CurveViewController::outline(const QList<QPointF>& 
 void CurveViewController::navigationButtonClicked()
 {
     mDesignExist = true;
-    if (!mCurveView->rorsharized()) {
+    // A quarter built earlier is used unchanged until a reset.
+    if (!mCurveView->rorsharized())
         mCurveView->smoothCurve();
-        mCurveView->setRorsharized(true);
-    }
     const Outline result = outline(mCurveView->fullCurve(), mCurveView->size());
     if (mDelegate)
         mDelegate->curveViewControllerDidFinishWithCurve(*this, result.curve, result.normals, QImage());

@@ -2,6 +2,7 @@
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
 
+#include <QHideEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -34,11 +35,30 @@ void PixelViewController::viewDidLoad()
         item.title = QStringLiteral("Pixel Editor");
         item.toolbarItems = {mWriteBarButton, mEraserBarButton, nullptr, mSize12Button, mSize24Button,
                              mSize36Button,   nullptr,          mResetButton};
-        navigation->setToolbarHidden(false, false);
     }
     markTool();
     mDrawView->initWithDelegate(this);
     setDimensions(24, 24);
+}
+
+void PixelViewController::viewDidAppear()
+{
+    // The tools live in the stack's toolbar while the editor is on top; the
+    // stack's own setting comes back when it leaves.
+    if (uiNavigationController* navigation = uiNavigationController::of(this)) {
+        mToolbarWasHidden = navigation->isToolbarHidden();
+        navigation->setToolbarHidden(false, false);
+    }
+    showHintWhenPushed();
+}
+
+void PixelViewController::hideEvent(QHideEvent* event)
+{
+    ZuvorodaEditorScreen::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    if (uiNavigationController* navigation = uiNavigationController::of(this))
+        navigation->setToolbarHidden(mToolbarWasHidden, false);
 }
 
 void PixelViewController::setDimensions(int x, int y)

@@ -62,7 +62,8 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidAppear() override { showHintWhenPushed(); }
+    void viewDidAppear() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     PixelViewController();
@@ -72,6 +73,7 @@ private:
     PixelGrid mPixels;
     int mColumns = 0, mRows = 0;
     bool mWrite = true;
+    bool mToolbarWasHidden = true;
     PixelViewControllerDelegate* mDelegate = nullptr;
     PixelView* mDrawView = nullptr;
     QAction *mWriteBarButton = nullptr, *mEraserBarButton = nullptr;

@@ -237,6 +237,16 @@ TEST_F(PixelViewControllerTest, SizesAndResetClearTheGridAndTheToolIsMarked)
     EXPECT_EQ(uiBarButtonItemStyle(*screen->eraserBarButton()), uiBarButtonStyle::Done);
 }
 
+TEST_F(PixelViewControllerTest, TheToolsShowOnlyWhileTheEditorIsOnTop)
+{
+    EXPECT_FALSE(navigation->isToolbarHidden());
+    EXPECT_EQ(navigation->navigationItem(screen).toolbarItems.size(), 8);
+    navigation->pushViewController(new QWidget, false);
+    EXPECT_TRUE(navigation->isToolbarHidden());
+    navigation->popViewControllerAnimated(false);
+    EXPECT_FALSE(navigation->isToolbarHidden());
+}
+
 TEST_F(PixelViewControllerTest, Picture)
 {
     view->updateSizers();
