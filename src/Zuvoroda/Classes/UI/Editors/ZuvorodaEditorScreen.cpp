@@ -1,8 +1,9 @@
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaEditorScreen.h"
 
 #include "Components/Qt/OverlayView/BlockAlertView.h"
-#include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaCompletionButton.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 #include <QShowEvent>
 
@@ -10,7 +11,13 @@ ZuvorodaEditorScreen::ZuvorodaEditorScreen(QWidget* parent) : QWidget(parent) {}
 
 void ZuvorodaEditorScreen::viewDidLoad()
 {
-    // COMPLETION-BUTTON: the shared completion button goes here.
+    mCompletionButton = new ZuvorodaCompletionButton(*this, [this] { navigationButtonClicked(); });
+    mCompletionButton->setType(mCompletionButtonType);
+}
+
+QAction* ZuvorodaEditorScreen::completionButton() const
+{
+    return mCompletionButton ? mCompletionButton->item() : nullptr;
 }
 
 void ZuvorodaEditorScreen::selectDesignWithHint(const vx::Reference<Design>& design)
@@ -33,12 +40,14 @@ void ZuvorodaEditorScreen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // The surfaces read their size when the view loads and appears.
-    if (layout())
-        layout()->activate();
     if (!mViewLoaded) {
         mViewLoaded = true;
         viewDidLoad();
     }
+    // The surfaces take their size when the screen appears: the layouts
+    // waiting (the bar that just got its button among them) settle first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (layout())
+        layout()->activate();
     viewDidAppear();
 }

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+class ZuvorodaCompletionButton;
+
 /// The design page sets the design, the completion button type and the
 /// editor's delegate before showing it. An editor never dismisses itself.
 /// Main thread only.
@@ -28,7 +30,8 @@ public:
 
 protected:
     explicit ZuvorodaEditorScreen(QWidget* parent = nullptr);
-    /// Once, before the screen is first shown, laid out.
+    /// Once, before the screen is first shown, laid out: installs the
+    /// completion button.
     virtual void viewDidLoad();
     /// Every time the screen is shown, laid out.
     virtual void viewDidAppear() {}
@@ -39,8 +42,8 @@ protected:
     /// The alert "How to proceed" with the design's description, once per
     /// arming.
     void showHintWhenPushed();
-    /// The right button of the screen's navigation item.
-    QAction* completionButton() const { return mCompletionButton; }
+    /// The right button of the screen's navigation item; none without one.
+    QAction* completionButton() const;
 
     void showEvent(QShowEvent* event) override;
 
@@ -49,5 +52,5 @@ private:
     int mCompletionButtonType = 0;
     bool mPushed = false;
     bool mViewLoaded = false;
-    QAction* mCompletionButton = nullptr;
+    ZuvorodaCompletionButton* mCompletionButton = nullptr;
 };

@@ -161,6 +161,7 @@ protected:
     {
         screen = CurveViewController::curveViewController();
         screen->setDelegate(&recorder);
+        screen->setCompletionButtonType(1);
         navigation = editorstest::showInNavigation(screen);
         view = screen->curveView();
     }

@@ -35,6 +35,7 @@ protected:
     {
         screen = FamilyViewController::familyViewController();
         screen->setDelegate(&recorder);
+        screen->setCompletionButtonType(1);
         navigation = editorstest::showInNavigation(screen);
         hand = screen->familyView();
     }

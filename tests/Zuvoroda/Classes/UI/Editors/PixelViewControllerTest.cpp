@@ -110,6 +110,7 @@ protected:
     {
         screen = PixelViewController::pixelViewController();
         screen->setDelegate(&recorder);
+        screen->setCompletionButtonType(1);
         navigation = editorstest::showInNavigation(screen);
         view = screen->drawView();
     }
