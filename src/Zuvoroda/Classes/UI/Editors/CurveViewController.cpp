@@ -108,8 +108,8 @@ CurveViewController::Outline CurveViewController::outline(const QList<QPointF>& 
         const Normal in = segmentNormal(p, c), out = segmentNormal(c, s);
         const Normal average = unit((in.x + out.x) / 2, (in.y + out.y) / 2);
         const bool end = i == 0 || i == count - 1;
-        const bool corner = end || determinant(float(p.x()), float(p.y()), float(c.x()), float(c.y()),
-                                               float(s.x()), float(s.y())) > 0;
+        const bool corner =
+            end || determinant(float(p.x()), float(p.y()), float(c.x()), float(c.y()), float(s.x()), float(s.y())) > 0;
         const Normal three[3] = {corner ? in : average, average, corner ? out : average};
         for (const Normal& normal : three)
             made.normals.insert(made.normals.end(), {normal.x, normal.y});

@@ -21,10 +21,8 @@ public:
     virtual ~CurveViewControllerDelegate() = default;
     /// `curve`: x, y of each outline point three times over; `normals`:
     /// three unit normals per point; the image is always null.
-    virtual void curveViewControllerDidFinishWithCurve(CurveViewController& controller,
-                                                       const std::vector<float>& curve,
-                                                       const std::vector<float>& normals,
-                                                       const QImage& curveImage) = 0;
+    virtual void curveViewControllerDidFinishWithCurve(CurveViewController& controller, const std::vector<float>& curve,
+                                                       const std::vector<float>& normals, const QImage& curveImage) = 0;
 };
 
 class CurveViewController : public ZuvorodaEditorScreen {

@@ -17,13 +17,15 @@ PixelViewController::PixelViewController()
     mDrawView = new PixelView(this);
     mDrawView->setObjectName("drawView");
     layout->addWidget(mDrawView);
-    mWriteBarButton = uiBarButtonItem(QStringLiteral("Draw"), uiBarButtonStyle::Bordered, this, [this] { writeAction(); });
+    mWriteBarButton =
+        uiBarButtonItem(QStringLiteral("Draw"), uiBarButtonStyle::Bordered, this, [this] { writeAction(); });
     mEraserBarButton =
         uiBarButtonItem(QStringLiteral("Erase"), uiBarButtonStyle::Bordered, this, [this] { eraserAction(); });
     mSize12Button = uiBarButtonItem(QStringLiteral("12"), uiBarButtonStyle::Bordered, this, [this] { setSize12(); });
     mSize24Button = uiBarButtonItem(QStringLiteral("24"), uiBarButtonStyle::Bordered, this, [this] { setSize24(); });
     mSize36Button = uiBarButtonItem(QStringLiteral("36"), uiBarButtonStyle::Bordered, this, [this] { setSize36(); });
-    mResetButton = uiBarButtonItem(QStringLiteral("Clear"), uiBarButtonStyle::Bordered, this, [this] { resetAction(); });
+    mResetButton =
+        uiBarButtonItem(QStringLiteral("Clear"), uiBarButtonStyle::Bordered, this, [this] { resetAction(); });
 }
 
 void PixelViewController::viewDidLoad()
@@ -33,8 +35,8 @@ void PixelViewController::viewDidLoad()
     if (uiNavigationController* navigation = uiNavigationController::of(this)) {
         uiNavigationItem& item = navigation->navigationItem(this);
         item.title = QStringLiteral("Pixel Editor");
-        item.toolbarItems = {mWriteBarButton, mEraserBarButton, nullptr, mSize12Button, mSize24Button,
-                             mSize36Button,   nullptr,          mResetButton};
+        item.toolbarItems = {mWriteBarButton, mEraserBarButton, nullptr, mSize12Button,
+                             mSize24Button,   mSize36Button,    nullptr, mResetButton};
     }
     markTool();
     mDrawView->initWithDelegate(this);

@@ -166,10 +166,7 @@ protected:
         view = screen->curveView();
     }
     /// A point in the middle of the drawing square.
-    QPointF inside(double fx, double fy) const
-    {
-        return {view->width() * fx, view->decy() + view->width() * fy};
-    }
+    QPointF inside(double fx, double fy) const { return {view->width() * fx, view->decy() + view->width() * fy}; }
 
     curvetest::Recorder recorder;
     CurveViewController* screen = nullptr;

@@ -93,8 +93,8 @@ TEST(CurveViewTest, TheFigureRunsRoundFourMirroredQuarters)
     s.view.smoothCurve();
     // A: (200,100) (300,150) [(400,300)]; B back: (400,300) (300,450) [(200,500)];
     // C: (200,500) (100,450) [(0,300)]; D back: (0,300) (100,150) [(200,100)].
-    EXPECT_EQ(s.view.fullCurve(), (Points{{200, 100}, {300, 150}, {400, 300}, {300, 450}, {200, 500}, {100, 450},
-                                          {0, 300}, {100, 150}}));
+    EXPECT_EQ(s.view.fullCurve(),
+              (Points{{200, 100}, {300, 150}, {400, 300}, {300, 450}, {200, 500}, {100, 450}, {0, 300}, {100, 150}}));
 }
 
 TEST(CurveViewTest, ResetKeepsTheLastFigureButRestartsTheCurve)

@@ -120,7 +120,9 @@ TEST_F(FamilyViewControllerTest, FingersTurnAndMoveThePicture)
             .move(0, (m - half).toPoint())
             .move(1, (m + half).toPoint());
     }
-    QTest::touchEvent(screen, editorstest::touchDevice()).release(0, (m - QPointF(0, 80)).toPoint()).release(1, (m + QPointF(0, 80)).toPoint());
+    QTest::touchEvent(screen, editorstest::touchDevice())
+        .release(0, (m - QPointF(0, 80)).toPoint())
+        .release(1, (m + QPointF(0, 80)).toPoint());
     EXPECT_NEAR(screen->rotationAngle(), pi + pi / 2, 0.02);
     EXPECT_NEAR(screen->scale(), 1, 0.02);
 
@@ -152,11 +154,8 @@ TEST_F(FamilyViewControllerTest, TheAgeCountsWholeYears)
         int years;
     };
     const Case cases[] = {
-        {{2000, 5, 10}, {2026, 5, 10}, 26},
-        {{2000, 5, 10}, {2026, 5, 9}, 25},
-        {{2000, 5, 10}, {2026, 4, 30}, 25},
-        {{2000, 2, 29}, {2026, 3, 1}, 26},
-        {{2026, 1, 1}, {2026, 12, 15}, 0},
+        {{2000, 5, 10}, {2026, 5, 10}, 26}, {{2000, 5, 10}, {2026, 5, 9}, 25}, {{2000, 5, 10}, {2026, 4, 30}, 25},
+        {{2000, 2, 29}, {2026, 3, 1}, 26},  {{2026, 1, 1}, {2026, 12, 15}, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FamilyViewController::yearsBetween(c.birth, c.today), c.years) << c.birth.toString().toStdString();
