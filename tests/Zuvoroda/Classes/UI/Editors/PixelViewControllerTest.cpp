@@ -206,6 +206,21 @@ TEST_F(PixelViewControllerTest, ChangedCellsAreQueuedUntilTheNextRedraw)
     EXPECT_TRUE(view->thingsToDraw().isEmpty());
 }
 
+TEST_F(PixelViewControllerTest, APartAskedForAgainIsRepaintedFromTheGrid)
+{
+    view->updateSizers();
+    view->touchesBegan({centre(5, 5)});
+    view->touchesEnded();
+    view->repaint();
+    // The window system asks for the cell alone, nothing queued.
+    const QRect cell = view->getRect(5, 5).toAlignedRect();
+    QImage part(view->size(), QImage::Format_ARGB32);
+    part.fill(Qt::red);
+    view->render(&part, cell.topLeft(), QRegion(cell), QWidget::RenderFlags());
+    EXPECT_NEAR(part.pixelColor(cell.center()).red(), 0.9 * 255, 2);
+    EXPECT_NEAR(part.pixelColor(cell.center()).green(), 0.9 * 255, 2);
+}
+
 TEST_F(PixelViewControllerTest, CellsOutsideTheGridChangeNothing)
 {
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {24, 0}, {0, 24}, {-100, -100}})
