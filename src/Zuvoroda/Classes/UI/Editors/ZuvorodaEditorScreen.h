@@ -26,7 +26,6 @@ public:
 
     /// The hint is due at the next appearance.
     bool pushed() const { return mPushed; }
-    bool viewLoaded() const { return mViewLoaded; }
 
 protected:
     explicit ZuvorodaEditorScreen(QWidget* parent = nullptr);
