@@ -14,9 +14,20 @@ namespace {
 
 using ZuvorodaMapViewTest = editorstest::EditorsTest;
 
+/// A shown parent: a shown child's resizes reach it at once.
+struct Host : QWidget {
+    Host()
+    {
+        resize(768, 1024);
+        show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
+    }
+};
+
 TEST_F(ZuvorodaMapViewTest, ARegionIsFittedToTheViewAroundItsCentre)
 {
-    ZuvorodaMapView map(window.get());
+    Host host;
+    ZuvorodaMapView map(&host);
     map.show();
     struct Case {
         QSize size;
@@ -50,7 +61,8 @@ TEST_F(ZuvorodaMapViewTest, ARegionIsFittedToTheViewAroundItsCentre)
 
 TEST_F(ZuvorodaMapViewTest, DragsPanWheelAndPinchZoomAndATapOnAPinShowsItsCallout)
 {
-    ZuvorodaMapView map(window.get());
+    Host host;
+    ZuvorodaMapView map(&host);
     map.resize(400, 400);
     map.setRegion({10, 20, 1, 1});
     map.show();
