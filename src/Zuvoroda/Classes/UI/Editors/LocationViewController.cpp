@@ -3,7 +3,6 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
-#include "Zuvoroda/Classes/UI/Editors/ZuvorodaCompletionButton.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaGeocoder.h"
 
 #include <QAction>
@@ -44,8 +43,7 @@ LocationViewController* LocationViewController::locationViewController()
 }
 
 LocationViewController::LocationViewController()
-    : mCompletionButton(new ZuvorodaCompletionButton(*this, [this] { navigationButtonClicked(); })),
-      mMapView(new ZuvorodaMapView(this)),
+    : mMapView(new ZuvorodaMapView(this)),
       mSearchBar(new QLineEdit(this)),
       mToolbar(new QToolBar(this)),
       mActivityView(new uiActivityIndicator(uiActivityIndicator::Style::SmallWhite, mToolbar))
@@ -76,22 +74,9 @@ LocationViewController::LocationViewController()
 
 LocationViewController::~LocationViewController() = default;
 
-int LocationViewController::completionButtonType() const
+void LocationViewController::viewDidLoad()
 {
-    return mCompletionButton->type();
-}
-
-void LocationViewController::setCompletionButtonType(int type)
-{
-    mCompletionButton->setType(type);
-}
-
-void LocationViewController::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (mRegionShown)
-        return;
-    mRegionShown = true;
+    ZuvorodaEditorScreen::viewDidLoad();
     mMapView->setRegion({latitude, longitude, latitude_delta, longitude_delta});
 }
 

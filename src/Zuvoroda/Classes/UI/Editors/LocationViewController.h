@@ -3,17 +3,16 @@
 // goes back to the row that opened it.
 #pragma once
 
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaEditorScreen.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaMapView.h"
 
 #include <QIcon>
 #include <QPointer>
-#include <QWidget>
 
 class LocationViewController;
 class QAction;
 class QLineEdit;
 class QToolBar;
-class ZuvorodaCompletionButton;
 class uiActivityIndicator;
 
 class LocationViewControllerDelegate {
@@ -26,7 +25,7 @@ public:
 
 /// View tags: the map 1, the search bar 2, the toolbar 3 (its first item
 /// the location button). Main thread only.
-class LocationViewController : public QWidget {
+class LocationViewController : public ZuvorodaEditorScreen {
 public:
     /// A new editor; the caller sets its fields before it is shown.
     static LocationViewController* locationViewController();
@@ -34,8 +33,6 @@ public:
 
     LocationViewControllerDelegate* delegate() const { return mDelegate; }
     void setDelegate(LocationViewControllerDelegate* delegate) { mDelegate = delegate; }
-    int completionButtonType() const;
-    void setCompletionButtonType(int type);
 
     // The initial region, and the page's span limits (kept, not used here).
     float latitude = 0;
@@ -53,7 +50,7 @@ public:
     uiActivityIndicator* activityView() const { return mActivityView; }
 
     /// Reports the map's region to the delegate.
-    void navigationButtonClicked();
+    void navigationButtonClicked() override;
     /// Searches for the search bar's text: the map moves to what is found
     /// and a pin marks it, or an alert says nothing was.
     void searchBarSearchButtonClicked();
@@ -72,18 +69,17 @@ public:
     static ZuvorodaMapRegion regionForAccuracyOfLocation(double latitude, double longitude, double accuracy);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    /// The map shows the initial region.
+    void viewDidLoad() override;
 
 private:
     LocationViewController();
 
     LocationViewControllerDelegate* mDelegate = nullptr;
-    ZuvorodaCompletionButton* mCompletionButton;
     ZuvorodaMapView* mMapView;
     QLineEdit* mSearchBar;
     QToolBar* mToolbar;
     QPointer<QAction> mLocationButton;
     QIcon mLocationImage;
     uiActivityIndicator* mActivityView;
-    bool mRegionShown = false;
 };

@@ -4,7 +4,6 @@
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Editors/CrystalButton.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaAudioRecorder.h"
-#include "Zuvoroda/Classes/UI/Editors/ZuvorodaCompletionButton.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 
 #include <QAction>
@@ -80,8 +79,7 @@ RecordViewController* RecordViewController::recordViewController()
 }
 
 RecordViewController::RecordViewController()
-    : mCompletionButton(new ZuvorodaCompletionButton(*this, [this] { navigationButtonClicked(); })),
-      mTableView(new uiTableView),
+    : mTableView(new uiTableView),
       mRecordButton(makeButton(QStringLiteral("Record"), QColor::fromRgbF(0.89, 0, 0.05), recordButtonTag)),
       mStopButton(makeButton(QStringLiteral("Stop"), QColor::fromRgbF(0.08, 0.2, 0.67), stopButtonTag)),
       mOutputNote(new QLabel),
@@ -134,31 +132,10 @@ RecordViewController::~RecordViewController()
     mRecordArray.clear();
 }
 
-int RecordViewController::completionButtonType() const
-{
-    return mCompletionButton->type();
-}
-
-void RecordViewController::setCompletionButtonType(int type)
-{
-    mCompletionButton->setType(type);
-    updateCompletionButton();
-}
-
 void RecordViewController::updateCompletionButton()
 {
-    if (QAction* item = mCompletionButton->item())
+    if (QAction* item = completionButton())
         item->setEnabled(!mRecordArray.empty());
-}
-
-void RecordViewController::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!mLoaded) {
-        mLoaded = true;
-        loadRecords();
-    }
-    updateCompletionButton();
 }
 
 void RecordViewController::hideEvent(QHideEvent* event)
@@ -167,8 +144,9 @@ void RecordViewController::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void RecordViewController::loadRecords()
+void RecordViewController::viewDidLoad()
 {
+    ZuvorodaEditorScreen::viewDidLoad();
     mRecordArray = AudioRecord::localAudioRecords();
     if (mUrl) {
         const QUrl url(*mUrl);

@@ -4,16 +4,14 @@
 // service, whose uuid goes back to the row that opened the editor.
 #pragma once
 
-#include "Components/Base/Root/vxReference.h"
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Zuvoroda/Classes/UI/Editors/AudioRecord.h"
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaEditorScreen.h"
 #include "Zuvoroda/Client/ZuvorodaUploadFile.h"
-#include "Zuvoroda/Designs/Design.h"
 
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -26,7 +24,6 @@ class QProgressBar;
 class RecordViewController;
 class VevodavoDUZODuzirid;
 class ZuvorodaAudioRecorder;
-class ZuvorodaCompletionButton;
 
 class RecordViewControllerDelegate {
 public:
@@ -39,7 +36,7 @@ public:
 /// View tags: the table 99; the buttons' bar 100 with record 102 and stop
 /// 103. A row's cell ("playCell"): title 1, detail 2, progress 5, delete 6.
 /// The fields are set before the screen is first shown. Main thread only.
-class RecordViewController : public QWidget,
+class RecordViewController : public ZuvorodaEditorScreen,
                              private uiTableViewDataSource,
                              private uiTableViewDelegate,
                              private uiHTTPRequestDelegate,
@@ -53,15 +50,11 @@ public:
 
     RecordViewControllerDelegate* delegate() const { return mDelegate; }
     void setDelegate(RecordViewControllerDelegate* delegate) { mDelegate = delegate; }
-    const vx::Reference<Design>& design() const { return mDesign; }
-    void setDesign(const vx::Reference<Design>& design) { mDesign = design; }
     /// The parameter's current clip; either may be none.
     const std::optional<QString>& url() const { return mUrl; }
     void setUrl(const std::optional<QString>& url) { mUrl = url; }
     const std::optional<QString>& uuid() const { return mUuid; }
     void setUuid(const std::optional<QString>& uuid) { mUuid = uuid; }
-    int completionButtonType() const;
-    void setCompletionButtonType(int type);
 
     uiTableView* tableView() const { return mTableView; }
     CrystalButton* recordButton() const { return mRecordButton; }
@@ -78,7 +71,7 @@ public:
     void stopButtonAction();
     /// The selected clip goes to the delegate, uploaded first when the
     /// service does not know it yet; nothing without a selection.
-    void navigationButtonClicked();
+    void navigationButtonClicked() override;
     /// A new clip named after the time, in the clips' folder.
     void record();
     /// Ends the recording and the playback.
@@ -88,13 +81,13 @@ public:
     void showNetworkError();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    /// The rows: the stored clips under the current one.
+    void viewDidLoad() override;
+    void viewDidAppear() override { updateCompletionButton(); }
     void hideEvent(QHideEvent* event) override;
 
 private:
     RecordViewController();
-    /// What viewDidLoad does: the rows, the current clip on top.
-    void loadRecords();
     void reloadKeepingSelection();
     void updateCompletionButton();
     void recorderDidFinish(bool whole);
@@ -122,11 +115,8 @@ private:
     void audioRecordFailDownloadWithError(AudioRecord& record, const uiHTTPError& error) override;
 
     RecordViewControllerDelegate* mDelegate = nullptr;
-    vx::Reference<Design> mDesign;
     std::optional<QString> mUrl;
     std::optional<QString> mUuid;
-    ZuvorodaCompletionButton* mCompletionButton;
-    bool mLoaded = false;
 
     uiTableView* mTableView;
     CrystalButton* mRecordButton;
