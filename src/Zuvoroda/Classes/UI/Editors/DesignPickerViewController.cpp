@@ -82,7 +82,8 @@ DesignPickerViewController::DesignPickerViewController(QWidget* parent)
     mSearchBar->installEventFilter(this);
     connect(mSearchBar, &QLineEdit::textEdited, this, [this](const QString& text) { searchTextChanged(text); });
     connect(mSearchBar, &QLineEdit::returnPressed, this, [this] { searchBarSearchButtonClicked(); });
-    placeSearchBar();
+    // Above the table, in the screen's own column.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, mSearchBar);
     mSearch = true;
 
     d->delayedStart.setSingleShot(true);
@@ -94,19 +95,6 @@ DesignPickerViewController::DesignPickerViewController(QWidget* parent)
 }
 
 DesignPickerViewController::~DesignPickerViewController() = default;
-
-// The bar goes above the table, in this screen's own layout.
-void DesignPickerViewController::placeSearchBar()
-{
-    uiTableView* table = tableView();
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    delete this->layout();
-    setLayout(layout);
-    layout->addWidget(mSearchBar);
-    layout->addWidget(table, 1);
-}
 
 void DesignPickerViewController::updateDesignLists(const QStringList& lists,
                                                    const std::optional<QStringList>& templateLists,

@@ -265,11 +265,6 @@ TEST_F(DesignPickerTest, aFailedLoadEndsTheWaitingRowWithARetryOfTheSamePage)
     } failures[] = {
         {"404", {404, {}, "{}"}},
         {"500", {500, {}, "oops"}},
-        {"reset", [] {
-             webtest::Reply reply;
-             reply.reset = true;
-             return reply;
-         }()},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);

@@ -120,9 +120,8 @@ TEST_F(GridTableTest, theLastRowOfAGridShowsItsCellsThenBlanks)
     EXPECT_EQ(row->stripCell(3), nullptr);
 
     // Equal widths, in cell order from the left.
-    row->resize(300, 44);
-    row->show();
-    QCoreApplication::sendPostedEvents();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     EXPECT_LT(row->stripCell(0)->x(), row->stripCell(1)->x());
     EXPECT_LT(row->stripCell(1)->x(), row->stripCell(2)->x());
     EXPECT_NEAR(row->stripCell(0)->width(), row->stripCell(2)->width(), 1);

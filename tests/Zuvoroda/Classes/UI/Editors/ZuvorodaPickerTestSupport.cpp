@@ -62,6 +62,8 @@ QStringList rowTexts(const uiTableView& table)
 
 void savePicture(QWidget& widget, const QString& name)
 {
+    // Layouts settle in posted events.
+    QCoreApplication::processEvents();
     const QString path = QDir::current().filePath(name + QStringLiteral(".png"));
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
 }

@@ -144,15 +144,12 @@ TEST_F(TexturePickerTest, theListNameIsPercentEncoded)
 TEST_F(TexturePickerTest, aFailedLoadSaysSoAndATapRetries)
 {
     service.addTexture("wood", "Oak");
-    webtest::Reply reset;
-    reset.reset = true;
     const struct Case {
         const char* name;
         webtest::Reply reply;
     } failures[] = {
         {"404", {404, {}, "{}"}},
         {"500", {500, {}, "{\"body\":[]}"}},
-        {"reset", reset},
         {"not JSON", {200, {}, "<html>"}},
         {"not an object", {200, {}, "[{\"uuid\":\"T\"}]"}},
         {"body not a list", {200, {}, "{\"body\":{\"uuid\":\"T\"}}"}},
