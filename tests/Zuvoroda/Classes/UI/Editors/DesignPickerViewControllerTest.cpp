@@ -135,7 +135,7 @@ TEST_F(DesignPickerTest, aFullPageEndsInAPagingRowThatAppendsTheNextPage)
     EXPECT_EQ(texts.last(), QStringLiteral("View more results..."));
     EXPECT_EQ(picker->tableView()->cellForRowAtIndexPath({0, 25})->accessoryType(), uiTableViewCellAccessoryType::None);
 
-    select(picker, 25);
+    QTest::mouseClick(picker->tableView()->cellForRowAtIndexPath({0, 25}), Qt::LeftButton);
     EXPECT_TRUE(picker->isInProgress());
     ASSERT_TRUE(webtest::waitFor([picker] { return picker->entries().size() == 30; }));
     texts = rowTexts(*picker->tableView());

@@ -7,6 +7,7 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(TexturePickerTest, rowsShowTheListsTexturesAndPicksReportThemAndNone)
     EXPECT_EQ(row->accessoryType(), uiTableViewCellAccessoryType::None);
     EXPECT_EQ(row->selectionStyle(), uiTableViewCellSelectionStyle::Blue);
 
-    select(picker, 1);
+    QTest::mouseClick(picker->tableView()->cellForRowAtIndexPath({0, 1}), Qt::LeftButton);
     select(picker, 2);
     ASSERT_EQ(delegate.picks.size(), 2u);
     EXPECT_EQ(delegate.picks[0].texture, QString::fromStdString(pine));
