@@ -144,11 +144,7 @@ void DesignPickerViewController::updateDesignLists(const QStringList& lists,
 // so a result for a screen that is gone never arrives.
 void DesignPickerViewController::queryFinished(const QList<vx::Reference<Design>>& designs)
 {
-    for (const auto& design : designs) {
-        if (d->searchListContent->size() >= ZuvorodaPickerCell::maximumRows)
-            break;
-        d->searchListContent->append(design);
-    }
+    d->searchListContent->append(designs.mid(0, ZuvorodaPickerCell::maximumRows));
     mSearching = false;
     d->failed = false;
     tableView()->reloadData();

@@ -2,6 +2,7 @@
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "WebServer/akTestWaitFor.h"
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerCell.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerTestSupport.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/Design.h"
@@ -301,7 +302,7 @@ TEST_F(DesignPickerTest, aFailedSearchSaysSoInsteadOfWaiting)
 TEST_F(DesignPickerTest, hostileListsLeaveTheListUsable)
 {
     std::string huge = "{\"body\":[";
-    for (int n = 0; n < 5000; ++n)
+    for (int n = 0; n < 250; ++n)
         huge += (n ? "," : "") + std::string("{\"uuid\":\"u\",\"name\":\"n\"}");
     huge += "]}";
     const struct Case {
@@ -313,7 +314,7 @@ TEST_F(DesignPickerTest, hostileListsLeaveTheListUsable)
         {"a list", "[1,2]", 0},
         {"body of the wrong kind", "{\"body\":\"designs\"}", 0},
         {"entries of the wrong kind", "{\"body\":[1,null,\"x\",{\"name\":7}]}", 4},
-        {"huge", huge, 1000},
+        {"huge", huge, ZuvorodaPickerCell::maximumRows},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

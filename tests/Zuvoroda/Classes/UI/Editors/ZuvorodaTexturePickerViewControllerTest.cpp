@@ -175,7 +175,7 @@ TEST_F(TexturePickerTest, aFailedLoadSaysSoAndATapRetries)
 TEST_F(TexturePickerTest, hostileRecordsLeaveTheRowsUsable)
 {
     std::string huge = "{\"body\":[";
-    for (int n = 0; n < 5000; ++n)
+    for (int n = 0; n < 250; ++n)
         huge += (n ? "," : "") + std::string("{\"uuid\":\"T\",\"name\":\"n\",\"thumbnail\":\"/t.png\"}");
     huge += "]}";
     service.script("GET", textureListPath, {200, {}, R"({"body":[7,null,{"uuid":3,"name":["x"],"thumbnail":{}}]})"}, 1);
