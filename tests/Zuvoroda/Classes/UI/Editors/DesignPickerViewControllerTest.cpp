@@ -335,7 +335,9 @@ TEST_F(DesignPickerTest, aPictureOfThePicker)
     picker->setWindowTitle(QStringLiteral("Designs"));
     picker->setCompletionButtonType(2);
     show(new uiNavigationController(picker));
+    service.delayNext("GET", designListPath, 300);
     picker->setDesignLists({"<gallery>"});
+    pickerstest::savePicture(*window, QStringLiteral("designPickerWaiting"));
     ASSERT_TRUE(webtest::waitFor([picker] { return !picker->searching(); }));
     pickerstest::savePicture(*window, QStringLiteral("designPicker"));
 }
