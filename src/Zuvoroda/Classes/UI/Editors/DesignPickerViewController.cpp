@@ -9,7 +9,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,8 +121,9 @@ void DesignPickerViewController::updateDesignLists(const QStringList& lists,
     d->lookup->user_fav = userFav;
     QStringList serviceLists;
     for (const QString& name : lists) {
-        if (name == QLatin1String("<gallery>")) {
-        } else if (name == favoritesList) {
+        if (name == QLatin1String("<gallery>"))
+            continue;  // the query's default
+        if (name == favoritesList) {
             d->lookup->favorites = true;
             d->lookup->user = Zuvoroda::singleton().user_id();
         } else if (name == privateList) {
