@@ -146,6 +146,29 @@ TEST_F(DesignPickerTest, aFullPageEndsInAPagingRowThatAppendsTheNextPage)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(DesignPickerTest, aFailedFurtherPageKeepsTheListAndIsAskedForAgain)
+{
+    std::vector<std::string> names;
+    for (int n = 0; n < 30; ++n)
+        names.push_back("Design " + std::to_string(100 + n));
+    addDesigns(names);
+    auto* picker = load({"<gallery>"});
+    service.script("GET", designListPath, {502, {}, ""}, 1);
+    select(picker, 25);
+    ASSERT_TRUE(webtest::waitFor([picker] { return !picker->isInProgress(); }));
+    QStringList texts = rowTexts(*picker->tableView());
+    ASSERT_EQ(texts.size(), 26);
+    EXPECT_EQ(texts[24], QStringLiteral("Design 124"));
+    EXPECT_EQ(texts.last(), QStringLiteral("The designs could not be loaded. Tap to try again."));
+
+    select(picker, 25);
+    ASSERT_TRUE(webtest::waitFor([picker] { return picker->entries().size() == 30; }));
+    const auto requests = requestsOf(designListPath);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].params.at("page"), "2");
+    EXPECT_EQ(requests[2].params.at("page"), "2");
+}
+
 TEST_F(DesignPickerTest, selectingAnEntryAsksTheDelegateBeforeOpeningTheDesignPage)
 {
     addDesigns({"Cup", "Vase"});
