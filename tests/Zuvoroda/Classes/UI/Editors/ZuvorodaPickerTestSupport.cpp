@@ -1,10 +1,10 @@
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerTestSupport.h"
 
 #include "Components/Qt/Utilities/uiTableView.h"
+#include "Zuvoroda/Classes/UI/Editors/EditorsTestSupport.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerCell.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -64,8 +64,7 @@ void savePicture(QWidget& widget, const QString& name)
 {
     // Layouts settle in posted events.
     QCoreApplication::processEvents();
-    const QString path = QDir::current().filePath(name + QStringLiteral(".png"));
-    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    editorstest::savePicture(widget, name);
 }
 
 }  // namespace pickerstest

@@ -35,7 +35,7 @@ protected:
 /// The texts of the table's rows in section 0, as the user reads them.
 QStringList rowTexts(const uiTableView& table);
 QString rowText(const uiTableViewCell& cell);
-/// Saves what the widget shows as a PNG in the test's working folder.
+/// Saves what the widget shows once its layouts have settled.
 void savePicture(QWidget& widget, const QString& name);
 
 }  // namespace pickerstest
