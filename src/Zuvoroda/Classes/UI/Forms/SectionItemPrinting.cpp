@@ -70,7 +70,7 @@ QString SectionItemPrintingSize::sizeText(const Design& design, const PrintingOp
     if (!box)
         return {};
     const QString unit = Constants::currentUnit();
-    const auto length = [&](double value) { return QString::number(value, 'f', decimals) + unit; };
+    const auto length = [&](double value) { return QString::asprintf("%.*f", decimals, value) + unit; };
     return length((*box)[0]) + QStringLiteral(" x ") + length((*box)[1]) + QStringLiteral(" x ") +
            length((*box)[2]);
 }
