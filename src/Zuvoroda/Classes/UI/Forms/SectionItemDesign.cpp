@@ -2,12 +2,12 @@
 
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
-#include "Zuvoroda/Classes/UI/Forms/SectionItemParameterKeys.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 
@@ -15,10 +15,7 @@ namespace {
 
 uiTableViewCell* makeDesignCell()
 {
-    auto* cell = new uiTableViewCell(QStringLiteral("designCell"));
-    auto* layout = new QGridLayout(cell->contentView());
-    auto* caption = new QLabel;
-    uiSetTag(caption, 1);
+    uiTableViewCell* cell = makeFormCell(QStringLiteral("designCell"));
     auto* picture = new QLabel;
     uiSetTag(picture, 2);
     picture->setFixedSize(48, 48);
@@ -26,10 +23,8 @@ uiTableViewCell* makeDesignCell()
     auto* name = new QLabel;
     uiSetTag(name, 3);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(caption, 0, 0);
-    layout->addWidget(name, 0, 1);
-    layout->addWidget(picture, 0, 2);
-    layout->setColumnStretch(1, 1);
+    formCellControls(*cell)->addWidget(name, 1);
+    formCellControls(*cell)->addWidget(picture);
     cell->setAccessoryType(uiTableViewCellAccessoryType::DisclosureIndicator);
     return cell;
 }
@@ -39,16 +34,10 @@ uiTableViewCell* makeDesignCell()
 SectionItemDesign::SectionItemDesign(const QJsonObject& parameter, const QJsonObject& operation,
                                      SectionItemDelegate* delegate)
 {
-    using namespace SectionItemParameterKeys;
-    label = caption(parameter, QStringLiteral("Design"));
+    takeParameter(parameter, operation, QStringLiteral("Design"), delegate);
     controls = parameter.value(QStringLiteral("controls")).toObject();
     opField = controlName(controls, QStringLiteral("value"));
-    if (parameter.contains(QStringLiteral("optional")))
-        optional = ZuvorodaJSON::boolean(parameter.value(QStringLiteral("optional")));
     list = ZuvorodaJSON::text(parameter, QStringLiteral("choices"));
-    price = ZuvorodaJSON::text(parameter, QStringLiteral("price"));
-    if (parameter.contains(QStringLiteral("modified")))
-        mModified = ZuvorodaJSON::boolean(parameter.value(QStringLiteral("modified")));
     design = designFromRecord(parameter.value(QStringLiteral("design")).toObject());
     if (!design && opField) {
         const auto uuid = ZuvorodaJSON::text(operation, *opField);
@@ -58,8 +47,6 @@ SectionItemDesign::SectionItemDesign(const QJsonObject& parameter, const QJsonOb
             design->fetchExtendedInformationWithBbox(std::nullopt);
         }
     }
-    opIndex = ZuvorodaJSON::integer(operation.value(QStringLiteral("temp_id")));
-    this->delegate = delegate;
     mType = Pushed;
 }
 
@@ -159,7 +146,7 @@ std::optional<QJsonObject> SectionItemDesign::toOpField()
     QJsonObject dict;
     if (opField)
         dict.insert(*opField, design ? design->uuid.value_or(QString()) : QString());
-    QJsonObject record{{QStringLiteral("controls"), controls}, {QStringLiteral("modified"), mModified}};
+    QJsonObject record = parameterRecord(controls);
     if (design)
         record.insert(QStringLiteral("design"), designRecord(*design));
     dict.insert(QStringLiteral("__params__"), QJsonArray{record});

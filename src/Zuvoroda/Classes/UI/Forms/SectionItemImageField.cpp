@@ -3,14 +3,13 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
-#include "Zuvoroda/Classes/UI/Forms/SectionItemParameterKeys.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
 #include <QBuffer>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QLabel>
@@ -31,10 +30,7 @@ QPixmap& defaultPicture()
 
 uiTableViewCell* makeImageFieldCell()
 {
-    auto* cell = new uiTableViewCell(QStringLiteral("imageFieldCell"));
-    auto* layout = new QHBoxLayout(cell->contentView());
-    auto* caption = new QLabel;
-    uiSetTag(caption, 1);
+    uiTableViewCell* cell = makeFormCell(QStringLiteral("imageFieldCell"));
     auto* pictureColumn = new QVBoxLayout;
     auto* picture = new QLabel;
     uiSetTag(picture, 2);
@@ -49,8 +45,8 @@ uiTableViewCell* makeImageFieldCell()
     progress->hide();
     pictureColumn->addWidget(picture);
     pictureColumn->addWidget(progress);
-    layout->addWidget(caption, 1);
-    layout->addLayout(pictureColumn);
+    formCellControls(*cell)->addStretch(1);
+    formCellControls(*cell)->addLayout(pictureColumn);
     cell->setAccessoryType(uiTableViewCellAccessoryType::DisclosureIndicator);
     return cell;
 }
@@ -89,24 +85,17 @@ SectionItemImageField::SectionItemImageField(const QString& label, std::int32_t 
 SectionItemImageField::SectionItemImageField(const QJsonObject& parameter, std::int32_t opIndex,
                                              SectionItemDelegate* delegate)
 {
-    using namespace SectionItemParameterKeys;
-    label = caption(parameter, QStringLiteral("Choose a picture"));
+    takeParameter(parameter, QJsonObject{{QStringLiteral("temp_id"), opIndex}}, QStringLiteral("Choose a picture"),
+                  delegate);
     controls = parameter.value(QStringLiteral("controls")).toObject();
     opField = controlName(controls, QStringLiteral("value"));
     urls = parameter.value(QStringLiteral("urls")).toObject();
     if (const auto path = ZuvorodaJSON::text(urls, QStringLiteral("value")))
         imageUrl = QStringLiteral("http://%1%2").arg(Zuvoroda::singleton().server(), *path);
     choices = ZuvorodaJSON::text(parameter, QStringLiteral("choices"));
-    if (parameter.contains(QStringLiteral("optional")))
-        optional = ZuvorodaJSON::boolean(parameter.value(QStringLiteral("optional")));
-    price = ZuvorodaJSON::text(parameter, QStringLiteral("price"));
-    if (parameter.contains(QStringLiteral("modified")))
-        mModified = ZuvorodaJSON::boolean(parameter.value(QStringLiteral("modified")));
     if (const auto url = ZuvorodaJSON::text(parameter, QStringLiteral("imageUrl")))
         imageUrl = url;
     image = imageFromText(parameter.value(QStringLiteral("__image__")));
-    this->opIndex = opIndex;
-    this->delegate = delegate;
     mType = choices ? Pushed : InPlace;
     use_uuid = true;
 }
@@ -288,9 +277,8 @@ std::optional<QJsonObject> SectionItemImageField::toOpField()
         dict.insert(*opField, value.isUndefined() ? QJsonValue(QString()) : value);
     if (const auto text = imageText(image))
         dict.insert(QStringLiteral("__image__"), *text);
-    QJsonObject record{{QStringLiteral("controls"), controls},
-                       {QStringLiteral("urls"), urls},
-                       {QStringLiteral("modified"), mModified}};
+    QJsonObject record = parameterRecord(controls);
+    record.insert(QStringLiteral("urls"), urls);
     if (imageUrl)
         record.insert(QStringLiteral("imageUrl"), *imageUrl);
     dict.insert(QStringLiteral("__params__"), QJsonArray{record});

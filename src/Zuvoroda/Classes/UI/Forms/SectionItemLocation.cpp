@@ -2,10 +2,10 @@
 
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
-#include "Zuvoroda/Classes/UI/Forms/SectionItemParameterKeys.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 
@@ -15,15 +15,11 @@ namespace {
 
 uiTableViewCell* makeLocationCell()
 {
-    auto* cell = new uiTableViewCell(QStringLiteral("locationCell"));
-    auto* layout = new QHBoxLayout(cell->contentView());
-    auto* caption = new QLabel;
-    uiSetTag(caption, 1);
+    uiTableViewCell* cell = makeFormCell(QStringLiteral("locationCell"));
     auto* detail = new QLabel;
     uiSetTag(detail, 2);
     detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(caption);
-    layout->addWidget(detail, 1);
+    formCellControls(*cell)->addWidget(detail, 1);
     cell->setAccessoryType(uiTableViewCellAccessoryType::DisclosureIndicator);
     return cell;
 }
@@ -38,16 +34,12 @@ QString coordinateText(float value, char positive, char negative)
 SectionItemLocation::SectionItemLocation(const QJsonObject& parameter, const QJsonObject& operation,
                                          SectionItemDelegate* delegate)
 {
-    using namespace SectionItemParameterKeys;
-    label = caption(parameter, QStringLiteral("Location"));
+    takeParameter(parameter, operation, QStringLiteral("Location"), delegate);
     controls = parameter.value(QStringLiteral("controls")).toObject();
     latitudeOpField = controlName(controls, QStringLiteral("latitude"));
     longitudeOpField = controlName(controls, QStringLiteral("longitude"));
     latitudeDeltaOpField = controlName(controls, QStringLiteral("latitude_delta"));
     longitudeDeltaOpField = controlName(controls, QStringLiteral("longitude_delta"));
-    if (parameter.contains(QStringLiteral("optional")))
-        optional = ZuvorodaJSON::boolean(parameter.value(QStringLiteral("optional")));
-    price = ZuvorodaJSON::text(parameter, QStringLiteral("price"));
     const auto stored = [&](const std::optional<QString>& field) {
         return field ? float(ZuvorodaJSON::number(operation, *field).value_or(0)) : 0.0f;
     };
@@ -55,10 +47,6 @@ SectionItemLocation::SectionItemLocation(const QJsonObject& parameter, const QJs
     longitude = stored(longitudeOpField);
     latitude_delta = stored(latitudeDeltaOpField);
     longitude_delta = stored(longitudeDeltaOpField);
-    if (parameter.contains(QStringLiteral("modified")))
-        mModified = ZuvorodaJSON::boolean(parameter.value(QStringLiteral("modified")));
-    opIndex = ZuvorodaJSON::integer(operation.value(QStringLiteral("temp_id")));
-    this->delegate = delegate;
     mType = Pushed;
 }
 
@@ -86,9 +74,7 @@ void SectionItemLocation::updateDetailLabel()
 std::optional<QJsonObject> SectionItemLocation::toOpField()
 {
     QJsonObject dict;
-    dict.insert(QStringLiteral("__params__"),
-                QJsonArray{QJsonObject{{QStringLiteral("controls"), controls},
-                                       {QStringLiteral("modified"), mModified}}});
+    dict.insert(QStringLiteral("__params__"), QJsonArray{parameterRecord(controls)});
     const auto put = [&](const std::optional<QString>& field, float value) {
         if (field)
             dict.insert(*field, double(value));

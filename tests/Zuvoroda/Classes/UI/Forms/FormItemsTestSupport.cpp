@@ -93,7 +93,7 @@ QString FormItemsTest::savePicture(const QString& name) const
     return path;
 }
 
-std::vector<webtest::Request> FormItemsTest::requestsOf(const std::string& method, const std::string& path) const
+std::vector<webtest::Request> FormItemsTest::requestsOf(const std::string& method, const std::string& path)
 {
     std::vector<webtest::Request> found;
     for (const webtest::Request& request : service.web().requests())
@@ -117,7 +117,7 @@ bool FormItemsTest::alertShown(const QString& title)
     return shown;
 }
 
-QJsonObject json(const char* text)
+QJsonObject jsonObject(const char* text)
 {
     return QJsonDocument::fromJson(text).object();
 }

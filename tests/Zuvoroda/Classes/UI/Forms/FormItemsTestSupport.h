@@ -72,7 +72,7 @@ protected:
     /// person to look at; answers its path.
     QString savePicture(const QString& name) const;
     /// The requests of `method` to `path` so far.
-    std::vector<webtest::Request> requestsOf(const std::string& method, const std::string& path) const;
+    std::vector<webtest::Request> requestsOf(const std::string& method, const std::string& path);
     /// True once an alert with that title shows; it is closed.
     static bool alertShown(const QString& title);
 
@@ -82,6 +82,6 @@ protected:
 };
 
 /// Parses JSON text written in the tests.
-QJsonObject json(const char* text);
+QJsonObject jsonObject(const char* text);
 
 }  // namespace formitemstest

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-using formitemstest::json;
+using formitemstest::jsonObject;
 
 namespace {
 
@@ -30,7 +30,7 @@ struct DescriptionRecorder : SectionItemDescriptionDelegate {
 
 TEST(SectionItemDesignTest, ReadsItsParameterAndBuildsItsOpField)
 {
-    SectionItemDesign listed(json(listParameter), json(R"({"temp_id":9})"), nullptr);
+    SectionItemDesign listed(jsonObject(listParameter), jsonObject(R"({"temp_id":9})"), nullptr);
     EXPECT_EQ(listed.label, "Design");
     EXPECT_EQ(listed.list, "bases");
     EXPECT_TRUE(listed.optional);
@@ -54,17 +54,17 @@ TEST(SectionItemDesignTest, ReadsItsParameterAndBuildsItsOpField)
     listed.shouldPushDesignDetailsViewController(chosen.get());
     dict = *listed.toOpField();
     EXPECT_EQ(dict.value("base"), QJsonValue("D-1"));
-    QJsonObject parameter = json(listParameter);
+    QJsonObject parameter = jsonObject(listParameter);
     parameter.insert("design", dict.value("__params__").toArray().first().toObject().value("design"));
-    const SectionItemDesign rebuilt(parameter, json(R"({"temp_id":9,"base":"D-1"})"), nullptr);
+    const SectionItemDesign rebuilt(parameter, jsonObject(R"({"temp_id":9,"base":"D-1"})"), nullptr);
     ASSERT_TRUE(rebuilt.design);
     EXPECT_EQ(rebuilt.design->uuid, "D-1");
     EXPECT_EQ(rebuilt.design->name, "Base one");
     EXPECT_EQ(rebuilt.design->imageUrls, QStringList{"http://x/1.png"});
     EXPECT_FALSE(rebuilt.design->extendReq) << "no lookup for a kept design";
 
-    const SectionItemDesign search(json(R"({"description_en":"Stand","controls":{"value":"base"}})"),
-                                   json(R"({"temp_id":9})"), nullptr);
+    const SectionItemDesign search(jsonObject(R"({"description_en":"Stand","controls":{"value":"base"}})"),
+                                   jsonObject(R"({"temp_id":9})"), nullptr);
     EXPECT_EQ(search.label, "Stand");
     EXPECT_FALSE(search.list);
 }
@@ -78,7 +78,7 @@ TEST_F(SectionItemDesignPageTest, AStoredUuidIsLookedUpAndAPickedDesignComesBack
     const std::string uuid = service.addDesign(served);
     formitemstest::RowsPage& rows = showPage();
     auto* item = rows.add(new SectionItemDesign(
-        json(listParameter), json((R"({"temp_id":2,"base":")" + uuid + R"("})").c_str()), &rows));
+        jsonObject(listParameter), jsonObject((R"({"temp_id":2,"base":")" + uuid + R"("})").c_str()), &rows));
     const auto nameShown = [&] { return uiViewWithTag<QLabel>(rows.cell(0), 3)->text(); };
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 1)->text(), "Design");
     ASSERT_TRUE(QTest::qWaitFor([&] { return nameShown() == "Pedestal"; }, 10000));
@@ -99,7 +99,7 @@ TEST_F(SectionItemDesignPageTest, AStoredUuidIsLookedUpAndAPickedDesignComesBack
 TEST_F(SectionItemDesignPageTest, AFailedLookupLeavesTheLabelOnly)
 {
     formitemstest::RowsPage& rows = showPage();
-    rows.add(new SectionItemDesign(json(listParameter), json(R"({"temp_id":2,"base":"NO-SUCH"})"), &rows));
+    rows.add(new SectionItemDesign(jsonObject(listParameter), jsonObject(R"({"temp_id":2,"base":"NO-SUCH"})"), &rows));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsOf("GET", "/en/api/design/information/NO-SUCH").empty(); },
                                 10000));
     QTest::qWait(50);

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using formitemstest::json;
+using formitemstest::jsonObject;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(SectionItemImageFieldTest, ParameterRowsReadTheirKeys)
     };
     Zuvoroda::singleton().setServer("HOST");
     for (const auto& c : cases) {
-        const SectionItemImageField item(json(c.parameter), 5, nullptr);
+        const SectionItemImageField item(jsonObject(c.parameter), 5, nullptr);
         EXPECT_EQ(item.label, c.label) << c.parameter;
         EXPECT_EQ(item.type(), c.type) << c.parameter;
         EXPECT_EQ(item.imageUrl, c.imageUrl ? std::optional<QString>(c.imageUrl) : std::nullopt) << c.parameter;
@@ -77,13 +77,13 @@ TEST(SectionItemImageFieldTest, ParameterRowsReadTheirKeys)
 
 TEST(SectionItemImageFieldTest, OpFieldBeforeAnyChoiceAndWithAPicture)
 {
-    SectionItemImageField item(json(logoParameter), 5, nullptr);
+    SectionItemImageField item(jsonObject(logoParameter), 5, nullptr);
     QJsonObject dict = *item.toOpField();
     EXPECT_EQ(dict.value("logo"), QJsonValue(QString())) << "no value yet: the empty string";
     EXPECT_FALSE(dict.contains("__image__"));
     const QJsonObject record = dict.value("__params__").toArray().first().toObject();
-    EXPECT_EQ(record.value("controls").toObject(), json(R"({"value":"logo","slot":2})"));
-    EXPECT_EQ(record.value("urls").toObject(), json(R"({"value":"/media/old.png"})"));
+    EXPECT_EQ(record.value("controls").toObject(), jsonObject(R"({"value":"logo","slot":2})"));
+    EXPECT_EQ(record.value("urls").toObject(), jsonObject(R"({"value":"/media/old.png"})"));
     EXPECT_EQ(record.value("modified"), QJsonValue(false));
     EXPECT_TRUE(record.value("imageUrl").toString().endsWith("/media/old.png"));
 
@@ -93,7 +93,7 @@ TEST(SectionItemImageFieldTest, OpFieldBeforeAnyChoiceAndWithAPicture)
     const QImage kept = SectionItemImageField::imageFromText(dict.value("__image__"));
     EXPECT_EQ(kept.size(), QSize(40, 30));
     EXPECT_EQ(kept.pixelColor(3, 3), QColor(Qt::red));
-    QJsonObject parameter = json(logoParameter);
+    QJsonObject parameter = jsonObject(logoParameter);
     parameter.insert("__image__", dict.value("__image__"));
     EXPECT_EQ(SectionItemImageField(parameter, 5, nullptr).image.size(), QSize(40, 30));
     EXPECT_TRUE(SectionItemImageField::imageFromText(QJsonValue("not a picture")).isNull());
@@ -124,8 +124,8 @@ protected:
         const std::string uuid = service.addDesign(served);
         formitemstest::RowsPage& rows = showPage();
         rows.design = new Design;
-        rows.design->fromJSONDict(json((R"({"uuid":")" + uuid + R"(","oplist":)" + served.oplist + "}").c_str()));
-        auto* item = rows.add(new SectionItemImageField(json(logoParameter), 6, &rows));
+        rows.design->fromJSONDict(jsonObject((R"({"uuid":")" + uuid + R"(","oplist":)" + served.oplist + "}").c_str()));
+        auto* item = rows.add(new SectionItemImageField(jsonObject(logoParameter), 6, &rows));
         return *item;
     }
     void TearDown() override
@@ -240,9 +240,9 @@ TEST_F(SectionItemImageFieldPageTest, AFileFromTheDialogIsReadAsAPictureOrRefuse
 TEST_F(SectionItemImageFieldPageTest, RowsOpenTheTexturePickerOrTheFileDialog)
 {
     formitemstest::RowsPage& rows = showPage();
-    auto* listed = rows.add(new SectionItemImageField(json(R"({"controls":{"value":"tex"},"choices":"wood"})"), 1,
+    auto* listed = rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"},"choices":"wood"})"), 1,
                                                       &rows));
-    rows.add(new SectionItemImageField(json(R"({"controls":{"value":"tex"}})"), 1, &rows));
+    rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"}})"), 1, &rows));
     rows.tap(0);
     ASSERT_EQ(rows.segues.size(), 1u);
     EXPECT_EQ(rows.segues[0].identifier, "configurableToTextureList");
@@ -262,7 +262,7 @@ TEST_F(SectionItemImageFieldPageTest, APickedTextureComesBackToItsRow)
 {
     formitemstest::RowsPage& rows = showPage();
     const std::string texture = service.addTexture("wood", "Oak");
-    auto* item = rows.add(new SectionItemImageField(json(R"({"controls":{"value":"tex"},"choices":"wood"})"), 3,
+    auto* item = rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"},"choices":"wood"})"), 3,
                                                     &rows));
     const QPixmap defaultPicture = item->imageView()->pixmap();
     item->didPickTexture(QString::fromStdString(texture), QString("http://x/oak.png"));

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using formitemstest::json;
+using formitemstest::jsonObject;
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST(SectionItemLocationTest, PositionTextsGiveHemispheresAndOneDecimal)
 
 TEST(SectionItemLocationTest, ReadsItsRegionFromTheOperation)
 {
-    const SectionItemLocation item(json(fullParameter),
-                                   json(R"({"temp_id":7,"lat":"48.5","lon":2.25,"dlat":0.5,"modified":true})"),
+    const SectionItemLocation item(jsonObject(fullParameter),
+                                   jsonObject(R"({"temp_id":7,"lat":"48.5","lon":2.25,"dlat":0.5,"modified":true})"),
                                    nullptr);
     EXPECT_EQ(item.label, "Where");
     EXPECT_EQ(item.opIndex, 7);
@@ -48,15 +48,15 @@ TEST(SectionItemLocationTest, ReadsItsRegionFromTheOperation)
     EXPECT_FLOAT_EQ(item.longitude_delta, 0) << "absent in the operation";
     EXPECT_FALSE(item.modified()) << "\"modified\" is the parameter's, not the operation's";
 
-    const SectionItemLocation bare(json(R"({"description_en":null,"controls":{"latitude":"lat"},"modified":true})"),
-                                   json(R"({"temp_id":1})"), nullptr);
+    const SectionItemLocation bare(jsonObject(R"({"description_en":null,"controls":{"latitude":"lat"},"modified":true})"),
+                                   jsonObject(R"({"temp_id":1})"), nullptr);
     EXPECT_EQ(bare.label, "Location");
     EXPECT_TRUE(bare.modified());
 }
 
 TEST(SectionItemLocationTest, OpFieldHoldsTheNamedEntriesInSinglePrecision)
 {
-    SectionItemLocation full(json(fullParameter), json(R"({"temp_id":3})"), nullptr);
+    SectionItemLocation full(jsonObject(fullParameter), jsonObject(R"({"temp_id":3})"), nullptr);
     full.locationViewControllerDidFinishWithRegion(48.858093, 2.294694, 0.25, 0.5);
     const QJsonObject dict = *full.toOpField();
     EXPECT_EQ(dict.value("lat").toDouble(), 48.85809326171875);
@@ -64,11 +64,11 @@ TEST(SectionItemLocationTest, OpFieldHoldsTheNamedEntriesInSinglePrecision)
     EXPECT_EQ(dict.value("dlat").toDouble(), 0.25);
     EXPECT_EQ(dict.value("dlon").toDouble(), 0.5);
     const QJsonObject record = dict.value("__params__").toArray().first().toObject();
-    EXPECT_EQ(record.value("controls").toObject(), json(fullParameter).value("controls").toObject());
+    EXPECT_EQ(record.value("controls").toObject(), jsonObject(fullParameter).value("controls").toObject());
     EXPECT_EQ(record.value("modified"), QJsonValue(true));
 
-    SectionItemLocation centreOnly(json(R"({"controls":{"latitude":"lat","longitude":"lon"}})"),
-                                   json(R"({"temp_id":3})"), nullptr);
+    SectionItemLocation centreOnly(jsonObject(R"({"controls":{"latitude":"lat","longitude":"lon"}})"),
+                                   jsonObject(R"({"temp_id":3})"), nullptr);
     EXPECT_EQ(centreOnly.toOpField()->keys(), (QStringList{"__params__", "lat", "lon"}));
     EXPECT_EQ(centreOnly.toOpField()->value("__params__").toArray().first().toObject().value("modified"),
               QJsonValue(false));
@@ -79,7 +79,7 @@ class SectionItemLocationPageTest : public formitemstest::FormItemsTest {};
 TEST_F(SectionItemLocationPageTest, OpensTheEditorAndSendsItsRegionOnce)
 {
     formitemstest::RowsPage& rows = showPage();
-    auto* item = rows.add(new SectionItemLocation(json(fullParameter), json(R"({"temp_id":4})"), &rows));
+    auto* item = rows.add(new SectionItemLocation(jsonObject(fullParameter), jsonObject(R"({"temp_id":4})"), &rows));
     auto* detail = uiViewWithTag<QLabel>(rows.cell(0), 2);
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->text(), QString::fromUtf8("0.0 °N  0.0 °E"));

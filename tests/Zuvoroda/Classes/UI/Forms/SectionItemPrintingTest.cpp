@@ -9,14 +9,13 @@
 #include "Zuvoroda/Classes/UI/Forms/uiFloatSlider.h"
 #include "Zuvoroda/Client/Constants.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-vx::Reference<OrderMaterial> material(int identifier, const char* name, double limit)
+static vx::Reference<OrderMaterial> material(int identifier, const char* name, double limit)
 {
     vx::Reference<OrderMaterial> made = new OrderMaterial;
     made->identifier = identifier;
@@ -25,7 +24,7 @@ vx::Reference<OrderMaterial> material(int identifier, const char* name, double l
     return made;
 }
 
-struct Told : SectionItemPrintingSizeDelegate, SectionItemPrintingMaterialDelegate, DesignOptionDelegate {
+struct PrintingTold : SectionItemPrintingSizeDelegate, SectionItemPrintingMaterialDelegate, DesignOptionDelegate {
     std::vector<float> scales;
     std::vector<OrderMaterial*> materials;
     int optionsSet = 0;
@@ -33,8 +32,6 @@ struct Told : SectionItemPrintingSizeDelegate, SectionItemPrintingMaterialDelega
     void designDidModifyMaterial(Design&, OrderMaterial& chosen) override { materials.push_back(&chosen); }
     void setPrintingOptions(PrintingOptions&) override { ++optionsSet; }
 };
-
-}  // namespace
 
 class SectionItemPrintingTest : public formitemstest::FormItemsTest {
 protected:
@@ -53,7 +50,7 @@ protected:
     }
 
     vx::Reference<Design> design;
-    Told told;
+    PrintingTold told;
 };
 
 TEST_F(SectionItemPrintingTest, SizeTextsInTheCurrentUnit)
@@ -95,12 +92,12 @@ TEST_F(SectionItemPrintingTest, SizeRowSlidesTheScaleAndTellsThePageWhenTheDragE
     savePicture("printSizeRow");
 
     slider->setSliderDown(true);
-    slider->setValue(uiFloatSlider::steps / 2);
-    EXPECT_EQ(design->printingOptions->scale, 2.5);
-    EXPECT_EQ(size->text(), "25.00cm x 12.50cm x 6.25cm");
+    slider->setValue(uiFloatSlider::steps * 2 / 5);
+    EXPECT_EQ(design->printingOptions->scale, 2.0);
+    EXPECT_EQ(size->text(), "20.00cm x 10.00cm x 5.00cm");
     EXPECT_TRUE(told.scales.empty()) << "only the end of the drag tells";
     slider->setSliderDown(false);
-    EXPECT_EQ(told.scales, std::vector<float>{2.5f});
+    EXPECT_EQ(told.scales, std::vector<float>{2.0f});
 
     design->printingOptions->hasConstraint = true;
     rows.tableView()->reloadData();
@@ -108,7 +105,7 @@ TEST_F(SectionItemPrintingTest, SizeRowSlidesTheScaleAndTellsThePageWhenTheDragE
     EXPECT_FALSE(uiViewWithTag<uiFloatSlider>(cell, 2)->isVisible());
     EXPECT_FALSE(uiViewWithTag<QLabel>(cell, 1)->isVisible());
     EXPECT_TRUE(uiViewWithTag<QLabel>(cell, 3)->isVisible());
-    EXPECT_EQ(uiViewWithTag<QLabel>(cell, 3)->text(), "25.0cm x 12.5cm x 6.2cm");
+    EXPECT_EQ(uiViewWithTag<QLabel>(cell, 3)->text(), "20.0cm x 10.0cm x 5.0cm");
 }
 
 TEST_F(SectionItemPrintingTest, MaterialRowOpensTheListOnlyWithAChoice)
