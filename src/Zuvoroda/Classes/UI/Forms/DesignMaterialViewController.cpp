@@ -25,7 +25,10 @@ uiTableViewCell* makeMaterialCell()
 
 }  // namespace
 
-DesignMaterialViewController::DesignMaterialViewController() : uiTableViewController(uiTableViewStyle::Grouped) {}
+DesignMaterialViewController::DesignMaterialViewController() : uiTableViewController(uiTableViewStyle::Grouped)
+{
+    tableView()->setRowHeight(56);
+}
 
 DesignMaterialViewController* designMaterialViewController()
 {

@@ -29,6 +29,10 @@ uiTableViewCell* makeRow(const QString& identifier, const QString& caption, std:
 SegmentedControl* makeSegments(const QStringList& titles)
 {
     auto* control = new SegmentedControl;
+    // Light segments on the white rows, the chosen one filled.
+    control->setStyleSheet(QStringLiteral("QToolButton { color: #2f6fd0; background: white;"
+                                          " border: 1px solid #2f6fd0; }"
+                                          " QToolButton:checked { color: white; background: #2f6fd0; }"));
     for (const QString& title : titles)
         control->insertSegment(title, control->numberOfSegments());
     control->setFixedWidth(60 * int(titles.size()));
@@ -48,9 +52,13 @@ DesignOptionViewController* designOptionViewController()
 
 void DesignOptionViewController::viewDidLoad()
 {
-    if (uiNavigationController* stack = navigationController())
-        stack->navigationItem(this).rightBarButtonItem =
+    if (uiNavigationController* stack = navigationController()) {
+        uiNavigationItem& item = stack->navigationItem(this);
+        item.title = QStringLiteral("Options");
+        item.rightBarButtonItem =
             uiBarButtonItem(QStringLiteral("Done"), uiBarButtonStyle::Done, this, [this] { doneClicked(); });
+        stack->updateBars();
+    }
     tableView()->reloadData();
     updateMaterialUI();
     updateBboxSizeUI();

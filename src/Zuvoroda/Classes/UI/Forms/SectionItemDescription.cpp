@@ -151,9 +151,10 @@ uiTableViewCell* SectionItemDescription::fillCell(uiTableView& table)
         control->removeAllSegments();
         control->insertSegment(price.value_or(QString()), 0);
         control->setVisible(bool(price));
-        QPalette palette = control->palette();
-        palette.setColor(QPalette::Button, design->configured ? buyTint : availableTint);
-        control->setPalette(palette);
+        const QColor tint = design->configured ? buyTint : availableTint;
+        control->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border: none;"
+                                              " border-radius: 4px; }")
+                                   .arg(tint.name()));
     }
     if (buy) {
         setTouchUpInside(buy, this, [this] {

@@ -18,7 +18,7 @@ uiTableViewCell* makeDesignCell()
     uiTableViewCell* cell = makeFormCell(QStringLiteral("designCell"));
     auto* picture = new QLabel;
     uiSetTag(picture, 2);
-    picture->setFixedSize(48, 48);
+    picture->setFixedSize(36, 36);
     picture->setScaledContents(true);
     auto* name = new QLabel;
     uiSetTag(name, 3);

@@ -105,6 +105,11 @@ SectionItemImageField::~SectionItemImageField()
     ZuvorodaRequestConventions::letGo(mTextureRequest);
 }
 
+qreal SectionItemImageField::rowHeight(uiTableView& /*table*/)
+{
+    return height;
+}
+
 uiTableViewCell* SectionItemImageField::fillCell(uiTableView& table)
 {
     uiTableViewCell* cell =

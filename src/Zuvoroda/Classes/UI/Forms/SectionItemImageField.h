@@ -25,6 +25,7 @@ class SectionItemImageField : public SectionItem, private ZuvorodaUploadFileDele
 public:
     /// Largest picture read from the user's files, in megabytes of pixels.
     static constexpr int allocationLimitMB = 256;
+    static constexpr qreal height = 84;
 
     /// A logo or texture operation's row: the value is the reply's "id".
     /// `image` is the operation's "__image__" as it keeps it.
@@ -48,6 +49,8 @@ public:
     std::optional<QString> choices;
     bool use_uuid = false;
 
+    /// Tall enough for the picture.
+    qreal rowHeight(uiTableView& table) override;
     uiTableViewCell* fillCell(uiTableView& table) override;
     void didSelect(const uiIndexPath& path, uiTableViewController& controller) override;
     std::optional<QJsonObject> toOpField() override;

@@ -116,6 +116,7 @@ uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
     for (const QString& url : design->imageUrls.value_or(QStringList())) {
         auto* picture = new QLabel;
         picture->setAlignment(Qt::AlignCenter);
+        picture->setStyleSheet(QStringLiteral("background: #2c2c2c"));
         Zuvoroda::setImageViewURL(picture, url);
         addPage(picture);
     }

@@ -160,7 +160,10 @@ TEST_F(SectionItemDescriptionPageTest, PriceButtonFollowsPriceAndConfiguration)
         EXPECT_EQ(control->isVisible(), c.shown) << c.text.toStdString();
         EXPECT_EQ(buy->isVisible(), c.shown) << c.text.toStdString();
         EXPECT_EQ(buy->isEnabled(), c.enabled) << c.text.toStdString();
-        EXPECT_EQ(control->palette().color(QPalette::Button), c.tint);
+        if (c.shown) {
+            const QImage drawn = control->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(4, drawn.height() / 2).rgb(), c.tint.rgb()) << c.text.toStdString();
+        }
         if (c.enabled && c.shown)
             savePicture("descriptionRow");
     }
