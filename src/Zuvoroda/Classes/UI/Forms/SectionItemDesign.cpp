@@ -122,7 +122,7 @@ void SectionItemDesign::didSelect(const uiIndexPath& path, uiTableViewController
     controller.performSegueWithIdentifier(QStringLiteral("configurableToDesignList"), this);
 }
 
-bool SectionItemDesign::shouldPushDesignDetailsViewController(Design* chosen)
+std::optional<bool> SectionItemDesign::shouldPushDesignDetailsViewController(Design* chosen)
 {
     if (design && design->delegate == this)
         design->delegate = nullptr;

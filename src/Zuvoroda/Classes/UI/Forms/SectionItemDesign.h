@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
+#include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItem.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
 
@@ -14,7 +15,7 @@
 
 class uiTableViewCell;
 
-class SectionItemDesign : public SectionItem, public DesignDelegate {
+class SectionItemDesign : public SectionItem, public DesignDelegate, public ZuvorodaDesignPickerViewControllerDelegate {
 public:
     /// `parameter` is one of `operation`'s "__params__". A stored uuid
     /// without a kept design is looked up, for its name and picture.
@@ -35,7 +36,7 @@ public:
 
     /// The picker's choice, none for its empty one; false: the picker does
     /// not open the chosen design's own page.
-    bool shouldPushDesignDetailsViewController(Design* chosen);
+    std::optional<bool> shouldPushDesignDetailsViewController(Design* chosen) override;
     void updateDesign();
 
     /// How "__params__" keeps the chosen design between rebuilds of the

@@ -258,6 +258,13 @@ void SectionItemImageField::hideProgress()
         mProgressView->hide();
 }
 
+void SectionItemImageField::zuvorodaTexturePickerViewControllerDidPickTexture(
+    ZuvorodaTexturePickerViewController& /*picker*/, const std::optional<QString>& texture,
+    const std::optional<QString>& url)
+{
+    didPickTexture(texture, url);
+}
+
 void SectionItemImageField::didPickTexture(const std::optional<QString>& texture, const std::optional<QString>& url)
 {
     if (!use_uuid)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItem.h"
 #include "Zuvoroda/Client/ZuvorodaUploadFile.h"
 
@@ -21,7 +22,10 @@ class QLabel;
 class QProgressBar;
 class VevodavoDUZODuzirid;
 
-class SectionItemImageField : public SectionItem, private ZuvorodaUploadFileDelegate, private uiHTTPRequestDelegate {
+class SectionItemImageField : public SectionItem,
+                              public ZuvorodaTexturePickerViewControllerDelegate,
+                              private ZuvorodaUploadFileDelegate,
+                              private uiHTTPRequestDelegate {
 public:
     /// Largest picture read from the user's files, in megabytes of pixels.
     static constexpr int allocationLimitMB = 256;
@@ -65,6 +69,9 @@ public:
     /// Posts the picture as "image.png"; its key is then registered.
     void uploadImage(const QImage& picture);
     /// The texture picker's answer; none for its empty choice.
+    void zuvorodaTexturePickerViewControllerDidPickTexture(ZuvorodaTexturePickerViewController& picker,
+                                                           const std::optional<QString>& texture,
+                                                           const std::optional<QString>& url) override;
     void didPickTexture(const std::optional<QString>& texture, const std::optional<QString>& url);
 
     /// How "__image__" keeps a picture in an operation: PNG bytes in

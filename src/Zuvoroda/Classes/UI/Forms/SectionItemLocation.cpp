@@ -92,14 +92,19 @@ void SectionItemLocation::didSelect(const uiIndexPath& /*path*/, uiTableViewCont
     controller.performSegueWithIdentifier(QStringLiteral("configurableToLocation"), this);
 }
 
-void SectionItemLocation::locationViewControllerDidFinishWithRegion(double latitude, double longitude,
-                                                                    double latitudeDelta, double longitudeDelta)
+void SectionItemLocation::locationViewControllerDidFinishWithRegion(LocationViewController& /*controller*/,
+                                                                    const ZuvorodaMapRegion& region)
+{
+    takeRegion(region);
+}
+
+void SectionItemLocation::takeRegion(const ZuvorodaMapRegion& region)
 {
     mModified = true;
-    this->latitude = float(latitude);
-    this->longitude = float(longitude);
-    latitude_delta = float(latitudeDelta);
-    longitude_delta = float(longitudeDelta);
+    latitude = float(region.latitude);
+    longitude = float(region.longitude);
+    latitude_delta = float(region.latitudeDelta);
+    longitude_delta = float(region.longitudeDelta);
     updateDetailLabel();
     sendModification();
 }

@@ -2,6 +2,7 @@
 // as latitude and longitude, its editor the location screen.
 #pragma once
 
+#include "Zuvoroda/Classes/UI/Editors/LocationViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItem.h"
 
 #include <QJsonObject>
@@ -12,7 +13,7 @@
 
 class QLabel;
 
-class SectionItemLocation : public SectionItem {
+class SectionItemLocation : public SectionItem, public LocationViewControllerDelegate {
 public:
     /// `parameter` is one of `operation`'s "__params__".
     SectionItemLocation(const QJsonObject& parameter, const QJsonObject& operation, SectionItemDelegate* delegate);
@@ -31,9 +32,11 @@ public:
     std::optional<QJsonObject> toOpField() override;
     void didSelect(const uiIndexPath& path, uiTableViewController& controller) override;
 
-    /// The editor's answer: the centre and the span, in degrees.
-    void locationViewControllerDidFinishWithRegion(double latitude, double longitude, double latitudeDelta,
-                                                   double longitudeDelta);
+    void locationViewControllerDidFinishWithRegion(LocationViewController& controller,
+                                                   const ZuvorodaMapRegion& region) override;
+    /// The editor's region becomes the item's, in single precision, and
+    /// goes to the owner.
+    void takeRegion(const ZuvorodaMapRegion& region);
 
     /// "33.9 °S  151.2 °E".
     static QString positionText(float latitude, float longitude);

@@ -39,7 +39,7 @@ TEST(SectionItemDesignTest, ReadsItsParameterAndBuildsItsOpField)
     EXPECT_FALSE(listed.design);
 
     // The picker's empty choice.
-    EXPECT_FALSE(listed.shouldPushDesignDetailsViewController(nullptr));
+    EXPECT_EQ(listed.shouldPushDesignDetailsViewController(nullptr), std::optional<bool>(false));
     QJsonObject dict = *listed.toOpField();
     EXPECT_EQ(dict.value("base"), QJsonValue(QString()));
     QJsonObject record = dict.value("__params__").toArray().first().toObject();
@@ -88,7 +88,7 @@ TEST_F(SectionItemDesignPageTest, AStoredUuidIsLookedUpAndAPickedDesignComesBack
     EXPECT_EQ(rows.segues[0].identifier, "configurableToDesignList");
     vx::Reference<Design> chosen = new Design("D-2");
     chosen->name = "Plinth";
-    EXPECT_FALSE(item->shouldPushDesignDetailsViewController(chosen.get()));
+    EXPECT_EQ(item->shouldPushDesignDetailsViewController(chosen.get()), std::optional<bool>(false));
     EXPECT_EQ(nameShown(), "Plinth") << "the row was reloaded";
     ASSERT_EQ(rows.edits.size(), 1u);
     EXPECT_EQ(rows.edits[0].opIndex, 2);

@@ -265,14 +265,28 @@ TEST_F(SectionItemImageFieldPageTest, APickedTextureComesBackToItsRow)
     auto* item = rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"},"choices":"wood"})"), 3,
                                                     &rows));
     const QPixmap defaultPicture = item->imageView()->pixmap();
-    item->didPickTexture(QString::fromStdString(texture), QString("http://x/oak.png"));
+    std::unique_ptr<ZuvorodaTexturePickerViewController> picker(
+        ZuvorodaTexturePickerViewController::zuvorodaTexturePickerViewController());
+    picker->textureList = *item->choices;
+    picker->nullable = true;
+    picker->delegate = item;
+    picker->loadTextures();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isLoaded(); }, 10000));
+    picker->didSelectRowAtIndexPath(*picker->tableView(), {0, 0});
     ASSERT_EQ(rows.edits.size(), 1u);
     EXPECT_EQ(rows.edits[0].dict.value("tex").toString().toStdString(), texture);
-    EXPECT_EQ(rows.edits[0].dict.value("__params__").toArray().first().toObject().value("imageUrl"),
-              QJsonValue("http://x/oak.png"));
+    EXPECT_TRUE(rows.edits[0]
+                    .dict.value("__params__")
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value("imageUrl")
+                    .toString()
+                    .endsWith(QString::fromStdString("/media/texture/" + texture + ".png")));
+    EXPECT_TRUE(item->modified());
 
     // The picker's empty choice.
-    item->didPickTexture(std::nullopt, std::nullopt);
+    picker->didSelectRowAtIndexPath(*picker->tableView(), {0, 1});
     ASSERT_EQ(rows.edits.size(), 2u);
     EXPECT_EQ(rows.edits[1].dict.value("tex"), QJsonValue(QString()));
     EXPECT_FALSE(rows.edits[1].dict.value("__params__").toArray().first().toObject().contains("imageUrl"));

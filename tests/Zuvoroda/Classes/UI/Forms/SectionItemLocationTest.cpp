@@ -57,7 +57,7 @@ TEST(SectionItemLocationTest, ReadsItsRegionFromTheOperation)
 TEST(SectionItemLocationTest, OpFieldHoldsTheNamedEntriesInSinglePrecision)
 {
     SectionItemLocation full(jsonObject(fullParameter), jsonObject(R"({"temp_id":3})"), nullptr);
-    full.locationViewControllerDidFinishWithRegion(48.858093, 2.294694, 0.25, 0.5);
+    full.takeRegion({48.858093, 2.294694, 0.25, 0.5});
     const QJsonObject dict = *full.toOpField();
     EXPECT_EQ(dict.value("lat").toDouble(), 48.85809326171875);
     EXPECT_EQ(dict.value("lon").toDouble(), double(2.294694f));
@@ -91,7 +91,7 @@ TEST_F(SectionItemLocationPageTest, OpensTheEditorAndSendsItsRegionOnce)
     EXPECT_EQ(rows.segues[0].sender, item);
     EXPECT_EQ(item->parent, &rows);
 
-    item->locationViewControllerDidFinishWithRegion(-33.87, 151.21, 1, 2);
+    item->takeRegion({-33.87, 151.21, 1, 2});
     EXPECT_EQ(detail->text(), QString::fromUtf8("33.9 °S  151.2 °E"));
     ASSERT_EQ(rows.edits.size(), 1u);
     EXPECT_EQ(rows.edits[0].opIndex, 4);
