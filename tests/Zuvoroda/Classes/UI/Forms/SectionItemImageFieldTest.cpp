@@ -2,6 +2,9 @@
 
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/FormItemsTestSupport.h"
+#include "Zuvoroda/Classes/UI/Forms/Section.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemLocation.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QFileDialog>
@@ -291,4 +294,49 @@ TEST_F(SectionItemImageFieldPageTest, APickedTextureComesBackToItsRow)
     EXPECT_EQ(rows.edits[1].dict.value("tex"), QJsonValue(QString()));
     EXPECT_FALSE(rows.edits[1].dict.value("__params__").toArray().first().toObject().contains("imageUrl"));
     EXPECT_EQ(item->imageView()->pixmap().toImage(), defaultPicture.toImage()) << "the default picture";
+}
+
+TEST(SectionItemImageFieldTest, PictureOperationsGiveRowsWithTheirServerPictures)
+{
+    Zuvoroda::singleton().setServer("HOST");
+    const struct {
+        const char* operation;
+        const char* label;
+        const char* opField;
+        const char* imageUrl;
+    } cases[] = {
+        {R"({"class":"LogoDesignOperation","temp_id":4,"o_logo_url":"/media/l.png"})", "Logo", "o_logo",
+         "http://HOST/media/l.png"},
+        {R"({"class":"LogoDesignOperation","temp_id":4,"description_en":"Badge"})", "Badge", "o_logo", nullptr},
+        {R"({"class":"TextureOperation","temp_id":4,"texture":"/media/t.png","description_en":null})", "Texture",
+         "texture", "http://HOST/media/t.png"},
+    };
+    for (const auto& c : cases) {
+        Section section(std::nullopt, 0);
+        section.addOpDict(jsonObject(c.operation), nullptr);
+        ASSERT_EQ(section.nbItems(), 1) << c.operation;
+        auto* item = dynamic_cast<SectionItemImageField*>(&section.item(0));
+        ASSERT_NE(item, nullptr) << c.operation;
+        EXPECT_EQ(item->label, c.label);
+        EXPECT_EQ(item->opField, c.opField);
+        EXPECT_EQ(item->imageUrl, c.imageUrl ? std::optional<QString>(c.imageUrl) : std::nullopt) << c.operation;
+        EXPECT_EQ(item->opIndex, 4);
+        EXPECT_FALSE(item->use_uuid);
+    }
+
+    // The parameters of a scripted operation, one row each, in order.
+    Section section(std::nullopt, 0);
+    section.addOpDict(jsonObject(R"({"class":"ScriptOperation","temp_id":8,"__params__":[
+        {"class":"DesignOperationTextureParameter","controls":{"value":"t"}},
+        {"class":"DesignOperationLogoParameter","controls":{"value":"l"}},
+        {"class":"DesignOperationDesignParameter","controls":{"value":"d"}},
+        {"class":"DesignOperationLocationParameter","controls":{"latitude":"lat"}}]})"),
+                      nullptr);
+    ASSERT_EQ(section.nbItems(), 4);
+    EXPECT_NE(dynamic_cast<SectionItemImageField*>(&section.item(0)), nullptr);
+    EXPECT_NE(dynamic_cast<SectionItemImageField*>(&section.item(1)), nullptr);
+    EXPECT_NE(dynamic_cast<SectionItemDesign*>(&section.item(2)), nullptr);
+    EXPECT_NE(dynamic_cast<SectionItemLocation*>(&section.item(3)), nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(section.item(i).opIndex, 8);
 }
