@@ -7,7 +7,9 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemLocation.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
+#include <QBuffer>
 #include <QFileDialog>
+#include <QtEndian>
 #include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
@@ -39,6 +41,29 @@ QColor shownColour(const QLabel* view)
 {
     const QImage shown = view->pixmap().toImage();
     return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+/// A small picture's PNG file whose header claims `width` × `height`
+/// pixels: a picture too large to read, in a few bytes.
+QByteArray claimedPNG(quint32 width, quint32 height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture(Qt::red).save(&buffer, "PNG");
+    // The IHDR chunk: length, type, width, height, ... then its CRC over
+    // type and data.
+    const int type = png.indexOf("IHDR");
+    qToBigEndian(width, png.data() + type + 4);
+    qToBigEndian(height, png.data() + type + 8);
+    quint32 crc = 0xffffffffu;
+    for (int i = type; i < type + 4 + 13; ++i) {
+        crc ^= quint8(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian(crc ^ 0xffffffffu, png.data() + type + 17);
+    return png;
 }
 
 webtest::Reply reply(int status, const std::string& body)
@@ -228,8 +253,14 @@ TEST_F(SectionItemImageFieldPageTest, AFileFromTheDialogIsReadAsAPictureOrRefuse
     file.close();
     const QString gif = folder.filePath("anim.gif");
     picture(Qt::red).save(gif, "GIF");
+    ASSERT_EQ(QImage::fromData(claimedPNG(40, 30), "PNG").size(), QSize(40, 30)) << "the patched header is sound";
+    const QString huge = folder.filePath("huge.png");
+    QFile hugeFile(huge);
+    ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+    hugeFile.write(claimedPNG(60000, 60000));
+    hugeFile.close();
 
-    for (const QString& refused : {text, gif, folder.filePath("missing.png")}) {
+    for (const QString& refused : {text, gif, huge, folder.filePath("missing.png")}) {
         item.imagePickerDidPickFile(refused);
         EXPECT_TRUE(alertShown("Picture")) << refused.toStdString();
         EXPECT_FALSE(item.isUploading());
