@@ -87,7 +87,7 @@ int DesignOptionViewController::numberOfRowsInSection(uiTableView& /*table*/, in
 }
 
 std::optional<qreal> DesignOptionViewController::heightForRowAtIndexPath(uiTableView& /*table*/,
-                                                                        const uiIndexPath& /*path*/)
+                                                                         const uiIndexPath& /*path*/)
 {
     return SectionItemPrintingSize::height;
 }
@@ -112,8 +112,7 @@ uiTableViewCell* DesignOptionViewController::cellForRowAtIndexPath(uiTableView& 
         return table.dequeueReusableCellWithIdentifier(QStringLiteral("boundingBoxCell"), [this] {
             boundingBoxSwitch = new QCheckBox;
             QObject::connect(boundingBoxSwitch, &QCheckBox::toggled, this, [this] { showBoundingBoxAction(); });
-            return makeRow(QStringLiteral("boundingBoxCell"), QStringLiteral("Show Bounding Box"),
-                           {boundingBoxSwitch});
+            return makeRow(QStringLiteral("boundingBoxCell"), QStringLiteral("Show Bounding Box"), {boundingBoxSwitch});
         });
     }
     if (path.row == SizeRow) {

@@ -213,8 +213,7 @@ void SectionItemImageField::zuvorodaUploadFileDidSucceedWithKey(ZuvorodaUploadFi
         mProgressView->setValue(mProgressView->maximum());
 }
 
-void SectionItemImageField::zuvorodaUploadFileDidFailWithError(ZuvorodaUploadFile& /*upload*/,
-                                                               const uiHTTPError& error)
+void SectionItemImageField::zuvorodaUploadFileDidFailWithError(ZuvorodaUploadFile& /*upload*/, const uiHTTPError& error)
 {
     mUploadFile.reset();
     failUpload(QStringLiteral("The picture could not be uploaded: %1").arg(error.description));

@@ -210,9 +210,7 @@ bool SectionItemPictureScroll::eventFilter(QObject* /*watched*/, QEvent* event)
 {
     if (!mCell)
         return false;
-    const auto inCell = [&](QEvent* e) {
-        return mCell->mapFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition());
-    };
+    const auto inCell = [&](QEvent* e) { return mCell->mapFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition()); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         mPanning = false;

@@ -71,8 +71,7 @@ QString SectionItemPrintingSize::sizeText(const Design& design, const PrintingOp
         return {};
     const QString unit = Constants::currentUnit();
     const auto length = [&](double value) { return QString::asprintf("%.*f", decimals, value) + unit; };
-    return length((*box)[0]) + QStringLiteral(" x ") + length((*box)[1]) + QStringLiteral(" x ") +
-           length((*box)[2]);
+    return length((*box)[0]) + QStringLiteral(" x ") + length((*box)[1]) + QStringLiteral(" x ") + length((*box)[2]);
 }
 
 void SectionItemPrintingSize::showScale(const Design& design, const PrintingOptions& options, uiFloatSlider& slider,

@@ -1,5 +1,5 @@
-#include "Zuvoroda/Classes/UI/Forms/SectionItemDescription.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemDescription.h"
 
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
@@ -100,8 +100,8 @@ TEST_F(SectionItemDesignPageTest, AFailedLookupLeavesTheLabelOnly)
 {
     formitemstest::RowsPage& rows = showPage();
     rows.add(new SectionItemDesign(jsonObject(listParameter), jsonObject(R"({"temp_id":2,"base":"NO-SUCH"})"), &rows));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsOf("GET", "/en/api/design/information/NO-SUCH").empty(); },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !requestsOf("GET", "/en/api/design/information/NO-SUCH").empty(); }, 10000));
     QTest::qWait(50);
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 3)->text(), QString());
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 1)->text(), "Design");

@@ -9,12 +9,12 @@
 
 #include <QBuffer>
 #include <QFileDialog>
-#include <QtEndian>
 #include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -147,8 +147,8 @@ protected:
     SectionItemImageField& showLogoRow()
     {
         webtest::TestZuvorodaServer::Design served;
-        served.oplist = std::string(R"([{"class":"ScriptOperation","temp_id":6,"__params__":[)") + logoParameter +
-                        "]}]";
+        served.oplist =
+            std::string(R"([{"class":"ScriptOperation","temp_id":6,"__params__":[)") + logoParameter + "]}]";
         const std::string uuid = service.addDesign(served);
         formitemstest::RowsPage& rows = showPage();
         rows.design = new Design;
@@ -274,8 +274,8 @@ TEST_F(SectionItemImageFieldPageTest, AFileFromTheDialogIsReadAsAPictureOrRefuse
 TEST_F(SectionItemImageFieldPageTest, RowsOpenTheTexturePickerOrTheFileDialog)
 {
     formitemstest::RowsPage& rows = showPage();
-    auto* listed = rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"},"choices":"wood"})"), 1,
-                                                      &rows));
+    auto* listed =
+        rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"},"choices":"wood"})"), 1, &rows));
     rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"}})"), 1, &rows));
     rows.tap(0);
     ASSERT_EQ(rows.segues.size(), 1u);
@@ -296,8 +296,8 @@ TEST_F(SectionItemImageFieldPageTest, APickedTextureComesBackToItsRow)
 {
     formitemstest::RowsPage& rows = showPage();
     const std::string texture = service.addTexture("wood", "Oak");
-    auto* item = rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"},"choices":"wood"})"), 3,
-                                                    &rows));
+    auto* item =
+        rows.add(new SectionItemImageField(jsonObject(R"({"controls":{"value":"tex"},"choices":"wood"})"), 3, &rows));
     const QPixmap defaultPicture = item->imageView()->pixmap();
     std::unique_ptr<ZuvorodaTexturePickerViewController> picker(
         ZuvorodaTexturePickerViewController::zuvorodaTexturePickerViewController());

@@ -48,8 +48,9 @@ TEST(SectionItemLocationTest, ReadsItsRegionFromTheOperation)
     EXPECT_FLOAT_EQ(item.longitude_delta, 0) << "absent in the operation";
     EXPECT_FALSE(item.modified()) << "\"modified\" is the parameter's, not the operation's";
 
-    const SectionItemLocation bare(jsonObject(R"({"description_en":null,"controls":{"latitude":"lat"},"modified":true})"),
-                                   jsonObject(R"({"temp_id":1})"), nullptr);
+    const SectionItemLocation bare(
+        jsonObject(R"({"description_en":null,"controls":{"latitude":"lat"},"modified":true})"),
+        jsonObject(R"({"temp_id":1})"), nullptr);
     EXPECT_EQ(bare.label, "Location");
     EXPECT_TRUE(bare.modified());
 }

@@ -1,6 +1,6 @@
+#include "Zuvoroda/Classes/UI/Forms/SectionItemPrinting.h"
 #include "Zuvoroda/Classes/UI/Forms/DesignMaterialViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/DesignOptionViewController.h"
-#include "Zuvoroda/Classes/UI/Forms/SectionItemPrinting.h"
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
@@ -155,9 +155,9 @@ TEST_F(SectionItemPrintingTest, MaterialListHasAHeadingAndChoosesByRow)
     ASSERT_EQ(table.numberOfRowsInSection(0), 4);
     EXPECT_EQ(uiViewWithTag<QLabel>(table.cellForRowAtIndexPath({0, 0}), 1)->text(), "Choose Material");
     EXPECT_EQ(table.cellForRowAtIndexPath({0, 0})->selectionStyle(), uiTableViewCellSelectionStyle::None);
-    const std::vector<uiTableViewCellAccessoryType> marks = {
-        uiTableViewCellAccessoryType::None, uiTableViewCellAccessoryType::None,
-        uiTableViewCellAccessoryType::Checkmark};
+    const std::vector<uiTableViewCellAccessoryType> marks = {uiTableViewCellAccessoryType::None,
+                                                             uiTableViewCellAccessoryType::None,
+                                                             uiTableViewCellAccessoryType::Checkmark};
     for (int row = 1; row <= 3; ++row)
         EXPECT_EQ(table.cellForRowAtIndexPath({0, row})->accessoryType(), marks[size_t(row - 1)])
             << "by identifier: row " << row;
@@ -192,7 +192,8 @@ TEST_F(SectionItemPrintingTest, OptionScreenSwitchesUnitsAndHandsItsOptionsWhenD
     options->unitSystemAction();
     EXPECT_EQ(Constants::getUnitSettings(), 1);
     EXPECT_DOUBLE_EQ(*design->printingOptions->scale, 0.5 * 2.54);
-    EXPECT_TRUE(options->bboxLabel->text().startsWith("12.70cm x 6.35cm x 3.1")) << options->bboxLabel->text().toStdString();
+    EXPECT_TRUE(options->bboxLabel->text().startsWith("12.70cm x 6.35cm x 3.1"))
+        << options->bboxLabel->text().toStdString();
     EXPECT_EQ(options->bboxLabelFixed->text(), options->bboxLabel->text());
 
     options->currencyControl->setSelectedSegmentIndex(2);
@@ -202,8 +203,8 @@ TEST_F(SectionItemPrintingTest, OptionScreenSwitchesUnitsAndHandsItsOptionsWhenD
     EXPECT_EQ(Constants::getBBoxSettings(), options->boundingBoxSwitch->isChecked());
 
     // The material row pushes the list, which answers the screen.
-    options->didSelectRowAtIndexPath(*options->tableView(), {DesignOptionViewController::PrintSection,
-                                                             DesignOptionViewController::MaterialRow});
+    options->didSelectRowAtIndexPath(
+        *options->tableView(), {DesignOptionViewController::PrintSection, DesignOptionViewController::MaterialRow});
     auto* list = dynamic_cast<DesignMaterialViewController*>(stack->topViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->materials.size(), 3);
