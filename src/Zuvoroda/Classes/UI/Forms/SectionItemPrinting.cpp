@@ -168,7 +168,9 @@ uiTableViewCell* SectionItemPrintingMaterial::fillCell(uiTableView& table)
 
 void SectionItemPrintingMaterial::didSelect(const uiIndexPath& /*path*/, uiTableViewController& controller)
 {
-    controller.performSegueWithIdentifier(QStringLiteral("chooseMaterial"), this);
+    // A guided walk selects rows too: without a choice there is no list.
+    if (design->printingOptions->availableMaterials.size() > 1)
+        controller.performSegueWithIdentifier(QStringLiteral("chooseMaterial"), this);
 }
 
 void SectionItemPrintingMaterial::designMaterialSelected(OrderMaterial& material)

@@ -134,6 +134,8 @@ TEST_F(SectionItemPrintingTest, MaterialRowOpensTheListOnlyWithAChoice)
     EXPECT_EQ(cell->accessoryType(), uiTableViewCellAccessoryType::None);
     EXPECT_EQ(cell->selectionStyle(), uiTableViewCellSelectionStyle::None);
     EXPECT_NE(uiViewWithTag<QLabel>(cell, 1)->palette().color(QPalette::WindowText), QColor(Qt::black));
+    rows.tap(0);
+    EXPECT_EQ(rows.segues.size(), 1u) << "no list for one material";
 }
 
 TEST_F(SectionItemPrintingTest, MaterialListHasAHeadingAndChoosesByRow)
