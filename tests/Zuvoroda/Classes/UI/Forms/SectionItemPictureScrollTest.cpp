@@ -5,6 +5,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,12 @@ TEST_F(SectionItemPictureScrollTest, PagesFollowTheTemplateAndATapOpensTheGaller
     ASSERT_EQ(page->segues.size(), 1u);
     EXPECT_EQ(page->segues[0].identifier, "fromConfigToGallery");
     EXPECT_EQ(page->segues[0].sender, &item);
+
+    // A click on the strip is such a tap.
+    QTest::mouseClick(item.strip()->viewport(), Qt::LeftButton, {}, item.strip()->viewport()->rect().center());
+    ASSERT_EQ(page->segues.size(), 2u);
+    EXPECT_EQ(page->segues[1].identifier, "fromConfigToGallery");
+    page->segues.pop_back();
 
     // On the indicator itself a tap does nothing.
     const QWidget* dots = item.pageControl();
