@@ -1,8 +1,8 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemPictureScroll.h"
 
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
-#include "Zuvoroda/Classes/UI/Forms/uiPageControl.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/Design.h"
 
@@ -42,7 +42,7 @@ uiTableViewCell* makePictureScrollCell()
     uiSetTag(pictureTemplate, 2);
     pictureTemplate->setGeometry(84, 8, 600, 470);
     pictureTemplate->hide();
-    auto* pages = new uiPageControl(content);
+    auto* pages = new uiHelpPageControl(content);
     uiSetTag(pages, 1);
     pages->setGeometry(0, int(SectionItemPictureScroll::height) - 32, 768, 28);
     pages->raise();
@@ -73,9 +73,9 @@ QScrollArea* SectionItemPictureScroll::strip() const
     return uiViewWithTag<QScrollArea>(mCell, 3);
 }
 
-uiPageControl* SectionItemPictureScroll::pageControl() const
+uiHelpPageControl* SectionItemPictureScroll::pageControl() const
 {
-    return uiViewWithTag<uiPageControl>(mCell, 1);
+    return uiViewWithTag<uiHelpPageControl>(mCell, 1);
 }
 
 uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
@@ -83,7 +83,7 @@ uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
     uiTableViewCell* cell =
         table.dequeueReusableCellWithIdentifier(QStringLiteral("pictureScrollCell"), &makePictureScrollCell);
     mCell = cell;
-    uiPageControl* pages = pageControl();
+    uiHelpPageControl* pages = pageControl();
     QScrollArea* scroller = strip();
     if (!templateRect())
         if (auto* pictureTemplate = uiViewWithTag<QLabel>(cell, 2))
@@ -121,7 +121,7 @@ uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
         addPage(picture);
     }
     pages->setNumberOfPages(pageCount);
-    pages->valueChanged = [this](uiPageControl&) { changePage(); };
+    pages->setChangeBlock([this] { changePage(); });
     cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
     return cell;
 }
@@ -129,7 +129,7 @@ uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
 void SectionItemPictureScroll::scrollViewDidScroll()
 {
     QScrollArea* scroller = strip();
-    uiPageControl* pages = pageControl();
+    uiHelpPageControl* pages = pageControl();
     if (pageControlIsChangingPage || !scroller || !pages)
         return;
     const QRect frame = templateFrame();
@@ -150,7 +150,7 @@ void SectionItemPictureScroll::scrollViewDidEndDecelerating()
 void SectionItemPictureScroll::changePage()
 {
     QScrollArea* scroller = strip();
-    uiPageControl* pages = pageControl();
+    uiHelpPageControl* pages = pageControl();
     if (!scroller || !pages)
         return;
     const QRect frame = templateFrame();
@@ -184,7 +184,7 @@ void SectionItemPictureScroll::panChanged(QPointF location)
 void SectionItemPictureScroll::tapGesture(QPointF location)
 {
     QScrollArea* scroller = strip();
-    uiPageControl* pages = pageControl();
+    uiHelpPageControl* pages = pageControl();
     if (!scroller || !pages)
         return;
     const auto bounds = [this](QWidget* view) { return QRect(view->mapTo(mCell, QPoint()), view->size()); };

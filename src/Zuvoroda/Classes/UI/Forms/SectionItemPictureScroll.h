@@ -12,7 +12,7 @@
 class Design;
 class QScrollArea;
 class SectionItemPictureScroll;
-class uiPageControl;
+class uiHelpPageControl;
 
 class SectionItemPictureScrollDelegate {
 public:
@@ -59,7 +59,7 @@ public:
 
     uiTableViewCell* cell() const { return mCell; }
     QScrollArea* strip() const;
-    uiPageControl* pageControl() const;
+    uiHelpPageControl* pageControl() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

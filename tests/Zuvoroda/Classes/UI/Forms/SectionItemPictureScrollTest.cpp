@@ -1,7 +1,7 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemPictureScroll.h"
 
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Zuvoroda/Classes/UI/Forms/FormItemsTestSupport.h"
-#include "Zuvoroda/Classes/UI/Forms/uiPageControl.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
