@@ -137,6 +137,7 @@ struct uiTableView::Private {
     uiTableViewDelegate* delegate = nullptr;
     qreal rowHeight = defaultRowHeight;
     bool separatorsShown = true;
+    bool loaded = false;
 
     QWidget* container = nullptr;
     QVBoxLayout* layout = nullptr;
@@ -226,6 +227,7 @@ void putAside(uiTableViewCell* cell)
 
 void uiTableView::reloadData()
 {
+    d->loaded = true;
     for (QLabel* header : d->headers)
         delete header;
     d->headers.clear();
@@ -410,6 +412,13 @@ bool uiTableView::eventFilter(QObject* watched, QEvent* event)
 void uiTableView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+}
+
+void uiTableView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    if (!d->loaded)
+        reloadData();
 }
 
 // ---------------------------------------------------------- the controller

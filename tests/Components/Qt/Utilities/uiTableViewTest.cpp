@@ -59,8 +59,8 @@ struct ShownTable {
         table.setDataSource(&rows);
         table.setDelegate(&rows);
         table.resize(300, 400);
+        // Shown, it loads.
         table.show();
-        table.reloadData();
     }
     QString text(uiIndexPath path) { return table.cellForRowAtIndexPath(path)->textLabel()->text(); }
 };

@@ -1,5 +1,7 @@
 #include "Zuvoroda/Classes/UI/Forms/Section.h"
 
+#include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemSlider.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemTextField.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
@@ -36,6 +38,8 @@ struct ParameterRow {
 };
 const ParameterRow parameterRows[] = {
     {"DesignOperationTextParameter", fromOperation<SectionItemTextField>},
+    {"DesignOperationSliderParameter", fromOperation<SectionItemSlider>},
+    {"DesignOperationSelectParameter", fromOperation<SectionItemSelect>},
 };
 
 QString captionOr(const QJsonObject& operation, const QString& defaultCaption)

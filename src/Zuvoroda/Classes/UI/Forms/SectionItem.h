@@ -79,6 +79,9 @@ protected:
     /// The parameter's record in an op-field dictionary: its controls and
     /// `modified`, with the row's own keys added by the caller.
     QJsonObject parameterRecord(const QJsonObject& controls) const;
+    /// Shows the questionnaire's alert "Validation fail" with `message` and
+    /// the button "OK" over `near`'s window, and returns it.
+    static QWidget* showValidationAlert(QWidget* near, const QString& message);
 
     bool mModified = false;
     int mType = InPlace;

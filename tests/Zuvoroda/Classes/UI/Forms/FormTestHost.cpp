@@ -1,5 +1,7 @@
 #include "FormTestHost.h"
 
+#include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -82,9 +84,18 @@ void FormTestHost::didModifyOperation(std::int32_t opIndex, const QJsonObject& d
         sender.dismiss(*this);
 }
 
-void FormTestHost::performSegueWithIdentifier(const QString& identifier, QObject* /*sender*/)
+void FormTestHost::performSegueWithIdentifier(const QString& identifier, QObject* sender)
 {
     segues << identifier;
+    if (identifier == QLatin1String("configurableToSelectDetail")) {
+        auto* row = dynamic_cast<SectionItemSelect*>(sender);
+        SectionItemSelectDetailViewController* list = sectionItemSelectDetailViewController();
+        list->choices = row->choices;
+        list->selectedValue = row->value;
+        list->setWindowTitle(row->label);
+        list->delegate = row;
+        navigationController()->pushViewController(list, true);
+    }
 }
 
 HostWindow::HostWindow()
