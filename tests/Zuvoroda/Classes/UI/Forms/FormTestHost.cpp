@@ -5,8 +5,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
 
 namespace formtest {
+
+QJsonValue json(const char* text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text + "]");
+    EXPECT_TRUE(document.isArray()) << text;
+    return document.array().first();
+}
 
 FormTestHost::FormTestHost() : uiTableViewController(uiTableViewStyle::Grouped)
 {

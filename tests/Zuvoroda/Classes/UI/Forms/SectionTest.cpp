@@ -12,15 +12,9 @@
 
 using formtest::FormTestHost;
 using formtest::HostWindow;
+using formtest::json;
 
 namespace {
-
-QJsonValue json(const char* text)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text + "]");
-    EXPECT_TRUE(document.isArray()) << text;
-    return document.array().first();
-}
 
 QStringList captions(const Section& section)
 {
@@ -45,8 +39,12 @@ TEST(Section, OperationsGiveRowsByClassWithDefaultCaptions)
         {R"({"class": "ScriptOperation", "__params__": [
              {"class": "DesignOperationTextParameter", "description_en": "A"},
              {"class": "UnknownParameter"},
-             {"class": "DesignOperationTextParameter"}]})",
-         {"A", "Text"}},
+             {"class": "DesignOperationTextParameter"},
+             {"class": "DesignOperationSliderParameter", "description_en": ""},
+             {"class": "DesignOperationSelectParameter", "description_en": null},
+             {"class": "DesignOperationSliderParameter", "description_en": "Height"},
+             null, 7]})",
+         {"A", "Text", "Value", "Select", "Height"}},
         // Rows for none of these.
         {R"({"class": "ScriptOperation"})", {}},
         {R"({"class": "ScriptOperation", "__params__": {"class": "DesignOperationTextParameter"}})", {}},
