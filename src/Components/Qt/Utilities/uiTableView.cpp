@@ -19,6 +19,14 @@ const QColor selectedBlue(0x3b, 0x7d, 0xdd);
 const QColor selectedGray(0xc8, 0xc8, 0xcc);
 const QColor separatorColour(0xc8, 0xc7, 0xcc);
 
+/// Set apart from the separators' colour, which the table's rows inherit.
+void setBackgroundColour(QWidget* view, const QColor& colour)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, colour);
+    view->setPalette(palette);
+}
+
 QString accessoryText(uiTableViewCellAccessoryType type)
 {
     switch (type) {
@@ -238,8 +246,10 @@ void uiTableView::reloadData()
             d->reusable.insert(cell->reuseIdentifier(), cell);
         }
     d->cells.clear();
-    while (QLayoutItem* item = d->layout->takeAt(0))
+    while (QLayoutItem* item = d->layout->takeAt(0)) {
+        delete item->widget();  // the filler under the last row
         delete item;
+    }
     d->selected.reset();
     d->pressed.reset();
 
@@ -252,12 +262,10 @@ void uiTableView::reloadData()
             header->setObjectName("sectionHeader");
             header->setContentsMargins(12, d->style == uiTableViewStyle::Grouped ? 18 : 4, 12, 4);
             header->setAutoFillBackground(true);
-            header->setBackgroundRole(QPalette::Window);
-            QPalette palette = header->palette();
-            palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-            header->setPalette(palette);
+            setBackgroundColour(header, QApplication::palette().color(QPalette::Window));
             d->headers[section] = header;
             d->layout->addWidget(header);
+            header->show();
         }
         const int rows = std::max(d->dataSource->numberOfRowsInSection(*this, section), 0);
         for (int row = 0; row < rows; ++row) {
@@ -265,9 +273,15 @@ void uiTableView::reloadData()
             placeCell({section, row});
         }
     }
-    d->layout->addStretch(1);
+    // Below the last row the table's background, not the separators' colour.
+    auto* filler = new QWidget(d->container);
+    filler->setAutoFillBackground(true);
+    setBackgroundColour(filler, QApplication::palette().color(QPalette::Window));
+    d->layout->addWidget(filler, 1);
+    filler->show();
     qDeleteAll(d->reusable);
     d->reusable.clear();
+    layOutNow();
 }
 
 void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /*animated*/)
@@ -283,6 +297,17 @@ void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /
     }
     qDeleteAll(d->reusable);
     d->reusable.clear();
+    layOutNow();
+}
+
+// Rows are placed at once rather than on the next pass of the event loop,
+// so that a scroll to a row or a picture taken right after a reload sees them.
+void uiTableView::layOutNow()
+{
+    d->layout->activate();
+    d->container->adjustSize();
+    if (widgetResizable())
+        d->container->resize(viewport()->width(), std::max(d->container->sizeHint().height(), viewport()->height()));
 }
 
 void uiTableView::placeCell(const uiIndexPath& path)

@@ -141,6 +141,7 @@ protected:
 private:
     /// Asks for the row's cell and lays it in the row's place.
     void placeCell(const uiIndexPath& path);
+    void layOutNow();
 
     struct Private;
     std::unique_ptr<Private> d;

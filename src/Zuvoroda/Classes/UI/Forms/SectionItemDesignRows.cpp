@@ -56,7 +56,7 @@ uiTableViewCell* makeRateCell()
     for (int k = 0; k < starCount; ++k) {
         QPushButton* star = addButton(*cell, *layout, firstStarTag + k, QStringLiteral("☆"));
         star->setCheckable(true);
-        star->setFlat(true);
+        star->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 22pt; color: rgb(230, 160, 0); }"));
     }
     return cell;
 }

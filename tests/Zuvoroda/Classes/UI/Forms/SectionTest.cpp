@@ -43,8 +43,9 @@ TEST(Section, OperationsGiveRowsByClassWithDefaultCaptions)
              {"class": "DesignOperationSliderParameter", "description_en": ""},
              {"class": "DesignOperationSelectParameter", "description_en": null},
              {"class": "DesignOperationSliderParameter", "description_en": "Height"},
-             null, 7]})",
-         {"A", "Text", "Value", "Select", "Height"}},
+             null, 7,
+             {"class": "DesignOperationSelectParameter", "description_en": 5, "controls": "x", "choices": 3}]})",
+         {"A", "Text", "Value", "Select", "Height", "Select"}},
         // Rows for none of these.
         {R"({"class": "ScriptOperation"})", {}},
         {R"({"class": "ScriptOperation", "__params__": {"class": "DesignOperationTextParameter"}})", {}},
