@@ -279,8 +279,7 @@ void uiTableView::reloadData()
     setBackgroundColour(filler, QApplication::palette().color(QPalette::Window));
     d->layout->addWidget(filler, 1);
     filler->show();
-    qDeleteAll(d->reusable);
-    d->reusable.clear();
+    dropReusableCells();
     layOutNow();
 }
 
@@ -295,9 +294,18 @@ void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /
         d->reusable.insert(old->reuseIdentifier(), old);
         placeCell(path);
     }
-    qDeleteAll(d->reusable);
-    d->reusable.clear();
+    dropReusableCells();
     layOutNow();
+}
+
+// Later, as the reload may come from a control of one of those cells.
+void uiTableView::dropReusableCells()
+{
+    for (uiTableViewCell* cell : std::as_const(d->reusable)) {
+        cell->setParent(nullptr);
+        cell->deleteLater();
+    }
+    d->reusable.clear();
 }
 
 // Rows are placed at once rather than on the next pass of the event loop,

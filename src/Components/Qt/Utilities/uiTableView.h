@@ -142,6 +142,8 @@ private:
     /// Asks for the row's cell and lays it in the row's place.
     void placeCell(const uiIndexPath& path);
     void layOutNow();
+    /// The cells put back by a reload and not taken again go.
+    void dropReusableCells();
 
     struct Private;
     std::unique_ptr<Private> d;

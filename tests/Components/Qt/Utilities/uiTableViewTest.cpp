@@ -81,6 +81,7 @@ TEST(uiTableView, ShowsSectionsUnderTheirHeadersWithEveryRowsCell)
     const QList<QLabel*> headers = shown.table.findChildren<QLabel*>("sectionHeader");
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers[0]->text(), "First");
+    EXPECT_TRUE(headers[0]->isVisible());
     // Laid out top to bottom: the header, then the rows in order.
     QWidget* first = shown.table.cellForRowAtIndexPath({0, 0});
     QWidget* last = shown.table.cellForRowAtIndexPath({1, 0});
@@ -105,11 +106,14 @@ TEST(uiTableView, AReloadReusesTheCellsAndAReloadOfOneRowAsksForThatRowOnly)
     EXPECT_EQ(shown.rows.made, 4);
     QPointer<uiTableViewCell> before = shown.table.cellForRowAtIndexPath({0, 1});
 
-    // One row fewer: three cells come back and the fourth goes.
+    // One row fewer: three cells come back and the fourth goes (later, as
+    // the reload may have come from one of its controls).
     shown.rows.rows = {3, 0};
+    QPointer<uiTableViewCell> fourth = shown.table.cellForRowAtIndexPath({1, 0});
     shown.table.reloadData();
     EXPECT_EQ(shown.rows.made, 4);
     EXPECT_EQ(shown.table.findChildren<QWidget*>("uiTableViewCell").size(), 3);
+    QTRY_VERIFY(fourth.isNull());
 
     shown.table.cellForRowAtIndexPath({0, 1})->textLabel()->setText("stale");
     shown.table.cellForRowAtIndexPath({0, 2})->textLabel()->setText("kept");
