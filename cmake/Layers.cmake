@@ -82,8 +82,8 @@ set(PLASMOR_LAYERS
   # design screen and the project card's print panel
   zuvorodaViewer zuvorodaScreens
   # The storefront: its parameter editors and pickers, then the design forms
-  # whose rows open them
-  zuvorodaEditors zuvorodaForms
+  # whose rows open them, then the storefront's pages
+  zuvorodaEditors zuvorodaForms zuvorodaStorefront
   # The community's records and request objects
   scpCommunity
   # The rooms' tabs and blades, then the rooms' panels, above the shell
