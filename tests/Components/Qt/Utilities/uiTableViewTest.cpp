@@ -1,5 +1,7 @@
 #include "Components/Qt/Utilities/uiTableView.h"
 
+#include "Components/Qt/Utilities/uiNavigationController.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -175,4 +177,28 @@ TEST(uiTableViewController, IsItsTablesDataSourceAndDelegateAndReplacesIt)
     EXPECT_EQ(table->dataSource(), &screen);
     EXPECT_EQ(table->parentWidget(), &screen);
     EXPECT_EQ(screen.navigationController(), nullptr);
+}
+
+TEST(uiTableViewController, PresentsAStackOverItsWindowUntilDismissed)
+{
+    QWidget window;
+    window.resize(300, 400);
+    auto* screen = new uiTableViewController(uiTableViewStyle::Plain, &window);
+    window.show();
+    QPointer<uiNavigationController> presented = new uiNavigationController(new QWidget);
+    bool shown = false;
+    screen->presentViewController(presented, false, [&] { shown = true; });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(screen->presentedViewController(), presented);
+    EXPECT_EQ(presented->geometry(), window.rect());
+
+    bool dismissed = false;
+    screen->dismissViewControllerAnimated(false, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    QTRY_VERIFY(presented.isNull());
+    // With nothing presented the completion still runs.
+    dismissed = false;
+    screen->dismissViewControllerAnimated(true, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
 }
