@@ -98,8 +98,8 @@ void Section::addOpDict(const QJsonValue& value, SectionItemDelegate* owner)
     const QString operationClass = operation.value(QStringLiteral("class")).toString();
 
     if (operationClass == QLatin1String("WriteTextDesignOperation")) {
-        auto* item = new SectionItemTextField(captionOr(operation, QStringLiteral("Text")), index,
-                                              QStringLiteral("str"), owner);
+        auto* item =
+            new SectionItemTextField(captionOr(operation, QStringLiteral("Text")), index, QStringLiteral("str"), owner);
         item->placeHolder = operation.value(QStringLiteral("str")).toString();
         addItem(item);
     } else if (operationClass == QLatin1String("ScriptOperation")) {

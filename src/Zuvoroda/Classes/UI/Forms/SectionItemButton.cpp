@@ -41,11 +41,11 @@ uiTableViewCell* SectionItemButton::fillCell(uiTableView& table)
     auto* button = uiViewWithTag<QPushButton>(cell, buttonTag);
     button->setText(title);
     button->setEnabled(enabled);
-    const QString colours = !enabled    ? QStringLiteral("color: rgb(64, 64, 64); background: rgb(184, 184, 189);")
+    const QString colours = !enabled      ? QStringLiteral("color: rgb(64, 64, 64); background: rgb(184, 184, 189);")
                             : destructive ? QStringLiteral("color: white; background: rgb(227, 0, 13);")
                                           : QStringLiteral("color: white; background: rgb(20, 51, 171);");
-    button->setStyleSheet(QStringLiteral("QPushButton { %1 border-radius: 8px; font-size: 16pt; font-weight: bold; }")
-                              .arg(colours));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { %1 border-radius: 8px; font-size: 16pt; font-weight: bold; }").arg(colours));
     QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     if (enabled)
         connect(button, &QPushButton::clicked, this, [this] {

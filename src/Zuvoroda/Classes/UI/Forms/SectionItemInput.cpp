@@ -57,8 +57,9 @@ SectionItemInput::SectionItemInput(const QString& caption, int type, float input
 uiTableViewCell* SectionItemInput::fillCell(uiTableView& table)
 {
     const bool height = inputType == Height;
-    uiTableViewCell* cell = height ? table.dequeueReusableCellWithIdentifier(QStringLiteral("heightCell"), makeHeightCell)
-                                   : table.dequeueReusableCellWithIdentifier(QStringLiteral("inputCell"), makeInputCell);
+    uiTableViewCell* cell = height
+                                ? table.dequeueReusableCellWithIdentifier(QStringLiteral("heightCell"), makeHeightCell)
+                                : table.dequeueReusableCellWithIdentifier(QStringLiteral("inputCell"), makeInputCell);
     uiViewWithTag<QLabel>(cell, captionTag)->setText(label);
     mainField = uiViewWithTag<QLineEdit>(cell, mainFieldTag);
     secondField = height ? uiViewWithTag<QLineEdit>(cell, secondFieldTag) : nullptr;

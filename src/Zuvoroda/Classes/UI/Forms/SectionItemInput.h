@@ -13,8 +13,7 @@ public:
     enum InputType { Number = 1, Weight = 2, Height = 3 };
 
     /// Marked modified at once.
-    SectionItemInput(const QString& caption, int inputType, float ratio, const QString& placeHolder,
-                     int forParameter);
+    SectionItemInput(const QString& caption, int inputType, float ratio, const QString& placeHolder, int forParameter);
 
     /// Maps the typed number onto the parameter's 0..1.
     float ratio = 1;

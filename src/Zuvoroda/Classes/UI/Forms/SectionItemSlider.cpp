@@ -114,5 +114,6 @@ std::optional<QJsonObject> SectionItemSlider::toOpField()
 {
     if (opField.isEmpty())
         return std::nullopt;
-    return QJsonObject{{opField, double(value())}, {QStringLiteral("__params__"), QJsonArray{parameterRecord(controls)}}};
+    return QJsonObject{{opField, double(value())},
+                       {QStringLiteral("__params__"), QJsonArray{parameterRecord(controls)}}};
 }

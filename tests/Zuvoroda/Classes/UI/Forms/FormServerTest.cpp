@@ -36,7 +36,8 @@ protected:
               {"class": "DesignOperationSelectParameter", "controls": {"value": "v"}, "name": "One"}]}])";
         const std::string uuid = service.addDesign(served);
         design = new Design;
-        design->fromJSONDict(designtest::json((R"({"uuid":")" + uuid + R"(","oplist":)" + served.oplist + "}").c_str()));
+        design->fromJSONDict(
+            designtest::json((R"({"uuid":")" + uuid + R"(","oplist":)" + served.oplist + "}").c_str()));
         design->delegate = &told;
         shown.host->design = design;
         shown.host->showOperations(*design->operations);

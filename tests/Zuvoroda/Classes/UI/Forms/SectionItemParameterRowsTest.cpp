@@ -61,7 +61,7 @@ TEST(SectionItemTextField, MaxlengthCountsTheTextAfterTheChangeWithoutLineBreaks
         bool allowed;
     };
     const Case cases[] = {
-        {5, 3, 0, "abc", false}, {5, 3, 0, "ab", true},   {5, 3, 0, "a\nb", true},
+        {5, 3, 0, "abc", false}, {5, 3, 0, "ab", true},    {5, 3, 0, "a\nb", true},
         {5, 5, 2, "xy", true},   {0, 90, 0, "long", true}, {5, 4, 0, "\n\r", true},
     };
     for (const Case& c : cases) {
@@ -172,7 +172,8 @@ TEST(SectionItemSlider, AReleaseSendsTheValueWithTheParametersRecord)
     release(item.slider);
     ASSERT_EQ(shown.host->edits.size(), 1u);
     EXPECT_EQ(shown.host->edits[0].dict, json(R"({"s": 17.5, "__params__": [
-        {"controls": {"value": "s", "k": 1}, "modified": true}]})").toObject());
+        {"controls": {"value": "s", "k": 1}, "modified": true}]})")
+                                             .toObject());
 }
 
 TEST(SectionItemSlider, WithoutARangeItShowsItsValueDisabledAndSendsNothing)
@@ -215,7 +216,8 @@ TEST(SectionItemSelect, ChoosingFromTheListSendsTheChoiceAndShowsIt)
     ASSERT_EQ(shown.host->edits.size(), 1u);
     EXPECT_EQ(shown.host->edits[0].operation, 4);
     EXPECT_EQ(shown.host->edits[0].dict, json(R"({"v": "2", "__params__": [
-        {"controls": {"value": "v"}, "name": "Two", "modified": true}]})").toObject());
+        {"controls": {"value": "v"}, "name": "Two", "modified": true}]})")
+                                             .toObject());
     EXPECT_EQ(shown.navigation->topViewController(), shown.host) << "the page closed the list";
     EXPECT_EQ(uiViewWithTag<QLabel>(shown.host->cell(0, 0), 2)->text(), "Two");
     EXPECT_EQ(item.saved_controller, nullptr);
@@ -238,6 +240,6 @@ TEST(SectionItemSelect, TheListMarksTheRowOfTheValueOnlyAndSkipsBrokenChoices)
     for (int i = 0; i < 3; ++i)
         marks.push_back(list->tableView()->cellForRowAtIndexPath({0, i})->accessoryType());
     EXPECT_EQ(marks, (std::vector<uiTableViewCellAccessoryType>{uiTableViewCellAccessoryType::None,
-                                                                 uiTableViewCellAccessoryType::Checkmark,
-                                                                 uiTableViewCellAccessoryType::None}));
+                                                                uiTableViewCellAccessoryType::Checkmark,
+                                                                uiTableViewCellAccessoryType::None}));
 }

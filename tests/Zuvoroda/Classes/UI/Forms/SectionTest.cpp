@@ -118,6 +118,7 @@ TEST(SectionItem, TheOptionalMarkerShowsThePriceOrNothing)
 TEST(FormTestHost, ShowsTheRowsOfTheOperationsUnderTheSectionsLabel)
 {
     HostWindow shown;
-    shown.host->showOperations(json(R"([{"class": "WriteTextDesignOperation", "temp_id": 0, "str": "Ann"}])").toArray());
+    shown.host->showOperations(
+        json(R"([{"class": "WriteTextDesignOperation", "temp_id": 0, "str": "Ann"}])").toArray());
     EXPECT_EQ(uiViewWithTag<QLabel>(shown.host->cell(0, 0), 1)->text(), "Text");
 }
