@@ -23,8 +23,8 @@ uiTableViewCell* makeFormCell(const QString& identifier);
 /// Where a form cell's maker puts the row's controls, right of the caption.
 QBoxLayout* formCellControls(uiTableViewCell& cell);
 
-/// Calls `handler` when `view` gets an event of `type` (after the view has
-/// seen it), while `item` lives; replaces the handler of the row that
+/// Calls `handler` when `view` gets an event of `type` (just before the view
+/// handles it), while `item` lives; replaces the handler of the row that
 /// filled the reused cell before.
 void onEvent(QWidget* view, QEvent::Type type, const QObject* item, std::function<void()> handler);
 

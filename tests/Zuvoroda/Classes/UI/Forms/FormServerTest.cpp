@@ -2,6 +2,7 @@
 // each, with the fields the rows give.
 #include "FormTestHost.h"
 
+#include "Components/Qt/Utilities/uiViewTag.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestZuvorodaServer.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -100,4 +102,28 @@ TEST_F(FormServerTest, AnEditInEachRowKindReachesTheServiceAsOneModification)
     EXPECT_TRUE(parameters[0].toObject()["modified"].toBool());
     EXPECT_EQ(parameters[1].toObject()["name"].toString(), "Two");
     EXPECT_EQ((*design->operations)[0].toObject()["str"].toString(), "Bob");
+}
+
+TEST_F(FormServerTest, RowsStayUsableWhenTheServiceFailsAnEdit)
+{
+    service.script("POST", "/en/design/customizable/x_modify_operation/", webtest::Reply{502, {}, ""});
+    auto& select = row<SectionItemSelect>(2);
+    select.didSelect({0, 2}, *shown.host);
+    auto* list = dynamic_cast<SectionItemSelectDetailViewController*>(shown.navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->tableView()->cellForRowAtIndexPath({0, 1})->textLabel(), Qt::LeftButton);
+    ASSERT_TRUE(webtest::waitFor([&] { return told.events.contains("failSync"); }));
+    EXPECT_EQ(shown.navigation->topViewController(), shown.host);
+    EXPECT_EQ(uiViewWithTag<QLabel>(shown.host->cell(0, 2), 2)->text(), "Two");
+
+    // Once the service answers again, the next edit goes.
+    service.script("POST", "/en/design/customizable/x_modify_operation/", webtest::Reply{}, 0);
+    told.events.clear();
+    auto& text = row<SectionItemTextField>(0);
+    QTest::keyClicks(text.uiField, "Cy");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(text.uiField, &out);
+    ASSERT_TRUE(webtest::waitFor([&] { return told.events.contains("synced"); }));
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent().back().values, (std::map<std::string, std::string>{{"str", "Cy"}}));
 }
