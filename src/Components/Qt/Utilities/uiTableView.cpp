@@ -224,7 +224,7 @@ void uiTableView::setSeparatorsShown(bool shown)
 
 namespace {
 
-/// Takes a cell out of the layout so that it can be shown again or deleted.
+/// Hides a cell until a reload takes it again or drops it.
 void putAside(uiTableViewCell* cell)
 {
     cell->hide();
@@ -235,6 +235,7 @@ void putAside(uiTableViewCell* cell)
 
 void uiTableView::reloadData()
 {
+    endEditing();
     d->loaded = true;
     for (QLabel* header : d->headers)
         delete header;
@@ -285,6 +286,7 @@ void uiTableView::reloadData()
 
 void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /*animated*/)
 {
+    endEditing();
     for (const uiIndexPath& path : paths) {
         uiTableViewCell* old = cellForRowAtIndexPath(path);
         if (!old)
@@ -296,6 +298,15 @@ void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /
     }
     dropReusableCells();
     layOutNow();
+}
+
+// Hiding the cell being edited would end its edit in the middle of a reload,
+// and whoever hears of that edit may reload the table again: it ends first.
+void uiTableView::endEditing()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && d->container->isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 // Later, as the reload may come from a control of one of those cells.

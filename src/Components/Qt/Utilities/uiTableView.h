@@ -142,6 +142,7 @@ private:
     /// Asks for the row's cell and lays it in the row's place.
     void placeCell(const uiIndexPath& path);
     void layOutNow();
+    void endEditing();
     /// The cells put back by a reload and not taken again go.
     void dropReusableCells();
 

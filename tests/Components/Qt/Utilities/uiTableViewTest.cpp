@@ -3,6 +3,7 @@
 #include "Components/Qt/Utilities/uiNavigationController.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -201,4 +202,45 @@ TEST(uiTableViewController, PresentsAStackOverItsWindowUntilDismissed)
     dismissed = false;
     screen->dismissViewControllerAnimated(true, [&] { dismissed = true; });
     EXPECT_TRUE(dismissed);
+}
+
+// A row whose field reloads the row when its edit ends, as a form's page
+// does when it hears of the edit.
+TEST(uiTableView, AnEditEndingWithAReloadIsEndedBeforeTheReload)
+{
+    struct Fields : Rows {
+        QPointer<QLineEdit> field;
+        int ended = 0;
+        uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
+        {
+            if (path != uiIndexPath{0, 0})
+                return Rows::cellForRowAtIndexPath(table, path);
+            uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier("field", [this, &table] {
+                auto* cell = new uiTableViewCell("field");
+                auto* edit = new QLineEdit(cell->contentView());
+                QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, &table] {
+                    ++ended;
+                    table.reloadRowsAtIndexPaths({{0, 0}}, false);
+                });
+                return cell;
+            });
+            field = cell->contentView()->findChild<QLineEdit*>();
+            return cell;
+        }
+    } rows;
+    uiTableView table;
+    table.setDataSource(&rows);
+    table.resize(300, 400);
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    rows.field->setFocus();
+    rows.field->insert("typed");
+    ASSERT_TRUE(rows.field->hasFocus());
+
+    table.reloadData();
+    EXPECT_EQ(rows.ended, 1);
+    EXPECT_EQ(table.findChildren<QWidget*>("uiTableViewCell").size(), 4);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(table.cellForRowAtIndexPath({0, row})->isVisible()) << row;
 }
