@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +122,27 @@ TEST(FormTestHost, ShowsTheRowsOfTheOperationsUnderTheSectionsLabel)
     shown.host->showOperations(
         json(R"([{"class": "WriteTextDesignOperation", "temp_id": 0, "str": "Ann"}])").toArray());
     EXPECT_EQ(uiViewWithTag<QLabel>(shown.host->cell(0, 0), 1)->text(), "Text");
+}
+
+TEST(SectionItem, DismissClosesTheEditorTheWayItsTypeOpenedIt)
+{
+    struct Row : SectionItem {
+        explicit Row(int type) { mType = type; }
+    };
+    HostWindow shown;
+    QPointer<QWidget> pushed = new QWidget;
+    shown.navigation->pushViewController(pushed, false);
+    QPointer<uiNavigationController> presented = new uiNavigationController(new QWidget);
+    shown.host->presentViewController(presented, false);
+
+    Row(SectionItem::InPlace).dismiss(*shown.host);
+    EXPECT_EQ(shown.navigation->topViewController(), pushed);
+    EXPECT_EQ(shown.host->presentedViewController(), presented);
+
+    Row(SectionItem::Modal).dismiss(*shown.host);
+    EXPECT_EQ(shown.host->presentedViewController(), nullptr);
+    EXPECT_EQ(shown.navigation->topViewController(), pushed);
+
+    Row(SectionItem::Pushed).dismiss(*shown.host);
+    EXPECT_EQ(shown.navigation->topViewController(), shown.host);
 }
