@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
-#include <QMap>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -153,8 +153,10 @@ struct uiTableView::Private {
     /// then its cells.
     std::vector<QLabel*> headers;
     std::vector<std::vector<uiTableViewCell*>> cells;
-    /// Cells a reload put back, until the reload ends.
-    QMultiMap<QString, uiTableViewCell*> reusable;
+    /// Cells a reload put back, by identifier, until the reload ends. First
+    /// put back, first taken again: rows asked for in the same order get
+    /// their own cells back, with what the user left in them.
+    QHash<QString, QList<uiTableViewCell*>> reusable;
     std::optional<uiIndexPath> selected;
     std::optional<uiIndexPath> pressed;
 };
@@ -244,7 +246,7 @@ void uiTableView::reloadData()
         for (uiTableViewCell* cell : section) {
             d->layout->removeWidget(cell);
             putAside(cell);
-            d->reusable.insert(cell->reuseIdentifier(), cell);
+            d->reusable[cell->reuseIdentifier()].append(cell);
         }
     d->cells.clear();
     while (QLayoutItem* item = d->layout->takeAt(0)) {
@@ -293,7 +295,7 @@ void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /
             continue;
         d->layout->removeWidget(old);
         putAside(old);
-        d->reusable.insert(old->reuseIdentifier(), old);
+        d->reusable[old->reuseIdentifier()].append(old);
         placeCell(path);
     }
     dropReusableCells();
@@ -312,10 +314,11 @@ void uiTableView::endEditing()
 // Later, as the reload may come from a control of one of those cells.
 void uiTableView::dropReusableCells()
 {
-    for (uiTableViewCell* cell : std::as_const(d->reusable)) {
-        cell->setParent(nullptr);
-        cell->deleteLater();
-    }
+    for (const QList<uiTableViewCell*>& cells : std::as_const(d->reusable))
+        for (uiTableViewCell* cell : cells) {
+            cell->setParent(nullptr);
+            cell->deleteLater();
+        }
     d->reusable.clear();
 }
 
@@ -334,7 +337,7 @@ void uiTableView::placeCell(const uiIndexPath& path)
     uiTableViewCell* cell = d->dataSource->cellForRowAtIndexPath(*this, path);
     if (!cell)
         cell = new uiTableViewCell;  // a blank row
-    d->reusable.remove(cell->reuseIdentifier(), cell);
+    d->reusable[cell->reuseIdentifier()].removeOne(cell);
     cell->setParent(d->container);
     cell->installEventFilter(this);
 
@@ -359,12 +362,9 @@ void uiTableView::placeCell(const uiIndexPath& path)
 uiTableViewCell* uiTableView::dequeueReusableCellWithIdentifier(const QString& identifier,
                                                                 const std::function<uiTableViewCell*()>& make)
 {
-    auto found = d->reusable.find(identifier);
-    if (found != d->reusable.end()) {
-        uiTableViewCell* cell = found.value();
-        d->reusable.erase(found);
-        return cell;
-    }
+    QList<uiTableViewCell*>& cells = d->reusable[identifier];
+    if (!cells.isEmpty())
+        return cells.takeFirst();
     return make ? make() : new uiTableViewCell(identifier);
 }
 

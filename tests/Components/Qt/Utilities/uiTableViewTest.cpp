@@ -109,6 +109,14 @@ TEST(uiTableView, AReloadReusesTheCellsAndAReloadOfOneRowAsksForThatRowOnly)
     EXPECT_EQ(shown.rows.made, 4);
     QPointer<uiTableViewCell> before = shown.table.cellForRowAtIndexPath({0, 1});
 
+    // Each row gets its own cell back.
+    std::vector<uiTableViewCell*> cells;
+    for (int row = 0; row < 3; ++row)
+        cells.push_back(shown.table.cellForRowAtIndexPath({0, row}));
+    shown.table.reloadData();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(shown.table.cellForRowAtIndexPath({0, row}), cells[std::size_t(row)]) << row;
+
     // One row fewer: three cells come back and the fourth goes (later, as
     // the reload may have come from one of its controls).
     shown.rows.rows = {3, 0};

@@ -86,6 +86,7 @@ uiTableViewCell* SectionItemTextField::fillCell(uiTableView& table)
     uiViewWithTag<QLabel>(cell, captionTag)->setText(label);
     uiField = uiViewWithTag<QLineEdit>(cell, fieldTag);
     uiField->setPlaceholderText(placeHolder);
+    uiField->setText(mTyped ? value.value_or(QString()) : QString());
     delete uiField->validator();
     uiField->setValidator(new MaxLengthValidator(*this, uiField));
     reconnect(uiField.data(), &QLineEdit::textEdited, this, [this](const QString& text) { textChanged(text); });
@@ -108,6 +109,7 @@ bool SectionItemTextField::shouldChangeCharacters(int length, int replaced, cons
 void SectionItemTextField::textChanged(const QString& text)
 {
     value = text;
+    mTyped = true;
     mModified = true;
 }
 

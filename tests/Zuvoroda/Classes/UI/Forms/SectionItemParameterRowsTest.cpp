@@ -118,6 +118,29 @@ TEST(SectionItemTextField, EveryEndOfEditingSendsTheTextOrTheStartingOne)
     EXPECT_EQ(loose.toOpField(), std::nullopt);
 }
 
+TEST(SectionItemTextField, AReusedFieldShowsWhatWasTypedInItsOwnRowOnly)
+{
+    HostWindow shown;
+    shown.host->showOperations(scriptWith(R"({"class": "DesignOperationTextParameter", "controls": {"value": "a"}},
+                                             {"class": "DesignOperationTextParameter", "controls": {"value": "b"}})",
+                                          R"("a": "start")"));
+    auto& typed = row<SectionItemTextField>(shown);
+    QTest::keyClicks(typed.uiField, "hello");
+
+    // A new row above takes the first cell put back, the typed row another.
+    auto above = std::make_unique<Section>(std::nullopt, 0);
+    above->addOpDict(json(R"({"class": "WriteTextDesignOperation", "str": "new"})"), shown.host);
+    shown.host->sections.insert(shown.host->sections.begin(), std::move(above));
+    shown.host->tableView()->reloadData();
+    auto field = [&](int section, int index) {
+        return dynamic_cast<SectionItemTextField&>(shown.host->sections[std::size_t(section)]->item(index)).uiField;
+    };
+    EXPECT_EQ(field(0, 0)->text(), "");
+    EXPECT_EQ(field(0, 0)->placeholderText(), "new");
+    EXPECT_EQ(field(1, 0)->text(), "hello");
+    EXPECT_EQ(field(1, 1)->text(), "");
+}
+
 TEST(SectionItemSlider, SitsOnItsTrackByTheRangeAndShowsItsValue)
 {
     struct Case {
