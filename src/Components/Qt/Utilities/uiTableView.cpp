@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
-#include <QMap>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -18,6 +18,14 @@ constexpr qreal defaultRowHeight = 44;
 const QColor selectedBlue(0x3b, 0x7d, 0xdd);
 const QColor selectedGray(0xc8, 0xc8, 0xcc);
 const QColor separatorColour(0xc8, 0xc7, 0xcc);
+
+/// Set apart from the separators' colour, which the table's rows inherit.
+void setBackgroundColour(QWidget* view, const QColor& colour)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, colour);
+    view->setPalette(palette);
+}
 
 QString accessoryText(uiTableViewCellAccessoryType type)
 {
@@ -137,6 +145,7 @@ struct uiTableView::Private {
     uiTableViewDelegate* delegate = nullptr;
     qreal rowHeight = defaultRowHeight;
     bool separatorsShown = true;
+    bool loaded = false;
 
     QWidget* container = nullptr;
     QVBoxLayout* layout = nullptr;
@@ -144,8 +153,10 @@ struct uiTableView::Private {
     /// then its cells.
     std::vector<QLabel*> headers;
     std::vector<std::vector<uiTableViewCell*>> cells;
-    /// Cells a reload put back, until the reload ends.
-    QMultiMap<QString, uiTableViewCell*> reusable;
+    /// Cells a reload put back, by identifier, until the reload ends. First
+    /// put back, first taken again: rows asked for in the same order get
+    /// their own cells back, with what the user left in them.
+    QHash<QString, QList<uiTableViewCell*>> reusable;
     std::optional<uiIndexPath> selected;
     std::optional<uiIndexPath> pressed;
 };
@@ -215,7 +226,7 @@ void uiTableView::setSeparatorsShown(bool shown)
 
 namespace {
 
-/// Takes a cell out of the layout so that it can be shown again or deleted.
+/// Hides a cell until a reload takes it again or drops it.
 void putAside(uiTableViewCell* cell)
 {
     cell->hide();
@@ -226,6 +237,8 @@ void putAside(uiTableViewCell* cell)
 
 void uiTableView::reloadData()
 {
+    endEditing();
+    d->loaded = true;
     for (QLabel* header : d->headers)
         delete header;
     d->headers.clear();
@@ -233,11 +246,13 @@ void uiTableView::reloadData()
         for (uiTableViewCell* cell : section) {
             d->layout->removeWidget(cell);
             putAside(cell);
-            d->reusable.insert(cell->reuseIdentifier(), cell);
+            d->reusable[cell->reuseIdentifier()].append(cell);
         }
     d->cells.clear();
-    while (QLayoutItem* item = d->layout->takeAt(0))
+    while (QLayoutItem* item = d->layout->takeAt(0)) {
+        delete item->widget();  // the filler under the last row
         delete item;
+    }
     d->selected.reset();
     d->pressed.reset();
 
@@ -250,12 +265,10 @@ void uiTableView::reloadData()
             header->setObjectName("sectionHeader");
             header->setContentsMargins(12, d->style == uiTableViewStyle::Grouped ? 18 : 4, 12, 4);
             header->setAutoFillBackground(true);
-            header->setBackgroundRole(QPalette::Window);
-            QPalette palette = header->palette();
-            palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-            header->setPalette(palette);
+            setBackgroundColour(header, QApplication::palette().color(QPalette::Window));
             d->headers[section] = header;
             d->layout->addWidget(header);
+            header->show();
         }
         const int rows = std::max(d->dataSource->numberOfRowsInSection(*this, section), 0);
         for (int row = 0; row < rows; ++row) {
@@ -263,24 +276,60 @@ void uiTableView::reloadData()
             placeCell({section, row});
         }
     }
-    d->layout->addStretch(1);
-    qDeleteAll(d->reusable);
-    d->reusable.clear();
+    // Below the last row the table's background, not the separators' colour.
+    auto* filler = new QWidget(d->container);
+    filler->setAutoFillBackground(true);
+    setBackgroundColour(filler, QApplication::palette().color(QPalette::Window));
+    d->layout->addWidget(filler, 1);
+    filler->show();
+    dropReusableCells();
+    layOutNow();
 }
 
 void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /*animated*/)
 {
+    endEditing();
     for (const uiIndexPath& path : paths) {
         uiTableViewCell* old = cellForRowAtIndexPath(path);
         if (!old)
             continue;
         d->layout->removeWidget(old);
         putAside(old);
-        d->reusable.insert(old->reuseIdentifier(), old);
+        d->reusable[old->reuseIdentifier()].append(old);
         placeCell(path);
     }
-    qDeleteAll(d->reusable);
+    dropReusableCells();
+    layOutNow();
+}
+
+// Hiding the cell being edited would end its edit in the middle of a reload,
+// and whoever hears of that edit may reload the table again: it ends first.
+void uiTableView::endEditing()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && d->container->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+// Later, as the reload may come from a control of one of those cells.
+void uiTableView::dropReusableCells()
+{
+    for (const QList<uiTableViewCell*>& cells : std::as_const(d->reusable))
+        for (uiTableViewCell* cell : cells) {
+            cell->setParent(nullptr);
+            cell->deleteLater();
+        }
     d->reusable.clear();
+}
+
+// Rows are placed at once rather than on the next pass of the event loop,
+// so that a scroll to a row or a picture taken right after a reload sees them.
+void uiTableView::layOutNow()
+{
+    d->layout->activate();
+    d->container->adjustSize();
+    if (widgetResizable())
+        d->container->resize(viewport()->width(), std::max(d->container->sizeHint().height(), viewport()->height()));
 }
 
 void uiTableView::placeCell(const uiIndexPath& path)
@@ -288,7 +337,7 @@ void uiTableView::placeCell(const uiIndexPath& path)
     uiTableViewCell* cell = d->dataSource->cellForRowAtIndexPath(*this, path);
     if (!cell)
         cell = new uiTableViewCell;  // a blank row
-    d->reusable.remove(cell->reuseIdentifier(), cell);
+    d->reusable[cell->reuseIdentifier()].removeOne(cell);
     cell->setParent(d->container);
     cell->installEventFilter(this);
 
@@ -313,12 +362,9 @@ void uiTableView::placeCell(const uiIndexPath& path)
 uiTableViewCell* uiTableView::dequeueReusableCellWithIdentifier(const QString& identifier,
                                                                 const std::function<uiTableViewCell*()>& make)
 {
-    auto found = d->reusable.find(identifier);
-    if (found != d->reusable.end()) {
-        uiTableViewCell* cell = found.value();
-        d->reusable.erase(found);
-        return cell;
-    }
+    QList<uiTableViewCell*>& cells = d->reusable[identifier];
+    if (!cells.isEmpty())
+        return cells.takeFirst();
     return make ? make() : new uiTableViewCell(identifier);
 }
 
@@ -410,6 +456,13 @@ bool uiTableView::eventFilter(QObject* watched, QEvent* event)
 void uiTableView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+}
+
+void uiTableView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    if (!d->loaded)
+        reloadData();
 }
 
 // ---------------------------------------------------------- the controller

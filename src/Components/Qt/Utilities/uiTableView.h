@@ -91,7 +91,8 @@ public:
 /// Rows of equal width stacked by section from the top, each section under
 /// its header, scrolling when they outgrow the view. A tap (press and release
 /// on one row) selects its row. Every row's cell is asked for when the data
-/// is (re)loaded. Main thread only.
+/// is (re)loaded, and first when the table is first shown unless it was
+/// loaded before. Main thread only.
 class uiTableView : public QScrollArea {
 public:
     explicit uiTableView(uiTableViewStyle style = uiTableViewStyle::Plain, QWidget* parent = nullptr);
@@ -135,10 +136,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     /// Asks for the row's cell and lays it in the row's place.
     void placeCell(const uiIndexPath& path);
+    void layOutNow();
+    void endEditing();
+    /// The cells put back by a reload and not taken again go.
+    void dropReusableCells();
 
     struct Private;
     std::unique_ptr<Private> d;

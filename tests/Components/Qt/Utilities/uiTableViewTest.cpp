@@ -1,6 +1,9 @@
 #include "Components/Qt/Utilities/uiTableView.h"
 
+#include "Components/Qt/Utilities/uiNavigationController.h"
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -59,8 +62,8 @@ struct ShownTable {
         table.setDataSource(&rows);
         table.setDelegate(&rows);
         table.resize(300, 400);
+        // Shown, it loads.
         table.show();
-        table.reloadData();
     }
     QString text(uiIndexPath path) { return table.cellForRowAtIndexPath(path)->textLabel()->text(); }
 };
@@ -81,6 +84,7 @@ TEST(uiTableView, ShowsSectionsUnderTheirHeadersWithEveryRowsCell)
     const QList<QLabel*> headers = shown.table.findChildren<QLabel*>("sectionHeader");
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers[0]->text(), "First");
+    EXPECT_TRUE(headers[0]->isVisible());
     // Laid out top to bottom: the header, then the rows in order.
     QWidget* first = shown.table.cellForRowAtIndexPath({0, 0});
     QWidget* last = shown.table.cellForRowAtIndexPath({1, 0});
@@ -105,11 +109,22 @@ TEST(uiTableView, AReloadReusesTheCellsAndAReloadOfOneRowAsksForThatRowOnly)
     EXPECT_EQ(shown.rows.made, 4);
     QPointer<uiTableViewCell> before = shown.table.cellForRowAtIndexPath({0, 1});
 
-    // One row fewer: three cells come back and the fourth goes.
+    // Each row gets its own cell back.
+    std::vector<uiTableViewCell*> cells;
+    for (int row = 0; row < 3; ++row)
+        cells.push_back(shown.table.cellForRowAtIndexPath({0, row}));
+    shown.table.reloadData();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(shown.table.cellForRowAtIndexPath({0, row}), cells[std::size_t(row)]) << row;
+
+    // One row fewer: three cells come back and the fourth goes (later, as
+    // the reload may have come from one of its controls).
     shown.rows.rows = {3, 0};
+    QPointer<uiTableViewCell> fourth = shown.table.cellForRowAtIndexPath({1, 0});
     shown.table.reloadData();
     EXPECT_EQ(shown.rows.made, 4);
     EXPECT_EQ(shown.table.findChildren<QWidget*>("uiTableViewCell").size(), 3);
+    QTRY_VERIFY(fourth.isNull());
 
     shown.table.cellForRowAtIndexPath({0, 1})->textLabel()->setText("stale");
     shown.table.cellForRowAtIndexPath({0, 2})->textLabel()->setText("kept");
@@ -171,4 +186,69 @@ TEST(uiTableViewController, IsItsTablesDataSourceAndDelegateAndReplacesIt)
     EXPECT_EQ(table->dataSource(), &screen);
     EXPECT_EQ(table->parentWidget(), &screen);
     EXPECT_EQ(screen.navigationController(), nullptr);
+}
+
+TEST(uiTableViewController, PresentsAStackOverItsWindowUntilDismissed)
+{
+    QWidget window;
+    window.resize(300, 400);
+    auto* screen = new uiTableViewController(uiTableViewStyle::Plain, &window);
+    window.show();
+    QPointer<uiNavigationController> presented = new uiNavigationController(new QWidget);
+    bool shown = false;
+    screen->presentViewController(presented, false, [&] { shown = true; });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(screen->presentedViewController(), presented);
+    EXPECT_EQ(presented->geometry(), window.rect());
+
+    bool dismissed = false;
+    screen->dismissViewControllerAnimated(false, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    QTRY_VERIFY(presented.isNull());
+    // With nothing presented the completion still runs.
+    dismissed = false;
+    screen->dismissViewControllerAnimated(true, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+}
+
+// A row whose field reloads the row when its edit ends, as a form's page
+// does when it hears of the edit.
+TEST(uiTableView, AnEditEndingWithAReloadIsEndedBeforeTheReload)
+{
+    struct Fields : Rows {
+        QPointer<QLineEdit> field;
+        int ended = 0;
+        uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
+        {
+            if (path != uiIndexPath{0, 0})
+                return Rows::cellForRowAtIndexPath(table, path);
+            uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier("field", [this, &table] {
+                auto* cell = new uiTableViewCell("field");
+                auto* edit = new QLineEdit(cell->contentView());
+                QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, &table] {
+                    ++ended;
+                    table.reloadRowsAtIndexPaths({{0, 0}}, false);
+                });
+                return cell;
+            });
+            field = cell->contentView()->findChild<QLineEdit*>();
+            return cell;
+        }
+    } rows;
+    uiTableView table;
+    table.setDataSource(&rows);
+    table.resize(300, 400);
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    rows.field->setFocus();
+    rows.field->insert("typed");
+    ASSERT_TRUE(rows.field->hasFocus());
+
+    table.reloadData();
+    EXPECT_EQ(rows.ended, 1);
+    EXPECT_EQ(table.findChildren<QWidget*>("uiTableViewCell").size(), 4);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(table.cellForRowAtIndexPath({0, row})->isVisible()) << row;
 }

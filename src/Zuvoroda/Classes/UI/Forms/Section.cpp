@@ -3,6 +3,8 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemLocation.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemSlider.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemTextField.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
@@ -44,6 +46,8 @@ const ParameterRow parameterRows[] = {
     {"DesignOperationLogoParameter", fromIndex<SectionItemImageField>},
     {"DesignOperationDesignParameter", fromOperation<SectionItemDesign>},
     {"DesignOperationLocationParameter", fromOperation<SectionItemLocation>},
+    {"DesignOperationSliderParameter", fromOperation<SectionItemSlider>},
+    {"DesignOperationSelectParameter", fromOperation<SectionItemSelect>},
 };
 
 QString captionOr(const QJsonObject& operation, const QString& defaultCaption)
@@ -114,8 +118,8 @@ void Section::addOpDict(const QJsonValue& value, SectionItemDelegate* owner)
     const QString operationClass = operation.value(QStringLiteral("class")).toString();
 
     if (operationClass == QLatin1String("WriteTextDesignOperation")) {
-        auto* item = new SectionItemTextField(captionOr(operation, QStringLiteral("Text")), index,
-                                              QStringLiteral("str"), owner);
+        auto* item =
+            new SectionItemTextField(captionOr(operation, QStringLiteral("Text")), index, QStringLiteral("str"), owner);
         item->placeHolder = operation.value(QStringLiteral("str")).toString();
         addItem(item);
     } else if (operationClass == QLatin1String("LogoDesignOperation")) {

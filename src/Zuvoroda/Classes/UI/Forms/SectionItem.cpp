@@ -1,12 +1,15 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItem.h"
 
+#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 
 SectionItem::SectionItem() = default;
 SectionItem::~SectionItem() = default;
@@ -79,6 +82,18 @@ void SectionItem::takeParameter(const QJsonObject& parameter, const QJsonObject&
         mModified = ZuvorodaJSON::boolean(parameter.value(QStringLiteral("modified")));
     opIndex = ZuvorodaJSON::integer(operation.value(QStringLiteral("temp_id")));
     delegate = owner;
+}
+
+QWidget* SectionItem::showValidationAlert(QWidget* near, const QString& message)
+{
+    const QString title = QStringLiteral("Validation fail");
+    showBlockAlertView(near ? near->window() : nullptr, title, message, QStringLiteral("OK"));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        if (auto* alert = qobject_cast<QMessageBox*>(*window);
+            alert && alert->isVisible() && alert->windowTitle() == title && alert->text() == message)
+            return alert;
+    return nullptr;
 }
 
 QJsonObject SectionItem::parameterRecord(const QJsonObject& controls) const

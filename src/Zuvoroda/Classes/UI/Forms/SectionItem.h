@@ -81,6 +81,9 @@ protected:
     QJsonObject parameterRecord(const QJsonObject& controls) const;
     /// The operation key a "controls" entry names; none when it names none.
     static std::optional<QString> controlName(const QJsonObject& controls, const QString& key);
+    /// Shows the questionnaire's alert "Validation fail" with `message` and
+    /// the button "OK" over `near`'s window, and returns it.
+    static QWidget* showValidationAlert(QWidget* near, const QString& message);
 
     bool mModified = false;
     int mType = InPlace;

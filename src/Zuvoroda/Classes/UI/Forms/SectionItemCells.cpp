@@ -5,7 +5,45 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+
+/// The handler of one kind of event of one view, found again by its name.
+class EventHandler : public QObject {
+public:
+    EventHandler(QWidget* view, QEvent::Type type) : QObject(view), mType(type)
+    {
+        setObjectName(QStringLiteral("eventHandler%1").arg(int(type)));
+        view->installEventFilter(this);
+    }
+    QPointer<const QObject> item;
+    std::function<void()> handler;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == mType && item && handler)
+            handler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type mType;
+};
+
+}  // namespace
+
+void onEvent(QWidget* view, QEvent::Type type, const QObject* item, std::function<void()> handler)
+{
+    auto* found = static_cast<EventHandler*>(
+        view->findChild<QObject*>(QStringLiteral("eventHandler%1").arg(int(type)), Qt::FindDirectChildrenOnly));
+    if (!found)
+        found = new EventHandler(view, type);
+    found->item = item;
+    found->handler = std::move(handler);
+}
 
 uiTableViewCell* makeFormCell(const QString& identifier)
 {

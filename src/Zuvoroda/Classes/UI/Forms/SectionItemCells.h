@@ -2,10 +2,14 @@
 // optional marker at the left, and the row's controls to their right.
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QBoxLayout;
+class QWidget;
 class uiTableView;
 class uiTableViewCell;
 
@@ -18,6 +22,11 @@ constexpr int optionalMarkerTag = 1000;
 uiTableViewCell* makeFormCell(const QString& identifier);
 /// Where a form cell's maker puts the row's controls, right of the caption.
 QBoxLayout* formCellControls(uiTableViewCell& cell);
+
+/// Calls `handler` when `view` gets an event of `type` (just before the view
+/// handles it), while `item` lives; replaces the handler of the row that
+/// filled the reused cell before.
+void onEvent(QWidget* view, QEvent::Type type, const QObject* item, std::function<void()> handler);
 
 /// Connects `signal` to the row that fills a cell now, cutting the calls
 /// to the row that filled the reused cell before.

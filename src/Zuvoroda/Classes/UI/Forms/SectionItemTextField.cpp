@@ -6,7 +6,6 @@
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
@@ -47,32 +46,11 @@ private:
     const SectionItemTextField& mItem;
 };
 
-/// Tells the row filling the cell that editing ended, by the return key
-/// or by losing the focus, whether or not the text changed.
-class EditingEnd : public QObject {
-public:
-    explicit EditingEnd(QLineEdit* field) : QObject(field)
-    {
-        setObjectName(QStringLiteral("editingEnd"));
-        field->installEventFilter(this);
-    }
-    std::function<void()> ended;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut && ended)
-            ended();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 uiTableViewCell* makeTextFieldCell()
 {
     uiTableViewCell* cell = makeFormCell(QStringLiteral("textFieldCell"));
     auto* field = new QLineEdit(cell->contentView());
     uiSetTag(field, fieldTag);
-    new EditingEnd(field);
     formCellControls(*cell)->addWidget(field);
     return cell;
 }
@@ -108,15 +86,12 @@ uiTableViewCell* SectionItemTextField::fillCell(uiTableView& table)
     uiViewWithTag<QLabel>(cell, captionTag)->setText(label);
     uiField = uiViewWithTag<QLineEdit>(cell, fieldTag);
     uiField->setPlaceholderText(placeHolder);
+    uiField->setText(mTyped ? value.value_or(QString()) : QString());
     delete uiField->validator();
     uiField->setValidator(new MaxLengthValidator(*this, uiField));
     reconnect(uiField.data(), &QLineEdit::textEdited, this, [this](const QString& text) { textChanged(text); });
     reconnect(uiField.data(), &QLineEdit::returnPressed, this, [this] { uiField->clearFocus(); });
-    static_cast<EditingEnd*>(uiField->findChild<QObject*>(QStringLiteral("editingEnd")))->ended =
-        [item = QPointer<SectionItemTextField>(this)] {
-            if (item)
-                item->textDone();
-        };
+    onEvent(uiField, QEvent::FocusOut, this, [this] { textDone(); });
     cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
     return cell;
 }
@@ -134,6 +109,7 @@ bool SectionItemTextField::shouldChangeCharacters(int length, int replaced, cons
 void SectionItemTextField::textChanged(const QString& text)
 {
     value = text;
+    mTyped = true;
     mModified = true;
 }
 

@@ -39,4 +39,9 @@ public:
     void textChanged(const QString& text);
     /// Every end of editing sends the text, changed or not.
     void textDone();
+
+private:
+    /// The user typed `value` here: a reused field shows it again, and
+    /// nothing typed in another row.
+    bool mTyped = false;
 };

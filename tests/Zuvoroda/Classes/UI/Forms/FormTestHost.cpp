@@ -5,12 +5,23 @@
 #include "Zuvoroda/Classes/UI/Forms/DesignMaterialViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
 
 namespace formtest {
+
+QJsonValue json(const char* text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text + "]");
+    EXPECT_TRUE(document.isArray()) << text;
+    return document.array().first();
+}
 
 FormTestHost::FormTestHost() : uiTableViewController(uiTableViewStyle::Grouped)
 {
@@ -94,9 +105,18 @@ void FormTestHost::performSegueWithIdentifier(const QString& identifier, QObject
     uiNavigationController* stack = navigationController();
     if (!stack)
         return;
-    // The pickers and the material list, handed what the page hands them.
-    if (auto* field = dynamic_cast<SectionItemImageField*>(sender);
-        field && identifier == QLatin1String("configurableToTextureList")) {
+    // The choice list, the pickers and the material list, handed what the
+    // page hands them.
+    if (auto* row = dynamic_cast<SectionItemSelect*>(sender);
+        row && identifier == QLatin1String("configurableToSelectDetail")) {
+        SectionItemSelectDetailViewController* list = sectionItemSelectDetailViewController();
+        list->choices = row->choices;
+        list->selectedValue = row->value;
+        list->setWindowTitle(row->label);
+        list->delegate = row;
+        stack->pushViewController(list, true);
+    } else if (auto* field = dynamic_cast<SectionItemImageField*>(sender);
+               field && identifier == QLatin1String("configurableToTextureList")) {
         auto* picker = ZuvorodaTexturePickerViewController::zuvorodaTexturePickerViewController();
         picker->textureList = field->choices.value_or(QString());
         picker->nullable = field->optional;

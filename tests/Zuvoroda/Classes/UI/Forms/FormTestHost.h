@@ -4,6 +4,8 @@
 // segues as the page prepares them.
 #pragma once
 
+#include "FormTestSupport.h"
+
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Zuvoroda/Classes/UI/Forms/Section.h"

@@ -7,20 +7,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
 using formtest::FormTestHost;
 using formtest::HostWindow;
+using formtest::json;
 
 namespace {
-
-QJsonValue json(const char* text)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text + "]");
-    EXPECT_TRUE(document.isArray()) << text;
-    return document.array().first();
-}
 
 QStringList captions(const Section& section)
 {
@@ -45,8 +40,13 @@ TEST(Section, OperationsGiveRowsByClassWithDefaultCaptions)
         {R"({"class": "ScriptOperation", "__params__": [
              {"class": "DesignOperationTextParameter", "description_en": "A"},
              {"class": "UnknownParameter"},
-             {"class": "DesignOperationTextParameter"}]})",
-         {"A", "Text"}},
+             {"class": "DesignOperationTextParameter"},
+             {"class": "DesignOperationSliderParameter", "description_en": ""},
+             {"class": "DesignOperationSelectParameter", "description_en": null},
+             {"class": "DesignOperationSliderParameter", "description_en": "Height"},
+             null, 7,
+             {"class": "DesignOperationSelectParameter", "description_en": 5, "controls": "x", "choices": 3}]})",
+         {"A", "Text", "Value", "Select", "Height", "Select"}},
         // Rows for none of these.
         {R"({"class": "ScriptOperation"})", {}},
         {R"({"class": "ScriptOperation", "__params__": {"class": "DesignOperationTextParameter"}})", {}},
@@ -119,6 +119,30 @@ TEST(SectionItem, TheOptionalMarkerShowsThePriceOrNothing)
 TEST(FormTestHost, ShowsTheRowsOfTheOperationsUnderTheSectionsLabel)
 {
     HostWindow shown;
-    shown.host->showOperations(json(R"([{"class": "WriteTextDesignOperation", "temp_id": 0, "str": "Ann"}])").toArray());
+    shown.host->showOperations(
+        json(R"([{"class": "WriteTextDesignOperation", "temp_id": 0, "str": "Ann"}])").toArray());
     EXPECT_EQ(uiViewWithTag<QLabel>(shown.host->cell(0, 0), 1)->text(), "Text");
+}
+
+TEST(SectionItem, DismissClosesTheEditorTheWayItsTypeOpenedIt)
+{
+    struct Row : SectionItem {
+        explicit Row(int type) { mType = type; }
+    };
+    HostWindow shown;
+    QPointer<QWidget> pushed = new QWidget;
+    shown.navigation->pushViewController(pushed, false);
+    QPointer<uiNavigationController> presented = new uiNavigationController(new QWidget);
+    shown.host->presentViewController(presented, false);
+
+    Row(SectionItem::InPlace).dismiss(*shown.host);
+    EXPECT_EQ(shown.navigation->topViewController(), pushed);
+    EXPECT_EQ(shown.host->presentedViewController(), presented);
+
+    Row(SectionItem::Modal).dismiss(*shown.host);
+    EXPECT_EQ(shown.host->presentedViewController(), nullptr);
+    EXPECT_EQ(shown.navigation->topViewController(), pushed);
+
+    Row(SectionItem::Pushed).dismiss(*shown.host);
+    EXPECT_EQ(shown.navigation->topViewController(), shown.host);
 }
