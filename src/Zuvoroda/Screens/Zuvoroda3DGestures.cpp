@@ -73,9 +73,10 @@ void Zuvoroda3DGestures::step(Recogniser recogniser, bool crossed, MViewGesture&
     if (!mRunning[recogniser]) {
         if (!crossed)
             return;
-        for (int other = 0; other < RecogniserCount; ++other)
-            if (other != recogniser && mRunning[other] && !shouldRecognizeSimultaneously(recogniser))
-                return;
+        if (!mSimultaneous && !shouldRecognizeSimultaneously(recogniser))
+            for (int other = 0; other < RecogniserCount; ++other)
+                if (other != recogniser && mRunning[other])
+                    return;
         mRunning[recogniser] = true;
         gesture.state = MViewGesture::Began;
     } else {

@@ -42,7 +42,12 @@ public:
         return made;
     }
 
-    explicit Zuvoroda3DGestures(Zuvoroda3DGestureHandler& handler) : mHandler(handler) {}
+    /// `simultaneous`: every recogniser may run beside the others, the
+    /// twist too.
+    explicit Zuvoroda3DGestures(Zuvoroda3DGestureHandler& handler, bool simultaneous = false)
+        : mHandler(handler), mSimultaneous(simultaneous)
+    {
+    }
 
     /// The touches down after a change, in view points, in a stable order;
     /// empty once the last one lifts. `cancelled` ends what runs as
@@ -58,6 +63,7 @@ private:
     void send(Recogniser recogniser, MViewGesture& gesture);
 
     Zuvoroda3DGestureHandler& mHandler;
+    bool mSimultaneous;
     std::array<bool, RecogniserCount> mRunning{};
     QList<QPointF> mStart, mLast;
     /// The touch count went above one since the first touch: no tap.

@@ -60,6 +60,11 @@ uiBarButtonStyle uiBarButtonItemStyle(const QAction& item)
     return uiBarButtonStyle(item.property(styleProperty).toInt());
 }
 
+void uiSetBarButtonItemStyle(QAction& item, uiBarButtonStyle style)
+{
+    item.setProperty(styleProperty, int(style));
+}
+
 struct uiNavigationController::Private {
     QWidget* bar = nullptr;
     QToolButton* backButton = nullptr;

@@ -19,6 +19,8 @@ enum class uiBarButtonStyle { Plain, Bordered, Done };
 QAction* uiBarButtonItem(const QString& title, uiBarButtonStyle style, QObject* parent,
                          std::function<void()> triggered);
 uiBarButtonStyle uiBarButtonItemStyle(const QAction& item);
+/// A bar shows the new style once it updates its bars.
+void uiSetBarButtonItemStyle(QAction& item, uiBarButtonStyle style);
 
 /// What one screen shows in the bar while it is on top. A null toolbar item
 /// is a flexible space.

@@ -137,6 +137,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Asks for the row's cell and lays it in the row's place.
+    void placeCell(const uiIndexPath& path);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -70,6 +70,15 @@ public:
 protected:
     /// Tells the delegate, when there is one, of the completed edit.
     void sendModification();
+    /// Reads the keys every parameter row shares: the caption ("description_en",
+    /// `defaultCaption` when null or empty), "optional", "price" and
+    /// "modified" when present, and the operation's "temp_id"; the owner
+    /// becomes the delegate.
+    void takeParameter(const QJsonObject& parameter, const QJsonObject& operation, const QString& defaultCaption,
+                       SectionItemDelegate* owner);
+    /// The parameter's record in an op-field dictionary: its controls and
+    /// `modified`, with the row's own keys added by the caller.
+    QJsonObject parameterRecord(const QJsonObject& controls) const;
 
     bool mModified = false;
     int mType = InPlace;

@@ -1,0 +1,67 @@
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerCell.h"
+
+#include "Components/Qt/Utilities/uiTableView.h"
+#include "Components/Qt/Utilities/uiViewTag.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace ZuvorodaPickerCell {
+
+namespace {
+
+constexpr int thumbnailSide = 40;
+
+uiTableViewCell* make(const QString& identifier)
+{
+    auto* cell = new uiTableViewCell(identifier);
+    auto* layout = new QHBoxLayout(cell->contentView());
+    layout->setContentsMargins(10, 2, 10, 2);
+    auto* image = new QLabel;
+    image->setFixedSize(thumbnailSide, thumbnailSide);
+    image->setScaledContents(true);
+    uiSetTag(image, imageTag);
+    auto* text = new QLabel;
+    text->setGraphicsEffect(new QGraphicsOpacityEffect(text));
+    uiSetTag(text, textTag);
+    layout->addWidget(image);
+    layout->addWidget(text, 1);
+    return cell;
+}
+
+}  // namespace
+
+uiTableViewCell* dequeue(uiTableView& table, const QString& identifier)
+{
+    return table.dequeueReusableCellWithIdentifier(identifier, [identifier] { return make(identifier); });
+}
+
+QLabel* image(const uiTableViewCell& cell)
+{
+    return uiViewWithTag<QLabel>(cell.contentView(), imageTag);
+}
+
+QLabel* text(const uiTableViewCell& cell)
+{
+    return uiViewWithTag<QLabel>(cell.contentView(), textTag);
+}
+
+void setText(uiTableViewCell& cell, const QString& value, qreal alpha)
+{
+    QLabel* label = text(cell);
+    label->setText(value);
+    static_cast<QGraphicsOpacityEffect*>(label->graphicsEffect())->setOpacity(alpha);
+    image(cell)->clear();
+    image(cell)->setVisible(false);
+}
+
+void setImageURL(uiTableViewCell& cell, const std::optional<QString>& url)
+{
+    QLabel* label = image(cell);
+    label->setVisible(true);
+    Zuvoroda::setImageViewURL(label, url.value_or(QString()));
+}
+
+}  // namespace ZuvorodaPickerCell

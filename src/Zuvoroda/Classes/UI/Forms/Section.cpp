@@ -1,0 +1,109 @@
+#include "Zuvoroda/Classes/UI/Forms/Section.h"
+
+#include "Zuvoroda/Classes/UI/Forms/SectionItemTextField.h"
+#include "Zuvoroda/Designs/ZuvorodaJSON.h"
+
+#include <QJsonArray>
+
+#include <iterator>
+
+namespace {
+
+using MakeItem = SectionItem* (*)(const QJsonObject& parameter, const QJsonObject& operation,
+                                  SectionItemDelegate* owner, const Section& section);
+
+/// Rows that read their captions and controls from the parameter and their
+/// value and index from the operation.
+template <typename Item>
+SectionItem* fromOperation(const QJsonObject& parameter, const QJsonObject& operation, SectionItemDelegate* owner,
+                           const Section&)
+{
+    return new Item(parameter, operation, owner);
+}
+
+/// Rows that take the operation's index only.
+template <typename Item>
+SectionItem* fromIndex(const QJsonObject& parameter, const QJsonObject& operation, SectionItemDelegate* owner,
+                       const Section&)
+{
+    return new Item(parameter, ZuvorodaJSON::integer(operation.value(QStringLiteral("temp_id"))), owner);
+}
+
+/// The row class of each parameter class of a scripted operation.
+struct ParameterRow {
+    const char* parameterClass;
+    MakeItem make;
+};
+const ParameterRow parameterRows[] = {
+    {"DesignOperationTextParameter", fromOperation<SectionItemTextField>},
+};
+
+QString captionOr(const QJsonObject& operation, const QString& defaultCaption)
+{
+    const QString caption = operation.value(QStringLiteral("description_en")).toString();
+    return caption.isEmpty() ? defaultCaption : caption;
+}
+
+}  // namespace
+
+Section::Section(const std::optional<QString>& groupLabel, int id, std::initializer_list<SectionItem*> initial)
+    : label(groupLabel), sectionId(id)
+{
+    mItems.reserve(std::max<std::size_t>(initial.size(), 1));
+    for (SectionItem* item : initial)
+        addItem(item);
+}
+
+Section::~Section() = default;
+
+void Section::addItem(SectionItem* item)
+{
+    mItems.emplace_back(item);
+}
+
+int Section::nbItems() const
+{
+    return int(mItems.size());
+}
+
+SectionItem& Section::item(int i) const
+{
+    Q_ASSERT(i >= 0 && i < nbItems());
+    return *mItems[std::size_t(i)];
+}
+
+QJsonObject Section::toDict() const
+{
+    QJsonObject dict;
+    for (const auto& item : mItems) {
+        if (!item->modified())
+            continue;
+        if (const std::optional<QJsonObject> fields = item->toOpField())
+            for (auto entry = fields->begin(); entry != fields->end(); ++entry)
+                dict.insert(entry.key(), entry.value());
+    }
+    return dict;
+}
+
+void Section::addOpDict(const QJsonValue& value, SectionItemDelegate* owner)
+{
+    if (!value.isObject())
+        return;
+    const QJsonObject operation = value.toObject();
+    const std::int32_t index = ZuvorodaJSON::integer(operation.value(QStringLiteral("temp_id")));
+    const QString operationClass = operation.value(QStringLiteral("class")).toString();
+
+    if (operationClass == QLatin1String("WriteTextDesignOperation")) {
+        auto* item = new SectionItemTextField(captionOr(operation, QStringLiteral("Text")), index,
+                                              QStringLiteral("str"), owner);
+        item->placeHolder = operation.value(QStringLiteral("str")).toString();
+        addItem(item);
+    } else if (operationClass == QLatin1String("ScriptOperation")) {
+        for (const QJsonValue& parameter : operation.value(QStringLiteral("__params__")).toArray()) {
+            const QString parameterClass = parameter.toObject().value(QStringLiteral("class")).toString();
+            for (const ParameterRow& row : parameterRows)
+                if (parameterClass == QLatin1String(row.parameterClass))
+                    addItem(row.make(parameter.toObject(), operation, owner, *this));
+        }
+    }
+}

@@ -1,0 +1,67 @@
+// A stand-in for the design page while it is not built: a grouped table of
+// form sections on a navigation stack in a tablet-sized window, the owner
+// of the rows, applying each edit to its design and performing the page's
+// segues as the page prepares them.
+#pragma once
+
+#include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Components/Qt/Utilities/uiTableView.h"
+#include "Zuvoroda/Classes/UI/Forms/Section.h"
+#include "Zuvoroda/Designs/Design.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace formtest {
+
+class FormTestHost : public uiTableViewController, public SectionItemDelegate {
+public:
+    FormTestHost();
+    ~FormTestHost() override;
+
+    /// Shown in order, each under its label; `reloadData` after changing.
+    std::vector<std::unique_ptr<Section>> sections;
+    /// The design the edits go to; none keeps the edits only.
+    vx::Reference<Design> design;
+    /// Every edit the rows sent, in order.
+    std::vector<DesignModification> edits;
+    /// The segues asked for, in order.
+    QStringList segues;
+
+    /// One section holding the rows of the operations, as the page builds it.
+    void showOperations(const QJsonArray& operations);
+    /// The row's cell on show.
+    uiTableViewCell* cell(int section, int row) const;
+
+    int numberOfSectionsInTableView(uiTableView&) override;
+    int numberOfRowsInSection(uiTableView&, int section) override;
+    std::optional<QString> titleForHeaderInSection(uiTableView&, int section) override;
+    uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
+    std::optional<qreal> heightForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
+    bool didSelectRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
+
+    /// The price is dropped and the edit applied to the design; the row's
+    /// editor is closed.
+    void didModifyOperation(std::int32_t opIndex, const QJsonObject& dict, SectionItem& sender) override;
+    void performSegueWithIdentifier(const QString& identifier, QObject* sender) override;
+
+private:
+    SectionItem& item(const uiIndexPath& path) const;
+};
+
+/// A tablet-sized window showing a host on a navigation stack.
+struct HostWindow {
+    QWidget window;
+    FormTestHost* host = new FormTestHost;
+    QPointer<uiNavigationController> navigation = new uiNavigationController(host);
+
+    HostWindow();
+    ~HostWindow();
+    /// Saves a picture of the window under the build folder's "pictures".
+    QString savePicture(const QString& name);
+};
+
+}  // namespace formtest
