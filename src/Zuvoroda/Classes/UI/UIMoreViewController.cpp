@@ -43,6 +43,10 @@ uiTableViewCell* labelCell(uiTableView& table, const QString& identifier, const 
 SegmentedControl* segments(QWidget* parent, const QStringList& titles)
 {
     auto* control = new SegmentedControl(parent);
+    // The control's own look is for dark backgrounds; the table is light.
+    control->setStyleSheet(QStringLiteral("QToolButton { color: #2a62b8; background: white;"
+                                          " border: 1px solid #2a62b8; padding: 4px 12px; }"
+                                          " QToolButton:checked { color: white; background: #2a62b8; }"));
     for (const QString& title : titles)
         control->insertSegment(title, control->numberOfSegments());
     return control;
@@ -72,6 +76,7 @@ UIMoreViewController::UIMoreViewController(int tableTag, QWidget* parent)
     : uiTableViewController(uiTableViewStyle::Grouped, parent)
 {
     uiSetTag(tableView(), tableTag);
+    setWindowTitle(isMenu() ? tr("More") : tr("Settings"));
     if (!isMenu())
         mDidLogin = akNotificationCenter::defaultCenter().addObserver(
             QLatin1String(ZuvorodaHomeViewController::didLoginNotification),
@@ -230,13 +235,9 @@ void UIMoreViewController::performSegueWithIdentifier(const QString& identifier,
         auto* settings = new UIMoreViewController(settingsTag);
         settings->setDelegate(mDelegate);
         stack->pushViewController(settings, true);
-        stack->navigationItem(settings).title = tr("Settings");
     } else if (identifier == QLatin1String("showEULA")) {
-        auto* terms = new EULAViewController;
-        stack->pushViewController(terms, true);
-        stack->navigationItem(terms).title = tr("Terms of use");
+        stack->pushViewController(new EULAViewController, true);
     }
-    stack->updateBars();
 }
 
 void UIMoreViewController::phone()

@@ -95,12 +95,14 @@ bool StorefrontTest::press(QWidget* alert, const QString& button)
 void StorefrontTest::savePicture(QWidget* widget, const QString& name)
 {
     // Run as another user (for the web engine's sandbox) the build folder may
-    // not be writable: the picture is then only missed, nothing is wrong.
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!widget->window()->grab().save(file))
-        std::printf("no picture of %s in %s\n", qPrintable(name), qPrintable(folder));
+    // not be writable: the picture then goes to the temporary folder.
+    for (const QString& folder : {QCoreApplication::applicationDirPath() + QStringLiteral("/pictures"),
+                                  QDir::tempPath() + QStringLiteral("/storefront-pictures")}) {
+        QDir().mkpath(folder);
+        if (widget->window()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+            return;
+    }
+    std::printf("no picture of %s\n", qPrintable(name));
 }
 
 }  // namespace storefronttest

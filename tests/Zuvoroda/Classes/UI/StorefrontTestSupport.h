@@ -31,7 +31,8 @@ protected:
     /// Presses the alert's button with that text; false without one.
     static bool press(QWidget* alert, const QString& button);
     /// Saves a picture of the widget's window in "pictures" beside the test
-    /// program, for a person to look at, where that folder may be written.
+    /// program (or, where that cannot be written, in the temporary folder's
+    /// "storefront-pictures"), for a person to look at.
     static void savePicture(QWidget* widget, const QString& name);
 
     webtest::TestZuvorodaServer service;

@@ -133,6 +133,7 @@ TEST_F(UIMoreViewControllerTest, theTesterSectionShowsAfterATestersLogin)
     EXPECT_EQ(settings->tableView()->numberOfSections(), 3);
     EXPECT_EQ(header(*settings, 2), "Tester");
     EXPECT_EQ(settings->currencyControl()->selectedSegmentIndex(), 0) << "the first segment after a login";
+    ASSERT_TRUE(QTest::qWaitFor([settings] { return settings->pos() == QPoint(0, 0); }, 5000)) << "slid in";
     savePicture(settings, "more-settings");
 }
 
