@@ -21,9 +21,9 @@ QStringList textsOf(const std::vector<QLineEdit*>& edits)
 }  // namespace
 
 QWidget* showBlockAlertFieldsView(QWidget* parent, const QString& title, const QString& message,
-                                  const std::vector<BlockAlertField>& fields, int focused,
-                                  const QString& cancelButton, std::function<void(const QStringList&)> cancelled,
-                                  const QString& otherButton, std::function<void(const QStringList&)> done)
+                                  const std::vector<BlockAlertField>& fields, int focused, const QString& cancelButton,
+                                  std::function<void(const QStringList&)> cancelled, const QString& otherButton,
+                                  std::function<void(const QStringList&)> done)
 {
     auto* alert = new QDialog(parent);
     alert->setAttribute(Qt::WA_DeleteOnClose);

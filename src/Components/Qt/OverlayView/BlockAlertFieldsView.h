@@ -23,6 +23,6 @@ struct BlockAlertField {
 /// first one when out of range). Answers the alert, which deletes itself
 /// once closed. Main thread only.
 QWidget* showBlockAlertFieldsView(QWidget* parent, const QString& title, const QString& message,
-                                  const std::vector<BlockAlertField>& fields, int focused,
-                                  const QString& cancelButton, std::function<void(const QStringList&)> cancelled,
-                                  const QString& otherButton, std::function<void(const QStringList&)> done);
+                                  const std::vector<BlockAlertField>& fields, int focused, const QString& cancelButton,
+                                  std::function<void(const QStringList&)> cancelled, const QString& otherButton,
+                                  std::function<void(const QStringList&)> done);

@@ -32,9 +32,8 @@ enum ContactRow { phoneRow, mailRow };
 uiTableViewCell* labelCell(uiTableView& table, const QString& identifier, const QString& text,
                            uiTableViewCellAccessoryType accessory = uiTableViewCellAccessoryType::None)
 {
-    uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier(identifier, [identifier] {
-        return new uiTableViewCell(identifier);
-    });
+    uiTableViewCell* cell =
+        table.dequeueReusableCellWithIdentifier(identifier, [identifier] { return new uiTableViewCell(identifier); });
     cell->textLabel()->setText(text);
     cell->setAccessoryType(accessory);
     return cell;
@@ -168,7 +167,8 @@ uiTableViewCell* UIMoreViewController::settingsCell(uiTableView& table, const ui
     if (path.section == testerSection)
         return labelCell(table, QStringLiteral("sendLog"), tr("Send log"));
     // Each control is made with its cell and shows its setting from the start.
-    const auto field = [this](QPointer<QLineEdit>& kept, const QString& text, void (UIMoreViewController::*action)(QLineEdit&)) {
+    const auto field = [this](QPointer<QLineEdit>& kept, const QString& text,
+                              void (UIMoreViewController::*action)(QLineEdit&)) {
         return [this, &kept, text, action](QWidget* parent) {
             auto* edit = new QLineEdit(text, parent);
             kept = edit;
@@ -182,9 +182,9 @@ uiTableViewCell* UIMoreViewController::settingsCell(uiTableView& table, const ui
                            field(mFirstNameField, Constants::getFirstName().value_or(QString()),
                                  &UIMoreViewController::firstNameAction));
     case lastNameRow:
-        return controlCell(table, QStringLiteral("lastName"), tr("Last name"),
-                           field(mLastNameField, Constants::getLastName().value_or(QString()),
-                                 &UIMoreViewController::lastNameAction));
+        return controlCell(
+            table, QStringLiteral("lastName"), tr("Last name"),
+            field(mLastNameField, Constants::getLastName().value_or(QString()), &UIMoreViewController::lastNameAction));
     case currencyRow:
         return controlCell(table, QStringLiteral("currency"), tr("Currency"), [this](QWidget* parent) {
             mCurrencyControl = segments(parent, {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")});
@@ -296,11 +296,8 @@ QString UIMoreViewController::getLog()
     const QString password = Constants::getPassword().value_or(QString());
     QString log;
     for (const akAppLogLine& line : akAppLog::lines()) {
-        const QString text = QStringLiteral("%1 %2[%3] %4\n")
-                                 .arg(line.time)
-                                 .arg(line.facility)
-                                 .arg(line.pid)
-                                 .arg(line.message);
+        const QString text =
+            QStringLiteral("%1 %2[%3] %4\n").arg(line.time).arg(line.facility).arg(line.pid).arg(line.message);
         if (mayMail(text, password))
             log += text;
     }

@@ -83,14 +83,16 @@ void ZuvorodaHomeViewController::tryLoginAsync()
     readStoredAccount();
     if (mEmail.isEmpty() || mPassword.isEmpty() || !Zuvoroda::isAnonymous())
         return;
-    login(true, [this](ZuvorodaFormDataRequest& request) { loginRequestSucceeded(request); },
-          [this](ZuvorodaFormDataRequest&) { letGo(mLoginRequest); });
+    login(
+        true, [this](ZuvorodaFormDataRequest& request) { loginRequestSucceeded(request); },
+        [this](ZuvorodaFormDataRequest&) { letGo(mLoginRequest); });
 }
 
 bool ZuvorodaHomeViewController::login()
 {
-    return login(false, [this](ZuvorodaFormDataRequest& request) { loginRequestSucceeded(request); },
-                 [this](ZuvorodaFormDataRequest& request) { loginRequestFailed(request); });
+    return login(
+        false, [this](ZuvorodaFormDataRequest& request) { loginRequestSucceeded(request); },
+        [this](ZuvorodaFormDataRequest& request) { loginRequestFailed(request); });
 }
 
 bool ZuvorodaHomeViewController::login(bool asynchronous, LoginResult succeeded, LoginResult failed)
@@ -201,7 +203,8 @@ bool ZuvorodaHomeViewController::registerEmail()
             showNetworkError(error->description);
         return false;
     }
-    const QJsonValue password = QJsonDocument::fromJson(request.responseData()).object().value(QLatin1String("password"));
+    const QJsonValue password =
+        QJsonDocument::fromJson(request.responseData()).object().value(QLatin1String("password"));
     if (!password.isString() || password.toString().isEmpty()) {
         showNetworkError(tr("The answer to the sign-up held no password."));
         return false;
@@ -240,11 +243,12 @@ void ZuvorodaHomeViewController::changeAccount()
 void ZuvorodaHomeViewController::showAlert(AlertKind kind, const QString& title, const QString& message,
                                            const QString& cancelButton, const QString& otherButton)
 {
-    const auto pressed = [this, kind](int button) { return [this, kind, button] { alertDismissed(kind, button, {}); }; };
-    mAlerts[size_t(kind)] = otherButton.isEmpty()
-                                ? showBlockAlertView(this, title, message, cancelButton, pressed(0))
-                                : showBlockAlertView(this, title, message, cancelButton, pressed(0), otherButton,
-                                                     pressed(1));
+    const auto pressed = [this, kind](int button) {
+        return [this, kind, button] { alertDismissed(kind, button, {}); };
+    };
+    mAlerts[size_t(kind)] = otherButton.isEmpty() ? showBlockAlertView(this, title, message, cancelButton, pressed(0))
+                                                  : showBlockAlertView(this, title, message, cancelButton, pressed(0),
+                                                                       otherButton, pressed(1));
 }
 
 void ZuvorodaHomeViewController::showFieldsAlert(AlertKind kind, const QString& title, const QString& message,

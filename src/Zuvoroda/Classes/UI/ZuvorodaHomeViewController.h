@@ -21,9 +21,7 @@
 /// keeps what was stored. Every step but the silent login blocks the main
 /// thread until its request ends. A successful login posts "didLogin" to the
 /// default notification centre. Main thread only.
-class ZuvorodaHomeViewController : public QWidget,
-                                   public UIMoreViewControllerDelegate,
-                                   private uiHTTPRequestDelegate {
+class ZuvorodaHomeViewController : public QWidget, public UIMoreViewControllerDelegate, private uiHTTPRequestDelegate {
 public:
     /// The alerts, one of each kind at a time; the kind of an alert decides
     /// what its buttons do.

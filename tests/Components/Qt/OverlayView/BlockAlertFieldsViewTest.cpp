@@ -21,8 +21,8 @@ TEST(BlockAlertFieldsView, ButtonsAnswerWithTheFieldsTexts)
     const struct {
         Close close;
         QString answer;
-    } cases[] = {{Close::Other, "done"}, {Close::Cancel, "cancelled"}, {Close::Escape, "cancelled"},
-                 {Close::WindowSystem, ""}};
+    } cases[] = {
+        {Close::Other, "done"}, {Close::Cancel, "cancelled"}, {Close::Escape, "cancelled"}, {Close::WindowSystem, ""}};
     for (const auto& c : cases) {
         auto parent = std::make_unique<QWidget>();
         parent->show();

@@ -73,8 +73,8 @@ protected:
     }
     static Reply loginReply(const std::string& extra)
     {
-        return webtest::json(R"({"id":42,"username":"ada@example.org","firstname":"Ada","lastname":"Byron")" +
-                             extra + "}");
+        return webtest::json(R"({"id":42,"username":"ada@example.org","firstname":"Ada","lastname":"Byron")" + extra +
+                             "}");
     }
 
     CountingHome* home = nullptr;
@@ -225,8 +225,8 @@ TEST_F(ZuvorodaHomeViewControllerTest, theLoginKeepsTheReplysSettingsAndSendsThe
 {
     Constants::setCurrencySettings(1);
     Constants::setLastExit(QStringLiteral("featured"));
-    service.script("POST", "/en/account/login/",
-                   loginReply(R"(,"rate":false,"unit":1,"currency":2,"ios_tester":true)"), 1);
+    service.script("POST", "/en/account/login/", loginReply(R"(,"rate":false,"unit":1,"currency":2,"ios_tester":true)"),
+                   1);
     home->setEmail("ada@example.org");
     home->setPassword("secret");
     ASSERT_TRUE(home->login());
