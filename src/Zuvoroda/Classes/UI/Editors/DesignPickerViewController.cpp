@@ -9,7 +9,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,7 +81,8 @@ DesignPickerViewController::DesignPickerViewController(QWidget* parent)
     mSearchBar->installEventFilter(this);
     connect(mSearchBar, &QLineEdit::textEdited, this, [this](const QString& text) { searchTextChanged(text); });
     connect(mSearchBar, &QLineEdit::returnPressed, this, [this] { searchBarSearchButtonClicked(); });
-    placeSearchBar();
+    // Above the table, in the screen's own column.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, mSearchBar);
     mSearch = true;
 
     d->delayedStart.setSingleShot(true);
@@ -94,19 +94,6 @@ DesignPickerViewController::DesignPickerViewController(QWidget* parent)
 }
 
 DesignPickerViewController::~DesignPickerViewController() = default;
-
-// The bar goes above the table, in this screen's own layout.
-void DesignPickerViewController::placeSearchBar()
-{
-    uiTableView* table = tableView();
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    delete this->layout();
-    setLayout(layout);
-    layout->addWidget(mSearchBar);
-    layout->addWidget(table, 1);
-}
 
 void DesignPickerViewController::updateDesignLists(const QStringList& lists,
                                                    const std::optional<QStringList>& templateLists,
@@ -134,8 +121,9 @@ void DesignPickerViewController::updateDesignLists(const QStringList& lists,
     d->lookup->user_fav = userFav;
     QStringList serviceLists;
     for (const QString& name : lists) {
-        if (name == QLatin1String("<gallery>")) {
-        } else if (name == favoritesList) {
+        if (name == QLatin1String("<gallery>"))
+            continue;  // the query's default
+        if (name == favoritesList) {
             d->lookup->favorites = true;
             d->lookup->user = Zuvoroda::singleton().user_id();
         } else if (name == privateList) {
@@ -156,11 +144,7 @@ void DesignPickerViewController::updateDesignLists(const QStringList& lists,
 // so a result for a screen that is gone never arrives.
 void DesignPickerViewController::queryFinished(const QList<vx::Reference<Design>>& designs)
 {
-    for (const auto& design : designs) {
-        if (d->searchListContent->size() >= ZuvorodaPickerCell::maximumRows)
-            break;
-        d->searchListContent->append(design);
-    }
+    d->searchListContent->append(designs.mid(0, ZuvorodaPickerCell::maximumRows));
     mSearching = false;
     d->failed = false;
     tableView()->reloadData();

@@ -105,7 +105,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeSearchBar();
     void queryFinished(const QList<vx::Reference<Design>>& designs);
     void queryFailed();
     void searchTextChanged(const QString& text);

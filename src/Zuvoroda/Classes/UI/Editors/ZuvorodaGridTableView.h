@@ -33,6 +33,9 @@ public:
     ZuvorodaGridTableViewDataSource* clientDataSource() const { return mDataSource; }
     uiTableViewDelegate* clientDelegate() const { return mDelegate; }
 
+    using uiTableView::cellForRowAtIndexPath;
+    using uiTableView::numberOfRowsInSection;
+
     /// n for the section: 0 without an answer.
     int cellsPerRow(int section);
 

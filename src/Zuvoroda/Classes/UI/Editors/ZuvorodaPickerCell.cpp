@@ -4,7 +4,6 @@
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -24,7 +23,6 @@ uiTableViewCell* make(const QString& identifier)
     image->setScaledContents(true);
     uiSetTag(image, imageTag);
     auto* text = new QLabel;
-    text->setGraphicsEffect(new QGraphicsOpacityEffect(text));
     uiSetTag(text, textTag);
     layout->addWidget(image);
     layout->addWidget(text, 1);
@@ -52,7 +50,11 @@ void setText(uiTableViewCell& cell, const QString& value, qreal alpha)
 {
     QLabel* label = text(cell);
     label->setText(value);
-    static_cast<QGraphicsOpacityEffect*>(label->graphicsEffect())->setOpacity(alpha);
+    QPalette palette = label->palette();
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlphaF(float(alpha));
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
     image(cell)->clear();
     image(cell)->setVisible(false);
 }

@@ -13,9 +13,9 @@ namespace ZuvorodaPickerCell {
 
 constexpr int imageTag = 1;
 constexpr int textTag = 2;
-/// The most entries a picker keeps of one reply: a hostile one may list
+/// The most entries a picker takes from one reply: a hostile one may list
 /// any number.
-constexpr int maximumRows = 1000;
+constexpr int maximumRows = 200;
 
 /// Dequeued from `table` under `identifier`, or made new.
 uiTableViewCell* dequeue(uiTableView& table, const QString& identifier);

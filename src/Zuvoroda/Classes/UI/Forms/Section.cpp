@@ -1,6 +1,10 @@
 #include "Zuvoroda/Classes/UI/Forms/Section.h"
 
+#include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemLocation.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemTextField.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
 #include <QJsonArray>
@@ -36,12 +40,28 @@ struct ParameterRow {
 };
 const ParameterRow parameterRows[] = {
     {"DesignOperationTextParameter", fromOperation<SectionItemTextField>},
+    {"DesignOperationTextureParameter", fromIndex<SectionItemImageField>},
+    {"DesignOperationLogoParameter", fromIndex<SectionItemImageField>},
+    {"DesignOperationDesignParameter", fromOperation<SectionItemDesign>},
+    {"DesignOperationLocationParameter", fromOperation<SectionItemLocation>},
 };
 
 QString captionOr(const QJsonObject& operation, const QString& defaultCaption)
 {
     const QString caption = operation.value(QStringLiteral("description_en")).toString();
     return caption.isEmpty() ? defaultCaption : caption;
+}
+
+/// The row of a logo or texture operation: its picture's server path under
+/// `pathKey`, its value under `opField`.
+SectionItem* pictureOperationRow(const QJsonObject& operation, std::int32_t index, const QString& defaultCaption,
+                                 const QString& opField, const QString& pathKey, SectionItemDelegate* owner)
+{
+    std::optional<QString> imageUrl;
+    if (const auto path = ZuvorodaJSON::text(operation, pathKey))
+        imageUrl = QStringLiteral("http://%1%2").arg(Zuvoroda::singleton().server(), *path);
+    return new SectionItemImageField(captionOr(operation, defaultCaption), index, opField, imageUrl,
+                                     operation.value(QStringLiteral("__image__")), owner);
 }
 
 }  // namespace
@@ -98,6 +118,12 @@ void Section::addOpDict(const QJsonValue& value, SectionItemDelegate* owner)
                                               QStringLiteral("str"), owner);
         item->placeHolder = operation.value(QStringLiteral("str")).toString();
         addItem(item);
+    } else if (operationClass == QLatin1String("LogoDesignOperation")) {
+        addItem(pictureOperationRow(operation, index, QStringLiteral("Logo"), QStringLiteral("o_logo"),
+                                    QStringLiteral("o_logo_url"), owner));
+    } else if (operationClass == QLatin1String("TextureOperation")) {
+        addItem(pictureOperationRow(operation, index, QStringLiteral("Texture"), QStringLiteral("texture"),
+                                    QStringLiteral("texture"), owner));
     } else if (operationClass == QLatin1String("ScriptOperation")) {
         for (const QJsonValue& parameter : operation.value(QStringLiteral("__params__")).toArray()) {
             const QString parameterClass = parameter.toObject().value(QStringLiteral("class")).toString();

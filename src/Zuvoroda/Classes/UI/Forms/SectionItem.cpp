@@ -85,3 +85,11 @@ QJsonObject SectionItem::parameterRecord(const QJsonObject& controls) const
 {
     return {{QStringLiteral("controls"), controls}, {QStringLiteral("modified"), mModified}};
 }
+
+std::optional<QString> SectionItem::controlName(const QJsonObject& controls, const QString& key)
+{
+    const QJsonValue name = controls.value(key);
+    if (!name.isString())
+        return std::nullopt;
+    return name.toString();
+}

@@ -79,6 +79,8 @@ protected:
     /// The parameter's record in an op-field dictionary: its controls and
     /// `modified`, with the row's own keys added by the caller.
     QJsonObject parameterRecord(const QJsonObject& controls) const;
+    /// The operation key a "controls" entry names; none when it names none.
+    static std::optional<QString> controlName(const QJsonObject& controls, const QString& key);
 
     bool mModified = false;
     int mType = InPlace;

@@ -1,6 +1,11 @@
 #include "EditorsTestSupport.h"
 
+#include "Zuvoroda/Classes/UI/Editors/AudioRecord.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPointingDevice>
 #include <QTest>
 
@@ -49,6 +54,44 @@ QString savePicture(QWidget& widget, const QString& name)
     const QString path = QStringLiteral(EDITORS_PICTURES_DIR "/") + name + QStringLiteral(".png");
     widget.grab().save(path);
     return path;
+}
+
+void EditorsTest::SetUp()
+{
+    ClientTest::SetUp();
+    Zuvoroda::singleton().setServer(QString::fromStdString(service.host()));
+    QDir(AudioRecord::audioDocumentDirectory()).removeRecursively();
+    QDir(AudioRecord::cacheDirectory()).removeRecursively();
+}
+
+void EditorsTest::TearDown()
+{
+    takeAlerts();
+    stack.reset();
+    ClientTest::TearDown();
+}
+
+std::vector<webtest::Request> EditorsTest::requestsOf(const std::string& method, const std::string& path)
+{
+    std::vector<webtest::Request> found;
+    for (const webtest::Request& request : service.web().requests())
+        if (request.method == method && request.path == path)
+            found.push_back(request);
+    return found;
+}
+
+bool EditorsTest::waitForAlert(const QString& title, const QString& message)
+{
+    return QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible() &&
+                                                                    box->windowTitle() == title &&
+                                                                    (message.isEmpty() || box->text() == message))
+                    return true;
+            return false;
+        },
+        10000);
 }
 
 }  // namespace editorstest

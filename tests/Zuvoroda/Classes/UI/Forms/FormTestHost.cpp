@@ -1,5 +1,11 @@
 #include "FormTestHost.h"
 
+#include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
+#include "Zuvoroda/Classes/UI/Forms/DesignMaterialViewController.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -82,9 +88,42 @@ void FormTestHost::didModifyOperation(std::int32_t opIndex, const QJsonObject& d
         sender.dismiss(*this);
 }
 
-void FormTestHost::performSegueWithIdentifier(const QString& identifier, QObject* /*sender*/)
+void FormTestHost::performSegueWithIdentifier(const QString& identifier, QObject* sender)
 {
     segues << identifier;
+    uiNavigationController* stack = navigationController();
+    if (!stack)
+        return;
+    // The pickers and the material list, handed what the page hands them.
+    if (auto* field = dynamic_cast<SectionItemImageField*>(sender);
+        field && identifier == QLatin1String("configurableToTextureList")) {
+        auto* picker = ZuvorodaTexturePickerViewController::zuvorodaTexturePickerViewController();
+        picker->textureList = field->choices.value_or(QString());
+        picker->nullable = field->optional;
+        picker->delegate = field;
+        stack->pushViewController(picker, false);
+        stack->navigationItem(picker).title = field->label;
+        stack->updateBars();
+    } else if (auto* row = dynamic_cast<SectionItemDesign*>(sender);
+               row && identifier == QLatin1String("configurableToDesignList")) {
+        auto* picker = DesignPickerViewController::designPickerViewController();
+        picker->nullable = row->optional;
+        picker->delegate = row;
+        picker->setSearch(!row->list);
+        stack->pushViewController(picker, false);
+        stack->navigationItem(picker).title = row->label;
+        stack->updateBars();
+        if (row->list)
+            picker->setDesignLists({*row->list});
+    } else if (auto* material = dynamic_cast<SectionItemPrintingMaterial*>(sender);
+               material && identifier == QLatin1String("chooseMaterial")) {
+        DesignMaterialViewController* list = designMaterialViewController();
+        list->delegate = material;
+        list->materials = material->design->printingOptions->availableMaterials;
+        list->selectedMaterial = material->design->printingOptions->orderMaterial;
+        stack->pushViewController(list, false);
+        list->tableView()->reloadData();
+    }
 }
 
 HostWindow::HostWindow()

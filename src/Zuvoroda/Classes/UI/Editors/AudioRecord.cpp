@@ -1,0 +1,220 @@
+#include "Zuvoroda/Classes/UI/Editors/AudioRecord.h"
+
+#include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
+#include "Zuvoroda/Designs/PercentCoding.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+QString madeFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
+/// Where a remote clip is fetched from: addresses on the print service's
+/// host, or relative to it, go over https like every request to it.
+QUrl downloadAddress(const QUrl& url)
+{
+    if (url.isRelative())
+        return Zuvoroda::URLWithFormat(url.toString(QUrl::FullyEncoded));
+    QUrl address = url;
+    if (address.scheme() == QLatin1String("http") && address.host() == Zuvoroda::singleton().server().section(':', 0, 0))
+        address.setScheme(QStringLiteral("https"));
+    return address;
+}
+
+/// "<prefix>.audio.<uuid>.<name>.wav"
+QString uuidFileName(const QString& uuid, const QString& encodedName)
+{
+    return QStringLiteral("%1.audio.%2.%3.wav").arg(QLatin1String(AudioRecord::filePrefix), uuid, encodedName);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioRecord> AudioRecord::make(const QUrl& url, const QString& name,
+                                               const std::optional<QString>& uuid,
+                                               AudioRecordDownloadDelegate* delegate)
+{
+    if (!url.isLocalFile() && !(uuid && isPlainUuid(*uuid)))
+        return nullptr;
+    return std::unique_ptr<AudioRecord>(new AudioRecord(url, name, uuid, delegate));
+}
+
+AudioRecord::AudioRecord(const QUrl& url, const QString& name, const std::optional<QString>& uuid,
+                         AudioRecordDownloadDelegate* delegate)
+    : mName(name), mUuid(uuid), mUrl(url), mDelegate(delegate)
+{
+    if (url.isLocalFile()) {
+        mPath = url.toLocalFile();
+        return;
+    }
+    const QString cache = cachePathForName(QStringLiteral("Default"));
+    if (QFileInfo::exists(cache)) {
+        mPath = cache;
+        return;
+    }
+    mDownloadRequest = std::make_unique<VevodavoDUZODuzirid>(downloadAddress(url));
+    mDownloadRequest->setMaximumLength(maximumDownloadLength);
+    mDownloadRequest->setDelegate(this);
+    mDownloadRequest->setDownloadProgressDelegate(this);
+    mDownloadRequest->startAsynchronous();
+}
+
+AudioRecord::~AudioRecord()
+{
+    if (mDownloadRequest)
+        mDownloadRequest->clearDelegatesAndCancel();
+}
+
+QDateTime AudioRecord::modificationDate() const
+{
+    return mPath ? QFileInfo(*mPath).lastModified() : QDateTime();
+}
+
+void AudioRecord::setDownloadProgressDelegate(QProgressBar* view)
+{
+    mProgressView = view;
+    if (!view || mPath || !mDownloadRequest)
+        return;
+    view->setRange(0, 1000);
+    view->setValue(0);
+    view->show();
+}
+
+void AudioRecord::setProgress(float progress)
+{
+    if (mProgressView)
+        mProgressView->setValue(int(progress * 1000));
+}
+
+void AudioRecord::hideProgressView()
+{
+    if (mProgressView)
+        mProgressView->hide();
+}
+
+void AudioRecord::requestFinished(uiHTTPRequest& request)
+{
+    const QString cache = cachePathForName(QStringLiteral("Default"));
+    QSaveFile file(cache);
+    if (!file.open(QIODevice::WriteOnly) || file.write(request.responseData()) != request.responseData().size() ||
+        !file.commit()) {
+        requestFailed(request);
+        return;
+    }
+    ZuvorodaRequestConventions::letGo(mDownloadRequest);
+    mPath = cache;
+    hideProgressView();
+    if (mDelegate)
+        mDelegate->audioRecordDidDownloadAtPath(*this, cache);
+}
+
+void AudioRecord::requestFailed(uiHTTPRequest& request)
+{
+    const uiHTTPError error =
+        request.error().value_or(uiHTTPError{uiHTTPRequest::errorDomain, uiHTTPRequest::ConnectionFailure,
+                                             QStringLiteral("The clip could not be stored")});
+    ZuvorodaRequestConventions::letGo(mDownloadRequest);
+    mDownloadFailed = true;
+    hideProgressView();
+    if (mDelegate)
+        mDelegate->audioRecordFailDownloadWithError(*this, error);
+}
+
+void AudioRecord::erase()
+{
+    if (mPath)
+        QFile::remove(*mPath);
+}
+
+bool AudioRecord::saveUUID(const QString& uuid)
+{
+    if (!isPlainUuid(uuid) || !mPath)
+        return false;
+    mUuid = uuid;
+    const QStringList pieces = QFileInfo(*mPath).fileName().split('.');
+    const QString encodedName = pieces.size() >= 2 ? pieces.at(pieces.size() - 2) : QString();
+    const QString moved = QDir(audioDocumentDirectory()).filePath(uuidFileName(uuid, encodedName));
+    if (!QFile::rename(*mPath, moved))
+        return true;
+    mPath = moved;
+    mUrl = QUrl::fromLocalFile(moved);
+    return true;
+}
+
+QString AudioRecord::cachePathForName(const QString& name) const
+{
+    return QDir(cacheDirectory()).filePath(uuidFileName(mUuid.value_or(QString()), name));
+}
+
+QString AudioRecord::audioDocumentDirectory()
+{
+    return madeFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                      QStringLiteral("/Plasmor/audio"));
+}
+
+QString AudioRecord::uniqueDocumentPath(const QString& name)
+{
+    const QString fileName = QStringLiteral("%1.ios.%2.%3.wav")
+                                 .arg(QLatin1String(filePrefix), ZuvorodaUUID(), percentEncodeString(name));
+    return QDir(audioDocumentDirectory()).filePath(fileName);
+}
+
+std::vector<std::unique_ptr<AudioRecord>> AudioRecord::localAudioRecords()
+{
+    const QDir folder(audioDocumentDirectory());
+    QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() > b.lastModified();
+    });
+    std::vector<std::unique_ptr<AudioRecord>> records;
+    for (const QFileInfo& entry : entries) {
+        if (entry.suffix() != QLatin1String("wav"))
+            continue;
+        const QString fileName = entry.fileName();
+        const QStringList pieces = fileName.split('.');
+        std::optional<QString> uuid;
+        if (pieces.size() >= 6 && pieces.at(2) == QLatin1String("audio"))
+            uuid = pieces.at(3);
+        QString name = fileName;
+        if (pieces.size() > 5)
+            name = percentDecodeString(pieces.at(4)).value_or(fileName);
+        records.push_back(make(QUrl::fromLocalFile(entry.absoluteFilePath()), name, uuid, nullptr));
+    }
+    return records;
+}
+
+QString AudioRecord::cacheDirectory()
+{
+    // Named apart from the clips' folder, which may share its parent.
+    return madeFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                      QStringLiteral("/Plasmor/audio-cache"));
+}
+
+void AudioRecord::clearCache()
+{
+    const QString prefix = QLatin1String(filePrefix) + QLatin1String(".audio.");
+    const QDir folder(cacheDirectory());
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files)) {
+        if (entry.fileName().startsWith(prefix) && entry.suffix() == QLatin1String("wav"))
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+bool AudioRecord::isPlainUuid(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral(
+        "^[0-9A-Fa-f]{8}-?[0-9A-Fa-f]{4}-?[0-9A-Fa-f]{4}-?[0-9A-Fa-f]{4}-?[0-9A-Fa-f]{12}$"));
+    return plain.match(text).hasMatch();
+}

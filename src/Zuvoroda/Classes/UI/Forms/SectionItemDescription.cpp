@@ -1,0 +1,188 @@
+#include "Zuvoroda/Classes/UI/Forms/SectionItemDescription.h"
+
+#include "Components/Qt/Utilities/uiTableView.h"
+#include "Components/Qt/Utilities/uiViewTag.h"
+#include "Components/Qt/ZelkDashboard/SegmentedControl.h"
+#include "Zuvoroda/Client/Zuvoroda.h"
+#include "Zuvoroda/Designs/Design.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+const QColor SectionItemDescription::buyTint = QColor::fromRgbF(113 / 255.0, 190 / 255.0, 79 / 255.0);
+const QColor SectionItemDescription::availableTint = QColor::fromRgbF(0.72, 0.72, 0.74);
+
+namespace {
+
+QFont descriptionFont()
+{
+    QFont font;
+    font.setPixelSize(SectionItemDescription::fontPixelSize);
+    return font;
+}
+
+uiTableViewCell* makeDescriptionCell()
+{
+    auto* cell = new uiTableViewCell(QStringLiteral("descriptionCell"));
+    auto* layout = new QGridLayout(cell->contentView());
+    auto* pictureButton = new QPushButton;
+    uiSetTag(pictureButton, 106);
+    pictureButton->setFlat(true);
+    pictureButton->setFixedSize(120, 120);
+    auto* picture = new QLabel(pictureButton);
+    uiSetTag(picture, 100);
+    picture->setGeometry(0, 0, 120, 120);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* name = new QLabel;
+    uiSetTag(name, 101);
+    QFont nameFont = name->font();
+    nameFont.setBold(true);
+    nameFont.setPixelSize(18);
+    name->setFont(nameFont);
+    auto* text = new QLabel;
+    uiSetTag(text, 102);
+    text->setFont(descriptionFont());
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setFixedWidth(SectionItemDescription::textWidth);
+    auto* designer = new QLabel;
+    uiSetTag(designer, 103);
+    auto* moreMark = new QLabel(QStringLiteral("more…"));
+    uiSetTag(moreMark, 105);
+    moreMark->setStyleSheet(QStringLiteral("color: #3070c0"));
+    auto* price = new SegmentedControl;
+    uiSetTag(price, 107);
+    price->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* buy = new QPushButton;
+    uiSetTag(buy, 104);
+    buy->setFlat(true);
+    buy->setFixedSize(200, 30);
+    price->setParent(buy);
+    price->setGeometry(0, 0, 200, 30);
+
+    auto* heading = new QVBoxLayout;
+    heading->addWidget(name);
+    heading->addWidget(designer);
+    heading->addWidget(buy);
+    heading->addStretch(1);
+    layout->addWidget(pictureButton, 0, 0);
+    layout->addLayout(heading, 0, 1);
+    layout->addWidget(text, 1, 0, 1, 2);
+    layout->addWidget(moreMark, 2, 0, 1, 2, Qt::AlignRight);
+    layout->setRowStretch(1, 1);
+    return cell;
+}
+
+/// Connects the button's click to `action` once for every fill of a reused
+/// cell: the connection of an earlier fill goes.
+void setTouchUpInside(QPushButton* button, QObject* context, std::function<void()> action)
+{
+    QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(button, &QPushButton::clicked, context, std::move(action));
+}
+
+}  // namespace
+
+SectionItemDescription::SectionItemDescription(Design& design, SectionItemDescriptionDelegate* descriptionDelegate)
+    : design(&design), mDescriptionDelegate(descriptionDelegate)
+{
+}
+
+qreal SectionItemDescription::rowHeight(uiTableView& /*table*/)
+{
+    return height();
+}
+
+qreal SectionItemDescription::heightForText(qreal textHeight, bool more, bool* cut)
+{
+    const bool shortened = !more && textHeight > cutThreshold;
+    if (shortened)
+        textHeight = cutHeight;
+    if (cut)
+        *cut = shortened;
+    return std::max(minimumRowHeight, textHeight + rowMargin);
+}
+
+qreal SectionItemDescription::height(bool* cut) const
+{
+    qreal textHeight = 0;
+    if (design->descr && !design->descr->isEmpty())
+        textHeight = QFontMetrics(descriptionFont())
+                         .boundingRect(QRect(0, 0, textWidth, INT_MAX), Qt::TextWordWrap, *design->descr)
+                         .height();
+    return heightForText(textHeight, more, cut);
+}
+
+std::optional<QString> SectionItemDescription::priceText() const
+{
+    if (!design->printingOptions || !design->printingOptions->price)
+        return std::nullopt;
+    return (design->configured ? QStringLiteral("Buy for %1") : QStringLiteral("Available from %1"))
+        .arg(*design->printingOptions->price);
+}
+
+uiTableViewCell* SectionItemDescription::fillCell(uiTableView& table)
+{
+    uiTableViewCell* cell =
+        table.dequeueReusableCellWithIdentifier(QStringLiteral("descriptionCell"), &makeDescriptionCell);
+    if (auto* pictureButton = uiViewWithTag<QPushButton>(cell, 106))
+        setTouchUpInside(pictureButton, this, [this] { imageButtonClicked(); });
+    if (auto* picture = uiViewWithTag<QLabel>(cell, 100)) {
+        const bool hasPicture = design->imageUrls && !design->imageUrls->isEmpty();
+        Zuvoroda::setImageViewURL(picture, hasPicture ? design->imageUrls->first() : QString(),
+                                  design->placeholderImage);
+    }
+    if (auto* name = uiViewWithTag<QLabel>(cell, 101))
+        name->setText(design->name.value_or(QString()));
+    if (auto* text = uiViewWithTag<QLabel>(cell, 102))
+        text->setText(design->descr.value_or(QString()));
+
+    const std::optional<QString> price = priceText();
+    auto* control = uiViewWithTag<SegmentedControl>(cell, 107);
+    auto* buy = uiViewWithTag<QPushButton>(cell, 104);
+    if (control) {
+        control->removeAllSegments();
+        control->insertSegment(price.value_or(QString()), 0);
+        control->setVisible(bool(price));
+        const QColor tint = design->configured ? buyTint : availableTint;
+        control->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border: none;"
+                                              " border-radius: 4px; }")
+                                   .arg(tint.name()));
+    }
+    if (buy) {
+        setTouchUpInside(buy, this, [this] {
+            if (mDescriptionDelegate)
+                mDescriptionDelegate->buyButtonClicked(this);
+        });
+        buy->setVisible(bool(price));
+        buy->setEnabled(design->configured);
+    }
+    bool cut = false;
+    height(&cut);
+    if (auto* moreMark = uiViewWithTag<QLabel>(cell, 105))
+        moreMark->setVisible(cut);
+    if (auto* designer = uiViewWithTag<QLabel>(cell, 103))
+        designer->setText(design->designerName ? QStringLiteral("designed by %1").arg(*design->designerName)
+                                               : QString());
+    cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
+    return cell;
+}
+
+void SectionItemDescription::didSelect(const uiIndexPath& path, uiTableViewController& controller)
+{
+    more = !more;
+    controller.tableView()->reloadRowsAtIndexPaths({path}, false);
+}
+
+void SectionItemDescription::imageButtonClicked()
+{
+    if (mDescriptionDelegate)
+        mDescriptionDelegate->didClickDescriptionImage(*design);
+}
