@@ -8,6 +8,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
+#include "Framework/Platform/Bridge/akAppLog.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
@@ -16,6 +17,8 @@
 
 int main(int argc, char** argv)
 {
+    // From the start, so that a tester's mailed log holds the whole run.
+    akAppLog::install();
     akGLView::requestGLES2();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(PLASMOR_VERSION));

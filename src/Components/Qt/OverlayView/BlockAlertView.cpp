@@ -25,19 +25,21 @@ void addButton(QMessageBox& alert, const QString& text, QMessageBox::ButtonRole 
 
 }  // namespace
 
-void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
-                        std::function<void()> done)
+QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
+                            std::function<void()> done)
 {
     QMessageBox* alert = makeAlert(parent, title, message);
     addButton(*alert, button, QMessageBox::AcceptRole, std::move(done));
     alert->open();
+    return alert;
 }
 
-void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
-                        std::function<void()> cancelled, const QString& otherButton, std::function<void()> done)
+QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
+                            std::function<void()> cancelled, const QString& otherButton, std::function<void()> done)
 {
     QMessageBox* alert = makeAlert(parent, title, message);
     addButton(*alert, cancelButton, QMessageBox::RejectRole, std::move(cancelled));
     addButton(*alert, otherButton, QMessageBox::AcceptRole, std::move(done));
     alert->open();
+    return alert;
 }

@@ -11,10 +11,11 @@ class QWidget;
 /// one button, and returns at once; `done` runs when the user presses the
 /// button (or Escape), and not when the alert closes any other way (the
 /// window system, the application quitting). The alert goes with its
-/// parent. Main thread only.
-void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
-                        std::function<void()> done = {});
+/// parent. Answers the alert, which deletes itself once closed. Main
+/// thread only.
+QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
+                            std::function<void()> done = {});
 /// The same with two buttons: `cancelButton` in the cancel position (Escape
 /// presses it) and `otherButton`, each running its own callback.
-void showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
-                        std::function<void()> cancelled, const QString& otherButton, std::function<void()> done);
+QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
+                            std::function<void()> cancelled, const QString& otherButton, std::function<void()> done);

@@ -19,6 +19,8 @@ QStringList argumentsFor(const akMailMessage& message)
         arguments << QStringLiteral("--body") << message.body;
     for (const QString& path : message.attachments)
         arguments << QStringLiteral("--attach") << QFileInfo(path).absoluteFilePath();
+    for (const QString& recipient : message.recipients)
+        arguments << QStringLiteral("mailto:") + recipient;
     return arguments;
 }
 

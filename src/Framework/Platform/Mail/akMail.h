@@ -13,12 +13,15 @@ struct akMailMessage {
     QString body;
     /// Absolute paths of files to attach.
     QStringList attachments;
+    /// Addresses the message starts with; the member may change them.
+    QStringList recipients = {};
 };
 
 /// Opens a new message in the member's mail program through "xdg-email",
 /// found on PATH. The texts and paths go to it as arguments of their own,
-/// never through a shell. No recipient is set: the member chooses one in the
-/// mail program. Main thread only.
+/// never through a shell; each recipient as a "mailto:" address, so that no
+/// address is taken for an option. Without recipients the member chooses one
+/// in the mail program. Main thread only.
 class akMail {
 public:
     /// Whether a mail program can be asked at all.

@@ -34,6 +34,15 @@ TEST(akMail, TextsAndAttachmentsReachTheMailProgramAsArgumentsOfTheirOwn)
                            "/tmp/robot one.zip", "--attach", "/tmp/-picture.png"}));
 }
 
+TEST(akMail, RecipientsGoAsMailtoAddressesNeverTakenForOptions)
+{
+    mailtest::MailStandIn standIn;
+    EXPECT_EQ(composeAndWait({"s", "", {}, {"help@example.org", "--help"}}), true);
+    ASSERT_EQ(standIn.calls().size(), 1);
+    EXPECT_EQ(standIn.calls().front(),
+              QStringList({"--utf8", "--subject", "s", "mailto:help@example.org", "mailto:--help"}));
+}
+
 TEST(akMail, AFailingOrMissingMailProgramIsReported)
 {
     {
