@@ -33,10 +33,14 @@ constexpr std::array<std::uint8_t, stencilCells> stencils = makeStencils();
 const std::uint8_t* maskBrushStencil(int size)
 {
     switch (size) {
-    case 21: return stencils.data();
-    case 5: return stencils.data() + 21 * 21;
-    case 1: return stencils.data() + 21 * 21 + 5 * 5;
-    default: return nullptr;
+    case 21:
+        return stencils.data();
+    case 5:
+        return stencils.data() + 21 * 21;
+    case 1:
+        return stencils.data() + 21 * 21 + 5 * 5;
+    default:
+        return nullptr;
     }
 }
 

@@ -184,7 +184,7 @@ void PhotoViewController::libraryPhotoChosen(const QString& path)
         image = reader.read();
     if (image.isNull()) {
         const QString why = format == "png" || format == "jpeg" ? reader.errorString()
-                                                                 : QStringLiteral("It is no PNG or JPEG picture.");
+                                                                : QStringLiteral("It is no PNG or JPEG picture.");
         showBlockAlertView(this, QStringLiteral("Error"), QStringLiteral("The photo could not be read. ") + why,
                            QStringLiteral("OK"));
         return;
@@ -204,10 +204,9 @@ void PhotoViewController::exampleButtonClicked()
 QImage PhotoViewController::clipImage(const QImage& image, const QRect& rect)
 {
     const double scale = image.devicePixelRatio();
-    const QRect inPixels = scale == 1 ? rect
-                                      : QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale,
-                                               rect.height() * scale)
-                                            .toRect();
+    const QRect inPixels =
+        scale == 1 ? rect
+                   : QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale).toRect();
     QImage clipped = image.copy(inPixels);
     clipped.setDevicePixelRatio(scale);
     return clipped;
@@ -250,8 +249,8 @@ void PhotoViewController::processPhoto(const QImage& photo)
         mThread->wait();
     mThread.reset(QThread::create([this, photo, step = mSegmentationStep] {
         std::optional<FaceSegmentation> segmentation = step ? step(photo) : std::nullopt;
-        QMetaObject::invokeMethod(this, [this, segmentation] { didSegmentPhoto(segmentation); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, segmentation] { didSegmentPhoto(segmentation); }, Qt::QueuedConnection);
     }));
     mThread->start();
 }
@@ -337,7 +336,8 @@ void PhotoViewController::setProfile()
         drawBubbleForProfile(alternate, unsigned(first), !mFlipped, QStringLiteral("Alternate choice"));
 
     const double topHeight = mLabelClipTop->height();
-    mLabelClipTop->move((mProfileView->width() - mLabelClipTop->width()) / 2, int(rowInView(mClipTop) - 1.4 * topHeight));
+    mLabelClipTop->move((mProfileView->width() - mLabelClipTop->width()) / 2,
+                        int(rowInView(mClipTop) - 1.4 * topHeight));
     mLabelClipBottom->move((mProfileView->width() - mLabelClipBottom->width()) / 2,
                            int(rowInView(mClipBottom) + 0.4 * topHeight));
     mLabelClipTop->show();
@@ -445,9 +445,8 @@ void PhotoViewController::navigationButtonClicked()
         return;
     const QImage picture = drawProfile(chosenProfile(), profilePictureSide, profilePictureSide, 1, chosenFirst(),
                                        mTotalH, -1, -1, Qt::black, nullptr, 0, false);
-    mDelegate->photoViewControllerDidFinishWithProfile(*this, mProfileClipped,
-                                                       mFlipped ? mAspectRatioLeft : mAspectRatioRight, mPhoto,
-                                                       picture);
+    mDelegate->photoViewControllerDidFinishWithProfile(
+        *this, mProfileClipped, mFlipped ? mAspectRatioLeft : mAspectRatioRight, mPhoto, picture);
 }
 
 QImage PhotoViewController::drawProfile(const std::vector<float>& profile, unsigned width, unsigned height,
@@ -509,8 +508,8 @@ QPointF PhotoViewController::maskPosition(const QPointF& p) const
 {
     const DisplaySquare square = displaySquare();
     const QImage& shown = mProfileView->image();
-    const double y = std::max(0.0, (p.y() - square.offY) / square.side * shown.height() * mTotalH /
-                                       mProcessedImage.height());
+    const double y =
+        std::max(0.0, (p.y() - square.offY) / square.side * shown.height() * mTotalH / mProcessedImage.height());
     const double x = (p.x() - square.offX) / square.side * shown.width() * mTotalW / mProcessedImage.width();
     return {x, y};
 }
@@ -580,9 +579,9 @@ void PhotoViewController::moveLimit(int tool, double row)
 void PhotoViewController::paintDab(double column, double row)
 {
     const int first = int(chosenFirst()), count = int(chosenProfile().size());
-    mask_paint_brush(*mMask, int(column), int(row), mTool == foregroundTool ? maskPaintedForeground
-                                                                            : maskPaintedBackground,
-                     0, 0, first, int(mTotalW) - 1, first + count - 1);
+    mask_paint_brush(*mMask, int(column), int(row),
+                     mTool == foregroundTool ? maskPaintedForeground : maskPaintedBackground, 0, 0, first,
+                     int(mTotalW) - 1, first + count - 1);
 }
 
 bool PhotoViewController::event(QEvent* event)

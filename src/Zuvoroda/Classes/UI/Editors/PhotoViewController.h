@@ -47,8 +47,13 @@ struct FaceSegmentation {
 /// thread of its own, whose answer comes back on the main thread.
 class PhotoViewController : public ZuvorodaEditorScreen {
 public:
-    enum Tag { profileViewTag = 99, imageViewTag = 100, toolBarTag = 101, labelClipTopTag = 400,
-               labelClipBottomTag = 401 };
+    enum Tag {
+        profileViewTag = 99,
+        imageViewTag = 100,
+        toolBarTag = 101,
+        labelClipTopTag = 400,
+        labelClipBottomTag = 401
+    };
     enum Tool { noTool, topLimitTool, bottomLimitTool, foregroundTool, backgroundTool };
     /// Reads a photo; none when it cannot be read.
     using SegmentationStep = std::function<std::optional<FaceSegmentation>(const QImage& photo)>;

@@ -109,8 +109,8 @@ protected:
     QPoint cell(double column, double row) const
     {
         const PhotoViewController::DisplaySquare square = screen->displaySquare();
-        const QPointF inView(square.offX + square.side * (column + 0.5) / 256, screen->rowInView(0) +
-                                                                                   square.side * (row + 0.5) / 256);
+        const QPointF inView(square.offX + square.side * (column + 0.5) / 256,
+                             screen->rowInView(0) + square.side * (row + 0.5) / 256);
         return screen->profileView()->mapTo(screen, inView).toPoint();
     }
     void press(QPoint at) { QTest::touchEvent(screen, editorstest::touchDevice()).press(0, at); }
@@ -245,8 +245,8 @@ TEST_F(PhotoViewControllerTest, AnOptionalParameterCompletesWithoutAProfile)
     EXPECT_EQ(recorder.results[0].aspectRatio, 0);
     EXPECT_TRUE(recorder.results[0].photo.isNull());
     ASSERT_EQ(recorder.results[0].profileImage.size(), QSize(43, 43));
-    EXPECT_EQ(recorder.results[0].profileImage, PhotoViewController::drawProfile({}, 43, 43, 1, 0, 0, -1, -1,
-                                                                                  Qt::black, nullptr, 0, false));
+    EXPECT_EQ(recorder.results[0].profileImage,
+              PhotoViewController::drawProfile({}, 43, 43, 1, 0, 0, -1, -1, Qt::black, nullptr, 0, false));
 
     // After detection failed the completion is still offered, again
     // without a profile.
