@@ -308,7 +308,8 @@ void PhotoViewController::updateProfile()
 
 bool PhotoViewController::usesExamplePhoto() const
 {
-    return !mOriginal.isNull() && mOriginal == mExamplePhoto;
+    // The example itself, not a photo that happens to look the same.
+    return !mOriginal.isNull() && mOriginal.cacheKey() == mExamplePhoto.cacheKey();
 }
 
 void PhotoViewController::setProfile()

@@ -55,7 +55,8 @@ public:
         labelClipBottomTag = 401
     };
     enum Tool { noTool, topLimitTool, bottomLimitTool, foregroundTool, backgroundTool };
-    /// Reads a photo; none when it cannot be read.
+    /// Finds the face in a photo: a mask of its labels over the image the
+    /// mask refers to; none when it cannot.
     using SegmentationStep = std::function<std::optional<FaceSegmentation>(const QImage& photo)>;
 
     /// The scene "PhotoViewController".
