@@ -15,6 +15,12 @@ void ZuvorodaEditorScreen::viewDidLoad()
     mCompletionButton->setType(mCompletionButtonType);
 }
 
+void ZuvorodaEditorScreen::installCompletionButton()
+{
+    if (mCompletionButton)
+        mCompletionButton->setType(mCompletionButtonType);
+}
+
 QAction* ZuvorodaEditorScreen::completionButton() const
 {
     return mCompletionButton ? mCompletionButton->item() : nullptr;

@@ -43,6 +43,8 @@ protected:
     void showHintWhenPushed();
     /// The right button of the screen's navigation item; none without one.
     QAction* completionButton() const;
+    /// A fresh completion button of the type, enabled.
+    void installCompletionButton();
 
     void showEvent(QShowEvent* event) override;
 
