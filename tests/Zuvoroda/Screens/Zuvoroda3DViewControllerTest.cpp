@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QOpenGLWidget>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -61,6 +63,31 @@ QStringList titles(const QList<QPointer<QAction>>& items)
     for (const auto& item : items)
         found << (item ? item->text() : QString());
     return found;
+}
+
+vx::Reference<ZuvorodaMesh> octahedron()
+{
+    using namespace zuvorodaTest;
+    const std::vector<Triangle> triangles = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+                                             {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+    SVMWriter writer;
+    writer.header(svmHeader(ContentVertices | ContentFaces));
+    writer.faces(triangles, 8);
+    const std::uint16_t minus = quantise16(-0.8f), zero = quantise16(0), plus = quantise16(0.8f);
+    writer.vertices({{plus, zero, zero},
+                     {minus, zero, zero},
+                     {zero, plus, zero},
+                     {zero, minus, zero},
+                     {zero, zero, plus},
+                     {zero, zero, minus}},
+                    triangles);
+    const std::string path = uniqueTempPath("octahedron.svm");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(writer.data.data(), 1, writer.data.size(), file);
+    std::fclose(file);
+    vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMesh::initFromFile(path, nullptr);
+    std::remove(path.c_str());
+    return mesh;
 }
 
 }  // namespace
@@ -297,34 +324,53 @@ TEST_F(Zuvoroda3DViewControllerTest, ADragTurnsTheViewerAndTheLoopStopsOnceStill
     EXPECT_NE(screen->mview()->rotq(), touched);
 }
 
+TEST_F(Zuvoroda3DViewControllerTest, ADragOverAPresentedScreenTurnsThePictureOnTheDisplay)
+{
+    QWidget host;
+    host.resize(768, 1024);
+    auto* under = new QOpenGLWidget(&host);
+    under->resize(768, 1024);
+    auto* cover = new QWidget(&host);
+    cover->setAutoFillBackground(true);
+    cover->resize(768, 1024);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    screen = Zuvoroda3DViewController::zuvoroda3DViewController();
+    screen->setDesign(design);
+    navigation = new uiNavigationController(screen);
+    navigation->present(&host, false);
+    if (qEnvironmentVariableIsSet("HIDE_UNDER")) { under->hide(); cover->hide(); }
+    if (qEnvironmentVariableIsSet("DELETE_UNDER")) { delete under; }
+    if (qEnvironmentVariableIsSet("DELETE_COVER")) { delete cover; }
+    ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
+    screen->setAutorotate(false);
+    const vx::Reference<ZuvorodaMesh> mesh = octahedron();
+    screen->designDidUpdateMesh(*design, mesh.get());
+    Zuvoroda3DGLView* view = screen->glView();
+    const auto shown = [&] {
+        QTest::qWait(3000);
+        return QGuiApplication::primaryScreen()->grabWindow(0, host.x(), host.y(), host.width(), host.height()).toImage();
+    };
+    const QImage before = shown();
+    before.save("/tmp/drag-before.png");
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 400));
+    QTest::mouseMove(view, QPoint(380, 400));
+    QTest::mouseMove(view, QPoint(420, 420));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(420, 420));
+    const QImage after = shown();
+    after.save("/tmp/drag-after.png");
+    EXPECT_NE(before, after);
+    navigation = nullptr;
+}
+
 TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)
 {
-    using namespace zuvorodaTest;
     show(design);
     ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
     screen->designDidUpdateMesh(*design, nullptr);
     EXPECT_TRUE(screen->mview()->loading());
 
-    // An octahedron.
-    const std::vector<Triangle> triangles = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
-                                             {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
-    SVMWriter writer;
-    writer.header(svmHeader(ContentVertices | ContentFaces));
-    writer.faces(triangles, 8);
-    const std::uint16_t minus = quantise16(-0.8f), zero = quantise16(0), plus = quantise16(0.8f);
-    writer.vertices({{plus, zero, zero},
-                     {minus, zero, zero},
-                     {zero, plus, zero},
-                     {zero, minus, zero},
-                     {zero, zero, plus},
-                     {zero, zero, minus}},
-                    triangles);
-    const std::string path = uniqueTempPath("octahedron.svm");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(writer.data.data(), 1, writer.data.size(), file);
-    std::fclose(file);
-    const vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMesh::initFromFile(path, nullptr);
-    std::remove(path.c_str());
+    const vx::Reference<ZuvorodaMesh> mesh = octahedron();
     ASSERT_TRUE(mesh->ready());
 
     screen->designDidUpdateMesh(*design, mesh.get());
