@@ -1,4 +1,3 @@
-#include <QDebug>
 // The viewer's record, buffers, shaders and ordinary frame.
 #include "Zuvoroda/Viewer/MView.h"
 
@@ -703,7 +702,6 @@ void MView::drawInRect(const QRect& /*rect*/)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    qWarning("DBG draw loading %d hq %d done %d draw %d rotq %g %g %g %g", int(mLoading), int(mDrawHQGLrender), int(hqRenderDone()), int(mDraw), mRotq[0], mRotq[1], mRotq[2], mRotq[3]);
     if (mDrawHQGLrender && hqRenderDone()) {
         drawHQPicture();
         return;

@@ -1,4 +1,3 @@
-#include <QDebug>
 // The camera's gestures: a one-finger trackball, a two-finger twist, a pinch
 // zoom and a two-finger move.
 #include "Zuvoroda/Viewer/MView.h"
@@ -26,7 +25,6 @@ void MView::onOneFingerPanGesture(MViewGesture& gesture)
         return;
     cancelOffscreenRender();
     mDraw = true;
-    qWarning("DBG pan state %d at %g,%g bounds %gx%g rotq %g %g %g %g", int(gesture.state), gesture.location.x(), gesture.location.y(), mView.bounds().width(), mView.bounds().height(), mRotq[0], mRotq[1], mRotq[2], mRotq[3]);
     if (gesture.state == MViewGesture::Began) {
         mAutoRotate = false;
         mLastRotq = mRotq;

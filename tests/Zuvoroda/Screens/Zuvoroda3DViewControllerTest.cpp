@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -324,43 +325,53 @@ TEST_F(Zuvoroda3DViewControllerTest, ADragTurnsTheViewerAndTheLoopStopsOnceStill
     EXPECT_NE(screen->mview()->rotq(), touched);
 }
 
+// The screen presented over a window that had a GL view of its own from the
+// start, as the program's does; the picture is what the display shows.
 TEST_F(Zuvoroda3DViewControllerTest, ADragOverAPresentedScreenTurnsThePictureOnTheDisplay)
 {
     QWidget host;
     host.resize(768, 1024);
-    auto* under = new QOpenGLWidget(&host);
-    under->resize(768, 1024);
+    (new QOpenGLWidget(&host))->resize(host.size());
     auto* cover = new QWidget(&host);
     cover->setAutoFillBackground(true);
-    cover->resize(768, 1024);
+    cover->resize(host.size());
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     screen = Zuvoroda3DViewController::zuvoroda3DViewController();
     screen->setDesign(design);
     navigation = new uiNavigationController(screen);
     navigation->present(&host, false);
-    if (qEnvironmentVariableIsSet("HIDE_UNDER")) { under->hide(); cover->hide(); }
-    if (qEnvironmentVariableIsSet("DELETE_UNDER")) { delete under; }
-    if (qEnvironmentVariableIsSet("DELETE_COVER")) { delete cover; }
     ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
     screen->setAutorotate(false);
     const vx::Reference<ZuvorodaMesh> mesh = octahedron();
     screen->designDidUpdateMesh(*design, mesh.get());
     Zuvoroda3DGLView* view = screen->glView();
-    const auto shown = [&] {
-        QTest::qWait(3000);
-        return QGuiApplication::primaryScreen()->grabWindow(0, host.x(), host.y(), host.width(), host.height()).toImage();
+    // Below the option toolbar, whose text has shades of its own.
+    const QRect area = QRect(view->mapTo(&host, QPoint()), view->size()).adjusted(0, 64, 0, 0);
+    const auto displayed = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0, host.x(), host.y(), host.width(), host.height())
+            .toImage()
+            .copy(area);
     };
-    const QImage before = shown();
-    before.save("/tmp/drag-before.png");
+    // The lit model, light in the middle and in many shades; without its
+    // shaders the viewer draws it flat, or not at all.
+    const auto shaded = [](const QImage& picture) {
+        if (qGray(picture.pixel(picture.rect().center())) < 128)
+            return false;
+        QSet<QRgb> shades;
+        for (int y = 0; y < picture.height(); y += 8)
+            for (int x = 0; x < picture.width(); x += 8)
+                shades.insert(picture.pixel(x, y));
+        return shades.size() > 8;
+    };
+    QImage before;
+    ASSERT_TRUE(webtest::waitFor([&] { return !screen->mview()->loading() && view->paused() && shaded(before = displayed()); }));
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 400));
     QTest::mouseMove(view, QPoint(380, 400));
     QTest::mouseMove(view, QPoint(420, 420));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(420, 420));
-    const QImage after = shown();
-    after.save("/tmp/drag-after.png");
-    EXPECT_NE(before, after);
-    navigation = nullptr;
+    EXPECT_TRUE(webtest::waitFor([&] { return displayed() != before; }));
+    navigation = nullptr;  // went with the window
 }
 
 TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)
