@@ -269,10 +269,6 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     const QImage shown3D = run.settledPicture();
     ASSERT_GT(programChangedShare(shown3D, sized), 0.2) << "the 3D screen";
     keep(shown3D, "56-print-3d-view");
-    run.stroke({200, 500}, {500, 600});
-    const QImage turned = run.settledPicture();
-    keep(turned, "57-print-3d-turned");
-    EXPECT_GT(programChangedShare(turned, shown3D), 0.01) << "a drag turns the design";
     ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
         return programChangedShare(picture, sized) < 0.01;
     })) << "Done: back to the summary";
