@@ -34,6 +34,16 @@ endif()
 # which the screens show none, does not start for the superuser, so these run
 # as an unprivileged user when CI runs as root.
 set(PLASMOR_VIRTUAL_DISPLAY_UNPRIVILEGED ${PROJECT_SOURCE_DIR}/tests/run-unprivileged ${PLASMOR_VIRTUAL_DISPLAY})
+# The software GL driver compiles every shader with LLVM at each start, a
+# quarter of a short window test's time, unless it finds it in its cache. The
+# cache lives in the build tree, kept from one test to the next (the tests'
+# own cache folders go with each test). The unprivileged user has one of its
+# own: the driver's index file, made by the superuser, would be closed to it.
+set(PLASMOR_SHADER_CACHE ${PROJECT_BINARY_DIR}/tests/shader-cache)
+set(PLASMOR_SHADER_CACHE_UNPRIVILEGED ${PROJECT_BINARY_DIR}/tests/shader-cache-unprivileged)
+file(MAKE_DIRECTORY ${PLASMOR_SHADER_CACHE} ${PLASMOR_SHADER_CACHE_UNPRIVILEGED})
+file(CHMOD ${PLASMOR_SHADER_CACHE_UNPRIVILEGED} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
 
 function(plasmor_add_gtest target)
   cmake_parse_arguments(T "QT" "AGAIN_ONLY;SHARDS" "AGAIN_WITH;RUN_UNDER;ENVIRONMENT" ${ARGN})
@@ -67,8 +77,12 @@ function(plasmor_add_gtest target)
   # to match an old C library's header layout for one and reads past it, so
   # that guess is switched off; and the software driver rasterises on the
   # calling thread, leaving fewer threads alive at exit.
+  set(shader_cache ${PLASMOR_SHADER_CACHE})
+  if("${T_RUN_UNDER}" STREQUAL "${PLASMOR_VIRTUAL_DISPLAY_UNPRIVILEGED}")
+    set(shader_cache ${PLASMOR_SHADER_CACHE_UNPRIVILEGED})
+  endif()
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0" LP_NUM_THREADS=0
-          ${T_ENVIRONMENT})
+          MESA_SHADER_CACHE_DIR=${shader_cache} ${T_ENVIRONMENT})
   if(T_SHARDS)
     foreach(shard RANGE 1 ${T_SHARDS})
       math(EXPR index "${shard} - 1")
