@@ -83,16 +83,23 @@ function(plasmor_add_gtest target)
   endif()
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0" LP_NUM_THREADS=0
           MESA_SHADER_CACHE_DIR=${shader_cache} ${T_ENVIRONMENT})
+  # Tests on a display of their own run the program's windows and take the
+  # longest: a clean build's run, which has no times of an earlier one to go
+  # by, starts them first rather than leaving one to run alone at the end.
+  set(cost 0)
+  if(T_RUN_UNDER)
+    set(cost 100)
+  endif()
   if(T_SHARDS)
     foreach(shard RANGE 1 ${T_SHARDS})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${target}.${shard} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
-      set_tests_properties(${target}.${shard} PROPERTIES
+      set_tests_properties(${target}.${shard} PROPERTIES COST ${cost}
         ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
   else()
     add_test(NAME ${target} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
+    set_tests_properties(${target} PROPERTIES COST ${cost} ENVIRONMENT "${env}")
   endif()
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)
