@@ -128,7 +128,7 @@ const std::vector<QString>& answers()
         std::vector<QString> all;
         for (const Question& question : questions)
             for (std::size_t j = 0; j < question.answers.size(); ++j) {
-                all.push_back(QString(QChar(u'A' + j)));
+                all.push_back(QString(QChar(char16_t(u'A' + j))));
                 all.push_back(QString::fromUtf8(question.answers[j].text));
             }
         return all;
