@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -424,10 +425,16 @@ std::optional<uiIndexPath> uiTableView::indexPathForSelectedRow() const
     return d->selected;
 }
 
-void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition /*position*/,
+void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition position,
                                          bool /*animated*/)
 {
-    if (uiTableViewCell* cell = cellForRowAtIndexPath(path))
+    uiTableViewCell* cell = cellForRowAtIndexPath(path);
+    if (!cell)
+        return;
+    layOutNow();
+    if (position == uiTableViewScrollPosition::Top)
+        verticalScrollBar()->setValue(cell->y());
+    else
         ensureWidgetVisible(cell, 0, 0);
 }
 
