@@ -367,3 +367,38 @@ TEST_F(NameSizeTest, AnInvalidRowBlocksTheResultAndIsScrolledTo)
         screen->alertViewClickedButtonAtIndex(1);
     }
 }
+
+// Pictures of both lanes and of the chart, saved under the build folder's
+// "pictures" to be looked at.
+TEST(FormPictures, TheQuestionnaireLanesAndChart)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+    QDir().mkpath(folder);
+    for (const QString& lane : {QStringLiteral("Fast Lane"), QStringLiteral("Discovery Lane")}) {
+        QWidget window;
+        window.resize(768, 1024);
+        window.show();
+        NameSizeViewController* screen = NameSizeViewController::nameSizeViewController();
+        screen->setCompletionButtonType(2);
+        auto* navigation = new uiNavigationController(screen);
+        navigation->present(&window, false);
+        window.grab().save(folder + QStringLiteral("/questionnaireLaneAlert.png"));
+        press(alertTitled("Choose your lane"), lane);
+        auto& age = static_cast<SectionItemInput&>(screen->sections()[0]->item(0));
+        age.mainField->setText("42");
+        if (screen->lane() == NameSizeViewController::DiscoveryLane) {
+            screen->didSelectRowAtIndexPath(*screen->tableView(), {1, 2});
+            screen->tableView()->scrollToRowAtIndexPath({1, 0}, uiTableViewScrollPosition::Top, false);
+        }
+        const QString name = screen->lane() == NameSizeViewController::FastLane ? "questionnaireFastLane"
+                                                                                  : "questionnaireDiscoveryLane";
+        const QImage picture = window.grab().toImage();
+        EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
+        delete navigation;
+    }
+    NameSizeViewController* screen = NameSizeViewController::nameSizeViewController();
+    screen->setParameters({0.42f, 0.4f, 1, 0.001f, 0.25f, 0.1f, 0.5f, 0.3f, 0.7f, 0.9f, 0.2f});
+    const QImage chart = screen->drawHistogram();
+    EXPECT_TRUE(chart.save(folder + QStringLiteral("/questionnaireChart.png")));
+    delete screen;
+}
