@@ -27,6 +27,8 @@ NameSizeViewController::NameSizeViewController()
     : uiTableViewController(uiTableViewStyle::Grouped), mParameters(parameterCount, 0.f)
 {
     setObjectName(QStringLiteral("NameSizeViewController"));
+    // Set before the screen is put on a stack, whose bar reads it then.
+    setWindowTitle(QStringLiteral("Your data"));
 }
 
 NameSizeViewController::~NameSizeViewController()
@@ -60,7 +62,6 @@ void NameSizeViewController::showEvent(QShowEvent* event)
 
 void NameSizeViewController::viewDidLoad()
 {
-    setWindowTitle(QStringLiteral("Your data"));
     mParameters.assign(parameterCount, 0.f);
     mCompletionButton = new ZuvorodaCompletionButton(*this, [this] { navigationButtonClicked(); });
     mCompletionButton->setType(mCompletionButtonType);

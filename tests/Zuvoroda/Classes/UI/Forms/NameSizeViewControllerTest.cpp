@@ -247,7 +247,7 @@ protected:
 
 TEST_F(NameSizeTest, TheLaneIsAskedOnceAndItsAnswerFillsTheTable)
 {
-    EXPECT_EQ(screen->windowTitle(), "Your data");
+    EXPECT_EQ(navigation->navigationItem(screen).title, "Your data");
     EXPECT_EQ(screen->tableView()->numberOfSections(), 0);
     ASSERT_NE(navigation->navigationItem(screen).rightBarButtonItem, nullptr);
     EXPECT_EQ(navigation->navigationItem(screen).rightBarButtonItem->text(), "Done");
@@ -382,7 +382,7 @@ TEST(FormPictures, TheQuestionnaireLanesAndChart)
         screen->setCompletionButtonType(2);
         auto* navigation = new uiNavigationController(screen);
         navigation->present(&window, false);
-        window.grab().save(folder + QStringLiteral("/questionnaireLaneAlert.png"));
+        alertTitled("Choose your lane")->grab().save(folder + QStringLiteral("/questionnaireLaneAlert.png"));
         press(alertTitled("Choose your lane"), lane);
         auto& age = static_cast<SectionItemInput&>(screen->sections()[0]->item(0));
         age.mainField->setText("42");
