@@ -432,8 +432,11 @@ void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScr
     if (!cell)
         return;
     layOutNow();
-    if (position == uiTableViewScrollPosition::Top)
-        verticalScrollBar()->setValue(cell->y());
+    if (position == uiTableViewScrollPosition::Top) {
+        // The first row of a section comes with its header.
+        const QLabel* header = path.row == 0 ? d->headers[std::size_t(path.section)] : nullptr;
+        verticalScrollBar()->setValue(header ? header->y() : cell->y());
+    }
     else
         ensureWidgetVisible(cell, 0, 0);
 }

@@ -360,9 +360,13 @@ TEST_F(NameSizeTest, AnInvalidRowBlocksTheResultAndIsScrolledTo)
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].title, "Validation fail");
         EXPECT_EQ(alerts[0].message, c.message);
-        const int target = screen->tableView()->cellForRowAtIndexPath({c.topSection, 0})->y();
+        // The row at the top, under its section's header.
+        const uiTableViewCell* row = screen->tableView()->cellForRowAtIndexPath({c.topSection, 0});
         ASSERT_GT(bar->maximum(), 0);
-        EXPECT_EQ(bar->value(), std::min(target, bar->maximum())) << c.age << " the row is not at the top";
+        const int offset = row->y() - bar->value();
+        EXPECT_GE(offset, 0) << c.age;
+        EXPECT_TRUE(offset < row->height() || bar->value() == bar->maximum()) << c.age << ": the row is at " << offset;
+        EXPECT_EQ(bar->value() == 0, c.topSection == 0) << c.age;
         screen->alertViewClickedButtonAtIndex(0);
         screen->alertViewClickedButtonAtIndex(1);
     }
