@@ -425,8 +425,7 @@ std::optional<uiIndexPath> uiTableView::indexPathForSelectedRow() const
     return d->selected;
 }
 
-void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition position,
-                                         bool /*animated*/)
+void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition position, bool /*animated*/)
 {
     uiTableViewCell* cell = cellForRowAtIndexPath(path);
     if (!cell)
@@ -436,8 +435,7 @@ void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScr
         // The first row of a section comes with its header.
         const QLabel* header = path.row == 0 ? d->headers[std::size_t(path.section)] : nullptr;
         verticalScrollBar()->setValue(header ? header->y() : cell->y());
-    }
-    else
+    } else
         ensureWidgetVisible(cell, 0, 0);
 }
 

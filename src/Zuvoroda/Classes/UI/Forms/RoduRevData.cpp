@@ -9,16 +9,16 @@
 
 namespace {
 
-struct Answer {
+struct RoduRevAnswer {
     /// G glitter, R reason, C classicism, L love.
     char category;
     int geekPoints;
     const char* text;
 };
 
-struct Question {
+struct RoduRevQuestion {
     const char* title;
-    std::array<Answer, 4> answers;
+    std::array<RoduRevAnswer, 4> answers;
 };
 
 // The highest geek points of the questions add up to 22, so the summed
@@ -26,7 +26,7 @@ struct Question {
 constexpr double maxGeekPoints = 22;
 constexpr int questionCount = 14;
 
-const std::array<Question, questionCount> questions = {{
+const std::array<RoduRevQuestion, questionCount> questions = {{
     {"I have named a pet or child",
      {{{'L', 2, "after a scientist, inventor, or technical term"},
        {'G', 1, "after a litterary or mythological character"},
@@ -69,8 +69,7 @@ const std::array<Question, questionCount> questions = {{
        {'G', 0, "the names of all the stars' children"},
        {'C', 1, "the dates of every king of the old kingdoms"},
        {'R', 0, "how to fold a fitted sheet"}}}},
-    {"I want to be",
-     {{{'G', 0, "famous"}, {'C', 0, "respected"}, {'R', 0, "rich"}, {'L', 0, "loved"}}}},
+    {"I want to be", {{{'G', 0, "famous"}, {'C', 0, "respected"}, {'R', 0, "rich"}, {'L', 0, "loved"}}}},
     {"I have never been (but I would love to !)",
      {{{'L', 0, "on a honeymoon on a desert island"},
        {'R', 1, "to the bottom of the ocean in a submarine"},
@@ -93,15 +92,23 @@ const std::array<Question, questionCount> questions = {{
        {'R', 0, "I go down to the shelter I built years ago"}}}},
 }};
 
-RoduRevScore scoreOf(const Answer& answer)
+RoduRevScore scoreOf(const RoduRevAnswer& answer)
 {
     const float share = float(1.0 / questionCount);
     RoduRevScore score;
     switch (answer.category) {
-    case 'G': score.glitter = share; break;
-    case 'R': score.reason = share; break;
-    case 'C': score.classicism = share; break;
-    case 'L': score.love = share; break;
+    case 'G':
+        score.glitter = share;
+        break;
+    case 'R':
+        score.reason = share;
+        break;
+    case 'C':
+        score.classicism = share;
+        break;
+    case 'L':
+        score.love = share;
+        break;
     }
     score.geekscore = float(answer.geekPoints / maxGeekPoints);
     return score;
@@ -115,7 +122,7 @@ const std::vector<QString>& sections()
 {
     static const std::vector<QString> titles = [] {
         std::vector<QString> all;
-        for (const Question& question : questions)
+        for (const RoduRevQuestion& question : questions)
             all.push_back(QString::fromUtf8(question.title));
         return all;
     }();
@@ -126,7 +133,7 @@ const std::vector<QString>& answers()
 {
     static const std::vector<QString> texts = [] {
         std::vector<QString> all;
-        for (const Question& question : questions)
+        for (const RoduRevQuestion& question : questions)
             for (std::size_t j = 0; j < question.answers.size(); ++j) {
                 all.push_back(QString(QChar(char16_t(u'A' + j))));
                 all.push_back(QString::fromUtf8(question.answers[j].text));
@@ -140,8 +147,8 @@ const std::vector<RoduRevScore>& scores()
 {
     static const std::vector<RoduRevScore> all = [] {
         std::vector<RoduRevScore> scored;
-        for (const Question& question : questions)
-            for (const Answer& answer : question.answers)
+        for (const RoduRevQuestion& question : questions)
+            for (const RoduRevAnswer& answer : question.answers)
                 scored.push_back(scoreOf(answer));
         return scored;
     }();
@@ -160,10 +167,10 @@ std::vector<std::unique_ptr<Section>> commonSection()
             new SectionItemInput(QStringLiteral("What\u2019s your weight ?"), SectionItemInput::Weight, 200, {}, 2),
             new SectionItemInput(QStringLiteral("How many followers have you got on Twitter ?"),
                                  SectionItemInput::Number, 1000000, QStringLiteral("count"), 5),
-            new SectionItemInput(QStringLiteral("How many tweets did you post ?"), SectionItemInput::Number,
-                                 1000000, QStringLiteral("count"), 4),
-            new SectionItemInput(QStringLiteral("How many friends do you have on Facebook ?"),
-                                 SectionItemInput::Number, 5000, QStringLiteral("friends"), 6),
+            new SectionItemInput(QStringLiteral("How many tweets did you post ?"), SectionItemInput::Number, 1000000,
+                                 QStringLiteral("count"), 4),
+            new SectionItemInput(QStringLiteral("How many friends do you have on Facebook ?"), SectionItemInput::Number,
+                                 5000, QStringLiteral("friends"), 6),
         }));
     return result;
 }

@@ -1,8 +1,8 @@
 // The questionnaire editor: its question tables, the rows of each lane, the
 // lane choice, validation, the result and its bar chart.
+#include "Zuvoroda/Classes/UI/Forms/NameSizeViewController.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
-#include "Zuvoroda/Classes/UI/Forms/NameSizeViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/RoduRevData.h"
 #include "Zuvoroda/Classes/UI/Forms/Section.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemAnswer.h"
@@ -193,7 +193,7 @@ TEST(NameSizeChart, BarsStandOnTheBottomEdgeFifteenApart)
         bool ink;
     };
     const Case cases[] = {
-        {0, 0, true},   {9, 99, true},   {10, 99, false}, {14, 50, false}, {15, 50, true}, {20, 49, false},
+        {0, 0, true},   {9, 99, true},   {10, 99, false}, {14, 50, false}, {15, 50, true},  {20, 49, false},
         {30, 75, true}, {35, 74, false}, {49, 99, false}, {150, 90, true}, {159, 95, true}, {155, 89, false},
     };
     for (const Case& c : cases) {
@@ -228,10 +228,7 @@ protected:
         ASSERT_NE(alert, nullptr);
         press(alert, button);
     }
-    SectionItem& item(int section, int row) const
-    {
-        return screen->sections()[std::size_t(section)]->item(row);
-    }
+    SectionItem& item(int section, int row) const { return screen->sections()[std::size_t(section)]->item(row); }
     void typeNumbers(const std::vector<const char*>& numbers)
     {
         for (int row = 0; row < 6; ++row)
@@ -317,8 +314,7 @@ TEST_F(NameSizeTest, TheDiscoveryLaneSumsTheCheckedAnswers)
     EXPECT_FALSE(static_cast<SectionItemAnswer&>(item(1, 1)).checked);
     EXPECT_EQ(screen->tableView()->cellForRowAtIndexPath({1, 0})->accessoryType(),
               uiTableViewCellAccessoryType::Checkmark);
-    EXPECT_EQ(screen->tableView()->cellForRowAtIndexPath({1, 1})->accessoryType(),
-              uiTableViewCellAccessoryType::None);
+    EXPECT_EQ(screen->tableView()->cellForRowAtIndexPath({1, 1})->accessoryType(), uiTableViewCellAccessoryType::None);
 
     screen->navigationButtonClicked();
     ASSERT_EQ(recorder.finished.size(), 1u);
@@ -394,8 +390,8 @@ TEST(FormPictures, TheQuestionnaireLanesAndChart)
             screen->didSelectRowAtIndexPath(*screen->tableView(), {1, 2});
             screen->tableView()->scrollToRowAtIndexPath({1, 0}, uiTableViewScrollPosition::Top, false);
         }
-        const QString name = screen->lane() == NameSizeViewController::FastLane ? "questionnaireFastLane"
-                                                                                  : "questionnaireDiscoveryLane";
+        const QString name =
+            screen->lane() == NameSizeViewController::FastLane ? "questionnaireFastLane" : "questionnaireDiscoveryLane";
         const QImage picture = window.grab().toImage();
         EXPECT_TRUE(picture.save(folder + "/" + name + ".png"));
         delete navigation;
