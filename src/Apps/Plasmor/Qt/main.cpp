@@ -8,11 +8,11 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
+#include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akAppLog.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
-#include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Zuvoroda/Classes/UI/ZuvorodaStorefrontViewController.h"
 #include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 

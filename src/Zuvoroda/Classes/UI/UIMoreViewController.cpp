@@ -150,7 +150,8 @@ uiTableViewCell* UIMoreViewController::settingsCell(uiTableView& table, const ui
             field(mLastNameField, Constants::getLastName().value_or(QString()), &UIMoreViewController::lastNameAction));
     case currencyRow:
         return zuvorodaControlCell(table, QStringLiteral("currency"), tr("Currency"), [this](QWidget* parent) {
-            mCurrencyControl = zuvorodaSegments(parent, {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")});
+            mCurrencyControl =
+                zuvorodaSegments(parent, {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")});
             mCurrencyControl->setSelectedSegmentIndex(Constants::getCurrencySettings());
             mCurrencyControl->valueChanged = [this](SegmentedControl& control) { currencyChanged(control); };
             return mCurrencyControl.data();

@@ -54,7 +54,8 @@ QLineEdit* ZuvorodaBillingViewController::makeField(const QString& key, const QS
 
 void ZuvorodaBillingViewController::titleChanged()
 {
-    form[QStringLiteral("title")] = mTitleControl->selectedSegmentIndex() == 0 ? QStringLiteral("Mr") : QStringLiteral("Miss");
+    form[QStringLiteral("title")] =
+        mTitleControl->selectedSegmentIndex() == 0 ? QStringLiteral("Mr") : QStringLiteral("Miss");
 }
 
 void ZuvorodaBillingViewController::sectionItemSelectDetailViewController(SectionItemSelectDetailViewController& list,
@@ -63,7 +64,8 @@ void ZuvorodaBillingViewController::sectionItemSelectDetailViewController(Sectio
     form[QStringLiteral("country")] = label;
     tableView()->reloadRowsAtIndexPaths({{addressSection, countryRow}}, false);
     // The list leaves closing to whoever opened it.
-    if (uiNavigationController* navigation = navigationController(); navigation && navigation->topViewController() == &list)
+    if (uiNavigationController* navigation = navigationController();
+        navigation && navigation->topViewController() == &list)
         navigation->popViewControllerAnimated(true);
 }
 
@@ -101,18 +103,24 @@ int ZuvorodaBillingViewController::numberOfSectionsInTableView(uiTableView&)
 int ZuvorodaBillingViewController::numberOfRowsInSection(uiTableView&, int section)
 {
     switch (section) {
-    case contactSection: return contactRows;
-    case addressSection: return addressRows;
-    default: return 1;
+    case contactSection:
+        return contactRows;
+    case addressSection:
+        return addressRows;
+    default:
+        return 1;
     }
 }
 
 std::optional<QString> ZuvorodaBillingViewController::titleForHeaderInSection(uiTableView&, int section)
 {
     switch (section) {
-    case contactSection: return QStringLiteral("Contact");
-    case addressSection: return QStringLiteral("Address");
-    default: return QStringLiteral("Discount");
+    case contactSection:
+        return QStringLiteral("Contact");
+    case addressSection:
+        return QStringLiteral("Address");
+    default:
+        return QStringLiteral("Discount");
     }
 }
 
@@ -127,19 +135,28 @@ uiTableViewCell* ZuvorodaBillingViewController::cellForRowAtIndexPath(uiTableVie
     };
     if (path.section == contactSection) {
         switch (path.row) {
-        case titleRow: return cell("title", QStringLiteral("Title"), mTitleControl);
-        case firstNameRow: return cell("firstName", QStringLiteral("First name"), mFirstNameField);
-        case lastNameRow: return cell("lastName", QStringLiteral("Last name"), mLastNameField);
-        case emailRow: return cell("email", QStringLiteral("E-mail"), mEmailField);
-        default: return cell("phone", QStringLiteral("Phone"), mPhoneField);
+        case titleRow:
+            return cell("title", QStringLiteral("Title"), mTitleControl);
+        case firstNameRow:
+            return cell("firstName", QStringLiteral("First name"), mFirstNameField);
+        case lastNameRow:
+            return cell("lastName", QStringLiteral("Last name"), mLastNameField);
+        case emailRow:
+            return cell("email", QStringLiteral("E-mail"), mEmailField);
+        default:
+            return cell("phone", QStringLiteral("Phone"), mPhoneField);
         }
     }
     if (path.section == addressSection) {
         switch (path.row) {
-        case address1Row: return cell("address1", QStringLiteral("Address"), mAddress1Field);
-        case address2Row: return cell("address2", QString(), mAddress2Field);
-        case zipRow: return cell("zip", QStringLiteral("Postal code"), mZipField);
-        case cityRow: return cell("city", QStringLiteral("City"), mCityField);
+        case address1Row:
+            return cell("address1", QStringLiteral("Address"), mAddress1Field);
+        case address2Row:
+            return cell("address2", QString(), mAddress2Field);
+        case zipRow:
+            return cell("zip", QStringLiteral("Postal code"), mZipField);
+        case cityRow:
+            return cell("city", QStringLiteral("City"), mCityField);
         default:
             return zuvorodaLabelCell(table, QStringLiteral("country"),
                                      form.value(QStringLiteral("country"), QStringLiteral("Country")),
@@ -186,5 +203,6 @@ void ZuvorodaShippingViewController::performSegueWithIdentifier(const QString& i
 
 uiTableViewCell* ZuvorodaShippingViewController::cellForRowAtIndexPath(uiTableView& table, const uiIndexPath&)
 {
-    return table.dequeueReusableCellWithIdentifier(QStringLiteral("Cell"), [] { return new uiTableViewCell(QStringLiteral("Cell")); });
+    return table.dequeueReusableCellWithIdentifier(QStringLiteral("Cell"),
+                                                   [] { return new uiTableViewCell(QStringLiteral("Cell")); });
 }

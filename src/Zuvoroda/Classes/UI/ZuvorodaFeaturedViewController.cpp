@@ -126,7 +126,8 @@ QList<ZuvorodaFeaturedViewController::Link> ZuvorodaFeaturedViewController::link
     const bool signedIn = !Zuvoroda::isAnonymous();
     QList<Link> shown;
     if (show_browse)
-        shown.append({QStringLiteral("Browse gallery"), QStringLiteral("Zoviraza Doridov"), QStringLiteral("<gallery>")});
+        shown.append(
+            {QStringLiteral("Browse gallery"), QStringLiteral("Zoviraza Doridov"), QStringLiteral("<gallery>")});
     if (show_favorites && signedIn)
         shown.append({QStringLiteral("Favorites"), QStringLiteral("Favorites"), QStringLiteral("<favorites>")});
     if (show_private && signedIn)
@@ -149,8 +150,8 @@ std::int32_t ZuvorodaFeaturedViewController::listStateForSection(std::int32_t se
     if (section != 0)
         return ZuvorodaDesignLists::failed;
     if (delegate && delegate->zuvorodaFeaturedViewControllerDesignListForSection(*this, 0))
-        return delegate->zuvorodaFeaturedViewControllerDesignListStateForSection(*this, 0)
-            .value_or(ZuvorodaDesignLists::loaded);
+        return delegate->zuvorodaFeaturedViewControllerDesignListStateForSection(*this, 0).value_or(
+            ZuvorodaDesignLists::loaded);
     return ZuvorodaDesignLists::singleton().designListState;
 }
 
@@ -173,7 +174,8 @@ std::optional<QString> ZuvorodaFeaturedViewController::titleForHeaderInSection(u
     return section == 1 ? std::optional<QString>(QStringLiteral("More designs")) : std::nullopt;
 }
 
-std::optional<qreal> ZuvorodaFeaturedViewController::heightForRowAtIndexPath(uiTableView& table, const uiIndexPath& path)
+std::optional<qreal> ZuvorodaFeaturedViewController::heightForRowAtIndexPath(uiTableView& table,
+                                                                             const uiIndexPath& path)
 {
     if (path.section == 0 && path.row < int(listOfItemsForSection(0).value_or(QList<vx::Reference<Design>>()).size()))
         return designRowHeight;
@@ -196,10 +198,11 @@ uiTableViewCell* ZuvorodaFeaturedViewController::cellForRowAtIndexPath(uiTableVi
 
 uiTableViewCell* ZuvorodaFeaturedViewController::designCell(uiTableView& table, Design& design)
 {
-    uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier(QLatin1String(featuredCellIdentifier), &makeFeaturedCell);
+    uiTableViewCell* cell =
+        table.dequeueReusableCellWithIdentifier(QLatin1String(featuredCellIdentifier), &makeFeaturedCell);
     const std::optional<QStringList>& urls = design.imageUrls;
-    Zuvoroda::setImageViewURL(uiViewWithTag<QLabel>(cell, pictureTag), urls && !urls->isEmpty() ? urls->first() : QString(),
-                              design.placeholderImage);
+    Zuvoroda::setImageViewURL(uiViewWithTag<QLabel>(cell, pictureTag),
+                              urls && !urls->isEmpty() ? urls->first() : QString(), design.placeholderImage);
     uiViewWithTag<QLabel>(cell, nameTag)->setText(design.name.value_or(QString()));
     auto* description = uiViewWithTag<QLabel>(cell, descriptionTag);
     const QString text = design.descr.value_or(QString());
@@ -212,7 +215,7 @@ uiTableViewCell* ZuvorodaFeaturedViewController::designCell(uiTableView& table, 
 }
 
 uiTableViewCell* ZuvorodaFeaturedViewController::moreCell(uiTableView& table, const QString& text, qreal alpha,
-                                                         uiTableViewCellAccessoryType accessory)
+                                                          uiTableViewCellAccessoryType accessory)
 {
     uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier(QLatin1String(moreCellIdentifier), &makeMoreCell);
     auto* label = uiViewWithTag<QLabel>(cell, moreLabelTag);

@@ -34,7 +34,8 @@ public:
 
     /// The design page lives beside this screen and installs what opening it
     /// means: the page gets `screen` as its delegate and `design`.
-    using ConfigurableSegue = std::function<void(ZuvorodaFeaturedViewController& screen, const vx::Reference<Design>& design)>;
+    using ConfigurableSegue =
+        std::function<void(ZuvorodaFeaturedViewController& screen, const vx::Reference<Design>& design)>;
     static void setConfigurableSegue(ConfigurableSegue segue);
 
     /// A new screen (the layout's scene "ZuvorodaFeaturedViewController").

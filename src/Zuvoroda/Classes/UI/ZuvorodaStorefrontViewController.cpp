@@ -13,8 +13,7 @@ uiNavigationController* ZuvorodaStorefrontViewController::storefront()
     return new uiNavigationController(new ZuvorodaStorefrontViewController);
 }
 
-ZuvorodaStorefrontViewController::ZuvorodaStorefrontViewController(QWidget* parent)
-    : ZuvorodaHomeViewController(parent)
+ZuvorodaStorefrontViewController::ZuvorodaStorefrontViewController(QWidget* parent) : ZuvorodaHomeViewController(parent)
 {
     setWindowTitle(QStringLiteral("Storefront"));
     mFeatured = ZuvorodaFeaturedViewController::zuvorodaFeaturedViewController();

@@ -50,10 +50,14 @@ TEST_F(BillingTest, TheFormHoldsThePrefilledFieldsThenEachEditedOne)
         const char* key;
     };
     const Case cases[] = {
-        {billing->firstNameField(), "firstname"}, {billing->lastNameField(), "lastname"},
-        {billing->emailField(), "email"},         {billing->phoneField(), "phone"},
-        {billing->address1Field(), "address1"},   {billing->address2Field(), "address2"},
-        {billing->zipField(), "zip"},             {billing->cityField(), "city"},
+        {billing->firstNameField(), "firstname"},
+        {billing->lastNameField(), "lastname"},
+        {billing->emailField(), "email"},
+        {billing->phoneField(), "phone"},
+        {billing->address1Field(), "address1"},
+        {billing->address2Field(), "address2"},
+        {billing->zipField(), "zip"},
+        {billing->cityField(), "city"},
         {billing->discountField(), "discount"},
     };
     for (const Case& c : cases) {

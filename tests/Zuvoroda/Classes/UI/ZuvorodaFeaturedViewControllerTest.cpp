@@ -231,8 +231,8 @@ TEST_F(FeaturedTest, ADesignOpensTheDesignPageUnlessItIsComingSoon)
         EXPECT_EQ(uiViewWithTag<QLabel>(card, ZuvorodaFeaturedViewController::descriptionTag)->toolTip(),
                   *(*delegate.designs)[row]->descr);
         EXPECT_EQ(uiViewWithTag<QLabel>(card, ZuvorodaFeaturedViewController::comingSoonTag)->isHidden(), row == 0);
-        EXPECT_EQ(card->accessoryType(), row == 0 ? uiTableViewCellAccessoryType::DisclosureIndicator
-                                                  : uiTableViewCellAccessoryType::None);
+        EXPECT_EQ(card->accessoryType(),
+                  row == 0 ? uiTableViewCellAccessoryType::DisclosureIndicator : uiTableViewCellAccessoryType::None);
         EXPECT_EQ(screen->heightForRowAtIndexPath(table(), {0, row}), ZuvorodaFeaturedViewController::designRowHeight);
     }
     savePicture(window.get(), QStringLiteral("featured-designs"));

@@ -66,8 +66,9 @@ TEST_F(StorefrontHomeTest, ShownItSignsInAndShowsTheFeaturedDesigns)
     EXPECT_EQ(requestsOf("GET", publicListPath)[1].params.at("design_list"), "featured");
     EXPECT_EQ(requestsOf("POST", "/en/account/login/").size(), 1u);
     table.reloadData();
-    EXPECT_EQ(uiViewWithTag<QLabel>(table.cellForRowAtIndexPath({0, 1}), ZuvorodaFeaturedViewController::nameTag)->text(),
-              "Vase");
+    EXPECT_EQ(
+        uiViewWithTag<QLabel>(table.cellForRowAtIndexPath({0, 1}), ZuvorodaFeaturedViewController::nameTag)->text(),
+        "Vase");
     EXPECT_EQ(table.numberOfSections(), 2);
     EXPECT_EQ(table.numberOfRowsInSection(1), 3);
     savePicture(window.get(), QStringLiteral("storefront-home"));
