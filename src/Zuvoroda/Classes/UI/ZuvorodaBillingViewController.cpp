@@ -10,9 +10,9 @@
 
 namespace {
 
-enum BillingSection { contactSection, addressSection, discountSection, billingSections };
-enum ContactRow { titleRow, firstNameRow, lastNameRow, emailRow, phoneRow, contactRows };
-enum AddressRow { address1Row, address2Row, zipRow, cityRow, countryRow, addressRows };
+enum BillingSection { billingContactSection, billingAddressSection, billingDiscountSection, billingSections };
+enum BillingContactRow { billingTitleRow, billingFirstNameRow, billingLastNameRow, billingEmailRow, billingPhoneRow, billingContactRows };
+enum BillingAddressRow { billingAddress1Row, billingAddress2Row, billingZipRow, billingCityRow, billingCountryRow, billingAddressRows };
 
 /// The country list's entries are plain texts: each is its own label and value.
 const char* const countries[] = {"country1", "country2"};
@@ -62,7 +62,7 @@ void ZuvorodaBillingViewController::sectionItemSelectDetailViewController(Sectio
                                                                           const QString&, const QString& label)
 {
     form[QStringLiteral("country")] = label;
-    tableView()->reloadRowsAtIndexPaths({{addressSection, countryRow}}, false);
+    tableView()->reloadRowsAtIndexPaths({{billingAddressSection, billingCountryRow}}, false);
     // The list leaves closing to whoever opened it.
     if (uiNavigationController* navigation = navigationController();
         navigation && navigation->topViewController() == &list)
@@ -78,7 +78,7 @@ void ZuvorodaBillingViewController::performSegueWithIdentifier(const QString& id
 {
     uiNavigationController* navigation = navigationController();
     if (identifier == QLatin1String(countrySegue) && navigation) {
-        SectionItemSelectDetailViewController* list = sectionItemSelectDetailViewController();
+        SectionItemSelectDetailViewController* list = ::sectionItemSelectDetailViewController();
         list->setWindowTitle(QStringLiteral("Country"));
         for (const char* country : countries)
             list->choices.emplace_back(QLatin1String(country), QLatin1String(country));
@@ -103,10 +103,10 @@ int ZuvorodaBillingViewController::numberOfSectionsInTableView(uiTableView&)
 int ZuvorodaBillingViewController::numberOfRowsInSection(uiTableView&, int section)
 {
     switch (section) {
-    case contactSection:
-        return contactRows;
-    case addressSection:
-        return addressRows;
+    case billingContactSection:
+        return billingContactRows;
+    case billingAddressSection:
+        return billingAddressRows;
     default:
         return 1;
     }
@@ -115,9 +115,9 @@ int ZuvorodaBillingViewController::numberOfRowsInSection(uiTableView&, int secti
 std::optional<QString> ZuvorodaBillingViewController::titleForHeaderInSection(uiTableView&, int section)
 {
     switch (section) {
-    case contactSection:
+    case billingContactSection:
         return QStringLiteral("Contact");
-    case addressSection:
+    case billingAddressSection:
         return QStringLiteral("Address");
     default:
         return QStringLiteral("Discount");
@@ -133,29 +133,29 @@ uiTableViewCell* ZuvorodaBillingViewController::cellForRowAtIndexPath(uiTableVie
             return control;
         });
     };
-    if (path.section == contactSection) {
+    if (path.section == billingContactSection) {
         switch (path.row) {
-        case titleRow:
+        case billingTitleRow:
             return cell("title", QStringLiteral("Title"), mTitleControl);
-        case firstNameRow:
+        case billingFirstNameRow:
             return cell("firstName", QStringLiteral("First name"), mFirstNameField);
-        case lastNameRow:
+        case billingLastNameRow:
             return cell("lastName", QStringLiteral("Last name"), mLastNameField);
-        case emailRow:
+        case billingEmailRow:
             return cell("email", QStringLiteral("E-mail"), mEmailField);
         default:
             return cell("phone", QStringLiteral("Phone"), mPhoneField);
         }
     }
-    if (path.section == addressSection) {
+    if (path.section == billingAddressSection) {
         switch (path.row) {
-        case address1Row:
+        case billingAddress1Row:
             return cell("address1", QStringLiteral("Address"), mAddress1Field);
-        case address2Row:
+        case billingAddress2Row:
             return cell("address2", QString(), mAddress2Field);
-        case zipRow:
+        case billingZipRow:
             return cell("zip", QStringLiteral("Postal code"), mZipField);
-        case cityRow:
+        case billingCityRow:
             return cell("city", QStringLiteral("City"), mCityField);
         default:
             return zuvorodaLabelCell(table, QStringLiteral("country"),
@@ -169,7 +169,7 @@ uiTableViewCell* ZuvorodaBillingViewController::cellForRowAtIndexPath(uiTableVie
 bool ZuvorodaBillingViewController::didSelectRowAtIndexPath(uiTableView&, const uiIndexPath& path)
 {
     // The country row is the one way into the country list.
-    if (path.section == addressSection && path.row == countryRow)
+    if (path.section == billingAddressSection && path.row == billingCountryRow)
         performSegueWithIdentifier(QLatin1String(countrySegue), this);
     return true;
 }

@@ -34,7 +34,6 @@ protected:
     uiNavigationController* stack = nullptr;
 };
 
-}  // namespace
 
 // The stored names and address are in the form at once; every other key
 // comes when its field ends editing.
@@ -116,3 +115,5 @@ TEST_F(BillingTest, ShippingAlwaysMovesOnToAnEmptyScreenThatConfirms)
     EXPECT_EQ(stack->viewControllers().size(), 3);
     EXPECT_EQ(stack->navigationItem(stack->topViewController()).title, "Confirmation");
 }
+
+}  // namespace

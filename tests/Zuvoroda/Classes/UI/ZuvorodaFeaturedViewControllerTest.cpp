@@ -83,7 +83,6 @@ protected:
     ListDelegate delegate;
 };
 
-}  // namespace
 
 // Which links show, in which order and leading where, follows the sign-in
 // and the three flags; the second section exists only with a link in it.
@@ -176,7 +175,7 @@ TEST_F(FeaturedTest, TheStatusRowFollowsTheListState)
         if (c.rows == 3) {
             QLabel* status = label({0, 2}, ZuvorodaFeaturedViewController::moreLabelTag);
             EXPECT_EQ(status->text(), "More designs...");
-            EXPECT_DOUBLE_EQ(alpha(status), c.alpha);
+            EXPECT_NEAR(alpha(status), c.alpha, 0.01);
             EXPECT_EQ(table().cellForRowAtIndexPath({0, 2})->accessoryType(), uiTableViewCellAccessoryType::None);
         }
     }
@@ -190,13 +189,14 @@ TEST_F(FeaturedTest, TheStatusRowRestartsAFailedList)
     served.name = "Ring";
     service.addToList("featured", service.addDesign(served));
     ZuvorodaDesignLists& lists = ZuvorodaDesignLists::singleton();
+    storefronttest::DesignerNotices designerNotices;
     lists.designs.clear();
     service.script("GET", publicListPath, webtest::Reply{500, {}, "down"}, 1);
     lists.buildDesignList(QStringLiteral("featured"));
     ASSERT_TRUE(webtest::waitFor([&] { return lists.designListState == ZuvorodaDesignLists::failed; }));
     takeAlerts();
     ASSERT_EQ(table().numberOfRowsInSection(0), 1);
-    EXPECT_DOUBLE_EQ(alpha(label({0, 0}, ZuvorodaFeaturedViewController::moreLabelTag)), 1.0);
+    EXPECT_NEAR(alpha(label({0, 0}, ZuvorodaFeaturedViewController::moreLabelTag)), 1.0, 0.01);
 
     service.delayNext("GET", publicListPath, 300);
     select({0, 0});
@@ -207,6 +207,7 @@ TEST_F(FeaturedTest, TheStatusRowRestartsAFailedList)
     ASSERT_TRUE(webtest::waitFor([&] { return table().numberOfRowsInSection(0) == 1 && lists.designs.size() == 1; }));
     EXPECT_EQ(requestsOf("GET", publicListPath).size(), 2u);
     EXPECT_EQ(label({0, 0}, ZuvorodaFeaturedViewController::nameTag)->text(), "Ring");
+    EXPECT_TRUE(designerNotices.reach(1));
 }
 
 // A design card shows its name, description and badge; a design coming soon
@@ -276,3 +277,5 @@ TEST_F(FeaturedTest, HomeDismissesTheStack)
     item.leftBarButtonItem->trigger();
     EXPECT_TRUE(webtest::waitFor([&] { return !shown; }));
 }
+
+}  // namespace

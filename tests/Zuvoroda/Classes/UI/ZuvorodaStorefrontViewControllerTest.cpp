@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const publicListPath = "/en/gallery/x_design_list/";
+const char* const featuredListPath = "/en/gallery/x_design_list/";
 
 class StorefrontHomeTest : public storefronttest::StorefrontTest {
 protected:
@@ -31,7 +31,7 @@ protected:
         // finished build keeps no query to restart.
         ZuvorodaDesignLists& lists = ZuvorodaDesignLists::singleton();
         lists.buildDesignList(QStringLiteral("none"));
-        ASSERT_TRUE(webtest::waitFor([&] { return !lists.publicQueryRunning(); }));
+        ASSERT_TRUE(designerNotices.reach(1));
         lists.designs.clear();
         lists.designListState = ZuvorodaDesignLists::loading;
     }
@@ -42,9 +42,10 @@ protected:
         made.password = "secret";
         return made;
     }
+
+    storefronttest::DesignerNotices designerNotices;
 };
 
-}  // namespace
 
 // Presented, the storefront signs in early, loads the featured designs and
 // shows them with their links; "More" opens the More menu and "Home" ends it.
@@ -62,8 +63,8 @@ TEST_F(StorefrontHomeTest, ShownItSignsInAndShowsTheFeaturedDesigns)
     ZuvorodaFeaturedViewController* featured = home->featured();
     uiTableView& table = *featured->tableView();
     ASSERT_TRUE(webtest::waitFor([&] { return table.numberOfRowsInSection(0) == 2 && !Zuvoroda::isAnonymous(); }));
-    ASSERT_EQ(requestsOf("GET", publicListPath).size(), 2u);
-    EXPECT_EQ(requestsOf("GET", publicListPath)[1].params.at("design_list"), "featured");
+    ASSERT_EQ(requestsOf("GET", featuredListPath).size(), 2u);
+    EXPECT_EQ(requestsOf("GET", featuredListPath)[1].params.at("design_list"), "featured");
     EXPECT_EQ(requestsOf("POST", "/en/account/login/").size(), 1u);
     table.reloadData();
     EXPECT_EQ(
@@ -72,19 +73,21 @@ TEST_F(StorefrontHomeTest, ShownItSignsInAndShowsTheFeaturedDesigns)
     EXPECT_EQ(table.numberOfSections(), 2);
     EXPECT_EQ(table.numberOfRowsInSection(1), 3);
     savePicture(window.get(), QStringLiteral("storefront-home"));
+    EXPECT_TRUE(designerNotices.reach(2));
 
-    const uiNavigationItem& item = stack->navigationItem(home);
-    ASSERT_TRUE(item.rightBarButtonItem && item.leftBarButtonItem);
-    EXPECT_EQ(item.rightBarButtonItem->text(), "More");
-    item.rightBarButtonItem->trigger();
+    const QPointer<QAction> moreButton = stack->navigationItem(home).rightBarButtonItem;
+    const QPointer<QAction> homeButton = stack->navigationItem(home).leftBarButtonItem;
+    ASSERT_TRUE(moreButton && homeButton);
+    EXPECT_EQ(moreButton->text(), "More");
+    moreButton->trigger();
     auto* more = dynamic_cast<UIMoreViewController*>(stack->topViewController());
     ASSERT_TRUE(more);
     EXPECT_TRUE(more->isMenu());
     EXPECT_EQ(more->delegate(), home);
     stack->popViewControllerAnimated(false);
 
-    EXPECT_EQ(item.leftBarButtonItem->text(), "Home");
-    item.leftBarButtonItem->trigger();
+    EXPECT_EQ(homeButton->text(), "Home");
+    homeButton->trigger();
     EXPECT_TRUE(webtest::waitFor([&] { return !shown; }));
 }
 
@@ -102,3 +105,5 @@ TEST_F(StorefrontHomeTest, ALoadedListAndNoAccountAskTheServiceNothing)
     EXPECT_FALSE(home->loginRunning());
     EXPECT_TRUE(shownAlerts().empty());
 }
+
+}  // namespace
