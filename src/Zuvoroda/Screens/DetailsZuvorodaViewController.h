@@ -13,6 +13,7 @@
 #include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
 #include "Zuvoroda/Screens/ZuvorodaStorefrontDelegates.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,7 +22,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
