@@ -153,6 +153,10 @@ void DetailsZuvorodaViewController::buildSummaryView()
     mZuvorodaObjectPrice->setObjectName(QStringLiteral("zuvorodaObjectPrice"));
     connect(makeButton(mZuvorodaSummaryView, QStringLiteral("View in 3D"), {16, 300, pageWidth - 32, 44}, false),
             &QPushButton::clicked, this, [this] { didClick3DViewButton(); });
+    mZuvorodaStorefrontButton = makeButton(mZuvorodaSummaryView, QStringLiteral("Visit the Storefront"),
+                                           {16, 356, pageWidth - 32, 44}, false);
+    mZuvorodaStorefrontButton->setVisible(hasStorefrontOpener());
+    connect(mZuvorodaStorefrontButton, &QPushButton::clicked, this, [this] { zuvorodaStorefrontTapped(); });
     mZuvorodaAddToCartButton = makeButton(mZuvorodaSummaryView, QStringLiteral("Add to Cart"), {170, 424, 134, 44}, true);
     mZuvorodaAddToCartButton->setEnabled(false);
     connect(mZuvorodaAddToCartButton, &QPushButton::clicked, this, [this] { zuvorodaBuyTapped(); });

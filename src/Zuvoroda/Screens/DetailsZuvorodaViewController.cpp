@@ -27,7 +27,29 @@ const QString exportName = QStringLiteral("ZuvorodaExport.zip");
 const QString trackIdKey = QStringLiteral("TRACKID");
 const QString defaultTrackId = QStringLiteral("kTmbWeRu");
 
+DetailsZuvorodaViewController::StorefrontOpener& storefrontOpener()
+{
+    static DetailsZuvorodaViewController::StorefrontOpener opener;
+    return opener;
+}
+
 }  // namespace
+
+void DetailsZuvorodaViewController::setStorefrontOpener(StorefrontOpener opener)
+{
+    storefrontOpener() = std::move(opener);
+}
+
+bool DetailsZuvorodaViewController::hasStorefrontOpener()
+{
+    return bool(storefrontOpener());
+}
+
+void DetailsZuvorodaViewController::zuvorodaStorefrontTapped()
+{
+    if (const StorefrontOpener& open = storefrontOpener())
+        open(*mCard.view());
+}
 
 /// The upload's progress delegate: hands the reports to the panel, which
 /// takes them on its own thread.

@@ -13,14 +13,15 @@
 #include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
 #include "Zuvoroda/Screens/ZuvorodaStorefrontDelegates.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
@@ -63,6 +64,12 @@ public:
     /// The intro body as a page: white Avenir 12 on clear, blue links.
     static QString getHTMLForText(const QString& text);
 
+    /// The storefront lives above this library: the program installs what
+    /// opening it over `presenter` means. Without one the summary offers none.
+    using StorefrontOpener = std::function<void(QWidget& presenter)>;
+    static void setStorefrontOpener(StorefrontOpener opener);
+    static bool hasStorefrontOpener();
+
     ZuvorodaCardHost& detailsDelegate() const { return mCard; }
     std::uint32_t zuvorodaIntroPage() const { return mZuvorodaIntroPage; }
     void setZuvorodaIntroPage(std::uint32_t page) { mZuvorodaIntroPage = page; }
@@ -86,6 +93,8 @@ public:
     QLabel* zuvorodaObjectDimensionsMm() const { return mZuvorodaObjectDimensionsMm; }
     QLabel* zuvorodaObjectPrice() const { return mZuvorodaObjectPrice; }
     QPushButton* zuvorodaAddToCartButton() const { return mZuvorodaAddToCartButton; }
+    /// Shown only when a storefront opener is installed.
+    QPushButton* zuvorodaStorefrontButton() const { return mZuvorodaStorefrontButton; }
     QPushButton* sizeButton(Size size) const { return mSizeButtons[size]; }
     /// The name of the tab strip picture showing.
     const QString& zuvorodaSizeBackgroundImage() const { return mSizeBackgroundName; }
@@ -98,6 +107,7 @@ public:
     void zuvorodaSizeChanged(QPushButton* sender);
     void zuvorodaBuyTapped();
     void didClick3DViewButton();
+    void zuvorodaStorefrontTapped();
 
     /// The card's export is done: uploads the archive with the overlay.
     void performZuvorodaUploadProcess();
@@ -175,6 +185,7 @@ private:
     QLabel* mZuvorodaObjectDimensionsMm = nullptr;
     QLabel* mZuvorodaObjectPrice = nullptr;
     QPushButton* mZuvorodaAddToCartButton = nullptr;
+    QPushButton* mZuvorodaStorefrontButton = nullptr;
     QPushButton* mSizeButtons[3] = {};
     QLabel* mZuvorodaSizeBackgroundImage = nullptr;
     QString mSizeBackgroundName;

@@ -25,7 +25,8 @@ public:
 class ZuvorodaFeaturedViewControllerDelegate {
 public:
     virtual ~ZuvorodaFeaturedViewControllerDelegate() = default;
-    virtual void zuvorodaFeaturedViewControllerDidBuyDesign(QWidget& /*screen*/, Design& /*design*/) {}
+    /// False when the delegate does not answer.
+    virtual bool zuvorodaFeaturedViewControllerDidBuyDesign(QWidget& /*screen*/, Design& /*design*/) { return false; }
     virtual std::optional<QList<vx::Reference<Design>>> zuvorodaFeaturedViewControllerDesignListForSection(
         QWidget& /*screen*/, std::int32_t /*section*/)
     {

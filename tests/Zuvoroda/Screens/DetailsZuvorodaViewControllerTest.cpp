@@ -436,3 +436,19 @@ TEST_F(PrintPanelTest, TheArchiveLivesInAFolderOnlyItsUserMayEnter)
     EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// The summary leads to the storefront only once the program has installed a
+// way to open it, which then opens over the card.
+TEST_F(PrintPanelTest, TheSummaryOpensTheStorefrontThroughTheInstalledOpener)
+{
+    EXPECT_TRUE(panel->zuvorodaStorefrontButton()->isHidden());
+    std::vector<QWidget*> presenters;
+    DetailsZuvorodaViewController::setStorefrontOpener([&](QWidget& presenter) { presenters.push_back(&presenter); });
+    delete panel;
+    panel = new DetailsZuvorodaViewController(card, card.container);
+    EXPECT_FALSE(panel->zuvorodaStorefrontButton()->isHidden());
+    EXPECT_EQ(panel->zuvorodaStorefrontButton()->parentWidget(), panel->zuvorodaSummaryView());
+    panel->zuvorodaStorefrontButton()->click();
+    DetailsZuvorodaViewController::setStorefrontOpener({});
+    EXPECT_EQ(presenters, std::vector<QWidget*>{card.view()});
+}

@@ -8,10 +8,13 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
+#include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akAppLog.h"
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
+#include "Zuvoroda/Classes/UI/ZuvorodaStorefrontViewController.h"
+#include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 
 #include <QApplication>
 
@@ -32,6 +35,8 @@ int main(int argc, char** argv)
         [](scpMainViewController& presenter) { return new VornDetailsViewController(presenter); });
     scpMainViewController::setProfileMaker([](scpMainViewController&) { return new VornProfileViewController; });
     scpAppDelegate::setKeptSessionRefresher(&VornProfileViewController::refreshKeptMember);
+    DetailsZuvorodaViewController::setStorefrontOpener(
+        [](QWidget& presenter) { ZuvorodaStorefrontViewController::storefront()->present(&presenter, true); });
     scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
     // The developer's way to the engine's debug channels and actions.

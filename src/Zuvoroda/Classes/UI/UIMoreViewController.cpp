@@ -9,13 +9,13 @@
 #include "Zuvoroda/Classes/UI/EULAViewController.h"
 #include "Zuvoroda/Classes/UI/UIMoreViewControllerDelegate.h"
 #include "Zuvoroda/Classes/UI/ZuvorodaHomeViewController.h"
+#include "Zuvoroda/Classes/UI/ZuvorodaStaticCells.h"
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -28,28 +28,6 @@ enum MenuSection { rateSection, settingsSection, contactSection, termsSection, m
 enum SettingsSection { accountSection, changeAccountSection, testerSection, settingsSections };
 enum AccountRow { firstNameRow, lastNameRow, currencyRow, unitRow, serverRow, accountRows };
 enum ContactRow { phoneRow, mailRow };
-
-uiTableViewCell* labelCell(uiTableView& table, const QString& identifier, const QString& text,
-                           uiTableViewCellAccessoryType accessory = uiTableViewCellAccessoryType::None)
-{
-    uiTableViewCell* cell =
-        table.dequeueReusableCellWithIdentifier(identifier, [identifier] { return new uiTableViewCell(identifier); });
-    cell->textLabel()->setText(text);
-    cell->setAccessoryType(accessory);
-    return cell;
-}
-
-SegmentedControl* segments(QWidget* parent, const QStringList& titles)
-{
-    auto* control = new SegmentedControl(parent);
-    // The control's own look is for dark backgrounds; the table is light.
-    control->setStyleSheet(QStringLiteral("QToolButton { color: #2a62b8; background: white;"
-                                          " border: 1px solid #2a62b8; padding: 4px 12px; }"
-                                          " QToolButton:checked { color: white; background: #2a62b8; }"));
-    for (const QString& title : titles)
-        control->insertSegment(title, control->numberOfSegments());
-    return control;
-}
 
 /// Where the mailed log is written: a folder of this user's own, since the
 /// mail program reads the file after the screen has gone.
@@ -134,38 +112,23 @@ uiTableViewCell* UIMoreViewController::menuCell(uiTableView& table, const uiInde
     const auto disclosure = uiTableViewCellAccessoryType::DisclosureIndicator;
     switch (path.section) {
     case rateSection:
-        return labelCell(table, QStringLiteral("rate"), tr("Rate this application"));
+        return zuvorodaLabelCell(table, QStringLiteral("rate"), tr("Rate this application"));
     case settingsSection:
-        return labelCell(table, QStringLiteral("settings"), tr("Settings"), disclosure);
+        return zuvorodaLabelCell(table, QStringLiteral("settings"), tr("Settings"), disclosure);
     case contactSection:
-        return path.row == phoneRow ? labelCell(table, QStringLiteral("phone"), tr("Call us"))
-                                    : labelCell(table, QStringLiteral("mail"), tr("Mail us"));
+        return path.row == phoneRow ? zuvorodaLabelCell(table, QStringLiteral("phone"), tr("Call us"))
+                                    : zuvorodaLabelCell(table, QStringLiteral("mail"), tr("Mail us"));
     default:
-        return labelCell(table, QStringLiteral("terms"), tr("Terms of use"), disclosure);
+        return zuvorodaLabelCell(table, QStringLiteral("terms"), tr("Terms of use"), disclosure);
     }
-}
-
-uiTableViewCell* UIMoreViewController::controlCell(uiTableView& table, const QString& identifier, const QString& label,
-                                                   const std::function<QWidget*(QWidget*)>& makeControl)
-{
-    return table.dequeueReusableCellWithIdentifier(identifier, [&] {
-        auto* cell = new uiTableViewCell(identifier);
-        cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
-        auto* row = new QHBoxLayout(cell->contentView());
-        auto* title = new QLabel(label, cell->contentView());
-        title->setMinimumWidth(160);
-        row->addWidget(title);
-        row->addWidget(makeControl(cell->contentView()), 1);
-        return cell;
-    });
 }
 
 uiTableViewCell* UIMoreViewController::settingsCell(uiTableView& table, const uiIndexPath& path)
 {
     if (path.section == changeAccountSection)
-        return labelCell(table, QStringLiteral("changeAccount"), tr("Change account"));
+        return zuvorodaLabelCell(table, QStringLiteral("changeAccount"), tr("Change account"));
     if (path.section == testerSection)
-        return labelCell(table, QStringLiteral("sendLog"), tr("Send log"));
+        return zuvorodaLabelCell(table, QStringLiteral("sendLog"), tr("Send log"));
     // Each control is made with its cell and shows its setting from the start.
     const auto field = [this](QPointer<QLineEdit>& kept, const QString& text,
                               void (UIMoreViewController::*action)(QLineEdit&)) {
@@ -178,29 +141,30 @@ uiTableViewCell* UIMoreViewController::settingsCell(uiTableView& table, const ui
     };
     switch (path.row) {
     case firstNameRow:
-        return controlCell(table, QStringLiteral("firstName"), tr("First name"),
+        return zuvorodaControlCell(table, QStringLiteral("firstName"), tr("First name"),
                            field(mFirstNameField, Constants::getFirstName().value_or(QString()),
                                  &UIMoreViewController::firstNameAction));
     case lastNameRow:
-        return controlCell(
+        return zuvorodaControlCell(
             table, QStringLiteral("lastName"), tr("Last name"),
             field(mLastNameField, Constants::getLastName().value_or(QString()), &UIMoreViewController::lastNameAction));
     case currencyRow:
-        return controlCell(table, QStringLiteral("currency"), tr("Currency"), [this](QWidget* parent) {
-            mCurrencyControl = segments(parent, {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")});
+        return zuvorodaControlCell(table, QStringLiteral("currency"), tr("Currency"), [this](QWidget* parent) {
+            mCurrencyControl =
+                zuvorodaSegments(parent, {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP")});
             mCurrencyControl->setSelectedSegmentIndex(Constants::getCurrencySettings());
             mCurrencyControl->valueChanged = [this](SegmentedControl& control) { currencyChanged(control); };
             return mCurrencyControl.data();
         });
     case unitRow:
-        return controlCell(table, QStringLiteral("unit"), tr("Units"), [this](QWidget* parent) {
-            mUnitSystemControl = segments(parent, {tr("Inches"), tr("Metric")});
+        return zuvorodaControlCell(table, QStringLiteral("unit"), tr("Units"), [this](QWidget* parent) {
+            mUnitSystemControl = zuvorodaSegments(parent, {tr("Inches"), tr("Metric")});
             mUnitSystemControl->setSelectedSegmentIndex(Constants::getUnitSettings());
             mUnitSystemControl->valueChanged = [this](SegmentedControl& control) { unitSystemChanged(control); };
             return mUnitSystemControl.data();
         });
     default:
-        return controlCell(table, QStringLiteral("server"), tr("Server"),
+        return zuvorodaControlCell(table, QStringLiteral("server"), tr("Server"),
                            field(mServerField, Zuvoroda::singleton().server(), &UIMoreViewController::serverAction));
     }
 }

@@ -76,9 +76,6 @@ public:
 private:
     uiTableViewCell* menuCell(uiTableView& table, const uiIndexPath& path);
     uiTableViewCell* settingsCell(uiTableView& table, const uiIndexPath& path);
-    /// The settings' cell of `identifier` with `control` beside its label.
-    uiTableViewCell* controlCell(uiTableView& table, const QString& identifier, const QString& label,
-                                 const std::function<QWidget*(QWidget* parent)>& makeControl);
     /// The alert of a device that cannot mail.
     void showMailError();
 

@@ -32,6 +32,7 @@ const QPoint kPanelNextButton(621, 708);
 const QPoint kModelNameField(544, 426);
 const QPoint kMediumSize(544, 348);
 const QPoint kView3DButton(544, 584);
+const QPoint kStorefrontButton(544, 640);
 // Over the print screens: the navigation bar's left button.
 const QPoint kNavigationBack(30, 14);
 // The service's pages in the cart: the order page's button, the link to the
@@ -286,6 +287,19 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
         return programChangedShare(picture, sized) < 0.01;
     })) << "Done: back to the summary";
+
+    // The storefront, from the summary, asks for its featured designs; its
+    // "Home" leads back.
+    mark = printService.web().requests().size();
+    run.clickAt(kStorefrontButton);
+    ASSERT_TRUE(asked("/en/gallery/x_design_list/", [](const webtest::Request& r) {
+        const auto found = r.params.find("design_list");
+        return found != r.params.end() && found->second == "featured";
+    })) << "the storefront's featured designs";
+    keep(run.settledPicture(), "57-storefront");
+    ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
+        return programChangedShare(picture, sized) < 0.01;
+    })) << "Home: back to the summary";
 
     // The cart, as the service's page, in the client's session, to which the
     // uploaded design is private: the design's order page at the Medium

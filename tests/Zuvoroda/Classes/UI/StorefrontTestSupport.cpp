@@ -1,5 +1,7 @@
 #include "Zuvoroda/Classes/UI/StorefrontTestSupport.h"
 
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QAbstractButton>
@@ -103,6 +105,22 @@ void StorefrontTest::savePicture(QWidget* widget, const QString& name)
             return;
     }
     std::printf("no picture of %s\n", qPrintable(name));
+}
+
+DesignerNotices::DesignerNotices()
+    : mToken(akNotificationCenter::defaultCenter().addObserver(QStringLiteral("refreshDesignerList"),
+                                                              [this](const akNotification&) { ++count; }))
+{
+}
+
+DesignerNotices::~DesignerNotices()
+{
+    akNotificationCenter::defaultCenter().removeObserver(mToken);
+}
+
+bool DesignerNotices::reach(int wanted) const
+{
+    return webtest::waitFor([&] { return count >= wanted; });
 }
 
 }  // namespace storefronttest

@@ -39,4 +39,20 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
+/// Counts the print client's "refreshDesignerList" notices while it lives.
+/// A loaded public list asks for its designers next: a test waits for that
+/// query to end, which the client would otherwise keep past the test.
+class DesignerNotices {
+public:
+    DesignerNotices();
+    ~DesignerNotices();
+    /// Waits for the count to reach `count`.
+    bool reach(int count) const;
+
+    int count = 0;
+
+private:
+    int mToken = 0;
+};
+
 }  // namespace storefronttest
