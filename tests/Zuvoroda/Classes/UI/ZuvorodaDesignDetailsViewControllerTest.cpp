@@ -324,6 +324,8 @@ TEST_F(DesignPageTest, AnOwnDesignIsDeletedAfterConfirmation)
     ASSERT_EQ(action.nbItems(), 2);
     EXPECT_EQ(dynamic_cast<SectionItemButton&>(action.item(0)).title, "Delete");
     EXPECT_EQ(dynamic_cast<SectionItemButton&>(action.item(1)).action, "buyButtonClicked");
+    page->tableView()->scrollToRowAtIndexPath({int(page->sections.size()) - 1, 1}, uiTableViewScrollPosition::Bottom,
+                                              false);
     savePicture(page, "design-page-deletable");
 
     // On a stack below another screen, as when reached from a list.
