@@ -234,6 +234,24 @@ TEST_F(DesignPageTest, TheBuyButtonShowsThePriceOnceKnown)
     ASSERT_TRUE(webtest::waitFor([&] { return buyButton().enabled; }));
 }
 
+TEST_F(DesignPageTest, WithoutAPriceTheBuyButtonStaysDisabled)
+{
+    for (const webtest::Reply& reply : {webtest::Reply{500, {}, "oops"}, webtest::Reply{200, {}, R"({"price": [1]})"}}) {
+        SCOPED_TRACE(reply.status);
+        vx::Reference<Design> design = serve("");
+        service.script("GET", "/en/api/design/price/", reply);
+        open(design);
+        ASSERT_TRUE(webtest::waitFor([&] {
+            return !requestsOf("GET", "/en/api/design/price/").empty() && !design->priceLookupReq;
+        }));
+        EXPECT_EQ(buyButton().title, "Buy");
+        EXPECT_FALSE(buyButton().enabled);
+        takeAlerts();
+        delete std::exchange(navigation, nullptr);
+        service.script("GET", "/en/api/design/price/", webtest::Reply{}, 0);
+    }
+}
+
 TEST_F(DesignPageTest, AGuidedCustomisationAppliesTheWaitingEditsInOrderThenOpensThe3DView)
 {
     vx::Reference<Design> design = serve(threeSelects);
