@@ -4,6 +4,7 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "Zuvoroda/Classes/UI/ImageGalleryViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/LocationViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
@@ -496,6 +497,12 @@ void ZuvorodaDesignDetailsViewController::performSegueWithIdentifier(const QStri
         list->selectedMaterial = mDesign->printingOptions->orderMaterial;
         stack->pushViewController(list, true);
         list->tableView()->reloadData();
+    } else if (auto* row = dynamic_cast<SectionItemPictureScroll*>(sender);
+               row && identifier == QLatin1String("fromConfigToGallery")) {
+        ImageGalleryViewController* gallery = ImageGalleryViewController::imageGalleryViewController();
+        gallery->design = mDesign;
+        gallery->initialIndex = row->numImage;
+        stack->pushViewController(gallery, true);
     } else if (auto* row = dynamic_cast<SectionItemLocation*>(sender);
                row && identifier == QLatin1String("configurableToLocation")) {
         LocationViewController* editor = LocationViewController::locationViewController();

@@ -8,6 +8,8 @@
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemButton.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemPictureScroll.h"
+#include "Zuvoroda/Classes/UI/ImageGalleryViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelectDetailViewController.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
@@ -412,4 +414,28 @@ TEST_F(DesignPageTest, APickedDesignOpensItsPage)
     auto* opened = dynamic_cast<ZuvorodaDesignDetailsViewController*>(navigation->topViewController());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->design(), design);
+}
+
+TEST_F(DesignPageTest, ATappedPictureOpensTheGalleryAtIt)
+{
+    open(serve(""));
+    const QStringList pictures = page->design()->imageUrls.value_or(QStringList());
+    ASSERT_FALSE(pictures.isEmpty());
+    auto& strip = dynamic_cast<SectionItemPictureScroll&>(group(ZuvorodaDesignDetailsViewController::picturesSection).item(0));
+    const int last = int(pictures.size()) - 1;
+    strip.didTapOnPage(strip.headerView ? last + 1 : last);
+
+    auto* gallery = dynamic_cast<ImageGalleryViewController*>(navigation->topViewController());
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->photos(), pictures);
+    EXPECT_EQ(gallery->currentIndex(), last);
+    EXPECT_EQ(gallery->photoAtIndex(last), pictures.back());
+    EXPECT_EQ(gallery->photoAtIndex(last + 1), std::nullopt);
+    gallery->showPhoto(last + 1);
+    EXPECT_EQ(gallery->currentIndex(), last) << "clamped";
+    QCoreApplication::sendPostedEvents();
+    savePicture(gallery, "design-page-gallery");
+
+    navigation->popViewControllerAnimated(false);
+    EXPECT_TRUE(navigation->isToolbarHidden()) << "the page has no toolbar";
 }
