@@ -300,6 +300,28 @@ TEST_F(DesignPageTest, SelectingARowByHandEndsTheCustomisationAndAppliesWhatWait
     EXPECT_EQ(navigation->topViewController(), page) << "outside the walk the editor closes";
 }
 
+TEST_F(DesignPageTest, StartingOverResetsTheRowsAndWalksFromTheFirst)
+{
+    vx::Reference<Design> design = serve(threeSelects);
+    open(design);
+    page->didSelectRowAtIndexPath(*page->tableView(), {1, 1});
+    ASSERT_NO_FATAL_FAILURE(pickSecondChoice());
+    ASSERT_TRUE(webtest::waitFor([&] { return design->edit_session() && !design->edit_syncing(); }));
+    ASSERT_EQ(page->mustCustomizeCount(), 2);
+
+    page->didStartCustomizing(*design);
+    EXPECT_EQ(page->mustCustomizeCount(), 3);
+    EXPECT_TRUE(page->customizing());
+    EXPECT_EQ(rightButton(), "Customize");
+    Section& options = group(ZuvorodaDesignDetailsViewController::customizeSection);
+    ASSERT_EQ(options.nbItems(), 4);
+    EXPECT_NE(dynamic_cast<SectionItemCustomize*>(&options.item(3)), nullptr);
+    auto* list = dynamic_cast<SectionItemSelectDetailViewController*>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    SectionItemSelectDetailViewControllerDelegate* first = dynamic_cast<SectionItemSelect*>(&options.item(0));
+    EXPECT_EQ(list->delegate, first) << "the walk starts at the first row";
+}
+
 TEST_F(DesignPageTest, BuyingCommitsPostsDidBuyAndHandsTheCopyOn)
 {
     for (const bool withDelegate : {false, true}) {
