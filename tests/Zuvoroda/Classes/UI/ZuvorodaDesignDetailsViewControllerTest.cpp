@@ -13,6 +13,7 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelectDetailViewController.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
+#include "Zuvoroda/Designs/DesignTestSupport.h"
 #include "Zuvoroda/Designs/PrintingOptions.h"
 #include "Zuvoroda/Designs/ZuvorodaDesignLists.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
@@ -460,4 +461,18 @@ TEST_F(DesignPageTest, ATappedPictureOpensTheGalleryAtIt)
 
     navigation->popViewControllerAnimated(false);
     EXPECT_TRUE(navigation->isToolbarHidden()) << "the page has no toolbar";
+}
+
+TEST_F(DesignPageTest, SharingByMailFinishesTheDesignFirst)
+{
+    open(serve(""));
+    const std::size_t before = service.web().requests().size();
+    page->didShareDesign(*page->design(), 3);
+    EXPECT_EQ(service.web().requests().size(), before) << "an unknown method does nothing";
+
+    designtest::FakeMailProgram mail;
+    page->didShareDesign(*page->design(), 0);
+    ASSERT_TRUE(webtest::waitFor([&] { return !mail.arguments().isEmpty(); }));
+    EXPECT_EQ(designtest::FakeMailProgram::value(mail.arguments(), "--subject"), "Ring");
+    EXPECT_TRUE(service.design(uuid).finished);
 }
