@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QWidget;
+class Section;
 
 /// Every message is optional. The page is the storefront's design page.
 class ZuvorodaDesignDetailsViewControllerDelegate {
@@ -17,7 +18,8 @@ public:
     virtual ~ZuvorodaDesignDetailsViewControllerDelegate() = default;
     /// The user decided to buy `design`.
     virtual void zuvorodaDesignDetailsViewControllerDidBuyDesign(QWidget& /*page*/, Design& /*design*/) {}
-    virtual void customizeSection(QWidget& /*section*/, Design& /*design*/) {}
+    /// May add, remove or change the rows the design's operations gave.
+    virtual void customizeSection(Section& /*section*/, Design& /*design*/) {}
 };
 
 /// Every message is optional; an answer of none means the delegate does

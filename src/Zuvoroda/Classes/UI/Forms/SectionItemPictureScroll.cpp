@@ -208,6 +208,13 @@ void SectionItemPictureScroll::didTapOnPage(int page)
 
 bool SectionItemPictureScroll::eventFilter(QObject* /*watched*/, QEvent* event)
 {
+    // Only presses, drags and releases concern the strip. Anything else (and
+    // a move without a held button: hover) may come while the cell is torn
+    // down, when it must not be touched.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        (type != QEvent::MouseMove || !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)))
+        return false;
     if (!mCell)
         return false;
     const auto inCell = [&](QEvent* e) { return mCell->mapFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition()); };
