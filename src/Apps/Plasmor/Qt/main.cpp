@@ -13,6 +13,7 @@
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akTerminationSignals.h"
 #include "Framework/UI/startup/akUIStartup.h"
+#include "Zuvoroda/Classes/UI/ZuvorodaDesignDetailsViewController.h"
 #include "Zuvoroda/Classes/UI/ZuvorodaStorefrontViewController.h"
 #include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     scpAppDelegate::setKeptSessionRefresher(&VornProfileViewController::refreshKeptMember);
     DetailsZuvorodaViewController::setStorefrontOpener(
         [](QWidget& presenter) { ZuvorodaStorefrontViewController::storefront()->present(&presenter, true); });
+    ZuvorodaDesignDetailsViewController::installSegues();
     scpAppDelegate delegate(&akUI::initialize);
     delegate.didFinishLaunching();
     // The developer's way to the engine's debug channels and actions.

@@ -5,6 +5,7 @@
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Zuvoroda/Classes/UI/ImageGalleryViewController.h"
+#include "Zuvoroda/Classes/UI/ZuvorodaFeaturedViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/LocationViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
@@ -39,7 +40,7 @@ ZuvorodaDesignDetailsViewController* ZuvorodaDesignDetailsViewController::zuvoro
     return new ZuvorodaDesignDetailsViewController;
 }
 
-void ZuvorodaDesignDetailsViewController::installDesignPickerSegue()
+void ZuvorodaDesignDetailsViewController::installSegues()
 {
     DesignPickerViewController::setConfigurableSegue(
         [](DesignPickerViewController& picker, const vx::Reference<Design>& design) {
@@ -47,6 +48,16 @@ void ZuvorodaDesignDetailsViewController::installDesignPickerSegue()
             if (!design || !stack)
                 return;
             ZuvorodaDesignDetailsViewController* page = zuvorodaDesignDetailsViewController();
+            stack->pushViewController(page, true);
+            page->setDesign(design);
+        });
+    ZuvorodaFeaturedViewController::setConfigurableSegue(
+        [](ZuvorodaFeaturedViewController& featured, const vx::Reference<Design>& design) {
+            uiNavigationController* stack = uiNavigationController::of(&featured);
+            if (!design || !stack)
+                return;
+            ZuvorodaDesignDetailsViewController* page = zuvorodaDesignDetailsViewController();
+            page->delegate = &featured;
             stack->pushViewController(page, true);
             page->setDesign(design);
         });

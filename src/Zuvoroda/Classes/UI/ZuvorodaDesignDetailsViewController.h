@@ -43,9 +43,10 @@ public:
 
     /// A new page (the design layout's scene "ConfigurableDesignViewController").
     static ZuvorodaDesignDetailsViewController* zuvorodaDesignDetailsViewController();
-    /// Makes a design picked in the design picker open a new page pushed on
-    /// the picker's stack.
-    static void installDesignPickerSegue();
+    /// Makes a design picked in the design picker, or a featured design,
+    /// open a new page pushed on that screen's stack; the featured screen
+    /// becomes its page's delegate.
+    static void installSegues();
 
     ZuvorodaDesignDetailsViewController();
     ~ZuvorodaDesignDetailsViewController() override;

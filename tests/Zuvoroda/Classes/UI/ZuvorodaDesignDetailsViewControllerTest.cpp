@@ -428,7 +428,7 @@ TEST_F(DesignPageTest, AFailedLoadSaysSoAndLeavesThePage)
 
 TEST_F(DesignPageTest, APickedDesignOpensItsPage)
 {
-    ZuvorodaDesignDetailsViewController::installDesignPickerSegue();
+    ZuvorodaDesignDetailsViewController::installSegues();
     vx::Reference<Design> design = serve("");
     auto* picker = DesignPickerViewController::designPickerViewController();
     navigation = new uiNavigationController(picker);
