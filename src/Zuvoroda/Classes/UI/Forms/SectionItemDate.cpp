@@ -81,9 +81,6 @@ std::optional<QJsonObject> SectionItemDate::toOpField()
 void SectionItemDate::didSelect(const uiIndexPath& path, uiTableViewController& controller)
 {
     uiTableView* table = controller.tableView();
-    // A second tap while the picker shows keeps the one picker.
-    if (datePicker)
-        return;
     darkMask = new QWidget(table);
     darkMask->setGeometry(table->rect());
     darkMask->setAutoFillBackground(true);

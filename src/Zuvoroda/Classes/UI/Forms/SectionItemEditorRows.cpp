@@ -16,7 +16,8 @@ namespace {
 
 constexpr int pictureTag = 2;
 constexpr int profileTag = 3;
-const QSize pictureSize(96, 64);
+// Fits the form's row height.
+const QSize pictureSize(80, 40);
 
 QLabel* addPicture(uiTableViewCell& cell, int tag)
 {
