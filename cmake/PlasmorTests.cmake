@@ -34,6 +34,16 @@ endif()
 # which the screens show none, does not start for the superuser, so these run
 # as an unprivileged user when CI runs as root.
 set(PLASMOR_VIRTUAL_DISPLAY_UNPRIVILEGED ${PROJECT_SOURCE_DIR}/tests/run-unprivileged ${PLASMOR_VIRTUAL_DISPLAY})
+# The software GL driver compiles every shader with LLVM at each start, a
+# quarter of a short window test's time, unless it finds it in its cache. The
+# cache lives in the build tree, kept from one test to the next (the tests'
+# own cache folders go with each test). The unprivileged user has one of its
+# own: the driver's index file, made by the superuser, would be closed to it.
+set(PLASMOR_SHADER_CACHE ${PROJECT_BINARY_DIR}/tests/shader-cache)
+set(PLASMOR_SHADER_CACHE_UNPRIVILEGED ${PROJECT_BINARY_DIR}/tests/shader-cache-unprivileged)
+file(MAKE_DIRECTORY ${PLASMOR_SHADER_CACHE} ${PLASMOR_SHADER_CACHE_UNPRIVILEGED})
+file(CHMOD ${PLASMOR_SHADER_CACHE_UNPRIVILEGED} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
 
 function(plasmor_add_gtest target)
   cmake_parse_arguments(T "QT" "AGAIN_ONLY;SHARDS" "AGAIN_WITH;RUN_UNDER;ENVIRONMENT" ${ARGN})
@@ -67,18 +77,29 @@ function(plasmor_add_gtest target)
   # to match an old C library's header layout for one and reads past it, so
   # that guess is switched off; and the software driver rasterises on the
   # calling thread, leaving fewer threads alive at exit.
+  set(shader_cache ${PLASMOR_SHADER_CACHE})
+  if("${T_RUN_UNDER}" STREQUAL "${PLASMOR_VIRTUAL_DISPLAY_UNPRIVILEGED}")
+    set(shader_cache ${PLASMOR_SHADER_CACHE_UNPRIVILEGED})
+  endif()
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0" LP_NUM_THREADS=0
-          ${T_ENVIRONMENT})
+          MESA_SHADER_CACHE_DIR=${shader_cache} ${T_ENVIRONMENT})
+  # Tests on a display of their own run the program's windows and take the
+  # longest: a clean build's run, which has no times of an earlier one to go
+  # by, starts them first rather than leaving one to run alone at the end.
+  set(cost 0)
+  if(T_RUN_UNDER)
+    set(cost 100)
+  endif()
   if(T_SHARDS)
     foreach(shard RANGE 1 ${T_SHARDS})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${target}.${shard} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
-      set_tests_properties(${target}.${shard} PROPERTIES
+      set_tests_properties(${target}.${shard} PROPERTIES COST ${cost}
         ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
   else()
     add_test(NAME ${target} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}")
+    set_tests_properties(${target} PROPERTIES COST ${cost} ENVIRONMENT "${env}")
   endif()
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QThread>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -45,6 +46,12 @@ Zuvoroda3DGLView::Zuvoroda3DGLView(Zuvoroda3DViewController& screen, QWidget* pa
     : QOpenGLWidget(parent), mScreen(screen), mGestures(screen)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // The viewer's shaders are of OpenGL ES 2: a desktop context, the default
+    // of a process that asks for nothing else, compiles none of them.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRenderableType(QSurfaceFormat::OpenGLES);
+    format.setVersion(2, 0);
+    setFormat(format);
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
         if (!mPaused)
             update();

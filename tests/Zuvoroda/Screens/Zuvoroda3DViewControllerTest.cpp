@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QOpenGLWidget>
+#include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -61,6 +64,31 @@ QStringList titles(const QList<QPointer<QAction>>& items)
     for (const auto& item : items)
         found << (item ? item->text() : QString());
     return found;
+}
+
+vx::Reference<ZuvorodaMesh> octahedron()
+{
+    using namespace zuvorodaTest;
+    const std::vector<Triangle> triangles = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+                                             {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+    SVMWriter writer;
+    writer.header(svmHeader(ContentVertices | ContentFaces));
+    writer.faces(triangles, 8);
+    const std::uint16_t minus = quantise16(-0.8f), zero = quantise16(0), plus = quantise16(0.8f);
+    writer.vertices({{plus, zero, zero},
+                     {minus, zero, zero},
+                     {zero, plus, zero},
+                     {zero, minus, zero},
+                     {zero, zero, plus},
+                     {zero, zero, minus}},
+                    triangles);
+    const std::string path = uniqueTempPath("octahedron.svm");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(writer.data.data(), 1, writer.data.size(), file);
+    std::fclose(file);
+    vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMesh::initFromFile(path, nullptr);
+    std::remove(path.c_str());
+    return mesh;
 }
 
 }  // namespace
@@ -297,34 +325,63 @@ TEST_F(Zuvoroda3DViewControllerTest, ADragTurnsTheViewerAndTheLoopStopsOnceStill
     EXPECT_NE(screen->mview()->rotq(), touched);
 }
 
+// The screen presented over a window that had a GL view of its own from the
+// start, as the program's does; the picture is what the display shows.
+TEST_F(Zuvoroda3DViewControllerTest, ADragOverAPresentedScreenTurnsThePictureOnTheDisplay)
+{
+    QWidget host;
+    host.resize(768, 1024);
+    (new QOpenGLWidget(&host))->resize(host.size());
+    auto* cover = new QWidget(&host);
+    cover->setAutoFillBackground(true);
+    cover->resize(host.size());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    screen = Zuvoroda3DViewController::zuvoroda3DViewController();
+    screen->setDesign(design);
+    navigation = new uiNavigationController(screen);
+    navigation->present(&host, false);
+    ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
+    screen->setAutorotate(false);
+    const vx::Reference<ZuvorodaMesh> mesh = octahedron();
+    screen->designDidUpdateMesh(*design, mesh.get());
+    Zuvoroda3DGLView* view = screen->glView();
+    // Below the option toolbar, whose text has shades of its own.
+    const QRect area = QRect(view->mapTo(&host, QPoint()), view->size()).adjusted(0, 64, 0, 0);
+    const auto displayed = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0, host.x(), host.y(), host.width(), host.height())
+            .toImage()
+            .copy(area);
+    };
+    // The lit model, light in the middle and in many shades; without its
+    // shaders the viewer draws it flat, or not at all.
+    const auto shaded = [](const QImage& picture) {
+        if (qGray(picture.pixel(picture.rect().center())) < 128)
+            return false;
+        QSet<QRgb> shades;
+        for (int y = 0; y < picture.height(); y += 8)
+            for (int x = 0; x < picture.width(); x += 8)
+                shades.insert(picture.pixel(x, y));
+        return shades.size() > 8;
+    };
+    QImage before;
+    ASSERT_TRUE(webtest::waitFor([&] { return !screen->mview()->loading() && view->paused() && shaded(before = displayed()); }));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 400));
+    QTest::mouseMove(view, QPoint(380, 400));
+    QTest::mouseMove(view, QPoint(420, 420));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(420, 420));
+    EXPECT_TRUE(webtest::waitFor([&] { return displayed() != before; }));
+    navigation = nullptr;  // went with the window
+}
+
 TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)
 {
-    using namespace zuvorodaTest;
     show(design);
     ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
     screen->designDidUpdateMesh(*design, nullptr);
     EXPECT_TRUE(screen->mview()->loading());
 
-    // An octahedron.
-    const std::vector<Triangle> triangles = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
-                                             {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
-    SVMWriter writer;
-    writer.header(svmHeader(ContentVertices | ContentFaces));
-    writer.faces(triangles, 8);
-    const std::uint16_t minus = quantise16(-0.8f), zero = quantise16(0), plus = quantise16(0.8f);
-    writer.vertices({{plus, zero, zero},
-                     {minus, zero, zero},
-                     {zero, plus, zero},
-                     {zero, minus, zero},
-                     {zero, zero, plus},
-                     {zero, zero, minus}},
-                    triangles);
-    const std::string path = uniqueTempPath("octahedron.svm");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(writer.data.data(), 1, writer.data.size(), file);
-    std::fclose(file);
-    const vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMesh::initFromFile(path, nullptr);
-    std::remove(path.c_str());
+    const vx::Reference<ZuvorodaMesh> mesh = octahedron();
     ASSERT_TRUE(mesh->ready());
 
     screen->designDidUpdateMesh(*design, mesh.get());

@@ -1,7 +1,7 @@
 // The project card's panels through the real program's window, as a member
 // walks them: another member's project liked, commented on and its author
-// followed; an own project duplicated, exported to the downloads folder,
-// mailed and ordered as a print; the profile's lists.
+// followed; an own project duplicated, exported to the downloads folder and
+// mailed; the profile's lists; and an own project ordered as a print.
 #include "Apps/Plasmor/Qt/plasmorCommunityProgramFixture.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
@@ -127,7 +127,6 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     EXPECT_EQ(QFileInfo(arguments[attach + 1]).fileName(), QStringLiteral("pebble.zip"));
     EXPECT_TRUE(zipIsSound(arguments[attach + 1]));
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheCard, 0.2)) << "the card goes";
-    ASSERT_NO_FATAL_FAILURE(orderAPrint(run));
 
     // The community: signed in, another member's project liked, commented
     // on and its author followed.
@@ -184,6 +183,21 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     }
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
     keep(run.settledPicture(), "44-profile-closed");
+    EXPECT_EQ(run.quit(), 0);
+}
+
+// A case of its own, so that its bake runs beside the path above.
+TEST_F(CommunityPanelsPathTest, AMemberOrdersAPrintOfTheirProject)
+{
+    ProgramRun run;
+    const std::optional<QImage> figure = newFigure(run);
+    ASSERT_TRUE(figure) << "a new figure, the member's local project";
+    ASSERT_TRUE(programWaitFor([] { return projects().size() == 1; }, 60000)) << "saved at once";
+    ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
+        return programChangedShare(shown, *figure) > 0.2;
+    })) << "the workspace's card";
+    ASSERT_TRUE(tapUntilChanged(run, kGoToMyProjects, 0.2)) << "the browser";
+    ASSERT_NO_FATAL_FAILURE(orderAPrint(run));
     EXPECT_EQ(run.quit(), 0);
 }
 

@@ -24,69 +24,96 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include <xcb/xcb.h>
 
 namespace programtest {
 
-// The program's window id as the display knows it; empty when not shown.
-inline std::string programWindowId()
+// The display's connection of the test's own application.
+inline xcb_connection_t* programDisplay()
 {
-    const auto [found, ids] = vxTest::runCommand("xdotool search --onlyvisible --name '^Plasmor$' 2>/dev/null");
-    std::istringstream idLines(ids);
-    std::string id;
-    return found == 0 && std::getline(idLines, id) ? id : std::string();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+inline xcb_atom_t programAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// The program's window, a shown top-level window named "Plasmor"; none when
+// not shown. Asked of the display itself: the waits look several times a
+// second, and a shell with xdotool each time cost more than the look.
+inline std::optional<xcb_window_t> programWindow()
+{
+    xcb_connection_t* connection = programDisplay();
+    if (!connection)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (!tree)
+        return std::nullopt;
+    const xcb_atom_t netName = programAtom(connection, "_NET_WM_NAME");
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    // All questions first, then all answers: one round trip for the lot.
+    std::vector<xcb_get_window_attributes_cookie_t> shown(count);
+    std::vector<xcb_get_property_cookie_t> names(count);
+    for (int i = 0; i < count; ++i) {
+        shown[i] = xcb_get_window_attributes(connection, children[i]);
+        names[i] = xcb_get_property(connection, false, children[i], netName, XCB_GET_PROPERTY_TYPE_ANY, 0, 16);
+    }
+    std::optional<xcb_window_t> found;
+    for (int i = 0; i < count; ++i) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(connection, shown[i], nullptr);
+        xcb_get_property_reply_t* name = xcb_get_property_reply(connection, names[i], nullptr);
+        if (!found && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && name &&
+            std::string_view(static_cast<const char*>(xcb_get_property_value(name)),
+                             xcb_get_property_value_length(name)) == "Plasmor")
+            found = children[i];
+        std::free(attributes);
+        std::free(name);
+    }
+    std::free(tree);
+    return found;
 }
 
 // The program's window as the display knows it.
 inline std::optional<QRect> programWindowFrame()
 {
-    const std::string id = programWindowId();
-    if (id.empty())
+    const std::optional<xcb_window_t> window = programWindow();
+    if (!window)
         return std::nullopt;
-    const auto [status, shell] = vxTest::runCommand("xdotool getwindowgeometry --shell " + id);
-    if (status != 0)
-        return std::nullopt;
-    QRect frame;
-    std::istringstream lines(shell);
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, equals);
-        const int value = std::atoi(line.c_str() + equals + 1);
-        if (key == "X")
-            frame.moveLeft(value);
-        else if (key == "Y")
-            frame.moveTop(value);
-        else if (key == "WIDTH")
-            frame.setWidth(value);
-        else if (key == "HEIGHT")
-            frame.setHeight(value);
-    }
+    xcb_connection_t* connection = programDisplay();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto sizeAsked = xcb_get_geometry(connection, *window);
+    const auto placeAsked = xcb_translate_coordinates(connection, *window, root, 0, 0);
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection, sizeAsked, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(connection, placeAsked, nullptr);
+    const QRect frame = size && place ? QRect(place->dst_x, place->dst_y, size->width, size->height) : QRect();
+    std::free(size);
+    std::free(place);
     return frame.isValid() ? std::optional<QRect>(frame) : std::nullopt;
 }
 
 // The close request a window manager sends when the user closes the window.
 inline bool programRequestClose(xcb_window_t window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* connection = programDisplay();
+    if (!connection)
         return false;
-    xcb_connection_t* connection = x11->connection();
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
     xcb_client_message_event_t request = {};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = window;
-    request.type = atom("WM_PROTOCOLS");
-    request.data.data32[0] = atom("WM_DELETE_WINDOW");
+    request.type = programAtom(connection, "WM_PROTOCOLS");
+    request.data.data32[0] = programAtom(connection, "WM_DELETE_WINDOW");
     request.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
     return xcb_flush(connection) > 0;
@@ -277,7 +304,10 @@ public:
     bool resize(const QSize& size)
     {
         std::ostringstream command;
-        command << "xdotool windowsize " << programWindowId() << ' ' << size.width() << ' ' << size.height();
+        const std::optional<xcb_window_t> window = programWindow();
+        if (!window)
+            return false;
+        command << "xdotool windowsize " << *window << ' ' << size.width() << ' ' << size.height();
         return vxTest::runCommand(command.str()).first == 0 &&
                programWaitFor([&] { return (mFrame = programWindowFrame()) && mFrame->size() == size; }, 30000);
     }
@@ -315,8 +345,8 @@ public:
     /// Closes the window as the user does; the program's exit code.
     int closeWindow()
     {
-        const std::string id = programWindowId();
-        if (id.empty() || !programRequestClose(xcb_window_t(std::stoul(id))))
+        const std::optional<xcb_window_t> window = programWindow();
+        if (!window || !programRequestClose(*window))
             return -1;
         return waitForExit();
     }

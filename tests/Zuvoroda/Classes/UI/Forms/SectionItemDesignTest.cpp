@@ -99,10 +99,12 @@ TEST_F(SectionItemDesignPageTest, AStoredUuidIsLookedUpAndAPickedDesignComesBack
 TEST_F(SectionItemDesignPageTest, AFailedLookupLeavesTheLabelOnly)
 {
     formitemstest::RowsPage& rows = showPage();
-    rows.add(new SectionItemDesign(jsonObject(listParameter), jsonObject(R"({"temp_id":2,"base":"NO-SUCH"})"), &rows));
+    auto* row = new SectionItemDesign(jsonObject(listParameter), jsonObject(R"({"temp_id":2,"base":"NO-SUCH"})"), &rows);
+    rows.add(row);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !requestsOf("GET", "/en/api/design/information/NO-SUCH").empty(); }, 10000));
-    QTest::qWait(50);
+    // The failed answer has been taken once the lookup is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->design->extendReq; }, 10000));
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 3)->text(), QString());
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 1)->text(), "Design");
     EXPECT_TRUE(rows.edits.empty());
