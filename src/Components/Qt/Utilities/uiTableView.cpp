@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -424,10 +425,17 @@ std::optional<uiIndexPath> uiTableView::indexPathForSelectedRow() const
     return d->selected;
 }
 
-void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition /*position*/,
-                                         bool /*animated*/)
+void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition position, bool /*animated*/)
 {
-    if (uiTableViewCell* cell = cellForRowAtIndexPath(path))
+    uiTableViewCell* cell = cellForRowAtIndexPath(path);
+    if (!cell)
+        return;
+    layOutNow();
+    if (position == uiTableViewScrollPosition::Top) {
+        // The first row of a section comes with its header.
+        const QLabel* header = path.row == 0 ? d->headers[std::size_t(path.section)] : nullptr;
+        verticalScrollBar()->setValue(header ? header->y() : cell->y());
+    } else
         ensureWidgetVisible(cell, 0, 0);
 }
 

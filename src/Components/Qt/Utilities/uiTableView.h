@@ -128,6 +128,9 @@ public:
     void selectRowAtIndexPath(const std::optional<uiIndexPath>& path, bool animated);
     void deselectRowAtIndexPath(const uiIndexPath& path, bool animated);
     std::optional<uiIndexPath> indexPathForSelectedRow() const;
+    /// Top puts the row (the first of a section with its header) at the top
+    /// as far as the table scrolls; any other position only brings it into
+    /// view.
     void scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition position, bool animated);
 
     /// Separator lines between rows; on by default.

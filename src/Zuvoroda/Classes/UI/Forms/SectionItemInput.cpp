@@ -61,7 +61,14 @@ uiTableViewCell* SectionItemInput::fillCell(uiTableView& table)
                                 ? table.dequeueReusableCellWithIdentifier(QStringLiteral("heightCell"), makeHeightCell)
                                 : table.dequeueReusableCellWithIdentifier(QStringLiteral("inputCell"), makeInputCell);
     uiViewWithTag<QLabel>(cell, captionTag)->setText(label);
-    mainField = uiViewWithTag<QLineEdit>(cell, mainFieldTag);
+    auto* field = uiViewWithTag<QLineEdit>(cell, mainFieldTag);
+    // A cell put back by another row still holds that row's numbers.
+    if (field != mainField) {
+        field->clear();
+        if (height)
+            uiViewWithTag<QLineEdit>(cell, secondFieldTag)->clear();
+    }
+    mainField = field;
     secondField = height ? uiViewWithTag<QLineEdit>(cell, secondFieldTag) : nullptr;
     const bool metric = Constants::isMetricSystem();
     if (inputType == Weight)
