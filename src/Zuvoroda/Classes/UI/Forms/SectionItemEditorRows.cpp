@@ -348,6 +348,13 @@ void SectionItemForm::didSelect(const uiIndexPath& /*path*/, uiTableViewControll
     controller.performSegueWithIdentifier(QStringLiteral("configurableToForm"), this);
 }
 
+void SectionItemForm::nameSizeViewControllerDidFinishWithValues(NameSizeViewController& /*controller*/,
+                                                                const std::vector<float>& newValues,
+                                                                const QImage& image)
+{
+    takeValues(newValues, image);
+}
+
 void SectionItemForm::takeValues(const std::vector<float>& newValues, const QImage& image)
 {
     values = numbers(newValues);

@@ -9,6 +9,7 @@
 #include "Zuvoroda/Classes/UI/Editors/PhotoViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/PixelViewController.h"
 #include "Zuvoroda/Classes/UI/Editors/RecordViewController.h"
+#include "Zuvoroda/Classes/UI/Forms/NameSizeViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItem.h"
 
 #include <QImage>
@@ -94,7 +95,7 @@ private:
     void showPictures();
 };
 
-class SectionItemForm : public SectionItem {
+class SectionItemForm : public SectionItem, public NameSizeViewControllerDelegate {
 public:
     SectionItemForm(const QJsonObject& parameter, const QJsonObject& operation, SectionItemDelegate* delegate);
 
@@ -107,6 +108,8 @@ public:
     uiTableViewCell* fillCell(uiTableView& table) override;
     std::optional<QJsonObject> toOpField() override;
     void didSelect(const uiIndexPath& path, uiTableViewController& controller) override;
+    void nameSizeViewControllerDidFinishWithValues(NameSizeViewController& controller,
+                                                   const std::vector<float>& values, const QImage& image) override;
     /// The questionnaire's answers and their chart.
     void takeValues(const std::vector<float>& values, const QImage& image);
 };

@@ -39,7 +39,8 @@ protected:
                "optional": true},
               {"class": "DesignOperationHandSizeParameter", "controls": {"handsize": "h"}},
               {"class": "DesignOperationPixelArrayParameter", "controls": {"pixels": "px"}},
-              {"class": "DesignOperationDateParameter", "description_en": "Birthday", "controls": {"date": "d"}}]}])";
+              {"class": "DesignOperationDateParameter", "description_en": "Birthday", "controls": {"date": "d"}},
+              {"class": "DesignOperationFormParameter", "controls": {"form": "f"}}]}])";
         const std::string uuid = service.addDesign(served);
         design = new Design;
         design->fromJSONDict(
@@ -72,12 +73,17 @@ protected:
     {
         return uiViewWithTag<QLabel>(shown.host->cell(0, index), tag)->text();
     }
+    static void closeLaneAlert(NameSizeViewController& questionnaire)
+    {
+        if (QWidget* alert = questionnaire.laneAlert())
+            alert->close();
+    }
     std::vector<webtest::TestZuvorodaServer::Modification> sent()
     {
         return service.editSession(design->edit_session().value_or(QString()).toStdString()).modifications;
     }
 
-    enum Rows { audioRow, faceRow, sizeRow, pixelRow, dateRow, curveRow };
+    enum Rows { audioRow, faceRow, sizeRow, pixelRow, dateRow, formRow, curveRow };
     webtest::TestZuvorodaServer service;
     vx::Reference<Design> design;
     HostWindow shown;
@@ -123,8 +129,19 @@ TEST_F(EditorRowsPageTest, EachEditorOpensFromItsRowWithWhatThePageHandsIt)
     check(editorOnTop<CurveViewController>(), "curve");
     shown.navigation->popViewControllerAnimated(false);
 
-    EXPECT_EQ(shown.host->segues, (QStringList{"configurableToRecord", "configurableToFaceProfile",
-                                               "configurableToSize", "configurableToPixel", "configurableToCurve"}));
+    tap(formRow);
+    auto* questionnaire = editorOnTop<NameSizeViewController>();
+    ASSERT_NE(questionnaire, nullptr);
+    EXPECT_EQ(questionnaire->design(), design);
+    EXPECT_EQ(questionnaire->completionButtonType(), 1);
+    EXPECT_EQ(questionnaire->delegate(), &row<SectionItemForm>(formRow));
+    shown.savePicture("editorFromRow_form");
+    closeLaneAlert(*questionnaire);
+    shown.navigation->popViewControllerAnimated(false);
+
+    EXPECT_EQ(shown.host->segues,
+              (QStringList{"configurableToRecord", "configurableToFaceProfile", "configurableToSize",
+                           "configurableToPixel", "configurableToCurve", "configurableToForm"}));
     EXPECT_TRUE(shown.host->edits.empty()) << "an editor closed without a result changes nothing";
 }
 
@@ -151,6 +168,14 @@ TEST_F(EditorRowsPageTest, EditorResultsReturnToTheirRowsAndReachTheServer)
     photo->delegate()->photoViewControllerDidFinishWithProfile(*photo, std::vector<float>{0.5f, 0.25f}, 0.75f,
                                                                picture, picture);
 
+    tap(formRow);
+    auto* questionnaire = editorOnTop<NameSizeViewController>();
+    closeLaneAlert(*questionnaire);
+    questionnaire->setParameters({0.5f, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0.25f});
+    questionnaire->delegate()->nameSizeViewControllerDidFinishWithValues(*questionnaire, questionnaire->parameters(),
+                                                                        questionnaire->drawHistogram());
+    EXPECT_FALSE(uiViewWithTag<QLabel>(shown.host->cell(0, formRow), 2)->pixmap().isNull());
+
     // The date picker slides over the form and goes with "OK".
     tap(dateRow);
     auto& date = row<SectionItemDate>(dateRow);
@@ -172,7 +197,7 @@ TEST_F(EditorRowsPageTest, EditorResultsReturnToTheirRowsAndReachTheServer)
     EXPECT_TRUE(date.darkMask.isNull());
     EXPECT_EQ(shownText(dateRow, 2), "Feb 29, 2020");
 
-    ASSERT_TRUE(webtest::waitFor([&] { return sent().size() == 5 && !design->edit_syncing(); }));
+    ASSERT_TRUE(webtest::waitFor([&] { return sent().size() == 6 && !design->edit_syncing(); }));
     const auto modifications = sent();
     using Values = std::map<std::string, std::string>;
     EXPECT_EQ(modifications[0].values,
@@ -181,17 +206,19 @@ TEST_F(EditorRowsPageTest, EditorResultsReturnToTheirRowsAndReachTheServer)
     EXPECT_EQ(modifications[1].values.at("px").substr(0, 8), "[[0,0,0,");
     EXPECT_EQ(modifications[2].values, (Values{{"clip", "0f1e2d3c-0000-4000-8000-00000000000a"}}));
     EXPECT_EQ(modifications[3].values, (Values{{"p", "[0.5,0.25]"}, {"r", "0.75"}}));
-    EXPECT_EQ(modifications[4].values, (Values{{"d", "2020-02-29 00:00"}}));
+    EXPECT_EQ(modifications[4].values, (Values{{"f", "[0.5,1,0,0,0,0,0,0,0,0,0.25]"}}));
+    EXPECT_EQ(modifications[5].values, (Values{{"d", "2020-02-29 00:00"}}));
     for (const auto& modification : modifications)
         EXPECT_EQ(modification.seq, 3);
 
     // The design keeps what the rows need when the page is rebuilt.
     Section rebuilt(std::nullopt, 1);
     rebuilt.addOpDict(design->operations->first(), nullptr);
-    ASSERT_EQ(rebuilt.nbItems(), 5);
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(rebuilt.nbItems(), 6);
+    for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(rebuilt.item(i).modified()) << i;
     EXPECT_EQ(dynamic_cast<SectionItemAudio&>(rebuilt.item(audioRow)).audioUrl, "https://host/a.wav");
     EXPECT_EQ(dynamic_cast<SectionItemFaceProfile&>(rebuilt.item(faceRow)).photo.pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(dynamic_cast<SectionItemDate&>(rebuilt.item(dateRow)).date, QDate(2020, 2, 29));
+    EXPECT_EQ(dynamic_cast<SectionItemForm&>(rebuilt.item(formRow)).histogramImage.size(), QSize(165, 100));
 }

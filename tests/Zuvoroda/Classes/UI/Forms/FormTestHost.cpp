@@ -185,6 +185,13 @@ void FormTestHost::performEditorSegue(const QString& identifier, QObject* sender
         PixelViewController* editor = PixelViewController::pixelViewController();
         editor->setDelegate(row);
         open(editor);
+    } else if (auto* row = dynamic_cast<SectionItemForm*>(sender);
+               row && identifier == QLatin1String("configurableToForm")) {
+        NameSizeViewController* questionnaire = NameSizeViewController::nameSizeViewController();
+        questionnaire->setDesign(design);
+        questionnaire->setCompletionButtonType(1);
+        questionnaire->setDelegate(row);
+        navigationController()->pushViewController(questionnaire, false);
     }
 }
 
