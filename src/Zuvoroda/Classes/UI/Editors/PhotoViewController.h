@@ -4,11 +4,13 @@
 // the mask, and the other side's profile offered as an alternate.
 #pragma once
 
+#include "Zuvoroda/Classes/UI/Editors/DrawnBubbleView.h"
 #include "Zuvoroda/Classes/UI/Editors/FaceProfileMask.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaEditorScreen.h"
 
 #include <QColor>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
 
 #include <functional>
@@ -16,11 +18,9 @@
 #include <optional>
 #include <vector>
 
-class DrawnBubbleView;
 class FaceProfileImageView;
 class PhotoViewController;
 class QLabel;
-class QMenu;
 class QThread;
 class QToolButton;
 class uiActivityIndicator;

@@ -1,6 +1,8 @@
 #include "Zuvoroda/Classes/UI/Forms/Section.h"
 
+#include "Zuvoroda/Classes/UI/Forms/SectionItemDate.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemEditorRows.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemLocation.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
@@ -11,6 +13,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -35,6 +38,19 @@ SectionItem* fromIndex(const QJsonObject& parameter, const QJsonObject& operatio
     return new Item(parameter, ZuvorodaJSON::integer(operation.value(QStringLiteral("temp_id"))), owner);
 }
 
+/// A face profile's photo number counts the face profiles before it in its
+/// section: the second of a pair is the other side of the face.
+SectionItem* faceProfileRow(const QJsonObject& parameter, const QJsonObject& operation, SectionItemDelegate* owner,
+                            const Section& section)
+{
+    auto* item = new SectionItemFaceProfile(parameter, ZuvorodaJSON::integer(operation.value(QStringLiteral("temp_id"))),
+                                            owner);
+    item->photoNumber = int(std::count_if(section.items().begin(), section.items().end(), [](const auto& earlier) {
+        return dynamic_cast<const SectionItemFaceProfile*>(earlier.get()) != nullptr;
+    }));
+    return item;
+}
+
 /// The row class of each parameter class of a scripted operation.
 struct ParameterRow {
     const char* parameterClass;
@@ -48,6 +64,13 @@ const ParameterRow parameterRows[] = {
     {"DesignOperationLocationParameter", fromOperation<SectionItemLocation>},
     {"DesignOperationSliderParameter", fromOperation<SectionItemSlider>},
     {"DesignOperationSelectParameter", fromOperation<SectionItemSelect>},
+    // Rows set in an editor screen of their own.
+    {"DesignOperationAudioParameter", fromOperation<SectionItemAudio>},
+    {"DesignOperationFaceProfileParameter", faceProfileRow},
+    {"DesignOperationFormParameter", fromOperation<SectionItemForm>},
+    {"DesignOperationHandSizeParameter", fromOperation<SectionItemHandSize>},
+    {"DesignOperationPixelArrayParameter", fromIndex<SectionItemPixelArray>},
+    {"DesignOperationDateParameter", fromOperation<SectionItemDate>},
 };
 
 QString captionOr(const QJsonObject& operation, const QString& defaultCaption)
