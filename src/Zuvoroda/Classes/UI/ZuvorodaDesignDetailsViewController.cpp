@@ -12,6 +12,7 @@
 #include "Zuvoroda/Classes/UI/Forms/DesignMaterialViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemButton.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemEditorSegues.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemLocation.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemPictureScroll.h"
@@ -498,7 +499,7 @@ void ZuvorodaDesignDetailsViewController::performSegueWithIdentifier(const QStri
         presentViewController(new uiNavigationController(screen), true);
         return;
     }
-    if (!stack)
+    if (!stack || performEditorSegue(identifier, sender, mDesign, completion, *stack))
         return;
     if (auto* row = dynamic_cast<SectionItemPrintingMaterial*>(sender);
         row && identifier == QLatin1String("chooseMaterial") && mDesign->printingOptions) {

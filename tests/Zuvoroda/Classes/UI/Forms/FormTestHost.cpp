@@ -4,7 +4,7 @@
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/DesignMaterialViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
-#include "Zuvoroda/Classes/UI/Forms/SectionItemEditorRows.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemEditorSegues.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
 
@@ -145,54 +145,7 @@ void FormTestHost::performSegueWithIdentifier(const QString& identifier, QObject
         stack->pushViewController(list, false);
         list->tableView()->reloadData();
     }
-    performEditorSegue(identifier, sender);
-}
-
-// The editors of the rows set in a screen of their own: each gets the
-// design, the completion button and the row as its delegate.
-void FormTestHost::performEditorSegue(const QString& identifier, QObject* sender)
-{
-    const auto open = [&](ZuvorodaEditorScreen* editor) {
-        editor->setDesign(design);
-        editor->setCompletionButtonType(1);
-        navigationController()->pushViewController(editor, false);
-    };
-    if (auto* row = dynamic_cast<SectionItemAudio*>(sender); row && identifier == QLatin1String("configurableToRecord")) {
-        RecordViewController* recorder = RecordViewController::recordViewController();
-        recorder->setUrl(row->audioUrl);
-        recorder->setUuid(row->audioUuid);
-        recorder->setDelegate(row);
-        open(recorder);
-    } else if (auto* row = dynamic_cast<SectionItemCurve*>(sender);
-               row && identifier == QLatin1String("configurableToCurve")) {
-        CurveViewController* editor = CurveViewController::curveViewController();
-        editor->setDelegate(row);
-        open(editor);
-    } else if (auto* row = dynamic_cast<SectionItemFaceProfile*>(sender);
-               row && identifier == QLatin1String("configurableToFaceProfile")) {
-        PhotoViewController* editor = PhotoViewController::photoViewController();
-        editor->setPhotoNumber(unsigned(row->photoNumber));
-        editor->setNullable(row->optional);
-        editor->setDelegate(row);
-        open(editor);
-    } else if (auto* row = dynamic_cast<SectionItemHandSize*>(sender);
-               row && identifier == QLatin1String("configurableToSize")) {
-        FamilyViewController* editor = FamilyViewController::familyViewController();
-        editor->setDelegate(row);
-        open(editor);
-    } else if (auto* row = dynamic_cast<SectionItemPixelArray*>(sender);
-               row && identifier == QLatin1String("configurableToPixel")) {
-        PixelViewController* editor = PixelViewController::pixelViewController();
-        editor->setDelegate(row);
-        open(editor);
-    } else if (auto* row = dynamic_cast<SectionItemForm*>(sender);
-               row && identifier == QLatin1String("configurableToForm")) {
-        NameSizeViewController* questionnaire = NameSizeViewController::nameSizeViewController();
-        questionnaire->setDesign(design);
-        questionnaire->setCompletionButtonType(1);
-        questionnaire->setDelegate(row);
-        navigationController()->pushViewController(questionnaire, false);
-    }
+    performEditorSegue(identifier, sender, design, 1, *stack, false);
 }
 
 HostWindow::HostWindow()

@@ -52,7 +52,6 @@ public:
 
 private:
     SectionItem& item(const uiIndexPath& path) const;
-    void performEditorSegue(const QString& identifier, QObject* sender);
 };
 
 /// A tablet-sized window showing a host on a navigation stack.
