@@ -39,5 +39,5 @@ public:
     {
         return std::nullopt;
     }
-    virtual void customizeSection(QWidget& /*section*/, Design& /*design*/) {}
+    virtual void customizeSection(Section& /*section*/, Design& /*design*/) {}
 };

@@ -291,7 +291,7 @@ void ZuvorodaFeaturedViewController::zuvorodaDesignDetailsViewControllerDidBuyDe
     navigation->pushViewController(cart, true);
 }
 
-void ZuvorodaFeaturedViewController::customizeSection(QWidget& section, Design& design)
+void ZuvorodaFeaturedViewController::customizeSection(Section& section, Design& design)
 {
     if (delegate)
         delegate->customizeSection(section, design);

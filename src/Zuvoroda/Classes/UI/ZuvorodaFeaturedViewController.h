@@ -78,7 +78,7 @@ public:
     bool didSelectRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
 
     void zuvorodaDesignDetailsViewControllerDidBuyDesign(QWidget& page, Design& design) override;
-    void customizeSection(QWidget& section, Design& design) override;
+    void customizeSection(Section& section, Design& design) override;
 
 private:
     uiTableViewCell* designCell(uiTableView& table, Design& design);
