@@ -64,10 +64,7 @@ void ZuvorodaDesignDetailsViewController::installSegues()
         });
 }
 
-ZuvorodaDesignDetailsViewController::ZuvorodaDesignDetailsViewController()
-    : uiTableViewController(uiTableViewStyle::Grouped)
-{
-}
+ZuvorodaDesignDetailsViewController::ZuvorodaDesignDetailsViewController() = default;
 
 ZuvorodaDesignDetailsViewController::~ZuvorodaDesignDetailsViewController()
 {
@@ -197,11 +194,6 @@ Section* ZuvorodaDesignDetailsViewController::firstSection(int sectionId) const
         if (section->sectionId == sectionId)
             return section.get();
     return nullptr;
-}
-
-SectionItem& ZuvorodaDesignDetailsViewController::item(const uiIndexPath& path) const
-{
-    return sections[std::size_t(path.section)]->item(path.row);
 }
 
 int ZuvorodaDesignDetailsViewController::mustCustomizeCount() const
@@ -359,42 +351,10 @@ void ZuvorodaDesignDetailsViewController::setReady()
 
 // --- The table --------------------------------------------------------------
 
-int ZuvorodaDesignDetailsViewController::numberOfSectionsInTableView(uiTableView&)
-{
-    return int(sections.size());
-}
-
-int ZuvorodaDesignDetailsViewController::numberOfRowsInSection(uiTableView&, int section)
-{
-    return sections[std::size_t(section)]->nbItems();
-}
-
-std::optional<QString> ZuvorodaDesignDetailsViewController::titleForHeaderInSection(uiTableView&, int section)
-{
-    return sections[std::size_t(section)]->label;
-}
-
-uiTableViewCell* ZuvorodaDesignDetailsViewController::cellForRowAtIndexPath(uiTableView& table,
-                                                                            const uiIndexPath& path)
-{
-    uiTableViewCell* cell = item(path).fillCell(table);
-    if (cell)
-        item(path).configureCell(*cell);
-    return cell;
-}
-
-std::optional<qreal> ZuvorodaDesignDetailsViewController::heightForRowAtIndexPath(uiTableView& table,
-                                                                                  const uiIndexPath& path)
-{
-    const qreal height = item(path).rowHeight(table);
-    return height > 0 ? std::optional<qreal>(height) : std::nullopt;
-}
-
-bool ZuvorodaDesignDetailsViewController::didSelectRowAtIndexPath(uiTableView&, const uiIndexPath& path)
+bool ZuvorodaDesignDetailsViewController::didSelectRowAtIndexPath(uiTableView& table, const uiIndexPath& path)
 {
     mCustomizing = false;
-    item(path).didSelect(path, *this);
-    return true;
+    return SectionTableViewController::didSelectRowAtIndexPath(table, path);
 }
 
 // --- Guided customisation and edits -----------------------------------------

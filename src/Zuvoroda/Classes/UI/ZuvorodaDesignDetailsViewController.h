@@ -11,6 +11,7 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDescription.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesignRows.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemPrinting.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionTableViewController.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
 #include "Zuvoroda/Screens/Zuvoroda3DViewController.h"
@@ -25,7 +26,7 @@
 
 /// Main thread only: the rows', alerts', segues' and the design's callbacks
 /// all come there.
-class ZuvorodaDesignDetailsViewController : public uiTableViewController,
+class ZuvorodaDesignDetailsViewController : public SectionTableViewController,
                                             public DesignDelegate,
                                             public Zuvoroda3DViewControllerDelegate,
                                             public SectionItemDelegate,
@@ -51,7 +52,6 @@ public:
     ZuvorodaDesignDetailsViewController();
     ~ZuvorodaDesignDetailsViewController() override;
 
-    std::vector<std::unique_ptr<Section>> sections;
     /// Not owned; may be none.
     ZuvorodaDesignDetailsViewControllerDelegate* delegate = nullptr;
 
@@ -91,12 +91,7 @@ public:
     /// "Yes" of the delete confirmation.
     void didDeleteDesign(Design& design);
 
-    // The table.
-    int numberOfSectionsInTableView(uiTableView&) override;
-    int numberOfRowsInSection(uiTableView&, int section) override;
-    std::optional<QString> titleForHeaderInSection(uiTableView&, int section) override;
-    uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
-    std::optional<qreal> heightForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
+    /// A row selected by hand ends a guided customisation.
     bool didSelectRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
 
     void performSegueWithIdentifier(const QString& identifier, QObject* sender) override;
@@ -133,7 +128,6 @@ private:
     std::unique_ptr<Section> operationSection();
     void addCustomizeRow(Section& section);
     Section* firstSection(int sectionId) const;
-    SectionItem& item(const uiIndexPath& path) const;
 
     void reloadDescription();
     void reloadPrintingInfo();

@@ -24,7 +24,7 @@ QJsonValue json(const char* text)
     return document.array().first();
 }
 
-FormTestHost::FormTestHost() : uiTableViewController(uiTableViewStyle::Grouped)
+FormTestHost::FormTestHost()
 {
     setWindowTitle(QStringLiteral("Design"));
 }
@@ -47,45 +47,6 @@ void FormTestHost::showOperations(const QJsonArray& operations)
 uiTableViewCell* FormTestHost::cell(int section, int row) const
 {
     return tableView()->cellForRowAtIndexPath({section, row});
-}
-
-SectionItem& FormTestHost::item(const uiIndexPath& path) const
-{
-    return sections[std::size_t(path.section)]->item(path.row);
-}
-
-int FormTestHost::numberOfSectionsInTableView(uiTableView&)
-{
-    return int(sections.size());
-}
-
-int FormTestHost::numberOfRowsInSection(uiTableView&, int section)
-{
-    return sections[std::size_t(section)]->nbItems();
-}
-
-std::optional<QString> FormTestHost::titleForHeaderInSection(uiTableView&, int section)
-{
-    return sections[std::size_t(section)]->label;
-}
-
-uiTableViewCell* FormTestHost::cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path)
-{
-    uiTableViewCell* cell = item(path).fillCell(table);
-    if (cell)
-        item(path).configureCell(*cell);
-    return cell;
-}
-
-std::optional<qreal> FormTestHost::heightForRowAtIndexPath(uiTableView& table, const uiIndexPath& path)
-{
-    return item(path).rowHeight(table);
-}
-
-bool FormTestHost::didSelectRowAtIndexPath(uiTableView&, const uiIndexPath& path)
-{
-    item(path).didSelect(path, *this);
-    return true;
 }
 
 void FormTestHost::didModifyOperation(std::int32_t opIndex, const QJsonObject& dict, SectionItem& sender)

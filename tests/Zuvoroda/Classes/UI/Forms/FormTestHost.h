@@ -8,7 +8,7 @@
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiTableView.h"
-#include "Zuvoroda/Classes/UI/Forms/Section.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionTableViewController.h"
 #include "Zuvoroda/Designs/Design.h"
 
 #include <QPointer>
@@ -19,13 +19,11 @@
 
 namespace formtest {
 
-class FormTestHost : public uiTableViewController, public SectionItemDelegate {
+class FormTestHost : public SectionTableViewController, public SectionItemDelegate {
 public:
     FormTestHost();
     ~FormTestHost() override;
 
-    /// Shown in order, each under its label; `reloadData` after changing.
-    std::vector<std::unique_ptr<Section>> sections;
     /// The design the edits go to; none keeps the edits only.
     vx::Reference<Design> design;
     /// Every edit the rows sent, in order.
@@ -38,20 +36,10 @@ public:
     /// The row's cell on show.
     uiTableViewCell* cell(int section, int row) const;
 
-    int numberOfSectionsInTableView(uiTableView&) override;
-    int numberOfRowsInSection(uiTableView&, int section) override;
-    std::optional<QString> titleForHeaderInSection(uiTableView&, int section) override;
-    uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
-    std::optional<qreal> heightForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
-    bool didSelectRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
-
     /// The price is dropped and the edit applied to the design; the row's
     /// editor is closed.
     void didModifyOperation(std::int32_t opIndex, const QJsonObject& dict, SectionItem& sender) override;
     void performSegueWithIdentifier(const QString& identifier, QObject* sender) override;
-
-private:
-    SectionItem& item(const uiIndexPath& path) const;
 };
 
 /// A tablet-sized window showing a host on a navigation stack.
