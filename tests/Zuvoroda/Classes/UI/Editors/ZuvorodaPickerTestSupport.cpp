@@ -3,11 +3,11 @@
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Zuvoroda/Classes/UI/Editors/EditorsTestSupport.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerCell.h"
+#include "Zuvoroda/Classes/UI/StorefrontTestWindow.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QLabel>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace pickerstest {
 
@@ -15,11 +15,7 @@ void PickerTest::SetUp()
 {
     ClientTest::SetUp();
     Zuvoroda::singleton().setServer(QString::fromStdString(service.host()));
-    window = std::make_unique<QWidget>();
-    window->resize(768, 1024);
-    new QVBoxLayout(window.get());
-    window->layout()->setContentsMargins(0, 0, 0, 0);
-    window->show();
+    window = storefronttest::showTabletWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }
 

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/FormItemsTestSupport.h"
 
+#include "Zuvoroda/Classes/UI/StorefrontTestWindow.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace formitemstest {
 
@@ -60,11 +60,7 @@ void FormItemsTest::SetUp()
 {
     ClientTest::SetUp();
     Zuvoroda::singleton().setServer(QString::fromStdString(service.host()));
-    window = std::make_unique<QWidget>();
-    window->resize(768, 1024);
-    new QVBoxLayout(window.get());
-    window->layout()->setContentsMargins(0, 0, 0, 0);
-    window->show();
+    window = storefronttest::showTabletWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }
 
