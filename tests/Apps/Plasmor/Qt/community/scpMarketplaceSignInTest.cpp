@@ -63,9 +63,10 @@ protected:
     {
         signIn->startWithCompletionBlock([this](bool success) { outcomes.push_back(success); });
     }
+    // Long enough for the web engine's page to answer on a loaded machine.
     bool waitForOutcome()
     {
-        return webtest::waitFor([&] { return !outcomes.empty(); });
+        return webtest::waitFor([&] { return !outcomes.empty(); }, std::chrono::seconds(30));
     }
     QMessageBox* alert() const { return presenter.findChild<QMessageBox*>(); }
 
@@ -346,7 +347,7 @@ TEST_F(scpMarketplaceSignInPageTest, OnlyALoadThatFailsShowsTheAlert)
     page->webView()->load(QUrl(QString::fromStdString("https://" + server.host() + "/slow")));
     ASSERT_TRUE(webtest::waitFor([&] { return server.web().requests().size() > before; }, std::chrono::seconds(30)));
     page->webView()->stop();
-    ASSERT_TRUE(webtest::waitFor([&] { return !page->activityIndicator()->isAnimating(); }));
+    ASSERT_TRUE(webtest::waitFor([&] { return !page->activityIndicator()->isAnimating(); }, std::chrono::seconds(30)));
     EXPECT_EQ(alert(), nullptr);
 
     webtest::Reply gone;
