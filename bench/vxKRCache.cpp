@@ -8,9 +8,10 @@
 // data once: the cache hashes into its table, compares with the stored key
 // data through the key class's own compare and hands back a counted
 // reference to the entry; the baseline finds its int key in its table,
-// compares it inline and hands back a counted reference to its resource,
-// the same kind of reference. Key::access, which finds its entry through the pointer the
-// key keeps, hashes and compares nothing: its time is shown, not compared.
+// hashed to the same value as the cache's key data, compares it inline and
+// hands back a counted reference to its resource, the same kind of
+// reference. Key::access, which finds its entry through the pointer the key
+// keeps, hashes and compares nothing: its time is shown, not compared.
 
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/KRCache/vxKRCacheKey.h"
@@ -42,6 +43,18 @@ public:
     std::vector<char> bytes;
 };
 
+// Both tables hash the same ids to the same values, so both see the same
+// chains: an identity hash would give the standard map consecutive buckets
+// without a collision, a case no hashed key data meets.
+std::uint32_t hashId(int id)
+{
+    return static_cast<std::uint32_t>(id) * 2654435761u + 1;
+}
+
+struct IdHash {
+    std::size_t operator()(int id) const { return hashId(id); }
+};
+
 class ChunkKeyData : public vxKRCache::KeyData {
 public:
     ChunkKeyData(int id, unsigned long size) : id(id), size(size) {}
@@ -50,7 +63,7 @@ public:
         const int theirs = static_cast<const ChunkKeyData*>(other)->id;
         return id < theirs ? -1 : id > theirs;
     }
-    std::uint32_t onHash() const override { return static_cast<std::uint32_t>(id) * 2654435761u + 1; }
+    std::uint32_t onHash() const override { return hashId(id); }
     vx::Reference<vxKRCache::Resource> onCreateResource() const override { return new Chunk(size); }
     int id;
     unsigned long size;
@@ -98,7 +111,7 @@ void cacheAccess(benchmark::State& state)
 
 void hashMapFind(benchmark::State& state)
 {
-    std::unordered_map<int, vx::Reference<Chunk>> map;
+    std::unordered_map<int, vx::Reference<Chunk>, IdHash> map;
     for (int i = 0; i < kKeys; ++i)
         map.emplace(i, new Chunk(16));
     int i = 0;
