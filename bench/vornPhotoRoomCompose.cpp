@@ -7,6 +7,11 @@
 // (Debian's python3-pil) does the same steps in one python process started
 // before the timing, which times only its own work and hands it back.
 // Without /usr/bin/python3 and PIL, only ours runs.
+//
+// The image graph spreads its work over worker threads, one per processor
+// the process may use, where Pillow works on one: ours runs with those
+// workers and again with one, and both ratios are printed. Pinned to one
+// core the two are the same case and only the one-thread run is made.
 
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomFilterStack.h"
@@ -18,8 +23,10 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+#include <gegl.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -41,6 +48,7 @@ QImage figure()
 
 void ours(benchmark::State& state)
 {
+    g_object_set(gegl_config(), "threads", int(state.range(0)), nullptr);
     const QRectF bounds(0, 0, Width, Height);
     const vornPhotoRoomImage content = vornPhotoRoomImage::fromImage(figure());
     for (auto _ : state) {
@@ -101,7 +109,11 @@ int main(int argc, char** argv)
 {
     // The presets are found beside the program.
     QCoreApplication application(argc, argv);
-    vxBench::registerTimed("compose/ours", ours);
+    vornPhotoRoomImage::initializeLibrary();
+    const int workers = vxBench::usableProcessors();
+    if (workers > 1)
+        vxBench::registerTimed("compose/ours", ours)->Arg(workers);
+    vxBench::registerTimed("compose/ours", ours)->Arg(1);
     const bool baseline = vxBench::PythonChild::available("PIL.ImageFilter");
     if (baseline)
         vxBench::registerTimed("compose/pillow", theirs)->UseManualTime();
@@ -112,7 +124,11 @@ int main(int argc, char** argv)
     vxBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nours / pillow (1536 x 2048, gradient, figure, blur and tint; below 1 is faster)\n");
-    vxBench::printRatio("compose", reporter.time("compose/ours"), reporter.time("compose/pillow"));
+    const double pillow = reporter.time("compose/pillow");
+    if (workers > 1)
+        vxBench::printRatio("compose, " + std::to_string(workers) + " worker threads",
+                            reporter.time("compose/ours/" + std::to_string(workers)), pillow);
+    vxBench::printRatio("compose, one thread", reporter.time("compose/ours/1"), pillow);
     benchmark::Shutdown();
     return 0;
 }
