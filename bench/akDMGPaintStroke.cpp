@@ -18,6 +18,10 @@
 // sides paint the same stamps. Between iterations, outside the timing, ours
 // is undone and every chart texture uploaded again. Both sides end with
 // glFinish. After the run a line gives ours over theirs, from the medians.
+//
+// Before the timing both sides paint the stroke once from the same textures
+// and the touched charts' framebuffers are compared: they must agree within
+// one level a channel, or the program stops without timing anything.
 
 #include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/String/vxStringIString.h"
@@ -62,7 +66,9 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -166,54 +172,64 @@ void recordStamps()
     }
 }
 
-void paintOurs(benchmark::State& state)
+/// The stamps painted as the paint stroke paints them, into the charts'
+/// framebuffers; answers the charts they touched.
+vxUtil::BitField paintStampsOurs(int& owner)
+{
+    gPaint.pipeline->beginOverdraw();
+    vxUtil::BitField touched(paintMesh().mNumCharts);
+    for (const PaintStamp& recorded : gPaint.stamps) {
+        const vx::Reference<akGR::PaintShader> shader = gPaint.brush->apply(
+            gPaint.brush->params(), recorded.camera, recorded.screen, recorded.position, recorded.normal);
+        akDMG::lockChartTextures(*gPaint.sculpt, vxUtil::BitField(recorded.charts & ~touched));
+        touched |= recorded.charts;
+        akDMG::rasterizeCharts(*gPaint.sculpt, recorded.charts, shader.get(), &owner);
+        gPaint.pipeline->pushOverdrawScene();
+        akDMG::emitChartTextures(*gPaint.sculpt, touched, &owner);
+        gPaint.pipeline->popOverdrawScene();
+    }
+    gPaint.pipeline->endOverdraw();
+    return touched;
+}
+
+/// The stroke's end: the touched textures read back into the charts' images
+/// as one undo step.
+void commitOurs(const vxUtil::BitField& touched, int& owner)
 {
     akTXN::Manager& txn = gPaint.figure->txn;
-    const vx::Reference<akTXN::State> before = txn.getCurrentState();
+    txn.startTransaction();
+    {
+        akDMD::TypedMod<akDMD::SculptMesh> modification(gPaint.sculpt);
+        akDMG::commitChartTextures(*gPaint.sculpt, touched, true);
+        modification.send();
+    }
+    txn.commitTransaction();
+    gPaint.drawSystem->deleteDrawData(&owner);
+    glFinish();
+}
+
+/// The charts as before any stroke: undone, every texture uploaded again.
+void restoreCharts(akTXN::State* before)
+{
+    gPaint.figure->txn.rollToState(before);
+    vxUtil::BitField all(paintMesh().mNumCharts);
+    all.setAll();
+    akDMG::uploadChartTextures(*gPaint.sculpt, all);
+    paintDraw().shading().clearModifiedFlags(all);
+    glFinish();
+}
+
+void paintOurs(benchmark::State& state)
+{
+    const vx::Reference<akTXN::State> before = gPaint.figure->txn.getCurrentState();
     int owner = 0;
     for (auto _ : state) {
-        // The stroke, in the order the paint stroke takes.
-        gPaint.pipeline->beginOverdraw();
-        vxUtil::BitField touched(paintMesh().mNumCharts);
-        for (const PaintStamp& recorded : gPaint.stamps) {
-            const vx::Reference<akGR::PaintShader> shader = gPaint.brush->apply(
-                gPaint.brush->params(), recorded.camera, recorded.screen, recorded.position, recorded.normal);
-            akDMG::lockChartTextures(*gPaint.sculpt, vxUtil::BitField(recorded.charts & ~touched));
-            touched |= recorded.charts;
-            akDMG::rasterizeCharts(*gPaint.sculpt, recorded.charts, shader.get(), &owner);
-            gPaint.pipeline->pushOverdrawScene();
-            akDMG::emitChartTextures(*gPaint.sculpt, touched, &owner);
-            gPaint.pipeline->popOverdrawScene();
-        }
-        gPaint.pipeline->endOverdraw();
-        txn.startTransaction();
-        {
-            akDMD::TypedMod<akDMD::SculptMesh> modification(gPaint.sculpt);
-            akDMG::commitChartTextures(*gPaint.sculpt, touched, true);
-            modification.send();
-        }
-        txn.commitTransaction();
-        gPaint.drawSystem->deleteDrawData(&owner);
-        glFinish();
-
+        commitOurs(paintStampsOurs(owner), owner);
         state.PauseTiming();
-        txn.rollToState(before.get());
-        vxUtil::BitField all(paintMesh().mNumCharts);
-        all.setAll();
-        akDMG::uploadChartTextures(*gPaint.sculpt, all);
-        paintDraw().shading().clearModifiedFlags(all);
-        glFinish();
+        restoreCharts(before.get());
         state.ResumeTiming();
     }
 }
-
-/// What a hand-written loop keeps per chart: its triangles' indices and its
-/// framebuffer's name and size.
-struct BaselineChart {
-    std::vector<GLushort> triangles;
-    GLuint framebuffer = 0;
-    int width = 0, height = 0;
-};
 
 GLuint textureOf(const akRES::ImageKey& key)
 {
@@ -230,98 +246,182 @@ GLuint textureOf(const akRES::ImageKey& key)
     return name;
 }
 
-void paintTheirs(benchmark::State& state)
-{
-    akSCP::Mesh& mesh = paintMesh();
-    akDMG::SculptMeshDrawShading& shading = paintDraw().shading();
-    std::vector<BaselineChart> charts(mesh.mNumCharts);
-    for (const akSCP::Chart* chart : mesh.mCharts) {
-        if (!gPaint.touched.getBit(chart->mIndex))
-            continue;
-        BaselineChart& baseline = charts[chart->mIndex];
-        for (const akSCP::Triangle& t : chart->mTriangles)
-            baseline.triangles.insert(baseline.triangles.end(), {GLushort(t.mV[0]), GLushort(t.mV[1]), GLushort(t.mV[2])});
-        for (const akSCP::Quad& q : chart->mQuads)
-            baseline.triangles.insert(baseline.triangles.end(), {GLushort(q.mV[0]), GLushort(q.mV[1]), GLushort(q.mV[2]),
-                                                                  GLushort(q.mV[0]), GLushort(q.mV[2]), GLushort(q.mV[3])});
-        const akGR::FBOKey fbo = shading.getFBOKey(chart);
-        fbo.lockResource();
-        fbo->bind();
-        fbo->unbind();
-        baseline.framebuffer =
-            dynamic_cast<vxRen::GLFBOTexture2D&>(*fbo.access()->getFBO()).frameBufferObject().framebuffer();
-        baseline.width = fbo->info().width;
-        baseline.height = fbo->info().height;
+/// The hand-written loop: per touched chart its triangles' indices and its
+/// framebuffer's name and size, the paint program and the brush's textures.
+class HandPainting {
+public:
+    HandPainting()
+    {
+        akSCP::Mesh& mesh = paintMesh();
+        mCharts.resize(mesh.mNumCharts);
+        for (const akSCP::Chart* chart : mesh.mCharts) {
+            if (!gPaint.touched.getBit(chart->mIndex))
+                continue;
+            Chart& baseline = mCharts[chart->mIndex];
+            for (const akSCP::Triangle& t : chart->mTriangles)
+                baseline.triangles.insert(baseline.triangles.end(),
+                                          {GLushort(t.mV[0]), GLushort(t.mV[1]), GLushort(t.mV[2])});
+            for (const akSCP::Quad& q : chart->mQuads)
+                baseline.triangles.insert(baseline.triangles.end(),
+                                          {GLushort(q.mV[0]), GLushort(q.mV[1]), GLushort(q.mV[2]), GLushort(q.mV[0]),
+                                           GLushort(q.mV[2]), GLushort(q.mV[3])});
+            const akGR::FBOKey fbo = shading().getFBOKey(chart);
+            fbo.lockResource();
+            fbo->bind();
+            fbo->unbind();
+            baseline.framebuffer =
+                dynamic_cast<vxRen::GLFBOTexture2D&>(*fbo.access()->getFBO()).frameBufferObject().framebuffer();
+            baseline.width = fbo->info().width;
+            baseline.height = fbo->info().height;
+        }
     }
-    const GLuint program = akGRBench::linkProgram(akGR::glsl::kPaintVertex, akGR::glsl::kPaintFragment);
-    const GLint vertices = glGetAttribLocation(program, "vertices"), uvs = glGetAttribLocation(program, "uvs");
-    const GLint worldToTexture = glGetUniformLocation(program, "WorldToTexture");
-    const GLint strength = glGetUniformLocation(program, "strength"), invradius = glGetUniformLocation(program, "invradius");
-    const GLint intersectPt = glGetUniformLocation(program, "intersectPt");
-    const GLuint image = textureOf(gPaint.image), mask = textureOf(gPaint.mask);
-    std::vector<unsigned char> readBack;
 
-    for (auto _ : state) {
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "textureSampler"), 0);
-        glUniform1i(glGetUniformLocation(program, "maskSampler"), 1);
+    ~HandPainting()
+    {
+        glDeleteTextures(1, &mImage);
+        glDeleteTextures(1, &mMask);
+        glDeleteProgram(mProgram);
+        for (const akSCP::Chart* chart : paintMesh().mCharts)
+            if (mCharts[chart->mIndex].framebuffer)
+                shading().getFBOKey(chart).unlockResource();
+        // GL state changed behind the state machine's back.
+        vxRen::StateMachine& machine = *gPaint.drawSystem->getDeviceContext()->stateMachine();
+        machine.applyAll(vxRen::BlendState());
+        machine.applyAll(vxRen::DepthStencilState());
+        machine.applyAll(vxRen::RasterizerState());
+    }
+
+    /// The stamps drawn into the touched charts' framebuffers.
+    void paint() const
+    {
+        glUseProgram(mProgram);
+        glUniform1i(glGetUniformLocation(mProgram, "textureSampler"), 0);
+        glUniform1i(glGetUniformLocation(mProgram, "maskSampler"), 1);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, mask);
+        glBindTexture(GL_TEXTURE_2D, mMask);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, image);
+        glBindTexture(GL_TEXTURE_2D, mImage);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glEnableVertexAttribArray(vertices);
-        glEnableVertexAttribArray(uvs);
+        glEnableVertexAttribArray(mVertices);
+        glEnableVertexAttribArray(mUVs);
         for (const PaintStamp& recorded : gPaint.stamps) {
             const akGR::PaintShader& shader = *recorded.shader;
             float matrix[16];
             for (int i = 0; i < 16; ++i)
                 matrix[i] = float(shader.mWorldToTexture.mValue.m[i / 4][i % 4]);
-            glUniformMatrix4fv(worldToTexture, 1, GL_FALSE, matrix);
-            glUniform1f(strength, shader.mStrength.mValue);
-            glUniform1f(invradius, shader.mInvRadius.mValue);
+            glUniformMatrix4fv(mWorldToTexture, 1, GL_FALSE, matrix);
+            glUniform1f(mStrength, shader.mStrength.mValue);
+            glUniform1f(mInvRadius, shader.mInvRadius.mValue);
             const vxLinear::PointFlt& centre = shader.mIntersectPt.mValue;
-            glUniform3f(intersectPt, centre.mX, centre.mY, centre.mZ);
-            for (const akSCP::Chart* chart : mesh.mCharts) {
+            glUniform3f(mIntersectPt, centre.mX, centre.mY, centre.mZ);
+            for (const akSCP::Chart* chart : paintMesh().mCharts) {
                 if (!recorded.charts.getBit(chart->mIndex))
                     continue;
-                const BaselineChart& baseline = charts[chart->mIndex];
+                const Chart& baseline = mCharts[chart->mIndex];
                 glBindFramebuffer(GL_FRAMEBUFFER, baseline.framebuffer);
                 glViewport(0, 0, baseline.width, baseline.height);
-                glVertexAttribPointer(vertices, 3, GL_FLOAT, GL_FALSE, 0, chart->mVertexData);
-                glVertexAttribPointer(uvs, 2, GL_FLOAT, GL_FALSE, 0, chart->mUVs.data());
+                glVertexAttribPointer(mVertices, 3, GL_FLOAT, GL_FALSE, 0, chart->mVertexData);
+                glVertexAttribPointer(mUVs, 2, GL_FLOAT, GL_FALSE, 0, chart->mUVs.data());
                 glDrawElements(GL_TRIANGLES, GLsizei(baseline.triangles.size()), GL_UNSIGNED_SHORT,
                                baseline.triangles.data());
             }
         }
-        for (const BaselineChart& baseline : charts) {
+        glDisableVertexAttribArray(mVertices);
+        glDisableVertexAttribArray(mUVs);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    /// Calls read with the texels of each touched chart's framebuffer, in
+    /// chart order, read as the baseline reads them.
+    template <class Read>
+    void readBack(std::vector<unsigned char>& texels, Read read) const
+    {
+        for (const Chart& baseline : mCharts) {
             if (!baseline.framebuffer)
                 continue;
-            readBack.resize(std::size_t(baseline.width) * baseline.height * 4);
+            texels.resize(std::size_t(baseline.width) * baseline.height * 4);
             glBindFramebuffer(GL_FRAMEBUFFER, baseline.framebuffer);
-            glReadPixels(0, 0, baseline.width, baseline.height, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+            glReadPixels(0, 0, baseline.width, baseline.height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            read(texels);
         }
-        glDisableVertexAttribArray(vertices);
-        glDisableVertexAttribArray(uvs);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+private:
+    struct Chart {
+        std::vector<GLushort> triangles;
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+    };
+
+    static akDMG::SculptMeshDrawShading& shading() { return paintDraw().shading(); }
+
+    std::vector<Chart> mCharts;
+    GLuint mProgram = akGRBench::linkProgram(akGR::glsl::kPaintVertex, akGR::glsl::kPaintFragment);
+    GLint mVertices = glGetAttribLocation(mProgram, "vertices"), mUVs = glGetAttribLocation(mProgram, "uvs");
+    GLint mWorldToTexture = glGetUniformLocation(mProgram, "WorldToTexture");
+    GLint mStrength = glGetUniformLocation(mProgram, "strength");
+    GLint mInvRadius = glGetUniformLocation(mProgram, "invradius");
+    GLint mIntersectPt = glGetUniformLocation(mProgram, "intersectPt");
+    GLuint mImage = textureOf(gPaint.image), mMask = textureOf(gPaint.mask);
+};
+
+void paintTheirs(benchmark::State& state)
+{
+    const HandPainting hand;
+    std::vector<unsigned char> texels;
+    for (auto _ : state) {
+        hand.paint();
+        hand.readBack(texels, [](const std::vector<unsigned char>&) {});
         glFinish();
     }
-    glDeleteTextures(1, &image);
-    glDeleteTextures(1, &mask);
-    glDeleteProgram(program);
-    for (const akSCP::Chart* chart : mesh.mCharts)
-        if (charts[chart->mIndex].framebuffer)
-            shading.getFBOKey(chart).unlockResource();
-    // GL state changed behind the state machine's back.
-    vxRen::StateMachine& machine = *gPaint.drawSystem->getDeviceContext()->stateMachine();
-    machine.applyAll(vxRen::BlendState());
-    machine.applyAll(vxRen::DepthStencilState());
-    machine.applyAll(vxRen::RasterizerState());
 }
 
+/// Paints the stroke both ways from the same textures and compares the
+/// touched charts' framebuffers texel by texel; says how far they differ.
+/// Both run the same program on the same triangles and uniforms, so they
+/// agree to the rounding of the blend: no channel may differ by more than
+/// kTolerance levels, and the stroke must have painted something.
+constexpr int kTolerance = 1;
+
+bool picturesAgree()
+{
+    const vx::Reference<akTXN::State> before = gPaint.figure->txn.getCurrentState();
+    std::vector<std::vector<unsigned char>> ours, unpainted;
+    std::vector<unsigned char> texels;
+    int most = 0;
+    long differing = 0, painted = 0, compared = 0;
+    {
+        // Ours first, before the loop's GL calls go behind the state machine.
+        int owner = 0;
+        const vxUtil::BitField touched = paintStampsOurs(owner);
+        const HandPainting hand;
+        hand.readBack(texels, [&](const std::vector<unsigned char>& chart) { ours.push_back(chart); });
+        commitOurs(touched, owner);
+        restoreCharts(before.get());
+        hand.readBack(texels, [&](const std::vector<unsigned char>& chart) { unpainted.push_back(chart); });
+        hand.paint();
+        std::size_t next = 0;
+        hand.readBack(texels, [&](const std::vector<unsigned char>& theirs) {
+            const std::vector<unsigned char>& mine = ours[next];
+            const std::vector<unsigned char>& blank = unpainted[next++];
+            for (std::size_t i = 0; i < theirs.size(); ++i) {
+                const int difference = std::abs(int(mine[i]) - int(theirs[i]));
+                most = std::max(most, difference);
+                differing += difference != 0;
+                painted += theirs[i] != blank[i];
+            }
+            compared += long(theirs.size());
+        });
+    }
+    restoreCharts(before.get());
+    std::printf("of %ld channels the stroke painted %ld; %ld differ from the baseline's, by at most %d (tolerance %d)\n",
+                compared, painted, differing, most, kTolerance);
+    return painted > 0 && most <= kTolerance;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -389,6 +489,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (!picturesAgree()) {
+        std::printf("ours does not paint the baseline's picture: no timing\n");
+        return 1;
+    }
     vxBench::registerTimed("paint stroke/ours", paintOurs);
     vxBench::registerTimed("paint stroke/theirs", paintTheirs);
     if (!vxBench::initialize(argc, argv))
