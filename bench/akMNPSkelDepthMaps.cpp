@@ -16,15 +16,23 @@
 // The view is 768 × 1024 pixels, so each depth map is 384 × 512. Both sides
 // end with glFinish, so the time includes the GPU's work. After the run a
 // line gives ours over theirs, from the medians.
+//
+// Before the timing both sides draw the maps once and their depths are
+// compared pixel by pixel: they must agree within a stated tolerance, or the
+// program stops without timing anything.
 
 #include "Components/Base/Linear/vxLinearProjMatrixFlt.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/GL/vxGLExtensions.h"
+#include "Components/Render/gl/vxRenGLFBOTexture2D.h"
+#include "Components/Render/gl/vxRenStateMachine.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/Classes/akDMDStandardClasses.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/gui/Implicit/akDMGImplicitInitialize.h"
+#include "Framework/DataModel/gui/Implicit/akGRXrayShaders.h"
+#include "Framework/Graphics/akGRDeviceContext.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
 #include "Framework/DataModel/gui/selection/akDMGCandidateSet.h"
 #include "Framework/DataModel/gui/selection/akDMGSelectionSet.h"
@@ -44,6 +52,8 @@
 #include <GLES2/gl2ext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -282,6 +292,78 @@ void depthMapsTheirs(benchmark::State& state)
     }
 }
 
+/// The depth values of a framebuffer of the maps' size in [0, 1], as
+/// GL_NV_read_depth reads them (as unsigned ints: it refuses floats here).
+std::vector<double> readDepths(GLuint framebuffer)
+{
+    std::vector<GLuint> depths(std::size_t(kViewWidth / 2) * (kViewHeight / 2));
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glReadPixels(0, 0, kViewWidth / 2, kViewHeight / 2, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depths.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR)
+        return {};
+    std::vector<double> read(depths.size());
+    std::transform(depths.begin(), depths.end(), read.begin(), [](GLuint d) { return d / 4294967295.0; });
+    return read;
+}
+
+GLuint framebufferOf(const akGR::Sampler2DUniform& sampler)
+{
+    vxRen::Sampler2D* texture = sampler.getSampler2DKey().access()->getSampler2D();
+    return dynamic_cast<vxRen::GLFBOTexture2D&>(*texture).frameBufferObject().framebuffer();
+}
+
+/// Draws the maps both ways, by strips and by triangle lists, and compares
+/// their depths with ours pixel by pixel; says how far they differ. The
+/// same program draws the same vertices, through matrices rounded to float
+/// on different paths, so depths part by a few steps of the buffer at most:
+/// none may differ by more than kTolerance of the depth range (about 170
+/// steps of 24 bits; a missing or misplaced surface differs by far more),
+/// and the body must cover part of each map.
+constexpr double kTolerance = 1e-5;
+
+bool picturesAgree()
+{
+    SkelWorld& w = skelWorld();
+    w.system.draw();
+    glFinish();
+    const vx::Reference<akGR::XrayShader> shader = w.manip->shader();
+    const std::vector<double> ours[] = {readDepths(framebufferOf(shader->mFade.mFront)),
+                                       readDepths(framebufferOf(shader->mFade.mBack))};
+    bool agree = true;
+    for (const bool asStrips : {true, false}) {
+        const HandDepthMaps& hand = handDepthMaps();
+        hand.run(asStrips);
+        glFinish();
+        const std::vector<double> theirs[] = {readDepths(hand.front.framebuffer), readDepths(hand.back.framebuffer)};
+        for (int map = 0; map < 2; ++map) {
+            if (ours[map].empty() || theirs[map].size() != ours[map].size()) {
+                std::printf("the depth maps could not be read\n");
+                agree = false;
+                continue;
+            }
+            double most = 0;
+            long differing = 0, covered = 0;
+            for (std::size_t i = 0; i < theirs[map].size(); ++i) {
+                const double difference = std::fabs(ours[map][i] - theirs[map][i]);
+                most = std::max(most, difference);
+                differing += difference != 0;
+                covered += theirs[map][i] < 1.0f;
+            }
+            std::printf("%s map, %s: body on %ld pixels; %ld depths differ, by at most %g (tolerance %g)\n",
+                        map == 0 ? "front" : "back", asStrips ? "strips" : "triangles", covered, differing,
+                        most, kTolerance);
+            agree = agree && covered > 0 && most <= kTolerance;
+        }
+    }
+    // The by-hand passes changed GL state behind the state machine's back.
+    vxRen::StateMachine& machine = *w.system.getDeviceContext()->stateMachine();
+    machine.applyAll(vxRen::BlendState());
+    machine.applyAll(vxRen::DepthStencilState());
+    machine.applyAll(vxRen::RasterizerState());
+    return agree;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -292,6 +374,10 @@ int main(int argc, char** argv)
     const akDMD::Skeleton* skeleton = skelWorld().skeleton;
     const int triangles = skeleton->owner()->findAttribute<akDMD::ImpTessellation>()->get()->getNumTriangles();
     std::printf("body items in the scene: %d\n", int(skelWorld().scene->getItemsInDrawOrder().size()));
+    if (!picturesAgree()) {
+        std::printf("ours does not draw the baseline's depth maps: no timing\n");
+        return 1;
+    }
     vxBench::registerTimed("depthMaps/ours", depthMapsOurs);
     vxBench::registerTimed("depthMaps/theirs", depthMapsTheirs)->Arg(1)->Arg(0);
     if (!vxBench::initialize(argc, argv))
