@@ -18,7 +18,10 @@
 // archive), beside `zip -6` archiving the same three files, written
 // beforehand, in a child process, which is what a user with the files in
 // hand would run. Both write under $TMPDIR; after the run a line gives ours
-// over theirs from the medians. Goal: ours at most 1.2 times theirs.
+// over theirs from the medians. Goal: ours at most 1.2 times theirs. A
+// second line gives the ratio of the processor time each export took (our
+// thread's, the child's), which depends far less than real time on what
+// else the machine runs.
 
 #include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSAppOutputStream.h"
@@ -36,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -241,8 +246,26 @@ bool exportOnce(const std::string& path)
                                      progress);
 }
 
-// Runs the command without a shell; true when it exits with 0.
-bool runChild(std::vector<std::string> args)
+// The processor time of the exports, summed over every iteration of either
+// side, with the count: on a loaded machine the real times include waiting
+// for the processor, while these show the work each side did.
+struct ProcessorTime {
+    double seconds = 0;
+    long exports = 0;
+    double mean() const { return exports > 0 ? seconds / double(exports) : 0; }
+};
+ProcessorTime gOursTime, gTheirsTime;
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// Runs the command without a shell; true when it exits with 0. Adds the
+// child's processor time to `time` when given.
+bool runChild(std::vector<std::string> args, ProcessorTime* time = nullptr)
 {
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -252,15 +275,25 @@ bool runChild(std::vector<std::string> args)
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
     int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    const bool exited = wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (time) {
+        time->seconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+        ++time->exports;
+    }
+    return exited;
 }
 
 void exportOurs(benchmark::State& state)
 {
     const std::string path = outputPath("akDMABake_ours.zip");
     for (auto _ : state) {
+        const double start = threadSeconds();
         if (!exportOnce(path))
             state.SkipWithError("export failed");
+        gOursTime.seconds += threadSeconds() - start;
+        ++gOursTime.exports;
     }
     std::remove(path.c_str());
 }
@@ -280,7 +313,7 @@ void exportTheirs(benchmark::State& state)
     for (auto _ : state) {
         // zip would otherwise update the archive of the previous run.
         std::remove(archive.c_str());
-        if (!runChild(command))
+        if (!runChild(command, &gTheirsTime))
             state.SkipWithError("zip failed (is it installed?)");
     }
     std::remove(archive.c_str());
@@ -329,6 +362,9 @@ int main(int argc, char** argv)
     std::printf("\nbaked %d charts; the bake has no baseline\n", painted->mNumCharts);
     std::printf("ours / theirs (real time; below 1 is faster; goal: at most 1.2)\n");
     vxBench::printRatio("export vs zip -6 of its files", reporter.time("export/ours"), reporter.time("export/zip -6"));
+    std::printf("processor time a run, ours %.3f s, zip -6 %.3f s (means, warm-up included)\n", gOursTime.mean(),
+                gTheirsTime.mean());
+    vxBench::printRatio("processor time, export vs zip -6", gOursTime.mean(), gTheirsTime.mean());
     gPainted = nullptr;
     gFigure = nullptr;
     benchmark::Shutdown();
