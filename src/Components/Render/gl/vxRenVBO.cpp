@@ -51,9 +51,12 @@ void VBO::write(int offset, const void* data, int size)
     if (!mValid)
         return;
     vx_glBindBuffer(glTarget(), mName);
+    // A whole rewrite gives the buffer new storage filled at once, so that a
+    // draw still reading the old contents neither waits nor sees a blank one.
     if (size == mSize)
-        vx_glBufferData(glTarget(), size, nullptr, GL_STATIC_DRAW);
-    vx_glBufferSubData(glTarget(), offset, size, data);
+        vx_glBufferData(glTarget(), size, data, GL_STATIC_DRAW);
+    else
+        vx_glBufferSubData(glTarget(), offset, size, data);
     vx_glBindBuffer(glTarget(), 0);
 }
 

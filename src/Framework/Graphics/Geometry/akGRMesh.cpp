@@ -50,12 +50,20 @@ vxGeom::BoundingBox Mesh::getBoundingBox() const
         return mBox;
     const float* p = buffer->getBuffer() + buffer->getOffset(vxGeom::PointMesh::VerticesName);
     const int s = buffer->getStride();
-    for (int i = 0; i < mNumVertices; ++i) {
-        for (int k = 0; k < 3; ++k) {
-            mBox.mMin[k] = std::min(mBox.mMin[k], p[i * s + k]);
-            mBox.mMax[k] = std::max(mBox.mMax[k], p[i * s + k]);
-        }
+    // Accumulated in scalars held in registers: extending the box in memory
+    // would store and reload it for every coordinate.
+    float x0 = mBox.mMin[0], y0 = mBox.mMin[1], z0 = mBox.mMin[2];
+    float x1 = mBox.mMax[0], y1 = mBox.mMax[1], z1 = mBox.mMax[2];
+    for (int i = 0; i < mNumVertices; ++i, p += s) {
+        x0 = std::min(x0, p[0]);
+        y0 = std::min(y0, p[1]);
+        z0 = std::min(z0, p[2]);
+        x1 = std::max(x1, p[0]);
+        y1 = std::max(y1, p[1]);
+        z1 = std::max(z1, p[2]);
     }
+    mBox.mMin[0] = x0, mBox.mMin[1] = y0, mBox.mMin[2] = z0;
+    mBox.mMax[0] = x1, mBox.mMax[1] = y1, mBox.mMax[2] = z1;
     return mBox;
 }
 

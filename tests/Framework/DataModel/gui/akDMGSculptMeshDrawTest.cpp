@@ -128,6 +128,20 @@ TEST_F(SculptMeshDrawing, AStrokeReuploadsOnlyTheChartsItMoved)
     EXPECT_TRUE(grtest::near(pixel(0, 0), chartColor(front->mIndex)));
 }
 
+TEST_F(SculptMeshDrawing, ARefreshedChartIsDrawnFromItsNewPositions)
+{
+    setUpSculptView();
+    frame();
+    ASSERT_TRUE(grtest::near(pixel(0, 0), chartColor(front->mIndex)));
+
+    // Move the front face out of the view: the GPU must draw the new array.
+    for (int i = 0; i < front->mNumVertices; ++i)
+        front->mVertexData[i].mX += 5;
+    sendChartChange(*front, &akSCP::Modification::setVertices);
+    frame();
+    EXPECT_FALSE(grtest::near(pixel(0, 0), chartColor(front->mIndex)));
+}
+
 TEST_F(SculptMeshDrawing, UndoRefreshesEveryChartAndTexture)
 {
     setUpSculptView();

@@ -4,6 +4,17 @@
 
 namespace akGR {
 
+namespace {
+
+// Made once: the sculpt draw makes a shader per chart at every emission.
+const vxString::CString& textureName()
+{
+    static const vxString::CString name("texture");
+    return name;
+}
+
+}  // namespace
+
 void cullBackFaces(vxRen::RasterizerState& state)
 {
     state.culling(true);
@@ -11,7 +22,7 @@ void cullBackFaces(vxRen::RasterizerState& state)
     state.winding(vxRen::kCounterClockwise);
 }
 
-SculptShader::SculptShader()
+SculptShader::SculptShader() : mTexture(textureName(), 0)
 {
     cullBackFaces(mRasterizerState);
 }

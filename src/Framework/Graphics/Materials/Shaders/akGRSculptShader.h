@@ -15,7 +15,7 @@ public:
     SculptShader();
 
     /// Unit 0: the chart's texture, bound by the sculpt draw policy.
-    Sampler2DUniform mTexture{"texture", 0};
+    Sampler2DUniform mTexture;
 
 protected:
     void onGenerateKey() const override;
@@ -24,9 +24,10 @@ protected:
 private:
     MVNormalUniform mNormalMatrix;
     MVPUniform mMVP;
-    ShaderAttribute mVertices{vxGeom::PointMesh::VerticesName, "vertices"};
-    ShaderAttribute mNormals{vxGeom::PointMesh::NormalsName, "normals"};
-    ShaderAttribute mUVs{vxGeom::PointMesh::UVsName, "uvs"};
+    // The GLSL inputs carry the names of the mesh arrays they read.
+    ShaderAttribute mVertices{vxGeom::PointMesh::VerticesName, vxGeom::PointMesh::VerticesName};
+    ShaderAttribute mNormals{vxGeom::PointMesh::NormalsName, vxGeom::PointMesh::NormalsName};
+    ShaderAttribute mUVs{vxGeom::PointMesh::UVsName, vxGeom::PointMesh::UVsName};
 };
 
 /// Face culling on, back faces, counter-clockwise front faces: the render

@@ -25,9 +25,16 @@ std::string className(const std::type_info& type)
 
 const vx::list<vxRen::MeshAttribute> kNoAttributes;
 
+// Made once: shaders are made per item at every emission of their owner.
+const vxString::CString& colorMultName()
+{
+    static const vxString::CString name("colorMult");
+    return name;
+}
+
 }  // namespace
 
-Shader::Shader() : mColorMult("colorMult", vxUtil::Color{1, 1, 1, 1}) {}
+Shader::Shader() : mColorMult(colorMultName(), vxUtil::Color{1, 1, 1, 1}) {}
 
 Shader::~Shader() = default;
 

@@ -22,6 +22,20 @@ vxGeom::EyeSpaceFrustum frustum(const vxGeom::Camera& camera)
     return f;
 }
 
+// Shaders are made per item at every emission of their owner (a sculpt mesh
+// makes one per chart): each uniform copies a name made once, not a temporary.
+const vxString::CString& mvpName()
+{
+    static const vxString::CString name("ModelViewProjMatrix");
+    return name;
+}
+
+const vxString::CString& mvNormalName()
+{
+    static const vxString::CString name("ModelViewNormalMatrix");
+    return name;
+}
+
 }  // namespace
 
 vxLinear::ProjMatrixFlt normalMatrix(const vxLinear::AffineMatrix& m)
@@ -39,7 +53,7 @@ void MVUniform::update(const vxGeom::Camera&, vxRen::DeviceContext& context)
     mValue = vxLinear::ProjMatrixFlt(modelView(context));
 }
 
-MVPUniform::MVPUniform() : UniformT("ModelViewProjMatrix", vxLinear::ProjMatrixFlt::Identity) {}
+MVPUniform::MVPUniform() : UniformT(mvpName(), vxLinear::ProjMatrixFlt::Identity) {}
 
 void MVPUniform::update(const vxGeom::Camera&, vxRen::DeviceContext& context)
 {
@@ -48,7 +62,7 @@ void MVPUniform::update(const vxGeom::Camera&, vxRen::DeviceContext& context)
     mValue = vxLinear::ProjMatrixFlt(vxLinear::ProjMatrix(modelView(context)) * projection);
 }
 
-MVNormalUniform::MVNormalUniform() : UniformT("ModelViewNormalMatrix", vxLinear::ProjMatrixFlt::Identity) {}
+MVNormalUniform::MVNormalUniform() : UniformT(mvNormalName(), vxLinear::ProjMatrixFlt::Identity) {}
 
 void MVNormalUniform::update(const vxGeom::Camera&, vxRen::DeviceContext& context)
 {
