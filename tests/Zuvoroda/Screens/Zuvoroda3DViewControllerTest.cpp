@@ -182,9 +182,10 @@ void Zuvoroda3DViewControllerTest::expectTurnsOnTheDisplay(QWidget& window)
     };
     QImage before;
     ASSERT_TRUE(webtest::waitFor([&] { return !screen->mview()->loading() && shaded(before = displayed()); }));
-    EXPECT_TRUE(webtest::waitFor([&] { return displayed() != before; })) << "turning by itself";
-    before = displayed();
-    EXPECT_TRUE(webtest::waitFor([&] { return displayed() != before; })) << "still turning";
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(webtest::waitFor([&] { return displayed() != before; })) << "turning by itself, " << turn;
+        before = displayed();
+    }
     screen->setAutorotate(false);
     ASSERT_TRUE(webtest::waitFor([&] { return view->paused() && shaded(before = displayed()); }));
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 400));
