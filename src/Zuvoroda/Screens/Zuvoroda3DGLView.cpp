@@ -1,5 +1,6 @@
 #include "Zuvoroda/Screens/Zuvoroda3DGLView.h"
 
+#include "Framework/Platform/Window/akLetterboxView.h"
 #include "Zuvoroda/Screens/Zuvoroda3DViewController.h"
 
 #include <QMouseEvent>
@@ -40,6 +41,9 @@ private:
 /// Half the distance between the two fingers of a right-button drag.
 constexpr double fingerSpread = 20;
 
+/// About a display's refresh.
+constexpr int letterboxFrameMilliseconds = 16;
+
 }  // namespace
 
 Zuvoroda3DGLView::Zuvoroda3DGLView(Zuvoroda3DViewController& screen, QWidget* parent)
@@ -55,6 +59,12 @@ Zuvoroda3DGLView::Zuvoroda3DGLView(Zuvoroda3DViewController& screen, QWidget* pa
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
         if (!mPaused)
             update();
+    });
+    mLetterboxFrame.setSingleShot(true);
+    mLetterboxFrame.setInterval(letterboxFrameMilliseconds);
+    connect(&mLetterboxFrame, &QTimer::timeout, this, [this] {
+        if (!mPaused)
+            akLetterboxView::updateGLWidget(*this);
     });
 }
 
@@ -97,7 +107,7 @@ std::unique_ptr<MViewContext> Zuvoroda3DGLView::makeSharedContext()
 void Zuvoroda3DGLView::unpause()
 {
     mPaused = false;
-    update();
+    akLetterboxView::updateGLWidget(*this);
 }
 
 void Zuvoroda3DGLView::initializeGL()
@@ -111,6 +121,9 @@ void Zuvoroda3DGLView::paintGL()
     const double seconds = double(mSinceLastUpdate.restart()) / 1000;
     mScreen.update(seconds);
     mScreen.drawInRect(rect());
+    // A letterbox swaps no frame: the next one follows by the clock.
+    if (!mPaused && akLetterboxView::shows(*this))
+        mLetterboxFrame.start();
 }
 
 bool Zuvoroda3DGLView::event(QEvent* event)

@@ -7,13 +7,16 @@
 
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QTimer>
 
 class Zuvoroda3DViewController;
 
 /// Draws only while its screen keeps the loop going: a frame is followed by
-/// the next until the screen pauses it, and any change unpauses it. Touches
-/// and the mouse (one finger; the wheel a pinch, a right-button drag the
-/// two-finger move) reach the screen and its recognisers.
+/// the next until the screen pauses it, and any change unpauses it. In a
+/// letterbox, where no frame is swapped, the next frame follows after about
+/// a display's refresh. Touches and the mouse (one finger; the wheel a
+/// pinch, a right-button drag the two-finger move) reach the screen and its
+/// recognisers.
 class Zuvoroda3DGLView : public QOpenGLWidget, public MViewSurface {
 public:
     Zuvoroda3DGLView(Zuvoroda3DViewController& screen, QWidget* parent);
@@ -47,6 +50,7 @@ private:
     Zuvoroda3DViewController& mScreen;
     Zuvoroda3DGestures mGestures;
     QElapsedTimer mSinceLastUpdate;
+    QTimer mLetterboxFrame;
     bool mPaused = false;
     Qt::MouseButton mMouseButton = Qt::NoButton;
 };

@@ -2,6 +2,7 @@
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "Framework/Platform/Window/akLetterboxView.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestZuvorodaServer.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -128,12 +130,70 @@ protected:
     }
     uiNavigationItem& item() { return navigation->navigationItem(screen); }
 
+    /// The screen for the design presented over `presenter`, with an
+    /// octahedron for its model.
+    void presentOver(QWidget& presenter);
+    /// The model, once drawn, turns on the display (`window`'s part of the
+    /// screen) by itself, then by a drag with the mouse.
+    void expectTurnsOnTheDisplay(QWidget& window);
+
     webtest::TestZuvorodaServer service;
     vx::Reference<Design> design;
     screentest::Told told;
     Zuvoroda3DViewController* screen = nullptr;
-    uiNavigationController* navigation = nullptr;
+    // Gone with the window a test presents it over.
+    QPointer<uiNavigationController> navigation;
 };
+
+void Zuvoroda3DViewControllerTest::presentOver(QWidget& presenter)
+{
+    screen = Zuvoroda3DViewController::zuvoroda3DViewController();
+    screen->setDesign(design);
+    navigation = new uiNavigationController(screen);
+    navigation->present(&presenter, false);
+    ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
+    const vx::Reference<ZuvorodaMesh> mesh = octahedron();
+    screen->designDidUpdateMesh(*design, mesh.get());
+}
+
+void Zuvoroda3DViewControllerTest::expectTurnsOnTheDisplay(QWidget& window)
+{
+    Zuvoroda3DGLView* view = screen->glView();
+    // Below the option toolbar, whose text has shades of its own.
+    const QRect area = QRect(view->mapTo(view->window(), QPoint()), view->size()).adjusted(0, 64, 0, 0);
+    const double scale = double(window.width()) / view->window()->width();
+    const QRect shownArea(area.topLeft() * scale, area.size() * scale);
+    const auto displayed = [&] {
+        const QPoint at = window.mapToGlobal(QPoint());
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), window.width(), window.height())
+            .toImage()
+            .copy(shownArea);
+    };
+    // The lit model, light in the middle and in many shades; without its
+    // shaders the viewer draws it flat, or not at all.
+    const auto shaded = [](const QImage& picture) {
+        if (qGray(picture.pixel(picture.rect().center())) < 128)
+            return false;
+        QSet<QRgb> shades;
+        for (int y = 0; y < picture.height(); y += 8)
+            for (int x = 0; x < picture.width(); x += 8)
+                shades.insert(picture.pixel(x, y));
+        return shades.size() > 8;
+    };
+    QImage before;
+    ASSERT_TRUE(webtest::waitFor([&] { return !screen->mview()->loading() && shaded(before = displayed()); }));
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(webtest::waitFor([&] { return displayed() != before; })) << "turning by itself, " << turn;
+        before = displayed();
+    }
+    screen->setAutorotate(false);
+    ASSERT_TRUE(webtest::waitFor([&] { return view->paused() && shaded(before = displayed()); }));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 400));
+    QTest::mouseMove(view, QPoint(380, 400));
+    QTest::mouseMove(view, QPoint(420, 420));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(420, 420));
+    EXPECT_TRUE(webtest::waitFor([&] { return displayed() != before; })) << "turned by the drag";
+}
 
 TEST_F(Zuvoroda3DViewControllerTest, SavingIsOfferedToASignedInUserWithAnEditSession)
 {
@@ -327,7 +387,7 @@ TEST_F(Zuvoroda3DViewControllerTest, ADragTurnsTheViewerAndTheLoopStopsOnceStill
 
 // The screen presented over a window that had a GL view of its own from the
 // start, as the program's does; the picture is what the display shows.
-TEST_F(Zuvoroda3DViewControllerTest, ADragOverAPresentedScreenTurnsThePictureOnTheDisplay)
+TEST_F(Zuvoroda3DViewControllerTest, OverAWindowWithAGLViewTheModelTurnsOnTheDisplayByItselfAndByADrag)
 {
     QWidget host;
     host.resize(768, 1024);
@@ -337,41 +397,26 @@ TEST_F(Zuvoroda3DViewControllerTest, ADragOverAPresentedScreenTurnsThePictureOnT
     cover->resize(host.size());
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    screen = Zuvoroda3DViewController::zuvoroda3DViewController();
-    screen->setDesign(design);
-    navigation = new uiNavigationController(screen);
-    navigation->present(&host, false);
-    ASSERT_TRUE(webtest::waitFor([&] { return screen->mview() != nullptr; }));
-    screen->setAutorotate(false);
-    const vx::Reference<ZuvorodaMesh> mesh = octahedron();
-    screen->designDidUpdateMesh(*design, mesh.get());
-    Zuvoroda3DGLView* view = screen->glView();
-    // Below the option toolbar, whose text has shades of its own.
-    const QRect area = QRect(view->mapTo(&host, QPoint()), view->size()).adjusted(0, 64, 0, 0);
-    const auto displayed = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(0, host.x(), host.y(), host.width(), host.height())
-            .toImage()
-            .copy(area);
-    };
-    // The lit model, light in the middle and in many shades; without its
-    // shaders the viewer draws it flat, or not at all.
-    const auto shaded = [](const QImage& picture) {
-        if (qGray(picture.pixel(picture.rect().center())) < 128)
-            return false;
-        QSet<QRgb> shades;
-        for (int y = 0; y < picture.height(); y += 8)
-            for (int x = 0; x < picture.width(); x += 8)
-                shades.insert(picture.pixel(x, y));
-        return shades.size() > 8;
-    };
-    QImage before;
-    ASSERT_TRUE(webtest::waitFor([&] { return !screen->mview()->loading() && view->paused() && shaded(before = displayed()); }));
-    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 400));
-    QTest::mouseMove(view, QPoint(380, 400));
-    QTest::mouseMove(view, QPoint(420, 420));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(420, 420));
-    EXPECT_TRUE(webtest::waitFor([&] { return displayed() != before; }));
-    navigation = nullptr;  // went with the window
+    presentOver(host);
+    expectTurnsOnTheDisplay(host);
+}
+
+// As in the program: the layout, with a GL view of its own, scaled in a
+// letterbox in the window, where a GL view's frames show only when the
+// letterbox draws them.
+TEST_F(Zuvoroda3DViewControllerTest, InALetterboxTheModelTurnsOnTheDisplayByItselfAndByADrag)
+{
+    QWidget window;
+    window.resize(384, 512);
+    auto* layout = new QWidget;
+    layout->resize(768, 1024);
+    (new QOpenGLWidget(layout))->resize(layout->size());
+    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(new akLetterboxView(layout));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    presentOver(*layout);
+    expectTurnsOnTheDisplay(window);
 }
 
 TEST_F(Zuvoroda3DViewControllerTest, TheViewerLoadsUntilAReadyMeshArrives)

@@ -3,11 +3,11 @@
 #include "Components/Base/RuntimeBinding/vxRTBObjCClient.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
+#include "Framework/Platform/Window/akLetterboxView.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIDocument.h"
 
 #include <QDebug>
-#include <QGraphicsProxyWidget>
 #include <QMatrix4x4>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -113,11 +113,7 @@ void akGLView::enableDrawing(bool enabled)
 
 void akGLView::drawView()
 {
-    update();
-    // In a scaled layout the proxy draws the view from its picture and
-    // hears of no update of a GL widget.
-    if (QGraphicsProxyWidget* proxy = window()->graphicsProxyWidget())
-        proxy->update(QRectF(mapTo(window(), QPoint(0, 0)), size()));
+    akLetterboxView::updateGLWidget(*this);
 }
 
 void akGLView::initializeGL()

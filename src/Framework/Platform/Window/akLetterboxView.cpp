@@ -28,6 +28,19 @@ QRect akLetterboxView::contentFrame() const
     return viewportTransform().mapRect(mProxy->boundingRect()).toRect();
 }
 
+bool akLetterboxView::shows(const QWidget& widget)
+{
+    return widget.window()->graphicsProxyWidget() != nullptr;
+}
+
+void akLetterboxView::updateGLWidget(QWidget& widget)
+{
+    widget.update();
+    QWidget* window = widget.window();
+    if (QGraphicsProxyWidget* proxy = window->graphicsProxyWidget())
+        proxy->update(QRectF(widget.mapTo(window, QPoint(0, 0)), widget.size()));
+}
+
 void akLetterboxView::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);

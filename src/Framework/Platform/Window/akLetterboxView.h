@@ -19,6 +19,15 @@ public:
     /// Where the content stands in the view's coordinates.
     QRect contentFrame() const;
 
+    /// Whether the widget is shown through a letterbox. A GL widget there is
+    /// never composed, so it never hears frameSwapped.
+    static bool shows(const QWidget& widget);
+    /// Asks for a new picture of a GL widget. In a letterbox the widget's
+    /// frame only shows when the proxy repaints, drawing it from a grab of
+    /// the widget's framebuffer, and the proxy hears of no update of a GL
+    /// widget.
+    static void updateGLWidget(QWidget& widget);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -32,6 +32,9 @@ const QPoint kPanelNextButton(621, 708);
 const QPoint kModelNameField(544, 426);
 const QPoint kMediumSize(544, 348);
 const QPoint kView3DButton(544, 584);
+// Across the model on the 3D screen.
+const QPoint kTurnFrom(250, 560);
+const QPoint kTurnTo(520, 600);
 const QPoint kStorefrontButton(544, 640);
 // Over the print screens: the navigation bar's left button.
 const QPoint kNavigationBack(30, 14);
@@ -284,6 +287,10 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
     const QImage shown3D = run.settledPicture();
     ASSERT_GT(programChangedShare(shown3D, sized), 0.2) << "the 3D screen";
     keep(shown3D, "56-print-3d-view");
+    run.stroke(kTurnFrom, kTurnTo);
+    const QImage turned = run.settledPicture();
+    keep(turned, "57-print-3d-turned");
+    EXPECT_GT(programChangedShare(turned, shown3D), 0.01) << "a drag turns the model on the display";
     ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
         return programChangedShare(picture, sized) < 0.01;
     })) << "Done: back to the summary";
@@ -296,7 +303,7 @@ void CommunityPanelsPathTest::orderAPrint(ProgramRun& run)
         const auto found = r.params.find("design_list");
         return found != r.params.end() && found->second == "featured";
     })) << "the storefront's featured designs";
-    keep(run.settledPicture(), "57-storefront");
+    keep(run.settledPicture(), "58-storefront");
     ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
         return programChangedShare(picture, sized) < 0.01;
     })) << "Home: back to the summary";
