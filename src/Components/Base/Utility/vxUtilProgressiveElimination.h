@@ -13,7 +13,9 @@ namespace vxUtil {
 /// when done; marks are cleared only when the generation wraps.
 struct ProgressiveElimination {
     ProgressiveElimination() = default;
-    explicit ProgressiveElimination(int count) : mCount(count), mMarks(count, 0u) {}
+    // Value-initialised marks are zero, filled in one block rather than
+    // copied from a value one by one: a stroke makes them for every vertex.
+    explicit ProgressiveElimination(int count) : mCount(count), mMarks(count) {}
 
     std::int32_t mCount = 0;
     std::uint32_t mGeneration = 1;

@@ -25,16 +25,18 @@ void moveVertex(Chart& chart, int i, const Vertex& p, vxUtil::BitField& staleBox
     const float from[3] = {at.mX, at.mY, at.mZ};
     const float to[3] = {p.mX, p.mY, p.mZ};
     float* box = chart.mBBox;
+    // Without branches: which way each comparison goes follows the brush,
+    // not a pattern the processor could learn.
+    bool stale = false;
     for (int axis = 0; axis < 3; ++axis) {
         float& low = box[axis];
         float& high = box[axis + 3];
-        if (to[axis] < low)
-            low = to[axis];
-        if (to[axis] > high)
-            high = to[axis];
-        if ((from[axis] == low || from[axis] == high) && to[axis] != from[axis])
-            staleBoxes.setBit(chart.mIndex, true);
+        low = std::min(low, to[axis]);
+        high = std::max(high, to[axis]);
+        stale |= ((from[axis] == low) | (from[axis] == high)) & (to[axis] != from[axis]);
     }
+    if (stale)
+        staleBoxes.setBit(chart.mIndex, true);
     at = p;
 }
 
