@@ -472,3 +472,79 @@ TEST(ioPacketFileBinary, ReadingStopsAfterTheBadPacket)
               ioContextBadInput);
     EXPECT_EQ(reads, 1);
 }
+
+// A packet far larger than the stream's buffer is read as the reader takes
+// its values: large arrays straight into the reader's area, the rest through
+// the packet's own block, which grows on the way.
+TEST(ioPacketFileBinary, APacketLargerThanTheStreamsBufferArrivesAsItIsRead)
+{
+    std::vector<int> big(10000), skipped(5000, -1), small(3000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = int(i * 7919);
+    for (size_t i = 0; i < small.size(); ++i)
+        small[i] = int(i * 31);
+    Written file = writeFile(kNames, [&](ioWriteContext& w) {
+        w.startPacket("ex", nullptr);
+        w.writeCString("first");
+        w.writeIntArray(big.data(), int(big.size()));
+        w.startChunk();
+        w.writeIntArray(skipped.data(), int(skipped.size()));
+        w.startChunk();
+        w.writeCString("after");
+        for (int value : small)
+            w.writeInt(value);
+        w.writeIntArray(big.data(), int(big.size()));  // left for the packet's end to pass over
+        w.endPacket();
+        w.startPacket("ex", nullptr);
+        w.writeInt(1);
+        w.endPacket();
+    });
+    ASSERT_EQ(file.status, ioContextOk);
+
+    std::vector<int> bigBack(big.size()), smallBack;
+    std::string first, after, firstAtTheEnd;
+    int packets = 0, next = 0;
+    const auto reader = [&](ioReadContext& r) {
+        if (++packets == 2) {
+            next = r.readInt();
+            return;
+        }
+        const char* firstText = r.readCString();
+        first = firstText;
+        r.readIntArray(bigBack.data(), int(bigBack.size()));
+        r.nextChunk();
+        r.nextChunk();  // passes over the skipped array
+        after = r.readCString();
+        for (size_t i = 0; i < small.size(); ++i)
+            smallBack.push_back(r.readInt());
+        firstAtTheEnd = firstText;  // still valid after the block grew
+    };
+    EXPECT_EQ(readWith(file.bytes, reader), ioContextOk);
+    EXPECT_EQ(first, "first");
+    EXPECT_EQ(firstAtTheEnd, "first");
+    EXPECT_EQ(bigBack, big);
+    EXPECT_EQ(after, "after");
+    EXPECT_EQ(smallBack, small);
+    EXPECT_EQ(next, 1);
+
+    // Cut short in the large array: the reader may have started, but the
+    // file is not read.
+    const size_t cut = file.bytes.find("first") + 20000;
+    packets = 0;
+    EXPECT_EQ(readWith(file.bytes.substr(0, cut), reader), ioContextBadInput);
+
+    // Damage under the large array shows as what it is.
+    std::string damaged = encode(file.bytes, checksum);
+    damaged[damaged.size() / 4] ^= 0x40;
+    StringStream source(damaged);
+    ioBufferedStreamInput in;
+    in.openIOStream(&source);
+    in.checksum(true);
+    ReadRegistry registry;
+    registry.add("ex", reader);
+    packets = 0;
+    std::unique_ptr<ioReadContext> context(ioReadContextAlloc(in, &registry));
+    ioClientReadContext client(*context);
+    context->readFile(client);
+    EXPECT_EQ(context->getStatus(), ioContextChecksumMismatch);
+}
