@@ -13,10 +13,6 @@ namespace {
 constexpr std::int64_t kMaxSize = 0x7fffffff;
 constexpr char kChunkMarker = 0x2C;
 constexpr char kSubPacketMarker = 0x2E;
-// A value needing more bytes than this from the stream skips mData; smaller
-// ones fetch this much beyond themselves, so that a run of them costs one
-// stream read rather than one each.
-constexpr std::int64_t kFetchAhead = 256;
 }  // namespace
 
 ioPacketFileBinaryBuffer::ioPacketFileBinaryBuffer() : mData(new char[kInitialCapacity]) {}
@@ -34,8 +30,6 @@ bool ioPacketFileBinaryBuffer::reserve(std::int64_t size, int keep)
         capacity = std::min(2 * capacity, kMaxSize);
     std::unique_ptr<char[]> data(new char[capacity]);
     std::memcpy(data.get(), mData.get(), keep);
-    if (mIn)
-        mRetired.push_back(std::move(mData));
     mData = std::move(data);
     mCapacity = int(capacity);
     return true;
@@ -58,88 +52,26 @@ bool ioPacketFileBinaryBuffer::takeSlow(void* destination, std::int64_t count)
 {
     if (count <= 0)
         return true;
-    const std::int64_t end = mPosition + count;
-    bool taken = end <= levelEnd();
-    if (taken && end > mArrived)
-        taken = takeFromStream(static_cast<char*>(destination), count);
-    else if (taken)
-        std::memcpy(destination, mPayload + mPosition, count);
-    if (!taken) {
+    if (mPosition + count > levelEnd()) {
         mPosition = std::max(mPosition, levelEnd());
         return false;
     }
-    mPosition = int(end);
+    std::memcpy(destination, mPayload + mPosition, count);
+    mPosition += int(count);
     return true;
-}
-
-// What has arrived goes from mData, the rest straight from the stream when it
-// is large: one copy fewer for the bulk of a packet's bytes.
-bool ioPacketFileBinaryBuffer::takeFromStream(char* destination, std::int64_t count)
-{
-    const std::int64_t end = mPosition + count;
-    if (!fetch(mPosition))
-        return false;
-    const std::int64_t held = mArrived - mPosition;
-    if (count - held > kFetchAhead) {
-        std::memcpy(destination, mPayload + mPosition, held);
-        if (!pass(destination + held, count - held))
-            return false;
-    } else {
-        if (!fetch(std::min<std::int64_t>(mLength, end + kFetchAhead)))
-            return false;
-        std::memcpy(destination, mPayload + mPosition, count);
-    }
-    return true;
-}
-
-// Reads the payload up to `end` into mData, which grows only as the bytes
-// arrive: a made-up length meets the end of the input before it can claim
-// memory.
-bool ioPacketFileBinaryBuffer::fetch(std::int64_t end)
-{
-    while (mArrived < end) {
-        const std::int64_t at = kHeaderSize + std::int64_t(mArrived);
-        const std::int64_t total = kHeaderSize + std::int64_t(mLength);
-        if (at >= mCapacity && !reserve(std::min(std::max(2 * std::int64_t(mCapacity), at + 1), total), int(at)))
-            return false;
-        mPayload = mData.get() + kHeaderSize;
-        const int want = int(std::min<std::int64_t>(kHeaderSize + end, mCapacity) - at);
-        const int got = mIn->readData(mData.get() + at, want);
-        mArrived += got;
-        mContext->countInputBytes(got);
-        if (got < want)
-            return false;
-    }
-    return true;
-}
-
-// Reads the next `count` bytes of the payload into the reader's own area.
-bool ioPacketFileBinaryBuffer::pass(char* destination, std::int64_t count)
-{
-    const int got = mIn->readData(destination, int(count));
-    mArrived += got;
-    mContext->countInputBytes(got);
-    return got == count;
 }
 
 const char* ioPacketFileBinaryBuffer::takeCString()
 {
-    std::int64_t searched = mPosition;
-    for (;;) {
-        const std::int64_t held = std::min<std::int64_t>(levelEnd(), mArrived);
-        if (searched < held) {
-            if (const void* nul = std::memchr(mPayload + searched, 0, held - searched)) {
-                const char* start = mPayload + mPosition;
-                mPosition = int(static_cast<const char*>(nul) - mPayload) + 1;
-                return start;
-            }
-            searched = held;
-        }
-        if (held >= levelEnd() || !fetch(std::min<std::int64_t>(levelEnd(), searched + kFetchAhead))) {
-            mPosition = std::max(mPosition, levelEnd());
-            return nullptr;
-        }
+    const char* start = mPayload + mPosition;
+    const std::int64_t left = std::int64_t(levelEnd()) - mPosition;
+    const void* nul = left > 0 ? std::memchr(start, 0, left) : nullptr;
+    if (!nul) {
+        mPosition = std::max(mPosition, levelEnd());
+        return nullptr;
     }
+    mPosition += int(static_cast<const char*>(nul) - start) + 1;
+    return start;
 }
 
 // Writing -------------------------------------------------------------------
@@ -217,10 +149,6 @@ int ioPacketFileBinaryBuffer::readPacketStart(ioReadContext* context, ioBuffered
     mLevels.clear();
     mPosition = 0;
     mPayload = mData.get() + kHeaderSize;
-    mIn = nullptr;
-    mRetired.clear();
-    mLength = 0;
-    mArrived = 0;
     setType(nullptr);
     // Header and payload are read in place when the stream's buffer holds
     // them: decoding the header word by word through the context, and
@@ -238,38 +166,32 @@ int ioPacketFileBinaryBuffer::readPacketStart(ioReadContext* context, ioBuffered
         return 0;
     setType(context->lookupType(id));
 
-    mLength = length;
+    const std::int64_t total = kHeaderSize + std::int64_t(length);
+    std::int64_t got = kHeaderSize;
     if (const char* inPlace = in.readInPlace(length)) {
         mPayload = inPlace;
-        mArrived = length;
-        context->countInputBytes(kHeaderSize + std::int64_t(length));
-    } else {
-        mIn = &in;
-        mContext = context;
-        context->countInputBytes(kHeaderSize);
+        got = total;
     }
+    // Grown only as the bytes arrive: a made-up length meets the end of the
+    // input before it can claim memory.
+    while (got < total) {
+        if (got == mCapacity && !reserve(std::min(2 * std::int64_t(mCapacity), total), int(got)))
+            return 0;
+        const int want = int(std::min<std::int64_t>(total, mCapacity) - got);
+        const int n = in.readData(mData.get() + got, want);
+        got += n;
+        if (n < want)
+            return 0;
+        mPayload = mData.get() + kHeaderSize;
+    }
+    context->countInputBytes(total);
     mLevels.emplace_back().levelEnd = length;
     return flags;
 }
 
-// Whatever the reader left unread still comes off the stream, so that the
-// next packet starts where it should.
 void ioPacketFileBinaryBuffer::readPacketEnd(ioReadContext*)
 {
     mLevels.clear();
-    if (mIn) {
-        // The position needs no bytes kept any more: fetch from the start.
-        while (mArrived < mLength) {
-            const std::int64_t left = mLength - mArrived;
-            const int want = int(std::min<std::int64_t>(left, mCapacity));
-            const int got = mIn->readData(mData.get(), want);
-            mArrived += got;
-            mContext->countInputBytes(got);
-            if (got < want)
-                break;
-        }
-    }
-    mIn = nullptr;
 }
 
 void ioPacketFileBinaryBuffer::readChunkStart(ioReadContext* context)

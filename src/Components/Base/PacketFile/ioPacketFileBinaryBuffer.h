@@ -77,12 +77,11 @@ public:
         putSlow(bytes, count);
     }
     /// Reading: copies the next `count` bytes of the level. When the level
-    /// ends first, copies nothing, moves to the level's end and returns false;
-    /// so it does when the stream fails before they arrive.
+    /// ends first, copies nothing, moves to the level's end and returns false.
     bool take(void* destination, std::int64_t count)
     {
         // Inline for the same reason as put: every value read comes here.
-        if (count > 0 && count <= std::int64_t(levelEnd()) - mPosition && count <= std::int64_t(mArrived) - mPosition) {
+        if (count > 0 && count <= std::int64_t(levelEnd()) - mPosition) {
             std::memcpy(destination, mPayload + mPosition, std::size_t(count));
             mPosition += int(count);
             return true;
@@ -90,7 +89,7 @@ public:
         return takeSlow(destination, count);
     }
     /// Reading: the C string at the position, or null (moving to the level's
-    /// end) when the level has no NUL. It stays valid until the next packet.
+    /// end) when the level has no NUL.
     const char* takeCString();
 
     int getPosition() const { return mPosition; }
@@ -99,27 +98,16 @@ public:
 private:
     void putSlow(const void* bytes, std::int64_t count);
     bool takeSlow(void* destination, std::int64_t count);
-    bool takeFromStream(char* destination, std::int64_t count);
-    bool fetch(std::int64_t end);
-    bool pass(char* destination, std::int64_t count);
     bool reserve(std::int64_t size, int keep);
     std::int32_t levelEnd() const { return mLevels.empty() ? 0 : mLevels.back().levelEnd; }
 
     std::unique_ptr<char[]> mData;
     int mCapacity = kInitialCapacity;
-    // Reading: the payload, in place in the stream's buffer when that held
-    // it whole (the stream is then not read again until the next packet);
-    // otherwise in mData after a header-sized gap, fetched from the stream as
-    // the values are taken. Large values go from the stream straight to the
-    // reader, leaving their bytes out of mData: the position only moves
-    // forward, so they are never needed again.
+    // Reading: the payload, in mData after a header-sized gap or, when the
+    // stream's buffer held the whole payload, in place there: a packet is
+    // read whole before its values are taken, and the stream is not read
+    // again until the next packet.
     const char* mPayload = nullptr;
-    ioBufferedStreamInput* mIn = nullptr;  // while the payload is still arriving
-    ioReadContext* mContext = nullptr;     // counts the bytes as they arrive
-    std::int32_t mLength = 0;              // of the payload
-    std::int32_t mArrived = 0;             // payload bytes fetched or passed on
-    // Blocks mData outgrew within the packet: C strings taken stay valid.
-    std::vector<std::unique_ptr<char[]>> mRetired;
     // Writing: bytes written, the packet's header included. Reading: the
     // next payload byte, 0 being the first after the header.
     int mPosition = 0;

@@ -142,7 +142,6 @@ void ioReadContext::readPacket(ioClientReadContext& client)
     type->countPacket();
     if (type == mEndType) {
         packet->readPacketEnd(this);
-        takeStreamStatus(mIn.getStatus());
         setError(ioContextEndOfFile);
         return;
     }
@@ -155,10 +154,7 @@ void ioReadContext::readPacket(ioClientReadContext& client)
             client.postPacketRead();
         }
     }
-    // A payload may still be arriving while the packet is read: the stream's
-    // failure shows only now.
     packet->readPacketEnd(this);
-    takeStreamStatus(mIn.getStatus());
 
     if (mPacketReference != 0 && !mReferenceDefined && packet->isValidPacket()) {
         ioPacketFileError("ioPacketFile: A packet type: '%s'\n", type->getName());

@@ -24,8 +24,6 @@ bool ioReadContextBinary::isValidChunk()
 
 bool ioReadContextBinary::refuse(void* destination, std::int64_t count)
 {
-    // A stream that failed while the packet arrived says why.
-    takeStreamStatus(getStream().getStatus());
     setError(ioContextBadInput);
     std::memset(destination, 0, count);
     return false;
