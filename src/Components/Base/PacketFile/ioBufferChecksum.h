@@ -36,7 +36,7 @@ public:
     int read(char* destination, int count) override;
     /// A block the level below holds whole is checked and handed out where
     /// it lies, a copy fewer.
-    int fill(const char*& held) override;
+    int fill(const char*& bytes) override;
     void write(const char* source, int count) override;
     /// The framing only adds bytes: the level below bounds the data.
     int64_t bytesLeft() override;
