@@ -33,8 +33,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -141,12 +141,17 @@ std::size_t readBaseline(const std::string& path)
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::int32_t counts[2] = {0, 0};
     std::fread(counts, sizeof counts, 1, file);
-    std::vector<float> vertices(3 * std::size_t(counts[0]));
-    std::vector<int> triangles(3 * std::size_t(counts[1]));
-    std::fread(vertices.data(), sizeof(float), vertices.size(), file);
-    std::fread(triangles.data(), sizeof(int), triangles.size(), file);
+    // Left uninitialised, as the mesh's own arrays are: fread fills them.
+    const std::size_t numVertexValues = 3 * std::size_t(counts[0]);
+    const std::size_t numTriangleValues = 3 * std::size_t(counts[1]);
+    std::unique_ptr<float[]> vertices(new float[numVertexValues]);
+    std::unique_ptr<int[]> triangles(new int[numTriangleValues]);
+    std::fread(vertices.get(), sizeof(float), numVertexValues, file);
+    std::fread(triangles.get(), sizeof(int), numTriangleValues, file);
     std::fclose(file);
-    return vertices.size() + triangles.size();
+    benchmark::DoNotOptimize(vertices.get());
+    benchmark::DoNotOptimize(triangles.get());
+    return numVertexValues + numTriangleValues;
 }
 
 Project* gProject = nullptr;

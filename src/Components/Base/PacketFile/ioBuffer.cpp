@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-ioBuffer::ioBuffer(bool input, int capacity) : data(new char[capacity]), capacity(capacity), input(input) {}
+ioBuffer::ioBuffer(bool input, int capacity)
+    : data(new char[capacity]), held(data.get()), capacity(capacity), input(input)
+{
+}
 
 ioBuffer::~ioBuffer() = default;
 
@@ -39,11 +42,11 @@ int ioBuffer::readData(char* destination, int count)
         int unread = valid - position;
         int wanted = count - delivered;
         if (unread >= wanted) {
-            std::memcpy(destination + delivered, data.get() + position, wanted);
+            std::memcpy(destination + delivered, held + position, wanted);
             position += wanted;
             return count;
         }
-        std::memcpy(destination + delivered, data.get() + position, unread);
+        std::memcpy(destination + delivered, held + position, unread);
         delivered += unread;
         position = 0;
         valid = 0;
@@ -84,11 +87,17 @@ void ioBuffer::writeData(const char* source, int count)
     }
 }
 
+int ioBuffer::fill(const char*& bytes)
+{
+    bytes = data.get();
+    return read(data.get(), capacity);
+}
+
 void ioBuffer::fillBuffer()
 {
     if (status != bufferOk)
         return;
-    int got = read(data.get(), capacity);
+    int got = fill(held);
     position = 0;
     valid = got > 0 ? got : 0;
     // A level that delivers nothing without saying why has nothing more to

@@ -40,6 +40,11 @@ public:
     /// Fetches up to `count` bytes from below; returns the count fetched.
     /// Nothing is fetched only together with a non-zero status.
     virtual int read(char* destination, int count) = 0;
+    /// Reading: fetches the bytes that refill this buffer and points `bytes`
+    /// at them. The base reads into its own block; a level may point into
+    /// the buffer below instead, whose bytes stay put until this one is
+    /// next filled or read.
+    virtual int fill(const char*& bytes);
     /// Passes `count` bytes down.
     virtual void write(const char* source, int count) = 0;
     /// Reading: at most how many bytes this level may still hand out, or -1
@@ -76,24 +81,31 @@ public:
     /// stay as they are until the buffer is next filled.
     const char* takeInPlace(int count)
     {
+        const char* bytes = peekInPlace(count);
+        if (bytes)
+            position += count;
+        return bytes;
+    }
+    /// As takeInPlace, without moving past them.
+    const char* peekInPlace(int count) const
+    {
         if (status != bufferOk || count < 0 || count > valid - position)
             return nullptr;
-        const char* bytes = data.get() + position;
-        position += count;
-        return bytes;
+        return held + position;
     }
 
     // One-byte paths for the streams' readChar and writeChar.
     bool hasUnread() const { return position < valid; }
-    char takeByte() { return data[position++]; }
+    char takeByte() { return held[position++]; }
     bool isFull() const { return position == capacity; }
     void putByte(char c) { data[position++] = c; }
 
 protected:
     std::unique_ptr<char[]> data;
+    const char* held;  // reading: where the bytes to hand out lie
     int capacity;
     int position = 0;  // reading: next byte to hand out; writing: bytes held
-    int valid = 0;     // reading: bytes of data holding input; writing: 0
+    int valid = 0;     // reading: bytes at `held` holding input; writing: 0
     bufferStatus status = bufferOk;
     bool input;
     std::unique_ptr<ioBuffer> next;

@@ -117,6 +117,27 @@ int64_t ioBufferChecksum::bytesLeft()
     return here < 0 ? -1 : here + (blockHeld - blockNext);
 }
 
+int ioBufferChecksum::fill(const char*& bytes)
+{
+    const auto* header = next && blockNext == blockHeld
+                             ? reinterpret_cast<const unsigned char*>(next->peekInPlace(kHeaderSize))
+                             : nullptr;
+    if (header) {
+        const int32_t length = (int32_t)getBigEndian32(header);
+        const bool paired = ((uint32_t)length ^ getBigEndian32(header + 4)) == 0xFFFFFFFFu;
+        const char* block = paired && length >= 1 && length <= capacity ? next->takeInPlace(kHeaderSize + length) : nullptr;
+        if (block) {
+            bytes = block + kHeaderSize;
+            addToSum(reinterpret_cast<const unsigned char*>(bytes), length);
+            if (sum != (uint16_t)(header[8] | header[9] << 8))
+                status = bufferChecksumMismatch;
+            return length;
+        }
+    }
+    // A block split across the level below's refills, or a damaged one.
+    return ioBuffer::fill(bytes);
+}
+
 int ioBufferChecksum::read(char* destination, int count)
 {
     if (!next) {

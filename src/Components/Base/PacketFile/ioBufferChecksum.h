@@ -34,6 +34,9 @@ public:
     /// length pair, a short block or a sum mismatch; the end of input at a
     /// block boundary is a clean end (status 2).
     int read(char* destination, int count) override;
+    /// A block the level below holds whole is checked and handed out where
+    /// it lies, a copy fewer.
+    int fill(const char*& bytes) override;
     void write(const char* source, int count) override;
     /// The framing only adds bytes: the level below bounds the data.
     int64_t bytesLeft() override;

@@ -230,6 +230,44 @@ TEST_F(ioBufferedStreamFiles, FilesRoundTripAcrossManyRefills)
     in.close();
 }
 
+// The file buffer holds most checksum blocks whole, which are checked where
+// they lie; one is split by the buffer's end. Reads below and above the
+// filter's block size take both ways through it.
+TEST_F(ioBufferedStreamFiles, AChecksummedFileReadsBackWholeAndItsDamageIsCaught)
+{
+    const std::string data = ioTest::packetLikeBytes(ioBufferFD::kCapacity + 30000);
+    ioBufferedStreamOutput out;
+    out.openFile(path("sum"));
+    out.checksum(true);
+    out.writeData(data.data(), (int)data.size());
+    out.close();
+    const std::string file = readText("sum");
+
+    const auto readBack = [&](const std::string& bytes) {
+        writeText("copy", bytes);
+        ioBufferedStreamInput in;
+        in.openFile(path("copy"));
+        in.checksum(true);
+        ioTest::Decoded back{{}, S::streamOk};
+        std::vector<char> chunk(9000);
+        for (int size = 1000; in.getStatus() == S::streamOk; size = 10000 - size)
+            back.data.append(chunk.data(), in.readData(chunk.data(), size));
+        back.status = in.getStatus();
+        in.close();
+        return back;
+    };
+    const ioTest::Decoded whole = readBack(file);
+    EXPECT_TRUE(whole.data == data);
+    EXPECT_EQ(whole.status, S::streamEndOfInput);
+
+    std::string damaged = file;
+    damaged[2 * (10 + 4096) + 10 + 50] ^= 0x01;  // in the third block, which is filled where it lies
+    const ioTest::Decoded back = readBack(damaged);
+    EXPECT_EQ(back.status, S::streamChecksumMismatch);
+    EXPECT_EQ(back.data.size(), 2u * 4096);
+    EXPECT_TRUE(back.data == data.substr(0, 2 * 4096));
+}
+
 TEST_F(ioBufferedStreamFiles, WritingAShorterFileOverALongerOneLeavesOnlyTheNewBytes)
 {
     std::string name = "over";
