@@ -90,7 +90,15 @@ uiTableViewCell* SectionItemTextField::fillCell(uiTableView& table)
     delete uiField->validator();
     uiField->setValidator(new MaxLengthValidator(*this, uiField));
     reconnect(uiField.data(), &QLineEdit::textEdited, this, [this](const QString& text) { textChanged(text); });
-    reconnect(uiField.data(), &QLineEdit::returnPressed, this, [this] { uiField->clearFocus(); });
+    // Return ends the edit. Losing the focus ends it too, but a window that
+    // takes keys without being the active one (focus following the mouse)
+    // gets no focus-out event for it.
+    reconnect(uiField.data(), &QLineEdit::returnPressed, this, [this] {
+        if (uiField->hasFocus())
+            uiField->clearFocus();
+        else
+            textDone();
+    });
     onEvent(uiField, QEvent::FocusOut, this, [this] { textDone(); });
     cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
     return cell;

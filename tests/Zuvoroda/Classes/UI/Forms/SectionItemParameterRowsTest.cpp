@@ -118,6 +118,29 @@ TEST(SectionItemTextField, EveryEndOfEditingSendsTheTextOrTheStartingOne)
     EXPECT_EQ(loose.toOpField(), std::nullopt);
 }
 
+// Return sends the text once, in the active window (through the focus
+// leaving) and in one that takes keys without being active.
+TEST(SectionItemTextField, ReturnSendsTheTextOnceWhetherOrNotTheWindowIsActive)
+{
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "active" : "not active");
+        HostWindow shown;
+        shown.host->showOperations(scriptWith(R"({"class": "DesignOperationTextParameter", "controls": {"value": "t"}})"));
+        QLineEdit* field = row<SectionItemTextField>(shown).uiField;
+        if (active) {
+            shown.window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+        }
+        field->setFocus();
+        ASSERT_EQ(field->hasFocus(), active);
+        QTest::keyClicks(field, "Zoe");
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(shown.host->edits.size(), 1u);
+        EXPECT_EQ(shown.host->edits[0].dict, (QJsonObject{{"t", "Zoe"}}));
+        EXPECT_FALSE(field->hasFocus());
+    }
+}
+
 TEST(SectionItemTextField, AReusedFieldShowsWhatWasTypedInItsOwnRowOnly)
 {
     HostWindow shown;
