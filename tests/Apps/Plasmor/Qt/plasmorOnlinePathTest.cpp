@@ -19,8 +19,6 @@ const QPoint kMyProjectsButton(289, 99);
 const QPoint kFirstFeatured(384, 276);
 const QPoint kTextRowField(495, 258);
 const QPoint kPriceButton(503, 99);
-// The confirmation's "Yes", from the alert's bottom right corner.
-const QPoint kYesFromCorner(-60, -25);
 
 // A design of the storefront with one customisable row: the text it prints.
 const char kNameTagOperations[] =
@@ -147,7 +145,9 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     markPrintRequests();
     ASSERT_TRUE(run.clickAt(kTextRowField));
     ASSERT_TRUE(run.type("Zoe", "Return"));
-    ASSERT_TRUE(printServiceAsked("/en/design/customizable/x_modify_operation/")) << "the modification";
+    const bool modified = printServiceAsked("/en/design/customizable/x_modify_operation/");
+    keep(run.settledPicture(), "design-typed");
+    ASSERT_TRUE(modified) << "the modification";
     const std::vector<webtest::Request> sessions = printRequestsOf("/en/design/x_edit_operations/" + featured);
     ASSERT_EQ(sessions.size(), 1u) << "one edit session";
     const std::vector<webtest::Request> modifications =
@@ -165,12 +165,14 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
 
     // Bought: confirmed, saved as a design of its own, and its order page in
     // the cart; added to the cart and checked out.
-    ASSERT_TRUE(run.clickAt(kPriceButton));
-    const std::optional<QRect> confirm = ProgramRun::waitForAlert("Confirm");
-    ASSERT_TRUE(confirm) << "the purchase is confirmed first";
-    keep(programPicture(*confirm), "buy-confirmation");
+    const QImage customised = run.settledPicture();
+    ASSERT_TRUE(run.tapUntil(kPriceButton, [&](const QImage& shown) {
+        return programChangedShare(shown, customised) > 0.005;
+    })) << "the purchase is confirmed first";
+    keep(run.settledPicture(), "buy-confirmation");
     markPrintRequests();
-    ASSERT_TRUE(ProgramRun::clickOnScreen(confirm->bottomRight() + kYesFromCorner));
+    // "Yes", the alert's default button.
+    ASSERT_EQ(vxTest::runCommand("xdotool key Return").first, 0);
     ASSERT_TRUE(printServiceAsked("/en/design/x_save_operations/", [&](const webtest::Request& r) {
         const auto found = r.params.find("uuid");
         return found != r.params.end() && found->second == session;

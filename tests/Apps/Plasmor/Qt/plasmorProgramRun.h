@@ -47,19 +47,10 @@ inline xcb_atom_t programAtom(xcb_connection_t* connection, const char* name)
     return found;
 }
 
-// A window's name is its title, or its title with the program's name after
-// a dash.
-inline bool programTitled(std::string_view name, std::string_view title)
-{
-    return name.substr(0, title.size()) == title &&
-           (name.size() == title.size() || name.substr(title.size()) == " \u2014 Plasmor");
-}
-
-// The program's window, a shown top-level window named "Plasmor" (or one of
-// its alerts, by title); none when not shown. Asked of the display itself:
-// the waits look several times a second, and a shell with xdotool each time
-// cost more than the look.
-inline std::optional<xcb_window_t> programWindow(std::string_view title = "Plasmor")
+// The program's window, a shown top-level window named "Plasmor"; none when
+// not shown. Asked of the display itself: the waits look several times a
+// second, and a shell with xdotool each time cost more than the look.
+inline std::optional<xcb_window_t> programWindow()
 {
     xcb_connection_t* connection = programDisplay();
     if (!connection)
@@ -83,9 +74,8 @@ inline std::optional<xcb_window_t> programWindow(std::string_view title = "Plasm
         xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(connection, shown[i], nullptr);
         xcb_get_property_reply_t* name = xcb_get_property_reply(connection, names[i], nullptr);
         if (!found && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && name &&
-            programTitled(std::string_view(static_cast<const char*>(xcb_get_property_value(name)),
-                                           xcb_get_property_value_length(name)),
-                          title))
+            std::string_view(static_cast<const char*>(xcb_get_property_value(name)),
+                             xcb_get_property_value_length(name)) == "Plasmor")
             found = children[i];
         std::free(attributes);
         std::free(name);
@@ -94,10 +84,10 @@ inline std::optional<xcb_window_t> programWindow(std::string_view title = "Plasm
     return found;
 }
 
-// The program's window (or alert) as the display knows it.
-inline std::optional<QRect> programWindowFrame(std::string_view title = "Plasmor")
+// The program's window as the display knows it.
+inline std::optional<QRect> programWindowFrame()
 {
-    const std::optional<xcb_window_t> window = programWindow(title);
+    const std::optional<xcb_window_t> window = programWindow();
     if (!window)
         return std::nullopt;
     xcb_connection_t* connection = programDisplay();
@@ -327,21 +317,6 @@ public:
         const QPoint at = mFrame->topLeft() + point;
         std::ostringstream command;
         command << "xdotool mousemove " << at.x() << ' ' << at.y() << ' ' << what;
-        return vxTest::runCommand(command.str()).first == 0;
-    }
-    /// The frame of the program's alert titled `title` once it shows over
-    /// the window.
-    static std::optional<QRect> waitForAlert(std::string_view title)
-    {
-        std::optional<QRect> frame;
-        programWaitFor([&] { return bool(frame = programWindowFrame(title)); }, 30000);
-        return frame;
-    }
-    /// A click at a point of the screen, outside the window too.
-    static bool clickOnScreen(const QPoint& at)
-    {
-        std::ostringstream command;
-        command << "xdotool mousemove " << at.x() << ' ' << at.y() << " click 1";
         return vxTest::runCommand(command.str()).first == 0;
     }
     /// Types the text (letters, digits and blanks) as the keyboard does,
