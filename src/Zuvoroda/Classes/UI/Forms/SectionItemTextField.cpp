@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include <utility>
+
 namespace {
 
 constexpr int fieldTag = 2;
@@ -90,7 +92,10 @@ uiTableViewCell* SectionItemTextField::fillCell(uiTableView& table)
     delete uiField->validator();
     uiField->setValidator(new MaxLengthValidator(*this, uiField));
     reconnect(uiField.data(), &QLineEdit::textEdited, this, [this](const QString& text) { textChanged(text); });
-    reconnect(uiField.data(), &QLineEdit::returnPressed, this, [this] { uiField->clearFocus(); });
+    // Return ends the edit itself: taking the focus away sends no focus-out
+    // where the window is not the active one (focus following the mouse) or
+    // stands in a graphics scene.
+    reconnect(uiField.data(), &QLineEdit::returnPressed, this, [this] { textDone(); });
     onEvent(uiField, QEvent::FocusOut, this, [this] { textDone(); });
     cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
     return cell;
@@ -115,8 +120,11 @@ void SectionItemTextField::textChanged(const QString& text)
 
 void SectionItemTextField::textDone()
 {
+    if (std::exchange(mEnding, true))
+        return;
     if (uiField)
         uiField->clearFocus();
+    mEnding = false;
     if (!opField.isEmpty())
         sendModification();
 }

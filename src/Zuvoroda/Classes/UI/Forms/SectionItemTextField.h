@@ -44,4 +44,7 @@ private:
     /// The user typed `value` here: a reused field shows it again, and
     /// nothing typed in another row.
     bool mTyped = false;
+    /// While an end of editing takes the focus away: the focus-out it may
+    /// cause is the same end.
+    bool mEnding = false;
 };

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +119,43 @@ TEST(SectionItemTextField, EveryEndOfEditingSendsTheTextOrTheStartingOne)
     endEditing(loose.uiField);
     EXPECT_EQ(shown.host->edits.size(), 3u);
     EXPECT_EQ(loose.toOpField(), std::nullopt);
+}
+
+// Return sends the text once: in the active window (where the focus leaving
+// ends the edit too), in one that takes keys without being active, and in a
+// graphics scene.
+TEST(SectionItemTextField, ReturnSendsTheTextOnceWhereverTheWindowStands)
+{
+    enum Place { inactive, active, inScene };
+    for (const Place place : {inactive, active, inScene}) {
+        SCOPED_TRACE(place);
+        HostWindow shown;
+        shown.host->showOperations(scriptWith(R"({"class": "DesignOperationTextParameter", "controls": {"value": "t"}})"));
+        QLineEdit* field = row<SectionItemTextField>(shown).uiField;
+        QGraphicsScene scene;
+        QGraphicsView view(&scene);
+        QGraphicsProxyWidget* proxy = nullptr;
+        if (place == inScene) {
+            proxy = scene.addWidget(&shown.window);
+            view.show();
+        }
+        if (place != inactive) {
+            QWidget* top = place == inScene ? static_cast<QWidget*>(&view) : &shown.window;
+            top->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        }
+        field->setFocus();
+        ASSERT_EQ(field->hasFocus(), place != inactive);
+        QTest::keyClicks(field, "Zoe");
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(shown.host->edits.size(), 1u);
+        if (!shown.host->edits.empty())
+            EXPECT_EQ(shown.host->edits[0].dict, (QJsonObject{{"t", "Zoe"}}));
+        EXPECT_FALSE(field->hasFocus());
+        // The window stays the test's.
+        if (proxy)
+            proxy->setWidget(nullptr);
+    }
 }
 
 TEST(SectionItemTextField, AReusedFieldShowsWhatWasTypedInItsOwnRowOnly)
