@@ -39,15 +39,13 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     // The mail program the program finds on its PATH records the message.
     const mailtest::MailStandIn mail;
     ProgramRun run;
-    const std::optional<QImage> figure = newFigure(run);
-    ASSERT_TRUE(figure) << "a new figure, the member's local project";
-    ASSERT_TRUE(programWaitFor([] { return projects().size() == 1; }, 60000)) << "saved at once";
-    QFile made(FileIO::getPathInDir(FileIO::FormFolder, projects().first()));
-    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-    const int64_t newt = server.addAsset("bob", "Spotted Newt", true, made.readAll().toStdString());
+    QImage figure;
+    std::string projectBytes;
+    ASSERT_NO_FATAL_FAILURE(newProject(run, figure, projectBytes));
+    const int64_t newt = server.addAsset("bob", "Spotted Newt", true, projectBytes);
 
     // My Projects: the local project's card, duplicated and exported.
-    ASSERT_TRUE(browserFromWorkspace(run, *figure)) << "the browser";
+    ASSERT_TRUE(browserFromWorkspace(run, figure)) << "the browser";
     ASSERT_TRUE(tapUntilChanged(run, kFirstCell, 0.2)) << "the local project's card";
     nextStage = 20;
     keep(run.settledPicture(), "local-menu");
@@ -126,10 +124,10 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
 TEST_F(CommunityPanelsPathTest, AMemberOrdersAPrintOfTheirProject)
 {
     ProgramRun run;
-    const std::optional<QImage> figure = newFigure(run);
-    ASSERT_TRUE(figure) << "a new figure, the member's local project";
-    ASSERT_TRUE(programWaitFor([] { return projects().size() == 1; }, 60000)) << "saved at once";
-    ASSERT_TRUE(browserFromWorkspace(run, *figure)) << "the browser";
+    QImage figure;
+    std::string projectBytes;
+    ASSERT_NO_FATAL_FAILURE(newProject(run, figure, projectBytes));
+    ASSERT_TRUE(browserFromWorkspace(run, figure)) << "the browser";
     ASSERT_NO_FATAL_FAILURE(bakeFirstProject(run));
     nextStage = 50;
     std::string uuid;

@@ -108,17 +108,22 @@ protected:
             qputenv("DBUS_SESSION_BUS_ADDRESS", mBus);
     }
 
-    /// The window's picture once a new figure, the member's local project,
-    /// shows in it.
-    static std::optional<QImage> newFigure(ProgramRun& run)
+    /// A new figure, the member's local project, saved at once: the window's
+    /// picture once it shows, and the project's bytes.
+    static void newProject(ProgramRun& run, QImage& figure, std::string& bytes)
     {
-        std::optional<QImage> figure;
-        for (int attempt = 0; attempt < 8 && !figure; ++attempt) {
+        std::optional<QImage> shown;
+        for (int attempt = 0; attempt < 8 && !shown; ++attempt) {
             if (!run.clickAt(kCreateNewButton))
                 break;
-            figure = run.waitForFigure(15000);
+            shown = run.waitForFigure(15000);
         }
-        return figure;
+        ASSERT_TRUE(shown) << "a new figure, the member's local project";
+        figure = *shown;
+        ASSERT_TRUE(programWaitFor([] { return projects().size() == 1; }, 60000)) << "saved at once";
+        QFile made(FileIO::getPathInDir(FileIO::FormFolder, projects().first()));
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        bytes = made.readAll().toStdString();
     }
     /// The projects on this machine, without their pictures.
     static QStringList projects()

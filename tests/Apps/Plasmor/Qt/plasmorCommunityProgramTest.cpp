@@ -13,22 +13,19 @@ using namespace programtest;
 TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedIn)
 {
     ProgramRun run;
-    const std::optional<QImage> figure = newFigure(run);
-    ASSERT_TRUE(figure) << "a new figure, the member's local project";
-    keep(*figure, "new-figure");
-    ASSERT_TRUE(programWaitFor([] { return projects().size() == 1; }, 60000)) << "saved at once";
+    QImage figure;
+    std::string projectBytes;
+    ASSERT_NO_FATAL_FAILURE(newProject(run, figure, projectBytes));
+    keep(figure, "new-figure");
 
     // Another member's projects in the community: real projects, the bytes
     // of the one just made.
-    QFile made(FileIO::getPathInDir(FileIO::FormFolder, projects().first()));
-    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-    const std::string projectBytes = made.readAll().toStdString();
     server.addAsset("bob", "Amber Toad", true, projectBytes);
     const int64_t newt = server.addAsset("bob", "Spotted Newt", true, projectBytes);
 
     // Sharing the open project: its card, the form, and the sign-in page
     // before the upload.
-    ASSERT_NO_FATAL_FAILURE(fillUploadForm(run, *figure, "Pebble Friend", "A small one", "pebble"));
+    ASSERT_NO_FATAL_FAILURE(fillUploadForm(run, figure, "Pebble Friend", "A small one", "pebble"));
     size_t mark = requestCount();
     ASSERT_TRUE(run.clickAt(kUploadButton));
     ASSERT_TRUE(waitForRequest(mark, "/TokenAPI/login.cfm")) << "the sign-in page opens";

@@ -59,16 +59,14 @@ protected:
 TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
 {
     ProgramRun run;
-    const std::optional<QImage> figure = newFigure(run);
-    ASSERT_TRUE(figure) << "a new figure, the member's local project";
-    keep(*figure, "new-figure");
-    ASSERT_TRUE(programWaitFor([] { return projects().size() == 1; }, 60000)) << "saved at once";
-    QFile made(FileIO::getPathInDir(FileIO::FormFolder, projects().first()));
-    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-    const int64_t newt = server.addAsset("bob", "Spotted Newt", true, made.readAll().toStdString());
+    QImage figure;
+    std::string projectBytes;
+    ASSERT_NO_FATAL_FAILURE(newProject(run, figure, projectBytes));
+    keep(figure, "new-figure");
+    const int64_t newt = server.addAsset("bob", "Spotted Newt", true, projectBytes);
 
     // Signing in from the community's header: the member's profile shows.
-    ASSERT_TRUE(browserFromWorkspace(run, *figure)) << "the browser";
+    ASSERT_TRUE(browserFromWorkspace(run, figure)) << "the browser";
     ASSERT_TRUE(tapUntilRequest(run, kExpandedCommunityButton, "/API/v1/Search", {})) << "the community";
     ASSERT_TRUE(tapUntilRequest(run, kSignInButton, "/TokenAPI/login.cfm", {})) << "the sign-in page opens";
     keep(run.settledPicture(), "sign-in-page");
