@@ -149,8 +149,9 @@ TEST(SectionItemTextField, ReturnSendsTheTextOnceWhereverTheWindowStands)
         QTest::keyClicks(field, "Zoe");
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(shown.host->edits.size(), 1u);
-        if (!shown.host->edits.empty())
+        if (!shown.host->edits.empty()) {
             EXPECT_EQ(shown.host->edits[0].dict, (QJsonObject{{"t", "Zoe"}}));
+        }
         EXPECT_FALSE(field->hasFocus());
         // The window stays the test's.
         if (proxy)
