@@ -299,7 +299,10 @@ TEST_F(UploadTest, AProjectThatCannotBeCompressedSendsNothingAndFails)
     Report report;
     const auto upload = run(true, report);
     EXPECT_EQ(report.completions, std::vector<bool>{false});
-    EXPECT_TRUE(server->requests().empty());
+    // The file a case before stopped may still reach the shared server late;
+    // an upload of this one would begin by asking for the upload server.
+    for (const webtest::Request& request : server->requests())
+        EXPECT_EQ(request.path, "/v1/Upload") << "sent " << request.method << ' ' << request.path;
     EXPECT_EQ(client().delegate(), nullptr);
 }
 
