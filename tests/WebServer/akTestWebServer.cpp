@@ -231,6 +231,16 @@ std::vector<Request> TestWebServer::requests() const
     return mState->requests;
 }
 
+std::vector<Request> TestWebServer::requestsUnder(const std::string& prefix) const
+{
+    std::vector<Request> found;
+    std::lock_guard lock(mState->mutex);
+    for (const Request& request : mState->requests)
+        if (request.path.rfind(prefix, 0) == 0)
+            found.push_back(request);
+    return found;
+}
+
 bool TestWebServer::waitForRequests(size_t n, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mState->mutex);

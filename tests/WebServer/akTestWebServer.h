@@ -66,6 +66,8 @@ public:
     void handle(std::string method, std::string path, std::function<Reply(const Request&)> handler);
 
     std::vector<Request> requests() const;
+    /// The requests so far whose path starts with `prefix`.
+    std::vector<Request> requestsUnder(const std::string& prefix) const;
     /// True once at least `n` requests arrived, false after `timeout`.
     bool waitForRequests(size_t n, std::chrono::milliseconds timeout) const;
     void clearRequests();

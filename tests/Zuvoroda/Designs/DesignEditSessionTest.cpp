@@ -45,14 +45,7 @@ protected:
         ClientTest::TearDown();
     }
 
-    std::vector<webtest::Request> requestsOf(const std::string& path)
-    {
-        std::vector<webtest::Request> found;
-        for (const auto& request : service.web().requests())
-            if (request.path.rfind(path, 0) == 0)
-                found.push_back(request);
-        return found;
-    }
+    std::vector<webtest::Request> requestsOf(const std::string& path) { return service.web().requestsUnder(path); }
     bool waitForEvent(const QString& event)
     {
         return webtest::waitFor([&] { return told.events.contains(event); });
@@ -304,7 +297,8 @@ TEST_F(EditSessionTest, HostileSaveAndFinishRepliesFailThem)
 
 TEST_F(EditSessionTest, ADesignDroppedMidSessionLeavesNoRequestTellingIt)
 {
-    design->url = "https://" + Zuvoroda::singleton().server() + "/gallery/3D/x_get_model/?uuid=" + QString::fromStdString(uuid);
+    design->url =
+        "https://" + Zuvoroda::singleton().server() + "/gallery/3D/x_get_model/?uuid=" + QString::fromStdString(uuid);
     design->updateMesh();
     design->updateOperation(4, json(R"({"text":"b"})"));
     design = nullptr;

@@ -43,16 +43,6 @@ protected:
         featured = printService.addDesign(nameTag);
         printService.addToList("featured", featured);
     }
-    /// The requests of the print service to `path` so far.
-    std::vector<webtest::Request> printRequestsOf(const std::string& path)
-    {
-        std::vector<webtest::Request> found;
-        for (const webtest::Request& request : printService.web().requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
-
     std::string featured;
 };
 
@@ -75,8 +65,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
 
     // Browsing and searching.
-    ASSERT_TRUE(tapUntilRequest(run, kPopularSegment, "/API/v1/Search", {{"sort_by", "favorite_count"}}))
-        << "Popular";
+    ASSERT_TRUE(tapUntilRequest(run, kPopularSegment, "/API/v1/Search", {{"sort_by", "favorite_count"}})) << "Popular";
     keep(run.settledPicture(), "popular");
     ASSERT_TRUE(tapUntilRequest(run, kRecentSegment, "/API/v1/Search", {{"sort_by", "date"}})) << "Recent";
     keep(run.settledPicture(), "recent");
@@ -100,7 +89,8 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     // description and tags, and found published in Recent.
     ASSERT_TRUE(tapUntilChanged(run, kMyProjectsButton, 0.05)) << "My Projects";
     ASSERT_TRUE(tapUntilChanged(run, kFirstCell, 0.2)) << "the local project's card";
-    ASSERT_TRUE(run.tapUntil(kFirstRow, [](const QImage& shown) { return programOffersBake(shown); }, 4, 60000))
+    ASSERT_TRUE(run.tapUntil(
+        kFirstRow, [](const QImage& shown) { return programOffersBake(shown); }, 4, 60000))
         << "the project opens in the workspace";
     ASSERT_NO_FATAL_FAILURE(fillUploadForm(run, run.settledPicture(), "Pebble Friend", "A small one", "pebble"));
     ASSERT_TRUE(run.clickAt(kUploadButton));
@@ -146,10 +136,11 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     const bool modified = printServiceAsked("/en/design/customizable/x_modify_operation/");
     keep(run.settledPicture(), "design-typed");
     ASSERT_TRUE(modified) << "the modification";
-    const std::vector<webtest::Request> sessions = printRequestsOf("/en/design/x_edit_operations/" + featured);
+    const std::vector<webtest::Request> sessions =
+        printService.web().requestsUnder("/en/design/x_edit_operations/" + featured);
     ASSERT_EQ(sessions.size(), 1u) << "one edit session";
     const std::vector<webtest::Request> modifications =
-        printRequestsOf("/en/design/customizable/x_modify_operation/");
+        printService.web().requestsUnder("/en/design/customizable/x_modify_operation/");
     ASSERT_EQ(modifications.size(), 1u) << "one modification";
     const std::string session = modifications[0].params.at("uuid");
     EXPECT_EQ(printService.editSession(session).designUuid, featured);
@@ -159,11 +150,11 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
         const auto found = r.params.find("editinfo");
         return found != r.params.end() && found->second == session;
     })) << "the customised design's price";
-    keep(run.settledPicture(), "design-customised");
+    const QImage customised = run.settledPicture();
+    keep(customised, "design-customised");
 
     // Bought: confirmed, saved as a design of its own, and its order page in
     // the cart; added to the cart and checked out.
-    const QImage customised = run.settledPicture();
     ASSERT_TRUE(run.tapUntil(kPriceButton, [&](const QImage& shown) {
         return programChangedShare(shown, customised) > 0.005;
     })) << "the purchase is confirmed first";
