@@ -13,7 +13,8 @@
 # limits that second run to the cases a GoogleTest filter names (those whose
 # path differs under the second environment).
 # QT says the executable uses Qt, whose users compile with -fPIC: those share
-# a precompiled header of their own, as one built without it does not fit.
+# a precompiled header of their own, as one built without it does not fit;
+# those of the widgets, one that holds Qt's headers too.
 # RUN_UNDER <command>... runs the executable through that command (a virtual
 # display, say: PLASMOR_VIRTUAL_DISPLAY).
 # ENVIRONMENT <VAR=value>... sets those variables for every run.
@@ -45,6 +46,15 @@ file(MAKE_DIRECTORY ${PLASMOR_SHADER_CACHE} ${PLASMOR_SHADER_CACHE_UNPRIVILEGED}
 file(CHMOD ${PLASMOR_SHADER_CACHE_UNPRIVILEGED} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
 
+# The tests' own code does little work: unoptimised it compiles in half the
+# time, while the libraries under test keep the build's optimisation. Its
+# line tables cost a seventh of its compile; a sanitizer's report still names
+# the test's functions, and the libraries' frames keep their lines. The
+# undefined-behaviour checks double the compile of the tests' own code; the
+# libraries under test keep them, and the address checker still watches the
+# tests' own memory.
+set(PLASMOR_TEST_OPTIONS -O0 -g0 -fno-sanitize=undefined)
+
 function(plasmor_add_gtest target)
   cmake_parse_arguments(T "QT" "AGAIN_ONLY;SHARDS" "AGAIN_WITH;RUN_UNDER;ENVIRONMENT" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
@@ -54,23 +64,26 @@ function(plasmor_add_gtest target)
   if(T_QT)
     set(pch_property PLASMOR_QT_TEST_PCH_OWNER)
   endif()
-  get_property(pch_owner GLOBAL PROPERTY ${pch_property})
-  if(pch_owner)
-    target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+  plasmor_uses_qt_widgets(${target} widgets)
+  if(widgets)
+    # Tests of the screens also share the precompiled Qt headers.
+    if(NOT TARGET plasmorQtTestHeaders)
+      plasmor_add_qt_headers(plasmorQtTestHeaders OPTIONS ${PLASMOR_TEST_OPTIONS}
+        HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+      target_link_libraries(plasmorQtTestHeaders PRIVATE GTest::gtest GTest::gmock)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM plasmorQtTestHeaders)
   else()
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    set_property(GLOBAL PROPERTY ${pch_property} ${target})
+    get_property(pch_owner GLOBAL PROPERTY ${pch_property})
+    if(pch_owner)
+      target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+    else()
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+      set_property(GLOBAL PROPERTY ${pch_property} ${target})
+    endif()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
-  # The tests' own code does little work: unoptimised it compiles in half the
-  # time, while the libraries under test keep the build's optimisation. Its
-  # line tables cost a seventh of its compile; a sanitizer's report still
-  # names the test's functions, and the libraries' frames keep their lines.
-  target_compile_options(${target} PRIVATE -O0 -g0)
-  # The undefined-behaviour checks double the compile of the tests' own code;
-  # the libraries under test keep them, and the address checker still
-  # watches the tests' own memory.
-  target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  target_compile_options(${target} PRIVATE ${PLASMOR_TEST_OPTIONS})
   # The GL driver's own leaks are no finding of ours. The leak checker's
   # thread walk at exit crashed now and then ("Tracer caught signal 11"):
   # this compiler's runtime takes a thread-storage block whose address happens

@@ -285,7 +285,8 @@ public:
         mFrame = programWindowFrame();
         return mFrame ? programPicture(*mFrame) : QImage();
     }
-    /// The window's picture once it has stayed the same for two seconds.
+    /// The window's picture once it has stayed the same for a second,
+    /// longer than any animation of the window or pause within one.
     QImage settledPicture()
     {
         QImage settled = picture();
@@ -295,7 +296,7 @@ public:
                 const QImage next = picture();
                 still = programChangedShare(next, settled) < 0.001 ? still + 1 : 0;
                 settled = next;
-                return still >= 8;
+                return still >= 4;
             },
             30000);
         return settled;
