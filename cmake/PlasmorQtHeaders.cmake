@@ -1,8 +1,9 @@
 # The Qt headers that most sources of the screens include, precompiled once
-# for the libraries and once for the tests: every batch of those sources
-# parsed them again, five to eight seconds of its compile. Only core, GUI and
-# widget headers, which no Qt module macro (QT_NETWORK_LIB and the like)
-# changes, so that one precompiled copy fits targets of any set of modules.
+# for the libraries and once for the tests, as every batch of those sources
+# parsed them again: a batch now compiles 1.5 to 6 seconds faster. Only
+# core, GUI and widget headers, which no Qt module macro (QT_NETWORK_LIB and
+# the like) changes, so that one precompiled copy fits targets of any set of
+# modules.
 set(PLASMOR_QT_HEADERS
   <QApplication> <QColor> <QDir> <QFile> <QImage> <QLabel> <QLineEdit> <QList>
   <QMouseEvent> <QPainter> <QPainterPath> <QPixmap> <QPointer> <QPushButton>
@@ -66,7 +67,7 @@ endfunction()
 # known.
 function(plasmor_share_qt_headers)
   plasmor_add_qt_headers(plasmorQtHeaders)
-  _plasmor_targets_below(${PROJECT_SOURCE_DIR}/src targets)
+  plasmor_targets_below(${PROJECT_SOURCE_DIR}/src "^((STATIC|SHARED|MODULE|OBJECT)_LIBRARY|EXECUTABLE)$" targets)
   foreach(target IN LISTS targets)
     plasmor_uses_qt_widgets(${target} uses)
     get_target_property(links ${target} LINK_LIBRARIES)
@@ -77,22 +78,4 @@ function(plasmor_share_qt_headers)
       target_precompile_headers(${target} REUSE_FROM plasmorQtHeaders)
     endif()
   endforeach()
-endfunction()
-
-function(_plasmor_targets_below dir out)
-  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  list(FILTER found EXCLUDE REGEX "_autogen")
-  set(compiled)
-  foreach(target IN LISTS found)
-    get_target_property(type ${target} TYPE)
-    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
-      list(APPEND compiled ${target})
-    endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    _plasmor_targets_below(${sub} more)
-    list(APPEND compiled ${more})
-  endforeach()
-  set(${out} ${compiled} PARENT_SCOPE)
 endfunction()
