@@ -285,8 +285,9 @@ public:
         mFrame = programWindowFrame();
         return mFrame ? programPicture(*mFrame) : QImage();
     }
-    /// The window's picture once it has stayed the same for a second,
-    /// longer than any animation of the window or pause within one.
+    /// The window's picture once it has stayed the same for two seconds: a
+    /// web page may stay blank for a second while it loads on a busy
+    /// machine.
     QImage settledPicture()
     {
         QImage settled = picture();
@@ -296,7 +297,7 @@ public:
                 const QImage next = picture();
                 still = programChangedShare(next, settled) < 0.001 ? still + 1 : 0;
                 settled = next;
-                return still >= 4;
+                return still >= 8;
             },
             30000);
         return settled;
