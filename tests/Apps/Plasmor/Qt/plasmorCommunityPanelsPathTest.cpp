@@ -150,7 +150,7 @@ TEST_F(CommunityPanelsPathTest, AMemberOrdersAPrintOfTheirProject)
     run.clickAt(kPanelNextButton);
     ASSERT_TRUE(printServiceAsked("/en/shop/order/" + uuid + "/", atScale(4))) << "the order page of the Medium size";
     nextStage = 60;
-    keep(run.settledPicture(), "cart-order-page");
+    keep(run.settledPage(), "cart-order-page");
     ASSERT_NO_FATAL_FAILURE(checkOut(run, uuid));
     ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& shown) {
         return programChangedShare(shown, summary) < 0.01;

@@ -221,7 +221,7 @@ protected:
     /// the session the service holds.
     void signInOnPage(ProgramRun& run)
     {
-        run.settledPicture();
+        run.settledPage();
         ASSERT_TRUE(run.clickAt(kSignInField));
         ASSERT_TRUE(run.type("alice", "Return"));
         ASSERT_TRUE(programWaitFor([&] { return !keptSession().isEmpty(); }, 60000)) << "signed in, the session kept";
@@ -386,7 +386,7 @@ protected:
     {
         // Follows the page's button or link at `point` to the service's `path`.
         const auto follow = [&](const QPoint& point, const std::string& path) {
-            run.settledPicture();
+            run.settledPage();
             markPrintRequests();
             return run.clickAt(point) && printServiceAsked(path);
         };
@@ -395,7 +395,7 @@ protected:
         const auto lines = printService.cartLines();
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return line.designUuid == uuid; }))
             << "the design is in the cart";
-        keep(run.settledPicture(), "cart-page");
+        keep(run.settledPage(), "cart-page");
         const size_t checkouts = printService.checkouts().size();
         ASSERT_TRUE(follow(kCheckoutLink, "/cgi-bin/webscr")) << "Checkout: the payment page";
         ASSERT_EQ(printService.checkouts().size(), checkouts + 1);
@@ -403,7 +403,7 @@ protected:
         EXPECT_TRUE(std::any_of(checkout.lines.begin(), checkout.lines.end(),
                                 [&](const auto& line) { return line.designUuid == uuid; }))
             << "the checkout holds the design";
-        keep(run.settledPicture(), "payment-page");
+        keep(run.settledPage(), "payment-page");
     }
 
     /// The print service's requests from now on are those the waits below

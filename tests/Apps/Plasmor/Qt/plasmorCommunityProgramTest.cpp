@@ -29,7 +29,7 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
     size_t mark = requestCount();
     ASSERT_TRUE(run.clickAt(kUploadButton));
     ASSERT_TRUE(waitForRequest(mark, "/TokenAPI/login.cfm")) << "the sign-in page opens";
-    keep(run.settledPicture(), "sign-in-page");
+    keep(run.settledPage(), "sign-in-page");
     ASSERT_NO_FATAL_FAILURE(signInOnPage(run));
     const QString session = keptSession();
     ASSERT_TRUE(programWaitFor([&] { return publishedAsset() != 0; }, 120000)) << "the project is published";

@@ -59,7 +59,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     ASSERT_TRUE(browserFromWorkspace(run, figure)) << "the browser";
     ASSERT_TRUE(tapUntilRequest(run, kExpandedCommunityButton, "/API/v1/Search", {})) << "the community";
     ASSERT_TRUE(tapUntilRequest(run, kSignInButton, "/TokenAPI/login.cfm", {})) << "the sign-in page opens";
-    keep(run.settledPicture(), "sign-in-page");
+    keep(run.settledPage(), "sign-in-page");
     ASSERT_NO_FATAL_FAILURE(signInOnPage(run));
     keep(run.settledPicture(), "signed-in");
     ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
@@ -126,7 +126,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     ASSERT_TRUE(run.clickAt(kFirstFeatured));
     ASSERT_TRUE(printServiceAsked("/en/api/design/information/" + featured)) << "the design page loads the design";
     ASSERT_TRUE(printServiceAsked("/en/api/design/price/")) << "and its price";
-    keep(run.settledPicture(), "design-page");
+    keep(run.settledPage(), "design-page");
 
     // Customised: the row's text reaches the service as one modification of
     // an edit session, and the price is asked again for it.
@@ -134,7 +134,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     ASSERT_TRUE(run.clickAt(kTextRowField));
     ASSERT_TRUE(run.type("Zoe", "Return"));
     const bool modified = printServiceAsked("/en/design/customizable/x_modify_operation/");
-    keep(run.settledPicture(), "design-typed");
+    keep(run.settledPage(), "design-typed");
     ASSERT_TRUE(modified) << "the modification";
     const std::vector<webtest::Request> sessions =
         printService.web().requestsUnder("/en/design/x_edit_operations/" + featured);
@@ -150,7 +150,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
         const auto found = r.params.find("editinfo");
         return found != r.params.end() && found->second == session;
     })) << "the customised design's price";
-    const QImage customised = run.settledPicture();
+    const QImage customised = run.settledPage();
     keep(customised, "design-customised");
 
     // Bought: confirmed, saved as a design of its own, and its order page in
@@ -158,7 +158,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     ASSERT_TRUE(run.tapUntil(kPriceButton, [&](const QImage& shown) {
         return programChangedShare(shown, customised) > 0.005;
     })) << "the purchase is confirmed first";
-    keep(run.settledPicture(), "buy-confirmation");
+    keep(run.settledPage(), "buy-confirmation");
     markPrintRequests();
     // "Yes", the alert's default button.
     ASSERT_EQ(vxTest::runCommand("xdotool key Return").first, 0);
@@ -169,7 +169,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     const std::string ordered = printService.designs().back();
     EXPECT_EQ(printService.design(ordered).savedFromSession, session);
     ASSERT_TRUE(printServiceAsked("/en/shop/order/" + ordered + "/")) << "the saved design's order page";
-    keep(run.settledPicture(), "cart-order-page");
+    keep(run.settledPage(), "cart-order-page");
     ASSERT_NO_FATAL_FAILURE(checkOut(run, ordered));
     EXPECT_EQ(run.quit(), 0);
 }

@@ -285,23 +285,27 @@ public:
         mFrame = programWindowFrame();
         return mFrame ? programPicture(*mFrame) : QImage();
     }
-    /// The window's picture once it has stayed the same for two seconds: a
-    /// web page may stay blank for a second while it loads on a busy
-    /// machine.
-    QImage settledPicture()
+    /// The window's picture once it has stayed the same for `stillFor`
+    /// milliseconds: a second outlasts the screens' own transitions.
+    QImage settledPicture(int stillFor = 1000)
     {
         QImage settled = picture();
-        int still = 0;
+        QElapsedTimer still;
+        still.start();
         programWaitFor(
             [&] {
                 const QImage next = picture();
-                still = programChangedShare(next, settled) < 0.001 ? still + 1 : 0;
+                if (programChangedShare(next, settled) >= 0.001)
+                    still.restart();
                 settled = next;
-                return still >= 8;
+                return still.elapsed() >= stillFor;
             },
             30000);
         return settled;
     }
+    /// A web page's picture once settled: on a busy machine a page stayed
+    /// blank for over a second while it loaded.
+    QImage settledPage() { return settledPicture(2000); }
     /// Resizes the window as a user drags its edge; true once it has.
     bool resize(const QSize& size)
     {
