@@ -10,12 +10,17 @@ deps:
 fuzz-deps:
 	@scripts/install-deps fuzz
 
+# The tests on a display wait on the program for part of their time: ctest
+# runs one job more than there are cores, but no more of those than cores.
 test: deps
 	@start=$$(date +%s); \
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DPLASMOR_SANITIZE=ON && \
 	cmake --build build/test -j $(JOBS) || exit 1; \
 	built=$$(date +%s); \
-	(cd build/test && ctest --output-on-failure -j $(JOBS)); status=$$?; \
+	(cd build/test && \
+	 printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0", "slots": %s}]}]}\n' $(JOBS) \
+	   > displays.json && \
+	 ctest --output-on-failure -j $$(($(JOBS) + 1)) --resource-spec-file displays.json); status=$$?; \
 	echo "make test: build $$((built - start)) s, tests $$(($$(date +%s) - built)) s, on $(JOBS) cores"; \
 	exit $$status
 

@@ -99,20 +99,25 @@ function(plasmor_add_gtest target)
   # Tests on a display of their own run the program's windows and take the
   # longest: a clean build's run, which has no times of an earlier one to go
   # by, starts them first rather than leaving one to run alone at the end.
+  # They wait on the program's answers for a third of their time, which a
+  # test without a display takes up: each holds one of the displays that
+  # `make test` gives ctest, one a job, and ctest runs a job more.
   set(cost 0)
+  set(displays)
   if(T_RUN_UNDER)
     set(cost 100)
+    set(displays displays:1)
   endif()
   if(T_SHARDS)
     foreach(shard RANGE 1 ${T_SHARDS})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${target}.${shard} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
-      set_tests_properties(${target}.${shard} PROPERTIES COST ${cost}
+      set_tests_properties(${target}.${shard} PROPERTIES COST ${cost} RESOURCE_GROUPS "${displays}"
         ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
   else()
     add_test(NAME ${target} COMMAND ${T_RUN_UNDER} $<TARGET_FILE:${target}> --gtest_brief=1)
-    set_tests_properties(${target} PROPERTIES COST ${cost} ENVIRONMENT "${env}")
+    set_tests_properties(${target} PROPERTIES COST ${cost} RESOURCE_GROUPS "${displays}" ENVIRONMENT "${env}")
   endif()
   if(T_AGAIN_WITH)
     list(POP_FRONT T_AGAIN_WITH suffix)
