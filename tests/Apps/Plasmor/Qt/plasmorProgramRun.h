@@ -211,19 +211,15 @@ public:
         }
     }
 
-    /// The window's picture once the figure shows in it.
+    /// The window's picture once the figure shows in it, looked at where the
+    /// window is at each look.
     std::optional<QImage> waitForFigure(int milliseconds = 120000)
     {
         std::optional<QImage> shown;
         programWaitFor(
             [&] {
-                if (!mFrame)
-                    mFrame = programWindowFrame();
-                if (mFrame) {
-                    const QImage picture = programPicture(*mFrame);
-                    if (programShowsFigure(picture))
-                        shown = picture;
-                }
+                if (const QImage now = picture(); programShowsFigure(now))
+                    shown = now;
                 return shown || mProcess.state() == QProcess::NotRunning;
             },
             milliseconds);

@@ -253,7 +253,11 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
     }
 
     ProgramRun again;
-    ASSERT_TRUE(again.waitForFigure());
+    const bool figureAgain = bool(again.waitForFigure());
+    // What the next start shows, for CI's report: once, on a loaded
+    // machine, the figure did not show within two minutes.
+    programKeepPicture(again.picture(), "program", "baked-again");
+    ASSERT_TRUE(figureAgain);
     EXPECT_TRUE(programWaitFor([&] { return programShowsRoomOverlay(again.picture()); }, 30000))
         << "the mesh rooms, not the skeleton's";
     EXPECT_FALSE(programOffersBake(again.picture()));
