@@ -99,9 +99,9 @@ function(plasmor_add_gtest target)
   # Tests on a display of their own run the program's windows and take the
   # longest: a clean build's run, which has no times of an earlier one to go
   # by, starts them first rather than leaving one to run alone at the end.
-  # They wait on the program's answers for a third of their time, which a
-  # test without a display takes up: each holds one of the displays that
-  # `make test` gives ctest, one a job, and ctest runs a job more.
+  # They spend about a third of their time waiting on the program: `make
+  # test` gives ctest a display a core and a job more than cores, so that a
+  # test without a display runs beside them.
   set(cost 0)
   set(displays)
   if(T_RUN_UNDER)
