@@ -62,8 +62,10 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     ASSERT_TRUE(programWaitFor([&] { return QFile::exists(archive); }, 60000)) << "the zip in the downloads folder";
     EXPECT_TRUE(zipIsSound(archive));
     keep(run.settledPicture(), "exported");
-    run.clickAt(kEmailFileRow);
-    ASSERT_TRUE(programWaitFor([&] { return !mail.calls().isEmpty(); }, 60000)) << "the mail program asked";
+    // On a loaded machine the export's message stood still over the panel
+    // for over a second after the archive was written, and took the tap.
+    ASSERT_TRUE(run.tapUntil(kEmailFileRow, [&](const QImage&) { return !mail.calls().isEmpty(); }))
+        << "the mail program asked";
     const QStringList arguments = mail.calls().first();
     const qsizetype attach = arguments.indexOf(QStringLiteral("--attach"));
     ASSERT_GE(attach, 0) << arguments.join(' ').toStdString();

@@ -221,7 +221,7 @@ protected:
     /// the session the service holds.
     void signInOnPage(ProgramRun& run)
     {
-        run.settledPage();
+        run.settledPageAt(kSignInField);
         ASSERT_TRUE(run.clickAt(kSignInField));
         ASSERT_TRUE(run.type("alice", "Return"));
         ASSERT_TRUE(programWaitFor([&] { return !keptSession().isEmpty(); }, 60000)) << "signed in, the session kept";
@@ -386,7 +386,7 @@ protected:
     {
         // Follows the page's button or link at `point` to the service's `path`.
         const auto follow = [&](const QPoint& point, const std::string& path) {
-            run.settledPage();
+            run.settledPageAt(point);
             markPrintRequests();
             return run.clickAt(point) && printServiceAsked(path);
         };

@@ -126,7 +126,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     ASSERT_TRUE(run.clickAt(kFirstFeatured));
     ASSERT_TRUE(printServiceAsked("/en/api/design/information/" + featured)) << "the design page loads the design";
     ASSERT_TRUE(printServiceAsked("/en/api/design/price/")) << "and its price";
-    keep(run.settledPage(), "design-page");
+    keep(run.settledPageAt(kTextRowField), "design-page");
 
     // Customised: the row's text reaches the service as one modification of
     // an edit session, and the price is asked again for it.

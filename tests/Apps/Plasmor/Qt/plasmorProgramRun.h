@@ -154,6 +154,21 @@ inline bool programShowsFigure(const QImage& picture)
     return light > (middle.width() / 2) * (middle.height() / 2) / 10;
 }
 
+// Something is drawn at the point, where a blank page shows one colour: a
+// field's border, a button, a link's text.
+inline bool programShowsSomethingAt(const QImage& picture, const QPoint& at)
+{
+    const QRect box = QRect(at - QPoint(24, 14), QSize(48, 28)).intersected(picture.rect());
+    if (box.isEmpty())
+        return false;
+    const QRgb first = picture.pixel(box.topLeft());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (programColourDistance(picture.pixel(x, y), first) > 96)
+                return true;
+    return false;
+}
+
 inline bool programPixelIs(const QImage& picture, const QPoint& at, QRgb colour)
 {
     return programColourDistance(picture.pixel(at), colour) < 24;
@@ -302,6 +317,15 @@ public:
     /// A web page's picture once settled: on a busy machine a page stayed
     /// blank for over a second while it loaded.
     QImage settledPage() { return settledPicture(2000); }
+    /// A web page's picture once settled with something drawn at `point`,
+    /// where the next tap goes: on a busy machine a page stayed blank under
+    /// its loading message for longer than any stillness.
+    QImage settledPageAt(const QPoint& point)
+    {
+        QImage page;
+        programWaitFor([&] { return programShowsSomethingAt(page = settledPage(), point); }, 120000);
+        return page;
+    }
     /// Resizes the window as a user drags its edge; true once it has.
     bool resize(const QSize& size)
     {
