@@ -164,8 +164,10 @@ bool CollectionView::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonRelease && mDelegate) {
         auto* release = static_cast<QMouseEvent*>(event);
-        auto* cell = static_cast<CollectionViewCell*>(watched);
-        if (release->button() == Qt::LeftButton && cell->rect().contains(release->position().toPoint())) {
+        // A cell being destroyed is no longer one by then, yet still gets a
+        // release that was under way.
+        auto* cell = dynamic_cast<CollectionViewCell*>(watched);
+        if (cell && release->button() == Qt::LeftButton && cell->rect().contains(release->position().toPoint())) {
             for (const auto& [path, visible] : mVisible) {
                 if (visible == cell) {
                     const IndexPath chosen = path;

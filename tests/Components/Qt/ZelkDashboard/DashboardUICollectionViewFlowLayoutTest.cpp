@@ -1,6 +1,8 @@
 #include "Components/Qt/ZelkDashboard/DashboardUICollectionViewFlowLayout.h"
 #include "Components/Qt/ZelkDashboard/CollectionView.h"
 
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,3 +78,23 @@ TEST(DashboardUICollectionViewFlowLayoutTest, TheBrowsersGridShowsFourCellsARowA
 }
 
 }  // namespace
+
+// A cell being destroyed is a plain widget by the time a release that was
+// under way reaches the grid: it selects nothing (the grid once took it for
+// a cell still, which the sanitizer stopped the program for).
+TEST(DashboardUICollectionViewFlowLayoutTest, AReleaseOnWhatIsNoLongerACellSelectsNothing)
+{
+    struct Chosen : CollectionViewDelegate {
+        void collectionViewDidSelectItemAtIndexPath(CollectionView&, const IndexPath&) override { ++count; }
+        int count = 0;
+    } chosen;
+    Grid grid(1);
+    grid.view.setDelegate(&chosen);
+    QWidget former(grid.view.widget());
+    former.resize(182, 183);
+    former.installEventFilter(&grid.view);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&former, &release);
+    EXPECT_EQ(chosen.count, 0);
+}
