@@ -63,7 +63,9 @@ uiTableViewCell* ZuvorodaGridCell::makeStripCell(int slot)
 bool ZuvorodaGridCell::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && delegate) {
-        const int slot = mCells.indexOf(static_cast<uiTableViewCell*>(watched));
+        // A cell being destroyed is no longer one, yet still gets a release
+        // that was under way.
+        const int slot = mCells.indexOf(dynamic_cast<uiTableViewCell*>(watched));
         auto* release = static_cast<QMouseEvent*>(event);
         if (slot >= 0 && mCells[slot]->rect().contains(release->position().toPoint()))
             delegate->didSelectRowAtIndexPath(*mStrip, {section, offset + slot});

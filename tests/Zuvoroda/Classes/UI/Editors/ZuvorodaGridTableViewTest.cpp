@@ -179,6 +179,19 @@ TEST_F(GridTableTest, gridRowsCannotBeEditedMovedOrSelectedButTheirCellsReportTa
     EXPECT_EQ(client.selected, (std::vector<uiIndexPath>{{0, 5}}));
 }
 
+// A cell being destroyed is a plain widget by the time a release that was
+// under way reaches its row: the row reports no tap for it.
+TEST_F(GridTableTest, aReleaseFromWhatIsNoLongerACellReportsNoTap)
+{
+    setUp(3, 7);
+    auto* row = dynamic_cast<ZuvorodaGridCell*>(grid.cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(row, nullptr);
+    QWidget former(row);
+    former.installEventFilter(row);
+    QTest::mouseClick(&former, Qt::LeftButton);
+    EXPECT_TRUE(client.selected.empty());
+}
+
 TEST_F(GridTableTest, aGridRowIsAsTallAsItsTallestExistingCell)
 {
     setUp(3, 7);
