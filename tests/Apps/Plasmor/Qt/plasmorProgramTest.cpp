@@ -103,7 +103,9 @@ TEST(Program, TheWheelEnlargesTheFigureTheWorkspaceFitsAnyWindowAndTheQuitKeyQui
     ASSERT_TRUE(run.input(QPoint(384, 512), "click 4 click 4 click 4"));
     EXPECT_TRUE(programWaitFor([&] { return programFigurePixels(run.picture()) > before * 2; }, 30000))
         << "the figure grows from " << before << " light pixels";
-    const QImage workspace = run.settledPicture();
+    // The wheel's touch also fades the tool's prompt out, from 0.75 s after
+    // it: on a loaded machine the prompt stood still for a second first.
+    const QImage workspace = run.settledPicture(2000);
 
     // Wide and low, then narrow and under 1024 high: the whole workspace,
     // tool bar and corner buttons included, scaled to the height or the
