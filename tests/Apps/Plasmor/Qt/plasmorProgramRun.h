@@ -10,9 +10,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QSettings>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
@@ -27,6 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 namespace programtest {
@@ -119,12 +120,71 @@ inline bool programRequestClose(xcb_window_t window)
     return xcb_flush(connection) > 0;
 }
 
+// The screen's pixels, shared with the display: a picture sent over the
+// connection cost the test as much processor time as the program it waits
+// on.
+struct ProgramSharedScreen {
+    xcb_shm_seg_t segment = 0;
+    const quint32* pixels = nullptr;
+    QRect screen;
+};
+
+inline const ProgramSharedScreen& programSharedScreen()
+{
+    static const ProgramSharedScreen shared = [] {
+        ProgramSharedScreen made;
+        xcb_connection_t* connection = programDisplay();
+        if (!connection)
+            return made;
+        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const QRect screen(0, 0, root->width_in_pixels, root->height_in_pixels);
+        const int id = shmget(IPC_PRIVATE, std::size_t(screen.width()) * screen.height() * 4, IPC_CREAT | 0600);
+        void* memory = shmat(id, nullptr, SHM_RDONLY);
+        shmctl(id, IPC_RMID, nullptr);  // gone once both sides detach
+        const bool mapped = memory != reinterpret_cast<void*>(-1);
+        const xcb_shm_seg_t segment = xcb_generate_id(connection);
+        xcb_generic_error_t* refused =
+            mapped ? xcb_request_check(connection, xcb_shm_attach_checked(connection, segment, id, false)) : nullptr;
+        if (!mapped || refused) {
+            std::free(refused);
+            ADD_FAILURE() << "the display shares no memory for its pictures";
+            return made;
+        }
+        made = {segment, static_cast<const quint32*>(memory), screen};
+        return made;
+    }();
+    return shared;
+}
+
+// The frame's pixels; black where it reaches past the screen.
 inline QImage programPicture(const QRect& frame)
 {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    const ProgramSharedScreen& shared = programSharedScreen();
+    const QRect part = frame.intersected(shared.screen);
+    if (!shared.pixels || part.isEmpty())
+        return {};
+    xcb_connection_t* connection = programDisplay();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_shm_get_image_reply_t* taken =
+        xcb_shm_get_image_reply(connection,
+                                xcb_shm_get_image(connection, root, part.x(), part.y(), part.width(), part.height(),
+                                                  ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, shared.segment, 0),
+                                nullptr);
+    if (!taken)
+        return {};
+    std::free(taken);
+    QImage picture(frame.size(), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    // Rows of the part, four bytes a pixel; the display leaves the fourth
+    // byte as it likes, which this format holds opaque.
+    const QPoint at = part.topLeft() - frame.topLeft();
+    for (int y = 0; y < part.height(); ++y) {
+        const quint32* from = shared.pixels + std::size_t(y) * part.width();
+        quint32* to = reinterpret_cast<quint32*>(picture.scanLine(at.y() + y)) + at.x();
+        for (int x = 0; x < part.width(); ++x)
+            to[x] = from[x] | 0xff000000u;
+    }
+    return picture;
 }
 
 inline int programColourDistance(QRgb a, QRgb b)
