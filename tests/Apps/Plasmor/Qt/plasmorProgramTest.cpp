@@ -254,16 +254,16 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
         EXPECT_EQ(run.closeWindow(), 0) << "closing the window ends the program cleanly";
     }
 
+    // The figure comes back as the render room's stage framed it, smaller
+    // than a new figure: its paint shows it, where the light a new figure
+    // fills the middle with came only from the fading launch picture.
     ProgramRun again;
-    const bool figureAgain = bool(again.waitForFigure());
-    // What the next start shows, for CI's report: once, on a loaded
-    // machine, the figure did not show within two minutes.
+    const bool paintAgain = programWaitFor([&] { return programShowsPaint(again.picture()); });
     programKeepPicture(again.picture(), "program", "baked-again");
-    ASSERT_TRUE(figureAgain);
+    ASSERT_TRUE(paintAgain) << "the figure with its paint";
     EXPECT_TRUE(programWaitFor([&] { return programShowsRoomOverlay(again.picture()); }, 30000))
         << "the mesh rooms, not the skeleton's";
     EXPECT_FALSE(programOffersBake(again.picture()));
-    EXPECT_TRUE(programWaitFor([&] { return programShowsPaint(again.picture()); }, 30000)) << "the paint is back";
     EXPECT_TRUE(again.tapUntil(programRoomTab(0), programShowsRoom)) << "the sculpt room opens again";
     EXPECT_EQ(again.quit(), 0);
 }
