@@ -39,6 +39,12 @@ inline xcb_connection_t* programDisplay()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The display's one screen.
+inline const xcb_screen_t& programScreen(xcb_connection_t* connection)
+{
+    return *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
 inline xcb_atom_t programAtom(xcb_connection_t* connection, const char* name)
 {
     xcb_intern_atom_reply_t* reply =
@@ -56,7 +62,7 @@ inline std::optional<xcb_window_t> programWindow()
     xcb_connection_t* connection = programDisplay();
     if (!connection)
         return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = programScreen(connection).root;
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     if (!tree)
         return std::nullopt;
@@ -92,7 +98,7 @@ inline std::optional<QRect> programWindowFrame()
     if (!window)
         return std::nullopt;
     xcb_connection_t* connection = programDisplay();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = programScreen(connection).root;
     const auto sizeAsked = xcb_get_geometry(connection, *window);
     const auto placeAsked = xcb_translate_coordinates(connection, *window, root, 0, 0);
     xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection, sizeAsked, nullptr);
@@ -136,8 +142,8 @@ inline const ProgramSharedScreen& programSharedScreen()
         xcb_connection_t* connection = programDisplay();
         if (!connection)
             return made;
-        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const QRect screen(0, 0, root->width_in_pixels, root->height_in_pixels);
+        const xcb_screen_t& display = programScreen(connection);
+        const QRect screen(0, 0, display.width_in_pixels, display.height_in_pixels);
         const int id = shmget(IPC_PRIVATE, std::size_t(screen.width()) * screen.height() * 4, IPC_CREAT | 0600);
         void* memory = shmat(id, nullptr, SHM_RDONLY);
         shmctl(id, IPC_RMID, nullptr);  // gone once both sides detach
@@ -164,7 +170,7 @@ inline QImage programPicture(const QRect& frame)
     if (!shared.pixels || part.isEmpty())
         return {};
     xcb_connection_t* connection = programDisplay();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = programScreen(connection).root;
     xcb_shm_get_image_reply_t* taken =
         xcb_shm_get_image_reply(connection,
                                 xcb_shm_get_image(connection, root, part.x(), part.y(), part.width(), part.height(),
