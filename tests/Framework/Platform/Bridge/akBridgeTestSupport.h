@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -136,10 +137,14 @@ inline bool processEventsUntil(const std::function<bool()>& done, int millisecon
 {
     QElapsedTimer clock;
     clock.start();
+    // Wakes the wait for the next look when no event comes: a loop that
+    // polled for events took a core from the work it waited for.
+    QTimer look;
+    look.start(10);
     while (!done()) {
         if (clock.elapsed() > milliseconds)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
