@@ -129,6 +129,9 @@ void scpMainViewController::startNewProject()
 {
     mCurrentMode = SkeletonMode;
     removeRooms();
+    // The figure's tool lets go of it first: the history that kept the
+    // replaced figure alive is erased next.
+    akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {QStringLiteral("Empty")});
     akDynamicDispatch::tryCallFunction(QStringLiteral("initializeWithStartingSkeleton"));
     akDynamicDispatch::tryCallFunction(QStringLiteral("eraseCurrentDocumentUndo"));
     saveAsAction();

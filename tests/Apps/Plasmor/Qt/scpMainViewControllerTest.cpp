@@ -206,6 +206,17 @@ TEST_F(ProjectFlowTest, OpeningFollowsTheProjectsStageAndAFailureSaysSo)
     EXPECT_EQ(workspace().currentAsset().filename(), saved.filename());
 }
 
+// A new project drops the history that held the figure it replaces: the tool
+// that held that figure must have let it go before anything draws.
+TEST_F(ProjectFlowTest, ANewProjectLeavesNoToolHoldingTheFigureItReplaced)
+{
+    call("initializeWithStartingSkeleton");
+    call("invokeTool", QStringLiteral("impDrawTool"));
+    ASSERT_EQ(call("getCurrentTool").toString(), QStringLiteral("impDrawTool"));
+    workspace().startNewProject();
+    EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder).size(), 1);
+}
+
 // Without a document there is no bake to follow: the overlay must not stay up.
 TEST(WorkspaceWithoutDocument, ABakeThatCannotStartTakesTheOverlayDown)
 {
