@@ -384,9 +384,11 @@ protected:
     /// to the cart, the cart, then its checkout's payment page.
     void checkOut(ProgramRun& run, const std::string& uuid)
     {
-        // Follows the page's button or link at `point` to the service's `path`.
+        // Follows the page's button or link at `point` to the service's `path`,
+        // on the page the last one led to.
+        QImage left;
         const auto follow = [&](const QPoint& point, const std::string& path) {
-            run.settledPageAt(point);
+            left = run.settledPageAt(point, left);
             markPrintRequests();
             return run.clickAt(point) && printServiceAsked(path);
         };

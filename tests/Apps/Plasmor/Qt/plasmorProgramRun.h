@@ -240,6 +240,13 @@ inline bool programPixelIs(const QImage& picture, const QPoint& at, QRgb colour)
     return programColourDistance(picture.pixel(at), colour) < 24;
 }
 
+// The web screens' loading message, a dark box amid the page: the page
+// takes no taps while it shows, and a page draws before its load ends.
+inline bool programShowsWebLoading(const QImage& picture)
+{
+    return programPixelIs(picture, QPoint(290, 500), qRgb(0x55, 0x55, 0x55));
+}
+
 // The bake's orange button in the skeleton's tool bar, bright while nothing
 // stands over the workspace.
 const QPoint kBakeButton(703, 980);
@@ -383,13 +390,23 @@ public:
     /// A web page's picture once settled: on a busy machine a page stayed
     /// blank for over a second while it loaded.
     QImage settledPage() { return settledPicture(2000); }
-    /// A web page's picture once settled with something drawn at `point`,
-    /// where the next tap goes: on a busy machine a page stayed blank under
-    /// its loading message for longer than any stillness.
-    QImage settledPageAt(const QPoint& point)
+    /// A web page's picture once settled, loaded, with something drawn at
+    /// `point`, where the next tap goes: on a busy machine a page stayed
+    /// blank under its loading message for longer than any stillness, and a
+    /// drawn page took no taps until its load ended. A followed link leaves
+    /// its page shown until the next one draws, and that page may show
+    /// something at `point` too: with `left` given, a page that still looks
+    /// like it does not count.
+    QImage settledPageAt(const QPoint& point, const QImage& left = {})
     {
         QImage page;
-        programWaitFor([&] { return programShowsSomethingAt(page = settledPage(), point); }, 120000);
+        programWaitFor(
+            [&] {
+                page = settledPage();
+                return !programShowsWebLoading(page) && programShowsSomethingAt(page, point) &&
+                       (left.isNull() || programChangedShare(page, left) > 0.001);
+            },
+            120000);
         return page;
     }
     /// Resizes the window as a user drags its edge; true once it has.
