@@ -42,21 +42,22 @@ void akAsyncLoader::dispatchOneRequest()
             finalizeRequest(request);
             continue;
         }
-        mInFlight = true;
-        const QString path = request->imageKey()->filename();
-        QThreadPool::globalInstance()->start([this, path, request] {
-            const QImage picture(path);
+        mInFlight = request;
+        // Only the path goes to the reader: the request's last reference,
+        // and with it its key's place in the cache, which only this thread
+        // may touch, must not drop there.
+        QThreadPool::globalInstance()->start([this, path = request->imageKey()->filename()] {
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [this, picture, request] { imageLoaded(picture, request); },
+                QCoreApplication::instance(), [this, picture = QImage(path)] { imageLoaded(picture); },
                 Qt::QueuedConnection);
         });
         return;
     }
 }
 
-void akAsyncLoader::imageLoaded(const QImage& picture, const std::shared_ptr<akAsyncLoaderRequest>& request)
+void akAsyncLoader::imageLoaded(const QImage& picture)
 {
-    mInFlight = false;
+    const std::shared_ptr<akAsyncLoaderRequest> request = std::move(mInFlight);
     if (request->imageKey() && !request->imageKey()->resourceAllocated())
         request->imageKey()->setResource(picture);
     finalizeRequest(request);

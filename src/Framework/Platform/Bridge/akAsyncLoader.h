@@ -52,9 +52,10 @@ public:
 private:
     akAsyncLoader() = default;
     void dispatchOneRequest();
-    void imageLoaded(const QImage& picture, const std::shared_ptr<akAsyncLoaderRequest>& request);
+    void imageLoaded(const QImage& picture);
     static void finalizeRequest(const std::shared_ptr<akAsyncLoaderRequest>& request);
 
     std::unordered_set<std::shared_ptr<akAsyncLoaderRequest>> mRequests;
-    bool mInFlight = false;
+    /// The request being read.
+    std::shared_ptr<akAsyncLoaderRequest> mInFlight;
 };

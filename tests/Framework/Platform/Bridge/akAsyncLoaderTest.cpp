@@ -5,6 +5,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QThread>
+#include <QThreadPool>
+
+#include <sched.h>
 
 namespace {
 
@@ -70,6 +74,39 @@ TEST_F(akAsyncLoaderTest, ACancelledRequestNeverRuns)
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return laterRuns > 0; }));
     EXPECT_EQ(cancelledRuns, 0);
     EXPECT_FALSE(key->resourceAllocated()) << "the picture read for it is dropped";
+}
+
+// The request's last reference, and with it its image key's, goes on the
+// main thread, whatever the reader does after it hands the picture back:
+// the key leaves the cache, which only that thread may touch. On one core
+// an idle reader stops when the main thread wakes, so the test's release
+// comes before the reader ends.
+TEST_F(akAsyncLoaderTest, TheReaderKeepsNoRequestOnceItsPictureIsBack)
+{
+    asyncLoaderPicture("d.png", 3, 3);
+    cpu_set_t cores;
+    ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+    cpu_set_t oneCore;
+    CPU_ZERO(&oneCore);
+    CPU_SET(sched_getcpu(), &oneCore);
+    ASSERT_EQ(sched_setaffinity(0, sizeof oneCore, &oneCore), 0);
+    QThreadPool& readers = *QThreadPool::globalInstance();
+    readers.waitForDone();  // the next reader is made anew, on this core
+    readers.setThreadPriority(QThread::IdlePriority);
+
+    int runs = 0;
+    auto request = asyncLoaderRequest("d.png", runs);
+    const std::weak_ptr<akAsyncLoaderRequest> watched = request;
+    akAsyncLoader::asyncLoader().submitRequest(request);
+    const bool loaded = bridgetest::processEventsUntil([&] { return runs > 0; });
+    request.reset();
+    const bool released = watched.expired();
+
+    readers.waitForDone();
+    readers.setThreadPriority(QThread::InheritPriority);
+    ASSERT_EQ(sched_setaffinity(0, sizeof cores, &cores), 0);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(released) << "the reader still held the request";
 }
 
 }  // namespace
