@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
 #include <optional>
 
 namespace screenstest {
@@ -54,11 +55,12 @@ bool ScreensTest::requestsArrived(size_t n)
 
 QString ScreensTest::evaluate(QWebEngineView* view, const QString& script)
 {
-    std::optional<QString> result;
-    view->page()->runJavaScript(script, [&result](const QVariant& value) { result = value.toString(); });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
+    // Shared with the callback, which may come after the wait gave up.
+    const auto result = std::make_shared<std::optional<QString>>();
+    view->page()->runJavaScript(script, [result](const QVariant& value) { *result = value.toString(); });
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, 10000))
         return QString();
-    return *result;
+    return **result;
 }
 
 bool ScreensTest::waitForText(QWebEngineView* view, const QString& text)
@@ -68,7 +70,8 @@ bool ScreensTest::waitForText(QWebEngineView* view, const QString& text)
             return evaluate(view, QStringLiteral("document.readyState == 'complete' ? document.body.innerHTML : ''"))
                 .contains(text);
         },
-        20000);
+        // Beside eight other tests on eight cores a page took over 20 s.
+        90000);
 }
 
 bool ScreensTest::alertShowing(const QString& title, const QString& message)
