@@ -21,6 +21,8 @@
 # SHARDS <n> splits the cases over n ctest entries, <target>.1 to <target>.n
 # (GoogleTest's sharding), so that spare cores run a long executable's cases
 # at once; each shard pays only the executable's start again.
+# COST <n> orders a clean build's run, longest first, where the default (100
+# on a display of its own, else 0) does not.
 # The command that runs a test on a virtual display of its own, for tests
 # that need a real one (windows, the web engine); empty without xvfb-run.
 find_program(XVFB_RUN xvfb-run)
@@ -56,7 +58,7 @@ file(CHMOD ${PLASMOR_SHADER_CACHE_UNPRIVILEGED} DIRECTORY_PERMISSIONS OWNER_READ
 set(PLASMOR_TEST_OPTIONS -O0 -g0 -fno-sanitize=undefined)
 
 function(plasmor_add_gtest target)
-  cmake_parse_arguments(T "QT" "AGAIN_ONLY;SHARDS" "AGAIN_WITH;RUN_UNDER;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "QT" "AGAIN_ONLY;SHARDS;COST" "AGAIN_WITH;RUN_UNDER;ENVIRONMENT" ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PLASMOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -107,6 +109,9 @@ function(plasmor_add_gtest target)
   if(T_RUN_UNDER)
     set(cost 100)
     set(displays displays:1)
+  endif()
+  if(T_COST)
+    set(cost ${T_COST})
   endif()
   if(T_SHARDS)
     foreach(shard RANGE 1 ${T_SHARDS})
