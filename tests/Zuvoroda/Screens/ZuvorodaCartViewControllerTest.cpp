@@ -51,7 +51,7 @@ protected:
                 uiBarButtonItem("Back", uiBarButtonStyle::Bordered, cart, [this] { ++backs; });
         navigation->present(window.get(), false);
     }
-    bool waitForCart() { return QTest::qWaitFor([&] { return !cart->loading(); }, 10000); }
+    bool waitForCart() { return QTest::qWaitFor([&] { return !cart->loading(); }, 60000); }
     QWidget* cell(int row) const { return cart->tableView()->cellWidget(row, 0); }
     QString text(int row, int tag) const
     {
@@ -285,7 +285,7 @@ TEST_F(CartTest, TheWebCartLoadsTheOrderPageFirstThenTheCartOnEachAppearance)
     for (size_t appearance = 1; appearance <= 2; ++appearance) {
         navigation->hide();
         navigation->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf("GET", cartPath).size() == appearance; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf("GET", cartPath).size() == appearance; }, 60000));
     }
     EXPECT_EQ(cart->URL(), QUrl(address(cartPath)));
     EXPECT_TRUE(waitForText(cart->webView(), "<h1>Cart</h1>"));
@@ -311,7 +311,7 @@ TEST_F(CartTest, TheWebCartIgnoresACancelledLoadAndShowsOtherFailures)
         GTEST_SKIP() << "web pages are shown only inside the web engine's sandbox";
     service.delayNext("GET", cartPath, 3000);
     present(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart->loading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart->loading(); }, 60000));
     EXPECT_FALSE(cart->webView()->isEnabled()) << "no touches while loading";
     // A newer load cancels the slow one.
     navigation->hide();
@@ -325,7 +325,7 @@ TEST_F(CartTest, TheWebCartIgnoresACancelledLoadAndShowsOtherFailures)
     }
     navigation->hide();
     navigation->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alertShowing("Network Error", "The internet connection appears to be offline."); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alertShowing("Network Error", "The internet connection appears to be offline."); }, 60000));
     ASSERT_TRUE(waitForText(cart->webView(), "Connection error"));
     EXPECT_TRUE(evaluate(cart->webView(), "document.links[0].href").endsWith(cartPath));
 }

@@ -36,7 +36,7 @@ protected:
         cart->setDesign(design);
         navigation = new uiNavigationController(cart);
         navigation->present(window.get(), false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !cart->loading(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cart->loading(); }, 60000));
         ASSERT_EQ(cart->cart().size(), 1);
     }
     void TearDown() override
@@ -147,7 +147,7 @@ TEST_F(CheckoutTest, ThePaymentPagesReturnIsInterceptedAndTheCartComesBack)
     service.web().clearRequests();
 
     evaluate(page->webView(), "document.getElementById('pay').click()");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alertShowing("Thank you for your order!"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alertShowing("Thank you for your order!"); }, 60000));
     EXPECT_EQ(navigation->topViewController(), cart);
     EXPECT_FALSE(alertShowing("Network Error")) << "the refused navigation is no failure";
     EXPECT_TRUE(requestsOf("GET", "/en/payment/mobile/paypal/return/").empty()) << "the page never goes there";

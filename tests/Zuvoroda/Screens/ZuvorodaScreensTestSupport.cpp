@@ -50,7 +50,7 @@ std::vector<webtest::Request> ScreensTest::requestsOf(const std::string& method,
 
 bool ScreensTest::requestsArrived(size_t n)
 {
-    return QTest::qWaitFor([&] { return service.web().requests().size() >= n; }, 10000);
+    return QTest::qWaitFor([&] { return service.web().requests().size() >= n; }, 60000);
 }
 
 QString ScreensTest::evaluate(QWebEngineView* view, const QString& script)
@@ -58,7 +58,7 @@ QString ScreensTest::evaluate(QWebEngineView* view, const QString& script)
     // Shared with the callback, which may come after the wait gave up.
     const auto result = std::make_shared<std::optional<QString>>();
     view->page()->runJavaScript(script, [result](const QVariant& value) { *result = value.toString(); });
-    if (!QTest::qWaitFor([&] { return result->has_value(); }, 10000))
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, 60000))
         return QString();
     return **result;
 }

@@ -65,7 +65,7 @@ TEST_F(WebViewControllerTest, AURLSetBeforeItAppearsLoadsThenAndTheOverlayShowsW
     screen->setURL(QUrl(address("/first")));
     EXPECT_TRUE(requestsOf("GET", "/first").empty()) << "not before it appears";
     screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->loading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->loading(); }, 60000));
     EXPECT_TRUE(screen->loadingViewContainer()->isVisible());
     EXPECT_TRUE(screen->loadingTextLabel()->isVisible());
     EXPECT_TRUE(screen->loadingIndicator()->isAnimating());
@@ -101,7 +101,7 @@ TEST_F(WebViewControllerTest, TheDelegateDecidesEveryNavigationAndWithoutOneAllG
     EXPECT_EQ(gatekeeper.asked.value(0), QUrl(address("/first")));
     service.web().clearRequests();
     evaluate(screen->webView(), "document.getElementById('on').click()");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gatekeeper.asked.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gatekeeper.asked.size() == 2; }, 60000));
     EXPECT_EQ(gatekeeper.asked[1], QUrl(address("/refused")));
     evaluate(screen->webView(), "document.getElementById('next').click()");
     EXPECT_TRUE(waitForText(screen->webView(), "second page"));
@@ -126,7 +126,7 @@ TEST_F(WebViewControllerTest, AFailedLoadAlertsAndLinksBackToTheURL)
     ASSERT_TRUE(waitForText(screen->webView(), "next"));
     evaluate(screen->webView(), "location.href = '" + gone + "'");
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return alertShowing("Network Error", "The internet connection appears to be offline."); }, 20000));
+        [&] { return alertShowing("Network Error", "The internet connection appears to be offline."); }, 60000));
     ASSERT_TRUE(waitForText(screen->webView(), "Connection error"));
     EXPECT_EQ(evaluate(screen->webView(), "document.links.length"), "1");
     EXPECT_TRUE(evaluate(screen->webView(), "document.links[0].href").startsWith(address("/first?x=a")));

@@ -353,18 +353,21 @@ protected:
         ASSERT_TRUE(programWaitFor(
             [&] { return programChangedShare(shown3D = run.picture(), sized) > 0.2; }, 30000))
             << "the 3D screen";
-        keep(shown3D, "print-3d-view");
         // The model keeps turning on the display, where once only its first
-        // frames showed; the screen's own tests tell a drag's turn from the
-        // model's own.
-        run.stroke(kTurnFrom, kTurnTo);
-        QImage turned = shown3D;
+        // frames showed.
+        QImage turning = shown3D;
         for (int frame = 0; frame < 3; ++frame) {
-            const QImage before = turned;
+            const QImage before = turning;
             ASSERT_TRUE(programWaitFor(
-                [&] { return programChangedShare(turned = run.picture(), before) > 0.01; }, 30000))
-                << "the model turns on the display";
+                [&] { return programChangedShare(turning = run.picture(), before) > 0.01; }, 30000))
+                << "the model turns on the display by itself";
         }
+        keep(turning, "print-3d-view");
+        // A drag takes the turn over: the model stays where it leaves it.
+        run.stroke(kTurnFrom, kTurnTo);
+        QImage turned;
+        ASSERT_TRUE(run.waitForStillPicture(turned)) << "a drag stops the model's own turn";
+        EXPECT_GT(programChangedShare(turned, turning), 0.01) << "the drag turned the model";
         keep(turned, "print-3d-turned");
         ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
             return programChangedShare(picture, sized) < 0.01;

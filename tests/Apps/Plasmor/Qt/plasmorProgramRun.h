@@ -373,10 +373,18 @@ public:
     /// milliseconds: a second outlasts the screens' own transitions.
     QImage settledPicture(int stillFor = 1000)
     {
-        QImage settled = picture();
+        QImage settled;
+        waitForStillPicture(settled, stillFor);
+        return settled;
+    }
+    /// Whether the window's picture stays the same for `stillFor`
+    /// milliseconds within half a minute; `settled` is the last picture.
+    bool waitForStillPicture(QImage& settled, int stillFor = 1000)
+    {
+        settled = picture();
         QElapsedTimer still;
         still.start();
-        programWaitFor(
+        return programWaitFor(
             [&] {
                 const QImage next = picture();
                 if (programChangedShare(next, settled) >= 0.001)
@@ -385,7 +393,6 @@ public:
                 return still.elapsed() >= stillFor;
             },
             30000);
-        return settled;
     }
     /// A web page's picture once settled: on a busy machine a page stayed
     /// blank for over a second while it loaded.

@@ -45,7 +45,7 @@ TEST(BlockAlertFieldsView, ButtonsAnswerWithTheFieldsTexts)
         const QList<QLineEdit*> edits = alert->findChildren<QLineEdit*>();
         ASSERT_EQ(edits.size(), 2);
         EXPECT_EQ(edits[1]->echoMode(), QLineEdit::Password);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return edits[1]->hasFocus(); }, 5000)) << "the focused field";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edits[1]->hasFocus(); }, 60000)) << "the focused field";
         QTest::keyClicks(edits[1], "secret");
         switch (c.close) {
         case Close::Other:

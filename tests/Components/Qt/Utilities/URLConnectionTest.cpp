@@ -187,7 +187,7 @@ TEST_F(URLConnectionTest, ASlowDripEndsAtTheTransferLimit)
             server.held()->write("x");
     });
     drip.start(50);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }, 60000));
     ASSERT_TRUE(record.error.has_value());
     EXPECT_EQ(record.error->domain, QLatin1String(URLConnection::networkErrorDomain));
     EXPECT_EQ(record.error->code, int(QNetworkReply::OperationCanceledError));

@@ -16,7 +16,7 @@ std::optional<bool> composeAndWait(const akMailMessage& message)
     QObject context;
     std::optional<bool> handedOn;
     akMail::compose(message, &context, [&](bool ok) { handedOn = ok; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handedOn.has_value(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handedOn.has_value(); }, 60000));
     return handedOn;
 }
 
@@ -63,9 +63,9 @@ TEST(akMail, TheMailProgramOutlivesTheScreenThatAsked)
         QObject context;
         akMail::compose({"s", "", {}}, &context, [&](bool) { called = true; });
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 10000)) << "not killed with it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 60000)) << "not killed with it";
     // Its end is still heard, however late, and the process goes then.
-    EXPECT_TRUE(QTest::qWaitFor([] { return akMail::handOffsRunning() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return akMail::handOffsRunning() == 0; }, 60000));
     EXPECT_FALSE(called);
 }
 

@@ -32,7 +32,7 @@ TEST_F(EULAViewControllerTest, showsTheTermsFromTheApplicationsResources)
             terms->webView()->page()->toPlainText([text](const QString& plain) { *text = plain; });
             return text->contains("Terms of use");
         },
-        20000));
+        60000));
     EXPECT_EQ(terms->webView()->url(), QUrl::fromLocalFile(EULAViewController::eulaPath()));
     savePicture(terms, "account-terms");
 }

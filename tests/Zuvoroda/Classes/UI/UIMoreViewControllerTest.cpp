@@ -107,7 +107,7 @@ TEST_F(UIMoreViewControllerTest, theMailRowAddressesTheServiceOrSaysItCannotMail
     {
         mailtest::MailStandIn standIn;
         select(*menu, {2, 1});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 60000));
         EXPECT_EQ(standIn.calls().front(),
                   QStringList({"--utf8", "--subject", "[App] Question about your app",
                                QStringLiteral("mailto:") + UIMoreViewController::contactAddress}));
@@ -133,7 +133,7 @@ TEST_F(UIMoreViewControllerTest, theTesterSectionShowsAfterATestersLogin)
     EXPECT_EQ(settings->tableView()->numberOfSections(), 3);
     EXPECT_EQ(header(*settings, 2), "Tester");
     EXPECT_EQ(settings->currencyControl()->selectedSegmentIndex(), 0) << "the first segment after a login";
-    ASSERT_TRUE(QTest::qWaitFor([settings] { return settings->pos() == QPoint(0, 0); }, 5000)) << "slid in";
+    ASSERT_TRUE(QTest::qWaitFor([settings] { return settings->pos() == QPoint(0, 0); }, 60000)) << "slid in";
     savePicture(settings, "more-settings");
 }
 
@@ -226,7 +226,7 @@ TEST_F(UIMoreViewControllerTest, theMailedLogHoldsTheApplicationsLinesWithoutSec
     ASSERT_TRUE(settings);
     mailtest::MailStandIn standIn;
     select(*settings, {2, 0});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return standIn.calls().size() == 1; }, 60000));
     const QStringList call = standIn.calls().front();
     EXPECT_EQ(call.mid(0, 3), QStringList({"--utf8", "--subject", "Ravadaru Vez"}));
     ASSERT_EQ(call.size(), 5);

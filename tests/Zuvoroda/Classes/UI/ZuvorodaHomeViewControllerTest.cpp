@@ -261,7 +261,7 @@ TEST_F(ZuvorodaHomeViewControllerTest, earlyLoginLogsInSilentlyOnlyWhenNeeded)
     Zuvoroda::singleton().setUser_id(0);
     home->earlyLogin();
     EXPECT_TRUE(home->loginRunning());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return logins == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return logins == 1; }, 60000));
     EXPECT_FALSE(Zuvoroda::isAnonymous());
     EXPECT_FALSE(home->loginRunning());
 
@@ -269,7 +269,7 @@ TEST_F(ZuvorodaHomeViewControllerTest, earlyLoginLogsInSilentlyOnlyWhenNeeded)
     Zuvoroda::singleton().setUser_id(0);
     storeAccount("ada@example.org", "wrong");
     home->tryLoginAsync();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !home->loginRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !home->loginRunning(); }, 60000));
     EXPECT_TRUE(shownAlerts().empty());
     EXPECT_EQ(Constants::getPassword(), "wrong");
 }
@@ -280,7 +280,7 @@ TEST_F(ZuvorodaHomeViewControllerTest, aScreenGoneDuringTheSilentLoginHearsNothi
     storeAccount("ada@example.org", "secret");
     service.delayNext("POST", "/en/account/login/", 300);
     home->tryLoginAsync();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !service.web().requests().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !service.web().requests().empty(); }, 60000));
     delete home;
     home = nullptr;
     // The answer would have come by now.

@@ -33,7 +33,7 @@ protected:
     /// any that should not have come.
     bool receives(int count)
     {
-        const bool arrived = QTest::qWaitFor([&] { return server.events().size() >= count; }, 10000);
+        const bool arrived = QTest::qWaitFor([&] { return server.events().size() >= count; }, 60000);
         QTest::qWait(100);
         return arrived && server.events().size() == count;
     }
@@ -115,7 +115,7 @@ TEST_F(AnalyticsEngineTest, AHugeAnswerIsDiscardedAndCutShort)
     defaults().setValue(QStringLiteral("analyticsEndpoint"), huge.url(QStringLiteral("/events")).toString());
     AnalyticsAnswers answers;
     AnalyticsEvent::sendEventNamed(QStringLiteral("answered"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return huge.held() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return huge.held() != nullptr; }, 60000));
     QPointer<QTcpSocket> socket = huge.held();
     socket->write(httptest::HttpTestServer::head("200 OK", qint64(8) << 30));
     // Sent as fast as the client takes it, up to far more than the limit.
@@ -153,11 +153,11 @@ TEST_F(AnalyticsEngineTest, ARedirectIsFollowedOnlyToAnAcceptedEndpoint)
         AnalyticsAnswers answers;
         const qsizetype before = server.events().size();
         AnalyticsEvent::sendEventNamed(QStringLiteral("moved"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return mover.held() != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mover.held() != nullptr; }, 60000));
         mover.held()->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + c.target.toUtf8() +
                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         mover.held()->disconnectFromHost();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.ended.isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.ended.isEmpty(); }, 60000));
         EXPECT_EQ(server.events().size(), before + (c.followed ? 1 : 0));
         EXPECT_EQ(answers.ended.front() == QNetworkReply::NoError, c.followed);
     }

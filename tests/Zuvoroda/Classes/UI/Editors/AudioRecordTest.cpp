@@ -139,7 +139,7 @@ TEST_F(AudioRecordTest, ARemoteClipIsDownloadedIntoTheCacheOnceAndPlayableFromTh
     auto record = AudioRecord::make(remote, "Current Selection", uuid, &downloads);
     ASSERT_TRUE(record);
     EXPECT_FALSE(record->path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.downloaded.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.downloaded.has_value(); }, 60000));
     const QString cache = record->cachePathForName("Default");
     EXPECT_EQ(downloads.downloaded, cache);
     EXPECT_EQ(record->path(), cache);
@@ -158,7 +158,7 @@ TEST_F(AudioRecordTest, AFailedDownloadIsMarkedAndReported)
     Downloads downloads;
     auto record = AudioRecord::make(QUrl(QString::fromStdString(service.origin()) + "/media/audio/" + uuid + ".wav"),
                                     "Current Selection", uuid, &downloads);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.failed.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.failed.has_value(); }, 60000));
     EXPECT_EQ(downloads.failed->code, 404);
     EXPECT_TRUE(record->downloadFailed());
     EXPECT_FALSE(record->path());

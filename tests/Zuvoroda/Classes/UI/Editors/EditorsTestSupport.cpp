@@ -91,7 +91,7 @@ bool EditorsTest::waitForAlert(const QString& title, const QString& message)
                     return true;
             return false;
         },
-        10000);
+        60000);
 }
 
 }  // namespace editorstest

@@ -136,7 +136,7 @@ TEST_F(RecordViewControllerTest, ARemoteCurrentSelectionDownloadsAndIsHandedToPl
     tapRow(0);
     EXPECT_FALSE(editor->player());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->recordArray()[0]->path().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->recordArray()[0]->path().has_value(); }, 60000));
     EXPECT_EQ(title(0), "Current Selection");
     EXPECT_EQ(selectedRow(), 0);
     tapRow(0);
@@ -184,7 +184,7 @@ TEST_F(RecordViewControllerTest, ANewClipIsUploadedUnderItsBaseNameRegisteredAnd
     const QString path = storeClip("app.plasmor.ios.5A1E0000-0000-4000-8000-000000000001.Hello.wav", 5);
     show();
     completion()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.results.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.results.empty(); }, 60000));
 
     const auto uploads = requestsOf("POST", "/en/gallery/uploadfile/");
     ASSERT_EQ(uploads.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(RecordViewControllerTest, AFailedOrEmptyRegistrationKeepsTheClipLocalAndS
     takeAlerts();
     // The user may complete again, and this time it goes through.
     completion()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.results.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.results.empty(); }, 60000));
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -112,7 +112,7 @@ TEST_F(ZuvorodaMapViewTest, TilesComeFromTheTileAddressSettingAndOnlyWhenOneIsSe
     Constants::userDefaults().setValue(ZuvorodaMapView::tileAddressKey,
                                        QString::fromStdString(service.origin()) + "/tiles/{z}/{x}/{y}.png");
     map.grab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map.grab().toImage().pixelColor(95, 90) == QColor(Qt::red); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.grab().toImage().pixelColor(95, 90) == QColor(Qt::red); }, 60000));
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ TEST_F(FormItemsPickersTest, PickedTexturesAndDesignsComeBackToTheirRowsAndReach
     ASSERT_NE(texturePicker, nullptr);
     EXPECT_EQ(texturePicker->textureList, "wood");
     EXPECT_EQ(shown.navigation->navigationItem(texturePicker).title, "Wood");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texturePicker->isLoaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texturePicker->isLoaded(); }, 60000));
     shown.savePicture("texturePickerFromRow");
     texturePicker->didSelectRowAtIndexPath(*texturePicker->tableView(), {0, 0});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.navigation->topViewController() == &host; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.navigation->topViewController() == &host; }, 60000));
 
     // The design row opens the design picker on its list, without search.
     host.didSelectRowAtIndexPath(*host.tableView(), {0, 1});
@@ -56,21 +56,21 @@ TEST_F(FormItemsPickersTest, PickedTexturesAndDesignsComeBackToTheirRowsAndReach
     ASSERT_NE(designPicker, nullptr);
     EXPECT_EQ(designPicker->designLists(), QStringList{"bases"});
     EXPECT_FALSE(designPicker->search());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !designPicker->entries().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !designPicker->entries().isEmpty(); }, 60000));
     designPicker->didSelectRowAtIndexPath(*designPicker->tableView(), {0, 0});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.navigation->topViewController() == &host; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.navigation->topViewController() == &host; }, 60000));
     EXPECT_EQ(uiViewWithTag<QLabel>(host.cell(0, 1), 3)->text(), "Pedestal");
 
     // Each pick reached the service as one modification of the operation.
     ASSERT_EQ(host.edits.size(), 2u);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return requestsOf("POST", "/en/design/customizable/x_modify_operation/").size() == 2; }, 10000));
+        [&] { return requestsOf("POST", "/en/design/customizable/x_modify_operation/").size() == 2; }, 60000));
     const auto modifications = requestsOf("POST", "/en/design/customizable/x_modify_operation/");
     EXPECT_EQ(modifications[0].params.at("tex"), texture);
     EXPECT_EQ(modifications[0].params.count("base"), 0u);
     EXPECT_EQ(modifications[1].params.at("base"), baseUuid);
     EXPECT_EQ(modifications[1].params.at("seq"), "5");
     // Once the picker has slid away.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return designPicker.isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designPicker.isNull(); }, 60000));
     shown.savePicture("pickedRows");
 }

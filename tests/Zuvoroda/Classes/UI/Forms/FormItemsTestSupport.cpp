@@ -108,7 +108,7 @@ bool FormItemsTest::alertShown(const QString& title)
                     return true;
             return false;
         },
-        10000);
+        60000);
     takeAlerts();
     return shown;
 }

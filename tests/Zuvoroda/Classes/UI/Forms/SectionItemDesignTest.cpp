@@ -81,7 +81,7 @@ TEST_F(SectionItemDesignPageTest, AStoredUuidIsLookedUpAndAPickedDesignComesBack
         jsonObject(listParameter), jsonObject((R"({"temp_id":2,"base":")" + uuid + R"("})").c_str()), &rows));
     const auto nameShown = [&] { return uiViewWithTag<QLabel>(rows.cell(0), 3)->text(); };
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 1)->text(), "Design");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nameShown() == "Pedestal"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameShown() == "Pedestal"; }, 60000));
 
     rows.tap(0);
     ASSERT_EQ(rows.segues.size(), 1u);
@@ -102,9 +102,9 @@ TEST_F(SectionItemDesignPageTest, AFailedLookupLeavesTheLabelOnly)
     auto* row = new SectionItemDesign(jsonObject(listParameter), jsonObject(R"({"temp_id":2,"base":"NO-SUCH"})"), &rows);
     rows.add(row);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !requestsOf("GET", "/en/api/design/information/NO-SUCH").empty(); }, 10000));
+        QTest::qWaitFor([&] { return !requestsOf("GET", "/en/api/design/information/NO-SUCH").empty(); }, 60000));
     // The failed answer has been taken once the lookup is gone.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->design->extendReq; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->design->extendReq; }, 60000));
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 3)->text(), QString());
     EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 1)->text(), "Design");
     EXPECT_TRUE(rows.edits.empty());

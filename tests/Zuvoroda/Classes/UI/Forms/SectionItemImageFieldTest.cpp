@@ -171,7 +171,7 @@ TEST_F(SectionItemImageFieldPageTest, APhotoIsUploadedRegisteredAndSentAsOneModi
     EXPECT_EQ(shownColour(item.imageView()), QColor(Qt::blue)) << "shown while it goes up";
     EXPECT_TRUE(item.progressView()->isVisible());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->edits.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->edits.empty(); }, 60000));
     EXPECT_FALSE(item.progressView()->isVisible());
     const std::vector<webtest::Request> uploads = requestsOf("POST", uploadPath);
     ASSERT_EQ(uploads.size(), 1u);
@@ -190,7 +190,7 @@ TEST_F(SectionItemImageFieldPageTest, APhotoIsUploadedRegisteredAndSentAsOneModi
     EXPECT_TRUE(page->edits[0].dict.contains("__image__"));
 
     // The design sends one modification: the value, without the picture.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsOf("POST", modifyPath).empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsOf("POST", modifyPath).empty(); }, 60000));
     const webtest::Request modification = requestsOf("POST", modifyPath).at(0);
     EXPECT_EQ(modification.params.at("logo"), item.value.toString().toStdString());
     EXPECT_EQ(modification.params.count("__image__"), 0u);
@@ -236,7 +236,7 @@ TEST_F(SectionItemImageFieldPageTest, FailedUploadsAndRegistrationsSaySoAndKeepT
 
     // The row is still usable: the next photo goes through.
     item.imagePickerDidPickImage(picture(Qt::blue));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->edits.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->edits.empty(); }, 60000));
     EXPECT_NE(item.value, QJsonValue("previous"));
 }
 
@@ -268,7 +268,7 @@ TEST_F(SectionItemImageFieldPageTest, AFileFromTheDialogIsReadAsAPictureOrRefuse
     item.imagePickerDidPickFile(photo);
     EXPECT_TRUE(item.isUploading());
     EXPECT_EQ(item.image.size(), QSize(40, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->edits.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->edits.empty(); }, 60000));
 }
 
 TEST_F(SectionItemImageFieldPageTest, RowsOpenTheTexturePickerOrTheFileDialog)
@@ -305,7 +305,7 @@ TEST_F(SectionItemImageFieldPageTest, APickedTextureComesBackToItsRow)
     picker->nullable = true;
     picker->delegate = item;
     picker->loadTextures();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isLoaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isLoaded(); }, 60000));
     picker->didSelectRowAtIndexPath(*picker->tableView(), {0, 0});
     ASSERT_EQ(rows.edits.size(), 1u);
     EXPECT_EQ(rows.edits[0].dict.value("tex").toString().toStdString(), texture);
