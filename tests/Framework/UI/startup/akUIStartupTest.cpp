@@ -76,7 +76,12 @@ TEST_F(StartupTest, AScriptedSessionLeavesTheDocumentAsDirectCallsDo)
     lua_State* L = nullptr;
     {
         Context make(host->app.get(), Context::AppOnly);
-        L = akUI::createLuaState(akRES::LuaLimits());
+        // A new document and its tools take seconds of processor time
+        // under the sanitizers on a busy machine; the limits have tests of
+        // their own.
+        akRES::LuaLimits limits;
+        limits.seconds = 60;
+        L = akUI::createLuaState(limits);
     }
     const auto run = [&](const char* text) { return std::string(akUI::runScript(L, text).asChar()); };
     EXPECT_EQ(run("ak.print(tostring(ak.getCurrentProperties() == nil))"), "true \n") << "no document yet";
