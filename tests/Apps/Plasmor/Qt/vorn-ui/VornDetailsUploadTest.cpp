@@ -6,6 +6,7 @@
 #include "VornCommunityCardTestSupport.h"
 
 #include <QFocusEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -58,10 +59,14 @@ protected:
     QStringList followOverlay(const std::function<bool()>& until)
     {
         QStringList messages;
+        // An overlay let go of fades with its last words: on a busy machine
+        // its dismissal came before the next look at the delegate's.
+        QPointer<AlertOverlay> followed;
         bridgetest::processEventsUntil([&] {
             if (AlertOverlay* overlay = delegate->alertOverlay())
-                if (messages.isEmpty() || messages.last() != overlay->message())
-                    messages << overlay->message();
+                followed = overlay;
+            if (followed && (messages.isEmpty() || messages.last() != followed->message()))
+                messages << followed->message();
             return until();
         });
         return messages;
