@@ -52,6 +52,25 @@ inline QString overlaysLastWords(const scpAppDelegate& delegate, int millisecond
     return last;
 }
 
+/// Collects the delegate's overlays' messages in order until `until` holds;
+/// false if it did not within `milliseconds`. An overlay let go of is
+/// followed while it fades with its last words: on a loaded machine its
+/// dismissal came before the next look at the delegate's.
+inline bool followOverlays(const scpAppDelegate& delegate, QStringList& messages, const std::function<bool()>& until,
+                           int milliseconds = 60000)
+{
+    QPointer<AlertOverlay> followed;
+    return bridgetest::processEventsUntil(
+        [&] {
+            if (AlertOverlay* overlay = delegate.alertOverlay())
+                followed = overlay;
+            if (followed && (messages.isEmpty() || messages.last() != followed->message()))
+                messages << followed->message();
+            return until();
+        },
+        milliseconds);
+}
+
 /// The launched application, its GL context made.
 class ShellTest : public testing::Test {
 protected:

@@ -6,7 +6,6 @@
 #include "VornCommunityCardTestSupport.h"
 
 #include <QFocusEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -59,16 +58,7 @@ protected:
     QStringList followOverlay(const std::function<bool()>& until)
     {
         QStringList messages;
-        // An overlay let go of fades with its last words: on a busy machine
-        // its dismissal came before the next look at the delegate's.
-        QPointer<AlertOverlay> followed;
-        bridgetest::processEventsUntil([&] {
-            if (AlertOverlay* overlay = delegate->alertOverlay())
-                followed = overlay;
-            if (followed && (messages.isEmpty() || messages.last() != followed->message()))
-                messages << followed->message();
-            return until();
-        });
+        shelltest::followOverlays(*delegate, messages, until);
         return messages;
     }
     static bool requested(const std::string& path)

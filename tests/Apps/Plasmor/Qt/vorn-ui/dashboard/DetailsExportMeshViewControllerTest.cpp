@@ -293,14 +293,8 @@ TEST_F(ExportPanelTest, ARowTapMailsOneExportUnderTheTypedName)
     exporter.exportFileName()->setText("robot.obj");
     QTest::mouseClick(exporter.cellForRow(DetailsExportMeshViewController::EmailFileRow), Qt::LeftButton);
     QStringList messages;
-    ASSERT_TRUE(bridgetest::processEventsUntil(
-        [&] {
-            if (AlertOverlay* overlay = delegate->alertOverlay())
-                if (messages.isEmpty() || messages.last() != overlay->message())
-                    messages << overlay->message();
-            return !mail.calls().isEmpty() && !delegate->alertOverlay();
-        },
-        180000));
+    ASSERT_TRUE(shelltest::followOverlays(
+        *delegate, messages, [&] { return !mail.calls().isEmpty() && !delegate->alertOverlay(); }, 180000));
     EXPECT_EQ(messages, QStringList({"Preparing mesh for Email", "Export finished"}));
     ASSERT_EQ(mail.calls().size(), 1);
     const QStringList arguments = mail.calls().first();
