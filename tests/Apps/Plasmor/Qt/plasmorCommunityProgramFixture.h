@@ -333,8 +333,13 @@ protected:
         // The summary asks the price of the Small size, then of the Medium one.
         ASSERT_TRUE(printServiceAsked("/en/api/design/price/", atScale(3))) << "the Small size's price";
         keep(run.settledPicture(), "print-summary-small");
-        run.clickAt(kMediumSize);
-        ASSERT_TRUE(printServiceAsked("/en/api/design/price/", atScale(4))) << "the Medium size's price";
+        // The upload's message stays over the summary a second, taking no
+        // taps; on a loaded machine it stood still longer than the settling.
+        // A tap is repeated only after a minute without its request: a second
+        // tap after a slow first one would land on the screen it opened.
+        ASSERT_TRUE(run.tapUntil(kMediumSize, [&](const QImage&) {
+            return printServiceHas("/en/api/design/price/", atScale(4));
+        }, 3, 60000)) << "the Medium size's price";
         keep(run.settledPicture(), "print-summary-medium");
         EXPECT_FALSE(QFile::exists(shared)) << "no archive in the shared folder";
     }
@@ -344,9 +349,9 @@ protected:
     {
         const QImage sized = run.settledPicture();
         markPrintRequests();
-        run.clickAt(kView3DButton);
-        ASSERT_TRUE(printServiceAsked("/en/api/design/information/" + uuid))
-            << "the design's information for the 3D view";
+        ASSERT_TRUE(run.tapUntil(kView3DButton, [&](const QImage&) {
+            return printServiceHas("/en/api/design/information/" + uuid);
+        }, 3, 60000)) << "the design's information for the 3D view";
         ASSERT_TRUE(printServiceAsked("/gallery/3D/x_get_model/")) << "the 3D screen loads the model";
         // The model turns by itself, so the picture never settles.
         QImage shown3D;
@@ -377,11 +382,12 @@ protected:
     void openStorefront(ProgramRun& run)
     {
         markPrintRequests();
-        run.clickAt(kStorefrontButton);
-        ASSERT_TRUE(printServiceAsked("/en/gallery/x_design_list/", [](const webtest::Request& r) {
-            const auto found = r.params.find("design_list");
-            return found != r.params.end() && found->second == "featured";
-        })) << "the storefront's featured designs";
+        ASSERT_TRUE(run.tapUntil(kStorefrontButton, [&](const QImage&) {
+            return printServiceHas("/en/gallery/x_design_list/", [](const webtest::Request& r) {
+                const auto found = r.params.find("design_list");
+                return found != r.params.end() && found->second == "featured";
+            });
+        }, 3, 60000)) << "the storefront's featured designs";
     }
     /// On the service's order page of `uuid`, in the client's session: added
     /// to the cart, the cart, then its checkout's payment page.
@@ -414,19 +420,18 @@ protected:
     /// The print service's requests from now on are those the waits below
     /// look at.
     void markPrintRequests() { mPrintMark = printService.web().requests().size(); }
-    /// True once the print service has been asked for `path`, since the
-    /// last mark, by a request that `matches`.
+    /// Whether the print service has been asked for `path`, since the last
+    /// mark, by a request that `matches`.
+    bool printServiceHas(const std::string& path, const std::function<bool(const webtest::Request&)>& matches = {})
+    {
+        const auto requests = printService.web().requests();
+        return std::any_of(requests.begin() + std::min(mPrintMark, requests.size()), requests.end(),
+                           [&](const webtest::Request& r) { return r.path == path && (!matches || matches(r)); });
+    }
+    /// True once the print service has been asked as `printServiceHas` says.
     bool printServiceAsked(const std::string& path, const std::function<bool(const webtest::Request&)>& matches = {})
     {
-        return programWaitFor(
-            [&] {
-                const auto requests = printService.web().requests();
-                return std::any_of(requests.begin() + std::min(mPrintMark, requests.size()), requests.end(),
-                                   [&](const webtest::Request& r) {
-                                       return r.path == path && (!matches || matches(r));
-                                   });
-            },
-            120000);
+        return programWaitFor([&] { return printServiceHas(path, matches); }, 120000);
     }
     static std::function<bool(const webtest::Request&)> atScale(double scale)
     {
