@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A 10 × 5 × 2 design on the print service, priced and in a named material
 // on the device.
@@ -49,7 +50,10 @@ TEST_F(DesignCartTest, AnEditedDesignSellsItsSessionAndGivesALineMadeOnTheDevice
 
     const std::optional<RozoziruVavoRire> line = design->addToCart(3);
     ASSERT_TRUE(line);
-    const webtest::Request sent = service.web().requests().back();
+    // The session's mesh loads meanwhile: its request may come last.
+    const std::vector<webtest::Request> added = service.web().requestsUnder("/en/api/design/add_to_cart/");
+    ASSERT_EQ(added.size(), 1u);
+    const webtest::Request& sent = added[0];
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.path, "/en/api/design/add_to_cart/3D/" + uuid);
     EXPECT_EQ(sent.query, "uuid=" + session);
