@@ -120,6 +120,10 @@ void setUploadBlocks(VornDetailsViewController& card, scpMarketplaceUpload& uplo
             return;
         }
         AnalyticsEvent::sendUploadedProject(makePublic ? QStringLiteral("community") : QStringLiteral("mycorner"));
+        // Ended while the first overlay made way for the upload's own: no
+        // overlay would say so.
+        if (!app->alertOverlay())
+            app->showAlertOverlay(QStringLiteral("Upload Complete"), false, false, self->geometry(), true);
         app->dismissAlertOverlay(QStringLiteral("Upload Complete"), 1.5, [self, makePublic] {
             if (self && self->detailsRootDelegate())
                 self->detailsRootDelegate()->hideDetails(self,

@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "VornCommunityCardTestSupport.h"
 
+#include <QAbstractAnimation>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QTextEdit>
@@ -225,6 +226,49 @@ TEST_F(UploadCardTest, ACancelledUploadLeavesTheCardReadyForAnother)
     ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
     followOverlay([&] { return !presenter->actions.empty(); });
     EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::PrivateCloudUploaded});
+}
+
+// An upload that ends while "Preparing for Upload..." fades, before the
+// upload's own overlay comes, still says "Upload Complete" before the card
+// closes. The fade is held still and the project file with it.
+TEST_F(UploadCardTest, AnUploadEndingBetweenItsTwoOverlaysStillSaysItIsComplete)
+{
+    // The server's thread may outlive the test's frame.
+    static std::atomic<bool> hold;
+    hold = true;
+    server->web().handle("POST", "/v1/Upload", [](const webtest::Request&) {
+        for (int wait = 0; hold && wait < 6000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        static std::atomic<int> next{6000};
+        webtest::Reply reply;
+        reply.body = R"({"FILEITEMIDS": )" + std::to_string(++next) + "}";
+        return reply;
+    });
+    VornDetailsViewController& shownCard = projectCard(scpProjectCard::BrowserLocalProjectMenu);
+    ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
+    QPointer<AlertOverlay> preparing;
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        if (AlertOverlay* shown = delegate->alertOverlay())
+            preparing = shown;
+        return preparing && !delegate->alertOverlay();
+    }));
+    QList<QPointer<QAbstractAnimation>> fades;
+    for (QAbstractAnimation* fade : preparing->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly)) {
+        if (fade->state() == QAbstractAnimation::Running) {
+            fade->pause();
+            fades << fade;
+        }
+    }
+    ASSERT_FALSE(fades.isEmpty());
+    hold = false;
+
+    const QStringList messages = followOverlay([&] { return !presenter->actions.empty(); });
+    EXPECT_EQ(messages.join('|').toStdString(), "Upload Complete");
+    EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::PrivateCloudUploaded});
+    for (const QPointer<QAbstractAnimation>& fade : fades)
+        if (fade)
+            fade->resume();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !preparing && !delegate->alertOverlay(); }));
 }
 
 // A request the service refuses: the machine's alert, the overlay gone, the
