@@ -211,6 +211,9 @@ void programVisitRooms(ProgramRun& run, const std::function<void(int room)>& ins
         SCOPED_TRACE(room);
         ASSERT_TRUE(run.tapUntil(programRoomTab(room), programShowsRoom)) << "the room opens";
         inside(room);
+        // The button back to the overlay takes no touches while the blades
+        // bounce open: a tap as soon as the stroke showed was lost.
+        run.settledPicture();
         ASSERT_TRUE(run.tapUntil(kLeaveRoomButton, programShowsRoomOverlay)) << "the overlay comes back";
     }
     EXPECT_TRUE(run.tapUntil(programRoomTab(2), [](const QImage& picture) {
