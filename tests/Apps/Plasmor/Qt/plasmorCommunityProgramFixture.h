@@ -335,11 +335,8 @@ protected:
         keep(run.settledPicture(), "print-summary-small");
         // The upload's message stays over the summary a second, taking no
         // taps; on a loaded machine it stood still longer than the settling.
-        // A tap is repeated only after a minute without its request: a second
-        // tap after a slow first one would land on the screen it opened.
-        ASSERT_TRUE(run.tapUntil(kMediumSize, [&](const QImage&) {
-            return printServiceHas("/en/api/design/price/", atScale(4));
-        }, 3, 60000)) << "the Medium size's price";
+        ASSERT_TRUE(tapUntilPrintServiceHas(run, kMediumSize, "/en/api/design/price/", atScale(4)))
+            << "the Medium size's price";
         keep(run.settledPicture(), "print-summary-medium");
         EXPECT_FALSE(QFile::exists(shared)) << "no archive in the shared folder";
     }
@@ -349,9 +346,8 @@ protected:
     {
         const QImage sized = run.settledPicture();
         markPrintRequests();
-        ASSERT_TRUE(run.tapUntil(kView3DButton, [&](const QImage&) {
-            return printServiceHas("/en/api/design/information/" + uuid);
-        }, 3, 60000)) << "the design's information for the 3D view";
+        ASSERT_TRUE(tapUntilPrintServiceHas(run, kView3DButton, "/en/api/design/information/" + uuid))
+            << "the design's information for the 3D view";
         ASSERT_TRUE(printServiceAsked("/gallery/3D/x_get_model/")) << "the 3D screen loads the model";
         // The model turns by itself, so the picture never settles.
         QImage shown3D;
@@ -382,12 +378,12 @@ protected:
     void openStorefront(ProgramRun& run)
     {
         markPrintRequests();
-        ASSERT_TRUE(run.tapUntil(kStorefrontButton, [&](const QImage&) {
-            return printServiceHas("/en/gallery/x_design_list/", [](const webtest::Request& r) {
-                const auto found = r.params.find("design_list");
-                return found != r.params.end() && found->second == "featured";
-            });
-        }, 3, 60000)) << "the storefront's featured designs";
+        ASSERT_TRUE(tapUntilPrintServiceHas(run, kStorefrontButton, "/en/gallery/x_design_list/",
+                                            [](const webtest::Request& r) {
+                                                const auto found = r.params.find("design_list");
+                                                return found != r.params.end() && found->second == "featured";
+                                            }))
+            << "the storefront's featured designs";
     }
     /// On the service's order page of `uuid`, in the client's session: added
     /// to the cart, the cart, then its checkout's payment page.
@@ -427,6 +423,15 @@ protected:
         const auto requests = printService.web().requests();
         return std::any_of(requests.begin() + std::min(mPrintMark, requests.size()), requests.end(),
                            [&](const webtest::Request& r) { return r.path == path && (!matches || matches(r)); });
+    }
+    /// Taps `point` until the print service has been asked as
+    /// `printServiceHas` says. A tap is repeated only after a minute without
+    /// its request: a second tap after a slow first one would land on the
+    /// screen it opened.
+    bool tapUntilPrintServiceHas(ProgramRun& run, const QPoint& point, const std::string& path,
+                                 const std::function<bool(const webtest::Request&)>& matches = {})
+    {
+        return run.tapUntil(point, [&](const QImage&) { return printServiceHas(path, matches); }, 3, 60000);
     }
     /// True once the print service has been asked as `printServiceHas` says.
     bool printServiceAsked(const std::string& path, const std::function<bool(const webtest::Request&)>& matches = {})

@@ -77,6 +77,23 @@ protected:
         return {};
     }
 
+    /// The service's file uploads each answer a new file id once `hold` is
+    /// false (or after a minute); `held` is set as one arrives. Both are the
+    /// caller's statics: the server's thread may outlive the test's frame.
+    static void answerUploadsOnceReleased(const std::atomic<bool>& hold, std::atomic<bool>* held = nullptr)
+    {
+        server->web().handle("POST", "/v1/Upload", [&hold, held](const webtest::Request&) {
+            if (held)
+                *held = true;
+            for (int wait = 0; hold && wait < 6000; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            static std::atomic<int> next{5000};
+            webtest::Reply reply;
+            reply.body = R"({"FILEITEMIDS": )" + std::to_string(++next) + "}";
+            return reply;
+        });
+    }
+
     analyticstest::AnalyticsTestServer analytics;
     QString project;
 };
@@ -181,18 +198,10 @@ TEST_F(UploadCardTest, MissingFieldsStopThePublicUpload)
 // to its end. Meanwhile the bar's arithmetic is the machine's steps.
 TEST_F(UploadCardTest, ACancelledUploadLeavesTheCardReadyForAnother)
 {
-    // The server's thread may outlive the test's frame.
     static std::atomic<bool> hold, held;
     hold = true;
     held = false;
-    server->web().handle("POST", "/v1/Upload", [](const webtest::Request&) {
-        held = true;
-        for (int wait = 0; hold && wait < 2000; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        webtest::Reply reply;
-        reply.body = R"({"FILEITEMIDS": 4242})";
-        return reply;
-    });
+    answerUploadsOnceReleased(hold, &held);
     VornDetailsViewController& shownCard = projectCard(scpProjectCard::BrowserLocalProjectMenu);
     ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
     ASSERT_TRUE(bridgetest::processEventsUntil(
@@ -217,12 +226,6 @@ TEST_F(UploadCardTest, ACancelledUploadLeavesTheCardReadyForAnother)
     EXPECT_TRUE(presenter->actions.empty());
     EXPECT_FALSE(requested("/Vorn/v1/CreateAsset"));
 
-    server->web().handle("POST", "/v1/Upload", [](const webtest::Request&) {
-        static std::atomic<int> next{5000};
-        webtest::Reply reply;
-        reply.body = R"({"FILEITEMIDS": )" + std::to_string(++next) + "}";
-        return reply;
-    });
     ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
     followOverlay([&] { return !presenter->actions.empty(); });
     EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::PrivateCloudUploaded});
@@ -233,17 +236,9 @@ TEST_F(UploadCardTest, ACancelledUploadLeavesTheCardReadyForAnother)
 // closes. The fade is held still and the project file with it.
 TEST_F(UploadCardTest, AnUploadEndingBetweenItsTwoOverlaysStillSaysItIsComplete)
 {
-    // The server's thread may outlive the test's frame.
     static std::atomic<bool> hold;
     hold = true;
-    server->web().handle("POST", "/v1/Upload", [](const webtest::Request&) {
-        for (int wait = 0; hold && wait < 6000; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        static std::atomic<int> next{6000};
-        webtest::Reply reply;
-        reply.body = R"({"FILEITEMIDS": )" + std::to_string(++next) + "}";
-        return reply;
-    });
+    answerUploadsOnceReleased(hold);
     VornDetailsViewController& shownCard = projectCard(scpProjectCard::BrowserLocalProjectMenu);
     ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
     QPointer<AlertOverlay> preparing;
