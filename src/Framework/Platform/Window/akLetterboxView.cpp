@@ -6,8 +6,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Set before the layout is embedded. Qt would embed each dialog, menu and
+// message of the layout in the scene too: drawn on the letterbox's black
+// with a frame of its own, and a file dialog there stays a black box.
+QWidget* keepingWindowsOut(QWidget* content)
+{
+    content->setWindowFlag(Qt::BypassGraphicsProxyWidget);
+    return content;
+}
+
+}  // namespace
+
 akLetterboxView::akLetterboxView(QWidget* content, QWidget* parent)
-    : QGraphicsView(new QGraphicsScene, parent), mProxy(scene()->addWidget(content))
+    : QGraphicsView(new QGraphicsScene, parent), mProxy(scene()->addWidget(keepingWindowsOut(content)))
 {
     scene()->setParent(this);
     scene()->setSceneRect(mProxy->boundingRect());

@@ -9,7 +9,9 @@ class QGraphicsProxyWidget;
 /// centred on black: the tablet's layout in a window of any size and shape.
 /// The widget and everything in it keep their own coordinates in points;
 /// input reaches them scaled back, and a GL view in it still draws at the
-/// screen's device pixel ratio. Owns the widget. Main thread only.
+/// screen's device pixel ratio. The widget's dialogs and menus open as
+/// windows of their own, outside the letterbox. Owns the widget. Main thread
+/// only.
 class akLetterboxView : public QGraphicsView {
 public:
     explicit akLetterboxView(QWidget* content, QWidget* parent = nullptr);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QGraphicsScene>
 #include <QPushButton>
 #include <QPointingDevice>
 #include <QTest>
@@ -82,6 +84,24 @@ TEST(LetterboxView, TouchesReachTheLayoutInItsPoints)
     ASSERT_EQ(pad->touched.size(), 2u);
     EXPECT_EQ(pad->touched[0].toPoint(), QPoint(96, 192));
     EXPECT_EQ(pad->touched[1].toPoint(), QPoint(384, 512));
+}
+
+// A dialog of the layout is a window of its own: embedded beside the layout
+// it was drawn on the letterbox's black, and a file dialog stayed black.
+TEST(LetterboxView, TheLayoutsDialogsOpenAsWindowsOfTheirOwn)
+{
+    auto* content = new QWidget;
+    content->resize(768, 1024);
+    auto* button = new QPushButton(content);
+    akLetterboxView view(content);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    QDialog dialog(button);
+    dialog.show();
+    EXPECT_EQ(dialog.graphicsProxyWidget(), nullptr);
+    EXPECT_EQ(view.scene()->items().size(), 1) << "the layout alone";
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 }
 
 }  // namespace
