@@ -15,12 +15,12 @@
 
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomFilterStack.h"
+#include "vornBenchPhotoRoom.h"
 #include "vxBenchPython.h"
 #include "vxBenchRatio.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 #include <gegl.h>
@@ -30,21 +30,7 @@
 
 namespace {
 
-constexpr int Width = 1536;
-constexpr int Height = 2048;
-constexpr double Scale = 2.0;
-
-QImage figure()
-{
-    QImage render(Width, Height, QImage::Format_RGBA8888);
-    render.fill(Qt::transparent);
-    QPainter painter(&render);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(220, 180, 150));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(Width * 0.25, Height * 0.25, Width * 0.5, Height * 0.5));
-    return render;
-}
+using namespace vornbench;
 
 void ours(benchmark::State& state)
 {

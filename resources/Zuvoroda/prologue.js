@@ -31,19 +31,48 @@ Mesh.prototype.toJSON = function() {
 // A worker runs one posted message, the JSON text {"mesh": the mesh's file
 // paths, "context": ..., "script": ...}, off the page, and answers the mesh's
 // JSON or {"message": error} through onmessage as {data: text}. Posts and
-// terminations wait in a list that the page takes after each evaluation;
-// the list is the prologue's value and is reachable from nowhere else.
+// terminations wait in a list that the page takes after each evaluation.
+// The prologue's value is reachable from nowhere else: `take` answers the
+// list as JSON text and empties it, `deliver` hands a worker its answer. The
+// client reads only that text, and calls them under the page's time limit,
+// so whatever a script replaces here ends at the limit.
 var Worker;
 (function() {
-    var requests = [];
+    var requests = [], posted = {}, ids = new WeakMap(), count = 0;
+    var stringify = JSON.stringify;
+    function idOf(worker) {
+        var id = ids.get(worker);
+        if (id === undefined)
+            throw new TypeError('not a worker');
+        return id;
+    }
     Worker = function(name) {
         this.onmessage = null;
+        ids.set(this, ++count);
     };
     Worker.prototype.postMessage = function(message) {
-        requests.push({ worker: this, message: String(message) });
+        var id = idOf(this);
+        posted[id] = this;
+        requests.push({ id: id, message: String(message) });
     };
     Worker.prototype.terminate = function() {
-        requests.push({ worker: this, terminate: true });
+        var id = idOf(this);
+        delete posted[id];
+        requests.push({ id: id, terminate: true });
     };
-    return requests;
+    return {
+        take: function() {
+            var taken = stringify(requests);
+            requests = [];
+            return taken;
+        },
+        // `more`: another answer of the worker is still to come.
+        deliver: function(id, data, more) {
+            var worker = posted[id];
+            if (!more)
+                delete posted[id];
+            if (worker && typeof worker.onmessage == 'function')
+                worker.onmessage({ data: data });
+        }
+    };
 })();

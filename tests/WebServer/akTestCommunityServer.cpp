@@ -209,8 +209,9 @@ bool TestCommunityServer::knownSession(const Request& request) const
 }
 
 // The short form of the lists and the long form of one asset in one record:
-// readers take what their form names.
-std::string TestCommunityServer::assetJSON(const Asset& asset) const
+// readers take what their form names. Whether the asset is a favourite is
+// the asking member's.
+std::string TestCommunityServer::assetJSON(const Asset& asset, const Member* viewer) const
 {
     const std::string artist = memberName(asset.ownerId);
     std::vector<std::string> favouredBy;
@@ -226,6 +227,7 @@ std::string TestCommunityServer::assetJSON(const Asset& asset) const
            ",\"CANONICAL_SEO_URL\":" + quote("/asset/" + std::to_string(asset.id)) + ",\"THUMBNAIL_FILE\":\"" +
            thumbnail + "\",\"DESCRIPTION\":" + quote(asset.metadata) + ",\"ARTIST\":{\"ARTIST_NAME\":" + quote(artist) +
            ",\"AVATAR\":\"\"},\"FAVORITED_BY\":" + list(favouredBy) +
+           ",\"IS_MEMBER_FAVORITE\":" + (viewer && asset.favouredBy.count(viewer->name) ? "true" : "false") +
            ",\"FAVORITE_COUNT\":" + std::to_string(asset.favouredBy.size()) +
            ",\"COMMENT_COUNT\":" + std::to_string(asset.comments.size()) + ",\"KEYWORDS\":\"\"" + formats + "}";
 }
@@ -238,7 +240,7 @@ Reply TestCommunityServer::page(const Request& request, const std::vector<const 
     const int64_t total = static_cast<int64_t>(assets.size());
     std::vector<std::string> records;
     for (int64_t i = (current - 1) * size; i < total && i < current * size; ++i)
-        records.push_back(assetJSON(*assets[i]));
+        records.push_back(assetJSON(*assets[i], member(request)));
     return json("{\"ASSETS\":{\"ASSET\":" + list(records) + "},\"TOTAL_RESULT_COUNT\":" + std::to_string(total) +
                 ",\"TOTAL_PAGE_COUNT\":" + std::to_string((total + size - 1) / size) +
                 ",\"CURRENT_PAGE\":" + std::to_string(current) +
@@ -293,7 +295,7 @@ Reply TestCommunityServer::getAsset(int64_t id, const Request& request)
 {
     if (!knownSession(request))
         return unauthorised();
-    return json("{\"ASSET\":" + assetJSON(mAssets.at(id)) + "}");
+    return json("{\"ASSET\":" + assetJSON(mAssets.at(id), member(request)) + "}");
 }
 
 // Comments, flags and favourites all go to the asset's address.
@@ -323,17 +325,21 @@ Reply TestCommunityServer::getComments(int64_t id, const Request& request)
 {
     if (!knownSession(request))
         return unauthorised();
-    // Pages of "page_size" (all unless asked), counted from 1, oldest first.
+    // Pages of "page_size" (all unless asked), counted from 1; oldest first
+    // unless "sort_by" asks for the newest.
     const Asset& asset = mAssets.at(id);
     const int64_t total = static_cast<int64_t>(asset.comments.size());
     const int64_t size = std::max<int64_t>(1, number(param(request, "page_size", std::to_string(total))));
     const int64_t current = std::max<int64_t>(1, number(param(request, "page_num", "1")));
+    const bool newest = param(request, "sort_by") == "newest";
     std::vector<std::string> comments;
-    for (int64_t i = (current - 1) * size; i < total && i < current * size; ++i)
+    for (int64_t at = (current - 1) * size; at < total && at < current * size; ++at) {
+        const int64_t i = newest ? total - 1 - at : at;
         comments.push_back("{\"COMMENTID\":" + std::to_string(i + 1) + ",\"AUTHORID\":" + asset.comments[i].authorId +
                            ",\"AUTHORNAME\":" + quote(memberName(asset.comments[i].authorId)) +
                            ",\"AUTHORIMAGE\":\"\",\"INREPLYTO\":0,\"BODY\":" + quote(asset.comments[i].body) +
                            ",\"TIMESTAMP\":\"2026-01-01 12:00:00\"}");
+    }
     return json("{\"COMMENTINFO\":" + list(comments) +
                 ",\"TOTAL_PAGE_COUNT\":" + std::to_string((total + size - 1) / size) + "}");
 }

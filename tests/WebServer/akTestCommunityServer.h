@@ -100,7 +100,8 @@ private:
     /// value, for the asset service's kinds); null when unknown.
     const Member* member(const Request& request) const;
     bool knownSession(const Request& request) const;
-    std::string assetJSON(const Asset& asset) const;
+    /// `viewer` (may be null) is the member who asks.
+    std::string assetJSON(const Asset& asset, const Member* viewer) const;
     std::string activityJSON(const Activity& event) const;
     /// Empty for an unknown id.
     std::string memberName(const std::string& id) const;

@@ -99,12 +99,27 @@ Debug::Debug() : mChannels(kNumDebugCodes), mOwnChannels(kNumDebugCodes), mLinke
 {
     for (int i = 0; i < kNumDebugCodes; ++i)
         mChannels[i] = &mOwnChannels[i];
-    (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("-", vxString::UTF8), false);
+}
+
+void Debug::setTracing(bool on)
+{
+    vxOS::AppOutputStream& output = (*vxOS::AppOutput::getInstance())[0];
+    if (!on)
+        output.close();
+    else if (!output.isOpen())
+        output.open(vxString::IString("-", vxString::UTF8), false);
+}
+
+bool Debug::tracing() const
+{
+    return (*vxOS::AppOutput::getInstance())[0].isOpen();
 }
 
 void Debug::setEnabled(DebugCode code, bool on)
 {
     assert(isCode(code));
+    if (on)
+        setTracing(true);
     mChannels[code]->enable(on);
     if (mLinkedChannels[code])
         mLinkedChannels[code]->enable(on);

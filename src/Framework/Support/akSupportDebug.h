@@ -18,11 +18,17 @@ namespace akSupport {
 /// thread indents its own traces.
 class Debug {
 public:
-    /// Created on first use; it opens the application output on standard output.
+    /// Created on first use, with tracing off.
     static Debug& getInstance();
 
     Debug(const Debug&) = delete;
     Debug& operator=(const Debug&) = delete;
+
+    /// While tracing is on, the engine's trace and timing lines (stream 0 of
+    /// the application output) go to standard output; off, they are dropped
+    /// unless the stream was pointed elsewhere. Switching a code on turns it on.
+    void setTracing(bool on);
+    bool tracing() const;
 
     /// Switch the code's channel and its linked channel, then send
     /// sigCodeChanged, even when nothing changed.

@@ -347,6 +347,16 @@ void Document::setSaveState(bool quiet)
         sigModifiedChanged.send(this);
 }
 
+void Document::forgetSaveState()
+{
+    if (mDocumentUndo) {
+        mRelayModified = false;
+        mDocumentUndo->forgetSavedState();
+        mRelayModified = true;
+    }
+    sigModifiedChanged.send(this);
+}
+
 void Document::setFilename(const vxString::IString& filename)
 {
     mFilename = filename;

@@ -107,6 +107,8 @@ public:
     void setModifiedState(bool modified);
     /// The current undo state becomes the saved one; `quiet` sends nothing.
     void setSaveState(bool quiet);
+    /// The document's file lacks every undo state: undo leaves it modified.
+    void forgetSaveState();
     const vxString::IString& getFilename() const { return mFilename; }
     /// Names the document's file without saving; empty makes it untitled.
     void setFilename(const vxString::IString& filename);

@@ -68,6 +68,12 @@ void DocumentUndo::onSaved()
     updateModified(false);
 }
 
+void DocumentUndo::forgetSavedState()
+{
+    mSavedState = nullptr;
+    updateModified(true);
+}
+
 void DocumentUndo::onUndoStateDestroyed(akTXN::State* state)
 {
     if (state == mSavedState)

@@ -42,6 +42,9 @@ public:
     void setModifiedState(bool modified);
     /// After a save: the current state is the saved one.
     void onSaved();
+    /// No state in the queue is the saved one (the file lacks them all): the
+    /// document is modified until the next save.
+    void forgetSavedState();
 
     /// The modified flag changed.
     vxRTB::SignalVoid sigModifiedState;

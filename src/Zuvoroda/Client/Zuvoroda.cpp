@@ -107,8 +107,11 @@ void Zuvoroda::setImageViewURL(QLabel* view, const QString& url, const QPixmap& 
         return;
     }
     view->setPixmap(shown);
-    if (scpAppDelegate* app = scpAppDelegate::appDelegate())
-        app->getImageAsynchronouslyFromURL(url, view);
+    const QUrl address = ZuvorodaRequestConventions::namedAddress(url);
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    if (app && address.isValid())
+        app->getImageAsynchronouslyFromURL(address.toString(QUrl::FullyEncoded), view, {}, {},
+                                           ZuvorodaRequestConventions::caBundle());
 }
 
 QString Zuvoroda::resourcePath(const QString& name)

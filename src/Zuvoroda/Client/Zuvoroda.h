@@ -53,7 +53,8 @@ public:
     /// A null `url` shows the placeholder (the client's when `placeholder`
     /// is null); one containing "file://" shows the application's resource
     /// picture named after those 7 characters; any other the placeholder,
-    /// then the downloaded picture.
+    /// then the picture downloaded over https (see
+    /// ZuvorodaRequestConventions::namedAddress) with the service's trust.
     static void setImageViewURL(QLabel* view, const QString& url, const QPixmap& placeholder = {});
     /// The window the client's alerts belong to; none without one.
     static QWidget* alertParent();

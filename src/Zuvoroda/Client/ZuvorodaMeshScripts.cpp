@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <cstdint>
+
 namespace ZuvorodaMeshScripts {
 namespace {
 
@@ -38,18 +40,34 @@ std::optional<QString> takeResult(ZuvorodaMesh& mesh, const ZuvorodaScriptOutcom
     const QString answer = outcome.text.trimmed();
     if (!error && !(answer.startsWith('{') && answer.endsWith('}')))
         error = QStringLiteral("Error: the script answered no mesh");
-    if (!error && !mesh.fromJSON(outcome.text.toStdString()))
-        error = QStringLiteral("Error: the script's mesh does not hold together");
+    std::string refusal;
+    if (!error && !mesh.fromJSON(outcome.text.toStdString(), &refusal))
+        error =
+            QStringLiteral("Error: the script's mesh does not hold together (%1)").arg(QString::fromStdString(refusal));
     if (error)
         ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("JS error: %1").arg(*error));
     return error;
 }
 
-// The poll of a mesh's worker. The page's `status` is null until the worker
+// The service's wrappers of a run in a worker, whose `worker` and `status`
+// are the run's own (suffixed with its number): two meshes' runs at once
+// would otherwise end each other's worker and read each other's status.
+const char* const kStartWorker =
+    "var result='error'; try { status_%1 = null; worker_%1 = new Worker('prologue.js'); worker_%1.onmessage = "
+    "function(message) { status_%1 = message.data; }; worker_%1.postMessage(JSON.stringify(%2)); result = 'OK'; } "
+    "catch(e) { result = e.toString(); } result;";
+// Compared with null itself: the text 'null' would end the worker at the
+// first poll, before it could answer.
+const char* const kPollWorker = "if (status_%1 != null) worker_%1.terminate(); status_%1;";
+const char* const kEndWorker =
+    "if (typeof(worker_%1) != 'undefined') worker_%1.terminate(); delete worker_%1; delete status_%1;";
+
+// The poll of a mesh's worker. The run's `status` is null until the worker
 // answers.
 class ScriptPoll : public ZuvorodaScriptPoll {
 public:
-    ScriptPoll(ZuvorodaMesh& mesh, std::optional<QString> startError) : mMesh(mesh), mStartError(std::move(startError))
+    ScriptPoll(ZuvorodaMesh& mesh, QString run, std::optional<QString> startError)
+        : mMesh(mesh), mRun(std::move(run)), mStartError(std::move(startError))
     {
         QObject::connect(&mTimer, &QTimer::timeout, [this] { poll(); });
         mTimer.start(100);
@@ -58,8 +76,7 @@ public:
     ~ScriptPoll() override
     {
         if (mTimer.isActive())
-            ZuvorodaScriptEngine::shared().run(
-                QStringLiteral("if (typeof(worker) != 'undefined') worker.terminate();"));
+            ZuvorodaScriptEngine::shared().run(QString::fromLatin1(kEndWorker).arg(mRun));
     }
 
 private:
@@ -67,21 +84,21 @@ private:
     {
         std::optional<QString> error = mStartError;
         if (!error) {
-            // Compared with null itself: the text 'null' would end the worker
-            // at the first poll, before it could answer.
             const ZuvorodaScriptOutcome outcome =
-                ZuvorodaScriptEngine::shared().run(QStringLiteral("if (status != null) worker.terminate(); status;"));
+                ZuvorodaScriptEngine::shared().run(QString::fromLatin1(kPollWorker).arg(mRun));
             if (outcome.error.isEmpty() && outcome.text == QLatin1String("null"))
                 return;
             error = takeResult(mMesh, outcome);
         }
         mTimer.stop();
+        ZuvorodaScriptEngine::shared().run(QString::fromLatin1(kEndWorker).arg(mRun));
         // Last: the delegate may drop the mesh, and this poll with it.
         if (ZuvorodaMeshDelegate* delegate = mMesh.delegate())
             delegate->zuvorodaMeshDidExecScript(mMesh, error ? error->toStdString() : std::string());
     }
 
     ZuvorodaMesh& mMesh;
+    const QString mRun;
     std::optional<QString> mStartError;
     QTimer mTimer;
 };
@@ -109,17 +126,16 @@ void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject&
             files.insert(QString::fromStdString(key), QString::fromStdString(path));
     }
     const QJsonObject message{{"mesh", files}, {"context", context}, {"script", script}};
-    const QString started = ZuvorodaScriptEngine::shared().evaluate(
-        QStringLiteral("var result='error'; try { if (typeof(worker) != 'undefined') worker.terminate(); status = "
-                       "null; worker = new Worker('prologue.js'); worker.onmessage = function(message) { status = "
-                       "message.data; }; worker.postMessage(JSON.stringify(%1)); result = 'OK'; } catch(e) { result "
-                       "= e.toString(); } result;")
-            .arg(zuvorodaJSONCode(message)));
+    // Main thread only, so the count needs no lock.
+    static std::uint64_t runs = 0;
+    const QString run = QString::number(++runs);
+    const QString started =
+        ZuvorodaScriptEngine::shared().evaluate(QString::fromLatin1(kStartWorker).arg(run, zuvorodaJSONCode(message)));
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("worker started: %1").arg(started));
     std::optional<QString> startError;
     if (started != QLatin1String("OK"))
         startError = started;
-    mesh.exec_js_async_timer = std::make_unique<ScriptPoll>(mesh, std::move(startError));
+    mesh.exec_js_async_timer = std::make_unique<ScriptPoll>(mesh, run, std::move(startError));
 }
 
 std::optional<QString> exec_js_resource(ZuvorodaMesh& mesh, const QString& name, const QJsonObject& context)

@@ -1,5 +1,6 @@
-// The print service's customisation scripts run on a ZuvorodaMesh: at once
-// in the script page, or in a worker whose end a 0.1 s poll reports.
+// The print service's customisation scripts run on a ZuvorodaMesh, in a
+// runner process of their own: at once, or in a worker of the script page
+// whose end a 0.1 s poll reports.
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
@@ -13,11 +14,12 @@ class ZuvorodaMesh;
 
 namespace ZuvorodaMeshScripts {
 
-/// Runs `script` on `mesh` in the page, with the context's keys set on the
-/// page and on the script's mesh. Answers the error, or none when the mesh
-/// took the script's result. On an error (the script threw, ran past the
-/// time limit, or answered a mesh whose arrays disagree) the mesh is kept.
-/// A null script answers "null script". Main thread only.
+/// Runs `script` on `mesh` in a runner and waits for it (the time limit at
+/// most), with the context's keys set as the script's globals and on the
+/// script's mesh. Answers the error, or none when the mesh took the
+/// script's result. On an error (the script threw, ran past the time limit
+/// or out of memory, or answered a mesh whose arrays disagree) the mesh is
+/// kept. A null script answers "null script". Main thread only.
 std::optional<QString> exec_js(ZuvorodaMesh& mesh, const QString& script, const QJsonObject& context = {});
 
 /// Starts `script` in a worker on the mesh's files and polls for its end

@@ -12,10 +12,25 @@ QUrl address(const QString& path)
     return QUrl(QStringLiteral("https://%1%2").arg(Zuvoroda::singleton().server(), path));
 }
 
+QUrl namedAddress(const QString& address)
+{
+    QUrl url(address);
+    if (url.scheme() == QLatin1String("http"))
+        url.setScheme(QStringLiteral("https"));
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+QString caBundle()
+{
+    return Constants::userDefaults().value(QLatin1String(caBundleKey)).toString();
+}
+
 void identify(uiHTTPRequest& request)
 {
     request.addRequestHeader("X-Requested-With", "XMLHttpRequest");
-    request.setCABundle(Constants::userDefaults().value(QLatin1String(caBundleKey)).toString());
+    request.setCABundle(caBundle());
 }
 
 void apply(uiHTTPRequest& request)

@@ -21,6 +21,11 @@ constexpr char caBundleKey[] = "zuvorodaCABundle";
 /// the server goes over TLS, those the service names plain http too: they
 /// carry the user's session cookie.
 QUrl address(const QString& path);
+/// An address the service names as a whole (a picture's), as it is fetched:
+/// over https, a plain-http one too; invalid for any other scheme.
+QUrl namedAddress(const QString& address);
+/// The PEM file of `caBundleKey`; empty for the system's authorities.
+QString caBundle();
 /// The header "X-Requested-With" "XMLHttpRequest" and the CA bundle.
 void identify(uiHTTPRequest& request);
 /// Those, with the retries on time-out.

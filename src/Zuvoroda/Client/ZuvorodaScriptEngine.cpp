@@ -1,10 +1,26 @@
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 
+#include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaLog.h"
+#include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
 #include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
+
+namespace {
+
+// The text of the client's prologue; empty when it cannot be read.
+QString prologueText()
+{
+    QFile file(Zuvoroda::resourcePath(QStringLiteral("prologue.js")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
 
 ZuvorodaScriptEngine& ZuvorodaScriptEngine::shared()
 {
@@ -25,12 +41,12 @@ ZuvorodaScriptEngine::ZuvorodaScriptEngine() : mSandbox(ZuvorodaScriptSandbox::d
 {
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("load prologue"));
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("bidule"));
-    const QString prologue = zuvorodaPrologue();
+    mPrologue = prologueText();
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("exec prologue"));
-    // Our own text, so it runs without the limit; its value is the list the
-    // page's workers queue their requests in.
-    QJSValue requests = mSandbox.engine().evaluate(prologue);
-    mWorkers = std::make_unique<ZuvorodaScriptWorkers>(mSandbox, prologue, std::move(requests));
+    // Our own text, so it runs without the limit; its value reaches the
+    // page's workers.
+    const QJSValue hooks = mSandbox.engine().evaluate(mPrologue);
+    mWorkers = std::make_unique<ZuvorodaScriptWorkers>(mSandbox, mPrologue, hooks);
 }
 
 ZuvorodaScriptEngine::~ZuvorodaScriptEngine() = default;
@@ -50,7 +66,11 @@ ZuvorodaScriptOutcome ZuvorodaScriptEngine::run(const QString& script)
 ZuvorodaScriptOutcome ZuvorodaScriptEngine::runOnMesh(const QString& meshJSON, const QString& contextJSON,
                                                       const QString& script)
 {
-    ZuvorodaScriptOutcome outcome = mSandbox.runOnMesh(meshJSON, contextJSON, script);
-    mWorkers->takeRequests();
-    return outcome;
+    return ZuvorodaScriptProcess::run(QStringList{mPrologue} + zuvorodaMeshWrappers(meshJSON, contextJSON, script),
+                                      mSandbox.timeLimit(), mWorkers->memoryLimit());
+}
+
+void ZuvorodaScriptEngine::setMemoryLimit(qint64 bytes)
+{
+    mWorkers->setMemoryLimit(bytes);
 }

@@ -1,6 +1,8 @@
-// ZuvorodaScriptEngine, the hidden page in which the print service's scripts
-// run: a script engine with the client's prologue, no file, network or timer
-// access, and a time limit.
+// ZuvorodaScriptEngine, the hidden page of the print service's client: a
+// script engine of the client's own texts, with its prologue, no file,
+// network or timer access, and a time limit. The service's scripts on a
+// mesh run in runner processes (ZuvorodaScriptProcess), from `runOnMesh`
+// and from the page's workers.
 #pragma once
 
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
@@ -25,16 +27,20 @@ public:
     QString evaluate(const QString& script);
     /// As `evaluate`, telling an error apart from an empty result.
     ZuvorodaScriptOutcome run(const QString& script);
-    /// Runs `script` on a mesh through the service's wrappers (see
-    /// ZuvorodaScriptSandbox::runOnMesh).
+    /// Runs `script` on a mesh through the service's wrappers
+    /// (zuvorodaMeshWrappers) in a runner after the prologue, and waits for
+    /// it: the time limit and a little more at most.
     ZuvorodaScriptOutcome runOnMesh(const QString& meshJSON, const QString& contextJSON, const QString& script);
 
-    /// For the page and for workers started afterwards.
+    /// For the page and for the runs started afterwards.
     void setTimeLimit(std::chrono::milliseconds limit) { mSandbox.setTimeLimit(limit); }
+    /// What each run started afterwards may map beyond its start.
+    void setMemoryLimit(qint64 bytes);
 
 private:
     ZuvorodaScriptEngine();
 
     ZuvorodaScriptSandbox mSandbox;
+    QString mPrologue;
     std::unique_ptr<ZuvorodaScriptWorkers> mWorkers;
 };

@@ -1,8 +1,5 @@
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 
-#include "Zuvoroda/Client/Zuvoroda.h"
-
-#include <QFile>
 #include <QJsonDocument>
 
 #include <condition_variable>
@@ -36,8 +33,6 @@ ZuvorodaScriptOutcome ZuvorodaScriptSandbox::call(const QJSValue& function, cons
 
 ZuvorodaScriptOutcome ZuvorodaScriptSandbox::guarded(const std::function<QJSValue(QStringList& thrown)>& evaluation)
 {
-    if (mStopped)
-        return {QString(), QStringLiteral("Error: the script was stopped")};
     // The engine only stops a script when told from outside, so a watchdog
     // thread tells it at the time limit.
     std::mutex mutex;
@@ -52,45 +47,38 @@ ZuvorodaScriptOutcome ZuvorodaScriptSandbox::guarded(const std::function<QJSValu
         }
     });
     QStringList thrown;
-    const QJSValue value = evaluation(thrown);
+    // Made text before the watchdog ends: a result's or a thrown value's
+    // toString is the script's own code.
+    const ZuvorodaScriptOutcome outcome = zuvorodaScriptOutcome(evaluation(thrown), thrown);
     {
         std::lock_guard lock(mutex);
         done = true;
     }
     finished.notify_one();
     watchdog.join();
-
-    ZuvorodaScriptOutcome outcome;
-    const bool failed = value.isError() || !thrown.isEmpty();
-    if (timedOut) {
-        if (!mStopped)
-            mEngine.setInterrupted(false);
-        if (failed) {
-            outcome.error =
-                QStringLiteral("Error: the script ran longer than %1 ms and was stopped").arg(mTimeLimit.count());
-            return outcome;
-        }
-    }
-    if (failed)
-        outcome.error = value.toString();
-    else if (!value.isUndefined())
-        outcome.text = value.toString();
-    return outcome;
+    if (!timedOut)
+        return outcome;
+    mEngine.setInterrupted(false);
+    return {QString(), zuvorodaStoppedError(mTimeLimit)};
 }
 
-void ZuvorodaScriptSandbox::stop()
+ZuvorodaScriptOutcome zuvorodaScriptOutcome(const QJSValue& value, const QStringList& thrown)
 {
-    mStopped = true;
-    mEngine.setInterrupted(true);
+    if (value.isError() || !thrown.isEmpty())
+        return {QString(), value.toString()};
+    if (value.isUndefined())
+        return {};
+    return {value.toString(), QString()};
 }
 
-ZuvorodaScriptOutcome ZuvorodaScriptSandbox::runOnMesh(const QString& meshJSON, const QString& contextJSON,
-                                                       const QString& script)
+QString zuvorodaStoppedError(std::chrono::milliseconds limit)
 {
-    const ZuvorodaScriptOutcome setup = run(QString::fromLatin1(kMeshSetup).arg(meshJSON, contextJSON));
-    if (!setup.error.isEmpty())
-        return setup;
-    return run(QString::fromLatin1(kMeshScript).arg(script));
+    return QStringLiteral("Error: the script ran longer than %1 ms and was stopped").arg(limit.count());
+}
+
+QStringList zuvorodaMeshWrappers(const QString& meshJSON, const QString& contextJSON, const QString& script)
+{
+    return {QString::fromLatin1(kMeshSetup).arg(meshJSON, contextJSON), QString::fromLatin1(kMeshScript).arg(script)};
 }
 
 QString zuvorodaJSONCode(const QJsonObject& object)
@@ -100,12 +88,4 @@ QString zuvorodaJSONCode(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))
         .replace(QChar(0x2028), QLatin1String("\\u2028"))
         .replace(QChar(0x2029), QLatin1String("\\u2029"));
-}
-
-QString zuvorodaPrologue()
-{
-    QFile file(Zuvoroda::resourcePath(QStringLiteral("prologue.js")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
 }

@@ -1,13 +1,13 @@
-// ZuvorodaScriptSandbox, one script engine in which the print service's
-// downloaded scripts run: the client's prologue, no file, network or timer
-// access, and a time limit.
+// ZuvorodaScriptSandbox, one script engine of the client's own texts: no
+// file, network or timer access, and a time limit. The print service's
+// scripts run in a runner process instead (ZuvorodaScriptProcess).
 #pragma once
 
 #include <QJSEngine>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -22,8 +22,7 @@ struct ZuvorodaScriptOutcome {
 
 /// A bare engine: none of the engine's extensions are installed, so there
 /// is no console, no include, no request object and no timer; modules
-/// cannot be imported. Use it on the thread that made it; only `stop`
-/// may be called from another.
+/// cannot be imported. Use it on the thread that made it.
 class ZuvorodaScriptSandbox {
 public:
     static constexpr std::chrono::milliseconds defaultTimeLimit{10000};
@@ -31,18 +30,10 @@ public:
     explicit ZuvorodaScriptSandbox(std::chrono::milliseconds timeLimit);
 
     /// Runs `script` to its end, or stops it once it has run longer than
-    /// the time limit.
+    /// the time limit; its result is made text under the same limit.
     ZuvorodaScriptOutcome run(const QString& script);
     /// Calls `function` with `self` as `this`, under the same limit.
     ZuvorodaScriptOutcome call(const QJSValue& function, const QJSValue& self, const QJSValueList& arguments);
-    /// Runs `script` on a mesh through the service's wrappers: `meshJSON`
-    /// is the mesh's dictionary form and `contextJSON` the context, JSON
-    /// text fit for a script (zuvorodaJSONCode). The text is the mesh's JSON
-    /// after the script, or {"message": ...} when the script threw.
-    ZuvorodaScriptOutcome runOnMesh(const QString& meshJSON, const QString& contextJSON, const QString& script);
-
-    /// Stops the running script, if any, and every later one; thread-safe.
-    void stop();
 
     QJSEngine& engine() { return mEngine; }
     std::chrono::milliseconds timeLimit() const { return mTimeLimit; }
@@ -55,11 +46,21 @@ private:
 
     QJSEngine mEngine;
     std::chrono::milliseconds mTimeLimit;
-    std::atomic<bool> mStopped = false;
 };
+
+/// The outcome of an evaluation that gave `value`, `thrown` listing the
+/// stack when it threw. Making the text may call the script's own code.
+ZuvorodaScriptOutcome zuvorodaScriptOutcome(const QJSValue& value, const QStringList& thrown);
+
+/// The error of a script stopped at `limit`.
+QString zuvorodaStoppedError(std::chrono::milliseconds limit);
+
+/// The service's wrappers around `script` on a mesh, to be evaluated in
+/// turn after the prologue: `meshJSON` is the mesh's dictionary form and
+/// `contextJSON` the context, JSON text fit for a script (zuvorodaJSONCode).
+/// The last one's text is the mesh's JSON after the script, or
+/// {"message": ...} when the script threw.
+QStringList zuvorodaMeshWrappers(const QString& meshJSON, const QString& contextJSON, const QString& script);
 
 /// The JSON text of `object`, to be put into a script.
 QString zuvorodaJSONCode(const QJsonObject& object);
-
-/// The text of the client's prologue; empty when it cannot be read.
-QString zuvorodaPrologue();

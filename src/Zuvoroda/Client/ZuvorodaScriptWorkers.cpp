@@ -4,17 +4,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -79,117 +76,69 @@ QString readMesh(const QJsonObject& paths, QString& meshJSON)
 
 }  // namespace
 
-/// A running worker. The sandbox lives on the worker's thread; `stop` may
-/// reach it from the page's thread while it exists.
-struct ZuvorodaScriptWorkers::Run {
-    std::uint64_t serial = 0;
-    QJSValue worker;
-    /// None for a run refused at once.
-    std::unique_ptr<QThread> thread;
-    std::mutex mutex;
-    ZuvorodaScriptSandbox* sandbox = nullptr;
-    bool stopped = false;
-
-    QString work(const QString& prologue, std::chrono::milliseconds timeLimit, const QString& message)
-    {
-        const QJsonObject posted = QJsonDocument::fromJson(message.toUtf8()).object();
-        QString meshJSON;
-        if (const QString error = readMesh(posted.value("mesh").toObject(), meshJSON); !error.isEmpty())
-            return errorAnswer(error);
-        const QString contextJSON = zuvorodaJSONCode(posted.value("context").toObject());
-
-        ZuvorodaScriptSandbox own(timeLimit);
-        {
-            std::lock_guard lock(mutex);
-            if (stopped)
-                return {};
-            sandbox = &own;
-        }
-        own.run(prologue);
-        const ZuvorodaScriptOutcome outcome = own.runOnMesh(meshJSON, contextJSON, posted.value("script").toString());
-        std::lock_guard lock(mutex);
-        sandbox = nullptr;
-        return outcome.error.isEmpty() ? outcome.text : errorAnswer(outcome.error);
-    }
-};
-
-ZuvorodaScriptWorkers::ZuvorodaScriptWorkers(ZuvorodaScriptSandbox& page, QString prologue, QJSValue requests)
-    : mPage(page), mPrologue(std::move(prologue)), mRequests(std::move(requests))
+ZuvorodaScriptWorkers::ZuvorodaScriptWorkers(ZuvorodaScriptSandbox& page, QString prologue, const QJSValue& hooks)
+    : mPage(page), mPrologue(std::move(prologue)), mHooks(hooks), mTake(hooks.property(QStringLiteral("take"))),
+      mDeliver(hooks.property(QStringLiteral("deliver")))
 {
 }
 
-ZuvorodaScriptWorkers::~ZuvorodaScriptWorkers()
-{
-    for (auto& run : mRuns)
-        stop(*run);
-}
+ZuvorodaScriptWorkers::~ZuvorodaScriptWorkers() = default;
 
 void ZuvorodaScriptWorkers::takeRequests()
 {
-    if (!mRequests.isArray())
+    if (!mTake.isCallable())
         return;
-    const int count = mRequests.property(QStringLiteral("length")).toInt();
-    // Emptied first: a request's answer never adds to the list it is in.
-    const QJSValue taken = mRequests.property(QStringLiteral("splice")).callWithInstance(mRequests, {0, count});
-    for (int i = 0; i < count; ++i) {
-        const QJSValue request = taken.property(quint32(i));
-        const QJSValue worker = request.property(QStringLiteral("worker"));
-        if (request.property(QStringLiteral("terminate")).toBool())
+    // Only the text of the list is read: the page's scripts may have
+    // replaced what the prologue calls, and every call into them runs under
+    // the page's limit.
+    const ZuvorodaScriptOutcome taken = mPage.call(mTake, mHooks, {});
+    for (const QJsonValue value : QJsonDocument::fromJson(taken.text.toUtf8()).array()) {
+        const QJsonObject request = value.toObject();
+        const int worker = request.value("id").toInt();
+        if (request.value("terminate").toBool())
             terminate(worker);
         else
-            post(worker, request.property(QStringLiteral("message")).toString());
+            post(worker, request.value("message").toString());
     }
 }
 
-void ZuvorodaScriptWorkers::post(const QJSValue& worker, const QString& message)
+void ZuvorodaScriptWorkers::post(int worker, const QString& message)
 {
-    const bool posted =
-        std::any_of(mRuns.begin(), mRuns.end(), [&](const auto& run) { return run->worker.strictlyEquals(worker); });
+    const bool busy =
+        std::any_of(mRuns.begin(), mRuns.end(), [worker](const auto& run) { return run->worker == worker; });
     auto run = std::make_unique<Run>();
     Run* const running = run.get();
-    running->serial = ++mSerial;
+    const std::uint64_t serial = running->serial = ++mSerial;
     running->worker = worker;
     mRuns.push_back(std::move(run));
-    if (posted)
-        return answer(*running, errorAnswer(QStringLiteral("Error: a worker takes one message")));
+    if (busy)
+        return answer(serial, errorAnswer(QStringLiteral("Error: a worker takes one message")));
     if (mRuns.size() > maxRunning)
-        return answer(*running, errorAnswer(QStringLiteral("Error: too many workers")));
-    running->thread.reset(QThread::create([this, running, prologue = mPrologue, limit = mPage.timeLimit(), message] {
-        answer(*running, running->work(prologue, limit, message));
-    }));
-    running->thread->start();
+        return answer(serial, errorAnswer(QStringLiteral("Error: too many workers")));
+    const QJsonObject request = QJsonDocument::fromJson(message.toUtf8()).object();
+    QString meshJSON;
+    if (const QString error = readMesh(request.value("mesh").toObject(), meshJSON); !error.isEmpty())
+        return answer(serial, errorAnswer(error));
+    const QStringList scripts =
+        QStringList{mPrologue} + zuvorodaMeshWrappers(meshJSON, zuvorodaJSONCode(request.value("context").toObject()),
+                                                      request.value("script").toString());
+    running->process = std::make_unique<ZuvorodaScriptProcess>(
+        scripts, mPage.timeLimit(), mMemoryLimit, [this, serial](const ZuvorodaScriptOutcome& outcome) {
+            answer(serial, outcome.error.isEmpty() ? outcome.text : errorAnswer(outcome.error));
+        });
 }
 
-void ZuvorodaScriptWorkers::answer(Run& run, const QString& result)
+void ZuvorodaScriptWorkers::answer(std::uint64_t serial, const QString& result)
 {
     // By serial: a terminated run's answer may still be queued when a later
     // run takes its place.
     QMetaObject::invokeMethod(
-        &mReceiver, [this, serial = run.serial, result] { deliver(serial, result); }, Qt::QueuedConnection);
+        &mReceiver, [this, serial, result] { deliver(serial, result); }, Qt::QueuedConnection);
 }
 
-void ZuvorodaScriptWorkers::terminate(const QJSValue& worker)
+void ZuvorodaScriptWorkers::terminate(int worker)
 {
-    for (auto it = mRuns.begin(); it != mRuns.end(); ++it) {
-        if ((*it)->worker.strictlyEquals(worker)) {
-            stop(**it);
-            mRuns.erase(it);
-            return;
-        }
-    }
-}
-
-void ZuvorodaScriptWorkers::stop(Run& run)
-{
-    if (!run.thread)
-        return;
-    {
-        std::lock_guard lock(run.mutex);
-        run.stopped = true;
-        if (run.sandbox)
-            run.sandbox->stop();
-    }
-    run.thread->wait();
+    std::erase_if(mRuns, [worker](const auto& run) { return run->worker == worker; });
 }
 
 void ZuvorodaScriptWorkers::deliver(std::uint64_t serial, const QString& result)
@@ -198,16 +147,11 @@ void ZuvorodaScriptWorkers::deliver(std::uint64_t serial, const QString& result)
         std::find_if(mRuns.begin(), mRuns.end(), [serial](const auto& run) { return run->serial == serial; });
     if (it == mRuns.end())
         return;  // terminated meanwhile
-    if ((*it)->thread)
-        (*it)->thread->wait();
-    const QJSValue worker = (*it)->worker;
+    const int worker = (*it)->worker;
     mRuns.erase(it);
-    const QJSValue onmessage = worker.property(QStringLiteral("onmessage"));
-    if (!onmessage.isCallable())
-        return;
-    QJSValue event = mPage.engine().newObject();
-    event.setProperty(QStringLiteral("data"), result);
-    mPage.call(onmessage, worker, {event});
+    const bool more =
+        std::any_of(mRuns.begin(), mRuns.end(), [worker](const auto& run) { return run->worker == worker; });
+    mPage.call(mDeliver, mHooks, {worker, result, more});
     takeRequests();
 }
 

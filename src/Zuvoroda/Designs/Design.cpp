@@ -279,14 +279,20 @@ void Design::setExtendedInformationFromJSON(const std::optional<QString>& reply,
         mOrderURL = serverAddress(*order);
     printingOptions->limitScale(bbox_x, bbox_y, bbox_z);
 
-    if (!imageUrls && sourceValue.isObject())
-        imageUrls = QStringList{serverAddress(ZuvorodaJSON::text(source, QStringLiteral("image")).value_or(QString()))};
-    // "pictures" wins over "picture"; an empty list replaces nothing.
-    for (const char* key : {"picture", "pictures"}) {
-        const auto pictures = pictureList(info.value(QLatin1String(key)));
+    // An empty list replaces nothing.
+    const auto takePictures = [&](const QString& key) {
+        const auto pictures = pictureList(info.value(key));
         if (pictures && !pictures->isEmpty())
             imageUrls = pictures;
+    };
+    // "picture" only completes a design that has no pictures yet; "pictures"
+    // always applies, and so wins.
+    if (!imageUrls) {
+        if (sourceValue.isObject())
+            imageUrls = QStringList{serverAddress(ZuvorodaJSON::text(source, QStringLiteral("image")).value_or(QString()))};
+        takePictures(QStringLiteral("picture"));
     }
+    takePictures(QStringLiteral("pictures"));
     if (sourceValue.isObject() && !url)
         url = modelAddress(source, render_uuid);
     rating = float(ZuvorodaJSON::number(info, QStringLiteral("rating")).value_or(0));
@@ -300,11 +306,13 @@ std::optional<QString> Design::orderURL() const
     if (!mOrderURL)
         return std::nullopt;
     const auto& material = printingOptions->orderMaterial;
-    return QStringLiteral("%1?scale=%2&material=%3&unit=%4&currency=%5&ios=1")
-        .arg(*mOrderURL)
-        .arg(double(float(printingOptions->scale.value_or(0))), 0, 'f', 6)
-        .arg(material ? material->identifier : 0)
-        .arg(Constants::currentUnit(), Constants::currentCurrency().value_or(QString()));
+    // One substitution pass, after which the base is appended as it stands:
+    // its percent-escapes must never be read as place markers.
+    return *mOrderURL
+        + QStringLiteral("?scale=%1&material=%2&unit=%3&currency=%4&ios=1")
+              .arg(QString::number(double(float(printingOptions->scale.value_or(0))), 'f', 6),
+                   QString::number(material ? material->identifier : 0), Constants::currentUnit(),
+                   Constants::currentCurrency().value_or(QString()));
 }
 
 QString Design::getShareUrl() const

@@ -147,7 +147,9 @@ public:
     void updateOperation(std::int32_t n, const QJsonObject& dict);
     void syncOperationsWithServer();
     void beginServerEdit();
-    /// Saves the edit as a new design; returns after the reply is handled.
+    /// Saves the edit as a new design; returns after the reply is handled,
+    /// unless modifications a failed request left queued go out first: the
+    /// save then follows them, or fails with them.
     void commit(CommitAction action, bool share = false);
     void cancelCommit();
     void finish(FinishAction action, bool wait);
@@ -208,6 +210,11 @@ private:
     bool mReplaying = false;
     /// The kept save was repeated once after its session expired.
     bool mCommitReplayed = false;
+    /// The modification in flight: back in the queue should its request fail.
+    std::optional<DesignModification> mSending;
+    /// A save waiting for the modifications a failure left queued: its share
+    /// flag.
+    std::optional<bool> mSaveAfterSync;
     std::unique_ptr<VevodavoDUZODuzirid> mEditRequest, mCommitRequest, mFinishRequest;
     std::unique_ptr<ZuvorodaFormDataRequest> mModifyRequest;
     CommitAction mCommitAction;

@@ -12,6 +12,8 @@
 
 #include <QJsonDocument>
 
+#include <utility>
+
 namespace {
 
 const QString designNotFound = QStringLiteral("Design not found");
@@ -101,9 +103,10 @@ void Design::syncOperationsWithServer()
         mEditSyncing = false;
         if (!local)
             updateMesh();
-        // A save that had to wait for the replay of an expired session.
-        if (mCommitRequest)
-            startCommit(mCommitAction, false);
+        // A save that had to wait for the replay of an expired session, or
+        // for modifications a failure had left queued.
+        if (mCommitRequest || mSaveAfterSync)
+            startCommit(mCommitAction, std::exchange(mSaveAfterSync, std::nullopt).value_or(false));
         return;
     }
     if (mEditRestart) {
@@ -112,6 +115,7 @@ void Design::syncOperationsWithServer()
         mEditQueue = mFullQueue;
         mEditRestart = false;
         mReplaying = true;
+        mSending.reset();
     }
     mEditSyncing = true;
     if (!mEditSession) {
@@ -119,6 +123,7 @@ void Design::syncOperationsWithServer()
         return;
     }
     const DesignModification record = mEditQueue.takeLast();
+    mSending = record;
     ZuvorodaRequestConventions::letGo(mModifyRequest);
     ++mEditAge;
     mModifyRequest = ZuvorodaFormDataRequest::requestWithString(
@@ -150,6 +155,13 @@ void Design::commit(CommitAction action, bool share)
 
 void Design::startCommit(CommitAction action, bool share)
 {
+    if (!mEditSyncing && !mEditQueue.isEmpty()) {
+        // A failure left modifications unsent: the save would lose them.
+        mCommitAction = std::move(action);
+        mSaveAfterSync = share;
+        syncOperationsWithServer();
+        return;
+    }
     if (!mEditSession) {
         // Nothing reached the service: the design stands for its copy.
         if (delegate)
@@ -178,6 +190,7 @@ void Design::cancelCommit()
 {
     ZuvorodaRequestConventions::letGo(mCommitRequest);
     mCommitAction = nullptr;
+    mSaveAfterSync.reset();
 }
 
 void Design::finish(FinishAction action, bool wait)
@@ -210,6 +223,8 @@ void Design::reset()
     }
     mEditQueue.clear();
     mFullQueue.clear();
+    mSending.reset();
+    mSaveAfterSync.reset();
     mEditSyncing = false;
     mEditAge = 0;
     configured = !operations;
@@ -256,6 +271,7 @@ void Design::requestFinished(uiHTTPRequest& request)
     }
     if (&request == mModifyRequest.get()) {
         mModifyRequest.reset();
+        mSending.reset();
         if (reply == designNotFound) {
             // A session opened for the replay that is lost again at once.
             if (mReplaying) {
@@ -328,8 +344,12 @@ void Design::requestFailed(uiHTTPRequest& request)
     }
     if (&request == mEditRequest.get())
         mEditRequest.reset();
-    if (&request == mModifyRequest.get())
+    if (&request == mModifyRequest.get()) {
         mModifyRequest.reset();
+        // Sent first again when the next pass starts: an edit or a save.
+        if (mSending)
+            mEditQueue.append(*std::exchange(mSending, std::nullopt));
+    }
     failSync();
 }
 
@@ -339,8 +359,8 @@ void Design::failSync()
     mReplaying = false;
     if (delegate)
         delegate->failSyncOperationsWithServer(*this);
-    // A save kept for the end of the replay will not be made.
-    if (mCommitRequest)
+    // A save kept for the end of the pass will not be made.
+    if (mCommitRequest || mSaveAfterSync)
         failCommit();
 }
 
@@ -348,6 +368,7 @@ void Design::failCommit()
 {
     ZuvorodaRequestConventions::letGo(mCommitRequest);
     mCommitAction = nullptr;
+    mSaveAfterSync.reset();
     if (delegate)
         delegate->failCommitDesign(*this);
 }

@@ -5,6 +5,7 @@
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -58,6 +59,9 @@ std::optional<double> PrintingOptions::maxScale(std::optional<double> bbox_x, st
     const std::vector<double> box = present({bbox_x, bbox_y, bbox_z});
     if (limits.size() != 3 || box.size() != 3)
         return std::nullopt;
+    // A size that is no number would compare as fitting any limit: nothing fits it.
+    if (std::any_of(box.begin(), box.end(), [](double size) { return std::isnan(size); }))
+        return 0.0;
     double m = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < box.size(); ++i)
         m = std::min(m, limits[i] / box[i]);

@@ -4,6 +4,11 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <utility>
+
 namespace {
 
 void refreshDesignList()
@@ -33,8 +38,18 @@ void carryPlaceholders(const ZuvorodaDesignLists::Designs& old, const ZuvorodaDe
 
 ZuvorodaDesignLists& ZuvorodaDesignLists::singleton()
 {
-    static ZuvorodaDesignLists lists;
-    return lists;
+    // Deleted with the application object, while the network client that
+    // its queries run on still exists.
+    static ZuvorodaDesignLists* lists = nullptr;
+    if (!lists) {
+        lists = new ZuvorodaDesignLists;
+        qAddPostRoutine([] {
+            delete std::exchange(lists, nullptr);
+            // The queries let go wait for an event loop that runs no more.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    }
+    return *lists;
 }
 
 QUrl ZuvorodaDesignLists::listAddress(const QString& name)

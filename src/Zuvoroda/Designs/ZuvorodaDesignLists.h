@@ -23,7 +23,8 @@ public:
     using Designs = QList<vx::Reference<Design>>;
     enum State : std::int32_t { loading = 0, loaded = 1, failed = 2 };
 
-    /// Made on first use. Main thread only.
+    /// Made on first use; its queries end with the application object.
+    /// Main thread only.
     static ZuvorodaDesignLists& singleton();
 
     QList<vx::Reference<Designer>> designers;

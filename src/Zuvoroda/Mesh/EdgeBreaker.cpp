@@ -110,8 +110,9 @@ bool EdgeBreaker::decodeConnectivity(std::uint32_t faceCount, std::uint32_t hand
         mStream.readBits(std::uint32_t(8 - handleBits % 8));
 
     // Every triangle after the first of a component costs at least one bit,
-    // and a component holds at least two triangles.
-    if (faceCount > 2 * mStream.bitsLeft())
+    // and the component's last symbol, an E, three: k triangles take at
+    // least k + 1 bits.
+    if (faceCount >= mStream.bitsLeft() && faceCount > 0)
         return fail("face count " + str(faceCount) + " exceeds the content");
 
     mV.assign(4 * std::size_t(faceCount), 0);

@@ -6,11 +6,25 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+// A decode away from the mesh's thread owns its content and the record it
+// fills, so that the mesh may be dropped meanwhile; `mesh` is only touched
+// on the mesh's thread.
+struct ZuvorodaMesh::Decoding {
+    Decoding(ZuvorodaMesh* owner, std::vector<std::uint8_t> bytes) : mesh(owner), content(std::move(bytes)) {}
+    ZuvorodaMesh* mesh;
+    ZuvorodaBinaryInputStream content;
+    ZuvorodaMesh result;
+    bool decoded = false;
+    std::string error;
+};
 
 ZuvorodaMesh::ZuvorodaMesh() = default;
 
-ZuvorodaMesh::ZuvorodaMesh(std::unique_ptr<ZuvorodaBinaryInputStream> stream, ZuvorodaMeshDelegate* delegate)
-    : mStream(std::move(stream)), mDelegate(delegate), mReady(false)
+ZuvorodaMesh::ZuvorodaMesh(std::unique_ptr<ZuvorodaBinaryInputStream> stream, ZuvorodaMeshDelegate* delegate,
+                           DecodeRunner runner)
+    : mStream(std::move(stream)), mDecodeRunner(std::move(runner)), mDelegate(delegate), mReady(false)
 {
     if (mStream)
         mStream->setDelegate(this);
@@ -38,17 +52,30 @@ ZuvorodaMesh::~ZuvorodaMesh()
 {
     // The script's poll ends first: its worker may still report to the mesh.
     exec_js_async_timer.reset();
+    abandonDecoding();
     if (mStream)
         mStream->setDelegate(nullptr);
 }
 
 void ZuvorodaMesh::invalidate()
 {
+    dropStream();
+    abandonDecoding();
+    mReady = false;
+}
+
+void ZuvorodaMesh::dropStream()
+{
     if (mStream) {
         mStream->setDelegate(nullptr);
         mStream.reset();
     }
-    mReady = false;
+}
+
+void ZuvorodaMesh::abandonDecoding()
+{
+    if (mDecoding)
+        std::exchange(mDecoding, nullptr)->mesh = nullptr;
 }
 
 std::array<double, 3> ZuvorodaMesh::getBBox() const
@@ -81,23 +108,56 @@ void ZuvorodaMesh::zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& str
 {
     if (mDelegate)
         mDelegate->zuvorodaMeshProgress(*this, 1.0f);
+    if (mDecodeRunner) {
+        // Downloaded content may take long to decode: the mesh's thread
+        // stays free meanwhile.
+        auto decoding = std::make_shared<Decoding>(this, stream.receivedData());
+        dropStream();
+        mDecoding = decoding;
+        mDecodeRunner(
+            [decoding] { decoding->decoded = decoding->result.decodeSVM(decoding->content, decoding->error); },
+            [decoding] {
+                if (decoding->mesh)
+                    decoding->mesh->takeDecoded(*decoding);
+            });
+        return;
+    }
     std::string error;
     const bool decoded = decodeSVM(stream, error);
-    if (mStream) {
-        mStream->setDelegate(nullptr);
-        mStream.reset();
-    }
+    dropStream();
     finishLoading(decoded, error);
+}
+
+void ZuvorodaMesh::takeDecoded(Decoding& decoding)
+{
+    mDecoding.reset();
+    ZuvorodaMesh& from = decoding.result;
+    content = from.content;
+    version = from.version;
+    center_x = from.center_x;
+    center_y = from.center_y;
+    center_z = from.center_z;
+    scale = from.scale;
+    face_count = from.face_count;
+    vertex_count = from.vertex_count;
+    vertex_ibits = from.vertex_ibits;
+    handle_count = from.handle_count;
+    mi = from.mi;
+    texture_count = from.texture_count;
+    indices = std::move(from.indices);
+    vertex = std::move(from.vertex);
+    m = std::move(from.m);
+    matIndex = std::move(from.matIndex);
+    ftex = std::move(from.ftex);
+    flag = std::move(from.flag);
+    finishLoading(decoding.decoded, decoding.error);
 }
 
 void ZuvorodaMesh::zuvorodaBinaryInputStreamError(ZuvorodaBinaryInputStream&, const std::string& message)
 {
     if (mDelegate)
         mDelegate->zuvorodaMeshProgress(*this, 1.0f);
-    if (mStream) {
-        mStream->setDelegate(nullptr);
-        mStream.reset();
-    }
+    dropStream();
     finishLoading(false, message);
 }
 

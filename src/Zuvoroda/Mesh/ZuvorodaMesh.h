@@ -56,9 +56,14 @@ class ZuvorodaMesh : public vx::ReferenceCount, public ZuvorodaBinaryInputStream
 public:
     /// Empty and ready: for meshes that scripts fill.
     ZuvorodaMesh();
+    /// Runs `decode` away from the calling thread, then `done` back on it.
+    using DecodeRunner = std::function<void(std::function<void()> decode, std::function<void()> done)>;
     /// Loads from `stream` (whose request the client's library has started):
     /// not ready until the stream ends. The stream's delegate becomes the mesh.
-    ZuvorodaMesh(std::unique_ptr<ZuvorodaBinaryInputStream> stream, ZuvorodaMeshDelegate* delegate);
+    /// With a `runner`, the content is decoded where it puts the decode, and
+    /// the mesh takes the result and tells its delegate in `done`.
+    ZuvorodaMesh(std::unique_ptr<ZuvorodaBinaryInputStream> stream, ZuvorodaMeshDelegate* delegate,
+                 DecodeRunner runner = {});
     /// Decodes the file and tells `delegate` before returning; smooth.
     static vx::Reference<ZuvorodaMesh> initFromFile(const std::string& path, ZuvorodaMeshDelegate* delegate);
     /// The application's resource of that name with the type "svm".
@@ -82,8 +87,9 @@ public:
     /// when a file cannot be written.
     std::map<std::string, std::string> toTempFiles(const std::string& folder) const;
     /// Takes the geometry of a script's JSON answer; refuses (false, mesh
-    /// unchanged) arrays that disagree or point past the vertices.
-    bool fromJSON(const std::string& text);
+    /// unchanged, the reason in `reason` when given) arrays that disagree or
+    /// point past the vertices, and numbers a float cannot hold.
+    bool fromJSON(const std::string& text, std::string* reason = nullptr);
     /// A closed tube from a grid of nv rows of nu points.
     void initParametricSurface(const std::function<void(int u, int v, float xyz[3])>& point, int nu, int nv);
 
@@ -140,8 +146,16 @@ private:
     void completeFaceArrays();
     /// Tells the delegate, which is cleared first: it may drop the mesh.
     void finishLoading(bool decoded, const std::string& error);
+    void dropStream();
+    struct Decoding;
+    /// Takes what a decode away from this thread made, and tells.
+    void takeDecoded(Decoding& decoding);
+    /// A running decode no longer reaches the mesh.
+    void abandonDecoding();
 
     std::unique_ptr<ZuvorodaBinaryInputStream> mStream;
+    DecodeRunner mDecodeRunner;
+    std::shared_ptr<Decoding> mDecoding;
     std::unique_ptr<EdgeBreaker> mEb;
     ZuvorodaMeshDelegate* mDelegate = nullptr;
     bool mReady = true;

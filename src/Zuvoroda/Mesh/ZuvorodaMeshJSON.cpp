@@ -106,8 +106,13 @@ std::map<std::string, std::string> ZuvorodaMesh::toTempFiles(const std::string& 
     return written ? paths : std::map<std::string, std::string>();
 }
 
-bool ZuvorodaMesh::fromJSON(const std::string& text)
+bool ZuvorodaMesh::fromJSON(const std::string& text, std::string* reason)
 {
+    const auto refuse = [reason](std::string why) {
+        if (reason)
+            *reason = std::move(why);
+        return false;
+    };
     // Scanned, not parsed: after a key of the dictionary form the numbers are
     // read until something else comes. The arrays grow only as numbers are
     // read, so their size is bounded by the text's.
@@ -132,19 +137,25 @@ bool ZuvorodaMesh::fromJSON(const std::string& text)
             position = std::min(text.find_first_not_of(" ,\r\n", position), text.size());
             double number = 0;
             const auto [next, failure] = std::from_chars(text.data() + position, end, number);
+            const std::string_view written(text.data() + position, std::size_t(next - (text.data() + position)));
+            if (failure == std::errc::result_out_of_range)
+                return refuse("the number " + std::string(written) + " is out of range");
             if (failure != std::errc())
                 break;
             position = std::size_t(next - text.data());
             if (!std::isfinite(number))
-                return false;
+                return refuse("the number " + std::string(written) + " is not finite");
             if (key == None)
                 break;  // a number of another key's value
             ++counts[key];
-            if (key == Vertices)
+            if (key == Vertices) {
+                if (std::abs(number) > std::numeric_limits<float>::max())
+                    return refuse("the coordinate " + std::string(written) + " is beyond the range of a float");
                 points.push_back(float(number));
+            }
             if (key == Faces) {
                 if (number < 0 || number > std::numeric_limits<std::uint32_t>::max() || number != std::floor(number))
-                    return false;
+                    return refuse("the corner " + std::string(written) + " is not a vertex number");
                 corners.push_back(std::uint32_t(number));
             }
         }
@@ -153,39 +164,45 @@ bool ZuvorodaMesh::fromJSON(const std::string& text)
     }
 
     if (points.size() % 3 != 0 || corners.size() % 3 != 0)
-        return false;
+        return refuse("the coordinates or vertex numbers are not in threes");
     const std::size_t faces = corners.size() / 3;
     if ((present[Flags] && counts[Flags] != faces) || (present[Materials] && counts[Materials] != faces))
-        return false;
+        return refuse("the flags or material numbers do not match the " + std::to_string(faces) + " triangles");
     const std::size_t vertices = points.size() / 3;
     if (std::any_of(corners.begin(), corners.end(), [&](std::uint32_t v) { return v >= vertices; }))
-        return false;
+        return refuse("a triangle names a vertex past the " + std::to_string(vertices) + " vertices");
     if (vertices > std::numeric_limits<std::uint32_t>::max() || faces > std::numeric_limits<std::uint32_t>::max())
-        return false;
+        return refuse("too many vertices or triangles");
 
-    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    // In double precision: the range of two floats may exceed a float.
+    double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
     for (std::size_t axis = 0; axis < 3 && vertices > 0; ++axis) {
         low[axis] = high[axis] = points[axis];
         for (std::size_t i = axis; i < points.size(); i += 3) {
-            low[axis] = std::min(low[axis], points[i]);
-            high[axis] = std::max(high[axis], points[i]);
+            low[axis] = std::min(low[axis], double(points[i]));
+            high[axis] = std::max(high[axis], double(points[i]));
         }
     }
-    float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    double extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    if (extent > std::numeric_limits<float>::max()) {
+        char written[32];
+        std::snprintf(written, sizeof written, "%g", extent);
+        return refuse("the model's extent " + std::string(written) + " is beyond the range of a float");
+    }
     if (extent == 0)
         extent = 1;
-    const float center[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+    const double center[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
     for (std::size_t i = 0; i < points.size(); ++i)
-        points[i] = (points[i] - center[i % 3]) * 2 / extent;
+        points[i] = float((double(points[i]) - center[i % 3]) * 2 / extent);
 
     vertex = std::move(points);
     indices = std::move(corners);
     vertex_count = std::uint32_t(vertices);
     face_count = std::uint32_t(faces);
-    center_x = center[0];
-    center_y = center[1];
-    center_z = center[2];
-    scale = extent;
+    center_x = float(center[0]);
+    center_y = float(center[1]);
+    center_z = float(center[2]);
+    scale = float(extent);
     // The text's own flags and material numbers do not survive.
     matIndex.assign(faces, -1);
     flag.assign(faces, 0);

@@ -54,6 +54,19 @@ std::string readBytes(ZuvorodaBinaryInputStream& stream, std::uint32_t count)
     return bytes;
 }
 
+// The model's cube, centre ± half the scale on each axis, holds only
+// floats: a position computed from it is never infinite or NaN.
+bool placementInRange(const float center[3], float scale)
+{
+    const double largest = std::numeric_limits<float>::max();
+    if (!(scale >= 0 && scale <= largest))
+        return false;
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::abs(double(center[axis])) + 0.5 * double(scale) <= largest))
+            return false;
+    return true;
+}
+
 float sixteenBitCoordinate(std::uint32_t value)
 {
     return float((value + 0.5) * std::ldexp(1.0, -15) - 1.0);
@@ -127,6 +140,12 @@ bool ZuvorodaMesh::decodeSVM(ZuvorodaBinaryInputStream& stream, std::string& err
         error = format("Unsupported file version %d", int(version));
         decoded = false;
     }
+    const float center[3] = {center_x, center_y, center_z};
+    if (decoded && !placementInRange(center, scale)) {
+        error = format("centre (%g, %g, %g) or scale %g out of range", double(center_x), double(center_y),
+                       double(center_z), double(scale));
+        decoded = false;
+    }
     decoded = decoded && (!(content & FaceData) || decodeFaceContent(stream, error));
     decoded = decoded && (!(content & MaterialData) || decodeMaterials(stream, error));
     if (decoded && (content & VertexData))
@@ -152,6 +171,15 @@ bool ZuvorodaMesh::decodeFaceContent(ZuvorodaBinaryInputStream& stream, std::str
         const std::uint32_t handles = stream.readInt();
         if (ended(stream, "face section", error))
             return false;
+        // A triangle costs at least 3 bits of what follows: its symbol (a C
+        // takes one bit, and its new vertex three more in the vertex
+        // section), or, first of a component, its three vertices. The
+        // decoder's tables take 32 bytes a triangle, so they stay within
+        // about 86 times the content.
+        if (faces > stream.bitsLeft() / 3) {
+            error = format("%u faces beyond the content", faces);
+            return false;
+        }
         mEb = std::make_unique<EdgeBreaker>(stream);
         if (!mEb->decodeConnectivity(faces, handles)) {
             error = mEb->error().empty() ? std::string("Decode Failed") : mEb->error();
@@ -281,6 +309,11 @@ bool ZuvorodaMesh::decodeFaceInfo(ZuvorodaBinaryInputStream& stream, std::string
             const std::uint32_t byte = stream.readBits(8);
             if (byte < 0x80) {
                 matIndex[face] = std::int32_t((byte << 24) | stream.readBits(24));
+                if (!stream.failed() && std::uint32_t(matIndex[face]) >= mi) {
+                    error =
+                        format("face %u: material %d not below the material count %u", face, int(matIndex[face]), mi);
+                    return false;
+                }
                 break;
             }
             if (byte >= 0xC0) {

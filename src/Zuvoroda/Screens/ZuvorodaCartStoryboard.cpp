@@ -107,12 +107,11 @@ QWidget* viewWithTag(const QWidget* root, int wanted)
     return nullptr;
 }
 
-WebLayout buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loadingText)
+WebLayout buildWebLayout(QWidget* root, const std::function<QWebEnginePage*()>& makePage, const QString& loadingText)
 {
     auto* fill = new QGridLayout(root);
     fill->setContentsMargins(0, 0, 0, 0);
     if (!uiWebEngineSandboxRuns()) {
-        delete page;
         auto* refusal = new QLabel(QObject::tr("Web pages are shown only inside the web engine's sandbox, which "
                                                "does not run for the superuser or when it is switched off."),
                                    root);
@@ -125,7 +124,7 @@ WebLayout buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loa
     WebLayout layout;
     layout.webView = new QWebEngineView(root);
     layout.webView->setObjectName("webView");
-    layout.webView->setPage(page);
+    layout.webView->setPage(makePage());
     setTag(layout.webView, 1);
     fill->addWidget(layout.webView, 0, 0);
 

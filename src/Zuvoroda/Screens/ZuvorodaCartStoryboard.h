@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QWebEnginePage;
 class QWebEngineView;
@@ -35,12 +37,13 @@ struct WebLayout {
     QWidget* loadingViewContainer = nullptr;
 };
 
-/// Lays out a web page screen in `root`: a web view on `page` (tag 1, filling
-/// it), an activity indicator (2), a label (3) and the rounded overlay behind
-/// them (4), centred; the overlay hidden and the indicator stopped. Outside
-/// the web engine's sandbox the screen says why it shows no page instead, and
-/// `page` is deleted.
-WebLayout buildWebLayout(QWidget* root, QWebEnginePage* page, const QString& loadingText);
+/// Lays out a web page screen in `root`: a web view on the page `makePage`
+/// answers (tag 1, filling it), an activity indicator (2), a label (3) and the
+/// rounded overlay behind them (4), centred; the overlay hidden and the
+/// indicator stopped. Outside the web engine's sandbox the screen says why it
+/// shows no page instead, and no page is made: the engine ends a process of
+/// the superuser that makes one.
+WebLayout buildWebLayout(QWidget* root, const std::function<QWebEnginePage*()>& makePage, const QString& loadingText);
 /// Loading: the indicator turns, the label and the overlay show.
 void showWebLoading(const WebLayout& layout, bool loading);
 /// Centres the overlay of `buildWebLayout` again after `root` changed size.

@@ -93,7 +93,7 @@ ZuvorodaCartViewController::ZuvorodaCartViewController(bool nativeScene)
         return;
     }
     // Every navigation of the cart's own page goes on.
-    mWeb = buildWebLayout(this, new ZuvorodaWebPage({}, this), tr("Loading..."));
+    mWeb = buildWebLayout(this, [this] { return new ZuvorodaWebPage({}, this); }, tr("Loading..."));
 }
 
 ZuvorodaCartViewController::~ZuvorodaCartViewController()

@@ -13,18 +13,15 @@ using namespace ZuvorodaCartStoryboard;
 ZuvorodaWebViewController::ZuvorodaWebViewController(QWidget* parent) : QWidget(parent)
 {
     setObjectName("ZuvorodaWebViewController");
-    auto* page = new ZuvorodaWebPage(
-        [this](const QUrl& url, QWebEnginePage::NavigationType type, bool) {
-            const bool allowed =
-                !mDelegate || mDelegate->zuvorodaWebViewControllerShouldStartLoad(*this, url, int(type));
-            mRefusedURL = allowed ? QUrl() : url;
-            return allowed;
-        },
-        this);
-    mWeb = buildWebLayout(this, page, tr("Loading..."));
+    const auto decide = [this](const QUrl& url, QWebEnginePage::NavigationType type, bool) {
+        const bool allowed = !mDelegate || mDelegate->zuvorodaWebViewControllerShouldStartLoad(*this, url, int(type));
+        mRefusedURL = allowed ? QUrl() : url;
+        return allowed;
+    };
+    mWeb = buildWebLayout(this, [&] { return new ZuvorodaWebPage(decide, this); }, tr("Loading..."));
     if (!mWeb.webView)
         return;
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    connect(mWeb.webView->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         // A navigation refused before it started neither loads nor fails.
         if (!mRefusedURL.isEmpty() && info.url() == mRefusedURL)
             return;

@@ -157,13 +157,13 @@ TEST_F(Scenes, AnItemWhoseShaderDoesNotBuildIsLeftOut)
         draw.emit();
     }
     grtest::Framebuffer target(4, 4);
-    vxTest::OutputCapture output;
+    testing::internal::CaptureStderr();
     while (glGetError() != GL_NO_ERROR) {
     }
     scene->draw(grtest::orthoCamera(4, 4));
     // Its program is never used.
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_NE(output.text().find("BrokenShader"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("BrokenShader"), std::string::npos);
     EXPECT_EQ(target.pixel(0, 2), (std::vector<int>{0, 255, 0, 255}));
     EXPECT_EQ(target.pixel(3, 2), (std::vector<int>{0, 0, 0, 0}));
     drawSystem->deleteDrawData(&owner);

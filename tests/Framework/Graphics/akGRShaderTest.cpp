@@ -164,12 +164,12 @@ TEST_F(ShaderTest, ClearUniformsRestoresTheStatesItChanged)
 TEST_F(ShaderTest, AProgramThatDoesNotBuildNamesItselfOnceAndIsNotEnabled)
 {
     vx::Reference<grtest::BrokenShader> broken(new grtest::BrokenShader), again(new grtest::BrokenShader);
-    vxTest::OutputCapture output;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(broken->enable(device()));
     EXPECT_TRUE(broken->getAttributes(device()).empty());
     EXPECT_FALSE(again->enable(device()));
     broken->disable(device());
-    const std::string text = output.text();
+    const std::string text = testing::internal::GetCapturedStderr();
     EXPECT_NE(text.find("BrokenShader"), std::string::npos) << text;
     EXPECT_NE(text.find("undeclared"), std::string::npos) << text;
     EXPECT_EQ(text.find("BrokenShader"), text.rfind("BrokenShader")) << text;

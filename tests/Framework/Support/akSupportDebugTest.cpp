@@ -1,6 +1,9 @@
 #include "Framework/Support/akSupportDebug.h"
+
+#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Framework/Support/akSupportDebugPrint.h"
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -34,6 +37,27 @@ TEST_F(DebugTest, DescribesCodesAndActions)
     EXPECT_STREQ(Debug::describe(DebugCode(-1)).asChar(), "~ unknown ~");
     EXPECT_STREQ(Debug::getActionDescription(akSupport::kDebugActionCopyFrom).asChar(), "Copy From iTunes");
     EXPECT_STREQ(Debug::getActionDescription(akSupport::DebugAction(2)).asChar(), "~ unknown ~");
+}
+
+// In a process of its own, where nothing has switched anything yet.
+TEST(DebugDeathTest, TheEngineStartsWithoutTracing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(Debug::getInstance().tracing() ? 1 : 0), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DebugTest, TimingLinesShowOnlyWhileTracing)
+{
+    const vxOS::AppOutputStream& timing = (*vxOS::AppOutput::getInstance())[0];
+    testing::internal::CaptureStdout();
+    debug.setTracing(false);
+    timing("dropped %s\n", timing.elapsed(0.5));
+    debug.setTracing(true);
+    timing("shown %s\n", timing.elapsed(0.5));
+    debug.setTracing(false);
+    debug.enable(akSupport::kDebugUndo);
+    timing("asked for with a code\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown 0.500 seconds\nasked for with a code\n");
 }
 
 struct CodeLog {

@@ -4,11 +4,14 @@
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,7 +64,55 @@ std::string oneTriangle()
     return bytes;
 }
 
+// Runs `work` on the main thread after what is told at the download's end,
+// and before anything posted later.
+struct AfterTheDownload : MeshEvents {
+    std::function<void()> work;
+    void zuvorodaMeshProgress(ZuvorodaMesh& mesh, float value) override
+    {
+        MeshEvents::zuvorodaMeshProgress(mesh, value);
+        if (value == 1.0f)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), work, Qt::QueuedConnection);
+    }
+};
+
 }  // namespace
+
+TEST_F(MeshDownloadTest, TheDecodeRunsOffTheMainThreadAndItsEndOnIt)
+{
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id decodedOn, doneOn;
+    ZuvorodaDecodeOffMainThread([&] { decodedOn = std::this_thread::get_id(); },
+                                [&] { doneOn = std::this_thread::get_id(); });
+    ASSERT_TRUE(webtest::waitFor([&] { return doneOn != std::thread::id(); }));
+    EXPECT_NE(decodedOn, mainThread);
+    EXPECT_EQ(doneOn, mainThread);
+}
+
+TEST_F(MeshDownloadTest, TheMainThreadRunsOnWhileADownloadedMeshDecodes)
+{
+    server.script("GET", "/mesh.svm", Reply{200, {{"Content-Type", "application/octet-stream"}}, oneTriangle()});
+    AfterTheDownload told;
+    std::optional<bool> endedFirst;
+    told.work = [&] { endedFirst = told.ended(); };
+    const vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMeshFromURL(address(server, "/mesh.svm"), &told);
+    ASSERT_TRUE(webtest::waitFor([&] { return told.ended() && endedFirst; }));
+    EXPECT_FALSE(*endedFirst);
+    EXPECT_EQ(told.events, std::vector<std::string>{"ready"});
+    EXPECT_EQ(mesh->face_count, 1u);
+}
+
+TEST_F(MeshDownloadTest, AMeshDroppedWhileDecodingHearsNothing)
+{
+    server.script("GET", "/mesh.svm", Reply{200, {{"Content-Type", "application/octet-stream"}}, oneTriangle()});
+    AfterTheDownload told;
+    vx::Reference<ZuvorodaMesh> mesh = ZuvorodaMeshFromURL(address(server, "/mesh.svm"), &told);
+    told.work = [&] { mesh.reset(); };
+    ASSERT_TRUE(webtest::waitFor([&] { return !mesh; }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.events.empty());
+}
 
 TEST_F(MeshDownloadTest, ADownloadedMeshIsDecodedThenReady)
 {

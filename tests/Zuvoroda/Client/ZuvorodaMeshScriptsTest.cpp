@@ -8,13 +8,16 @@
 
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
+#include "Zuvoroda/Client/ZuvorodaScriptHangGuard.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -34,6 +37,13 @@ const char* const kForever = "while (true) {}";
 // Longer than one poll of the page.
 const char* const kSlowMoveX = "var until = Date.now() + 300; while (Date.now() < until) {}"
                                "for (var i = 0; i < this.v.length; i += 3) this.v[i] += 10;";
+// Many seconds in one built-in, which the engine's interrupt does not reach,
+// from the script's start.
+const char* const kLongSort = "Array(1000000).fill(7).sort();";
+// What a script may map in its runner, in these tests.
+constexpr qint64 kMemoryLimit = qint64(256) << 20;
+// Far more than a stopped script takes, far less than those below run unstopped.
+constexpr qint64 kStopBoundMs = 20000;
 
 struct Recorder : ZuvorodaMeshDelegate {
     void zuvorodaMeshReady(ZuvorodaMesh&) override {}
@@ -55,7 +65,11 @@ std::vector<double> modelVertices(const ZuvorodaMesh& mesh)
 
 class ZuvorodaMeshScriptsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ZuvorodaScriptEngine::shared().setTimeLimit(1s); }
+    static void SetUpTestSuite()
+    {
+        ZuvorodaScriptEngine::shared().setTimeLimit(1s);
+        ZuvorodaScriptEngine::shared().setMemoryLimit(kMemoryLimit);
+    }
 
     void SetUp() override
     {
@@ -117,9 +131,14 @@ TEST_F(ZuvorodaMeshScriptsTest, AFailedScriptAnswersItsErrorAndKeepsTheMesh)
         {"return {message: {}};", "Error: the script failed without a message"},
         {"return;", "Error: the script answered no mesh"},
         {"return 5;", "Error: the script answered no mesh"},
-        // Arrays that disagree or point past the vertices.
-        {"this.f = [0, 1, 99];", "Error: the script's mesh does not hold together"},
-        {"this.v.pop();", "Error: the script's mesh does not hold together"},
+        // Arrays that disagree or point past the vertices, and coordinates no
+        // float holds.
+        {"this.f = [0, 1, 99];",
+         "Error: the script's mesh does not hold together (a triangle names a vertex past the 4 vertices)"},
+        {"this.v.pop();",
+         "Error: the script's mesh does not hold together (the coordinates or vertex numbers are not in threes)"},
+        {"this.v[0] = 1e39;", "Error: the script's mesh does not hold together (the coordinate 1e+39 is beyond the "
+                              "range of a float)"},
         {kForever, "Error: the script ran longer than 1000 ms and was stopped"},
     };
     for (const auto& c : cases) {
@@ -234,6 +253,71 @@ TEST_F(ZuvorodaMeshScriptsTest, DroppingAMeshMidRunEndsItsWorkerAndItsReports)
     scripts::exec_js_async(*mesh, kMoveX);
     ASSERT_TRUE(waitForReports(1));
     EXPECT_TRUE(dropped.reports.empty());
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, BuiltInsAndConversionsOfResultsEndAtTheLimitWithinTheMemoryCap)
+{
+    const ZuvorodaScriptHangGuard guard(std::chrono::minutes(5));
+    const char* hostile[] = {
+        "'x'.repeat(1073741000);",
+        "this.v = 'ab'.repeat(20000000).split('');",
+        kLongSort,
+        // The result's text and the wrappers' own calls run the script's code.
+        "JSON.stringify = function() { return {toString: function() { for (;;) {} }}; };",
+        "throw {toString: function() { for (;;) {} }};",
+    };
+    for (const char* script : hostile) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_NE(scripts::exec_js(*mesh, script), std::nullopt) << script;
+        EXPECT_LT(clock.elapsed(), kStopBoundMs) << script;
+        expectKept();
+
+        recorder.reports.clear();
+        clock.restart();
+        scripts::exec_js_async(*mesh, script);
+        ASSERT_TRUE(waitForReports(1)) << script;
+        EXPECT_NE(recorder.reports.front(), "") << script;
+        EXPECT_LT(clock.elapsed(), kStopBoundMs) << script;
+        expectKept();
+    }
+    // The largest runner, measured by the system; under the address
+    // sanitizer its resident size counts the shadow too.
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(qint64(children.ru_maxrss) * 1024, 3 * kMemoryLimit);
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, DroppingAMeshWhoseScriptIsInABuiltInWaitsOnNothing)
+{
+    const ZuvorodaScriptHangGuard guard(std::chrono::minutes(5));
+    vx::Reference<ZuvorodaMesh> stuck(new ZuvorodaMesh);
+    ASSERT_TRUE(stuck->fromJSON(kTetrahedron));
+    scripts::exec_js_async(*stuck, kLongSort);
+    // By the time a script of 300 ms has run to its end, the sort is under way.
+    EXPECT_EQ(scripts::exec_js(*mesh, kSlowMoveX), std::nullopt);
+    QElapsedTimer clock;
+    clock.start();
+    stuck = nullptr;
+    // A kill and the runner's exit, with room for a busy machine.
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(ZuvorodaMeshScriptsTest, MeshesRunningScriptsAtOnceKeepTheirOwnResults)
+{
+    vx::Reference<ZuvorodaMesh> other(new ZuvorodaMesh);
+    ASSERT_TRUE(other->fromJSON(R"({"v":[0,0,0, 4,0,0, 0,4,0],"f":[0,1,2]})"));
+    Recorder otherRecorder;
+    other->setDelegate(&otherRecorder);
+    // The first one ends last.
+    scripts::exec_js_async(*mesh, kSlowMoveX);
+    scripts::exec_js_async(*other, "for (var i = 1; i < this.v.length; i += 3) this.v[i] += 20;");
+    ASSERT_TRUE(waitForReports(1));
+    ASSERT_TRUE(webtest::waitFor([&] { return !otherRecorder.reports.empty(); }));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{""});
+    EXPECT_EQ(otherRecorder.reports, std::vector<std::string>{""});
+    EXPECT_EQ(modelVertices(*mesh), (std::vector<double>{10, 0, 0, 12, 0, 0, 10, 2, 0, 10, 0, 2}));
+    EXPECT_EQ(modelVertices(*other), (std::vector<double>{0, 20, 0, 4, 20, 0, 0, 24, 0}));
 }
 
 TEST_F(ZuvorodaMeshScriptsTest, TheWorkerFilesLieInAPrivateFolder)

@@ -2,6 +2,7 @@
 
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
+#include "Zuvoroda/Client/ZuvorodaScriptHangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,33 @@ TEST_F(ZuvorodaScriptEngineTest, AScriptThatNeverEndsIsStoppedAndThePageGoesOn)
     const ZuvorodaScriptOutcome outcome = page().run("while (true) {}");
     EXPECT_TRUE(outcome.error.contains("stopped")) << outcome.error.toStdString();
     EXPECT_EQ(page().evaluate("1 + 1"), "2");
+}
+
+TEST_F(ZuvorodaScriptEngineTest, TheTextOfAResultOrOfAThrownValueIsMadeUnderTheStop)
+{
+    const ZuvorodaScriptHangGuard guard;
+    const char* scripts[] = {
+        "({toString: function() { for (;;) {} }})",
+        "({toString: null, valueOf: function() { for (;;) {} }})",
+        "throw {toString: function() { for (;;) {} }}",
+    };
+    for (const char* script : scripts) {
+        const ZuvorodaScriptOutcome outcome = page().run(script);
+        EXPECT_TRUE(outcome.error.contains("stopped")) << script << ": " << outcome.error.toStdString();
+    }
+    EXPECT_EQ(page().evaluate("1 + 1"), "2");
+}
+
+TEST_F(ZuvorodaScriptEngineTest, WhatAScriptReplacesCannotHoldThePage)
+{
+    const ZuvorodaScriptHangGuard guard;
+    // The page takes its workers' requests after each evaluation.
+    page().evaluate("var replaced = [Array.prototype.splice, Array.prototype.push, JSON.stringify];"
+                    "Array.prototype.splice = Array.prototype.push = JSON.stringify = function() { for (;;) {} };");
+    EXPECT_EQ(page().evaluate("1 + 1"), "2");
+    page().evaluate("Array.prototype.splice = replaced[0]; Array.prototype.push = replaced[1];"
+                    "JSON.stringify = replaced[2];");
+    EXPECT_EQ(page().evaluate("[1].concat([2]).length"), "2");
 }
 
 TEST_F(ZuvorodaScriptEngineTest, AWorkerReadsOnlyTheMeshFilesOfItsOwnFolder)

@@ -1,5 +1,8 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Framework/UI/akUIInitialize.h"
+#include "WebServer/akTestPNG.h"
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/ZuvorodaFormDataRequest.h"
@@ -209,4 +212,48 @@ TEST_F(ZuvorodaTest, ImageViewsShowResourcesOrThePlaceholder)
     // Without the application, a remote picture leaves the placeholder.
     Zuvoroda::setImageViewURL(&view, QStringLiteral("http://127.0.0.1:9/p.png"), given);
     EXPECT_EQ(view.pixmap().size(), QSize(10, 10));
+}
+
+TEST(ZuvorodaNamedAddress, WholeAddressesOfTheServiceGoOverHttpsOnly)
+{
+    const struct {
+        const char* given;
+        const char* fetched;
+    } cases[] = {
+        {"https://cdn.example/p.png", "https://cdn.example/p.png"},
+        {"http://cdn.example:8080/p.png?s=1", "https://cdn.example:8080/p.png?s=1"},
+        {"ftp://cdn.example/p.png", ""},
+        {"file:///home/someone/.ssh/id_rsa", ""},
+        {"data:image/png;base64,AAAA", ""},
+        {"/media/p.png", ""},
+        {"https:///p.png", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZuvorodaRequestConventions::namedAddress(QLatin1String(c.given)).toString(), QLatin1String(c.fetched))
+            << c.given;
+}
+
+/// Remote pictures come through the application, here one never launched.
+class ZuvorodaPictureTest : public zuvorodatest::ClientTest {
+protected:
+    static void SetUpTestSuite() { delegate = std::make_unique<scpAppDelegate>(&akUI::initializeFramework, false); }
+    static void TearDownTestSuite() { delegate.reset(); }
+
+    static inline std::unique_ptr<scpAppDelegate> delegate;
+};
+
+// The service names a picture in the clear: it comes over https all the
+// same, trusting the service's authorities (the server speaks only TLS).
+TEST_F(ZuvorodaPictureTest, APlainHttpPictureAddressIsFetchedOverHttps)
+{
+    Reply picture{200, {{"Content-Type", "image/png"}}, webtest::solidPNG(8, 4, 0xff0000ff)};
+    server.script("GET", "/p.png", picture);
+
+    QPixmap given(10, 10);
+    QLabel view;
+    Zuvoroda::setImageViewURL(&view, zuvorodatest::address(server, "/p.png", false), given);
+    EXPECT_EQ(view.pixmap().size(), QSize(10, 10));
+    ASSERT_TRUE(webtest::waitFor([&] { return view.pixmap().size() == QSize(8, 4); }));
+    EXPECT_EQ(server.requestsUnder("/p.png").size(), 1u);
 }

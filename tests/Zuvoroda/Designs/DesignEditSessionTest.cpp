@@ -241,6 +241,49 @@ TEST_F(EditSessionTest, HostileRepliesFailTheSyncAndTheNextEditGoesOn)
     EXPECT_FALSE(design->edit_syncing());
 }
 
+TEST_F(EditSessionTest, AModificationWhoseRequestFailedGoesOutFirstWithTheNextPass)
+{
+    design->updateOperation(4, json(R"({"text":"b"})"));
+    ASSERT_TRUE(waitForEvent("synced"));
+    const auto textsSent = [&] {
+        QStringList texts;
+        for (const auto& modification : service.editSession(session()).modifications)
+            texts << QString::fromStdString(modification.values.at("text"));
+        return texts;
+    };
+    const auto failOneEdit = [&](const char* values) {
+        service.script("POST", modifyPath, Reply{502, {}, ""}, 1);
+        told.events.clear();
+        design->updateOperation(4, json(values));
+        return waitForEvent("failSync");
+    };
+
+    // The next edit.
+    ASSERT_TRUE(failOneEdit(R"({"text":"c"})"));
+    EXPECT_EQ(design->edit_queue().size(), 1) << "still queued";
+    design->updateOperation(4, json(R"({"text":"d"})"));
+    ASSERT_TRUE(waitForEvent("synced"));
+    EXPECT_EQ(textsSent(), (QStringList{"b", "c", "d"}));
+
+    // A save: the modification reaches the service before it.
+    ASSERT_TRUE(failOneEdit(R"({"text":"e"})"));
+    QStringList sentAtSave;
+    design->commit([&](Design&, Design&) { sentAtSave = textsSent(); });
+    ASSERT_TRUE(waitForEvent("committed"));
+    EXPECT_EQ(sentAtSave, (QStringList{"b", "c", "d", "e"}));
+
+    // A save whose modification fails again is not made, and says so.
+    ASSERT_TRUE(failOneEdit(R"({"text":"f"})"));
+    service.script("POST", modifyPath, Reply{502, {}, ""}, 1);
+    told.events.clear();
+    bool saved = false;
+    design->commit([&](Design&, Design&) { saved = true; });
+    ASSERT_TRUE(waitForEvent("failCommit"));
+    EXPECT_FALSE(saved);
+    // After a save the pass replays every edit into a new session.
+    EXPECT_EQ(design->edit_queue().size(), design->full_queue().size()) << "nothing dropped";
+}
+
 TEST_F(EditSessionTest, ResetReturnsToTheDesignAsReceived)
 {
     const QJsonArray received = *design->operations;

@@ -123,16 +123,41 @@ TEST_F(DesignTest, ExtendedInformationCompletesTheDesign)
     EXPECT_EQ(design->getCurrentBbox(), (Design::Box{30, 12, 6}));
     EXPECT_EQ(design->getCurrentBbox(2), (Design::Box{20, 8, 4}));
 
-    // A larger maximum leaves the scale; an empty "pictures" leaves "picture".
+    // A larger maximum leaves the scale; "picture" never replaces pictures the
+    // design has, and an empty "pictures" replaces nothing.
     design->setExtendedInformationFromJSON(QStringLiteral(R"({"bbox":null,"designer_scale":1,"designer_unit":"cm",
         "picture":"/p.png","pictures":[],"materials":[{"is_default":true,"max_x":20,"max_y":30,"max_z":8}]})"),
                                            Design::Box{1, 2, 3});
     EXPECT_EQ(design->bbox_y, 2.0) << "the fallback box";
     EXPECT_EQ(design->printingOptions->scale, 1.0);
-    EXPECT_EQ(design->imageUrls, QStringList{"/p.png"});
+    EXPECT_EQ(design->imageUrls, (QStringList{"/p1.png", "/p2.png"}));
+    design->setExtendedInformationFromJSON(QStringLiteral(R"({"picture":"/p.png"})"), std::nullopt);
+    EXPECT_EQ(design->imageUrls, (QStringList{"/p1.png", "/p2.png"}));
 
     design->setExtendedInformationFromJSON(QStringLiteral("{}"), std::nullopt);
     EXPECT_EQ(design->bbox_x, std::nullopt);
+
+    // A design made on the device has no pictures: the source's, then "picture".
+    const vx::Reference<Design> made(new Design(QStringLiteral("D2")));
+    made->setExtendedInformationFromJSON(QStringLiteral(R"({"src":{"image":"/i.png"},"pictures":null})"),
+                                         std::nullopt);
+    EXPECT_EQ(made->imageUrls, QStringList{host("/i.png")});
+    const vx::Reference<Design> pictured(new Design(QStringLiteral("D3")));
+    pictured->setExtendedInformationFromJSON(QStringLiteral(R"({"src":{"image":"/i.png"},"picture":"/p.png"})"),
+                                             std::nullopt);
+    EXPECT_EQ(pictured->imageUrls, QStringList{"/p.png"});
+}
+
+TEST_F(DesignTest, TheOrderAddressKeepsTheBaseAsItStands)
+{
+    Constants::setUnitSettings(1);
+    const auto design = fromItem(R"({"name":"Ring"})");
+    design->setExtendedInformationFromJSON(QStringLiteral(R"({"order_url":"/en/order/3D/a%2Fb%3Fc%3Dd/",
+        "designer_scale":2,"designer_unit":"cm","materials":[{"product":6,"is_default":true,"max_x":9,"max_y":9,"max_z":9}]})"),
+                                           std::nullopt);
+    EXPECT_EQ(design->orderURL().value_or(QString()).toStdString(),
+              (host("/en/order/3D/a%2Fb%3Fc%3Dd/") + "?scale=2.000000&material=6&unit=cm&currency=USD&ios=1")
+                  .toStdString());
 }
 
 TEST_F(DesignTest, AFailedOrHostileLookupKeepsEveryValue)

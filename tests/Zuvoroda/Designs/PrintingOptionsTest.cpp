@@ -75,6 +75,18 @@ TEST_F(PrintingOptionsTest, ChangingTheMaterialOnlyLowersTheScale)
     EXPECT_DOUBLE_EQ(*options.scale, 2.54);
 }
 
+TEST_F(PrintingOptionsTest, ABoxSizeThatIsNoNumberFitsNoMaterial)
+{
+    Constants::setUnitSettings(1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    PrintingOptions options;
+    options.orderMaterial = material(20, 30, 8);
+    EXPECT_EQ(options.maxScale(10, nan, 2), 0.0);
+    options.scale = 5;
+    options.limitScale(nan, nan, nan);
+    EXPECT_EQ(options.scale, 0.0);
+}
+
 TEST_F(PrintingOptionsTest, ExtendedInformationFillsTheOptions)
 {
     Constants::setUnitSettings(1);

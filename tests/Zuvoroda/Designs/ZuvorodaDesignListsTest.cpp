@@ -7,10 +7,13 @@
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using webtest::Reply;
 
@@ -169,4 +172,29 @@ TEST_F(DesignListsTest, AOneOffQueryFillsNoListAndEnds)
     ASSERT_TRUE(webtest::waitFor([&] { return failures == 1; }));
     EXPECT_EQ(lists.oneOffQueries(), 0u);
     EXPECT_EQ(listNotices, 0);
+}
+
+TEST_F(DesignListsTest, ADesignersQueryStillRunningEndsWithTheApplication)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child leaves without ending the test server's thread and the
+    // network client's: what they hold then is no finding here.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
+    EXPECT_EXIT(
+        {
+            service.delayNext("POST", "/en/gallery/x_designer_list/", 60000);
+            lists.buildDesignList("new");
+            if (!webtest::waitFor([&] { return lists.designListState == ZuvorodaDesignLists::loaded; }))
+                std::exit(2);
+            // The application object goes with the network client, then the
+            // statics, the designers' answer still awaited.
+            static_cast<QApplication*>(QCoreApplication::instance())->~QApplication();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    if (sanitizer.isNull())
+        qunsetenv("ASAN_OPTIONS");
+    else
+        qputenv("ASAN_OPTIONS", sanitizer);
 }

@@ -220,6 +220,8 @@ TEST(EdgeBreaker, refusesDamagedStreamsWithAReason)
         {"handles without triangles", {0, 0}, 0, 1, 0, 4, "handles without triangles"},
         {"handle past the triangles", {0xE0, 0xE0}, 2, 1, 3, 4, "handle 0 names triangle 2 of 2"},
         {"more faces than bits", cre, 1000, 0, 4, 4, "face count 1000 exceeds the content"},
+        // k triangles take k + 1 bits at least: a component ends with an E.
+        {"as many faces as bits", cre, 8, 0, 4, 4, "face count 8 exceeds the content"},
         {"face count overflows the table", cre, 0xFFFFFFFF, 0, 4, 4, "face count 4294967295 is too large"},
         {"more triangles than F", cre, 3, 0, 4, 4, "the symbols make more triangles than the face count 3"},
         {"single triangle", cre, 1, 0, 4, 4, "the symbols make more triangles than the face count 1"},

@@ -121,6 +121,37 @@ TEST(ZuvorodaMeshJSON, fromJSONRefusesDisagreeingArraysAndKeepsTheMesh)
     }
 }
 
+TEST(ZuvorodaMeshJSON, fromJSONRefusesNumbersAFloatCannotHoldWithAReason)
+{
+    // Each coordinate fits a double; narrowed to float, or spanned, it would
+    // become an infinite extent and NaN coordinates.
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"{\"v\":[1e39,0,0],\"f\":[0,0,0]}", "the coordinate 1e39 is beyond the range of a float"},
+        {"{\"v\":[3e38,0,0,-3e38,0,0],\"f\":[0,1,0]}", "the model's extent 6e+38 is beyond the range of a float"},
+        {"{\"v\":[1e400,0,0],\"f\":[0,0,0]}", "the number 1e400 is out of range"},
+        {"{\"v\":[0,0,0],\"f\":[0,0,0],\"n\":[-1e999]}", "the number -1e999 is out of range"},
+    };
+    for (const auto& c : cases) {
+        ZuvorodaMesh mesh;
+        fillTwoTriangles(mesh);
+        const std::vector<float> before = mesh.vertex;
+        std::string reason;
+        EXPECT_FALSE(mesh.fromJSON(c.text, &reason)) << c.text;
+        EXPECT_EQ(reason, c.reason) << c.text;
+        EXPECT_EQ(mesh.vertex, before) << c.text;
+    }
+
+    // The widest span a float holds still normalises to finite coordinates.
+    ZuvorodaMesh widest;
+    ASSERT_TRUE(widest.fromJSON("{\"v\":[1.7e38,0,0,-1.7e38,0,0],\"f\":[0,1,0]}"));
+    EXPECT_FLOAT_EQ(widest.scale, 3.4e38f);
+    EXPECT_EQ(widest.vertex[0], 1.f);
+    EXPECT_EQ(widest.vertex[3], -1.f);
+}
+
 TEST(ZuvorodaMeshJSON, tempFilesHoldRawNativeValues)
 {
     ZuvorodaMesh mesh;

@@ -2,6 +2,7 @@
 #include "Components/Base/OS/vxOSAppMain.h"
 #include "Zuvoroda/Mesh/EdgeBreakerEncoder.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
+#include "vxAllocationWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 
 using namespace zuvorodaTest;
@@ -199,13 +201,13 @@ TEST(ZuvorodaMesh, faceInformationRunsSetFlagsAndMaterialNumbers)
         {{0x80, 0x01, 0x02, 0x03}, 0, -1},
         {{0xBF}, 0, -1},
         // Flag bytes past the second leave no bits in the byte.
-        {{0xC1, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF}, 0xC1, 0x7FFFFFFF},
+        {{0xC1, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x02}, 0xC1, 258},
     };
     for (const Case& c : cases) {
         SVMWriter w;
         w.header(svmHeader(ContentVertices | ContentFaces | ContentMaterials));
         w.faces({{0, 1, 2}}, 8);
-        w.materials({});
+        w.materials(std::vector<SVMMaterial>(259, svmMaterial(3)));
         std::vector<float> coordinates;
         if (c.flag & 0x02)
             coordinates.assign(6, 0.5f);
@@ -599,6 +601,57 @@ const CorruptCase CorruptCases[] = {
          w.u32(0);
      },
      "File too short (NURBS section)"},
+    {"centre that is no number",
+     [](SVMWriter& w) {
+         SVMHeader header = svmHeader(ContentVertices);
+         header.center[1] = std::numeric_limits<float>::quiet_NaN();
+         w.header(header);
+         vertices3(w);
+     },
+     "centre (0, nan, 0) or scale 1 out of range"},
+    {"infinite scale",
+     [](SVMWriter& w) {
+         SVMHeader header = svmHeader(ContentVertices);
+         header.scale = std::numeric_limits<float>::infinity();
+         w.header(header);
+         vertices3(w);
+     },
+     "centre (0, 0, 0) or scale inf out of range"},
+    {"negative scale",
+     [](SVMWriter& w) {
+         SVMHeader header = svmHeader(ContentVertices);
+         header.scale = -2;
+         w.header(header);
+         vertices3(w);
+     },
+     "centre (0, 0, 0) or scale -2 out of range"},
+    {"model cube past the floats",
+     [](SVMWriter& w) {
+         SVMHeader header = svmHeader(ContentVertices);
+         header.center[2] = -3e38f;
+         header.scale = 1e38f;
+         w.header(header);
+         vertices3(w);
+     },
+     "centre (0, 0, -3e+38) or scale 1e+38 out of range"},
+    {"material number past the materials",
+     [](SVMWriter& w) {
+         w.header(svmHeader(WithMaterials));
+         w.faces({{0, 1, 2}}, 8);
+         w.materials({svmMaterial(1, "red", {0xFF, 0xFF, 0x00, 0x00})});
+         w.faceInfo({0x00, 0x00, 0x00, 0x01}, {});
+         vertices3(w);
+     },
+     "face 0: material 1 not below the material count 1"},
+    {"largest material number",
+     [](SVMWriter& w) {
+         w.header(svmHeader(WithMaterials));
+         w.faces({{0, 1, 2}}, 8);
+         w.materials({});
+         w.faceInfo({0x7F, 0xFF, 0xFF, 0xFF}, {});
+         vertices3(w);
+     },
+     "face 0: material 2147483647 not below the material count 0"},
     {"face information runs past the end",
      [](SVMWriter& w) {
          w.header(svmHeader(WithMaterials));
@@ -622,5 +675,42 @@ TEST(ZuvorodaMesh, corruptContentFailsWithItsReason)
         EXPECT_EQ(d.error, c.error) << c.name;
         if (!d.ok)
             expectEmpty(*d.mesh);
+    }
+}
+
+TEST(ZuvorodaMesh, aHostileVersionTwoFileHoldsMemoryToAMultipleOfItsSize)
+{
+    // 1 MiB of symbols, then the vertex section's 12 header bytes, under
+    // face counts up to two a bit: all C (zero bits), or R strips closed by
+    // an E, whose connectivity decodes. Each triangle costs 3 bits at least,
+    // and the decoder's tables and the triangle list take 44 bytes a
+    // triangle.
+    constexpr std::size_t symbolBytes = 1 << 20;
+    const std::uint32_t most = std::uint32_t(symbolBytes * 8 / 3);
+    SVMWriter strips;
+    for (std::uint32_t t = 2; t < most; ++t)
+        strips.bits(0b101, 3);
+    strips.bits(0b111, 3);
+    strips.align();
+    const struct {
+        const char* name;
+        std::uint32_t faces;
+        std::vector<std::uint8_t> symbols;
+    } cases[] = {
+        {"C symbols under two faces a bit", std::uint32_t(2 * (symbolBytes + 12) * 8),
+         std::vector<std::uint8_t>(symbolBytes)},
+        {"C symbols under the most faces they can describe", most, std::vector<std::uint8_t>(symbolBytes)},
+        {"R strips under the most faces they can describe", most, strips.data},
+    };
+    const bool watching = vxTest::AllocationWatch::start();
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> file =
+            writeSVMVersion2(svmHeader(FacesAndVertices), c.faces, 0, c.symbols, 3, 1, {});
+        vxTest::AllocationWatch::start();
+        const Decoded d = decode(file);
+        EXPECT_FALSE(d.ok) << c.name;
+        if (watching) {
+            EXPECT_LT(vxTest::AllocationWatch::peak(), 128 * (long long)file.size()) << c.name << ": " << d.error;
+        }
     }
 }

@@ -16,8 +16,10 @@ namespace {
 QStringList shown(const QWidget& widget)
 {
     QStringList messages;
-    for (const AlertOverlay* overlay : widget.findChildren<AlertOverlay*>(Qt::FindDirectChildrenOnly))
-        if (overlay->isActive())
+    // The overlay declares no meta-object of its own: a typed look-up would
+    // take any child widget, the cover that draws a fading one among them.
+    for (const QObject* child : widget.children())
+        if (const auto* overlay = dynamic_cast<const AlertOverlay*>(child); overlay && overlay->isActive())
             messages << overlay->message();
     return messages;
 }

@@ -1,6 +1,7 @@
 // The application: one window on the first document, or on the project it
 // parked when it last went away.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpApplicationPalette.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiDebugOptionsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     akGLView::requestGLES2();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(PLASMOR_VERSION));
+    QApplication::setPalette(scpApplicationPalette());
     akQuitOnTerminationSignals();
     VornComponentStyleManager::install();
     vornWorkspaceRooms rooms;

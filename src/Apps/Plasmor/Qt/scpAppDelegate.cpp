@@ -165,6 +165,18 @@ void scpAppDelegate::startupWithRestore()
     }
 }
 
+void scpAppDelegate::applicationWillParkDocument()
+{
+    if (mMainVC)
+        mMainVC->parkWorkspace();
+}
+
+void scpAppDelegate::applicationDidParkDocument()
+{
+    if (mMainVC)
+        mMainVC->resumeAfterParking();
+}
+
 void scpAppDelegate::startupWithoutRestore()
 {
     QPointer<scpMainViewController> workspace(mMainVC);
@@ -305,10 +317,17 @@ QImage scpAppDelegate::decodeRemoteImage(const QByteArray& data)
 
 void scpAppDelegate::getImageAsynchronouslyFromURL(
     const QString& url, QLabel* imageView, std::function<QImage(const QImage&)> background,
-    std::function<void(const QImage&, const std::function<void()>& put)> mainThread)
+    std::function<void(const QImage&, const std::function<void()>& put)> mainThread, const QString& caBundle)
 {
     mAsyncImageOperationQueue.setMaxThreadCount(4);
-    QNetworkReply* reply = uiNetworkAccess().get(QNetworkRequest(QUrl(url)));
+    // An address from outside may name a local file or any other scheme
+    // the client reads.
+    const QUrl address(url);
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
+        return;
+    QNetworkRequest request(address);
+    uiTrustOnly(request, caBundle);
+    QNetworkReply* reply = uiNetworkAccess().get(request);
     // Outside bytes: the answer may not grow past the limit.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > remoteImageLimit || total > remoteImageLimit)

@@ -50,13 +50,16 @@ public:
     /// Fetches a remote picture for `imageView`: decoded, and passed through
     /// `background` when given, on a pool of at most four threads; then on
     /// the main thread handed to `mainThread` with a callback that puts it
-    /// into the view, or put there directly. A transport error, an empty or
+    /// into the view, or put there directly. Only http and https addresses
+    /// are fetched, trusting only the authorities of the PEM file `caBundle`
+    /// when one is given. Another scheme, a transport error, an empty or
     /// undecodable answer (see decodeRemoteImage), one over 32 MiB, or a
     /// view gone by then leaves the view as it was.
     void
     getImageAsynchronouslyFromURL(const QString& url, QLabel* imageView,
                                   std::function<QImage(const QImage&)> background = {},
-                                  std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {});
+                                  std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {},
+                                  const QString& caBundle = {});
 
     /// Tells the engine the viewport's density first, sends the device's
     /// usage event, then launches; then asks the analytics consent, stores
@@ -147,6 +150,10 @@ protected:
     void applicationDidEnterBackground() override;
     /// While the introduction is on, every room's slideshow plays again.
     void applicationWillEnterForeground() override;
+    /// The workspace keeps its room and symmetry and parks the scene as it
+    /// is outside the render room's tool.
+    void applicationWillParkDocument() override;
+    void applicationDidParkDocument() override;
 
 private:
     void onSplashViewFadeout() override;

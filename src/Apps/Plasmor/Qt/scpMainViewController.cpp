@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpApplicationPalette.h"
 #include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
 #include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
@@ -55,9 +56,9 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
     : QWidget(parent), mGLView(new akGLView(application, this)), mTouchBlocker(new QWidget(this))
 {
     FileIO::createDirectory(FileIO::FormFolder);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(31, 30, 30));
-    setPalette(background);
+    // The program gives the application this palette, dialogs included;
+    // the workspace's screens keep it wherever the view is shown.
+    setPalette(scpApplicationPalette());
     setAutoFillBackground(true);
     resize(workspaceWidth, workspaceHeight);
 
@@ -70,6 +71,8 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
     akNotificationCenter& center = akNotificationCenter::defaultCenter();
     mObservations.push_back(center.addObserver(QString::fromLatin1(kRTBToolChangeNotification),
                                                [this](const akNotification&) { onToolChanged(); }));
+    mObservations.push_back(center.addObserver(QString::fromLatin1(kRTBNewDocNotification),
+                                               [this](const akNotification&) { onNewDocument(); }));
     mObservations.push_back(center.addObserver(QString::fromLatin1(kRTBUpdateDocNotification),
                                                [this](const akNotification&) { onDocUpdate(); }));
     mObservations.push_back(center.addObserver(QString::fromLatin1(kRTBUndoStatusChangeNotification),
@@ -188,12 +191,24 @@ void scpMainViewController::onToolChanged()
 {
     akNotificationCenter::defaultCenter().post(QStringLiteral("updateProperties"));
     updateUIOverlay();
-    // The tap asks again: the tool may have changed since.
+    // The engine also tells of a tool restored as it was, after an edit:
+    // only a new tool shows its prompt, which a touch may have faded since.
     const QString tool = akDynamicDispatch::tryCallFunction(QStringLiteral("getCurrentTool")).toString();
+    if (tool == mPromptedTool)
+        return;
+    mPromptedTool = tool;
+    // The tap asks again: the tool may have changed since.
     uiHelpViewController::showPromptForTopicWithId(tool, this, [this] {
         uiHelpViewController::presentHelpTopicWithId(
             akDynamicDispatch::tryCallFunction(QStringLiteral("getCurrentTool")).toString(), this);
     });
+}
+
+// A new document holds no tool yet: the prompt of the one before goes.
+void scpMainViewController::onNewDocument()
+{
+    mPromptedTool.clear();
+    uiHelpViewController::clearPrompt();
 }
 
 void scpMainViewController::showPromptForTopic(const QString& topic)

@@ -103,8 +103,16 @@ public:
     QWidget* dashboard() const { return mDashboard; }
     /// Takes the browser away, posting "DashboardDismissed".
     void dismissDashboard();
-    /// The project the application reopened at launch, at its stage.
+    /// The project the application reopened at launch, at its stage, in the
+    /// room and with the symmetry it was parked with.
     void loadRestoredProject();
+    /// Before the project is parked: the open room and the symmetry are
+    /// kept for the next start, and the render room's tool steps out, so
+    /// that the parked camera is the scene's, not the one its landscape
+    /// frame rolls.
+    void parkWorkspace();
+    /// Once the parked copy is written: the tool that stepped out returns.
+    void resumeAfterParking();
     /// Opens the copy `asset` names in the temporary folder, reverts it to its
     /// skeleton and saves that as a new project.
     void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) override;
@@ -145,6 +153,7 @@ private:
     void flyGLView(const QRect& to, std::function<void()> landed);
     void blockTouches(bool blocked);
     void onToolChanged();
+    void onNewDocument();
     void onDocUpdate();
     void onUndoStatusChanged();
     void onDoneConvertToSculpt(akAsyncOperation& operation);
@@ -168,4 +177,8 @@ private:
     QRect mCurrentGLFrame;
     // Where a tap on the view in the card began; none outside one.
     std::optional<QPoint> mTapInCardStart;
+    // The render room's tool is out while its scene is parked.
+    bool mRenderToolParked = false;
+    // The tool whose prompt the last tool change showed.
+    QString mPromptedTool;
 };

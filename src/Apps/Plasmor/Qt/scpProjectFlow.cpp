@@ -2,6 +2,7 @@
 // the revert to the skeleton.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/scpWorkspaceRooms.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
@@ -14,7 +15,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QVariant>
+
+#include <utility>
 
 namespace {
 
@@ -23,6 +27,12 @@ akProperty* flowSymmetry(const akProperty::Map& session)
     const auto found = session.find(QStringLiteral("ak.sculpt.symmetry"));
     return found == session.end() ? nullptr : found->second.get();
 }
+
+// What the parked project is to come back with.
+const QString kParkedRoomKey = QStringLiteral("ParkedRoom");
+const QString kParkedSymmetryKey = QStringLiteral("ParkedSymmetry");
+
+const QString kRenderTool = QStringLiteral("SculptRender");
 
 }  // namespace
 
@@ -167,9 +177,39 @@ bool scpMainViewController::loadExistingProject(const scpLocalAsset& asset)
 // modified state. The rooms its reopening built were the first document's.
 void scpMainViewController::loadRestoredProject()
 {
-    mCurrentAsset = scpLocalAsset(QFileInfo(scpAppDelegate::appDelegate()->getCurrentDocumentFilename()).fileName());
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    mCurrentAsset = scpLocalAsset(QFileInfo(app->getCurrentDocumentFilename()).fileName());
+    const QVariant symmetryWas = app->userDefaults().value(kParkedSymmetryKey);
+    const akProperty::Map session = akProperty::getSessionProperties();
+    if (akProperty* symmetry = flowSymmetry(session); symmetry && symmetryWas.isValid())
+        symmetry->setBool(symmetryWas.toBool());
     removeRooms();
     followEngineStage();
+    if (scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed())
+        rooms->openRoom(app->userDefaults().value(kParkedRoomKey).toString());
+}
+
+void scpMainViewController::parkWorkspace()
+{
+    QSettings& defaults = scpAppDelegate::appDelegate()->userDefaults();
+    const scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed();
+    defaults.setValue(kParkedRoomKey, rooms ? rooms->currentRoom() : QString());
+    const akProperty::Map session = akProperty::getSessionProperties();
+    if (const akProperty* symmetry = flowSymmetry(session))
+        defaults.setValue(kParkedSymmetryKey, symmetry->boolValue());
+    else
+        defaults.remove(kParkedSymmetryKey);
+    defaults.sync();
+    mRenderToolParked =
+        akDynamicDispatch::tryCallFunction(QStringLiteral("getCurrentTool")).toString() == kRenderTool;
+    if (mRenderToolParked)
+        akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {QStringLiteral("Empty")});
+}
+
+void scpMainViewController::resumeAfterParking()
+{
+    if (std::exchange(mRenderToolParked, false))
+        akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {kRenderTool});
 }
 
 void scpMainViewController::loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 class scpMainViewController;
@@ -40,4 +41,11 @@ public:
     virtual void restoreRoomAfterProjectCard() = 0;
     /// The workspace views the current room keeps hidden.
     virtual QList<QWidget*> hiddenViews() const = 0;
+
+    /// The open room's name ("Create", "Sculpt", ...); empty while the room
+    /// overlay is up.
+    virtual QString currentRoom() const = 0;
+    /// Opens the room from the overlay as its tab does; nothing for a name
+    /// no tab has or while no overlay is up.
+    virtual void openRoom(const QString& room) = 0;
 };

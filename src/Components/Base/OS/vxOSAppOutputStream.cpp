@@ -45,6 +45,16 @@ bool AppOutputStream::open(const vxString::IString& path, bool append)
     return impl->ownsFile;
 }
 
+void AppOutputStream::close()
+{
+    impl->close();
+}
+
+bool AppOutputStream::isOpen() const
+{
+    return impl->file != nullptr;
+}
+
 void AppOutputStream::operator()(const char* format, ...) const
 {
     va_list arguments;

@@ -23,6 +23,9 @@ public:
     /// first unless append. False, and the stream closed, when the file
     /// cannot be opened.
     bool open(const vxString::IString& path, bool append);
+    /// Closes a file the stream opened; the stream drops text until opened again.
+    void close();
+    bool isOpen() const;
 
     /// Prints when the stream is open; a closed stream drops the text.
     void operator()(const char* format, ...) const __attribute__((format(printf, 2, 3)));

@@ -7,6 +7,7 @@
 #include "Components/Qt/BladeController/TabHandlesViewController.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -96,12 +97,16 @@ void BladeContainerViewController::openBladesToSnapLevel(int level, bool persist
         if (mBounce)
             mBounce->interrupt();
         const int snap = mSnapHeights[static_cast<int>(target)];
-        QPointer<QWidget> blockedButton = expand;
+        // The button takes clicks again once the bounce lets go of this,
+        // however it ends: a bounce dropped with its container, unfinished,
+        // left the button dead for good. A replacing bounce blocks it anew.
+        const std::shared_ptr<void> unblock(nullptr, [button = QPointer<QWidget>(expand)](void*) {
+            if (button)
+                button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        });
         mBounce = BladeAnimation::start(
             {this}, [this, snap] { move(x(), snap); }, kBladeOpenMilliseconds, BladeAnimation::bounce(),
-            [this, blockedButton, completion = std::move(completion)](bool finished) {
-                if (finished && blockedButton)
-                    blockedButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            [this, unblock, completion = std::move(completion)](bool) {
                 mManager.showExternalViews();
                 if (completion)
                     completion();

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -787,6 +788,15 @@ QUrl address(const QString& host, const QString& path, const Query& query)
     return QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
 }
 
+// Whether `url` is https on `host` (which may carry ":port") and names no
+// user.
+bool isOnHost(const QUrl& url, const QString& host)
+{
+    const QUrl own(QStringLiteral("https://%1/").arg(host));
+    return url.isValid() && own.isValid() && !host.isEmpty() && url.scheme() == QLatin1String("https") &&
+           url.userInfo().isEmpty() && url.host() == own.host() && url.port(443) == own.port(443);
+}
+
 }  // namespace
 
 QString vxMarketplace::getSignInURL() const
@@ -803,9 +813,7 @@ bool vxMarketplace::parseURLForSessionID(const QString& text)
 {
     // Only the service's own page may hand over a session.
     const QUrl url(text, QUrl::StrictMode);
-    const QUrl site(QStringLiteral("https://%1/").arg(mDomain));
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host() != site.host() ||
-        url.port(443) != site.port(443))
+    if (!isOnHost(url, mDomain))
         return false;
     const QUrlQuery query(url);
     const QString session = query.queryItemValue(QStringLiteral("Session"), QUrl::FullyDecoded);
@@ -941,9 +949,25 @@ void vxMarketplace::getGuestSession()
     setUpConnection(address(mDomain, QStringLiteral("API/v1/Session"), {}), "GET", {}, {});
 }
 
+bool vxMarketplace::isServiceAddress(const QUrl& url) const
+{
+    return isOnHost(url, mDomain) || isOnHost(url, mPlasticDomain) || isOnHost(url, mUploadDomain);
+}
+
 void vxMarketplace::sendRequest(const QString& session)
 {
     const Outgoing out = outgoing(session);
+    const QUrl url = address(out.host, out.path, out.query);
+    // Answers name the upload and download servers: the session never
+    // follows them off the service's hosts. Told once the caller's call has
+    // returned, as any failure is.
+    if (!isServiceAddress(url)) {
+        QTimer::singleShot(0, &network(), [this, serial = mSerial] {
+            if (serial == mSerial && mRequest)
+                failAndFinish(vxMarketplaceError::ConnectionFailed);
+        });
+        return;
+    }
     QList<QPair<QByteArray, QByteArray>> headers;
     if (out.xSession)
         headers.append({"X-Session", session.toUtf8()});
@@ -951,7 +975,7 @@ void vxMarketplace::sendRequest(const QString& session)
         headers.append({"Cookie", "SITECHALLENGE=" + mStagingCookieValue.toUtf8()});
     if (mRequest == 14 || mRequest == 39)
         headers.append({"Content-Type", "multipart/form-data; boundary=" + boundary});
-    setUpConnection(address(out.host, out.path, out.query), out.method, headers, out.body);
+    setUpConnection(url, out.method, headers, out.body);
 }
 
 void vxMarketplace::setUpConnection(const QUrl& url, const QByteArray& method,

@@ -30,7 +30,8 @@ struct vxMarketplaceError {
         /// download whose body is text.
         SessionRejected = 1,
         /// No answer: the connection failed, was reset or cut, timed out, or
-        /// the answer passed the size limit.
+        /// the answer passed the size limit; or the address was refused, its
+        /// host not one of the service's.
         ConnectionFailed = 2,
         BadRequest = 3,
         NotFound = 4,
@@ -175,7 +176,8 @@ public:
     /// The asset service's host.
     void setPlasticDomain(const QString& host) { mPlasticDomain = host; }
     QString plasticDomain() const { return mPlasticDomain; }
-    /// Kept for the configuration; no request reads it.
+    /// The upload service's host. The member's session goes only to these
+    /// three hosts: a request for any other fails as a failed connection.
     void setUploadDomain(const QString& host) { mUploadDomain = host; }
     QString uploadDomain() const { return mUploadDomain; }
     void setAffiliateCode(const QString& code) { mAffiliateCode = code; }
@@ -337,6 +339,8 @@ private:
     void getGuestSession();
     void sendRequest(const QString& session);
     Outgoing outgoing(const QString& session) const;
+    /// Whether `url` is https on one of the service's configured hosts.
+    bool isServiceAddress(const QUrl& url) const;
     void setUpConnection(const QUrl& url, const QByteArray& method, const QList<QPair<QByteArray, QByteArray>>& headers,
                          const QByteArray& body);
     /// False when the answer failed, and the request with it.

@@ -1,10 +1,9 @@
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <utility>
@@ -53,13 +53,16 @@ QString overlayMessageHtml(const QString& message)
 }
 
 // The overlay's fade and its box's growing or shrinking, run together.
-QAbstractAnimation* overlayFadeAndScale(QObject* owner, QGraphicsOpacityEffect* fade, double opacity, QWidget* box,
-                                        const QRect& boxFrame)
+QAbstractAnimation* overlayFadeAndScale(QWidget* owner, double opacity, QWidget* box, const QRect& boxFrame)
 {
     auto* together = new QParallelAnimationGroup(owner);
-    auto* fading = new QPropertyAnimation(fade, "opacity");
+    uiViewOpacity& fade = uiViewOpacity::of(*owner);
+    auto* fading = new QVariantAnimation;
     fading->setDuration(overlayAnimationMs);
+    fading->setStartValue(fade.opacity());
     fading->setEndValue(opacity);
+    QObject::connect(fading, &QVariantAnimation::valueChanged, owner,
+                     [&fade](const QVariant& value) { fade.setOpacity(value.toDouble()); });
     together->addAnimation(fading);
     auto* scaling = new QPropertyAnimation(box, "geometry");
     scaling->setDuration(overlayAnimationMs);
@@ -74,20 +77,26 @@ QRect overlayScaled(const QRect& rect, double factor)
     return QRect(rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
 }
 
+// The box's soft shadow, 3 points below it, drawn by the overlay under
+// the box: rings of falling strength stand in for a blur of 8 points.
+void overlayBoxShadow(QPainter& painter, const QRectF& box)
+{
+    constexpr int rings = 8;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Eight layers of 46 leave 80 % black where all overlap.
+    painter.setBrush(QColor(0, 0, 0, 46));
+    for (int ring = rings; ring >= 1; --ring)
+        painter.drawRoundedRect(box.translated(0, 3).adjusted(-ring, -ring, ring, ring), 10 + ring, 10 + ring);
+}
+
 }  // namespace
 
 /// The box that holds the message, spinner, progress bar and button: a dark,
-/// rounded back plate with a shadow below.
+/// rounded back plate; the overlay draws its shadow.
 class AlertOverlayMessageView : public QWidget {
 public:
-    explicit AlertOverlayMessageView(QWidget* parent) : QWidget(parent)
-    {
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setOffset(0, 3);
-        shadow->setBlurRadius(8);
-        shadow->setColor(QColor(0, 0, 0, 204));
-        setGraphicsEffect(shadow);
-    }
+    explicit AlertOverlayMessageView(QWidget* parent) : QWidget(parent) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -277,6 +286,8 @@ void AlertOverlay::showInLayoutRect(const QRect& rect)
         mCancelButton->setHidden(!mCancelBlock);
 
     mMessageBox->setGeometry(rect.width() / 2 - width / 2, rect.height() / 2 - height / 2, width, height);
+    // The box's shadow, drawn by the overlay, follows it.
+    update();
     mLabel->setGeometry(20, 20, width - 40, textHeight);
     if (!mProgress->isHidden())
         mProgress->setGeometry(20, textHeight + 40, width - 40, overlayProgressHeight);
@@ -322,18 +333,14 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
     setParent(parent);
     setGeometry(rect);
     showInLayoutRect(rect);
-    auto* fade = new QGraphicsOpacityEffect(this);
-    fade->setOpacity(0);
-    setGraphicsEffect(fade);
+    uiViewOpacity::of(*this).setOpacity(0);
     show();
     raise();
     mMessageBox->show();
 
     const QRect boxFrame = mMessageBox->geometry();
     mMessageBox->setGeometry(overlayScaled(boxFrame, 0.1));
-    QAbstractAnimation* appear = overlayFadeAndScale(this, fade, 1.0, mMessageBox, boxFrame);
-    // The finished fade leaves no effect behind to slow the drawing.
-    connect(appear, &QAbstractAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    QAbstractAnimation* appear = overlayFadeAndScale(this, 1.0, mMessageBox, boxFrame);
     appear->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -347,16 +354,14 @@ void AlertOverlay::dismiss(std::function<void()> dismissed)
     if (mDismissing)
         return;
     mDismissing = true;
-    auto* fade = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(fade);
     const QRect boxFrame = mMessageBox->geometry();
 
-    QAbstractAnimation* vanish = overlayFadeAndScale(this, fade, 0.0, mMessageBox, overlayScaled(boxFrame, 0.1));
+    QAbstractAnimation* vanish = overlayFadeAndScale(this, 0.0, mMessageBox, overlayScaled(boxFrame, 0.1));
     connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame] {
         mMessageBox->setGeometry(boxFrame);
         mMessageBox->hide();
-        setGraphicsEffect(nullptr);
         hide();
+        uiShowFadedView(*this);
         setParent(nullptr);
         mDismissing = false;
         for (const std::function<void()>& dismissed : std::exchange(mDismissed, {}))
@@ -382,7 +387,10 @@ void AlertOverlay::setBackgroundColor(const QColor& color)
 
 void AlertOverlay::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), mBackground);
+    QPainter painter(this);
+    painter.fillRect(rect(), mBackground);
+    if (mMessageBox->isVisible())
+        overlayBoxShadow(painter, mMessageBox->geometry());
 }
 
 void performBlockAfterDelay(QObject* receiver, std::function<void()> block, double seconds)

@@ -41,9 +41,10 @@ void uiActivityIndicator::paintEvent(QPaintEvent*)
     for (int spoke = 0; spoke < 12; ++spoke) {
         const float fresh = 1 - ((mStep - spoke + 12) % 12) / 12.0f;
         const float alpha = 1.0f - (1 - fresh) * 12 / 14.0f;
+        const float grey = mStyle == Style::SmallGray ? 0.4f : 1.0f;
         const QColor tint = mStyle == Style::Large
                                 ? QColor::fromRgbF(0.22f + 0.78f * fresh, 0.57f + 0.43f * fresh, 0.99f, alpha)
-                                : QColor::fromRgbF(1, 1, 1, alpha);
+                                : QColor::fromRgbF(grey, grey, grey, alpha);
         painter.setPen(QPen(tint, stroke, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(0, -radius * 0.45), QPointF(0, -radius * 0.95));
         painter.rotate(30);

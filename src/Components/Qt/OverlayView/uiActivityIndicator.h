@@ -11,6 +11,7 @@ public:
     enum class Style {
         Large,       ///< 37 points, white spokes over a blue glow
         SmallWhite,  ///< 20 points, white spokes
+        SmallGray,   ///< 20 points, grey spokes, for light bars
     };
 
     explicit uiActivityIndicator(Style style, QWidget* parent = nullptr);

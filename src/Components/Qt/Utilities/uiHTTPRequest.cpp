@@ -121,8 +121,10 @@ void uiHTTPRequest::send()
 
 bool uiHTTPRequest::receiveData()
 {
-    const QByteArray piece = mReply->readAll();
-    if (mBody.size() + piece.size() > mMaximumLength) {
+    // An answer that says it is too long is refused before any of it is read.
+    const qint64 announced = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const QByteArray piece = announced > mMaximumLength ? QByteArray() : mReply->readAll();
+    if (announced > mMaximumLength || mBody.size() + piece.size() > mMaximumLength) {
         dropReply();
         failWithError({QLatin1String(errorDomain), TooLong, QStringLiteral("more than %1 bytes").arg(mMaximumLength)});
         return false;

@@ -40,10 +40,13 @@ struct uiHTTPError {
 };
 
 /// Any HTTP answer finishes the request, whatever its status; only a
-/// transport failure, a time-out after its retries, a body past the maximum
-/// length or a cancel fail it. Certificates are verified against the system's
+/// transport failure, a time-out after its retries, a body (or the length it
+/// announces) past the maximum length or a cancel fail it. Certificates are verified against the system's
 /// authorities, or only those of the CA bundle when one is set. The time-out
-/// counts silence: it restarts with every byte sent or received. The body
+/// counts silence: it restarts with every byte sent or received. A redirect
+/// is followed only to the request's own scheme, host and port; any other
+/// fails the request (ConnectionFailure), and cookies go only over https to
+/// the host that set them (see uiNetworkAccess). The body
 /// grows only as bytes arrive. Lives on the main thread; the delegates are
 /// not owned and are told on the main thread.
 class uiHTTPRequest : public QObject {

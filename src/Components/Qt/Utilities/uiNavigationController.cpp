@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -43,6 +44,28 @@ void showItem(QToolButton* button, QAction* item)
     button->show();
 }
 
+/// An item with a view of its own (a QWidgetAction's default widget) shows
+/// that view in the button's place; `shown` is the view the bar shows there.
+void showBarItem(QToolButton* button, QPointer<QWidget>& shown, QAction* item)
+{
+    auto* custom = qobject_cast<QWidgetAction*>(item);
+    QWidget* view = custom ? custom->defaultWidget() : nullptr;
+    auto* layout = static_cast<QBoxLayout*>(button->parentWidget()->layout());
+    if (shown && shown != view) {
+        layout->removeWidget(shown);
+        shown->hide();
+    }
+    shown = view;
+    if (!view) {
+        showItem(button, item);
+        return;
+    }
+    button->hide();
+    if (layout->indexOf(view) < 0)
+        layout->insertWidget(layout->indexOf(button) + 1, view);
+    view->show();
+}
+
 }  // namespace
 
 QAction* uiBarButtonItem(const QString& title, uiBarButtonStyle style, QObject* parent,
@@ -71,6 +94,7 @@ struct uiNavigationController::Private {
     QToolButton* leftButton = nullptr;
     QLabel* titleLabel = nullptr;
     QToolButton* rightButton = nullptr;
+    QPointer<QWidget> leftView, rightView;
     QStackedWidget* stack = nullptr;
     QWidget* toolbar = nullptr;
     QHBoxLayout* toolbarLayout = nullptr;
@@ -210,8 +234,8 @@ void uiNavigationController::updateBars()
                                    : d->items[d->items.size() - 2].second.title);
     const bool showBack = canGoBack && (!item.leftBarButtonItem || item.leftItemsSupplementBackButton);
     d->backButton->setVisible(showBack);
-    showItem(d->leftButton, item.leftBarButtonItem);
-    showItem(d->rightButton, item.rightBarButtonItem);
+    showBarItem(d->leftButton, d->leftView, item.leftBarButtonItem);
+    showBarItem(d->rightButton, d->rightView, item.rightBarButtonItem);
 
     while (QLayoutItem* old = d->toolbarLayout->takeAt(0)) {
         delete old->widget();

@@ -23,7 +23,8 @@ uiBarButtonStyle uiBarButtonItemStyle(const QAction& item);
 void uiSetBarButtonItemStyle(QAction& item, uiBarButtonStyle style);
 
 /// What one screen shows in the bar while it is on top. A null toolbar item
-/// is a flexible space.
+/// is a flexible space; a bar item that is a QWidgetAction shows its default
+/// widget in place of a button.
 struct uiNavigationItem {
     QString title;
     QPointer<QAction> leftBarButtonItem;

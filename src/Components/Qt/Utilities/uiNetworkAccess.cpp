@@ -1,6 +1,8 @@
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include <QCoreApplication>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -8,6 +10,29 @@
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+// Cookies carry sessions: each goes back only to the host that set it, and
+// only over https, whatever its attributes ask.
+class uiSessionCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+
+    bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override
+    {
+        QList<QNetworkCookie> kept;
+        for (QNetworkCookie cookie : cookies) {
+            // Without a domain the cookie belongs to the setting host alone.
+            cookie.setDomain(QString());
+            cookie.setSecure(true);
+            kept.append(cookie);
+        }
+        return QNetworkCookieJar::setCookiesFromUrl(kept, url);
+    }
+};
+
+}  // namespace
 
 uiNetworkClient::uiNetworkClient(QObject* parent) : QNetworkAccessManager(parent) {}
 
@@ -32,6 +57,9 @@ uiNetworkClient& uiNetworkAccess()
         auto* made = new uiNetworkClient(QCoreApplication::instance());
         made->setTransferTimeout(30000);
         made->setTransferLimit(600000);
+        // A redirect would carry the cookies and the body already attached.
+        made->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        made->setCookieJar(new uiSessionCookieJar(made));
         auto* cache = new QNetworkDiskCache(made);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                                  QStringLiteral("/Plasmor"));

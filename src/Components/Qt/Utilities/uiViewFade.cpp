@@ -1,23 +1,172 @@
 #include "Components/Qt/Utilities/uiViewFade.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
+#include <QEvent>
+#include <QPainter>
+#include <QVariantAnimation>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Off the view: nothing of it is drawn and no click reaches it.
+const QRegion fadeMaskedAway(-1, -1, 1, 1);
+
+}  // namespace
+
+class uiViewOpacity::Cover : public QWidget {
+public:
+    // Only a picture: a click goes to what lies under the faded view, as no
+    // click may land on a view that has faded out and stays.
+    Cover(uiViewOpacity& owner, QWidget* parent) : QWidget(parent), mOwner(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(mOwner.opacity());
+        // Only what the view's own mask shows: the whole view without one.
+        mOwner.mView.render(&painter, QPoint(), mOwner.mOwnMask.value_or(QRegion()),
+                            QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    }
+
+private:
+    uiViewOpacity& mOwner;
+};
+
+// The class declares no meta-object of its own: a typed look-up would take
+// any child.
+uiViewOpacity* uiViewOpacity::madeFor(const QWidget& view)
+{
+    for (QObject* child : view.children())
+        if (auto* made = dynamic_cast<uiViewOpacity*>(child))
+            return made;
+    return nullptr;
+}
+
+uiViewOpacity::uiViewOpacity(QWidget& view) : QObject(&view), mView(view)
+{
+    view.installEventFilter(this);
+}
+
+uiViewOpacity::~uiViewOpacity()
+{
+    delete mCover.data();
+}
+
+uiViewOpacity& uiViewOpacity::of(QWidget& view)
+{
+    if (uiViewOpacity* made = madeFor(view))
+        return *made;
+    return *new uiViewOpacity(view);
+}
+
+double uiViewOpacity::opacityOf(const QWidget& view)
+{
+    const uiViewOpacity* made = madeFor(view);
+    return made ? made->opacity() : 1;
+}
+
+void uiViewOpacity::setOpacity(double opacity)
+{
+    mOpacity = std::clamp(opacity, 0.0, 1.0);
+    if (mView.isWindow()) {
+        mView.setWindowOpacity(mOpacity);
+        return;
+    }
+    if (mOpacity >= 1) {
+        showView();
+        return;
+    }
+    // A mask the view set for itself during the fade is its own from then on.
+    if (!mOwnMask || mView.mask() != fadeMaskedAway) {
+        mOwnMask = mView.mask();
+        mView.setMask(fadeMaskedAway);
+    }
+    if (!mCover)
+        mCover = new Cover(*this, mView.parentWidget());
+    placeCover();
+    mCover->update();
+}
+
+void uiViewOpacity::showView()
+{
+    if (mOwnMask && mView.mask() == fadeMaskedAway) {
+        if (mOwnMask->isEmpty())
+            mView.clearMask();
+        else
+            mView.setMask(*mOwnMask);
+    }
+    mOwnMask.reset();
+    delete mCover.data();
+}
+
+void uiViewOpacity::placeCover()
+{
+    QWidget* parent = mView.parentWidget();
+    if (mCover->parentWidget() != parent)
+        mCover->setParent(parent);
+    mCover->setGeometry(mView.geometry());
+    // Just above the view, under whatever stood over it.
+    QWidget* over = nullptr;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(&mView) + 1; i < siblings.size() && !over; ++i) {
+        auto* sibling = qobject_cast<QWidget*>(siblings[i]);
+        if (sibling && sibling != mCover && !sibling->isWindow())
+            over = sibling;
+    }
+    if (over)
+        mCover->stackUnder(over);
+    else
+        mCover->raise();
+    mCover->setVisible(mView.isVisible());
+}
+
+bool uiViewOpacity::eventFilter(QObject*, QEvent* event)
+{
+    if (!mCover)
+        return false;
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+    case QEvent::ZOrderChange:
+        if (mView.isWindow()) {
+            showView();
+            mView.setWindowOpacity(mOpacity);
+        } else
+            placeCover();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
 
 void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void()> done)
 {
-    auto* effect = new QGraphicsOpacityEffect(view);
-    effect->setOpacity(from);
-    view->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", view);
+    uiViewOpacity& opacity = uiViewOpacity::of(*view);
+    opacity.setOpacity(from);
+    auto* fade = new QVariantAnimation(view);
     fade->setDuration(milliseconds);
     fade->setStartValue(from);
     fade->setEndValue(to);
-    QObject::connect(fade, &QPropertyAnimation::finished, view, [view, to, done = std::move(done)] {
-        if (to >= 1.0)
-            view->setGraphicsEffect(nullptr);
+    QObject::connect(fade, &QVariantAnimation::valueChanged, view,
+                     [&opacity](const QVariant& value) { opacity.setOpacity(value.toDouble()); });
+    QObject::connect(fade, &QVariantAnimation::finished, view, [&opacity, to, done = std::move(done)] {
+        opacity.setOpacity(to);
         if (done)
             done();
     });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void uiShowFadedView(QWidget& view)
+{
+    uiViewOpacity::of(view).setOpacity(1);
 }

@@ -1,12 +1,57 @@
-// uiFadeView, a view faded in or out.
+// uiFadeView, a view faded in or out, and the opacity it is drawn at.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
+/// A view drawn at an opacity without a graphics effect: inside a scaled
+/// letterbox Qt draws a widget with an effect from a picture of its
+/// unscaled size, misplaced and cut. Below full opacity the view is masked
+/// off the screen (clicks pass it and its cover to what lies under them)
+/// and a cover in its place, just above it, draws it at the
+/// opacity, scaled as the screen is; at full opacity the view draws as
+/// before. A window takes the opacity itself. Made on first use as a child
+/// of the view and gone with it. Main thread only.
+class uiViewOpacity : public QObject {
+public:
+    static uiViewOpacity& of(QWidget& view);
+    /// Its cover goes with it.
+    ~uiViewOpacity() override;
+    /// 1 for a view never faded.
+    static double opacityOf(const QWidget& view);
+
+    double opacity() const { return mOpacity; }
+    void setOpacity(double opacity);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Cover;
+
+    explicit uiViewOpacity(QWidget& view);
+    static uiViewOpacity* madeFor(const QWidget& view);
+    void showView();
+    void placeCover();
+
+    QWidget& mView;
+    QPointer<QWidget> mCover;
+    double mOpacity = 1;
+    // The view's own mask, kept while the fade's mask stands in for it.
+    std::optional<QRegion> mOwnMask;
+};
+
 /// Fades the view's opacity from `from` to `to` over `milliseconds`, then
-/// runs `done` (may be empty) once. A view faded fully in loses its opacity
-/// effect, so it draws as before; one faded out keeps it until it goes.
-/// Main thread only.
+/// runs `done` (may be empty) once. A view faded fully in draws as before;
+/// one faded out stays unseen until it goes, fades in again or is shown by
+/// uiShowFadedView. Main thread only.
 void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void()> done = {});
+
+/// The view at full opacity again, at once.
+void uiShowFadedView(QWidget& view);

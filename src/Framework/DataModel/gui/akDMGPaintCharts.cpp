@@ -1,6 +1,5 @@
 #include "Framework/DataModel/gui/akDMGPaintCharts.h"
 
-#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/Utility/vxUtilBitField.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
@@ -18,6 +17,7 @@
 #include "Modules/Sculpt/geom/akSCPPixelClones.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace akDMG {
@@ -90,9 +90,9 @@ void downloadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& char
         if (!image || !draw.shading().readPixels(chart, texels) || texels->width() != image->width() ||
             texels->height() != image->height() || image->sizeofPixel() != 4) {
             unread.setBit(chart->mIndex, true);
-            (*vxOS::AppOutput::getInstance())[0](
-                "The paint of chart %d could not be read back from the GPU; the chart keeps its image.\n",
-                int(chart->mIndex));
+            std::fprintf(stderr,
+                         "The paint of chart %d could not be read back from the GPU; the chart keeps its image.\n",
+                         int(chart->mIndex));
             return;
         }
         texture->transactImage();

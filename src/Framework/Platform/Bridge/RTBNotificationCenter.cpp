@@ -1,10 +1,9 @@
 #include "Framework/Platform/Bridge/RTBNotificationCenter.h"
 
+#include "Framework/Platform/Bridge/akLogging.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIDocument.h"
-
-#include <QDebug>
 
 const char* const kRTBNewDocNotification = "RTBNewDocNotification";
 const char* const kRTBToolChangeNotification = "RTBToolChangeNotification";
@@ -18,7 +17,7 @@ using RTBListener = vx::Reference<vxRTB::ObjCClient<akUI::Document*>>;
 RTBListener RTBPosting(const vxRTB::SignalArg<akUI::Document*>& signal, const char* log, const char* name)
 {
     RTBListener listener(new vxRTB::ObjCClient<akUI::Document*>([log, name](akUI::Document*) {
-        qDebug("%s", log);
+        qCDebug(akLogApp, "%s", log);
         akNotificationCenter::defaultCenter().post(QString::fromLatin1(name));
     }));
     listener->connect(signal);
@@ -38,7 +37,7 @@ RTBNotificationCenter::~RTBNotificationCenter() = default;
 
 void RTBNotificationCenter::onNewDoc()
 {
-    qDebug("RTBNotification onNewDoc");
+    qCDebug(akLogApp, "RTBNotification onNewDoc");
     akNotificationCenter::defaultCenter().post(QString::fromLatin1(kRTBNewDocNotification));
     followCurrentDocument();
 }

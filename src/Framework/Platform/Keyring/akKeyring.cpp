@@ -53,10 +53,28 @@ QString filePath(const QString& name)
     return akKeyring::fileStoreFolder() + u'/' + name;
 }
 
+// A folder found open to others (made by hand, or under a loose umask) is
+// closed again before a secret goes in or comes out; false where it cannot be.
+bool makeFolderPrivate(const QByteArray& folder)
+{
+    struct stat info {};
+    if (stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if ((info.st_mode & 07777) == 0700 || chmod(folder.constData(), 0700) == 0)
+        return true;
+    qWarning("akKeyring: the secrets folder %s cannot be made private", folder.constData());
+    return false;
+}
+
 std::optional<QString> readFile(const QString& name)
 {
+    // Each file is checked on its own below, so a folder that cannot be
+    // closed does not stop the read.
+    makeFolderPrivate(akKeyring::fileStoreFolder().toLocal8Bit());
     const QByteArray path = filePath(name).toLocal8Bit();
-    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Opened without waiting, as a FIFO in its place would hold the open for
+    // ever; the descriptor's kind is checked next.
+    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT)
             qWarning("akKeyring: the secret file %s cannot be opened", path.constData());
@@ -67,7 +85,8 @@ std::optional<QString> readFile(const QString& name)
         fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
     if (!private_) {
         close(fd);
-        qWarning("akKeyring: the secret file %s is not private to this user and is not read", path.constData());
+        qWarning("akKeyring: the secret file %s is not a regular file private to this user and is not read",
+                 path.constData());
         return std::nullopt;
     }
     QByteArray bytes;
@@ -107,7 +126,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 bool writeFile(const QString& name, const QByteArray& bytes)
 {
     const QByteArray folder = akKeyring::fileStoreFolder().toLocal8Bit();
-    if (mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+    if ((mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) || !makeFolderPrivate(folder))
         return false;
     QByteArray temporary = folder + "/." + name.toLocal8Bit() + ".XXXXXX";
     const int fd = mkstemp(temporary.data());

@@ -9,6 +9,7 @@
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akImageConvert.h"
+#include "Framework/Platform/Bridge/akLogging.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akString.h"
@@ -32,6 +33,8 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#include <exception>
 
 const char* const akAppDidEnterBackgroundNotification = "akAppDidEnterBackgroundNotification";
 const char* const akAppDidReceiveMemoryWarningNotification = "akAppDidReceiveMemoryWarningNotification";
@@ -96,6 +99,8 @@ private:
 akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool createDocument)
     : mCreateDocument(createDocument), mFactory(delegateDisplayScale()), mTimers(new akTimers(vxOS::Clock::monotonic()))
 {
+    // Before the engine starts, so that its start traces too when asked to.
+    akFollowEngineLogging();
     mApplication = std::make_unique<akUI::Application>(&mImageIO, &mFactory, mTimers, akUI::PlatformQt, vxOS::sysInfo(),
                                                        startModules);
     mTimers->setApplication(*mApplication);
@@ -124,7 +129,7 @@ akAppDelegate* akAppDelegate::appDelegate()
 
 void akAppDelegate::didFinishLaunching()
 {
-    qDebug("application didFinishLaunching");
+    qCDebug(akLogApp, "application didFinishLaunching");
     vxOS::setTempDirectory(asIString(QDir::tempPath()));
 
     mWindow = std::make_unique<QWidget>();
@@ -205,7 +210,7 @@ void akAppDelegate::goToBackground()
 
 void akAppDelegate::didBecomeActive()
 {
-    qDebug("applicationDidBecomeActive");
+    qCDebug(akLogApp, "applicationDidBecomeActive");
     mLifeState = LifeState::Active;
     delegateCall("becomeForegroundProcess");
     mUserDefaults->sync();
@@ -214,18 +219,18 @@ void akAppDelegate::didBecomeActive()
 
 void akAppDelegate::willResignActive()
 {
-    qDebug("applicationWillResignActive");
+    qCDebug(akLogApp, "applicationWillResignActive");
     mLifeState = LifeState::Inactive;
     delegateCall("cancelAsyncTasks");
     delegateCall("becomeBackgroundProcess");
-    qDebug("delegate processing all pending input...");
+    qCDebug(akLogApp, "delegate processing all pending input...");
     QCoreApplication::processEvents();
-    qDebug("applicationWillResignActive returning");
+    qCDebug(akLogApp, "applicationWillResignActive returning");
 }
 
 void akAppDelegate::willEnterForeground()
 {
-    qDebug("applicationWillEnterForeground");
+    qCDebug(akLogApp, "applicationWillEnterForeground");
     mLifeState = LifeState::Inactive;
     setHaveTemporaryFile(false);
     applicationWillEnterForeground();
@@ -233,7 +238,7 @@ void akAppDelegate::willEnterForeground()
 
 void akAppDelegate::didEnterBackground()
 {
-    qDebug("applicationDidEnterBackground");
+    qCDebug(akLogApp, "applicationDidEnterBackground");
     mLifeState = LifeState::Background;
     if (haveTemporaryFile()) {
         if (!shouldRestoreTemp)
@@ -247,19 +252,19 @@ void akAppDelegate::didEnterBackground()
 
 void akAppDelegate::willTerminate()
 {
-    qDebug("applicationWillTerminate");
+    qCDebug(akLogApp, "applicationWillTerminate");
 }
 
 void akAppDelegate::didReceiveMemoryWarning()
 {
-    qDebug("applicationDidReceiveMemoryWarning");
+    qCDebug(akLogApp, "applicationDidReceiveMemoryWarning");
     delegateCall("handleMemoryWarning");
     akNotificationCenter::defaultCenter().post(QString::fromLatin1(akAppDidReceiveMemoryWarningNotification));
 }
 
 bool akAppDelegate::openDocumentWithFilename(const QString& path)
 {
-    qDebug() << "Opening file" << path;
+    qCDebug(akLogApp) << "Opening file" << path;
     const bool opened = delegateCall("openDocumentWithFilenameNoConfirm", path).toBool();
     if (opened)
         setCurrentDocumentFilename(path);
@@ -270,7 +275,7 @@ bool akAppDelegate::openDocumentWithFilename(const QString& path)
 
 bool akAppDelegate::saveDocumentAs(const QString& path, bool setCurrentFile)
 {
-    qDebug() << "Saving file" << path << "with thumbnail";
+    qCDebug(akLogApp) << "Saving file" << path << "with thumbnail";
     const bool saved =
         delegateCall("saveDocumentAsWithThumbSize", path, delegateThumbnailSize, delegateThumbnailSize).toBool();
     if (saved && setCurrentFile)
@@ -293,10 +298,11 @@ QImage akAppDelegate::getHeaderImageFromFile(const QString& path)
 
 // The parked copy must not take the project's place: the document keeps its
 // own file name, under which the next save goes and the restored copy
-// reopens, and its modified state.
+// reopens, and its saved state, so that its modified flag keeps telling
+// whether the user's own file lacks something.
 void akAppDelegate::saveTemporaryFile()
 {
-    qDebug("saveTemporaryFile");
+    qCDebug(akLogApp, "saveTemporaryFile");
     const bool modified = delegateCall("isDocumentModified").toBool();
     const QVariant filename = delegateCall("getCurrentDocumentFilename");
     shouldRestoreTemp = filename.isValid();
@@ -305,15 +311,33 @@ void akAppDelegate::saveTemporaryFile()
         qWarning("saveTemporaryFile: the application names no library folder");
         return;
     }
-    if (!saveDocumentAs(temporary, false)) {
+    const bool written = writeParkedCopy(temporary);
+    // What stepped aside for the copy is no edit of the user's.
+    if (delegateCall("isDocumentModified").toBool() != modified)
+        delegateCall("setModifiedState", modified);
+    if (!written) {
         qWarning() << "saveTemporaryFile: the project could not be written to" << temporary;
         return;
     }
-    nameCurrentDocument(filename.toString());
     setCurrentDocumentFilename(filename.toString());
     setHaveTemporaryFile(true);
-    delegateCall("setModifiedState", modified);
     setModifiedState(modified);
+}
+
+bool akAppDelegate::writeParkedCopy(const QString& path)
+{
+    qCDebug(akLogApp) << "Saving file" << path << "with thumbnail";
+    applicationWillParkDocument();
+    bool saved = false;
+    try {
+        akMakePlatformGLCurrent();
+        akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
+        saved = akUI::save(asIString(path), delegateThumbnailSize, delegateThumbnailSize);
+    } catch (const std::exception& error) {
+        qWarning() << "writeParkedCopy:" << error.what();
+    }
+    applicationDidParkDocument();
+    return saved;
 }
 
 bool akAppDelegate::restoreDocumentOnStartup()
@@ -336,7 +360,15 @@ bool akAppDelegate::reopenParkedDocument()
     if (temporary.isEmpty() || !delegateCall("openDocumentWithFilenameNoConfirm", temporary).toBool())
         return false;
     nameCurrentDocument(getCurrentDocumentFilename());
-    delegateCall("setModifiedState", getModifiedState().value_or(false));
+    // The opened copy is the saved state only when the user's file holds
+    // all of it.
+    if (getModifiedState().value_or(false)) {
+        akContext call(akContext::Const);
+        if (akUI::Document* document = mApplication->getCurrentDocument())
+            document->forgetSaveState();
+    } else {
+        delegateCall("setModifiedState", false);
+    }
     return true;
 }
 

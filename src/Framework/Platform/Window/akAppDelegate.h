@@ -76,6 +76,8 @@ public:
     /// The preview stored in a project file's header; null when it has none.
     QImage getHeaderImageFromFile(const QString& path);
 
+    /// Parks a copy of the open project in the temporary project file; the
+    /// document keeps its file name and its saved state.
     void saveTemporaryFile();
     void clearTemporaryFile() { setHaveTemporaryFile(false); }
     /// Reopens a parked project under its own file name and modified state.
@@ -127,6 +129,10 @@ protected:
     /// After the platform's own handling of the departure and the return.
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    /// Around the writing of the parked copy: what the session alone holds
+    /// (a tool's view of the scene) steps aside for it.
+    virtual void applicationWillParkDocument() {}
+    virtual void applicationDidParkDocument() {}
 
     void setLibraryAppDirCreated() { mLibraryAppDirCreated = true; }
     akImageIO& imageIO() { return mImageIO; }
@@ -137,6 +143,8 @@ private:
     void followPlatformState();
     /// The engine's document takes the name without being saved; empty: untitled.
     void nameCurrentDocument(const QString& path);
+    /// A copy under `path`; false when it is not written.
+    bool writeParkedCopy(const QString& path);
     void comeToForeground();
     void goToBackground();
 

@@ -2,6 +2,7 @@
 
 #include "Components/Base/RuntimeBinding/vxRTBObjCClient.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akLogging.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Window/akLetterboxView.h"
 #include "Framework/UI/akUIApplication.h"
@@ -16,8 +17,6 @@
 #include <QPointerEvent>
 #include <QSurfaceFormat>
 #include <QVariant>
-
-#include <cstdio>
 
 namespace {
 
@@ -119,8 +118,8 @@ void akGLView::drawView()
 void akGLView::initializeGL()
 {
     const QSurfaceFormat format = context()->format();
-    qDebug("akGLView context %s %d.%d", context()->isOpenGLES() ? "OpenGL ES" : "OpenGL", format.majorVersion(),
-           format.minorVersion());
+    qCDebug(akLogGL, "akGLView context %s %d.%d", context()->isOpenGLES() ? "OpenGL ES" : "OpenGL",
+            format.majorVersion(), format.minorVersion());
     // Making it current also binds the widget's framebuffer, or the one
     // the engine draws in while the view is turned.
     akSetPlatformGLActivator([this] {
@@ -203,7 +202,7 @@ void akGLView::checkFramebuffer()
     gl.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (const char* name = framebufferStatusName(status))
-        std::printf("%s\n", name);
+        qCDebug(akLogGL, "%s", name);
     logGLErrors(gl);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         qWarning("Failed to make complete framebuffer object %x", status);
@@ -215,7 +214,7 @@ void akGLView::sendViewportSize()
     if (!mApplication.getCurrentDocument())
         return;
     const QSize size = enginePixelSize();
-    qDebug("akGLView resizeViewport (%d,%d)", size.width(), size.height());
+    qCDebug(akLogGL, "akGLView resizeViewport (%d,%d)", size.width(), size.height());
     akDynamicDispatch::callFunction(QStringLiteral("resizeViewport"), size.width(), size.height());
 }
 

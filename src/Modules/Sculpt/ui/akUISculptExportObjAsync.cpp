@@ -1,7 +1,5 @@
 #include "Modules/Sculpt/ui/akUISculptExportObjAsync.h"
 
-#include "Components/Base/OS/vxOSAppOutput.h"
-#include "Components/Base/OS/vxOSAppOutputStream.h"
 #include "Components/Base/Utility/vxUtilError.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
@@ -69,7 +67,7 @@ akPLST::ItemRef ExportObjAsync::onFinalize()
     progress()->set(1.0);
     if (!mWritten && !progress()->cancelled()) {
         const char* why = mFailure.hasMessage() ? mFailure.message() : "nothing to export";
-        (*vxOS::AppOutput::getInstance())[0]("Export to %s failed: %s\n", mPath.asUTF8(), why);
+        std::fprintf(stderr, "Export to %s failed: %s\n", mPath.asUTF8(), why);
     }
     return new akPLST::Bool(mWritten);
 }

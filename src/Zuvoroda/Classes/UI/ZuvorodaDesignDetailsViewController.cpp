@@ -2,6 +2,7 @@
 
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Zuvoroda/Classes/UI/ImageGalleryViewController.h"
@@ -25,6 +26,7 @@
 
 #include <QImage>
 #include <QProgressBar>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <utility>
@@ -33,6 +35,20 @@ namespace {
 
 const QByteArray buyAction = QByteArrayLiteral("buyButtonClicked");
 const QByteArray deleteAction = QByteArrayLiteral("deleteButtonClicked");
+
+// A turning spinner centred in a 25-point square, shown in the bar as it is.
+QAction* busyIndicatorItem(QObject* parent)
+{
+    constexpr int frameSide = 25;
+    auto* frame = new QWidget;
+    frame->setFixedSize(frameSide, frameSide);
+    auto* spinner = new uiActivityIndicator(uiActivityIndicator::Style::SmallGray, frame);
+    spinner->move((frameSide - spinner->side()) / 2, (frameSide - spinner->side()) / 2);
+    spinner->startAnimating();
+    auto* item = new QWidgetAction(parent);
+    item->setDefaultWidget(frame);
+    return item;
+}
 
 }  // namespace
 
@@ -227,6 +243,7 @@ void ZuvorodaDesignDetailsViewController::set3DViewAccess(int access)
         reloadCustomizeButton();
         if (access < 0) {
             // Nothing to press while something runs.
+            button = busyIndicatorItem(this);
             mEnable3d = false;
         } else if (access <= 1) {
             button = uiBarButtonItem(QStringLiteral("3D View"), uiBarButtonStyle::Done, this,
@@ -527,10 +544,12 @@ void ZuvorodaDesignDetailsViewController::zuvoroda3DViewControllerDidFinishWithA
 {
     const bool buy = action == Zuvoroda3DViewControllerDelegate::Buy;
     dismissViewControllerAnimated(!buy);
-    if (buy)
-        didBuyDesign(*mDesign);
+    // The save answers at once and may push the cart: the screens above the
+    // page go first, so that the cart is not popped with them.
     popToPage();
     set3DViewAccess(mustCustomizeCount() > 0 ? 2 : 1);
+    if (buy)
+        didBuyDesign(*mDesign);
 }
 
 void ZuvorodaDesignDetailsViewController::popToPage()

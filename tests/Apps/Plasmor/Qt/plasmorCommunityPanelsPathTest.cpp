@@ -62,6 +62,14 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     ASSERT_TRUE(programWaitFor([&] { return QFile::exists(archive); }, 60000)) << "the zip in the downloads folder";
     EXPECT_TRUE(zipIsSound(archive));
     keep(run.settledPicture(), "exported");
+    // The export says where the archive went, in a message of its own
+    // that Return takes away.
+    const auto saidWhere = [] {
+        return vxTest::runCommand("xdotool search --onlyvisible --name '^Save to Downloads$' >/dev/null").first == 0;
+    };
+    ASSERT_TRUE(programWaitFor(saidWhere, 60000)) << "the export says where the archive went";
+    ASSERT_EQ(vxTest::runCommand("xdotool key Return").first, 0);
+    ASSERT_TRUE(programWaitFor([&] { return !saidWhere(); }, 30000)) << "the message goes";
     // On a loaded machine the export's message stood still over the panel
     // for over a second after the archive was written, and took the tap.
     ASSERT_TRUE(run.tapUntil(kEmailFileRow, [&](const QImage&) { return !mail.calls().isEmpty(); }))

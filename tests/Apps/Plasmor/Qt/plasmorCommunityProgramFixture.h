@@ -288,7 +288,15 @@ protected:
         ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
             return programChangedShare(shown, baked) > 0.2;
         })) << "the workspace's card";
-        ASSERT_TRUE(tapUntilChanged(run, kFirstRow)) << "saved";
+        // Saved once the project's file takes its new name: a tap lost while
+        // the card flew in passed on the flight's change alone, and the next
+        // taps then met the Save row and the workspace, never the print.
+        run.settledPicture();
+        const QStringList unsaved = projects();
+        ASSERT_TRUE(run.tapUntil(
+            kFirstRow, [&](const QImage&) { return projects() != unsaved; }, 3, 60000))
+            << "saved";
+        run.settledPicture();
         ASSERT_TRUE(tapUntilChanged(run, kFirstRow, 0.2)) << "the browser";
     }
     /// From the browser: the baked first project's card, the print order's
@@ -297,7 +305,11 @@ protected:
     void orderAPrint(ProgramRun& run, std::string& uuid)
     {
         ASSERT_TRUE(tapUntilChanged(run, kFirstCell, 0.2)) << "the baked project's card";
-        keep(run.settledPicture(), "baked-local-menu");
+        QImage menu;
+        const bool offered =
+            programWaitFor([&] { return programShowsSomethingAt(menu = run.settledPicture(), kPrintRow); }, 60000);
+        keep(menu, "baked-local-menu");
+        ASSERT_TRUE(offered) << "the baked project's menu offers a print";
         ASSERT_TRUE(tapUntilChanged(run, kPrintRow)) << "the print order's first intro page";
         keep(run.settledPicture(), "print-intro");
         for (int page = 2; page <= 5; ++page)
@@ -366,9 +378,14 @@ protected:
         keep(turning, "print-3d-view");
         // A drag takes the turn over: the model stays where it leaves it.
         run.stroke(kTurnFrom, kTurnTo);
+        QImage still;
+        ASSERT_TRUE(run.waitForStillPicture(still)) << "a drag stops the model's own turn";
+        // The next drag turns the still model: its own turn, which went on
+        // while a loaded machine was slow to drag, could undo the first.
+        run.stroke(kTurnFrom, kTurnTo);
         QImage turned;
-        ASSERT_TRUE(run.waitForStillPicture(turned)) << "a drag stops the model's own turn";
-        EXPECT_GT(programChangedShare(turned, turning), 0.01) << "the drag turned the model";
+        ASSERT_TRUE(run.waitForStillPicture(turned)) << "the model stays where the drag leaves it";
+        EXPECT_GT(programChangedShare(turned, still), 0.01) << "the drag turned the model";
         keep(turned, "print-3d-turned");
         ASSERT_TRUE(run.tapUntil(kNavigationBack, [&](const QImage& picture) {
             return programChangedShare(picture, sized) < 0.01;

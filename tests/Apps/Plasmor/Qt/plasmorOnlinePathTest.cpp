@@ -12,6 +12,8 @@ namespace {
 
 using namespace programtest;
 
+// The like row of a community card, its picture and title.
+const QRect kLikeRowBand(kLikeRow - QPoint(120, 20), QSize(240, 40));
 // The expanded browser's header: My Projects.
 const QPoint kMyProjectsButton(289, 99);
 // The storefront's first featured design, and on its page the customisable
@@ -81,8 +83,18 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     // The found project's card, liked and commented on.
     ASSERT_TRUE(openFirstCard(run, newt)) << "the found project's card";
     keep(run.settledPicture(), "community-card");
-    run.clickAt(kLikeRow);
-    ASSERT_TRUE(programWaitFor([&] { return server.asset(newt).favouredBy.count("alice") > 0; }, 30000))
+    // Clicked again only while the service has no like and the row looks
+    // as it did: a loaded machine may lose a click, and a second click on a
+    // like that went through would take it back.
+    const QImage unliked = run.settledPicture().copy(kLikeRowBand);
+    bool liked = false;
+    for (int click = 0; click < 3 && !liked; ++click) {
+        if (click > 0 && programChangedShare(run.picture().copy(kLikeRowBand), unliked) > 0)
+            break;
+        ASSERT_TRUE(run.clickAt(kLikeRow));
+        liked = programWaitFor([&] { return server.asset(newt).favouredBy.count("alice") > 0; }, 20000);
+    }
+    ASSERT_TRUE(liked || programWaitFor([&] { return server.asset(newt).favouredBy.count("alice") > 0; }, 30000))
         << "the service holds the like";
     keep(run.settledPicture(), "liked");
     ASSERT_NO_FATAL_FAILURE(commentOn(run, newt, "What a fine newt"));

@@ -198,9 +198,14 @@ inline int programColourDistance(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-// The share of pixels that differ clearly from the same pixel of `other`.
+// The share of pixels that differ clearly from the same pixel of `other`;
+// all of them when the sizes differ, as when a look found no window.
 inline double programChangedShare(const QImage& picture, const QImage& other)
 {
+    if (picture.size() != other.size())
+        return 1.0;
+    if (picture.isNull())
+        return 0.0;
     long changed = 0;
     for (int y = 0; y < picture.height(); y += 2)
         for (int x = 0; x < picture.width(); x += 2)
@@ -237,7 +242,7 @@ inline bool programShowsSomethingAt(const QImage& picture, const QPoint& at)
 
 inline bool programPixelIs(const QImage& picture, const QPoint& at, QRgb colour)
 {
-    return programColourDistance(picture.pixel(at), colour) < 24;
+    return picture.valid(at) && programColourDistance(picture.pixel(at), colour) < 24;
 }
 
 // The web screens' loading message, a dark box amid the page: the page

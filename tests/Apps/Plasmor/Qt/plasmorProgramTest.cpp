@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -98,8 +100,10 @@ TEST(Program, TheWheelEnlargesTheFigureTheWorkspaceFitsAnyWindowAndTheQuitKeyQui
     const std::optional<QImage> figure = programNewFigure(run);
     ASSERT_TRUE(figure) << "the starting skeleton's body shows";
 
-    // Three notches over the figure's middle pinch it nearly twice as large.
-    const long before = programFigurePixels(*figure);
+    // Three notches over the figure's middle pinch it nearly twice as large,
+    // once the new figure's workspace stands still: while it comes in, the
+    // view takes no touches.
+    const long before = programFigurePixels(run.settledPicture());
     ASSERT_TRUE(run.input(QPoint(384, 512), "click 4 click 4 click 4"));
     EXPECT_TRUE(programWaitFor([&] { return programFigurePixels(run.picture()) > before * 2; }, 30000))
         << "the figure grows from " << before << " light pixels";
@@ -188,6 +192,8 @@ const QRect kFigure(200, 300, 368, 400);
 // The paint brush's red on the figure.
 bool programShowsPaint(const QImage& picture)
 {
+    if (!picture.rect().contains(kFigure))
+        return false;
     int red = 0;
     for (int y = kFigure.top(); y < kFigure.bottom(); y += 2)
         for (int x = kFigure.left(); x < kFigure.right(); x += 2) {
@@ -221,9 +227,9 @@ void programVisitRooms(ProgramRun& run, const std::function<void(int room)>& ins
     })) << "the render room takes the overlay's place";
 }
 
-// A baked, sculpted and painted figure: the window closed after every room
-// was used, the next start in the mesh rooms with the figure's paint, a
-// room used again and quit by the session's end.
+// A baked, sculpted and painted figure: the window closed in the render room
+// after every room was used, the next start in that room with the figure's
+// paint, another room used again and quit by the session's end.
 TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
 {
     SCP_REQUIRE_DISPLAY();
@@ -254,6 +260,8 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
             }
             EXPECT_TRUE(shown()) << (room == 0 ? "sculpted" : "painted");
         });
+        // Once the render room has slid in, as a user sees it.
+        run.settledPicture();
         EXPECT_EQ(run.closeWindow(), 0) << "closing the window ends the program cleanly";
     }
 
@@ -264,9 +272,11 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
     const bool paintAgain = programWaitFor([&] { return programShowsPaint(again.picture()); });
     programKeepPicture(again.picture(), "program", "baked-again");
     ASSERT_TRUE(paintAgain) << "the figure with its paint";
-    EXPECT_TRUE(programWaitFor([&] { return programShowsRoomOverlay(again.picture()); }, 30000))
-        << "the mesh rooms, not the skeleton's";
+    EXPECT_TRUE(programWaitFor([&] { return programShowsRoom(again.picture()); }, 30000))
+        << "the render room it was left in, not the rooms' overlay";
     EXPECT_FALSE(programOffersBake(again.picture()));
+    again.settledPicture();
+    ASSERT_TRUE(again.tapUntil(kLeaveRoomButton, programShowsRoomOverlay)) << "the overlay comes back";
     EXPECT_TRUE(again.tapUntil(programRoomTab(0), programShowsRoom)) << "the sculpt room opens again";
     EXPECT_EQ(again.quit(), 0);
 }
@@ -275,7 +285,8 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
 // the dark bottom panel.
 bool programShowsBrowserStart(const QImage& picture)
 {
-    return programColourDistance(picture.pixel(kMyProjectsButton), picture.pixel(5, 1000)) > 48 &&
+    return picture.valid(5, 1000) && picture.valid(384, 1010) &&
+           programColourDistance(picture.pixel(kMyProjectsButton), picture.pixel(5, 1000)) > 48 &&
            qGray(picture.pixel(384, 1010)) < 60;
 }
 
@@ -324,6 +335,107 @@ TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
         return programChangedShare(shown, projects) > 0.05;
     })) << "Community shifts the header";
     programKeepPicture(run.settledPicture(), "browser", "05-community");
+    EXPECT_EQ(run.quit(), 0);
+}
+
+// The light pixels of the picture within `area`: the controls' titles and
+// pictures on the workspace's dark ground.
+struct LightPixels {
+    long count = 0;
+    QRect bounds;
+};
+LightPixels programLightPixels(const QImage& picture, const QRect& area)
+{
+    LightPixels light;
+    const QRect within = area.intersected(picture.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (qGray(picture.pixel(x, y)) > 150) {
+                ++light.count;
+                light.bounds |= QRect(x, y, 1, 1);
+            }
+    return light;
+}
+
+// At any window size the workspace's titled controls are drawn as the
+// layout draws them, scaled: with each title's shadow drawn by an effect,
+// Qt drew them unscaled and shifted inside the letterbox, and the tool
+// bar's titles, the corner buttons and the Project button vanished or were
+// cut, the Project button still taking clicks unseen.
+TEST(Program, TheWorkspacesControlsAreDrawnAtEveryWindowSizeAndTheProjectButtonOpensTheCard)
+{
+    SCP_REQUIRE_DISPLAY();
+    VX_REQUIRE_TOOL("xdotool");
+    akTestUserFolders home;
+    programAsAReturningUser(home);
+    ProgramRun run;
+    ASSERT_TRUE(programNewFigure(run)) << "the starting skeleton's body shows";
+    const QImage layout = run.settledPicture(2000);
+    ASSERT_EQ(layout.size(), QSize(768, 1024)) << "the window starts at the layout's size";
+    programKeepPicture(layout, "window-sizes", "768x1024");
+
+    // In the layout's points: the Project button, the look-at and skeleton
+    // buttons, and the tool bar's buttons with their titles.
+    const struct {
+        const char* name;
+        QRect area;
+    } controls[] = {
+        {"the Project button", {0, 0, 80, 72}},
+        {"the top right corner buttons", {670, 0, 98, 60}},
+        {"the tool bar", {0, 940, 768, 84}},
+    };
+    for (const auto& control : controls)
+        ASSERT_GT(programLightPixels(layout, control.area).count, 20) << control.name << " is drawn in the layout";
+
+    // Narrow, wide and low, larger than the layout.
+    for (const QSize window : {QSize(500, 1000), QSize(1000, 700), QSize(1000, 1280)}) {
+        SCOPED_TRACE(window.width() * 10000 + window.height());
+        ASSERT_TRUE(run.resize(window));
+        const double scale = std::min(window.width() / 768.0, window.height() / 1024.0);
+        const QPointF origin((window.width() - 768 * scale) / 2, (window.height() - 1024 * scale) / 2);
+        const auto place = [&](const QRect& area) {
+            return QRectF(origin + QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect();
+        };
+        QImage shown;
+        // Each control's light pixels, their number and their box, are the
+        // layout's scaled: none vanished, none cut or shifted.
+        const auto drawnAsLaidOut = [&](const QRect& area) {
+            const LightPixels before = programLightPixels(layout, area);
+            const LightPixels now = programLightPixels(shown, place(area));
+            const double expected = before.count * scale * scale;
+            const QRect bounds = place(before.bounds);
+            return now.count > expected * 0.6 && now.count < expected * 1.6 &&
+                   (now.bounds.topLeft() - bounds.topLeft()).manhattanLength() <= 6 &&
+                   (now.bounds.bottomRight() - bounds.bottomRight()).manhattanLength() <= 6;
+        };
+        const bool drawn = programWaitFor(
+            [&] {
+                shown = run.picture();
+                return shown.size() == window && std::all_of(std::begin(controls), std::end(controls),
+                                                             [&](const auto& c) { return drawnAsLaidOut(c.area); });
+            },
+            30000);
+        programKeepPicture(shown, "window-sizes",
+                           QStringLiteral("%1x%2").arg(window.width()).arg(window.height()).toLatin1().constData());
+        for (const auto& control : controls) {
+            const LightPixels before = programLightPixels(layout, control.area);
+            const LightPixels now = programLightPixels(shown, place(control.area));
+            const QRect expected = place(before.bounds);
+            EXPECT_TRUE(drawn && drawnAsLaidOut(control.area))
+                << control.name << " is drawn as laid out: " << now.count << " light pixels for "
+                << long(before.count * scale * scale) << ", within " << now.bounds.x() << "," << now.bounds.y() << " "
+                << now.bounds.width() << "x" << now.bounds.height() << " for " << expected.x() << "," << expected.y()
+                << " " << expected.width() << "x" << expected.height();
+        }
+    }
+
+    // The Project button where it is drawn opens the card: the view flies
+    // into it, its rows' light titles over a dimmed workspace.
+    const QImage beforeCard = run.picture();
+    ASSERT_TRUE(run.input(QPoint(20 + int(40 * 1.25), int(36 * 1.25)), "click 1"));
+    EXPECT_TRUE(programWaitFor([&] { return programChangedShare(run.picture(), beforeCard) > 0.2; }, 30000))
+        << "the card opens";
+    programKeepPicture(run.settledPicture(), "window-sizes", "card");
     EXPECT_EQ(run.quit(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The render room through the real window: after the bake, a light rig, a
 // background preset, the user's photo, an effect and a frame, the live view
-// and the picture, and the picture saved.
+// and the picture, and the picture saved; the window goes on while a picture
+// is composed, and leaving takes the room's overlay along.
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
@@ -12,10 +13,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTransform>
+#include <QVector3D>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -70,11 +77,47 @@ protected:
             }
         return either ? double(both) / either : 0;
     }
+    /// The room's own overlay is up.
+    bool processingFilm() const
+    {
+        return delegate->alertOverlay() && delegate->alertOverlay()->message() == QStringLiteral("Processing film...");
+    }
     static QString session(const char* key)
     {
         return akProperty::getSessionProperties()
             .at(QStringLiteral("ak.tools.SculptRender.") + QLatin1String(key))
             ->stringValue();
+    }
+    static bool symmetryOn()
+    {
+        return akProperty::getSessionProperties().at(QStringLiteral("ak.sculpt.symmetry"))->boolValue();
+    }
+    static void setSymmetry(bool on)
+    {
+        akProperty::getSessionProperties().at(QStringLiteral("ak.sculpt.symmetry"))->setBool(on);
+    }
+    /// The camera's up direction.
+    static QVector3D cameraUp()
+    {
+        const QVariantList up = QJsonDocument::fromJson(call("getCurrentCameraAsJSON").toString().toUtf8())
+                                    .object()
+                                    .value(QStringLiteral("camera"))
+                                    .toObject()
+                                    .value(QStringLiteral("up"))
+                                    .toArray()
+                                    .toVariantList();
+        return up.size() == 3 ? QVector3D(up[0].toFloat(), up[1].toFloat(), up[2].toFloat()) : QVector3D();
+    }
+    bool renderToolInHand() const { return call("getCurrentTool").toString() == QStringLiteral("SculptRender"); }
+    /// Quits as the window's closing does, and starts again.
+    void quitAndStartAgain()
+    {
+        delegate->willResignActive();
+        delegate->didEnterBackground();
+        delegate.reset();
+        delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
+        delegate->didFinishLaunching();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
     }
 };
 
@@ -90,6 +133,13 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     pressButton(tab("Render"));
     ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() != nullptr; }));
     PhotoShootToolsViewController& room = *panel<PhotoShootToolsViewController>();
+    // An event queued once the overlay is up runs before the picture lands:
+    // the picture is made off the window's thread.
+    ASSERT_TRUE(waitFor([&] { return processingFilm(); }));
+    std::optional<bool> landedFirst;
+    QTimer::singleShot(0, [&] { landedFirst = room.showsPicture(); });
+    ASSERT_TRUE(waitFor([&] { return landedFirst.has_value(); }));
+    EXPECT_FALSE(*landedFirst) << "the window waited for the picture";
     ASSERT_TRUE(pictureShown(room)) << "the stage covers the live view";
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("SculptRender"));
     EXPECT_TRUE(workspace().undoButton()->isHidden()) << "the room hides undo and redo";
@@ -127,10 +177,17 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     EXPECT_FALSE(room.activeBackgroundName().isEmpty());
     EXPECT_EQ(room.navigator()->backgroundImages().size(), 1);
 
-    // An effect: a blur and a blue tint.
+    // An effect: a blur and a blue tint, chosen while another is composed;
+    // only its picture stays, the one it gives when chosen alone.
     switchMode(room, PhotoShootToolsViewController::Effects);
+    QTest::mouseClick(room.navigator()->collectionView()->cellForItem({0, 2}), Qt::LeftButton);
+    ASSERT_TRUE(room.isComposing());
     tapCell(room, 0, 4);
     EXPECT_EQ(room.activeEffect(), 3);
+    const QImage superseding = room.effectLayer()->contents();
+    tapCell(room, 0, 2);
+    tapCell(room, 0, 4);
+    EXPECT_TRUE(room.effectLayer()->contents() == superseding);
 
     // A frame with a border, portrait.
     switchMode(room, PhotoShootToolsViewController::Frames);
@@ -189,6 +246,38 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     EXPECT_GT(upright, 0.5);
     for (const int turn : {90, 180, 270})
         EXPECT_GT(upright, overlap(seen, silhouette(shown.transformed(QTransform().rotate(turn))))) << turn;
+
+    // Left while a picture is composed: the overlay goes with the room and
+    // the picture lands nowhere.
+    tapCell(room, 0, 2);
+    QTest::mouseClick(room.navigator()->collectionView()->cellForItem({0, 4}), Qt::LeftButton);
+    ASSERT_TRUE(processingFilm());
+    BladeControllerManager::instance().tabHandlesVC()->expandOverlayTapped(nullptr);
+    ASSERT_TRUE(waitFor([&] { return !panel<PhotoShootToolsViewController>(); }));
+    EXPECT_FALSE(processingFilm()) << "the overlay outlived the room";
+    EXPECT_FALSE(room.isComposing());
+
+    // Quitting in the room on its landscape stage, symmetry off: the next
+    // start is in that room with symmetry off, the scene rolled once for the
+    // stage, and upright outside the room.
+    ASSERT_TRUE(waitFor([&] { return !renderToolInHand(); }));
+    const QVector3D sceneUp = cameraUp();
+    pressButton(tab("Render"));
+    ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() && renderToolInHand(); }));
+    ASSERT_TRUE(pictureShown(*panel<PhotoShootToolsViewController>()));
+    const QVector3D onItsSide = cameraUp();
+    ASSERT_LT(QVector3D::dotProduct(onItsSide, sceneUp), 0.1) << "the landscape stage rolls the scene";
+    setSymmetry(false);
+    // The browser the launch showed stands over the workspace no longer.
+    workspace().dismissDashboard();
+    ASSERT_NO_FATAL_FAILURE(quitAndStartAgain());
+    ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() && renderToolInHand(); }))
+        << "the room it was left in";
+    EXPECT_FALSE(symmetryOn());
+    EXPECT_GT(QVector3D::dotProduct(cameraUp(), onItsSide), 0.99) << "rolled once";
+    BladeControllerManager::instance().tabHandlesVC()->expandOverlayTapped(nullptr);
+    ASSERT_TRUE(waitFor([&] { return !renderToolInHand(); }));
+    EXPECT_GT(QVector3D::dotProduct(cameraUp(), sceneUp), 0.99) << "upright outside the room";
 }
 
 }  // namespace

@@ -248,14 +248,19 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     QWidget* sendToDocuments = nullptr;
     ASSERT_TRUE(waitFor([&] {
         sendToDocuments =
-            card->childVCForDetails() ? card->childVCForDetails()->findChild<QWidget*>("Send to iTunes") : nullptr;
+            card->childVCForDetails() ? card->childVCForDetails()->findChild<QWidget*>("Save to Downloads") : nullptr;
         return sendToDocuments && sendToDocuments->isVisible();
     }));
     QTest::mouseClick(sendToDocuments, Qt::LeftButton);
     const QString stem = QFileInfo(workspace().currentAsset().filename()).completeBaseName();
     const QString archive = QDir(uiApplicationUtilities::downloadDirectory()).filePath(stem + QStringLiteral(".zip"));
     ASSERT_TRUE(waitFor([&] { return !delegate->alertOverlay() && QFile::exists(archive); }, 180000));
+    QMessageBox* savedWord = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (savedWord = card->findChild<QMessageBox*>()) && savedWord->isVisible(); }))
+        << "the export says where the archive went";
+    EXPECT_TRUE(savedWord->text().endsWith(QDir::toNativeSeparators(archive))) << savedWord->text().toStdString();
     picture("export");
+    savedWord->buttons().front()->click();
     const std::string zip = archive.toStdString();
     EXPECT_EQ(vxTest::runCommand("unzip -t '" + zip + "' >/dev/null").first, 0);
     const QString folder = scratch.filePath(QStringLiteral("export"));

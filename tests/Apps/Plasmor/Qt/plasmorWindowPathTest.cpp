@@ -96,15 +96,14 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
     const QPoint pelvis(398, 497);
     const struct {
         const char* tool;
-        const char* promptTitle;
         std::optional<QPoint> select;
         QPoint from, to;
     } skeletonTools[] = {
-        {"impDrawTool", "Draw", {}, {541, 395}, {650, 300}},
-        {"impMoveTool", "Move", {}, {255, 395}, {215, 350}},
-        {"impShapeTool", "Shape", {}, {469, 611}, {469, 743}},
-        {"impRotateTool", "Rotate", pelvis, pelvis + QPoint(30, 0), pelvis + QPoint(0, 30)},
-        {"impScaleTool", "Scale", {}, {398, 263}, {398, 395}},
+        {"impDrawTool", {}, {541, 395}, {650, 300}},
+        {"impMoveTool", {}, {255, 395}, {215, 350}},
+        {"impShapeTool", {}, {469, 611}, {469, 743}},
+        {"impRotateTool", pelvis, pelvis + QPoint(30, 0), pelvis + QPoint(0, 30)},
+        {"impScaleTool", {}, {398, 263}, {398, 395}},
     };
     ASSERT_EQ(create.buttons().size(), std::size(skeletonTools));
     for (std::size_t i = 0; i < std::size(skeletonTools); ++i) {
@@ -112,7 +111,14 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
         QTest::mousePress(create.buttons()[int(i)], Qt::LeftButton);
         QTest::mouseRelease(create.buttons()[int(i)], Qt::LeftButton);
         EXPECT_EQ(call("getCurrentTool").toString(), QLatin1String(skeletonTools[i].tool));
-        EXPECT_TRUE(prompt.label()->text().startsWith(QLatin1String(skeletonTools[i].promptTitle) + ": "));
+        // The prompt names the tool as its button does, and the pose tool's
+        // prompt asks for what it needs: a joint tapped first.
+        EXPECT_TRUE(prompt.label()->text().startsWith(create.buttons()[int(i)]->text() + ": "))
+            << prompt.label()->text().toStdString();
+        if (skeletonTools[i].select) {
+            EXPECT_TRUE(prompt.label()->text().contains(QStringLiteral("Tap a joint")))
+                << prompt.label()->text().toStdString();
+        }
         if (skeletonTools[i].select)
             QTest::mouseClick(workspace().glView(), Qt::LeftButton, {}, *skeletonTools[i].select);
         EXPECT_TRUE(stroke(skeletonTools[i].from, skeletonTools[i].to)) << "an edit of the figure";
@@ -144,6 +150,8 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
         QTest::mousePress(sculpt.buttons()[int(i)], Qt::LeftButton);
         QTest::mouseRelease(sculpt.buttons()[int(i)], Qt::LeftButton);
         EXPECT_EQ(call("getCurrentTool").toString(), QLatin1String(brushes[i]));
+        EXPECT_TRUE(prompt.label()->text().startsWith(sculpt.buttons()[int(i)]->text() + ": "))
+            << prompt.label()->text().toStdString();
         TappableSlider* size = blade.sizeSlider();
         TappableSlider* strength = blade.opacitySlider();
         QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(size->width() * 3 / 4, size->height() / 2));

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -238,6 +239,24 @@ TEST_F(RemoteImageTest, APictureReachesItsViewAndAFailureLeavesTheViewAlone)
     QTest::qWait(200);
     EXPECT_TRUE(broken.pixmap().isNull());
     EXPECT_TRUE(missing.pixmap().isNull());
+}
+
+// An address from outside names a picture on the network: a local file is
+// never read.
+TEST_F(RemoteImageTest, OnlyNetworkAddressesAreFetched)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("local.png"));
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    PictureServer server;
+    QLabel local, remote;
+    delegate->getImageAsynchronouslyFromURL(QUrl::fromLocalFile(path).toString(), &local);
+    delegate->getImageAsynchronouslyFromURL(server.url("figure.png"), &remote);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !remote.pixmap().isNull(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(local.pixmap().isNull());
 }
 
 // Outside bytes decode only when their header tells a size within the

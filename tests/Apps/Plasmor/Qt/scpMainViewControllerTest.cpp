@@ -1,8 +1,10 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 
 #include "Apps/Plasmor/Qt/scpShellTestSupport.h"
+#include "Framework/Platform/Bridge/RTBNotificationCenter.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
@@ -84,9 +86,23 @@ TEST_F(WorkspaceTest, ToolChangesAndCornerButtonsPromptTheirHelpTopics)
     call("invokeTool", QStringLiteral("impDrawTool"));
     uiHelpPromptView& prompt = uiHelpViewController::sharedPromptView();
     EXPECT_EQ(prompt.parentWidget(), &workspace());
-    EXPECT_EQ(prompt.label()->text(), QStringLiteral("Draw: Drag out from a joint to draw a new limb"));
+    EXPECT_EQ(prompt.label()->text(), QStringLiteral("Create: Drag out from a joint to draw a new limb"));
     workspace().hideSkelButton()->click();
     EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Skeleton: ")));
+}
+
+// The engine tells of its tool again when an edit restores it as it was:
+// that shows no prompt, or a prompt that a touch had faded came back.
+TEST_F(WorkspaceTest, ANoticeOfTheSameToolLeavesThePromptAsItIs)
+{
+    call("invokeTool", QStringLiteral("impDrawTool"));
+    uiHelpPromptView& prompt = uiHelpViewController::sharedPromptView();
+    workspace().hideSkelButton()->click();
+    ASSERT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Skeleton: ")));
+    akNotificationCenter::defaultCenter().post(QString::fromLatin1(kRTBToolChangeNotification));
+    EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Skeleton: "))) << "no tool changed";
+    call("invokeTool", QStringLiteral("impMoveTool"));
+    EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Move: "))) << "a new tool shows its own";
 }
 
 TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
@@ -204,6 +220,21 @@ TEST_F(ProjectFlowTest, OpeningFollowsTheProjectsStageAndAFailureSaysSo)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.front()->windowTitle(), QStringLiteral("File Error"));
     EXPECT_EQ(workspace().currentAsset().filename(), saved.filename());
+}
+
+// An opened project holds no tool: the prompt of the tool before it goes,
+// and comes back once that tool is picked again.
+TEST_F(ProjectFlowTest, AnOpenedProjectKeepsNoPromptOfTheToolBefore)
+{
+    workspace().startNewProject();
+    const scpLocalAsset saved = workspace().currentAsset();
+    call("invokeTool", QStringLiteral("impDrawTool"));
+    const QLabel& prompt = *uiHelpViewController::sharedPromptView().label();
+    ASSERT_FALSE(prompt.text().isEmpty());
+    ASSERT_TRUE(workspace().loadExistingProject(saved));
+    EXPECT_EQ(prompt.text(), QString());
+    call("invokeTool", QStringLiteral("impDrawTool"));
+    EXPECT_FALSE(prompt.text().isEmpty());
 }
 
 // A new project drops the history that held the figure it replaces: the tool

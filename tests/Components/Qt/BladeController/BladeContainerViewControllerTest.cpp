@@ -127,4 +127,20 @@ TEST_F(BladeContainerTest, AnInterruptedSlideCompletesOnceAndKeepsTheExpandButto
     EXPECT_FALSE(expand->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+// The rooms go while a container bounces open: its bounce goes with it,
+// unfinished, and the button back to the overlay took no click ever after.
+TEST_F(BladeContainerTest, TheExpandButtonTakesClicksAgainWhenABouncingContainerGoes)
+{
+    BladeAnimation::setAnimationsInstant(false);
+    Blade blade(110);
+    auto* container = &make({&blade});
+    container->appendChildViews();
+    QPushButton* expand = handles().expandOverlayButton();
+
+    container->openBladesToSnapLevel(1, false, nullptr);
+    EXPECT_TRUE(expand->testAttribute(Qt::WA_TransparentForMouseEvents)) << "blocked while the blades move";
+    delete container;
+    EXPECT_FALSE(expand->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 }  // namespace

@@ -710,6 +710,59 @@ TEST_F(vxMarketplaceTest, aDownloadOfTextFails)
     EXPECT_EQ(recorder->data, QByteArray::fromStdString(binary));
 }
 
+// Answers name the upload and download servers: the member's session goes
+// only to the service's own hosts, the upload host among them, and a
+// refusal comes after the call has returned, as any failure does.
+TEST_F(vxMarketplaceTest, theSessionGoesOnlyToTheServicesHosts)
+{
+    // The same server under its other name is another host.
+    client.setPlasticDomain(site());
+    const QString elsewhere = assetHost();
+    QTemporaryDir folder;
+    const QString plan = folder.filePath(QStringLiteral("plan.pdf"));
+    QFile planFile(plan);
+    ASSERT_TRUE(planFile.open(QIODevice::WriteOnly));
+    planFile.close();
+    server->script("GET", "/API/v1/Session", answer(200, guestSession));
+    server->script("POST", "/v1/Upload", answer(200, R"({"FILEITEMIDS":1})"));
+    server->script("POST", "/Upload/index.php", answer(200, "UploadID=u-1"));
+    server->script("GET", "/Download/", answer(200, std::string("\x01\xff", 2)));
+    struct Case {
+        const char* name;
+        std::function<void(vxMarketplace&, const QString& host)> start;
+        std::string path;
+        QString refused, accepted;
+    };
+    const std::vector<Case> cases = {
+        {"upload", [](vxMarketplace& c, const QString& host) { c.uploadData("abc", host); }, "/v1/Upload",
+         "uploadFileFailed 2", "didUploadFile"},
+        {"plan upload", [&](vxMarketplace& c, const QString& host) { c.planUploadFiles({plan}, host); },
+         "/Upload/index.php", "planUploadFilesFailed 2", "planDidUploadFiles u-1"},
+        {"download", [](vxMarketplace& c, const QString& host) { c.downloadFile(1, 2, host, false); }, "/Download/",
+         "downloadFileFailed 2", "didDownloadFile"},
+        {"download as guest", [](vxMarketplace& c, const QString& host) { c.downloadFile(1, 2, host, true); },
+         "/Download/", "downloadFileFailed 2", "didDownloadFile"},
+    };
+    for (const bool uploadHost : {false, true}) {
+        client.setUploadDomain(uploadHost ? elsewhere : QString());
+        for (const Case& c : cases) {
+            // A host hidden behind a user name is no host of the service.
+            for (const QString& host : {elsewhere, site() + QLatin1Char('@') + elsewhere}) {
+                const bool accepted = uploadHost && host == elsewhere;
+                SCOPED_TRACE(testing::Message()
+                             << c.name << " to " << host.toStdString() << (uploadHost ? " as the upload host" : ""));
+                server->clearRequests();
+                recorder->events.clear();
+                c.start(client, host);
+                EXPECT_EQ(recorder->events, QStringList{QStringLiteral("start")});
+                ASSERT_TRUE(waitForFinish());
+                EXPECT_EQ(recorder->outcome(), accepted ? c.accepted : c.refused);
+                EXPECT_EQ(server->requestsUnder(c.path).size(), accepted ? 1u : 0u);
+            }
+        }
+    }
+}
+
 TEST_F(vxMarketplaceTest, progressFollowsTheAnnouncedLength)
 {
     const std::string body = "\"" + std::string(300000, 'x') + "\"";

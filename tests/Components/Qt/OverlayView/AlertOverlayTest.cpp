@@ -1,4 +1,5 @@
 #include "Components/Qt/OverlayView/AlertOverlay.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -24,8 +25,7 @@ protected:
     void showAndSettle()
     {
         overlay->showInView(&window);
-        // The fade's end takes its effect away.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->graphicsEffect(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return uiViewOpacity::opacityOf(*overlay) == 1; }, 60000));
     }
 
     QWidget window;

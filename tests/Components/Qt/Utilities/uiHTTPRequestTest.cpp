@@ -1,11 +1,14 @@
 #include "Components/Qt/Utilities/uiFormDataRequest.h"
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestWebServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,13 @@ QUrl address(const TestWebServer& server, const char* path, bool tls = true)
 QString fixtureAuthorities()
 {
     return QString::fromStdString(TestWebServer::caBundlePath());
+}
+
+/// The fixture's certificate names this machine twice: the server under its
+/// other name is another host.
+QUrl otherHostAddress(const TestWebServer& server, const char* path)
+{
+    return QUrl(QStringLiteral("https://localhost:%1%2").arg(server.port()).arg(QLatin1String(path)));
 }
 
 }  // namespace
@@ -148,6 +158,22 @@ TEST(uiHTTPRequestTest, BodiesAreBoundedAndCutAnswersFail)
     EXPECT_EQ(cut.error()->code, uiHTTPRequest::ConnectionFailure);
 }
 
+TEST(uiHTTPRequestTest, AnAnswerAnnouncedLongerThanTheLimitIsRefusedUnread)
+{
+    // Announces 8192 bytes and sends 4096, fewer than the limit: only the
+    // announced length can refuse it as too long.
+    TestWebServer server(false);
+    const Reply announced{
+        200, {{"Content-Type", "application/octet-stream"}}, std::string(8192, 'x'), 0, Reply::Body::Cut};
+    server.script("GET", "/announced", announced);
+    uiHTTPRequest request(address(server, "/announced", false));
+    request.setMaximumLength(6000);
+    request.startSynchronous();
+    ASSERT_TRUE(request.error());
+    EXPECT_EQ(request.error()->code, uiHTTPRequest::TooLong);
+    EXPECT_TRUE(request.responseData().isEmpty());
+}
+
 TEST(uiHTTPRequestTest, CancelTellsTheDelegateUnlessDetached)
 {
     TestWebServer server(false);
@@ -213,4 +239,93 @@ TEST(uiHTTPRequestTest, QueryValuesArePercentEncoded)
 {
     EXPECT_EQ(uiHTTPRequest::percentEncoded(QStringLiteral("a b&c=d/é?#+")),
               QStringLiteral("a%20b%26c%3Dd%2F%C3%A9%3F%23%2B"));
+}
+
+// A redirect carries the cookies already attached and, after a 307, the
+// body: it is followed only on the request's own host over https.
+TEST(uiHTTPRequestTest, RedirectsAreFollowedOnlyOnTheirOwnHostOverHttps)
+{
+    TestWebServer server;
+    TestWebServer plain(false);
+    const std::string elsewhere = otherHostAddress(server, "/landed").toString().toStdString();
+    server.script("POST", "/away", Reply{307, {{"Location", elsewhere}}, ""});
+    server.script("POST", "/clear", Reply{307, {{"Location", "http://" + plain.host() + "/landed"}}, ""});
+    server.script("POST", "/stay", Reply{307, {{"Location", "https://" + server.host() + "/landed"}}, ""});
+    server.script("POST", "/landed", Reply{200, {}, "landed"});
+    plain.script("POST", "/landed", Reply{200, {}, "landed"});
+    const struct {
+        const char* path;
+        bool followed;
+    } cases[] = {{"/away", false}, {"/clear", false}, {"/stay", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.clearRequests();
+        uiHTTPRequest request(address(server, c.path));
+        request.setCABundle(fixtureAuthorities());
+        request.setRequestMethod("POST");
+        request.addRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+        request.setPostBody("password=secret");
+        request.startSynchronous();
+        const std::vector<webtest::Request> landed = server.requestsUnder("/landed");
+        if (c.followed) {
+            ASSERT_FALSE(request.error()) << request.error()->description.toStdString();
+            EXPECT_EQ(request.responseString(), QStringLiteral("landed"));
+            ASSERT_EQ(landed.size(), 1u);
+            EXPECT_EQ(landed[0].body, "password=secret");
+        } else {
+            ASSERT_TRUE(request.error());
+            EXPECT_EQ(request.error()->code, uiHTTPRequest::ConnectionFailure);
+            EXPECT_TRUE(landed.empty());
+        }
+    }
+    EXPECT_TRUE(plain.requests().empty());
+}
+
+// A session cookie goes back only over https to the host that set it,
+// whatever its attributes ask.
+TEST(uiHTTPRequestTest, CookiesGoBackOnlyOverHttpsToTheHostThatSetThem)
+{
+    TestWebServer server;
+    TestWebServer plain(false);
+    server.script("GET", "/login", Reply{200, {{"Set-Cookie", "testSession=abc; Path=/"}}, "in"});
+    server.script("GET", "/me", Reply{200, {}, "me"});
+    plain.script("GET", "/me", Reply{200, {}, "me"});
+    uiHTTPRequest login(address(server, "/login"));
+    login.setCABundle(fixtureAuthorities());
+    login.startSynchronous();
+    ASSERT_FALSE(login.error());
+
+    const struct {
+        const char* name;
+        QUrl url;
+        const TestWebServer* at;
+        bool sent;
+    } cases[] = {
+        {"its host over https", address(server, "/me"), &server, true},
+        {"its host in the clear", address(plain, "/me", false), &plain, false},
+        {"another host", otherHostAddress(server, "/me"), &server, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = c.at->requestsUnder("/me").size();
+        uiHTTPRequest request(c.url);
+        request.setCABundle(fixtureAuthorities());
+        request.startSynchronous();
+        ASSERT_FALSE(request.error()) << request.error()->description.toStdString();
+        const std::vector<webtest::Request> seen = c.at->requestsUnder("/me");
+        ASSERT_EQ(seen.size(), before + 1);
+        const auto& headers = seen.back().headers;
+        const auto cookie = headers.find("Cookie");
+        const bool sent = cookie != headers.end() && cookie->second.find("testSession=abc") != std::string::npos;
+        EXPECT_EQ(sent, c.sent);
+    }
+
+    // A cookie naming a wider domain stays with its own host all the same.
+    QNetworkCookieJar& jar = *uiNetworkAccess().cookieJar();
+    QNetworkCookie wide("testWide", "1");
+    wide.setDomain(QStringLiteral(".plasmor.app"));
+    ASSERT_TRUE(jar.setCookiesFromUrl({wide}, QUrl(QStringLiteral("https://print.plasmor.app/login"))));
+    EXPECT_EQ(jar.cookiesForUrl(QUrl(QStringLiteral("https://print.plasmor.app/me"))).size(), 1);
+    EXPECT_TRUE(jar.cookiesForUrl(QUrl(QStringLiteral("https://community.plasmor.app/me"))).isEmpty());
+    EXPECT_TRUE(jar.cookiesForUrl(QUrl(QStringLiteral("http://print.plasmor.app/me"))).isEmpty());
 }

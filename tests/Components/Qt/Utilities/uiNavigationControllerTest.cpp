@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,33 @@ TEST(uiNavigationController, ALeftItemReplacesTheBackButtonUnlessItSupplementsIt
     // A disabled item shows a disabled button.
     item.rightBarButtonItem->setEnabled(false);
     EXPECT_FALSE(button(*stack.navigation, "rightButton")->isEnabled());
+}
+
+TEST(uiNavigationController, AnItemWithAViewOfItsOwnShowsItInTheButtonsPlace)
+{
+    PresentedStack stack;
+    uiNavigationItem& item = stack.navigation->navigationItem(stack.root);
+    auto* custom = new QWidgetAction(stack.root);
+    const QPointer<QWidget> view = new QWidget;
+    view->setFixedSize(25, 25);
+    custom->setDefaultWidget(view);
+    item.rightBarButtonItem = custom;
+    stack.navigation->updateBars();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(button(*stack.navigation, "rightButton")->isVisible());
+
+    item.rightBarButtonItem = uiBarButtonItem("Done", uiBarButtonStyle::Done, stack.root, {});
+    stack.navigation->updateBars();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(button(*stack.navigation, "rightButton")->isVisible());
+
+    // The view goes with its item.
+    item.rightBarButtonItem = custom;
+    stack.navigation->updateBars();
+    delete custom;
+    EXPECT_FALSE(view);
+    stack.navigation->updateBars();
+    EXPECT_FALSE(button(*stack.navigation, "rightButton")->isVisible());
 }
 
 TEST(uiNavigationController, TheToolbarShowsTheTopScreensItemsWithFlexibleSpaces)

@@ -182,13 +182,13 @@ TEST_F(PaintCharts, AChartThatCannotBeReadBackKeepsItsImageAndItsUndo)
 
     const vx::Reference<akTXN::State> before = services.txn.getCurrentState();
     services.txn.startTransaction();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         akDMD::TypedMod<akDMD::SculptMesh> mod(sculpt);
         akDMG::commitChartTextures(*sculpt, charts, true);
         mod.send();
     }
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     const vx::Reference<akTXN::State> after = services.txn.commitTransaction();
     EXPECT_NE(output.find("could not be read back"), std::string::npos) << output;
     EXPECT_EQ(chartImage(c), start);

@@ -1,6 +1,7 @@
 #include "Framework/Platform/Keyring/akKeyring.h"
 
 #include "Framework/Platform/Window/akTestUserFolders.h"
+#include "vxTestFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,27 @@ TEST_F(akKeyringFileTest, SymbolicLinkIsNotFollowed)
         symlink(secretFile("elsewhere").toLocal8Bit().constData(), secretFile("sessionID").toLocal8Bit().constData()),
         0);
     EXPECT_EQ(akKeyring::read("sessionID"), std::nullopt);
+}
+
+TEST_F(akKeyringFileTest, AFolderFoundOpenToOthersIsMadePrivateAgain)
+{
+    const QByteArray folder = akKeyring::fileStoreFolder().toLocal8Bit();
+    ASSERT_TRUE(akKeyring::write("sessionID", "s3cret"));
+    ASSERT_EQ(chmod(folder.constData(), 0777), 0);
+    EXPECT_EQ(akKeyring::read("sessionID"), QStringLiteral("s3cret"));
+    EXPECT_EQ(modeOf(akKeyring::fileStoreFolder()), 0700u) << "by a read";
+    ASSERT_EQ(chmod(folder.constData(), 0755), 0);
+    ASSERT_TRUE(akKeyring::write("sessionID", "other"));
+    EXPECT_EQ(modeOf(akKeyring::fileStoreFolder()), 0700u) << "by a write";
+}
+
+TEST_F(akKeyringFileTest, AFifoInPlaceOfASecretIsRefusedAtOnce)
+{
+    QDir().mkpath(akKeyring::fileStoreFolder());
+    const vxTest::Fifo fifo(secretFile("sessionID").toStdString());
+    ASSERT_TRUE(fifo.made());
+    EXPECT_EQ(akKeyring::read("sessionID"), std::nullopt);
+    EXPECT_FALSE(fifo.released()) << "the read waited on the FIFO";
 }
 
 TEST_F(akKeyringFileTest, WriteReplacesAnOpenFileWithAPrivateOne)

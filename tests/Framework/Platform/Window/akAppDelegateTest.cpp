@@ -11,6 +11,7 @@
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "Framework/Support/Properties/akSupportProperty.h"
 #include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/Support/akSupportDebug.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/startup/akUIStartup.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QVariant>
 
@@ -131,6 +133,44 @@ TEST_F(AppDelegateTest, AParkedProjectReopensModifiedUnderItsOwnName)
     EXPECT_FALSE(modified());
 }
 
+// The modified flag tells the user's own file apart, not the parked copy:
+// undoing back to the parked state, in the same process or after a restart,
+// leaves a project with edits its file lacks modified; one parked without
+// edits comes back to its file's state.
+TEST_F(AppDelegateTest, UndoingBackToTheParkedStateLeavesTheProjectModified)
+{
+    DelegateUnderTest& first = launch();
+    ASSERT_TRUE(first.saveDocumentAs(path("figure.kpf")));
+    call("initializeWithStartingSkeleton");
+    first.willResignActive();
+    first.didEnterBackground();
+    first.willEnterForeground();
+    first.didBecomeActive();
+    ASSERT_TRUE(modified());
+    call("initializeWithStartingSkeleton");
+    call("undoCurrentDocument");
+    EXPECT_TRUE(modified()) << "the parked state is not the file's";
+    first.willResignActive();
+    first.didEnterBackground();
+
+    launch();
+    ASSERT_TRUE(modified());
+    call("initializeWithStartingSkeleton");
+    call("undoCurrentDocument");
+    EXPECT_TRUE(modified()) << "the reopened copy is not the file's";
+    ASSERT_TRUE(call("saveDocument").toBool());
+    delegate->willResignActive();
+    delegate->didEnterBackground();
+    EXPECT_EQ(delegate->getModifiedState(), std::optional<bool>(false));
+
+    launch();
+    ASSERT_FALSE(modified());
+    call("initializeWithStartingSkeleton");
+    ASSERT_TRUE(modified());
+    call("undoCurrentDocument");
+    EXPECT_FALSE(modified()) << "back at the file's state";
+}
+
 TEST_F(AppDelegateTest, TheFlagDecidesWhetherTheParkedProjectIsUsed)
 {
     DelegateUnderTest& app = launch();
@@ -167,6 +207,45 @@ TEST_F(AppDelegateTest, GoingToTheBackgroundIsPostedAfterParking)
     app.didEnterBackground();
     centre.removeObserver(token);
     EXPECT_EQ(parkedWhenPosted, std::vector<bool>{true});
+}
+
+QStringList* s_traces = nullptr;
+
+void keepTrace(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg)
+        s_traces->append(message);
+}
+
+// The delegate's, the relay's and the engine's tracing stay out of the
+// output until their categories are asked for.
+TEST_F(AppDelegateTest, TracesOnlyWhenAskedFor)
+{
+    QStringList traces;
+    s_traces = &traces;
+    const QtMessageHandler previous = qInstallMessageHandler(keepTrace);
+    akSupport::Debug& engine = akSupport::Debug::getInstance();
+    const auto liveAndLeave = [&] {
+        traces.clear();
+        engine.setTracing(false);
+        launch();
+        call("initializeWithStartingSkeleton");
+        delegate->willResignActive();
+    };
+
+    liveAndLeave();
+    EXPECT_TRUE(traces.isEmpty()) << traces.join('\n').toStdString();
+    EXPECT_FALSE(engine.tracing());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("plasmor.*.debug=true"));
+    liveAndLeave();
+    QLoggingCategory::setFilterRules({});
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(traces.contains(QStringLiteral("application didFinishLaunching"))) << traces.join('\n').toStdString();
+    EXPECT_TRUE(traces.contains(QStringLiteral("RTBNotification onDocUpdate")));
+    EXPECT_TRUE(traces.contains(QStringLiteral("applicationWillResignActive")));
+    EXPECT_TRUE(engine.tracing());
+    engine.setTracing(false);
 }
 
 TEST_F(AppDelegateTest, AnUnreadableParkedProjectGivesANewDocument)

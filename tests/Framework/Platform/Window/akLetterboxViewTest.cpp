@@ -1,14 +1,19 @@
 #include "Framework/Platform/Window/akLetterboxView.h"
 
+#include "Components/Qt/Utilities/uiTextShadow.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QPushButton>
 #include <QPointingDevice>
 #include <QTest>
 #include <QTouchEvent>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -102,6 +107,79 @@ TEST(LetterboxView, TheLayoutsDialogsOpenAsWindowsOfTheirOwn)
     EXPECT_EQ(dialog.graphicsProxyWidget(), nullptr);
     EXPECT_EQ(view.scene()->items().size(), 1) << "the layout alone";
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+}
+
+// The box of the picture's pixels near the colour, within `area`.
+QRect pixelsNear(const QImage& picture, QRgb colour, const QRect& area)
+{
+    QRect found;
+    const QRect within = area.intersected(picture.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour)) +
+                    std::abs(qBlue(pixel) - qBlue(colour)) <
+                60)
+                found |= QRect(x, y, 1, 1);
+        }
+    return found;
+}
+
+// Shadowed text and a half-faded view, at every scale, where the layout puts
+// them: a graphics effect was drawn unscaled, shifted and cut, so labels
+// and buttons vanished at any window size but the layout's own.
+TEST(LetterboxView, ShadowedTextAndFadingViewsScaleWithTheLayout)
+{
+    auto* content = new QWidget;
+    content->resize(768, 1024);
+    content->setStyleSheet(QStringLiteral("background: black"));
+    auto* label = new QLabel(QStringLiteral("Make Skeleton"), content);
+    label->setGeometry(100, 200, 300, 60);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+    QFont font = label->font();
+    font.setPixelSize(30);
+    label->setFont(font);
+    uiSetTextShadow(*label, {{0, 6}, Qt::red});
+    auto* faded = new QWidget(content);
+    faded->setGeometry(400, 600, 200, 100);
+    faded->setStyleSheet(QStringLiteral("background: blue"));
+    QImage unscaled(content->size(), QImage::Format_RGB32);
+    content->render(&unscaled);
+    const QRect text = pixelsNear(unscaled, qRgb(255, 255, 255), label->geometry());
+    const QRect shadow = pixelsNear(unscaled, qRgb(255, 0, 0), label->geometry().adjusted(0, 0, 0, 10));
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_NEAR(shadow.top(), text.top() + 6, 1) << "the shadow is drawn below the text";
+    uiViewOpacity::of(*faded).setOpacity(0.5);
+    akLetterboxView view(content);
+
+    for (const QSize window : {QSize(1200, 800), QSize(600, 900), QSize(1536, 2048)}) {
+        SCOPED_TRACE(window.width());
+        view.resize(window);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const QImage shown = view.grab().toImage();
+        const double scale = view.contentScale();
+        const auto place = [&](const QRect& area) {
+            return QRectF(view.contentFrame().topLeft() + QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale)
+                .toRect();
+        };
+        const auto near = [](const QRect& seen, const QRect& expected) {
+            return (seen.topLeft() - expected.topLeft()).manhattanLength() <= 4 &&
+                   (seen.bottomRight() - expected.bottomRight()).manhattanLength() <= 4;
+        };
+        const QRect seenText = pixelsNear(shown, qRgb(255, 255, 255), shown.rect());
+        EXPECT_TRUE(near(seenText, place(text)))
+            << "the white text at " << seenText.x() << "," << seenText.y() << " " << seenText.width() << "x"
+            << seenText.height();
+        const QRect seenShadow = pixelsNear(shown, qRgb(255, 0, 0), shown.rect());
+        EXPECT_TRUE(near(seenShadow, place(shadow)))
+            << "the shadow at " << seenShadow.x() << "," << seenShadow.y() << " " << seenShadow.width() << "x"
+            << seenShadow.height();
+        const QRect seenFaded = pixelsNear(shown, qRgb(0, 0, 128), shown.rect());
+        EXPECT_TRUE(near(seenFaded, place(faded->geometry())))
+            << "the half-faded view at " << seenFaded.x() << "," << seenFaded.y() << " " << seenFaded.width()
+            << "x" << seenFaded.height();
+    }
 }
 
 }  // namespace

@@ -182,9 +182,9 @@ Filtered filter(const vxGeom::CompactMesh& mesh, const std::vector<int>& seeds)
     Filtered out;
     for (int t : seeds)
         out.seeds.insert(t);
-    testing::internal::CaptureStdout();
+    akImpTest::LogCapture log;
     akDMA::filterSeeds(mesh, adjVertices, out.seeds);
-    out.printed = testing::internal::GetCapturedStdout();
+    out.printed = log.text();
     return out;
 }
 

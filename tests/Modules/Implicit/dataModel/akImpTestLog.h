@@ -5,23 +5,16 @@
 #include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSAppOutputStream.h"
 #include "Components/Base/vxBaseTestSupport.h"
-#include "Framework/Support/akSupportDebug.h"
 
 #include <string>
 
 namespace akImpTest {
 
-/// Catches stream 0 while alive, then points it at standard output.
+/// Catches stream 0 while alive, then closes it, as it is while nothing traces.
 class LogCapture : private vxTest::ScratchFolder {
 public:
-    LogCapture()
-    {
-        // The debug registry points the stream at standard output when it
-        // is first made: make it before catching.
-        akSupport::Debug::getInstance();
-        stream().open(path("log.txt"), false);
-    }
-    ~LogCapture() { stream().open(vxString::IString("-", vxString::UTF8), false); }
+    LogCapture() { stream().open(path("log.txt"), false); }
+    ~LogCapture() { stream().close(); }
 
     std::string text() const { return readText("log.txt"); }
     bool has(const std::string& line) const { return text().find(line) != std::string::npos; }

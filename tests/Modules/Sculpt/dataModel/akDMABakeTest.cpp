@@ -7,7 +7,6 @@
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
-#include "Modules/Implicit/dataModel/akImpTestLog.h"
 #include "Modules/Implicit/dataModel/akImpTestSession.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
@@ -209,15 +208,16 @@ TEST_F(BakeTest, ACancelledBakeLeavesTheDocumentAsItWas)
 
 TEST_F(BakeTest, AnEmptyBodyFailsWithAMessage)
 {
-    akImpTest::LogCapture log;
     akDMD::Document* document = newBodyProject();
     akDMD::Skeleton* skeleton = akDMD::createImpSkeleton();
     document->addObject(skeleton->owner());
     Snapshot before = snapshot(document, skeleton);
     vxUtil::Progress progress;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(bake(*skeleton, progress));
+    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(progress.cancelled());
-    EXPECT_TRUE(log.has("Full tessellation failed")) << log.text();
+    EXPECT_NE(errors.find("Full tessellation failed"), std::string::npos) << errors;
     EXPECT_TRUE(snapshot(document, skeleton) == before);
 }
 

@@ -3,6 +3,7 @@
 #include "StorefrontTestSupport.h"
 
 #include "Components/Qt/OverlayView/AlertOverlay.h"
+#include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "WebServer/akTestWaitFor.h"
@@ -17,6 +18,7 @@
 #include "Zuvoroda/Designs/PrintingOptions.h"
 #include "Zuvoroda/Designs/ZuvorodaDesignLists.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
+#include "Zuvoroda/Screens/Zuvoroda3DViewController.h"
 #include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -214,10 +217,21 @@ TEST_F(DesignPageTest, TheRightButtonShowsEachAccess)
     EXPECT_EQ(rightButton(), "3D View (disabled)");
     EXPECT_FALSE(page->enable3d());
     page->set3DViewAccess(-1);
-    EXPECT_EQ(rightButton(), "");
     EXPECT_FALSE(page->enable3d());
+    auto* busy = qobject_cast<QWidgetAction*>(navigation->navigationItem(page).rightBarButtonItem.data());
+    ASSERT_NE(busy, nullptr) << "a spinner, not a button";
+    const QPointer<QWidget> frame = busy->defaultWidget();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size(), QSize(25, 25));
+    auto* spinner = frame->findChild<uiActivityIndicator*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isVisible()) << "shown in the bar";
+    EXPECT_EQ(navigation->findChild<QWidget*>("rightButton")->isVisible(), false);
     page->set3DViewAccess(2);
     EXPECT_EQ(rightButton(), "Customize");
+    EXPECT_TRUE(!frame || !frame->isVisible()) << "the spinner goes with its item";
+    EXPECT_TRUE(navigation->findChild<QWidget*>("rightButton")->isVisible());
     page->set3DViewAccess(1);
     EXPECT_EQ(rightButton(), "3D View");
     EXPECT_TRUE(page->enable3d());
@@ -355,6 +369,25 @@ TEST_F(DesignPageTest, BuyingCommitsPostsDidBuyAndHandsTheCopyOn)
         akNotificationCenter::defaultCenter().removeObserver(token);
         delete std::exchange(navigation, nullptr);
     }
+}
+
+TEST_F(DesignPageTest, BuyingInThe3DViewLeavesTheCartOnTop)
+{
+    open(serve(""));
+    ASSERT_TRUE(webtest::waitFor([&] { return buyButton().enabled && page->enable3d(); }));
+    // A screen left above the page, as an editor of the customisation is.
+    navigation->pushViewController(new QWidget, false);
+    page->nextButtonClicked();
+    Zuvoroda3DViewController* view = page->glViewController();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(webtest::waitFor([&] { return view->actionButton()->isEnabled(); }));
+    view->actionButton()->trigger();
+    ASSERT_TRUE(press(alert("Confirm"), "Yes"));
+    ASSERT_TRUE(webtest::waitFor([&] { return bool(page->ordered_design()); }));
+    auto* cart = dynamic_cast<ZuvorodaCartViewController*>(navigation->topViewController());
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(navigation->viewControllers(), (QList<QWidget*>{page, cart}));
+    EXPECT_TRUE(cart->isVisible());
 }
 
 TEST_F(DesignPageTest, AnOwnDesignIsDeletedAfterConfirmation)

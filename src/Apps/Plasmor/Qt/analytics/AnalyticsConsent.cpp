@@ -15,7 +15,7 @@ void AnalyticsConsent::runConsentStep(QSettings& defaults, QWidget* parent)
 {
     const unsigned launches = uiUserDefaultsAdditions::launchCount(defaults);
     if (launches != 0 && !uiUserDefaultsAdditions::analyticsDialogShown(defaults)) {
-        showBlockAlertView(parent, QStringLiteral("Zelk Vexling Analytics"),
+        showBlockAlertView(parent, QStringLiteral("Plasmor Analytics"),
                            QStringLiteral("In order to improve this app, we receive non-personal, aggregated product "
                                           "usage data.  You can turn this off in app settings."),
                            QStringLiteral("Ok"), [&defaults] {

@@ -7,13 +7,13 @@
 
 namespace scpCommunicationErrorAlert {
 
-void show(QWidget* presenter)
+void show(QWidget* presenter, const char* otherMessage)
 {
     auto text = [](const char* source) { return QCoreApplication::translate("scpCommunicationErrorAlert", source); };
     if (!presenter)
         if (akAppDelegate* delegate = akAppDelegate::appDelegate())
             presenter = delegate->window();
-    showBlockAlertView(presenter, text(title), text(message), text("OK"));
+    showBlockAlertView(presenter, text(title), text(otherMessage), text("OK"));
 }
 
 }  // namespace scpCommunicationErrorAlert

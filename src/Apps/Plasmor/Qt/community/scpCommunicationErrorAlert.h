@@ -9,8 +9,8 @@ constexpr char title[] = "Communication Error";
 constexpr char message[] =
     "Unable to communicate with the Gallery. Make sure you have an internet connection and try again.";
 
-/// "Communication Error" with its message and "OK", localised, over
-/// `presenter` (null: the application's window).
-void show(QWidget* presenter);
+/// "Communication Error" with its message (or `otherMessage`) and "OK",
+/// localised, over `presenter` (null: the application's window).
+void show(QWidget* presenter, const char* otherMessage = message);
 
 }  // namespace scpCommunicationErrorAlert

@@ -54,8 +54,12 @@ void scpMarketplaceUpload::start()
     const bool compressed =
         akDynamicDispatch::tryCallFunction(QStringLiteral("compressFile"), {mSrcFilename, mTmpFilename}).toBool();
     if (!compressed) {
-        // Without the copy there is nothing to send.
-        QTimer::singleShot(0, [self = shared_from_this()] { self->finish(false); });
+        // Without the copy there is nothing to send, and no request to fail
+        // and say so.
+        QTimer::singleShot(0, [self = shared_from_this()] {
+            scpCommunicationErrorAlert::show(nullptr, unpreparedMessage);
+            self->finish(false);
+        });
         return;
     }
     client.getUploadServer();

@@ -30,15 +30,18 @@
 /// It ends exactly once: with success only after the last planned request
 /// succeeded; with failure, and the failure alert, when a request fails, an
 /// answer lacks the id the next step needs, or the project cannot be
-/// compressed; quietly with failure on a stop asked through a block, when its
-/// request was cancelled by someone else, or when another request holds the
-/// client as a step would start. The compressed copy is deleted however it
+/// compressed (the alert then says so); quietly with failure on a stop asked
+/// through a block, when its request was cancelled by someone else, or when
+/// another request holds the client as a step would start. The compressed copy is deleted however it
 /// ends. Nothing already created on the service is removed.
 ///
 /// Made only through uploadFile (shared ownership); the client keeps it alive
 /// while it runs. Main thread only.
 class scpMarketplaceUpload : public vxMarketplaceDelegate, public std::enable_shared_from_this<scpMarketplaceUpload> {
 public:
+    /// The failure alert's message for a project that cannot be compressed.
+    static constexpr char unpreparedMessage[] = "Upload failed. Unable to prepare the file.";
+
     enum State {
         GetServer = 0,
         UploadProjectFile = 1,

@@ -116,7 +116,7 @@ void PERManager::reloadFinished()
         mViewY = contentHeight();
         mView->move(0, mView->y());
         placeContent();
-        mView->setGraphicsEffect(nullptr);
+        uiShowFadedView(*mView);
         mView->changeRefreshViewState(PERView::Idle);
     });
     mBottomInset = 0;

@@ -1,9 +1,9 @@
 #include "Apps/Plasmor/Qt/ui/ScrollView.h"
 
+#include "Components/Qt/Utilities/uiTextShadow.h"
 #include "Framework/Platform/Bridge/akAsyncLoader.h"
 #include "Framework/Platform/Bridge/akImageKey.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSet>
@@ -226,11 +226,7 @@ void ScrollView::createLabel(ThumbnailView& thumb, const QString& text)
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(*mConfig.labelFont);
-    auto* shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setColor(Qt::black);
-    shadow->setOffset(1, 1);
-    shadow->setBlurRadius(0);
-    label->setGraphicsEffect(shadow);
+    uiSetTextShadow(*label, {{1, 1}, Qt::black});
     thumb.setLabel(label);
     thumb.setLabelAlignment(mConfig.labelAlignment);
     thumb.addLabel();

@@ -8,6 +8,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornRefreshControl.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
@@ -17,13 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
 
 constexpr double overlayDismissSeconds = 0.4;
-constexpr double errorDismissSeconds = 1.0;
 constexpr int loaderFinishMilliseconds = 100;
 constexpr int filterBarHeight = 70;
 constexpr int previewFadeMilliseconds = 1000;
@@ -60,8 +61,8 @@ void VornDashboardViewController::performQuery()
     emptyGalleryMessage()->hide();
     emptyGalleryLogo()->hide();
     myCornerButton()->hide();
+    mRetryButton->hide();
     projectsCollectionView()->setEnabled(true);
-    mMemberListing.clear();
 
     QVariantMap options;
     if (!mSearchTerm.isEmpty()) {
@@ -95,6 +96,9 @@ void VornDashboardViewController::performQuery()
                 getSharedGalleryPage(0, options);
             return;
         default:
+            // The list stays as it is, and so does a pull-to-refresh's
+            // spinner unless it ends here: no page will end it.
+            endRefresh();
             return;
         }
         clearGallery();
@@ -151,6 +155,10 @@ void VornDashboardViewController::getFavoritesGalleryPage(int page, const QVaria
 
 void VornDashboardViewController::startPage(int page, const QVariantMap& options, bool memberAssets, bool favorites)
 {
+    if (page == 0) {
+        mRetryButton->hide();
+        mFirstPageRequest = [this, options, memberAssets, favorites] { startPage(0, options, memberAssets, favorites); };
+    }
     performPreFetchSetupForPage(page);
     QPointer<VornDashboardViewController> self(this);
     auto completion = [self, page](const QVariant& assets, qint64 totalPages,
@@ -198,10 +206,12 @@ void VornDashboardViewController::performPostFetchTeardown(const QVariant& asset
             updateProfileHeaderButtons();
             app->dismissAlertOverlay(QString(), overlayDismissSeconds);
         } else {
-            app->dismissAlertOverlay(QLatin1String(communityErrorText), errorDismissSeconds);
+            app->dismissAlertOverlay(QString(), 0);
         }
     }
     mNeedsPullRefresh = qint64(page) < totalPages - 1;
+    if (error && error->code != vxMarketplaceError::Busy && error->code != vxMarketplaceError::SessionRejected)
+        showCommunityFailure(*error);
     parseAssets(assets, error);
     projectsCollectionView()->reloadData();
     updatePullEndLoader();
@@ -210,6 +220,24 @@ void VornDashboardViewController::performPostFetchTeardown(const QVariant& asset
         if (loader)
             loader->reloadFinished();
     });
+}
+
+void VornDashboardViewController::showCommunityFailure(const vxMarketplaceError& error)
+{
+    showBlockAlertView(this, QString(), QLatin1String(communityErrorText), QStringLiteral("OK"));
+    if (!mCloudAssets.isEmpty())
+        return;
+    showEmptyGalleryText(QLatin1String(error.code == vxMarketplaceError::ConnectionFailed ? communityUnreachableText
+                                                                                         : communityFailedText));
+    mRetryButton->show();
+}
+
+void VornDashboardViewController::retryFirstPage()
+{
+    emptyGalleryMessage()->hide();
+    // A copy: the request replaces the one kept while it runs.
+    if (const std::function<void()> request = mFirstPageRequest)
+        request();
 }
 
 void VornDashboardViewController::parseAssets(const QVariant& assets, const std::optional<vxMarketplaceError>& error)
@@ -242,6 +270,7 @@ void VornDashboardViewController::clearGallery()
     mPullEndRefreshManager->hideRefreshView(true);
     mPage = 0;
     mCloudAssets.clear();
+    mMemberListing.clear();
     projectsCollectionView()->reloadData();
 }
 
@@ -397,10 +426,13 @@ void VornDashboardViewController::showCommunity(bool tapped)
     projectsSearchBar()->clearFocus();
     if (!tapped && dashboardArea() == CommunityArea) {
         const int subArea = dashboardCommunitySubArea();
-        // The member's own lists stay as they are; a public list only takes its layout.
-        if (subArea == FavoriteProjects || subArea == SharedProjects)
+        // The member's own lists stay as they are while the member is signed
+        // in, and give way to the public list after a sign-out; a public list
+        // only takes its layout.
+        const bool membersList = subArea == FavoriteProjects || subArea == SharedProjects;
+        if (membersList && memberSignedIn())
             return;
-        if (subArea != NoCommunityQuery) {
+        if (!membersList && subArea != NoCommunityQuery) {
             DashboardViewController::showCommunityProjects();
             return;
         }
@@ -460,7 +492,11 @@ void VornDashboardViewController::showMyCorner()
 void VornDashboardViewController::updateProfileHeaderButtons()
 {
     if (memberSignedIn()) {
-        const QPixmap member = workspaceProfileImage();
+        // Until the member's picture has come, or for a member without one,
+        // the stand-in still says who is signed in.
+        QPixmap member = workspaceProfileImage();
+        if (member.isNull())
+            member = QPixmap::fromImage(vornCommunityPicture(QLatin1String(memberPictureStandIn)));
         signInButton()->setIcon(QIcon(member.scaled(memberPictureSize)));
         signInButton()->setIconSize(memberPictureSize);
         return;

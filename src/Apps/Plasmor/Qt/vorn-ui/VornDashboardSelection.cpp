@@ -283,7 +283,7 @@ void VornDashboardViewController::dismissProfile(std::function<void()> then)
     uiFadeView(profile, 1, 0, profileFadeMilliseconds, [sheet, then = std::move(then)] {
         if (sheet) {
             sheet->hide();
-            sheet->setGraphicsEffect(nullptr);
+            uiShowFadedView(*sheet);
         }
         if (then)
             then();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
@@ -107,6 +108,13 @@ void VornDashboardViewController::viewDidLoad()
                                                  vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
     setBackgroundPicture(*communityButton(), vornDashboardPicture(QLatin1String(defaultCommunityPicture)));
     uiComponentStyle::decorateButtonText(*learnSculptButton(), 1);
+    mRetryButton = new QPushButton(QLatin1String(retryText), undersideContentsView());
+    mRetryButton->setObjectName(QStringLiteral("retryButton"));
+    mRetryButton->setGeometry(284, 360, 200, 44);
+    mRetryButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255, 255, 255, 25);"
+                                               " border: 1px solid rgba(255, 255, 255, 70); border-radius: 6px; }"));
+    mRetryButton->hide();
+    connect(mRetryButton, &QPushButton::clicked, this, [this] { retryFirstPage(); });
 }
 
 void VornDashboardViewController::setBackgroundPicture(QAbstractButton& button, const QImage& picture)

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QPushButton;
 class QTimer;
 class VornDetailsViewController;
 class VornGalleryCell;
@@ -62,9 +63,17 @@ public:
     static constexpr char defaultMyProjectsPicture[] = "LaunchGallery_DefaultModel_MyProjects.png";
     static constexpr char defaultCommunityPicture[] = "LaunchGallery_DefaultModel_Community.png";
     static constexpr char signedOutPicture[] = "Gallery_Icon_ProfileLoggedOut.png";
+    /// The sign-in button's picture for a member whose own has not come.
+    static constexpr char memberPictureStandIn[] = "NoImageFallback";
     static constexpr char readyForMarketplaceRequestsNotification[] = "readyForMarketplaceRequests";
     static constexpr char loadingCommunityText[] = "Loading Community Data";
     static constexpr char communityErrorText[] = "Error reading from Community";
+    /// What an empty gallery says when its first page failed, over the
+    /// retry button.
+    static constexpr char communityUnreachableText[] =
+        "The community could not be reached. Check your connection and try again.";
+    static constexpr char communityFailedText[] = "The community could not send this list. Try again later.";
+    static constexpr char retryText[] = "Try Again";
     static constexpr char noResultsText[] = "Your search did not return any results";
     static constexpr char noSharedText[] = "You haven't shared any projects yet.";
     static constexpr char noFavoritesText[] = "You haven't favorited any projects yet.";
@@ -92,6 +101,8 @@ public:
     const QString& searchTerm() const { return mSearchTerm; }
     PERManager* pullEndRefreshManager() const { return mPullEndRefreshManager.get(); }
     VornRefreshControl* refreshControl() const { return mRefreshControl; }
+    /// Asks again for the first page that failed; shown only below its message.
+    QPushButton* retryButton() const { return mRetryButton; }
     bool showsLocalAssets() const;
     /// A header button's picture, drawn behind its frame and title.
     void setBackgroundPicture(QAbstractButton& button, const QImage& picture);
@@ -203,6 +214,9 @@ private:
     /// Shown exactly while the community listing has a further page.
     void updatePullEndLoader();
     void showEmptyGalleryText(const QString& text);
+    /// The alert stays until dismissed; an empty gallery says why, with the retry button.
+    void showCommunityFailure(const vxMarketplaceError& error);
+    void retryFirstPage();
     /// Runs `then` once a member is signed in; a refused sign-in runs nothing.
     void passSignInGate(std::function<void()> then);
     /// The signed-in member's picture, as the workspace's profile holds it.
@@ -228,5 +242,8 @@ private:
     VornRefreshControl* mRefreshControl = nullptr;
     /// The member whose projects are listed ("include_artist"); empty for other listings.
     QString mMemberListing;
+    QPushButton* mRetryButton = nullptr;
+    /// The request of the last listing's first page.
+    std::function<void()> mFirstPageRequest;
     int mReadyToken = 0;
 };

@@ -176,13 +176,19 @@ void openDownloadedProject(VornDetailsViewController& card, const QByteArray& da
     QFile::copy(downloaded, project);
     FileIO::deleteFileinDir(FileIO::FormFolder, downloadName);
     client.setDelegate(nullptr);
-    if (scpAppDelegate* app = scpAppDelegate::appDelegate())
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    if (app)
         app->dismissAlertOverlay(QString(), 0.5);
-    if (card.launcher().loadExistingProject(scpLocalAsset(newName)))
+    if (card.launcher().loadExistingProject(scpLocalAsset(newName))) {
         akDynamicDispatch::tryCallFunction(QStringLiteral("skelParentAssetID"),
                                            {QString::number(card.cloudAsset().assetId().value_or(0))});
-    else
+        // The parent belongs to the download: its file holds it, so the
+        // user has nothing to save yet.
+        if (app)
+            app->saveDocumentAs(project);
+    } else {
         QFile::remove(project);
+    }
     if (DetailsViewManagerDelegate* root = card.detailsRootDelegate())
         root->hideDetails(&card, DetailsViewController::OpenProject, {});
 }
@@ -228,6 +234,17 @@ void VornDetailsViewController::prepareMyCornerViewWithCompletion(std::function<
         },
         completion);
 }
+
+void VornDetailsViewController::askForDownloadServer()
+{
+    QPointer<VornDetailsViewController> self(this);
+    VornCommentsManager::whenClientIsFree(this, [self] {
+        vxMarketplace& client = vxMarketplace::sharedInstance();
+        client.setDelegate(self->marketplaceDelegate());
+        client.getDownloadServer();
+    });
+}
+
 void VornDetailsViewController::didGetDownloadServer(vxMarketplace&, const QVariant& answer)
 {
     const QString server = vxMarketplace::downloadServerFromResults(answer).toString();

@@ -150,7 +150,7 @@ void VornDetailsViewController::exportMeshWithFileName(const QString& fileName, 
     QPointer<VornDetailsViewController> self(this);
     const QString message = viaEmail                          ? QStringLiteral("Preparing mesh for Email")
                             : mVornDetailsState == PrintOrder ? QStringLiteral("Preparing Vexling")
-                                                              : QStringLiteral("Sending mesh to iTunes");
+                                                              : QStringLiteral("Saving mesh to Downloads");
     app->showAlertOverlay(message, false, true, workspaceFrame(*this), true, [self] {
         if (self && self->mExportOperation)
             self->mExportOperation->progress().cancel();

@@ -115,6 +115,10 @@ public:
     void exportZipFailed(bool cancelled) override;
 
     // Community and cloud items: download and open.
+    /// Makes the card the community client's delegate and asks for the
+    /// download server, once the client is free: a tap while the card's own
+    /// request runs would take that request's answer away.
+    void askForDownloadServer();
     void didGetDownloadServer(vxMarketplace& client, const QVariant& answer) override;
     void getDownloadServerFailed(vxMarketplace& client, const vxMarketplaceError& error) override;
     void downloadProgress(vxMarketplace& client, int percent) override;

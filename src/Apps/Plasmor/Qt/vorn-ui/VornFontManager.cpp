@@ -1,7 +1,8 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 
+#include "Components/Qt/Utilities/uiTextShadow.h"
+
 #include <QAbstractButton>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -35,19 +36,6 @@ QColor vornWhite(double alpha)
     QColor colour(Qt::white);
     colour.setAlphaF(float(alpha));
     return colour;
-}
-
-// The text's shadow is a sharp copy of the control's drawing; a control
-// keeps one such effect and only its offset and colour change.
-QGraphicsDropShadowEffect& vornShadow(QWidget& control)
-{
-    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(control.graphicsEffect());
-    if (!shadow) {
-        shadow = new QGraphicsDropShadowEffect;
-        shadow->setBlurRadius(0);
-        control.setGraphicsEffect(shadow);
-    }
-    return *shadow;
 }
 
 }  // namespace
@@ -95,9 +83,8 @@ QFont VornFontManager::returnFontForElement(int element) const
 void VornFontManager::decorateLabelText(QLabel& label, int element)
 {
     label.setFont(returnFontForElement(element));
-    QGraphicsDropShadowEffect& shadow = vornShadow(label);
-    shadow.setOffset(shadowOffsetFromString(returnProperValueFromDictionary(m_shadowOffsetDictionary, element)));
-    shadow.setColor(returnProperValueFromDictionary(m_shadowColorDictionary, element));
+    uiSetTextShadow(label, {shadowOffsetFromString(returnProperValueFromDictionary(m_shadowOffsetDictionary, element)),
+                            returnProperValueFromDictionary(m_shadowColorDictionary, element)});
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, returnProperValueFromDictionary(m_fontColorDictionary, element));
     label.setPalette(palette);
@@ -115,9 +102,13 @@ void VornFontManager::decorateButtonText(QAbstractButton& button, int element, u
     }
     button.setPalette(palette);
     button.setFont(returnFontForElement(element));
-    QGraphicsDropShadowEffect& shadow = vornShadow(button);
-    shadow.setOffset(shadowOffsetFromString(returnProperValueFromDictionary(m_shadowOffsetDictionary, element)));
-    // One shadow is drawn, the normal state's.
-    if (state == uiControlState::Normal)
-        shadow.setColor(returnProperValueFromDictionary(m_shadowColorDictionary, element));
+    // One shadow is drawn, the normal state's; a title not yet given it
+    // takes the element's.
+    const std::optional<uiTextShadow> before = uiTextShadowOf(button);
+    const QColor shadowColour = state != uiControlState::Normal && before
+                                    ? before->colour
+                                    : returnProperValueFromDictionary(m_shadowColorDictionary, element);
+    uiSetTextShadow(button,
+                    {shadowOffsetFromString(returnProperValueFromDictionary(m_shadowOffsetDictionary, element)),
+                     shadowColour});
 }

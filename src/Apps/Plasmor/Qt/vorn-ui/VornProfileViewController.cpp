@@ -122,7 +122,12 @@ void VornProfileViewController::refreshKeptMember()
     if (!profile || !profile->userNameText().isEmpty())
         return;
     profile->setDelegate(nullptr);
-    profile->refreshUserData(false);
+    // The browser may have drawn its header before the member was read.
+    QPointer<VornProfileViewController> self(profile);
+    profile->refreshUserData(false, [self] {
+        if (self)
+            self->updateHeader();
+    });
 }
 
 // The sheet's own layout: the member on the left, the list on the right.
@@ -140,6 +145,18 @@ void VornProfileViewController::resizeEvent(QResizeEvent* event)
 VornProfileDelegate* VornProfileViewController::profileDelegate() const
 {
     return dynamic_cast<VornProfileDelegate*>(delegate());
+}
+
+void VornProfileViewController::updateHeader()
+{
+    VornProfileDelegate* browser = profileDelegate();
+    if (!browser) {
+        scpAppDelegate* app = scpAppDelegate::appDelegate();
+        scpMainViewController* workspace = app ? app->mainVC() : nullptr;
+        browser = workspace ? dynamic_cast<VornProfileDelegate*>(workspace->dashboard()) : nullptr;
+    }
+    if (browser)
+        browser->updateProfileHeaderButtons();
 }
 
 void VornProfileViewController::dismissThen(std::function<void()> then)
@@ -284,7 +301,8 @@ void VornProfileViewController::fetchUserInfoWithCompletion(Outcome completion)
 }
 
 // The member's picture comes on the image queue, so a slow picture host never
-// holds the screen; the picture of another address is never shown meanwhile.
+// holds the screen; the picture of another address is never shown meanwhile,
+// and the header shows the picture once it has come.
 void VornProfileViewController::parseUserInfo(const QVariant& answer, const scpMarketplaceRequest::Error& error)
 {
     if (error)
@@ -303,8 +321,10 @@ void VornProfileViewController::parseUserInfo(const QVariant& answer, const scpM
     QPointer<VornProfileViewController> self(this);
     app->getImageAsynchronouslyFromURL(address, profilePicture(), {},
                                        [self, address](const QImage& picture, const std::function<void()>&) {
-                                           if (self && self->mAvatarAddress == address)
-                                               self->setUserImage(QPixmap::fromImage(picture));
+                                           if (!self || self->mAvatarAddress != address)
+                                               return;
+                                           self->setUserImage(QPixmap::fromImage(picture));
+                                           self->updateHeader();
                                        });
 }
 
@@ -646,7 +666,13 @@ void VornProfileViewController::signOutTapped()
                 if (auto* browser = dynamic_cast<VornProfileDelegate*>(presenter.data()))
                     browser->showCommunityProjects();
             },
-            {});
+            // A refused sign-out has signed the member out here all the same.
+            [presenter] {
+                if (auto* browser = dynamic_cast<VornProfileDelegate*>(presenter.data())) {
+                    browser->updateProfileHeaderButtons();
+                    browser->showCommunityProjects();
+                }
+            });
     });
 }
 

@@ -142,6 +142,9 @@ protected:
 
 private:
     VornProfileDelegate* profileDelegate() const;
+    /// The header that shows the member: the delegate's, else (at launch,
+    /// with no delegate) the workspace's browser's.
+    void updateHeader();
     /// The delegate takes the profile away; without one it hides itself.
     void dismissThen(std::function<void()> then);
     /// Then "ProfileViewDismissed", then `ask` of the delegate, if it is a

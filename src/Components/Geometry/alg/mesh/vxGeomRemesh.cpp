@@ -2,6 +2,7 @@
 
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/Linear/vxLinearRange.h"
+#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSStopWatch.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Base/Utility/vxUtilThreadPool.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -238,11 +238,13 @@ bool remesh(CompactMesh& mesh, int minIterations, int maxIterations, bool comput
     const int numTriangles = mesh.getNumTriangles();
     const vxLinear::Range1d wellShaped(vxLinear::toRadians(kLowDegrees), vxLinear::toRadians(kHighDegrees));
 
-    std::printf("Remesh stats:  mesh #v = %d, #t = %d\n", numVertices, numTriangles);
+    // Timing lines, shown only while the engine traces.
+    const vxOS::AppOutputStream& out = (*vxOS::AppOutput::getInstance())[0];
+    out("Remesh stats:  mesh #v = %d, #t = %d\n", numVertices, numTriangles);
     int count = 0;
     countAngles(mesh, wellShaped, nullptr, count);
-    std::printf("       %g%% angles are between %g and %g degs to start with\n", percentOfAngles(count, numTriangles),
-                kLowDegrees, kHighDegrees);
+    out("       %g%% angles are between %g and %g degs to start with\n", percentOfAngles(count, numTriangles),
+        kLowDegrees, kHighDegrees);
 
     const int limit = std::clamp(maxIterations, 0, numVertices);
     const int minimum = std::clamp(minIterations, 0, limit);
@@ -280,21 +282,21 @@ bool remesh(CompactMesh& mesh, int minIterations, int maxIterations, bool comput
             if (!counted)
                 return false;
             if (count >= kStopShare * 3.0 * numTriangles) {
-                std::printf("stopping because %g%% of angles are between %g and %g degs\n",
-                            percentOfAngles(count, numTriangles), kLowDegrees, kHighDegrees);
+                out("stopping because %g%% of angles are between %g and %g degs\n",
+                    percentOfAngles(count, numTriangles), kLowDegrees, kHighDegrees);
                 break;
             }
         }
     }
     const double seconds = total.stop();
 
-    std::printf("Remesh ran for %d iterations\n", iterations);
-    std::printf("       swap         = %3.4fs\n", swapTime.check());
-    std::printf("       smooth       = %3.4fs\n", smoothTime.check());
-    std::printf("       write 2 mesh = %3.4fs\n", writeTime.check());
-    std::printf("       check        = %3.4fs\n", checkTime.check());
-    std::printf("--------------------------------\n");
-    std::printf("       total  = %3.4fs [ %3.4fs / iteration ]\n", seconds, iterations ? seconds / iterations : 0.0);
+    out("Remesh ran for %d iterations\n", iterations);
+    out("       swap         = %3.4fs\n", swapTime.check());
+    out("       smooth       = %3.4fs\n", smoothTime.check());
+    out("       write 2 mesh = %3.4fs\n", writeTime.check());
+    out("       check        = %3.4fs\n", checkTime.check());
+    out("--------------------------------\n");
+    out("       total  = %3.4fs [ %3.4fs / iteration ]\n", seconds, iterations ? seconds / iterations : 0.0);
 
     if (computeNormals)
         meshComputeNormals(mesh);

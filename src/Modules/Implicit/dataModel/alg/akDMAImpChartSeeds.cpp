@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 namespace akDMA {
 
@@ -274,14 +273,15 @@ void filterSeeds(const vxGeom::CompactMesh& mesh, const vxGeom::MeshAdjVertices&
 {
     if (seeds.size() <= kMaxSeeds)
         return;
-    std::printf("going to preprocess %d seeds\n", seeds.size());
+    const vxOS::AppOutputStream& out = (*vxOS::AppOutput::getInstance())[0];
+    out("going to preprocess %d seeds\n", seeds.size());
     vx::unordered_map<int, int> seedOf;
     dropAdjacentSeeds(mesh, seeds, seedOf);
-    std::printf("left with %d mutually non-adjacent seeds\n", seeds.size());
+    out("left with %d mutually non-adjacent seeds\n", seeds.size());
     const int radius = std::max(2, static_cast<int>(std::sqrt(static_cast<double>(mesh.getNumTriangles() / 1200))));
-    std::printf("search radius = %d \n", radius);
+    out("search radius = %d \n", radius);
     dropClusteredSeeds(mesh, adjVertices, radius, seedOf, seeds);
-    std::printf("left with %d far away seeds\n", seeds.size());
+    out("left with %d far away seeds\n", seeds.size());
 }
 
 void setChartSeeds(vxGeom::CompactMesh& mesh, const vx::unordered_set<int>& seeds)

@@ -2,7 +2,6 @@
 
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
 #include "Components/Base/Linear/vxLinearAffineMatrixFlt.h"
-#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSStopWatch.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshTransform.h"
@@ -16,16 +15,17 @@
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace akDMD {
 
 namespace {
 
-// An empty mesh, with the reason on the application's output: callers get a
-// mesh to test, never null, for a body that cannot be tessellated.
+// An empty mesh, with the reason on standard error: callers get a mesh to
+// test, never null, for a body that cannot be tessellated.
 vx::Reference<vxGeom::CompactMesh> failedTessellation(const char* why)
 {
-    (*vxOS::AppOutput::getInstance())[0]("Full tessellation failed: %s\n", why);
+    std::fprintf(stderr, "Full tessellation failed: %s\n", why);
     return new vxGeom::CompactMesh;
 }
 

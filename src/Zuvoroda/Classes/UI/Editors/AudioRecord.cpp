@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Editors/AudioRecord.h"
 
+#include "Components/Base/OS/vxOSOpenRegularFile.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/PercentCoding.h"
@@ -14,6 +15,9 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString madeFolder(const QString& path)
@@ -22,16 +26,27 @@ QString madeFolder(const QString& path)
     return path;
 }
 
-/// Where a remote clip is fetched from: addresses on the print service's
-/// host, or relative to it, go over https like every request to it.
+/// Where a remote clip is fetched from: an address relative to the print
+/// service's host goes there; any address goes over https, like every one
+/// the service names.
 QUrl downloadAddress(const QUrl& url)
 {
     if (url.isRelative())
         return Zuvoroda::URLWithFormat(url.toString(QUrl::FullyEncoded));
-    QUrl address = url;
-    if (address.scheme() == QLatin1String("http") && address.host() == Zuvoroda::singleton().server().section(':', 0, 0))
-        address.setScheme(QStringLiteral("https"));
-    return address;
+    return ZuvorodaRequestConventions::namedAddress(url.toString(QUrl::FullyEncoded));
+}
+
+/// The size of the file at `path` when it is a regular one right inside
+/// `folder` once every link is resolved: an address can name a link or a
+/// device as well as a clip.
+std::optional<qint64> regularFileSizeIn(const QString& path, const QString& folder)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    struct stat info {};
+    if (canonical.isEmpty() || QFileInfo(canonical).path() != QFileInfo(folder).canonicalFilePath() ||
+        ::lstat(QFile::encodeName(canonical).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return qint64(info.st_size);
 }
 
 /// "<prefix>.audio.<uuid>.<name>.wav"
@@ -46,8 +61,13 @@ std::unique_ptr<AudioRecord> AudioRecord::make(const QUrl& url, const QString& n
                                                const std::optional<QString>& uuid,
                                                AudioRecordDownloadDelegate* delegate)
 {
-    if (!url.isLocalFile() && !(uuid && isPlainUuid(*uuid)))
+    if (url.isLocalFile()) {
+        const std::optional<qint64> size = regularFileSizeIn(url.toLocalFile(), audioDocumentDirectory());
+        if (!size || *size > maximumClipLength)
+            return nullptr;
+    } else if (!(uuid && isPlainUuid(*uuid))) {
         return nullptr;
+    }
     return std::unique_ptr<AudioRecord>(new AudioRecord(url, name, uuid, delegate));
 }
 
@@ -138,6 +158,26 @@ void AudioRecord::erase()
         QFile::remove(*mPath);
 }
 
+std::optional<QByteArray> AudioRecord::clipBytes() const
+{
+    // Checked again: since it was listed, the file may have been replaced by
+    // a link out of the folder, which the read would follow.
+    if (!mPath || !mUrl.isLocalFile() || !regularFileSizeIn(*mPath, audioDocumentDirectory()))
+        return std::nullopt;
+    const int descriptor = vxOS::openRegularFile(QFile::encodeName(*mPath).constData());
+    if (descriptor < 0)
+        return std::nullopt;
+    QByteArray bytes;
+    char chunk[1 << 14];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor, chunk, sizeof chunk)) > 0 && bytes.size() <= maximumClipLength)
+        bytes.append(chunk, count);
+    ::close(descriptor);
+    if (count < 0 || bytes.size() > maximumClipLength)
+        return std::nullopt;
+    return bytes;
+}
+
 bool AudioRecord::saveUUID(const QString& uuid)
 {
     if (!isPlainUuid(uuid) || !mPath)
@@ -190,7 +230,8 @@ std::vector<std::unique_ptr<AudioRecord>> AudioRecord::localAudioRecords()
         QString name = fileName;
         if (pieces.size() > 5)
             name = percentDecodeString(pieces.at(4)).value_or(fileName);
-        records.push_back(make(QUrl::fromLocalFile(entry.absoluteFilePath()), name, uuid, nullptr));
+        if (auto record = make(QUrl::fromLocalFile(entry.absoluteFilePath()), name, uuid, nullptr))
+            records.push_back(std::move(record));
     }
     return records;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaWavWriter.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -35,10 +36,15 @@ public:
     static constexpr char filePrefix[] = "app.plasmor";
     /// Largest clip downloaded.
     static constexpr qint64 maximumDownloadLength = 16 << 20;
+    /// Largest clip recorded: the time limit's samples behind the header.
+    static constexpr qint64 maximumClipLength =
+        ZuvorodaWavWriter::headerLength +
+        ZuvorodaWavWriter::maximumSamples * ZuvorodaWavWriter::channels * ZuvorodaWavWriter::bitsPerSample / 8;
 
-    /// A file address makes a local clip. A remote one needs a plain uuid
-    /// (else none): its cached copy when there is one, else a download into
-    /// the cache starts.
+    /// A file address makes a local clip only for a regular file of the
+    /// clips' folder, links resolved, no larger than a clip; any other file
+    /// makes none. A remote one needs a plain uuid (else none): its cached
+    /// copy when there is one, else a download into the cache starts.
     static std::unique_ptr<AudioRecord> make(const QUrl& url, const QString& name,
                                              const std::optional<QString>& uuid,
                                              AudioRecordDownloadDelegate* delegate);
@@ -65,6 +71,9 @@ public:
     /// clips' folder (a failed move keeps the file where it was); false,
     /// keeping everything, for a uuid that is not plain.
     bool saveUUID(const QString& uuid);
+    /// The bytes of a local clip, to be sent; none once its file is gone,
+    /// has left the clips' folder or has grown beyond a clip.
+    std::optional<QByteArray> clipBytes() const;
     /// The cached copy of this clip under that name.
     QString cachePathForName(const QString& name) const;
 

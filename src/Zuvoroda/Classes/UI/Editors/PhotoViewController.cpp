@@ -2,6 +2,7 @@
 
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Editors/DrawnBubbleView.h"
 #include "Zuvoroda/Classes/UI/Editors/EditorTouches.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -19,8 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
-#include <QSequentialAnimationGroup>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -189,16 +187,24 @@ void PhotoViewController::libraryPhotoChosen(const QString& path)
                            QStringLiteral("OK"));
         return;
     }
-    usePhoto(image, image, image.rect());
+    // The dialog has no cropping of its own: the photo is cut as the
+    // example is, never stretched into the editor's square.
+    useMiddleSquare(image);
 }
 
 void PhotoViewController::exampleButtonClicked()
 {
     if (mProcessing || mExamplePhoto.isNull())
         return;
-    const int w = mExamplePhoto.width(), h = mExamplePhoto.height(), s = std::min(w, h);
+    useMiddleSquare(mExamplePhoto);
+}
+
+void PhotoViewController::useMiddleSquare(const QImage& photo)
+{
+    const QSize size = photo.deviceIndependentSize().toSize();
+    const int w = size.width(), h = size.height(), s = std::min(w, h);
     const QRect square((w - s) / 2, (h - s) / 2, s, s);
-    usePhoto(clipImage(mExamplePhoto, square), mExamplePhoto, square);
+    usePhoto(clipImage(photo, square), photo, square);
 }
 
 QImage PhotoViewController::clipImage(const QImage& image, const QRect& rect)
@@ -389,18 +395,11 @@ void PhotoViewController::drawBubbleForProfile(const std::vector<float>& profile
     const QPointF inProfileView(square.offX + square.side * (flip ? 1 - v : v), rowInView(middle));
     mBubbleView = DrawnBubbleView::withTitle(title, mProfileView->mapTo(this, inProfileView), this);
     connect(mBubbleView, &DrawnBubbleView::clicked, this, [this] { switchProfile(); });
-    auto* opacity = new QGraphicsOpacityEffect(mBubbleView);
-    opacity->setOpacity(0);
-    mBubbleView->setGraphicsEffect(opacity);
-    auto* fade = new QSequentialAnimationGroup(mBubbleView);
-    fade->addPause(bubbleFadeMilliseconds);
-    auto* appear = new QPropertyAnimation(opacity, "opacity", fade);
-    appear->setDuration(bubbleFadeMilliseconds);
-    appear->setEndValue(1.0);
-    fade->addAnimation(appear);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
     mBubbleView->show();
     mBubbleView->raise();
+    uiViewOpacity::of(*mBubbleView).setOpacity(0);
+    QTimer::singleShot(bubbleFadeMilliseconds, mBubbleView,
+                       [bubble = mBubbleView] { uiFadeView(bubble, 0, 1, bubbleFadeMilliseconds); });
 }
 
 void PhotoViewController::removeBubble()

@@ -156,6 +156,8 @@ protected:
 private:
     PhotoViewController();
     void setActivity(bool active);
+    /// The largest centred square of `photo`, with the whole as the original.
+    void useMiddleSquare(const QImage& photo);
     void updateProfile();
     /// The display refresh after every change.
     void setProfile();

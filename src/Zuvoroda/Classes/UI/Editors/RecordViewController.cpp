@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -283,8 +282,10 @@ void RecordViewController::recorderDidFinish(bool whole)
     setStatusBarRecording(false);
     if (!whole)
         return;
-    mRecordArray.insert(mRecordArray.begin(),
-                        AudioRecord::make(QUrl::fromLocalFile(mRecorder->path()), mRecordName, std::nullopt, nullptr));
+    auto clip = AudioRecord::make(QUrl::fromLocalFile(mRecorder->path()), mRecordName, std::nullopt, nullptr);
+    if (!clip)
+        return;
+    mRecordArray.insert(mRecordArray.begin(), std::move(clip));
     mTableView->reloadData();
     updateCompletionButton();
     mTableView->selectRowAtIndexPath(uiIndexPath{0, 0}, true);
@@ -370,14 +371,14 @@ void RecordViewController::navigationButtonClicked()
                                                                   record.url().toString(QUrl::FullyEncoded));
         return;
     }
-    QFile file(record.url().toLocalFile());
-    if (!record.path() || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = record.clipBytes();
+    if (!bytes) {
         showNetworkError();
         return;
     }
     ZuvorodaUploadFileDelegate* uploadDelegate = this;
-    mUploadFile = std::make_unique<ZuvorodaUploadFile>(file.readAll(), *record.path(), QStringLiteral("audio/wav"),
-                                                       uploadDelegate);
+    mUploadFile =
+        std::make_unique<ZuvorodaUploadFile>(*bytes, *record.path(), QStringLiteral("audio/wav"), uploadDelegate);
     mUploadAudioRecord = &record;
     setEnabled(false);
     mProgressView->setValue(0);

@@ -42,7 +42,7 @@ TEST_F(AnalyticsConsentTest, AskedFromTheSecondLaunchUntilAnsweredThenTheUsersCh
 
     QMessageBox* question = launch();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->windowTitle(), QStringLiteral("Zelk Vexling Analytics"));
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("Plasmor Analytics"));
     EXPECT_EQ(question->text(), QStringLiteral("In order to improve this app, we receive non-personal, aggregated "
                                                "product usage data.  You can turn this off in app settings."));
     ASSERT_EQ(question->buttons().size(), 1);

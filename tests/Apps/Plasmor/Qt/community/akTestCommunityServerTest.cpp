@@ -118,6 +118,43 @@ TEST_F(akTestCommunityServerTest, AMemberCommentsLikesAndFollows)
     EXPECT_EQ(server.asset(asset).favouredBy, std::set<std::string>{"alice"});
 }
 
+// Comments come newest first when asked so, as the client asks; the
+// listings say whether the asking member likes each asset.
+TEST_F(akTestCommunityServerTest, CommentsComeNewestFirstAndListingsCarryTheMembersLikes)
+{
+    server.addMember("bob");
+    server.addMember("alice");
+    const int64_t liked = server.addAsset("bob", "liked");
+    const int64_t other = server.addAsset("bob", "other");
+    for (const char* body : {"first", "second", "third"})
+        server.addComment(liked, "bob", body);
+    const auto bodies = [&](const QVariantMap& options) {
+        QStringList found;
+        const QVariant page = answer("comments", [&] { client.getAssetComments(liked, true, options); });
+        for (const QVariant& comment : at(page, "COMMENTINFO").toList())
+            found << at(comment, "BODY").toString();
+        return found;
+    };
+    EXPECT_EQ(bodies({{"sort_by", "newest"}, {"page_size", "2"}, {"page_num", "1"}}), QStringList({"third", "second"}));
+    EXPECT_EQ(bodies({{"sort_by", "newest"}, {"page_size", "2"}, {"page_num", "2"}}), QStringList({"first"}));
+    EXPECT_EQ(bodies({}), QStringList({"first", "second", "third"}));
+
+    const auto likes = [&] {
+        std::map<qint64, bool> found;
+        const QVariant page = answer("assets", [&] { client.getAssets({}); });
+        for (const QVariant& asset : vxMarketplace::assetsFromResults(page).toList())
+            found[at(asset, "ASSET_ID").toLongLong()] = at(asset, "IS_MEMBER_FAVORITE").toBool();
+        return found;
+    };
+    client.setSessionID(QString::fromStdString(server.openSession("alice")));
+    answer("like", [&] { client.likeAsset(liked); });
+    EXPECT_EQ(likes(), (std::map<qint64, bool>{{liked, true}, {other, false}}));
+    EXPECT_TRUE(
+        at(at(answer("asset", [&] { client.getAsset(liked, false); }), "ASSET"), "IS_MEMBER_FAVORITE").toBool());
+    client.setSessionID(QString::fromStdString(server.openSession("bob")));
+    EXPECT_EQ(likes(), (std::map<qint64, bool>{{liked, false}, {other, false}}));
+}
+
 // The upload's steps leave a published asset whose file downloads as sent.
 TEST_F(akTestCommunityServerTest, AnUploadedFileIsPublishedAndDownloads)
 {

@@ -263,6 +263,32 @@ TEST_F(UploadTest, AFailureAtAnyStepEndsTheUploadOnceWithTheAlert)
     }
 }
 
+// The upload server comes from an answer: the project and the member's
+// session go there only when it is one of the service's hosts.
+TEST_F(UploadTest, AnUploadServerOffTheServicesHostsEndsTheUploadWithTheAlert)
+{
+    // The same server under its other name is another host.
+    const std::string elsewhere = "localhost:" + std::to_string(server->port());
+    for (const bool uploadHost : {false, true}) {
+        SCOPED_TRACE(uploadHost ? "the upload host" : "another host");
+        server->clearRequests();
+        service->seen = 0;
+        service->host = elsewhere;
+        client().setUploadDomain(uploadHost ? QString::fromStdString(elsewhere) : QString());
+        Report report;
+        const auto upload = run(true, report);
+        client().setUploadDomain({});
+        EXPECT_EQ(report.completions, std::vector<bool>{uploadHost});
+        if (uploadHost) {
+            EXPECT_EQ(paths(), publicPaths);
+        } else {
+            EXPECT_EQ(paths(), std::vector<std::string>{"/API/v1/Server/upload"});
+        }
+        EXPECT_EQ(closeAlerts(), uploadHost ? 0 : 1);
+        EXPECT_FALSE(QFile::exists(copyPath()));
+    }
+}
+
 TEST_F(UploadTest, AStopBetweenRequestsEndsTheUploadQuietlyWithFailure)
 {
     for (int step = 1; step <= 9; ++step) {
@@ -293,12 +319,13 @@ TEST_F(UploadTest, AStopDuringTheProjectsUploadCancelsItAndEndsWithFailure)
     EXPECT_FALSE(QFile::exists(copyPath()));
 }
 
-TEST_F(UploadTest, AProjectThatCannotBeCompressedSendsNothingAndFails)
+TEST_F(UploadTest, AProjectThatCannotBeCompressedSendsNothingAndFailsSayingSo)
 {
     compresses = false;
     Report report;
     const auto upload = run(true, report);
     EXPECT_EQ(report.completions, std::vector<bool>{false});
+    EXPECT_EQ(closeAlerts(), 1);
     // The file a case before stopped may still reach the shared server late;
     // an upload of this one would begin by asking for the upload server.
     for (const webtest::Request& request : server->requests())

@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/PERManager.h"
 
 #include "Components/Qt/Utilities/uiComponentStyle.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -133,7 +134,7 @@ TEST_F(PERManagerTest, AfterThePageArrivesTheViewSitsBelowTheNewEnd)
     const PERView* view = manager->refreshView();
     EXPECT_EQ(view->messageLabel()->text(), QStringLiteral("Pull to Load More"));
     EXPECT_EQ(view->geometry(), QRect(0, 1600 - int(manager->contentOffset()), 300, 100));
-    EXPECT_EQ(view->graphicsEffect(), nullptr) << "fully opaque again";
+    EXPECT_EQ(uiViewOpacity::opacityOf(*view), 1) << "fully opaque again";
 
     manager->setContentOffset(1200);
     pull(101);

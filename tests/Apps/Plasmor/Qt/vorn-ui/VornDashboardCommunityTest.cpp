@@ -2,14 +2,22 @@
 // machine.
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardPictures.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornRefreshControl.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
+#include "WebServer/akTestPNG.h"
 
 #include <QBuffer>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
 #include <QToolButton>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -143,7 +151,8 @@ TEST_F(CommunityBrowserTest, EmptyListingsSaySo)
 }
 
 // A rejected session signs the member out without a word; any other
-// failure says so in the overlay. Either leaves the list empty.
+// failure says so in an alert that stays until answered, and the empty
+// gallery says why. Either leaves the list empty.
 TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
 {
     signIn();
@@ -157,13 +166,15 @@ TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
         browser->filterChanged();
     });
     EXPECT_TRUE(browser->cloudAssets().isEmpty());
-    EXPECT_TRUE(browser->emptyGalleryMessage()->isHidden());
-    ASSERT_NE(delegate->alertOverlay(), nullptr);
-    EXPECT_EQ(delegate->alertOverlay()->message(), QLatin1String(VornDashboardViewController::communityErrorText));
+    EXPECT_FALSE(browser->emptyGalleryMessage()->isHidden());
+    EXPECT_EQ(browser->emptyGalleryMessage()->text(), QLatin1String(VornDashboardViewController::communityFailedText));
+    EXPECT_FALSE(browser->retryButton()->isHidden());
+    closeAlert(QLatin1String(VornDashboardViewController::communityErrorText));
     EXPECT_EQ(client().userID(), QString::fromStdString(member)) << "still signed in";
 
     community->failNext("GET", "/API/v1/Search", 401);
     listingOf([this] { browser->filterChanged(); });
+    EXPECT_TRUE(browser->retryButton()->isHidden());
     EXPECT_TRUE(client().userID().isEmpty());
     EXPECT_TRUE(client().sessionID().isEmpty());
     EXPECT_TRUE(scpCommunitySession::stored().isEmpty());
@@ -184,6 +195,87 @@ TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
     signIn();
     browser->show();
     EXPECT_FALSE(showsSignedOut());
+}
+
+// A community that cannot be reached: the spinner stops at once, the error
+// stays until answered, and the empty gallery says why with a way to try
+// again, which lists the page once the community answers.
+TEST_F(CommunityBrowserTest, AnUnreachableCommunitySaysSoAndOffersToTryAgain)
+{
+    addAssets(2);
+    const QString site = client().domain(), service = client().plasticDomain();
+    // A port of this machine that nothing listens on.
+    QString closed;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+    }
+    client().setDomain(closed);
+    client().setPlasticDomain(closed);
+    openCommunity();
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] { return (alert = browser->findChild<QMessageBox*>()) && alert->isVisible(); }, 20000));
+    EXPECT_EQ(alert->text(), QLatin1String(VornDashboardViewController::communityErrorText));
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); })) << "the spinner stops";
+    EXPECT_TRUE(alert->isVisible()) << "until answered";
+    EXPECT_TRUE(browser->cloudAssets().isEmpty());
+    EXPECT_FALSE(browser->emptyGalleryMessage()->isHidden());
+    EXPECT_EQ(browser->emptyGalleryMessage()->text(),
+              QLatin1String(VornDashboardViewController::communityUnreachableText));
+    ASSERT_FALSE(browser->retryButton()->isHidden());
+    EXPECT_EQ(browser->retryButton()->text(), QLatin1String(VornDashboardViewController::retryText));
+    alert->buttons().front()->click();
+
+    client().setDomain(site);
+    client().setPlasticDomain(service);
+    const webtest::Request request = listingOf([this] { browser->retryButton()->click(); });
+    EXPECT_EQ(param(request, "sort_by"), "favorite_count") << "the same listing";
+    EXPECT_EQ(browser->cloudAssets().size(), 2);
+    EXPECT_TRUE(browser->emptyGalleryMessage()->isHidden());
+    EXPECT_TRUE(browser->retryButton()->isHidden());
+    EXPECT_EQ(browser->findChild<QMessageBox*>(), nullptr);
+}
+
+// Signing out from the profile over the member's own list shows the
+// signed-out browser: the public list and the header's signed-out picture,
+// whether the service took the sign-out or refused it.
+TEST_F(CommunityBrowserTest, SigningOutLeavesTheMembersOwnListForThePublicOne)
+{
+    addAssets(2);
+    for (const int status : {200, 500}) {
+        SCOPED_TRACE(status);
+        signIn();
+        listingOf([this] { openCommunity(); });
+        const webtest::Request shared = listingOf([this] { browser->showSharedProjects(); });
+        ASSERT_EQ(shared.path, "/API/v1/Member/Assets");
+
+        browser->showProfile();
+        ProfileViewController* profile = delegate->mainVC()->profileViewController();
+        ASSERT_NE(profile, nullptr);
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+            return profile->isVisible() && !delegate->alertOverlay() && !client().processingRequest();
+        }, 20000));
+        if (status != 200)
+            community->failNext("DELETE", "/API/v1/Session", status);
+        const webtest::Request shown = listingOf([&] { profile->signOutButton()->click(); });
+        EXPECT_EQ(shown.path, "/API/v1/Search");
+        EXPECT_EQ(param(shown, "sort_by"), "favorite_count");
+        EXPECT_TRUE(client().userID().isEmpty());
+        EXPECT_EQ(browser->dashboardCommunitySubArea(), DashboardViewController::Popular);
+        EXPECT_FALSE(browser->sharedButton()->isChecked());
+        EXPECT_EQ(browser->cloudAssets().size(), 2);
+        const QIcon icon = browser->signInButton()->icon();
+        ASSERT_FALSE(icon.availableSizes().isEmpty());
+        EXPECT_EQ(icon.pixmap(icon.availableSizes().front()).toImage().convertToFormat(QImage::Format_ARGB32),
+                  vornDashboardPicture(QLatin1String(VornDashboardViewController::signedOutPicture))
+                      .convertToFormat(QImage::Format_ARGB32));
+        // The refusal's own word.
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* alert = qobject_cast<QMessageBox*>(widget))
+                alert->close();
+    }
 }
 
 // The member's cloud projects: signed out, an invitation to sign in over a
@@ -250,6 +342,49 @@ TEST_F(CommunityBrowserTest, AMembersListingPagesOn)
     EXPECT_EQ(browser->projectsSearchBar()->text(), QStringLiteral("figure"));
 }
 
+// A member's listing opened from My Projects leaves the community sub-area
+// at 5, which has no listing of its own: a pull from the top keeps the list
+// and ends, each time, and the listing still pages on.
+TEST_F(CommunityBrowserTest, APullOnAMembersListingFromMyProjectsEnds)
+{
+    addAssets(60);
+    browser->showLocalProjects();
+    zelkTest::finishAnimations(*browser);
+    listingOf([this] {
+        browser->showAssetsByMember(QStringLiteral("Ann Lee"), QString::fromStdString(member));
+        zelkTest::finishAnimations(*browser);
+    });
+    ASSERT_EQ(browser->dashboardCommunitySubArea(), DashboardViewController::NoCommunityQuery);
+    ASSERT_EQ(browser->cloudAssets().size(), 52);
+    VornRefreshControl& control = *browser->refreshControl();
+    int pulls = 0;
+    control.valueChanged = [this, &pulls] {
+        ++pulls;
+        browser->beginRefresh();
+    };
+    const size_t sent = listings().size();
+    for (int pull = 1; pull <= 2; ++pull) {
+        SCOPED_TRACE(pull);
+        // Dragged down from the top by twice the control's height, and let go.
+        QWidget* gallery = browser->projectsCollectionView()->viewport();
+        QPoint finger(100, 20);
+        QTest::mousePress(gallery, Qt::LeftButton, {}, finger);
+        for (int step = 0; step < 12; ++step) {
+            finger.ry() += VornRefreshControl::controlHeight / 6;
+            QTest::mouseMove(gallery, finger);
+        }
+        QTest::mouseRelease(gallery, Qt::LeftButton, {}, finger);
+        EXPECT_EQ(pulls, pull);
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !control.isRefreshing(); }));
+    }
+    EXPECT_EQ(listings().size(), sent);
+    EXPECT_EQ(browser->cloudAssets().size(), 52);
+
+    const webtest::Request next = listingOf([this] { pullPastTheEnd(); });
+    EXPECT_EQ(param(next, "include_artist"), "Ann+Lee");
+    EXPECT_EQ(param(next, "page_num"), "2");
+}
+
 // The "Community" button shows the most favoured project's picture, fitted
 // into 180 x 180, from a request of its own; a placeholder leaves it as it was.
 TEST_F(CommunityBrowserTest, TheCommunityButtonShowsTheFavouritePicture)
@@ -289,6 +424,66 @@ TEST_F(CommunityBrowserTest, TheCommunityButtonShowsTheFavouritePicture)
     EXPECT_EQ(shown.size(), QSize(180, 180));
     EXPECT_EQ(QColor(shown.pixel(90, 90)), QColor(Qt::red));
     EXPECT_EQ(pictures.requests().size(), 1u) << "no picture fetched for the placeholder";
+}
+
+// Launched with the kept session of a member whose picture is held on its
+// way until the test lets it go.
+class KeptMemberBrowserTest : public CommunityBrowserTest {
+protected:
+    void beforeLaunch() override
+    {
+        hold = true;
+        held = false;
+        pictures.handle("GET", "/dora.png", [](const webtest::Request&) {
+            held = true;
+            for (int wait = 0; hold && wait < 3000; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            webtest::Reply reply;
+            reply.headers = {{"Content-Type", "image/png"}};
+            reply.body = webtest::solidPNG(8, 8, 0xff0000ff);
+            return reply;
+        });
+        community->addMember("Dora");
+        community->setAvatar("Dora", "http://" + pictures.host() + "/dora.png");
+        ASSERT_TRUE(scpCommunitySession::keep(QString::fromStdString(community->openSession("Dora"))));
+        scpAppDelegate::setKeptSessionRefresher(&VornProfileViewController::refreshKeptMember);
+    }
+    void TearDown() override
+    {
+        hold = false;
+        CommunityBrowserTest::TearDown();
+        scpAppDelegate::setKeptSessionRefresher({});
+    }
+    /// The sign-in button's picture; null while it shows its title.
+    QImage headerPicture() const
+    {
+        const QIcon icon = browser->signInButton()->icon();
+        if (icon.isNull() || icon.availableSizes().isEmpty())
+            return {};
+        return icon.pixmap(icon.availableSizes().front()).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // Read on the server's threads.
+    static inline std::atomic<bool> hold, held;
+    webtest::TestWebServer pictures{false};
+};
+
+// Signed in, the header shows a member from the start, whatever their
+// picture, and the member's own picture once it has come.
+TEST_F(KeptMemberBrowserTest, TheHeaderShowsTheMemberBeforeAndAfterThePictureComes)
+{
+    ASSERT_TRUE(bridgetest::processEventsUntil([] { return held.load(); }));
+    ASSERT_EQ(client().user(), QStringLiteral("Dora"));
+    const QImage before = headerPicture();
+    EXPECT_FALSE(before.isNull()) << "the button would say \"Sign In\"";
+    EXPECT_NE(before, vornDashboardPicture(QLatin1String(VornDashboardViewController::signedOutPicture))
+                          .convertToFormat(QImage::Format_ARGB32));
+
+    hold = false;
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        const QImage shown = headerPicture();
+        return !shown.isNull() && shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::red);
+    }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 #include "Components/Qt/ZelkDashboard/GalleryCell.h"
 #include "Components/Qt/ZelkDashboard/ProfileViewController.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
@@ -157,7 +158,9 @@ TEST_F(CommunityBrowserTest, ACardComingBackFlipsIntoTheNewestCellOrFades)
         if (action == DetailsViewController::ReturnToBrowserSaving)
             EXPECT_NE(card->findChild<GalleryCell*>(), nullptr) << "the cell's copy";
         else
-            EXPECT_NE(card->cardContainerView()->graphicsEffect(), nullptr) << "fading";
+            EXPECT_TRUE(bridgetest::processEventsUntil(
+                [&] { return card && uiViewOpacity::opacityOf(*card->cardContainerView()) < 1; }))
+                << "fading";
         zelkTest::finishAnimations(*browser);
         ASSERT_TRUE(bridgetest::processEventsUntil([&] { return heard > 0; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -120,7 +120,7 @@ protected:
     // A gate outlives the server threads that may still wait at it.
     void TearDown() override
     {
-        for (Gate* gate : {avatarGate.get(), downloadGate.get()})
+        for (Gate* gate : {avatarGate.get(), downloadGate.get(), assetGate.get()})
             if (gate)
                 gate->release();
         CommunityCardTest::TearDown();
@@ -154,6 +154,8 @@ protected:
         const std::string body =
             QJsonDocument::fromVariant(QVariantMap{{"ASSET", asset}}).toJson(QJsonDocument::Compact).toStdString();
         server->web().handle("GET", "/API/v1/Asset/" + std::to_string(id), [body](const webtest::Request&) {
+            if (assetGate)
+                assetGate->wait();
             webtest::Reply reply;
             reply.body = body;
             return reply;
@@ -185,7 +187,7 @@ protected:
     }
 
     static inline std::unique_ptr<webtest::TestWebServer> pictures;
-    static inline std::unique_ptr<Gate> avatarGate, downloadGate;
+    static inline std::unique_ptr<Gate> avatarGate, downloadGate, assetGate;
 };
 
 // The member's own session asks; every field lands in the menu, the large
@@ -389,7 +391,46 @@ TEST_F(DownloadTest, ADownloadBecomesOneNewProjectThatOpensWithItsParent)
         << added.first().toStdString();
     EXPECT_EQ(workspace().currentAsset().filename(), added.first());
     EXPECT_EQ(call("skelGetParentAssetID").toString(), QString::number(assetId));
+    EXPECT_FALSE(call("isDocumentModified").toBool()) << "nothing to save in a project just downloaded";
+    EXPECT_EQ(call("getDocumentFileMetadata", {FileIO::getPathInDir(FileIO::FormFolder, added.first())})
+                  .toMap()
+                  .value("parentAssetID")
+                  .toString(),
+              QString::number(assetId))
+        << "its file names the parent";
     EXPECT_EQ(vxMarketplace::sharedInstance().delegate(), nullptr);
+}
+
+// Tapped while the card still waits for the asset's details, the download
+// waits for them: the card fills in, then the project opens.
+TEST_F(DownloadTest, ADownloadTappedWhileTheCardLoadsWaitsForIt)
+{
+    workspace().startNewProject();
+    QFile saved(FileIO::getPathInDir(FileIO::FormFolder, workspace().currentAsset().filename()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const webtest::Reply project = fileReply(saved.readAll().toStdString());
+    server->web().handle("GET", "/Download/", [project](const webtest::Request&) { return project; });
+    for (const int state : {scpProjectCard::CommunityMenu, scpProjectCard::MyCornerMenu}) {
+        SCOPED_TRACE(state);
+        const bool community = state == scpProjectCard::CommunityMenu;
+        const int64_t id = richAsset(community ? "bob" : "ada");
+        assetGate = std::make_unique<Gate>();
+        VornDetailsViewController& shownCard = newCloudCard(state, id, community ? bobId : adaId);
+        bool filled = false;
+        const auto done = [&filled] { filled = true; };
+        if (community)
+            shownCard.prepareCloudViewWithCompletion(done);
+        else
+            shownCard.prepareMyCornerViewWithCompletion(done);
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return assetGate->reached.load(); }));
+        download();
+        QTest::qWait(0);
+        assetGate->release();
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return filled && !presenter->actions.empty(); }));
+        EXPECT_EQ(presenter->actions, std::vector<int>{DetailsViewController::OpenProject});
+        presenter->actions.clear();
+        delete card.data();
+    }
 }
 
 // Every way a download can fail: a clear message, no new file, nothing

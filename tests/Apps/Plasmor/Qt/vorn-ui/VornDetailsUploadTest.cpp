@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/analytics/AnalyticsTestServer.h"
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceUpload.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsMetadataUploadViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "VornCommunityCardTestSupport.h"
@@ -27,11 +28,12 @@ protected:
         project = workspace().currentAsset().filename();
     }
 
-    /// A card of the saved project from the browser, in `state`.
-    VornDetailsViewController& projectCard(int state)
+    /// A card of the saved project (or of the file `name`) from the
+    /// browser, in `state`.
+    VornDetailsViewController& projectCard(int state, const QString& name = {})
     {
         VornDetailsViewController& made = newCard();
-        made.setAsset(scpLocalAsset(project));
+        made.setAsset(scpLocalAsset(name.isEmpty() ? project : name));
         made.setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
         made.prepareLocalViewWithCompletion({});
         if (state != scpProjectCard::BrowserLocalProjectMenu)
@@ -278,6 +280,26 @@ TEST_F(UploadCardTest, AFailedUploadLeavesTheCardOpen)
     EXPECT_EQ(alert->windowTitle(), "Communication Error");
     answer(*alert);
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }));
+    EXPECT_TRUE(presenter->actions.empty());
+    EXPECT_EQ(shownCard.getVornDetailsState(), scpProjectCard::BrowserLocalProjectMenu);
+    EXPECT_EQ(shownCard.backgroundNetworkTask(), 0u);
+}
+
+// A file that is no project cannot be compressed: nothing is sent, the
+// member hears that the upload failed, and the card stays open.
+TEST_F(UploadCardTest, AProjectThatCannotBeCompressedSaysTheUploadFailed)
+{
+    const QString broken = QStringLiteral("Broken.kpf");
+    ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, broken, "no project at all"));
+    VornDetailsViewController& shownCard = projectCard(scpProjectCard::BrowserLocalProjectMenu, broken);
+    ASSERT_TRUE(localmenutest::tapRow(shownCard, QStringLiteral("Export to Cloud")));
+    QMessageBox* alert = waitForAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->windowTitle(), "Communication Error");
+    EXPECT_EQ(alert->text(), QLatin1String(scpMarketplaceUpload::unpreparedMessage));
+    answer(*alert);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }));
+    EXPECT_FALSE(requested("/API/v1/Server/upload"));
     EXPECT_TRUE(presenter->actions.empty());
     EXPECT_EQ(shownCard.getVornDetailsState(), scpProjectCard::BrowserLocalProjectMenu);
     EXPECT_EQ(shownCard.backgroundNetworkTask(), 0u);

@@ -331,7 +331,9 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_FALSE(workspace().cardButton()->isVisible());
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("Empty"));
     // The view shows through the picture frame, under the delete button;
-    // where the button hides, the view shows.
+    // where the button hides, the view shows. The card's own mask, once it
+    // has faded in.
+    zelkTest::finishAnimations(*card);
     const QPoint buttonCentre = card->deleteButton()->geometry().center();
     EXPECT_FALSE(card->mask().contains(card->pictureFrame().center()));
     EXPECT_TRUE(card->mask().contains(buttonCentre));
@@ -365,8 +367,9 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
 }
 
-// From the export panel's "Send to iTunes" the archive lands in the
-// downloads folder. A cancel pressed before the job starts changes nothing.
+// From the export panel's "Save to Downloads" the archive lands in the
+// downloads folder, and the panel says where. A cancel pressed before the
+// job starts changes nothing.
 TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 {
     VX_REQUIRE_TOOL("unzip");
@@ -389,11 +392,15 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     QTest::mouseClick(panel->cellForRow(DetailsExportMeshViewController::SendToITunesRow), Qt::LeftButton);
     AlertOverlay* overlay = delegate->alertOverlay();
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->message(), QStringLiteral("Sending mesh to iTunes"));
+    EXPECT_EQ(overlay->message(), QStringLiteral("Saving mesh to Downloads"));
     overlay->cancelButtonTapped();
     EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export finished"));
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QFileInfo(archive).fileName()))) << "moved on";
+    QMessageBox* saved = nullptr;
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return (saved = panel->findChild<QMessageBox*>()); }));
+    EXPECT_EQ(saved->windowTitle(), QStringLiteral("Save to Downloads"));
+    EXPECT_TRUE(saved->text().endsWith(QDir::toNativeSeparators(archive))) << saved->text().toStdString();
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
 }
 
@@ -406,7 +413,7 @@ TEST_F(ProjectCardTest, TheExportSaysWhatItDoesAndWhenItFails)
         bool viaEmail;
         const char* message;
     } exports[] = {
-        {scpProjectCard::MeshExport, false, "Sending mesh to iTunes"},
+        {scpProjectCard::MeshExport, false, "Saving mesh to Downloads"},
         {scpProjectCard::MeshExport, true, "Preparing mesh for Email"},
         {scpProjectCard::PrintOrder, false, "Preparing Vexling"},
         {scpProjectCard::PrintOrder, true, "Preparing mesh for Email"},
@@ -434,7 +441,7 @@ TEST_F(ProjectCardTest, TheExportSaysWhatItDoesAndWhenItFails)
 TEST_F(ProjectCardTest, TheExportBarMovesInTenths)
 {
     VornDetailsViewController& card = recordedCard(scpProjectCard::MeshExport);
-    delegate->showAlertOverlay(QStringLiteral("Sending mesh to iTunes"), false, true, presenter.rect(), true);
+    delegate->showAlertOverlay(QStringLiteral("Saving mesh to Downloads"), false, true, presenter.rect(), true);
     const struct {
         QVariant value;
         float shown;

@@ -1,7 +1,8 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 
-#include <QGraphicsDropShadowEffect>
+#include "Components/Qt/Utilities/uiTextShadow.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,11 +49,11 @@ const TextElementCase textElements[] = {
 
 void expectShadow(const QWidget& control, const TextElementCase& expected)
 {
-    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(control.graphicsEffect());
-    ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(shadow->offset(), expected.shadowOffset);
-    EXPECT_EQ(shadow->color().rgba(), expected.shadowColour.rgba());
-    EXPECT_EQ(shadow->blurRadius(), 0);
+    const std::optional<uiTextShadow> shadow = uiTextShadowOf(control);
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->offset, expected.shadowOffset);
+    EXPECT_EQ(shadow->colour.rgba(), expected.shadowColour.rgba());
+    EXPECT_EQ(control.graphicsEffect(), nullptr) << "drawn with the text, not by an effect";
 }
 
 void expectFont(const QFont& font, const TextElementCase& expected)
@@ -85,10 +86,10 @@ TEST(VornFontManagerTest, AButtonTakesItsTitleColourPerStateAndItsFontForAll)
     EXPECT_EQ(button.palette().color(QPalette::Active, QPalette::ButtonText).rgba(), grey(230).rgba())
         << "the normal title colour stays";
     expectFont(button.font(), textElements[1]);
-    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(button.graphicsEffect());
-    ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(shadow->offset(), textElements[1].shadowOffset);
-    EXPECT_EQ(shadow->color().rgba(), textElements[4].shadowColour.rgba()) << "the normal shadow colour stays";
+    const std::optional<uiTextShadow> shadow = uiTextShadowOf(button);
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->offset, textElements[1].shadowOffset);
+    EXPECT_EQ(shadow->colour.rgba(), textElements[4].shadowColour.rgba()) << "the normal shadow colour stays";
 
     fonts.decorateButtonText(button, 5, uiControlState::Disabled);
     EXPECT_EQ(button.palette().color(QPalette::Disabled, QPalette::ButtonText).rgba(), grey(255).rgba());
@@ -119,7 +120,7 @@ TEST(VornComponentStyleManagerTest, DecoratesByTheAskingClassName)
         const QFont before = button.font();
         style.decorateButton(button, uiControlState::Normal, QLatin1String(className));
         EXPECT_EQ(button.font().pixelSize(), size ? size : before.pixelSize());
-        EXPECT_EQ(button.graphicsEffect() != nullptr, size != 0);
+        EXPECT_EQ(uiTextShadowOf(button).has_value(), size != 0);
     }
 
     for (const auto& [className, size] : {std::pair{"PERManager", 18}, std::pair{"TabHandlesViewController", 0}}) {
@@ -128,7 +129,7 @@ TEST(VornComponentStyleManagerTest, DecoratesByTheAskingClassName)
         const QFont before = label.font();
         style.decorateLabel(label, QLatin1String(className));
         EXPECT_EQ(label.font().pixelSize(), size ? size : before.pixelSize());
-        EXPECT_EQ(label.graphicsEffect() != nullptr, size != 0);
+        EXPECT_EQ(uiTextShadowOf(label).has_value(), size != 0);
     }
 }
 

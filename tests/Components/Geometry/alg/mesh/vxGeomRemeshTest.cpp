@@ -1,5 +1,6 @@
 #include "Components/Geometry/alg/mesh/vxGeomRemesh.h"
 
+#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/Thread/vxThreadPool.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Base/Utility/vxUtilThreadPool.h"
@@ -144,9 +145,13 @@ struct RemeshRun {
 RemeshRun remesh(CompactMesh& m, int minIterations, int maxIterations, vxUtil::Progress& progress,
                  bool computeNormals = false)
 {
+    // The remesh's lines are traces, shown while stream 0 is open.
+    vxOS::AppOutputStream& trace = (*vxOS::AppOutput::getInstance())[0];
+    trace.open(vxString::IString("-", vxString::UTF8), false);
     testing::internal::CaptureStdout();
     const bool result = vxGeom::remesh(m, minIterations, maxIterations, computeNormals, progress);
     RemeshRun run{result, testing::internal::GetCapturedStdout(), -1};
+    trace.close();
     const std::size_t line = run.output.find("Remesh ran for ");
     if (line != std::string::npos)
         std::sscanf(run.output.c_str() + line, "Remesh ran for %d", &run.iterations);

@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/Editors/AudioRecord.h"
 
 #include "Zuvoroda/Classes/UI/Editors/EditorsTestSupport.h"
+#include "vxTestFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,67 @@ TEST_F(AudioRecordTest, AUuidThatIsNotPlainNamesNoFile)
     EXPECT_FALSE(AudioRecord::make(QUrl("https://example.invalid/a.wav"), "Current Selection", std::nullopt, nullptr));
 }
 
+// A design's address may name any file: only the clips' own are clips, and
+// nothing else is opened.
+TEST_F(AudioRecordTest, OnlyARegularFileOfTheClipsFolderNoLargerThanAClipIsALocalClip)
+{
+    const QString folder = AudioRecord::audioDocumentDirectory();
+    const QString outside = inFolder(QDir::tempPath(), "editors-test-" + QString::number(getpid()) + ".wav");
+    writeFile(outside, "RIFF private");
+    const QString full = inFolder(folder, "app.plasmor.ios.A.Full.wav");
+    writeFile(full, QByteArray(AudioRecord::maximumClipLength, 'x'));
+    const QString big = inFolder(folder, "app.plasmor.ios.B.Big.wav");
+    writeFile(big, QByteArray(AudioRecord::maximumClipLength + 1, 'x'));
+    const QString link = inFolder(folder, "app.plasmor.ios.C.Link.wav");
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString fifoPath = inFolder(folder, "app.plasmor.ios.D.Fifo.wav");
+    const vxTest::Fifo fifo(fifoPath.toStdString());
+    ASSERT_TRUE(fifo.made());
+    QDir(folder).mkdir("app.plasmor.ios.E.Folder.wav");
+
+    EXPECT_EQ(AudioRecord::maximumClipLength, 44 + 2 * 80000);
+    for (const QString& path : {outside, big, link, fifoPath, inFolder(folder, "app.plasmor.ios.E.Folder.wav"),
+                                inFolder(folder, "missing.wav"), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(AudioRecord::make(QUrl::fromLocalFile(path), "Current Selection", uuid, nullptr));
+    }
+    const auto clip = AudioRecord::make(QUrl::fromLocalFile(full), "Full", std::nullopt, nullptr);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->clipBytes(), QByteArray(AudioRecord::maximumClipLength, 'x'));
+    const auto listed = AudioRecord::localAudioRecords();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]->path(), full);
+    EXPECT_FALSE(fifo.released());
+    QFile::remove(outside);
+}
+
+// Between the listing and the upload the file may change: what is sent is
+// still a clip of the folder, read no further than a clip goes.
+TEST_F(AudioRecordTest, AClipIsReadOnlyWhileItIsStillAClipOfTheFolder)
+{
+    const QString outside = inFolder(QDir::tempPath(), "editors-test-" + QString::number(getpid()) + ".wav");
+    writeFile(outside, "RIFF private");
+    const QString path = AudioRecord::uniqueDocumentPath("clip");
+    writeFile(path, "RIFF clip");
+    const auto record = AudioRecord::make(QUrl::fromLocalFile(path), "clip", std::nullopt, nullptr);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->clipBytes(), QByteArray("RIFF clip"));
+
+    writeFile(path, QByteArray(AudioRecord::maximumClipLength + 1, 'x'));
+    EXPECT_FALSE(record->clipBytes()) << "grown beyond a clip";
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(outside, path));
+    EXPECT_FALSE(record->clipBytes()) << "a link out of the folder";
+    ASSERT_TRUE(QFile::remove(path));
+    {
+        const vxTest::Fifo fifo(path.toStdString());
+        ASSERT_TRUE(fifo.made());
+        EXPECT_FALSE(record->clipBytes()) << "a FIFO";
+        EXPECT_FALSE(fifo.released());
+    }
+    QFile::remove(outside);
+}
+
 TEST_F(AudioRecordTest, ClearingTheCacheRemovesOnlyTheEditorsCachedClips)
 {
     const QString cache = AudioRecord::cacheDirectory();
@@ -150,6 +212,24 @@ TEST_F(AudioRecordTest, ARemoteClipIsDownloadedIntoTheCacheOnceAndPlayableFromTh
     // From the cache at once: a download would leave it without a file.
     auto again = AudioRecord::make(remote, "Current Selection", uuid, &downloads);
     EXPECT_EQ(again->path(), cache);
+}
+
+// The service names a clip in the clear on another host: it comes over
+// https all the same (the server speaks only TLS).
+TEST_F(AudioRecordTest, ARemoteClipNamedInTheClearIsDownloadedOverHttps)
+{
+    const QByteArray clip = "RIFF....WAVEfmt clear clip";
+    service.script("GET", "/media/audio/" + uuid.toStdString() + ".wav",
+                   {200, {{"Content-Type", "audio/wav"}}, clip.toStdString()});
+    const QUrl named(QStringLiteral("http://localhost:%1/media/audio/%2.wav").arg(service.web().port()).arg(uuid));
+    Downloads downloads;
+    auto record = AudioRecord::make(named, "Current Selection", uuid, &downloads);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.downloaded || downloads.failed; }, 60000));
+    ASSERT_TRUE(downloads.downloaded);
+    QFile file(*downloads.downloaded);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), clip);
 }
 
 TEST_F(AudioRecordTest, AFailedDownloadIsMarkedAndReported)

@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/Editors/PhotoViewController.h"
 
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "EditorsTestSupport.h"
 #include "Zuvoroda/Classes/UI/Editors/DrawnBubbleView.h"
@@ -8,7 +9,7 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QGraphicsOpacityEffect>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -484,9 +485,16 @@ TEST_F(PhotoViewControllerTest, TheLibraryReadsPicturesUnderALimit)
         EXPECT_TRUE(screen->photo().isNull());
         EXPECT_FALSE(screen->processing());
     }
-    screen->libraryPhotoChosen(png);
-    EXPECT_EQ(screen->photo().size(), QSize(120, 90));
-    EXPECT_EQ(screen->clipRect(), QRect(0, 0, 120, 90));
+    // Chosen in the dialog, a picture that is no square is cut to its middle
+    // square, as a cropped photo is, and so shown undistorted.
+    screen->libraryButtonClicked();
+    auto* dialog = screen->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(png);
+    QMetaObject::invokeMethod(dialog, "accept");
+    EXPECT_EQ(screen->photo().size(), QSize(90, 90));
+    EXPECT_EQ(screen->clipRect(), QRect(15, 0, 90, 90));
+    EXPECT_EQ(screen->imageView()->image().size(), QSize(90, 90));
     waitForProcessing();
     takeAlerts(screen);
     screen->libraryPhotoChosen(jpeg);
@@ -568,8 +576,8 @@ TEST_F(PhotoViewControllerTest, Picture)
     editorstest::drag(screen, {cell(100, screen->clipTop()), cell(100, 60)});
     EXPECT_EQ(screen->clipTop(), 60);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return screen->bubbleView() && screen->bubbleView()->graphicsEffect() &&
-               static_cast<QGraphicsOpacityEffect*>(screen->bubbleView()->graphicsEffect())->opacity() == 1;
+        return screen->bubbleView() && screen->bubbleView()->isVisible() &&
+               uiViewOpacity::opacityOf(*screen->bubbleView()) == 1;
     }));
     editorstest::savePicture(*navigation, "faceProfileEditor");
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QProgressBar>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -202,6 +205,41 @@ TEST_F(RecordViewControllerTest, ANewClipIsUploadedUnderItsBaseNameRegisteredAnd
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_TRUE(editor->progressView()->isHidden());
+}
+
+// A design's address naming a file elsewhere, or a link to one among the
+// clips, offers nothing: that file is neither sent, moved nor erased.
+TEST_F(RecordViewControllerTest, AFileOutsideTheClipsFolderIsNeitherOfferedNorSent)
+{
+    const QString outside = QDir(QDir::tempPath()).filePath("record-test-" + QString::number(getpid()) + ".wav");
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("RIFF private key");
+    }
+    const QDateTime modified = QFileInfo(outside).lastModified();
+    const QString link = QDir(AudioRecord::audioDocumentDirectory()).filePath("app.plasmor.ios.A.Link.wav");
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString mine = storeClip("app.plasmor.ios.5A1E0000-0000-4000-8000-000000000003.Mine.wav", 5);
+    show(QUrl::fromLocalFile(outside).toString(), std::nullopt);
+
+    EXPECT_EQ(editor->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(title(0), "Mine");
+    EXPECT_EQ(selectedRow(), 0);
+    completion()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.results.empty(); }, 60000));
+    const auto registrations = requestsOf("GET", "/en/api/audio/new/");
+    ASSERT_EQ(registrations.size(), 1u);
+    EXPECT_EQ(service.uploadedFile(registrations[0].params.at("key")),
+              "RIFF" + QFileInfo(mine).fileName().toStdString());
+    EXPECT_EQ(requestsOf("POST", "/en/gallery/uploadfile/").size(), 1u);
+
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "RIFF private key");
+    EXPECT_EQ(QFileInfo(outside).lastModified(), modified);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile::remove(outside);
 }
 
 TEST_F(RecordViewControllerTest, AFailedOrEmptyRegistrationKeepsTheClipLocalAndSaysSo)

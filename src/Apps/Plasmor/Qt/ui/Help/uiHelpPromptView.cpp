@@ -1,18 +1,18 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
 
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 #include <cmath>
 
 uiHelpPromptView::uiHelpPromptView()
-    : mFadingView(new QLabel(this)), mFade(new QGraphicsOpacityEffect(mFadingView)),
-      mFadeAnimation(new QPropertyAnimation(mFade, "opacity", this)), mInfoButton(new QPushButton(mFadingView)),
+    : mFadingView(new QLabel(this)), mFade(uiViewOpacity::of(*mFadingView)),
+      mFadeAnimation(new QVariantAnimation(this)), mInfoButton(new QPushButton(mFadingView)),
       mIcon(new QLabel(mFadingView)), mLabel(new QLabel(mFadingView))
 {
     const QPixmap plate = uiHelpResources::image(QStringLiteral("Inscreen_Help_Backplate.png"));
@@ -20,8 +20,9 @@ uiHelpPromptView::uiHelpPromptView()
     resize(size);
     mFadingView->setGeometry(rect());
     mFadingView->setPixmap(plate);
-    mFade->setOpacity(0);
-    mFadingView->setGraphicsEffect(mFade);
+    mFade.setOpacity(0);
+    connect(mFadeAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { mFade.setOpacity(value.toDouble()); });
 
     mLabel->setGeometry(50, 10, size.width() - 80, size.height() - 20);
     mLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
@@ -53,7 +54,7 @@ uiHelpPromptView::uiHelpPromptView()
 
 double uiHelpPromptView::alpha() const
 {
-    return mFade->opacity();
+    return mFade.opacity();
 }
 
 void uiHelpPromptView::fadeInWithDuration(double seconds)
@@ -73,7 +74,7 @@ void uiHelpPromptView::fadeTo(double target, double seconds)
     mFadeAnimation->stop();
     const int milliseconds = int(std::lround(seconds * 1000));
     if (milliseconds <= 0) {
-        mFade->setOpacity(target);
+        mFade.setOpacity(target);
         return;
     }
     mFadeAnimation->setDuration(milliseconds);

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-class QGraphicsOpacityEffect;
 class QLabel;
-class QPropertyAnimation;
 class QPushButton;
+class QVariantAnimation;
+class uiViewOpacity;
 
 /// A back plate with the topic's icon, its prompt text (two lines at most)
 /// and an info mark, sized to the back plate. Only the plate and what it
@@ -44,8 +44,8 @@ private:
     void fadeTo(double alpha, double seconds);
 
     QLabel* mFadingView;
-    QGraphicsOpacityEffect* mFade;
-    QPropertyAnimation* mFadeAnimation;
+    uiViewOpacity& mFade;
+    QVariantAnimation* mFadeAnimation;
     QPushButton* mInfoButton;
     QLabel* mIcon;
     QLabel* mLabel;

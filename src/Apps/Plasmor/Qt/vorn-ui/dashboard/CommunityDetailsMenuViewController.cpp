@@ -3,6 +3,7 @@
 #include "Apps/Plasmor/Qt/community/scpMarketplaceAssetRequests.h"
 #include "Apps/Plasmor/Qt/community/scpMarketplaceMemberRequests.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
@@ -228,7 +229,7 @@ QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
         icon = mIsLiked ? QStringLiteral("Card_Icon_Like_Active.png") : QStringLiteral("Card_Icon_Like.png");
         counted->detailsCounterContainer()->show();
         counted->detailsCounter()->setText(QString::number(likeCount));
-        counted->detailsCounterSubtext()->setText(QStringLiteral("Likes"));
+        counted->detailsCounterSubtext()->setText(likeCount == 1 ? QStringLiteral("Like") : QStringLiteral("Likes"));
         // Members cannot like their own projects.
         if (isLoggedInUsersAsset)
             item->setFlags(Qt::NoItemFlags);
@@ -236,7 +237,8 @@ QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
     case 1:
         counted->detailsCounterContainer()->show();
         counted->detailsCounter()->setText(QString::number(commentCount));
-        counted->detailsCounterSubtext()->setText(QStringLiteral("Comments"));
+        counted->detailsCounterSubtext()->setText(commentCount == 1 ? QStringLiteral("Comment")
+                                                                        : QStringLiteral("Comments"));
         break;
     case 2: {
         auto* halves = static_cast<DetailsViewSplitCell*>(cell);
@@ -303,27 +305,30 @@ void CommunityDetailsMenuViewController::runAction(const QString& name, QWidget*
 
 // The row actions.
 
+// A request still running (the card's own details or the members followed)
+// runs to its end first: cancelled, it would leave the card loading for good.
 void CommunityDetailsMenuViewController::signInThen(std::function<void(CommunityDetailsMenuViewController&)> then)
 {
-    VornDetailsViewController* card = detailsDelegate();
-    VornProfileViewController* profile = VornProfileViewController::workspaceProfile();
-    if (!card || !profile)
-        return;
-    // The sign-in page, when it is needed, stands over the card's opener.
-    if (auto* root = dynamic_cast<QWidget*>(card->detailsRootDelegate()))
-        profile->setDelegate(root);
     QPointer<CommunityDetailsMenuViewController> menu(this);
-    profile->communitySignInWithCompletionBlock(
-        [menu, then = std::move(then)] {
-            if (menu)
-                then(*menu);
-        },
-        {});
+    VornCommentsManager::whenClientIsFree(this, [menu, then = std::move(then)] {
+        VornDetailsViewController* card = menu->detailsDelegate();
+        VornProfileViewController* profile = VornProfileViewController::workspaceProfile();
+        if (!card || !profile)
+            return;
+        // The sign-in page, when it is needed, stands over the card's opener.
+        if (auto* root = dynamic_cast<QWidget*>(card->detailsRootDelegate()))
+            profile->setDelegate(root);
+        profile->communitySignInWithCompletionBlock(
+            [menu, then] {
+                if (menu)
+                    then(*menu);
+            },
+            {});
+    });
 }
 
 void CommunityDetailsMenuViewController::likeButtonTapped(QWidget*)
 {
-    vxMarketplace::sharedInstance().cancelRequest();
     signInThen([](CommunityDetailsMenuViewController& menu) { menu.likeOrUnlike(); });
 }
 
@@ -362,15 +367,16 @@ void CommunityDetailsMenuViewController::shareCommunityAsset(QWidget* cell)
     VornDetailsViewController* card = detailsDelegate();
     if (mLinkPopover || !card)
         return;
-    const APActivityProvider provider{QStringLiteral("Check out this sculpture created with Zelk Vexling for iPad!\n\n"
-                                                     "Download the App today on the iTunes App Store: ") +
+    const APActivityProvider provider{QStringLiteral("Check out this sculpture created with Plasmor!\n\n"
+                                                     "Get Plasmor today: ") +
                                       storeLink() + QStringLiteral("\n\n") +
                                       card->cloudAsset().assetURL().value_or(QString())};
+    // A card whose picture has not come shares its text alone.
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (mFullImage->pixmap().isNull() || !mFullImage->pixmap().save(&buffer, "PNG"))
-        return;
+    if (!mFullImage->pixmap().isNull() && !mFullImage->pixmap().save(&buffer, "PNG"))
+        png.clear();
 
     // What the desktop can share to; a choice keeps the menu as the share
     // in progress until it has been handed on.
@@ -403,6 +409,10 @@ void CommunityDetailsMenuViewController::mailShare(const APActivityProvider& pro
         finished(false);
         return;
     }
+    if (png.isEmpty()) {
+        akMail::compose({QString(), provider.defaultMsg, {}}, this, finished);
+        return;
+    }
     // The mail program reads the picture after it has been handed on, so it
     // stays in the temporary folder.
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("plasmor-share-XXXXXX")));
@@ -428,7 +438,6 @@ void CommunityDetailsMenuViewController::dropLinkPopover(QMenu* popover)
 
 void CommunityDetailsMenuViewController::flagAsset(QWidget*)
 {
-    vxMarketplace::sharedInstance().cancelRequest();
     signInThen([](CommunityDetailsMenuViewController& menu) { menu.confirmReport(); });
 }
 
@@ -446,12 +455,8 @@ void CommunityDetailsMenuViewController::confirmReport()
 
 void CommunityDetailsMenuViewController::editModel()
 {
-    VornDetailsViewController* card = detailsDelegate();
-    if (!card)
-        return;
-    vxMarketplace& client = vxMarketplace::sharedInstance();
-    client.setDelegate(card->marketplaceDelegate());
-    client.getDownloadServer();
+    if (VornDetailsViewController* card = detailsDelegate())
+        card->askForDownloadServer();
 }
 
 // The layout's own controls.

@@ -102,8 +102,8 @@ private:
     void tagButtonTapped(QPushButton* button);
     void followArtistTapped();
     void handleMarketplaceError(const vxMarketplaceError& error);
-    /// The member profile signs the member in first, then `then` runs with
-    /// the panel if it is still there.
+    /// Once the community client is free, the member profile signs the
+    /// member in, then `then` runs with the panel if it is still there.
     void signInThen(std::function<void(CommunityDetailsMenuViewController&)> then);
     void likeOrUnlike();
     void confirmReport();

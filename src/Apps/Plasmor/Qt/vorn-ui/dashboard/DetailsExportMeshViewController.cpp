@@ -21,13 +21,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
 
-const QString sendToITunes = QStringLiteral("Send to iTunes");
+const QString saveToDownloads = QStringLiteral("Save to Downloads");
 
 // "Card_Icon_Email.png": a white envelope.
 QPixmap emailIcon()
@@ -42,25 +41,18 @@ QPixmap emailIcon()
     return QPixmap::fromImage(picture);
 }
 
-// "Card_Icon_iTunes.png": a white note in a ring.
-QPixmap documentsIcon()
+// In the place of "Card_Icon_iTunes.png": a white arrow down into a tray, in a ring.
+QPixmap downloadsIcon()
 {
     QImage picture(60, 60, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 4));
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawEllipse(QRectF(4, 4, 52, 52));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(18, 34, 12, 10));
-    painter.drawRect(QRectF(27, 16, 3, 24));
-    QPainterPath flag;
-    flag.moveTo(28, 16);
-    flag.lineTo(40, 21);
-    flag.lineTo(40, 26);
-    flag.lineTo(28, 21);
-    painter.drawPath(flag);
+    painter.drawLine(QPointF(30, 15), QPointF(30, 36));
+    painter.drawPolyline(QPolygonF({QPointF(21, 28), QPointF(30, 37), QPointF(39, 28)}));
+    painter.drawPolyline(QPolygonF({QPointF(18, 38), QPointF(18, 44), QPointF(42, 44), QPointF(42, 38)}));
     return QPixmap::fromImage(picture);
 }
 
@@ -68,7 +60,7 @@ struct RowDefinition {
     QPixmap (*icon)();
     const char* text;
 };
-constexpr RowDefinition rows[] = {{emailIcon, "Email File"}, {documentsIcon, "Send to iTunes"}};
+constexpr RowDefinition rows[] = {{emailIcon, "Email File"}, {downloadsIcon, "Save to Downloads"}};
 
 QColor rowBackground(int row)
 {
@@ -218,7 +210,7 @@ void DetailsExportMeshViewController::exportZipSavediTunes(const QString& path)
 {
     const QString folder = uiApplicationUtilities::downloadDirectory();
     if (folder.isEmpty()) {
-        archiveKept(sendToITunes, path);
+        archiveKept(saveToDownloads, path);
         return;
     }
     const QString destination = QDir(folder).filePath(archiveName(path));
@@ -233,8 +225,8 @@ void DetailsExportMeshViewController::askOverwriteOrRename(const QString& path, 
 {
     // The alert goes with the panel, so its answers always find it.
     showBlockAlertView(
-        this, sendToITunes,
-        QStringLiteral("File named \"%1\" already exists in your iTunes documents directory. Do you want to rename "
+        this, saveToDownloads,
+        QStringLiteral("File named \"%1\" already exists in your Downloads folder. Do you want to rename "
                        "new file or overwrite existing one?")
             .arg(QFileInfo(destination).fileName()),
         QStringLiteral("Rename"), [this, path] { askNewName(path, QString()); }, QStringLiteral("Overwrite"),
@@ -242,7 +234,7 @@ void DetailsExportMeshViewController::askOverwriteOrRename(const QString& path, 
             if (QFile::remove(destination))
                 moveArchive(path, destination);
             else
-                archiveKept(sendToITunes, path);
+                archiveKept(saveToDownloads, path);
         });
 }
 
@@ -250,7 +242,7 @@ void DetailsExportMeshViewController::askNewName(const QString& path, const QStr
 {
     auto* prompt = new QInputDialog(this);
     prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(sendToITunes);
+    prompt->setWindowTitle(saveToDownloads);
     prompt->setLabelText(problem.isEmpty() ? QStringLiteral("Enter new file name")
                                            : QStringLiteral("Enter new file name\n") + problem);
     prompt->setTextValue(QFileInfo(path).completeBaseName());
@@ -264,7 +256,7 @@ void DetailsExportMeshViewController::askNewName(const QString& path, const QStr
         }
         const QString renamed = QFileInfo(path).dir().filePath(name);
         if (renamed != path && !QFile::rename(path, renamed)) {
-            archiveKept(sendToITunes, path);
+            archiveKept(saveToDownloads, path);
             return;
         }
         exportZipSavediTunes(renamed);
@@ -274,8 +266,14 @@ void DetailsExportMeshViewController::askNewName(const QString& path, const QStr
 
 void DetailsExportMeshViewController::moveArchive(const QString& path, const QString& destination)
 {
-    if (!QFile::rename(path, destination))
-        archiveKept(sendToITunes, path);
+    if (!QFile::rename(path, destination)) {
+        archiveKept(saveToDownloads, path);
+        return;
+    }
+    // The export would otherwise end without a word of where the file went.
+    showBlockAlertView(this, saveToDownloads,
+                       QStringLiteral("The mesh is saved as\n%1").arg(QDir::toNativeSeparators(destination)),
+                       QStringLiteral("OK"));
 }
 
 void DetailsExportMeshViewController::exportZipSavedEmail(const QString& path)

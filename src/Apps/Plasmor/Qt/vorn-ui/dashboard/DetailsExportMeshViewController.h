@@ -15,11 +15,11 @@ class QLineEdit;
 class QPushButton;
 class VornResizableImageView;
 
-/// A file name and two rows: "Email File" and "Send to iTunes". A row tap
+/// A file name and two rows: "Email File" and "Save to Downloads". A row tap
 /// has the card export the project under the typed name; the finished
 /// archive comes back to the panel, which mails it or moves it into the
-/// shared documents folder (the user's downloads folder here) as
-/// "<name without extension>.zip", asking before it replaces a file there.
+/// user's downloads folder as "<name without extension>.zip", asking before
+/// it replaces a file there, and says where it put it.
 ///
 /// A name is a plain file name: empty, "." and "..", or one holding a path
 /// separator, is refused in place with a message, so the archive never
@@ -38,7 +38,7 @@ public:
     /// Why the typed name was refused; hidden while there is nothing to say.
     QLabel* nameMessage() const { return mNameMessage; }
     DetailsViewCell* cellForRow(int row) const { return mCells.at(row); }
-    /// The help button of the "Send to iTunes" row.
+    /// The help button of the "Save to Downloads" row.
     QAbstractButton* helpButton() const { return mHelpButton; }
 
     /// What is wrong with `name` as the archive's file name; empty when it

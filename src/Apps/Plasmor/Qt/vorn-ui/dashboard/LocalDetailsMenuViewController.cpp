@@ -7,7 +7,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornLocalMenuPictures.h"
-#include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -271,9 +270,7 @@ void LocalDetailsMenuViewController::editModel()
     if (!card)
         return;
     if (card->asset().assetType() != DashboardAsset::Local) {
-        vxMarketplace& client = vxMarketplace::sharedInstance();
-        client.setDelegate(card->marketplaceDelegate());
-        client.getDownloadServer();
+        card->askForDownloadServer();
         return;
     }
     QPointer<LocalDetailsMenuViewController> self(this);

@@ -44,6 +44,29 @@ vornPhotoRoomImage vornPhotoRoomCompositor::presetBackground(const QString& pres
     return made;
 }
 
+vornPhotoRoomImage vornPhotoRoomCompositor::loadBackground(const Background& source, const vornPhotoRoomCache& cache)
+{
+    if (!source.photoFile.isEmpty()) {
+        const vornPhotoRoomImage photo =
+            fitPhoto(vornPhotoRoomImage::fromFile(source.photoFile), source.bounds, source.landscape);
+        if (!photo.isNull())
+            return photo;
+    }
+    if (source.preset.isEmpty())
+        return vornPhotoRoomImage::filled(0, 0, 0, 0);
+    return presetBackground(source.preset, source.bounds, source.scale, cache);
+}
+
+const vornPhotoRoomImage& vornPhotoRoomCompositor::LoadedBackground::load(const Background& source,
+                                                                          const vornPhotoRoomCache& cache)
+{
+    if (source != mSource) {
+        mImage = loadBackground(source, cache);
+        mSource = source;
+    }
+    return mImage;
+}
+
 QImage vornPhotoRoomCompositor::compose(const vornPhotoRoomImage& background, const vornPhotoRoomImage& content,
                                         const QString& effect, const QRectF& bounds, double scale)
 {

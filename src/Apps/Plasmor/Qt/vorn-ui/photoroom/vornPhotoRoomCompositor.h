@@ -6,6 +6,9 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
+
+#include <optional>
 
 class QImage;
 class vornPhotoRoomCache;
@@ -28,6 +31,35 @@ vornPhotoRoomImage fitPhoto(const vornPhotoRoomImage& photo, const QRectF& bound
 /// run without input, cropped to `bounds` and cached.
 vornPhotoRoomImage presetBackground(const QString& preset, const QRectF& bounds, double scale,
                                     const vornPhotoRoomCache& cache);
+
+/// What a picture's background is made of, so that it is read and made
+/// where the picture is composed: the user's photo file when set and
+/// readable, else the preset, else (no preset) clear.
+struct Background {
+    QString photoFile;
+    QString preset;
+    QRectF bounds;
+    bool landscape = false;
+    double scale = 1;
+
+    bool operator==(const Background&) const = default;
+};
+
+/// The background of `source`, read, made and cached through `cache`.
+vornPhotoRoomImage loadBackground(const Background& source, const vornPhotoRoomCache& cache);
+
+/// The background last loaded, kept for the compositions that follow: a
+/// change of effect or figure reads no file again. Used by one thread at a
+/// time.
+class LoadedBackground {
+public:
+    /// `loadBackground` of `source`, unless it was the last one loaded.
+    const vornPhotoRoomImage& load(const Background& source, const vornPhotoRoomCache& cache);
+
+private:
+    std::optional<Background> mSource;
+    vornPhotoRoomImage mImage;
+};
 
 /// The content over the background (a null background is clear), cropped to
 /// `bounds`, then the effect preset (none when empty) run on it and cropped

@@ -1,13 +1,13 @@
 // The render room's composition: the figure's render and the background in,
-// the picture on the stage out.
+// the picture on the stage out, composed on a worker while the window goes on.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
-#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
+#include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Framework/Platform/Bridge/akRender.h"
 
 #include <QImage>
-#include <QTimer>
 
 void PhotoShootToolsViewController::loadContentImage()
 {
@@ -19,40 +19,49 @@ void PhotoShootToolsViewController::loadContentImage()
 
 void PhotoShootToolsViewController::loadBackgroundImage()
 {
-    if (!fActiveBackgroundName.isEmpty()) {
-        const vornPhotoRoomImage photo =
-            vornPhotoRoomImage::fromFile(akResourceImage(fActiveBackgroundName).filename());
-        fBackgroundImage = vornPhotoRoomCompositor::fitPhoto(photo, fImageRect, frameIsLandscape());
-        if (!fBackgroundImage.isNull())
-            return;
-    }
-    if (fActiveBackgroundPortrait < 0)
-        fBackgroundImage = vornPhotoRoomImage::filled(0, 0, 0, 0);
-    else
-        fBackgroundImage = vornPhotoRoomCompositor::presetBackground(backgrounds().value(fActiveBackgroundPortrait),
-                                                                     fImageRect, contentsScale(), fCache);
+    fBackgroundImage.photoFile =
+        fActiveBackgroundName.isEmpty() ? QString() : akResourceImage(fActiveBackgroundName).filename();
+    fBackgroundImage.preset =
+        fActiveBackgroundPortrait < 0 ? QString() : backgrounds().value(fActiveBackgroundPortrait);
+    fBackgroundImage.bounds = fImageRect;
+    fBackgroundImage.landscape = frameIsLandscape();
+    fBackgroundImage.scale = contentsScale();
 }
 
 void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
 {
     scpAppDelegate* delegate = scpAppDelegate::appDelegate();
-    if (delegate && fEffectLayer) {
+    // One overlay stands while the requests that supersede each other run.
+    const bool overlayShown = fOverlay && delegate && delegate->alertOverlay() == fOverlay;
+    if (delegate && fEffectLayer && !(overlayShown && fComposer->isComposing())) {
         const QRect stage = fEffectLayer->shownStage().toRect();
         delegate->showAlertOverlay(tr("Processing film..."), true, false,
                                    QRect(fEffectLayer->parentWidget()->mapTo(window(), stage.topLeft()), stage.size()),
                                    true);
+        fOverlay = delegate->alertOverlay();
     }
-    // Queued, so that the overlay is drawn before the work starts.
-    QTimer::singleShot(0, this, [this, done = std::move(done)] {
-        const double scale = contentsScale();
-        const QString effect = effects().value(fActiveEffectPortrait);
-        QImage picture = vornPhotoRoomCompositor::compose(fBackgroundImage, fContentImage, effect, fImageRect, scale);
-        picture.setDevicePixelRatio(scale);
-        if (scpAppDelegate* overlay = scpAppDelegate::appDelegate())
-            overlay->dismissAlertOverlay(QString(), 0.5);
-        if (fEffectLayer)
-            fEffectLayer->setContents(picture);
-        if (done)
-            done();
-    });
+    const double scale = contentsScale();
+    fComposer->compose(
+        [background = fBackgroundImage, loaded = fLoadedBackground, content = fContentImage,
+         effect = effects().value(fActiveEffectPortrait), bounds = fImageRect, scale, cache = fCache] {
+            QImage picture =
+                vornPhotoRoomCompositor::compose(loaded->load(background, cache), content, effect, bounds, scale);
+            picture.setDevicePixelRatio(scale);
+            return picture;
+        },
+        [this](const QImage& picture) {
+            dismissProcessingOverlay(0.5);
+            if (fEffectLayer)
+                fEffectLayer->setContents(picture);
+        });
+    if (done)
+        fComposer->whenComposed(std::move(done));
+}
+
+void PhotoShootToolsViewController::dismissProcessingOverlay(double delay)
+{
+    scpAppDelegate* delegate = scpAppDelegate::appDelegate();
+    // Another screen's overlay may have taken its place meanwhile.
+    if (fOverlay && delegate && delegate->alertOverlay() == fOverlay)
+        delegate->dismissAlertOverlay(QString(), delay);
 }

@@ -1,5 +1,6 @@
 // Sharing the render room's picture: saved where the user chooses and put on
 // the clipboard.
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
@@ -40,6 +41,11 @@ void PhotoShootToolsViewController::setPictureFileChooser(PictureFileChooser cho
 
 void PhotoShootToolsViewController::performExport()
 {
+    // The picture on its way is the one the user chose to share.
+    if (isComposing()) {
+        fComposer->whenComposed([this] { performExport(); });
+        return;
+    }
     fExportButton->setSelected(true);
     if (!fEffectLayer || fEffectLayer->contents().isNull()) {
         fExportButton->setSelected(false);

@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/ui/uiViewPty.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomLayout.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
@@ -87,7 +88,8 @@ PhotoShootToolsViewController::PhotoShootToolsViewController(QWidget* parent)
       lightRotationLabel(vornPanelCaption(tr("Light Rotation"), 14, fSliderPanel)), fNavigator(nullptr),
       fCache(vornPhotoRoomCache::defaultFolder()), fWorkQueue(std::make_unique<QThreadPool>()),
       fExportButton(photoShootButton("Share", "Render_Share.png", "Render_Share_Active.png", this)),
-      fFadeOutTimer(new QTimer(this)), fPromptTimer(new QTimer(this))
+      fFadeOutTimer(new QTimer(this)), fPromptTimer(new QTimer(this)),
+      fComposer(std::make_unique<vornPhotoRoomComposer>())
 {
     // Started here, on the main thread, before any thumbnail job uses it.
     vornPhotoRoomImage::initializeLibrary();
@@ -128,6 +130,8 @@ PhotoShootToolsViewController::PhotoShootToolsViewController(QWidget* parent)
 
 PhotoShootToolsViewController::~PhotoShootToolsViewController()
 {
+    fComposer->cancel();
+    dismissProcessingOverlay(0);
     // Thumbnail jobs end before the strip they report to goes.
     fWorkQueue->waitForDone();
     for (akNotificationCenter::Token token : std::as_const(fObservers))
@@ -190,6 +194,11 @@ QList<akResourceImage> PhotoShootToolsViewController::backgroundImages() const
     QList<akResourceImage> images = fUserTextures.getResourceImages().value_or(QList<akResourceImage>());
     std::reverse(images.begin(), images.end());
     return images;
+}
+
+bool PhotoShootToolsViewController::isComposing() const
+{
+    return fComposer->isComposing();
 }
 
 bool PhotoShootToolsViewController::showsPicture() const
@@ -471,6 +480,9 @@ void PhotoShootToolsViewController::applyFrameStyle()
 
 void PhotoShootToolsViewController::fadeInScene()
 {
+    // The live view stands: no picture is wanted until the next fade out.
+    fComposer->cancel();
+    dismissProcessingOverlay(0);
     if (!fBGView || !fGLView)
         return;
     fBGView->stackUnder(fGLView);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
@@ -19,11 +20,13 @@
 #include <functional>
 #include <memory>
 
+class AlertOverlay;
 class PhotoShootPresetStrip;
 class QLabel;
 class QThreadPool;
 class QTimer;
 class akProperty;
+class vornPhotoRoomComposer;
 class vornToolButton;
 
 /// The render room: the user stages the finished figure for a picture. Its
@@ -35,7 +38,8 @@ class vornToolButton;
 /// and whenever the user is not touching the scene the stage shows the
 /// composed picture: the engine's render of the figure over a background,
 /// with an effect. The choices live in the tool's session properties.
-/// Main thread only, but for the preset thumbnails, made on a worker pool.
+/// Main thread only, but for the preset thumbnails, made on a worker pool,
+/// and the compositions, made on a worker of their own.
 class PhotoShootToolsViewController : public QWidget,
                                       public ToolsViewControllerDelegate,
                                       public TappableSliderDelegate,
@@ -82,15 +86,20 @@ public:
 
     // The compositing.
     void loadContentImage();
+    /// Takes the active background for the compositions to come; the
+    /// worker reads and makes it.
     void loadBackgroundImage();
-    /// Shows the "Processing film..." overlay, then composes on the next
-    /// pass of the event loop and puts the picture on the stage; `done`
-    /// (may be empty) runs after that.
+    /// Shows the "Processing film..." overlay over the stage, composes on
+    /// the worker and puts the picture on the stage; `done` (may be empty)
+    /// runs after that. A newer request supersedes it: then `done` runs once
+    /// the newer picture is on the stage. `fadeInScene` drops both.
     void applyEffects(std::function<void()> done);
+    /// Whether a picture is being composed.
+    bool isComposing() const;
 
     /// Shares the stage's picture: with the frame's border, turned upright
     /// for a landscape frame, saved as PNG where the user chooses and put on
-    /// the clipboard.
+    /// the clipboard. A picture being composed is shared once it lands.
     void performExport();
 
     // The choices, as the preset strip reads and sets them.
@@ -152,6 +161,8 @@ private:
     akGLView* glView() const;
     /// The screen's pixels per point.
     double contentsScale() const;
+    /// Takes down the overlay of the compositions, when still shown.
+    void dismissProcessingOverlay(double delay);
 
     // The blade it becomes may go first, with it.
     QPointer<QWidget> fEffectsController;
@@ -173,7 +184,10 @@ private:
     int fActiveEffectPortrait = -1;
     int fActiveFrame = 0;
     QString fActiveBackgroundName;
-    vornPhotoRoomImage fBackgroundImage;
+    vornPhotoRoomCompositor::Background fBackgroundImage;
+    // The worker's alone, between its compositions.
+    std::shared_ptr<vornPhotoRoomCompositor::LoadedBackground> fLoadedBackground =
+        std::make_shared<vornPhotoRoomCompositor::LoadedBackground>();
     vornPhotoRoomImage fContentImage;
     vornPhotoRoomCache fCache;
     std::unique_ptr<QThreadPool> fWorkQueue;
@@ -190,4 +204,7 @@ private:
     // earlier entry does nothing.
     int fStageGeneration = 0;
     bool fRoomShown = false;
+    QPointer<AlertOverlay> fOverlay;
+    // Last, so that it goes first: its pictures land on the fields above.
+    std::unique_ptr<vornPhotoRoomComposer> fComposer;
 };

@@ -3,6 +3,7 @@
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <qdrawutil.h>
 
 namespace {
@@ -60,11 +61,15 @@ void vornToolButton::paintEvent(QPaintEvent*)
     }
     if (!text().isEmpty()) {
         painter.setFont(font());
-        painter.setPen(mSelected ? QColor(120, 186, 250) : palette().color(QPalette::ButtonText));
+        QPalette title = palette();
+        if (mSelected)
+            title.setColor(QPalette::ButtonText, QColor(120, 186, 250));
         // On a plate the title keeps clear of its rounded bottom.
         const int bottom = background.isNull() ? 2 : 8;
-        painter.drawText(QRect(0, height() - kToolButtonTitleHeight - bottom, width(), kToolButtonTitleHeight),
-                         Qt::AlignHCenter | Qt::AlignVCenter, text());
+        // Through the style, which draws the text element's shadow with it.
+        style()->drawItemText(&painter,
+                              QRect(0, height() - kToolButtonTitleHeight - bottom, width(), kToolButtonTitleHeight),
+                              Qt::AlignHCenter | Qt::AlignVCenter, title, true, text(), QPalette::ButtonText);
     }
     if (isDown())
         painter.fillRect(rect(), QColor(255, 255, 255, 24));

@@ -159,3 +159,22 @@ QList<QWidget*> vornWorkspaceRooms::hiddenViews() const
 {
     return BladeControllerManager::instance().tabHandlesVC()->hiddenViewsForToolsVC();
 }
+
+QString vornWorkspaceRooms::currentRoom() const
+{
+    const TabHandlesViewController* tabs = BladeControllerManager::instance().tabHandlesVC();
+    const TabButton* tab = tabs->currentTab();
+    return tab && !tabs->overlayViewShownStatus() ? tab->tabId() : QString();
+}
+
+void vornWorkspaceRooms::openRoom(const QString& room)
+{
+    TabHandlesViewController* tabs = BladeControllerManager::instance().tabHandlesVC();
+    if (!tabs->overlayViewShownStatus())
+        return;
+    for (TabButton* tab : tabs->tabs())
+        if (tab && tab->tabId() == room) {
+            tabs->roomTapped(tab);
+            return;
+        }
+}

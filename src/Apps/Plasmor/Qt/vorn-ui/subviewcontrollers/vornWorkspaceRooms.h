@@ -19,4 +19,6 @@ public:
     void unDimTools() override;
     void restoreRoomAfterProjectCard() override;
     QList<QWidget*> hiddenViews() const override;
+    QString currentRoom() const override;
+    void openRoom(const QString& room) override;
 };

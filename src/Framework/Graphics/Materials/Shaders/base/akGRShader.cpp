@@ -1,12 +1,12 @@
 #include "Framework/Graphics/Materials/Shaders/base/akGRShader.h"
 
-#include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Render/gl/vxRenDeviceContext.h"
 #include "Components/Render/gl/vxRenStateMachine.h"
 #include "Framework/Graphics/Materials/Shaders/base/akGRProgramInputs.h"
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -90,8 +90,8 @@ void Shader::reportFailure(ShaderProgramResource& resource) const
     if (resource.mFailureReported)
         return;
     resource.mFailureReported = true;
-    (*vxOS::AppOutput::getInstance())[0]("Shader %s does not build; its items are not drawn:\n%s\n",
-                                           className(typeid(*this)).c_str(), resource.log().asChar());
+    std::fprintf(stderr, "Shader %s does not build; its items are not drawn:\n%s\n", className(typeid(*this)).c_str(),
+                 resource.log().asChar());
 }
 
 bool Shader::enable(vxRen::DeviceContext&)

@@ -204,7 +204,7 @@ bool ZipObjExporter::writeSculptMesh(const akSCP::Mesh& mesh)
     const std::string created = localTimeText();
     const vxString::IString mtlName = mName + vxString::IString(L".mtl");
     const vxString::IString pngName = mName + vxString::IString(L".png");
-    obj << "# Zelk Sculpt Exporter \n"
+    obj << "# Plasmor Sculpt Exporter \n"
         << "# File Created : " << created << "\n";
     obj << "mtllib " << mtlName.asUTF8() << "\n";
 
@@ -229,7 +229,7 @@ bool ZipObjExporter::writeSculptMesh(const akSCP::Mesh& mesh)
     if (!proceed())
         return false;
 
-    mtl << "# Zelk Sculpt Obj Exporter material file \n"
+    mtl << "# Plasmor Sculpt Obj Exporter material file \n"
         << "# File Created : " << created << "\n";
     mtl << "newmtl " << kMaterial << "\n"
         << "illum 1"

@@ -45,7 +45,7 @@ TEST_F(ToolPromptTest, ShowsTheTopicsTitleAndPromptAtTheTopCentreOfTheView)
     showWaxPrompt();
     EXPECT_EQ(bubble().parentWidget(), &view);
     EXPECT_TRUE(bubble().isVisible());
-    EXPECT_EQ(bubble().label()->text(), QStringLiteral("Wax: Build up the surface, layer by layer"));
+    EXPECT_EQ(bubble().label()->text(), QStringLiteral("Sculpt Out: Build up the surface, layer by layer"));
     EXPECT_FALSE(bubble().icon()->pixmap().isNull());
     EXPECT_NEAR(bubble().geometry().center().x(), 384, 1);
     EXPECT_NEAR(bubble().geometry().center().y(), 27.5, 1);

@@ -141,6 +141,16 @@ TEST_F(CommunityMenuTest, TheFourRowsShowTheAssetsState)
         EXPECT_EQ(card->cloudAsset().isMemberFavorite(), state.liked) << "the asset follows the panel";
     }
 
+    // One of each is counted in the singular.
+    menu().likeCount = 1;
+    menu().commentCount = 1;
+    menu().reloadCommunityTableView();
+    EXPECT_EQ(countedCell(0).detailsCounterSubtext()->text(), "Like");
+    EXPECT_EQ(countedCell(1).detailsCounterSubtext()->text(), "Comment");
+    menu().likeCount = 3;
+    menu().commentCount = 2;
+    menu().reloadCommunityTableView();
+
     // The member's own project: a touch on the like row asks nothing.
     server->web().clearRequests();
     tapRow(0);
@@ -190,6 +200,20 @@ TEST_F(CommunityMenuTest, ALikeShowsOnceConfirmedAnUnlikeReversesAndARefusalChan
     EXPECT_EQ(countedCell(0).detailsLabel()->text(), "Like");
     EXPECT_EQ(countedCell(0).detailsCounter()->text(), "0");
     EXPECT_TRUE(alerts().isEmpty()) << "a refused like says nothing";
+}
+
+// A like tapped while the card still loads waits for the card's request,
+// which would otherwise never end.
+TEST_F(CommunityMenuTest, ALikeWhileTheCardLoadsWaitsForIt)
+{
+    server->delayNext("GET", "/API/v1/Asset/" + std::to_string(assetId), 500);
+    bool filled = false;
+    card->prepareCloudViewWithCompletion([&filled] { filled = true; });
+    ASSERT_TRUE(vxMarketplace::sharedInstance().processingRequest());
+    tapRow(0);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return filled; }));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return countedCell(0).detailsLabel()->text() == "Liked"; }));
+    EXPECT_EQ(server->asset(assetId).favouredBy, std::set<std::string>{"ada"});
 }
 
 // The card holds a copy of the browser's record: a card opened from the
@@ -263,9 +287,6 @@ TEST_F(CommunityMenuTest, ShareMailsTheLongTextAndTheLargePictureAsPNG)
     const mailtest::MailStandIn mail;
     scpAppDelegate::appDelegate()->userDefaults().setValue(QStringLiteral("StoreLink"),
                                                            QStringLiteral("https://store.test/plasmor"));
-    menu().shareCommunityAsset(nullptr);
-    EXPECT_EQ(menu().linkPopover(), nullptr) << "no picture, no share";
-
     showPicture();
     menu().shareCommunityAsset(nullptr);
     QPointer<QMenu> popover = menu().linkPopover();
@@ -281,8 +302,8 @@ TEST_F(CommunityMenuTest, ShareMailsTheLongTextAndTheLargePictureAsPNG)
     const qsizetype body = arguments.indexOf(QStringLiteral("--body"));
     ASSERT_GE(body, 0);
     EXPECT_EQ(arguments.value(body + 1),
-              "Check out this sculpture created with Zelk Vexling for iPad!\n\n"
-              "Download the App today on the iTunes App Store: https://store.test/plasmor\n\n" +
+              "Check out this sculpture created with Plasmor!\n\n"
+              "Get Plasmor today: https://store.test/plasmor\n\n" +
                   assetAddress);
     const qsizetype attached = arguments.indexOf(QStringLiteral("--attach"));
     ASSERT_GE(attached, 0);
@@ -292,6 +313,23 @@ TEST_F(CommunityMenuTest, ShareMailsTheLongTextAndTheLargePictureAsPNG)
     EXPECT_TRUE(alerts().isEmpty());
     QDir(QFileInfo(png).path()).removeRecursively();
     scpAppDelegate::appDelegate()->userDefaults().remove(QStringLiteral("StoreLink"));
+}
+
+// A card whose picture has not come still shares its text.
+TEST_F(CommunityMenuTest, WithoutAPictureShareMailsTheTextAlone)
+{
+    const mailtest::MailStandIn mail;
+    menu().shareCommunityAsset(nullptr);
+    ASSERT_NE(menu().linkPopover(), nullptr);
+    ASSERT_EQ(menu().linkPopover()->actions().size(), 1);
+    menu().linkPopover()->actions().first()->trigger();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !mail.calls().isEmpty() && !menu().linkPopover(); }));
+    const QStringList arguments = mail.calls().first();
+    const qsizetype body = arguments.indexOf(QStringLiteral("--body"));
+    ASSERT_GE(body, 0);
+    EXPECT_TRUE(arguments.value(body + 1).endsWith(assetAddress));
+    EXPECT_FALSE(arguments.contains(QStringLiteral("--attach")));
+    EXPECT_TRUE(alerts().isEmpty());
 }
 
 TEST_F(CommunityMenuTest, ShareWithoutAMailProgramSaysSo)

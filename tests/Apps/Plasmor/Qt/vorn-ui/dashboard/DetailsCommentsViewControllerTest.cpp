@@ -316,9 +316,10 @@ TEST_F(DetailsCommentsViewControllerTest, APostWhileAPullRunsWaitsForIt)
     panel.commentDoneButtonTapped();
     ASSERT_TRUE(webtest::waitFor([&] { return server->asset(asset).comments.size() == 26; }));
     EXPECT_TRUE(alerts().isEmpty());
-    // Then page 1 again.
+    // Then page 1 again, the newest first.
     EXPECT_TRUE(webtest::waitFor([&] { return VornCommentsManager::instance().currentpage() == 1; }));
     EXPECT_EQ(panel.numberOfRows(), 20);
+    EXPECT_EQ(panel.cellForRow(0)->commentsText()->text(), QStringLiteral("meanwhile"));
 }
 
 TEST_F(DetailsCommentsViewControllerTest, TheCardCountsTheAssetsComments)

@@ -75,6 +75,15 @@ protected:
         alert->close();
         delete alert;
     }
+    /// The word that the archive is at `destination`, answered.
+    static void expectSavedAs(const QString& destination)
+    {
+        QMessageBox* alert = waitForAlert();
+        ASSERT_TRUE(alert) << "no word of where the archive went";
+        EXPECT_EQ(alert->windowTitle(), "Save to Downloads");
+        EXPECT_TRUE(alert->text().endsWith("\n" + QDir::toNativeSeparators(destination))) << alert->text().toStdString();
+        answer(*alert);
+    }
 };
 
 TEST_F(ExportPanelTest, TheArchiveIsNamedAfterThePathWithoutItsExtension)
@@ -91,8 +100,8 @@ TEST_F(ExportPanelTest, TheArchiveIsNamedAfterThePathWithoutItsExtension)
 // The first archive of a name moves in; the second asks. "Overwrite"
 // replaces; "Rename" offers the name without extension, a taken new name
 // asks again, a name with a folder in it is refused in the prompt, and a
-// free one moves in under that name.
-TEST_F(ExportPanelTest, SendToITunesMovesAndAsksBeforeReplacing)
+// free one moves in under that name. Each move says where the file is.
+TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
 {
     const QString robot = QDir(downloads()).filePath("robot.zip");
     const QString other = QDir(downloads()).filePath("other.zip");
@@ -104,18 +113,20 @@ TEST_F(ExportPanelTest, SendToITunesMovesAndAsksBeforeReplacing)
     exporter.exportZipSavediTunes(first);
     EXPECT_EQ(contents(robot), "first");
     EXPECT_FALSE(QFile::exists(first));
+    expectSavedAs(robot);
 
     const QString second = archiveInTemp("robot.obj", "second");
     exporter.exportZipSavediTunes(second);
     QMessageBox* alert = waitForAlert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->windowTitle(), "Send to iTunes");
-    EXPECT_EQ(alert->text(), "File named \"robot.zip\" already exists in your iTunes documents directory. Do you "
+    EXPECT_EQ(alert->windowTitle(), "Save to Downloads");
+    EXPECT_EQ(alert->text(), "File named \"robot.zip\" already exists in your Downloads folder. Do you "
                              "want to rename new file or overwrite existing one?");
     ASSERT_TRUE(button(*alert, "Overwrite"));
     button(*alert, "Overwrite")->click();
     EXPECT_EQ(contents(robot), "second");
     EXPECT_FALSE(QFile::exists(second));
+    expectSavedAs(robot);
 
     writeFile(other, "taken");
     const QString third = archiveInTemp("robot", "third");
@@ -124,7 +135,7 @@ TEST_F(ExportPanelTest, SendToITunesMovesAndAsksBeforeReplacing)
     button(*alert, "Rename")->click();
     QInputDialog* prompt = waitForPrompt();
     ASSERT_TRUE(prompt);
-    EXPECT_EQ(prompt->windowTitle(), "Send to iTunes");
+    EXPECT_EQ(prompt->windowTitle(), "Save to Downloads");
     EXPECT_EQ(prompt->labelText(), "Enter new file name");
     EXPECT_EQ(prompt->textValue(), "robot");
     prompt->setTextValue("other");
@@ -142,6 +153,7 @@ TEST_F(ExportPanelTest, SendToITunesMovesAndAsksBeforeReplacing)
     prompt->setTextValue("fresh");
     prompt->accept();
     EXPECT_EQ(contents(fresh), "third");
+    expectSavedAs(fresh);
     EXPECT_EQ(contents(other), "taken");
     EXPECT_EQ(contents(robot), "second");
     removeAll({robot, other, fresh});

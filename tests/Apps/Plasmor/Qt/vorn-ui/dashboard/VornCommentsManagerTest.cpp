@@ -61,11 +61,11 @@ protected:
             words << cache().flattenedComments()[i]->body + u':' + QString::number(cache().flattenedCommentLevels()[i]);
         return words.join(u' ');
     }
-    /// "c<first>:0 ... c<last>:0".
-    static QString roots(int first, int last)
+    /// "c<newest>:0 ... c<oldest>:0": the service lists the newest first.
+    static QString roots(int newest, int oldest)
     {
         QStringList words;
-        for (int i = first; i <= last; ++i)
+        for (int i = newest; i >= oldest; --i)
             words << QStringLiteral("c%1:0").arg(i);
         return words.join(u' ');
     }
@@ -131,17 +131,17 @@ TEST_F(VornCommentsManagerTest, AppendsLaterPagesAndStartsAgainWithPageOne)
 {
     fetch(longAsset, 1);
     fetch(longAsset, 2);
-    EXPECT_EQ(shown(), roots(1, 40));
+    EXPECT_EQ(shown(), roots(45, 6));
     EXPECT_EQ(cache().currentpage(), 2);
 
     const std::string path = "/API/v1/Asset/" + std::to_string(longAsset) + "/Comments";
     server->failNext("GET", path, 500);
     fetch(longAsset, 3);
-    EXPECT_EQ(shown(), roots(1, 40));
+    EXPECT_EQ(shown(), roots(45, 6));
     EXPECT_EQ(cache().currentpage(), 3);
 
     fetch(longAsset, 1);
-    EXPECT_EQ(shown(), roots(1, 20));
+    EXPECT_EQ(shown(), roots(45, 26));
     EXPECT_EQ(cache().currentpage(), 1);
 }
 
@@ -173,7 +173,7 @@ TEST_F(VornCommentsManagerTest, AFetchWhileTheClientIsBusyWaitsForIt)
     ASSERT_TRUE(vxMarketplace::sharedInstance().processingRequest());
     fetch(longAsset, 2);
     EXPECT_TRUE(assetArrived);
-    EXPECT_EQ(shown(), roots(21, 40));
+    EXPECT_EQ(shown(), roots(25, 6));
 }
 
 }  // namespace

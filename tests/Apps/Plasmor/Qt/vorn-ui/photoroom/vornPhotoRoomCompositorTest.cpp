@@ -85,6 +85,32 @@ TEST(PhotoRoomCompositor, BackgroundPresetIsMadeOnceThenReadFromTheCache)
     EXPECT_EQ(read.pixelColor(3, 3), QColor(Qt::magenta));
 }
 
+// The background as the worker reads it: the user's photo, else (its file
+// unreadable) the preset, else clear.
+TEST(PhotoRoomCompositor, BackgroundIsThePhotoElseThePresetElseClear)
+{
+    QTemporaryDir folder;
+    const vornPhotoRoomCache cache(folder.path());
+    vornPhotoRoomCompositor::Background source;
+    source.bounds = QRectF(0, 0, 30, 40);
+    source.photoFile = folder.filePath("photo.png");
+    ASSERT_TRUE(compositorTestPhoto(100, 50).save(source.photoFile));
+    source.preset = "Blue_Gradient.xml";
+    const QImage photo = vornPhotoRoomCompositor::loadBackground(source, cache).render();
+    ASSERT_EQ(photo.size(), QSize(30, 40));
+    EXPECT_EQ(photo.pixelColor(15, 5), QColor(Qt::red));
+
+    source.photoFile = folder.filePath("missing.png");
+    const QImage preset = vornPhotoRoomCompositor::loadBackground(source, cache).render();
+    EXPECT_EQ(preset, vornPhotoRoomCompositor::presetBackground(source.preset, source.bounds, 1.0, cache).render());
+    EXPECT_TRUE(QFile::exists(cache.path(source.preset, QSize(30, 40))));
+
+    source.preset.clear();
+    const vornPhotoRoomImage clear = vornPhotoRoomCompositor::loadBackground(source, cache);
+    EXPECT_TRUE(clear.isInfinite());
+    EXPECT_EQ(clear.cropped(QRectF(0, 0, 1, 1)).render().pixelColor(0, 0).alpha(), 0);
+}
+
 TEST(PhotoRoomCompositor, ThumbnailSourcesAreTheScreenInPoints)
 {
     const QRectF bounds(0, 0, 30, 40);

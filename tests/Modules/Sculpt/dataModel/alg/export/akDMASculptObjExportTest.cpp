@@ -300,7 +300,7 @@ TEST_F(akDMASculptObjExport, FilesHoldTheExactLines)
     const std::vector<Entry> entries = readArchive(at("model.zip"));
     ASSERT_EQ(namesOf(entries), (std::vector<std::string>{"SculptShape.obj", "SculptShape.mtl", "SculptShape.png"}));
 
-    EXPECT_EQ(masked(entries[0].bytes), "# Zelk Sculpt Exporter \n"
+    EXPECT_EQ(masked(entries[0].bytes), "# Plasmor Sculpt Exporter \n"
                                         "# File Created : TIME\n"
                                         "mtllib SculptShape.mtl\n"
                                         "v 0 0 0\nvn 0 0 1\n"
@@ -315,7 +315,7 @@ TEST_F(akDMASculptObjExport, FilesHoldTheExactLines)
                                         "f 1/4/1 3/5/3 4/6/4 \n"
                                         "f 1/7/1 4/8/4 2/9/2 \n"
                                         "# 3 faces\n\n");
-    EXPECT_EQ(masked(entries[1].bytes), "# Zelk Sculpt Obj Exporter material file \n"
+    EXPECT_EQ(masked(entries[1].bytes), "# Plasmor Sculpt Obj Exporter material file \n"
                                         "# File Created : TIME\n"
                                         "newmtl SculptMaterial\n"
                                         "illum 1\n"

@@ -1,0 +1,199 @@
+// The render room's change of effect as the window lives it: from the
+// change to the composed picture, and the longest the window's thread goes
+// without turning its event loop meanwhile (the goal: never more than one
+// frame, 16 ms). A timer of 1 ms on that thread notes the longest gap
+// between its ticks. The picture is the tablet's full size, 1536 x 2048
+// pixels: the figure (an opaque disc on clear) over the cached gradient
+// background, then the blur-and-tint effect, as the room makes it.
+//
+// Ours hands the composition to the room's worker, which keeps the
+// background it read for the changes that follow; beside it the baseline
+// composes on the window's thread, queued behind the overlay, with the
+// background read beforehand.
+
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
+#include "vornBenchPhotoRoom.h"
+#include "vxBenchRatio.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+using namespace vornbench;
+const char* const Effect = "Blue_Tint_Gloom.xml";
+
+// What both sides share: the inputs and the cache of a room that has shown
+// the gradient before.
+struct Room {
+    Room() : cache(folder.path())
+    {
+        background.preset = QStringLiteral("Blue_Gradient.xml");
+        background.bounds = QRectF(0, 0, Width, Height);
+        background.scale = Scale;
+        vornPhotoRoomCompositor::loadBackground(background, cache);
+    }
+    QTemporaryDir folder;
+    vornPhotoRoomCache cache;
+    vornPhotoRoomCompositor::Background background;
+    vornPhotoRoomImage content = vornPhotoRoomImage::fromImage(figure());
+};
+
+Room& room()
+{
+    static Room shared;
+    return shared;
+}
+
+// The longest time between two ticks of a 1 ms timer of this thread.
+class HeldThread {
+public:
+    HeldThread()
+    {
+        mTicker.setTimerType(Qt::PreciseTimer);
+        mTicker.setInterval(1);
+        QObject::connect(&mTicker, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        mLongest = 0;
+        mClock.start();
+        mLast = 0;
+        mTicker.start();
+    }
+    /// In milliseconds.
+    double stop()
+    {
+        tick();
+        mTicker.stop();
+        return mLongest / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = mClock.nsecsElapsed();
+        mLongest = std::max(mLongest, now - mLast);
+        mLast = now;
+    }
+    QTimer mTicker;
+    QElapsedTimer mClock;
+    qint64 mLast = 0;
+    qint64 mLongest = 0;
+};
+
+// One change after another: `change` starts the composition and calls its
+// argument with the picture once it is shown. Each iteration's time is the
+// change's; "held_ms" is the longest hold of the run.
+void measure(benchmark::State& state, const std::function<void(std::function<void(const QImage&)>)>& change)
+{
+    HeldThread held;
+    double longest = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QImage picture;
+        held.start();
+        QElapsedTimer clock;
+        clock.start();
+        change([&](const QImage& shown) {
+            picture = shown;
+            loop.quit();
+        });
+        loop.exec();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        longest = std::max(longest, held.stop());
+        if (picture.size() != QSize(Width, Height)) {
+            state.SkipWithError("no picture");
+            break;
+        }
+    }
+    state.counters["held_ms"] = longest;
+}
+
+void onTheWindowsThread(benchmark::State& state)
+{
+    Room& r = room();
+    const vornPhotoRoomImage background = vornPhotoRoomCompositor::loadBackground(r.background, r.cache);
+    measure(state, [&](std::function<void(const QImage&)> shown) {
+        QTimer::singleShot(0, [&, shown] {
+            shown(vornPhotoRoomCompositor::compose(background, r.content, Effect, r.background.bounds, Scale));
+        });
+    });
+}
+
+void onTheWorker(benchmark::State& state)
+{
+    Room& r = room();
+    vornPhotoRoomComposer composer;
+    const auto loaded = std::make_shared<vornPhotoRoomCompositor::LoadedBackground>();
+    measure(state, [&](std::function<void(const QImage&)> shown) {
+        composer.compose(
+            [background = r.background, loaded, content = r.content, cache = r.cache] {
+                return vornPhotoRoomCompositor::compose(loaded->load(background, cache), content, Effect,
+                                                        background.bounds, Scale);
+            },
+            std::move(shown));
+    });
+}
+
+// Keeps the medians of the longest holds beside the times.
+class HeldReporter : public vxBench::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto counter = run.counters.find("held_ms");
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && counter != run.counters.end() && (median || run.run_type == Run::RT_Iteration))
+                mHeld[run.run_name.function_name] = counter->second.value;
+        }
+    }
+    double held(const std::string& name) const
+    {
+        const auto found = mHeld.find(name);
+        return found == mHeld.end() ? 0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> mHeld;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The presets are found beside the program.
+    QCoreApplication application(argc, argv);
+    vornPhotoRoomImage::initializeLibrary();
+    vxBench::registerTimed("change/window_thread", onTheWindowsThread)->UseManualTime();
+    vxBench::registerTimed("change/worker", onTheWorker)->UseManualTime();
+    if (!vxBench::initialize(argc, argv))
+        return 1;
+    HeldReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nchange of effect, 1536 x 2048 (medians)      to the picture   window's thread held\n");
+    for (const auto& [label, name] : {std::pair{"composed on the window's thread (before)", "change/window_thread"},
+                                      std::pair{"composed on the worker", "change/worker"}})
+        std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
+    std::printf("goal: held at most 16 ms\n");
+    vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
+                        reporter.time("change/window_thread"));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
+
+#include <utility>
+
+vornPhotoRoomComposer::vornPhotoRoomComposer()
+{
+    // One at a time: the requests share their input graphs.
+    mWorker.setMaxThreadCount(1);
+}
+
+vornPhotoRoomComposer::~vornPhotoRoomComposer()
+{
+    cancel();
+    mWorker.waitForDone();
+}
+
+void vornPhotoRoomComposer::compose(Job job, Landed landed)
+{
+    const int generation = ++mGeneration;
+    mComposing = true;
+    mLanded = std::move(landed);
+    mWorker.clear();
+    mWorker.start([this, generation, job = std::move(job)] {
+        if (generation != mGeneration)
+            return;
+        const QImage picture = job();
+        QMetaObject::invokeMethod(
+            this, [this, generation, picture] { land(generation, picture); }, Qt::QueuedConnection);
+    });
+}
+
+void vornPhotoRoomComposer::whenComposed(std::function<void()> done)
+{
+    if (mComposing)
+        mDone.push_back(std::move(done));
+    else
+        done();
+}
+
+void vornPhotoRoomComposer::cancel()
+{
+    ++mGeneration;
+    mWorker.clear();
+    mComposing = false;
+    mLanded = {};
+    mDone.clear();
+}
+
+void vornPhotoRoomComposer::land(int generation, const QImage& picture)
+{
+    if (generation != mGeneration)
+        return;
+    mComposing = false;
+    // Moved out first: a callback may ask for the next picture.
+    const Landed landed = std::exchange(mLanded, {});
+    const std::vector<std::function<void()>> done = std::exchange(mDone, {});
+    if (landed)
+        landed(picture);
+    for (const std::function<void()>& then : done)
+        then();
+}

@@ -1,0 +1,46 @@
+// vornPhotoRoomComposer, the render room's compositions off the main thread.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+/// Runs composition jobs one after another on a worker thread of its own,
+/// so that the thread that asks keeps its event loop turning, and hands each
+/// picture back on that thread. A job builds its graphs from what it
+/// captured; jobs never overlap, so two never use the same input graph at
+/// once. The newest request wins: an older job not yet started is skipped,
+/// and an older picture that lands is dropped.
+class vornPhotoRoomComposer : public QObject {
+public:
+    using Job = std::function<QImage()>;
+    using Landed = std::function<void(const QImage&)>;
+
+    vornPhotoRoomComposer();
+    /// Waits for the running job; nothing lands afterwards.
+    ~vornPhotoRoomComposer() override;
+
+    /// Supersedes every earlier request: `landed` gets the picture of `job`.
+    void compose(Job job, Landed landed);
+    /// Runs `done` after the newest picture has landed, at once when none is
+    /// being composed. Every request's `done` waits for the newest picture,
+    /// since that is the one the stage shows.
+    void whenComposed(std::function<void()> done);
+    /// Drops the request being composed and whatever waits for it.
+    void cancel();
+    bool isComposing() const { return mComposing; }
+
+private:
+    void land(int generation, const QImage& picture);
+
+    QThreadPool mWorker;
+    // Read by the worker, to skip jobs already superseded.
+    std::atomic<int> mGeneration = 0;
+    bool mComposing = false;
+    Landed mLanded;
+    std::vector<std::function<void()>> mDone;
+};
