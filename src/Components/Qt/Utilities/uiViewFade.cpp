@@ -16,7 +16,12 @@ const QRegion fadeMaskedAway(-1, -1, 1, 1);
 
 class uiViewOpacity::Cover : public QWidget {
 public:
-    Cover(uiViewOpacity& owner, QWidget* parent) : QWidget(parent), mOwner(owner) {}
+    // Only a picture: a click goes to what lies under the faded view, as no
+    // click may land on a view that has faded out and stays.
+    Cover(uiViewOpacity& owner, QWidget* parent) : QWidget(parent), mOwner(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -105,11 +110,6 @@ void uiViewOpacity::placeCover()
     if (mCover->parentWidget() != parent)
         mCover->setParent(parent);
     mCover->setGeometry(mView.geometry());
-    // A fading view holds the clicks meant for what lies under it, as a view
-    // in its place would; one faded out, or that lets clicks through, holds
-    // none.
-    mCover->setAttribute(Qt::WA_TransparentForMouseEvents,
-                         mOpacity <= 0 || mView.testAttribute(Qt::WA_TransparentForMouseEvents));
     // Just above the view, under whatever stood over it.
     QWidget* over = nullptr;
     const QObjectList& siblings = parent->children();

@@ -13,8 +13,8 @@ class QWidget;
 /// A view drawn at an opacity without a graphics effect: inside a scaled
 /// letterbox Qt draws a widget with an effect from a picture of its
 /// unscaled size, misplaced and cut. Below full opacity the view is masked
-/// off the screen and a cover in its place, just above it, holds the clicks
-/// while it fades (none once faded out) and draws it at the
+/// off the screen (clicks pass it and its cover to what lies under them)
+/// and a cover in its place, just above it, draws it at the
 /// opacity, scaled as the screen is; at full opacity the view draws as
 /// before. A window takes the opacity itself. Made on first use as a child
 /// of the view and gone with it. Main thread only.
