@@ -16,12 +16,7 @@ const QRegion fadeMaskedAway(-1, -1, 1, 1);
 
 class uiViewOpacity::Cover : public QWidget {
 public:
-    // Only a picture: a click goes to what lies under the faded view, as no
-    // click may land on a view that has faded out and stays.
-    Cover(uiViewOpacity& owner, QWidget* parent) : QWidget(parent), mOwner(owner)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    Cover(uiViewOpacity& owner, QWidget* parent) : QWidget(parent), mOwner(owner) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -72,7 +67,10 @@ double uiViewOpacity::opacityOf(const QWidget& view)
 
 void uiViewOpacity::setOpacity(double opacity)
 {
-    mOpacity = std::clamp(opacity, 0.0, 1.0);
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity != mOpacity)
+        mFadingIn = opacity > mOpacity;
+    mOpacity = opacity;
     if (mView.isWindow()) {
         mView.setWindowOpacity(mOpacity);
         return;
@@ -110,6 +108,10 @@ void uiViewOpacity::placeCover()
     if (mCover->parentWidget() != parent)
         mCover->setParent(parent);
     mCover->setGeometry(mView.geometry());
+    // A view on its way in holds the clicks meant for what lies under it, as
+    // it will once shown; one on its way out, or gone, holds none.
+    mCover->setAttribute(Qt::WA_TransparentForMouseEvents,
+                         !mFadingIn || mOpacity <= 0 || mView.testAttribute(Qt::WA_TransparentForMouseEvents));
     // Just above the view, under whatever stood over it.
     QWidget* over = nullptr;
     const QObjectList& siblings = parent->children();

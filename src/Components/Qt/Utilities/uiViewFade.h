@@ -13,10 +13,10 @@ class QWidget;
 /// A view drawn at an opacity without a graphics effect: inside a scaled
 /// letterbox Qt draws a widget with an effect from a picture of its
 /// unscaled size, misplaced and cut. Below full opacity the view is masked
-/// off the screen (clicks pass it and its cover to what lies under them)
-/// and a cover in its place, just above it, draws it at the
-/// opacity, scaled as the screen is; at full opacity the view draws as
-/// before. A window takes the opacity itself. Made on first use as a child
+/// off the screen and a cover in its place, just above it, draws it at the
+/// opacity, scaled as the screen is; while the opacity rises the cover holds
+/// the clicks under it, and while it falls clicks pass to what lies under
+/// the view. At full opacity the view draws as before. A window takes the opacity itself. Made on first use as a child
 /// of the view and gone with it. Main thread only.
 class uiViewOpacity : public QObject {
 public:
@@ -43,6 +43,7 @@ private:
     QWidget& mView;
     QPointer<QWidget> mCover;
     double mOpacity = 1;
+    bool mFadingIn = false;
     // The view's own mask, kept while the fade's mask stands in for it.
     std::optional<QRegion> mOwnMask;
 };

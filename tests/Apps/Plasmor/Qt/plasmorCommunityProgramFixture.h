@@ -172,6 +172,22 @@ protected:
         }
         return false;
     }
+    /// Searches the community for `text` through the browser's search field
+    /// once the screen has settled, again until the program asks the
+    /// service: until the card's flight back into its cell has landed, the
+    /// flight holds every tap, and the text typed then goes nowhere.
+    bool searchFor(ProgramRun& run, const std::string& text)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            run.settledPicture();
+            const size_t since = requestCount();
+            if (!run.clickAt(kSearchField) || !run.key("ctrl+a") || !run.type(text, "Return"))
+                return false;
+            if (waitForRequest(since, "/API/v1/Search", {{"keyword", text}}, 20000))
+                return true;
+        }
+        return false;
+    }
     size_t requestCount() { return server.web().requests().size(); }
     /// The asset the member published last; 0 when none.
     int64_t publishedAsset()

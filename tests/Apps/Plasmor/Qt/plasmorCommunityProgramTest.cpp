@@ -66,10 +66,7 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
     })) << "a tap beside the card sends it back";
 
     // Searching, and another member's project downloaded and opened.
-    mark = requestCount();
-    ASSERT_TRUE(run.clickAt(kSearchField));
-    ASSERT_TRUE(run.type("Newt", "Return"));
-    ASSERT_TRUE(waitForRequest(mark, "/API/v1/Search", {{"keyword", "Newt"}})) << "the search";
+    ASSERT_TRUE(searchFor(run, "Newt")) << "the search";
     keep(run.settledPicture(), "search");
     mark = requestCount();
     ASSERT_TRUE(run.clickAt(kFirstCell));

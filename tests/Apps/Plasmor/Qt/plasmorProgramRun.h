@@ -445,11 +445,11 @@ public:
     bool type(const std::string& text, const std::string& finalKey = {})
     {
         // "type" takes every word after it as text.
-        std::string command = "xdotool type --delay 40 '" + text + "'";
-        if (!finalKey.empty())
-            command += " && xdotool key " + finalKey;
-        return vxTest::runCommand(command).first == 0;
+        return vxTest::runCommand("xdotool type --delay 40 '" + text + "'").first == 0 &&
+               (finalKey.empty() || key(finalKey));
     }
+    /// Presses keys as xdotool names them ("Return", "ctrl+a").
+    bool key(const std::string& keys) { return vxTest::runCommand("xdotool key " + keys).first == 0; }
     /// The exit code once the program has ended by itself; -1 if it does not.
     int waitForExit()
     {
