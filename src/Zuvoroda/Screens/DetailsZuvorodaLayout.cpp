@@ -53,7 +53,7 @@ QPushButton* makeButton(QWidget* page, const QString& title, const QRect& frame,
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(
         prominent ? QStringLiteral("QPushButton { color: white; border: 1px solid #113f7a; border-radius: 8px;"
-                                   " background: #1c85e0; } QPushButton:disabled { color: #8a8c92;"
+                                   " background: #1a6cc0; } QPushButton:disabled { color: #8a8c92;"
                                    " background: #3a3b40; border-color: #1b1c1f; }")
                   : QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 8px;"
                                    " background: #3a3b40; } QPushButton:pressed { background: #2c6ad8; }"));

@@ -47,7 +47,7 @@ constexpr int letterboxFrameMilliseconds = 16;
 }  // namespace
 
 Zuvoroda3DGLView::Zuvoroda3DGLView(Zuvoroda3DViewController& screen, QWidget* parent)
-    : QOpenGLWidget(parent), mScreen(screen), mGestures(screen)
+    : akLetterboxGLWidget(parent), mScreen(screen), mGestures(screen)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     // The viewer's shaders are of OpenGL ES 2: a desktop context, the default

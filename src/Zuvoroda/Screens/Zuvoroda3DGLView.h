@@ -2,11 +2,11 @@
 // and where its touches arrive.
 #pragma once
 
+#include "Framework/Platform/Window/akLetterboxGLWidget.h"
 #include "Zuvoroda/Screens/Zuvoroda3DGestures.h"
 #include "Zuvoroda/Viewer/MViewSurface.h"
 
 #include <QElapsedTimer>
-#include <QOpenGLWidget>
 #include <QTimer>
 
 class Zuvoroda3DViewController;
@@ -17,7 +17,7 @@ class Zuvoroda3DViewController;
 /// a display's refresh. Touches and the mouse (one finger; the wheel a
 /// pinch, a right-button drag the two-finger move) reach the screen and its
 /// recognisers.
-class Zuvoroda3DGLView : public QOpenGLWidget, public MViewSurface {
+class Zuvoroda3DGLView : public akLetterboxGLWidget, public MViewSurface {
 public:
     Zuvoroda3DGLView(Zuvoroda3DViewController& screen, QWidget* parent);
 

@@ -189,6 +189,13 @@ void scpAppDelegate::startupWithoutRestore()
 QWidget* scpAppDelegate::mainViewControllerWithApp(akUI::Application& application)
 {
     mMainVC = new scpMainViewController(application);
+    // The view's pixels per point follow the window's size: the engine's
+    // sizes in inches follow its framebuffer, told before its new size.
+    akGLView* view = mMainVC->glView();
+    QObject::connect(view, &QOpenGLWidget::resized, view, [view] {
+        akDynamicDispatch::tryCallFunction(QStringLiteral("setViewportPixelsPerInch"),
+                                           {viewportPixelsPerInch(true, view->devicePixelRatioF())});
+    });
     return mMainVC;
 }
 

@@ -98,8 +98,9 @@ public:
     /// profile stands above the shell.
     static void setKeptSessionRefresher(std::function<void()> refresher);
     /// Pixels per inch of the viewport: 132 points per inch on a tablet, 163
-    /// on a phone, times the screen's scale, truncated. The application is
-    /// laid out as the tablet.
+    /// on a phone, times the view's pixels per point (the screen's scale
+    /// times the layout's), truncated. The application is laid out as the
+    /// tablet.
     static int viewportPixelsPerInch(bool tablet, double scale);
 
     /// Null before the launch.

@@ -23,8 +23,10 @@ protected:
     {
         QPainter painter(this);
         painter.setOpacity(mOwner.opacity());
-        // Only what the view's own mask shows: the whole view without one.
-        mOwner.mView.render(&painter, QPoint(), mOwner.mOwnMask.value_or(QRegion()),
+        // Only what the view's own mask shows, where it lies (the picture of a
+        // region starts at the offset given): the whole view without one.
+        const QRegion shown = mOwner.mOwnMask.value_or(QRegion());
+        mOwner.mView.render(&painter, shown.boundingRect().topLeft(), shown,
                             QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
     }
 

@@ -2,6 +2,7 @@
 
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
+#include "Components/Qt/ZelkDashboard/DashboardMarkButton.h"
 #include "Components/Qt/ZelkDashboard/DashboardPictures.h"
 #include "Components/Qt/ZelkDashboard/GalleryCell.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
@@ -59,7 +60,7 @@ QToolButton* headerButton(QWidget* parent, const QString& name)
 
 QToolButton* markButton(QWidget* parent, const QString& name, const QString& title, const QRect& frame)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new DashboardMarkButton(parent);
     button->setObjectName(name);
     button->setText(title);
     button->setCheckable(true);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QTableView>
 #include <QToolButton>
 
@@ -25,9 +26,10 @@ ProfileViewController::ProfileViewController(QWidget* parent)
       mLeftSideProfileView(new QWidget(this)), mRightSideProfileView(new QWidget(this))
 {
     resize(768, 1024);
+    // A card's ground, lighter than the browser's under it.
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(34, 36, 41));
+    palette.setColor(QPalette::Window, QColor(44, 46, 52));
     setPalette(palette);
 
     mLeftSideProfileView->setGeometry(0, 0, 256, 1024);
@@ -69,6 +71,15 @@ void ProfileViewController::setUserImage(const QPixmap& image)
 {
     mUserImage = image;
     mProfilePicture->setPixmap(image);
+}
+
+// The edge a card has, so the sheet stands apart from the screen around it.
+void ProfileViewController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(255, 255, 255, 60), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void ProfileViewController::showEvent(QShowEvent* event)

@@ -14,7 +14,8 @@ class QTableView;
 /// The signed-in member's picture, name, follower and following counts and
 /// a list of followers, followed members or notifications in the right half.
 /// The application's profile fills the list and signs in and out through
-/// the hooks. The screen keeps square corners however it is presented.
+/// the hooks. The screen keeps square corners however it is presented, on a
+/// ground and within an edge of its own.
 /// Main thread only.
 class ProfileViewController : public QWidget {
 public:
@@ -60,6 +61,7 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     /// Drops any rounded mask its presentation gave it.
     void showEvent(QShowEvent* event) override;
 

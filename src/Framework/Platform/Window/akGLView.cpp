@@ -75,7 +75,7 @@ private:
 };
 
 akGLView::akGLView(akUI::Application& application, QWidget* parent)
-    : QOpenGLWidget(parent), mApplication(application), mTranslator(application, *this)
+    : akLetterboxGLWidget(parent), mApplication(application), mTranslator(application, *this)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     mRedrawHandler = std::make_unique<RedrawHandler>(application, *this);
@@ -146,8 +146,8 @@ void akGLView::setQuarterTurn(bool turned)
 
 QSize akGLView::enginePixelSize() const
 {
-    const double scale = devicePixelRatioF();
-    const QSize size(int(width() * scale), int(height() * scale));
+    // Rounded as the widget's framebuffer is.
+    const QSize size = this->size() * devicePixelRatioF();
     return mQuarterTurn ? size.transposed() : size;
 }
 
@@ -251,7 +251,7 @@ bool akGLView::event(QEvent* event)
         event->accept();
         return true;
     default:
-        return QOpenGLWidget::event(event);
+        return akLetterboxGLWidget::event(event);
     }
 }
 

@@ -1,9 +1,8 @@
 // akGLView, the view the engine draws the document into.
 #pragma once
 
+#include "Framework/Platform/Window/akLetterboxGLWidget.h"
 #include "Framework/Platform/Window/akTranslateEvent.h"
-
-#include <QOpenGLWidget>
 
 #include <memory>
 
@@ -33,7 +32,7 @@ public:
 /// defaultFramebufferObject() bound. The platform's application must be
 /// set. Touches are ignored while the view has no context. GL errors and
 /// an incomplete framebuffer are logged; drawing goes on. Main thread only.
-class akGLView : public QOpenGLWidget {
+class akGLView : public akLetterboxGLWidget {
 public:
     explicit akGLView(akUI::Application& application, QWidget* parent = nullptr);
     ~akGLView() override;

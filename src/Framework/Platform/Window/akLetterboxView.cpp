@@ -1,5 +1,7 @@
 #include "Framework/Platform/Window/akLetterboxView.h"
 
+#include "Framework/Platform/Window/akLetterboxGLWidget.h"
+
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QResizeEvent>
@@ -46,6 +48,14 @@ bool akLetterboxView::shows(const QWidget& widget)
     return widget.window()->graphicsProxyWidget() != nullptr;
 }
 
+double akLetterboxView::pixelRatio(const QWidget& widget)
+{
+    const QGraphicsProxyWidget* proxy = widget.window()->graphicsProxyWidget();
+    const QList<QGraphicsView*> views = proxy && proxy->scene() ? proxy->scene()->views() : QList<QGraphicsView*>();
+    const auto* view = views.isEmpty() ? nullptr : dynamic_cast<const akLetterboxView*>(views.first());
+    return view ? view->devicePixelRatioF() * view->contentScale() : 0;
+}
+
 void akLetterboxView::updateGLWidget(QWidget& widget)
 {
     widget.update();
@@ -62,4 +72,8 @@ void akLetterboxView::resizeEvent(QResizeEvent* event)
         return;
     const double scale = std::min(width() / content.width(), height() / content.height());
     setTransform(QTransform::fromScale(scale, scale));
+    // Not a QObject of its own: qobject_cast would take any GL widget.
+    for (QOpenGLWidget* widget : mProxy->widget()->findChildren<QOpenGLWidget*>())
+        if (auto* view = dynamic_cast<akLetterboxGLWidget*>(widget))
+            view->followPixelRatio();
 }

@@ -125,7 +125,7 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
         ASSERT_TRUE(tapUntilChanged(run, list, 0.002)) << stage << ": the list is chosen";
         keep(run.settledPicture(), stage);
     }
-    ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
+    ASSERT_TRUE(closeProfile(run)) << "a tap beside the profile closes it";
     keep(run.settledPicture(), "profile-closed");
     EXPECT_EQ(run.quit(), 0);
 }

@@ -219,6 +219,11 @@ protected:
         run.settledPicture();
         return true;
     }
+    /// Taps beside the member's profile until it goes. Its ground is only a
+    /// shade lighter than the browser's, so its going changes its text, its
+    /// edge and what it covered, some 4% of the window; a tap that leaves it
+    /// changes nothing.
+    static bool closeProfile(ProgramRun& run) { return tapUntilChanged(run, kBesideTheSheet, 0.02); }
     /// From the workspace showing `figure`: its card, then the browser of
     /// the member's projects.
     static bool browserFromWorkspace(ProgramRun& run, const QImage& figure)

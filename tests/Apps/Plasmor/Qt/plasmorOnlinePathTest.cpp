@@ -67,7 +67,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     keep(run.settledPage(), "sign-in-page");
     ASSERT_NO_FATAL_FAILURE(signInOnPage(run));
     keep(run.settledPicture(), "signed-in");
-    ASSERT_TRUE(tapUntilChanged(run, kBesideTheSheet, 0.05)) << "a tap beside the profile closes it";
+    ASSERT_TRUE(closeProfile(run)) << "a tap beside the profile closes it";
 
     // Browsing and searching.
     ASSERT_TRUE(tapUntilRequest(run, kPopularSegment, "/API/v1/Search", {{"sort_by", "favorite_count"}})) << "Popular";

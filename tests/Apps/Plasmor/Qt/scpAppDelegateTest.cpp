@@ -9,6 +9,8 @@
 #include "Components/Qt/BladeController/TabHandlesViewController.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Support/akSupportDisplayUnits.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -106,6 +108,26 @@ TEST(ViewportDensity, PointsPerInchByDeviceClassTimesTheScale)
     EXPECT_EQ(scpAppDelegate::viewportPixelsPerInch(false, 2.0), 326);
     EXPECT_EQ(scpAppDelegate::viewportPixelsPerInch(true, 1.0), 132);
     EXPECT_EQ(scpAppDelegate::viewportPixelsPerInch(true, 1.5), 198);
+}
+
+using ViewportDensityTest = shelltest::ShellTest;
+
+// The view draws at the pixels it covers, which follow the window's size:
+// the engine's sizes in inches follow them, in the session and the display
+// density.
+TEST_F(ViewportDensityTest, TheDensityFollowsThePixelsTheViewIsDrawnAt)
+{
+    const auto density = [] {
+        return akProperty::getSessionProperties().at(QStringLiteral("ak.viewport.pixelsPerInch"))->doubleValue();
+    };
+    const double screen = delegate->window()->devicePixelRatioF();
+    for (const double scale : {2.0, 0.5, 1.0}) {
+        SCOPED_TRACE(scale);
+        delegate->window()->resize(QSize(768, 1024) * scale);
+        const int expected = scpAppDelegate::viewportPixelsPerInch(true, screen * scale);
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return density() == expected; }, 10000)) << density();
+        EXPECT_EQ(akSupport::getDisplayDPI(), expected);
+    }
 }
 
 using OverlayServiceTest = shelltest::ShellTest;

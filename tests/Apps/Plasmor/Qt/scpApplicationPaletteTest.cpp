@@ -2,44 +2,20 @@
 #include "Apps/Plasmor/Qt/scpApplicationPalette.h"
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Components/Qt/Utilities/uiTextContrastTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-double luminance(const QColor& colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-// The contrast of the text drawn in `area` with its ground: the ground is
-// the area's corner, the text the pixel that stands out most from it.
-double drawnContrast(const QImage& picture, const QRect& area)
-{
-    const QColor ground = picture.pixelColor(area.topLeft());
-    double most = 1;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            most = std::max(most, contrast(ground, picture.pixelColor(x, y)));
-    return most;
-}
+using contrasttest::contrast;
 
 TEST(ApplicationPalette, EveryTextRoleReadsOnItsGround)
 {
@@ -74,20 +50,37 @@ TEST(ApplicationPalette, BarTitlesAndAlertsAreDrawnReadably)
         stack->setGeometry(window.rect());
         auto* message = new QLabel(QStringLiteral("The page cannot be shown here."), screen);
         message->setGeometry(100, 100, 400, 40);
+        ASSERT_NE(stack->findChild<QLabel*>(QStringLiteral("titleLabel")), nullptr);
+        // A cover dimming the screen hides its texts: they are not read.
+        auto* cover = new QWidget(&window);
+        cover->setGeometry(0, 600, 768, 424);
+        cover->setAutoFillBackground(true);
+        QPalette dim = cover->palette();
+        dim.setColor(QPalette::Window, QColor(0, 0, 0, 200));
+        cover->setPalette(dim);
+        (new QLabel(QStringLiteral("Under the cover"), &window))->setGeometry(100, 700, 400, 40);
+        cover->raise();
         window.show();
-        auto* title = stack->findChild<QLabel*>(QStringLiteral("titleLabel"));
-        ASSERT_NE(title, nullptr);
-        const QImage picture = window.grab().toImage();
-        EXPECT_GE(drawnContrast(picture, QRect(title->mapTo(&window, QPoint()), title->size())), 4.5);
-        EXPECT_GE(drawnContrast(picture, QRect(message->mapTo(&window, QPoint()), message->size())), 4.5);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const std::vector<contrasttest::MeasuredText> texts = contrasttest::measureTexts({&window}, [](const QWidget&) {
+            return false;
+        });
+        EXPECT_EQ(texts.size(), 3u) << "the title, the message and the covered text";
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const auto& text) { return text.drawn.seen; }), 2);
+        const QStringList unreadable = contrasttest::unreadable(texts);
+        EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(QLatin1Char('\n')).toStdString();
 
         QMessageBox alert(QMessageBox::NoIcon, QStringLiteral("Delete"),
                           QStringLiteral("Delete this project? It cannot be undone."), QMessageBox::Cancel, &window);
         alert.show();
-        auto* text = alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(text, nullptr);
-        const QImage shown = alert.grab().toImage();
-        EXPECT_GE(drawnContrast(shown, QRect(text->mapTo(&alert, QPoint()), text->size())), 4.5);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
+        const std::vector<contrasttest::MeasuredText> alertTexts =
+            contrasttest::measureTexts({&alert}, [](const QWidget&) { return false; });
+        EXPECT_TRUE(std::any_of(alertTexts.begin(), alertTexts.end(), [](const auto& text) {
+            return text.drawn.seen && text.widget.contains(QLatin1String("Delete this project?"));
+        }));
+        const QStringList alertUnreadable = contrasttest::unreadable(alertTexts);
+        EXPECT_TRUE(alertUnreadable.isEmpty()) << alertUnreadable.join(QLatin1Char('\n')).toStdString();
     }
     QApplication::setPalette(before);
 }

@@ -111,6 +111,18 @@ protected:
                 found << alert;
         return found;
     }
+    /// The alert on screen, once one shows; null when none does.
+    static QMessageBox* waitForAlert()
+    {
+        QMessageBox* shown = nullptr;
+        bridgetest::processEventsUntil([&] {
+            for (QMessageBox* alert : alerts())
+                if (alert->isVisible())
+                    shown = alert;
+            return shown != nullptr;
+        });
+        return shown;
+    }
     /// A named engine function with no argument or one.
     static QVariant call(const char* name, const QVariant& argument = {})
     {

@@ -1,6 +1,10 @@
 #include "Components/Qt/Utilities/uiViewFade.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,4 +45,48 @@ TEST(uiViewFade, ClicksUnderAViewFadingInAreHeldAndUnderOneFadingOutPass)
                           screen.childAt(100, 100)->mapFrom(&screen, QPoint(100, 100)));
         EXPECT_EQ(clicked.count(), stage.clicks);
     }
+}
+
+// In a scaled scene, as in the letterboxed window, a view fading far from
+// its window's corner is drawn whole and where it lies; so is a view whose
+// own mask starts away from its corner.
+TEST(uiViewFade, AFadingViewInAScaledSceneIsDrawnWholeWhereItLies)
+{
+    auto* screen = new QWidget;
+    screen->resize(400, 400);
+    screen->setStyleSheet(QStringLiteral("background: black;"));
+    auto* sheet = new QWidget(screen);
+    sheet->setGeometry(200, 240, 160, 120);
+    sheet->setStyleSheet(QStringLiteral("background: white;"));
+    auto* masked = new QWidget(screen);
+    masked->setGeometry(20, 20, 100, 100);
+    masked->setStyleSheet(QStringLiteral("background: white;"));
+    masked->setMask(QRegion(40, 40, 60, 60));
+    QGraphicsScene scene;
+    QGraphicsProxyWidget* proxy = scene.addWidget(screen);
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scene.setSceneRect(proxy->boundingRect());
+    view.resize(600, 600);
+    view.setTransform(QTransform::fromScale(1.5, 1.5));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (QWidget* faded : {sheet, masked})
+        uiViewOpacity::of(*faded).setOpacity(0.5);
+
+    // As the screen shows it, painted through the window's own painter.
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    const QImage shown = view.screen()->grabWindow(view.winId()).toImage();
+    const auto grey = [&](int x, int y) { return qGray(shown.pixel(x, y)); };
+    // Half of white over black, at the corners of the sheet's place.
+    for (const QPoint at : {QPoint(303, 363), QPoint(537, 363), QPoint(303, 537), QPoint(537, 537)})
+        EXPECT_NEAR(grey(at.x(), at.y()), 128, 16) << "sheet at " << at.x() << ", " << at.y();
+    // The masked view: its mask's corners, and nothing above and left of them.
+    for (const QPoint at : {QPoint(93, 93), QPoint(177, 177)})
+        EXPECT_NEAR(grey(at.x(), at.y()), 128, 16) << "masked view at " << at.x() << ", " << at.y();
+    EXPECT_LT(grey(60, 60), 16) << "the masked view's picture is shifted to its corner";
 }

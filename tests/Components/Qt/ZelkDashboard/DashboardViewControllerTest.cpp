@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <numeric>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +187,33 @@ TEST_F(DashboardViewControllerTest, CommunityPagesFromTheLocalAreaShiftAndMarkTh
     EXPECT_FALSE(dashboard.sharedButton()->isChecked());
     akNotificationCenter::defaultCenter().post(QLatin1String(DashboardViewController::newsDismissedNotification));
     EXPECT_FALSE(dashboard.newsButton()->isChecked());
+}
+
+// The community buttons peek in at the screen's right edge in the local
+// area: their titles stand whole in the part in view, short of the edge.
+TEST_F(DashboardViewControllerTest, PeekingButtonsKeepTheirTitlesInView)
+{
+    open(&DashboardViewController::showLocalProjects);
+    const QRect group = dashboard.communityButtonsGroup()->geometry();
+    ASSERT_EQ(group.x(), 714);
+    // Light title pixels per column of the screen, over the peeking part.
+    const auto titleColumns = [&](const QToolButton& button) {
+        const QRect tile = button.geometry().translated(dashboard.communityButtonsGroup()->pos());
+        const QImage shown = dashboard.grab(tile & dashboard.rect()).toImage();
+        std::vector<int> columns(shown.width());
+        for (int x = 0; x < shown.width(); ++x)
+            for (int y = 0; y < shown.height(); ++y)
+                columns[x] += qGray(shown.pixel(x, y)) > 160;
+        return columns;
+    };
+    for (QToolButton* button : {dashboard.sharedButton(), dashboard.newsButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const std::vector<int> columns = titleColumns(*button);
+        ASSERT_EQ(columns.size(), 768u - 714u);
+        EXPECT_GT(std::accumulate(columns.begin(), columns.end(), 0), 20) << "the title is drawn";
+        EXPECT_EQ(std::accumulate(columns.end() - 4, columns.end(), 0), 0) << "the edge cuts no letter";
+    }
+    EXPECT_EQ(dashboard.sharedButton()->text(), "Shared");
 }
 
 TEST(DashboardViewControllerStyleTest, TitlesTakeTheScreensFaceOnceTheLayoutHasMoved)

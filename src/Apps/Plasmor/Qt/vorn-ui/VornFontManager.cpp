@@ -59,6 +59,10 @@ VornFontManager::VornFontManager()
       m_shadowColorDictionary{{0, vornBlack(0.5)}, {1, vornWhite(0.1)}, {4, vornBlack(0.5)}, {6, vornBlack(0.8)},
                               {12, vornBlack(0.8)}}
 {
+    // The named family is not on this platform, and the system's own
+    // substitute is far wider, so texts laid out for the family would be
+    // cut; this one's widths are close to it.
+    QFont::insertSubstitution(QStringLiteral("Avenir"), QLatin1String(fallbackFamily));
 }
 
 VornFontManager& VornFontManager::sharedInstance()

@@ -13,11 +13,15 @@
 /// shadow colour, applied to a label or a button's title. An element's map
 /// without an entry for it gives element 0's value, so an unknown element
 /// looks like element 0 in full. Sizes are in the layout's points (the
-/// window's pixels before it scales); the named faces fall to the system's
-/// substitute where they are missing. The maps never change once made.
+/// window's pixels before it scales). The maps never change once made.
 /// Decorating runs on the main thread.
 class VornFontManager : public TextElementStyler {
 public:
+    /// The family that stands in for the elements' family where that is
+    /// missing, for every font of the program asking for it; made the
+    /// substitute when the manager is first used.
+    static constexpr char fallbackFamily[] = "Lato";
+
     static VornFontManager& sharedInstance();
 
     template <typename T>

@@ -123,18 +123,6 @@ protected:
         return made;
     }
 
-    /// The alert on screen, once one shows; null when none does.
-    static QMessageBox* waitForAlert()
-    {
-        QMessageBox* shown = nullptr;
-        bridgetest::processEventsUntil([&] {
-            for (QMessageBox* alert : alerts())
-                if (alert->isVisible())
-                    shown = alert;
-            return shown != nullptr;
-        });
-        return shown;
-    }
     /// Presses the alert's one button.
     static void answer(QMessageBox& alert) { alert.buttons().first()->click(); }
 

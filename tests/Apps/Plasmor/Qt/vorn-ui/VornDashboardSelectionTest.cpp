@@ -2,6 +2,7 @@
 // ways back and the cards the profile opens by id.
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
+#include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
 #include "Components/Qt/ZelkDashboard/GalleryCell.h"
@@ -9,6 +10,8 @@
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -196,6 +199,52 @@ TEST_F(CommunityBrowserTest, TheProfileComesUpAsASheet)
     zelkTest::finishAnimations(*browser);
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return dismissed; }));
     EXPECT_TRUE(profile->isHidden());
+}
+
+// The sheet stands out from the browser's ground it is shown over, and a
+// tap beside it takes all of it away, the chosen list's arrow included.
+TEST_F(CommunityBrowserTest, TheProfileSheetHasAGroundOfItsOwnAndLeavesNothingBehind)
+{
+    signIn();
+    openCommunity();
+    browser->showProfile();
+    auto* profile = static_cast<VornProfileViewController*>(delegate->mainVC()->profileViewController());
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        return profile->isVisible() && uiViewOpacity::opacityOf(*profile) == 1 && !delegate->alertOverlay() &&
+               !client().processingRequest() && !profile->footerSpinning();
+    }));
+    QWidget* top = browser->window();
+    // The loading overlay gone from the window, not only from the delegate.
+    // The class has no meta-object of its own: a typed search would take any widget.
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] {
+        const QList<QWidget*> children = top->findChildren<QWidget*>();
+        return std::none_of(children.cbegin(), children.cend(), [](const QWidget* child) {
+            return dynamic_cast<const AlertOverlay*>(child) && child->isVisible();
+        });
+    }));
+    zelkTest::finishAnimations(*browser);
+    const QRect sheet(profile->mapTo(top, QPoint()), profile->size());
+    const QRect arrow(profile->selectionArrow()->mapTo(top, QPoint()), profile->selectionArrow()->size());
+    const QColor arrowColour = profile->selectionArrow()->pixmap().toImage().pixelColor(2, arrow.height() / 2);
+    ASSERT_GT(arrowColour.alpha(), 0);
+    const QImage shown = top->grab().toImage();
+    // Beside the sheet, and in an empty part of it between its captions and
+    // its button.
+    const QColor ground = shown.pixelColor(sheet.left() - 3, sheet.center().y());
+    const QColor own = shown.pixelColor(sheet.left() + 20, sheet.center().y() + 160);
+    EXPECT_NE(own.rgb(), ground.rgb()) << "the sheet is drawn in the browser's own ground colour";
+
+    profile->handleTapBehind(QPoint(sheet.center().x(), sheet.bottom() + 40));
+    zelkTest::finishAnimations(*browser);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return profile->isHidden(); }));
+    QCoreApplication::processEvents();
+    const QImage closed = top->grab().toImage();
+    int arrowPixels = 0;
+    for (int y = arrow.top(); y <= arrow.bottom(); ++y)
+        for (int x = arrow.left(); x <= arrow.right(); ++x)
+            arrowPixels += closed.pixelColor(x, y).rgb() == arrowColour.rgb();
+    EXPECT_EQ(arrowPixels, 0) << "the list's arrow stays on the browser";
 }
 
 }  // namespace

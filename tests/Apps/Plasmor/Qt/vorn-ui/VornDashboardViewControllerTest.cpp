@@ -18,6 +18,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+
 namespace {
 
 class DashboardTest : public browsertest::BrowserTest {
@@ -132,6 +136,67 @@ TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
     EXPECT_EQ(names(again), QStringList({QStringLiteral("plain.kpf"), pictured}));
     EXPECT_EQ(background(*again.recentButton()),
               named(VornDashboardViewController::defaultMyProjectsPicture));
+}
+
+// The frame drawn over a header tile, found by its light border in a
+// picture of the tile: its sides on a row through its upper third, its top
+// and bottom on a column just inside its left side, clear of the rounded
+// corner and of the title below.
+QRect tileFrame(const QImage& tile)
+{
+    const auto light = [&](int x, int y) { return qGray(tile.pixel(x, y)) > 150; };
+    const int row = tile.height() / 3;
+    int left = 0;
+    int right = tile.width() - 1;
+    while (left < right && !light(left, row))
+        ++left;
+    while (right > left && !light(right, row))
+        --right;
+    const int column = left + 14;
+    int top = 0;
+    while (top < tile.height() - 1 && !light(column, top))
+        ++top;
+    // Past the top border's own lines.
+    int bottom = top + 4;
+    while (bottom < tile.height() - 1 && !light(column, bottom))
+        ++bottom;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The header tiles' default pictures keep their symbols inside the frame
+// drawn over them, clear of the title below it.
+TEST_F(DashboardTest, TheTilesSymbolsStandInsideTheirFrames)
+{
+    VornDashboardViewController& dashboard = shownDashboard();
+    for (QAbstractButton* tile : std::initializer_list<QAbstractButton*>{
+             dashboard.createNewButton(), dashboard.recentButton(), dashboard.communityButton()}) {
+        SCOPED_TRACE(tile->objectName().toStdString());
+        const QImage picture = background(*tile);
+        const QImage shown = tile->grab().toImage();
+        dashboard.setBackgroundPicture(*tile, named(VornDashboardViewController::modelBackgroundPicture));
+        const QImage plain = tile->grab().toImage();
+        dashboard.setBackgroundPicture(*tile, picture);
+        const QRect frame = tileFrame(plain);
+        ASSERT_GT(frame.width(), tile->width() / 2);
+        ASSERT_GT(frame.height(), tile->height() / 2);
+        int symbol = 0;
+        int outside = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y);
+                const QColor b = plain.pixelColor(x, y);
+                if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())}) <= 24)
+                    continue;
+                ++symbol;
+                if (!frame.adjusted(3, 3, -3, -3).contains(x, y))
+                    ++outside;
+            }
+        }
+        EXPECT_GT(symbol, 500);
+        EXPECT_EQ(outside, 0) << "of " << symbol << " pixels of the symbol, inside " << frame.x() << "," << frame.y()
+                              << " " << frame.width() << "x" << frame.height();
+    }
 }
 
 // Pictures are cached by the project's name (a project without one is not

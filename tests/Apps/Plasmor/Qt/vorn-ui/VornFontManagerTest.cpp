@@ -1,8 +1,10 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornFallbackFontTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 
 #include "Components/Qt/Utilities/uiTextShadow.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -75,6 +77,25 @@ TEST(VornFontManagerTest, EveryElementDecoratesALabelAndFallsBackToElementZero)
         EXPECT_EQ(label.palette().color(QPalette::WindowText).rgba(), expected.colour.rgba());
         expectShadow(label, expected);
     }
+}
+
+// The elements' family is not on Linux: the manager's fonts and those made
+// by that name elsewhere get the face of close widths, heavy elements its
+// heavy face, in place of the system's far wider choice.
+TEST(VornFontManagerTest, TheMissingFamilyFallsToAFaceOfCloseWidths)
+{
+    VornFontManager& fonts = VornFontManager::sharedInstance();
+    VORN_REQUIRE_FALLBACK_FONT();
+    const QLatin1String fallback(VornFontManager::fallbackFamily);
+    for (const TextElementCase& expected : textElements) {
+        SCOPED_TRACE(expected.element);
+        const QFontInfo shown(fonts.returnFontForElement(expected.element));
+        EXPECT_EQ(shown.family(), fallback);
+        EXPECT_EQ(shown.weight() >= QFont::ExtraBold, expected.heavy) << shown.styleName().toStdString();
+    }
+    QFont byName(QStringLiteral("Avenir"));
+    byName.setPixelSize(13);
+    EXPECT_EQ(QFontInfo(byName).family(), fallback);
 }
 
 TEST(VornFontManagerTest, AButtonTakesItsTitleColourPerStateAndItsFontForAll)

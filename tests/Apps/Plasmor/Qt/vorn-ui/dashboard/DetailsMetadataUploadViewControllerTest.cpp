@@ -1,9 +1,11 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/VornFallbackFontTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsMetadataUploadViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornTextView.h"
 
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -72,6 +74,16 @@ TEST_F(UploadFormTest, ATapReplacesTheHintOnce)
     tapInto(name);
     EXPECT_EQ(name.toPlainText(), "Dragon");
     EXPECT_TRUE(black(name));
+}
+
+// The heading was laid out for a narrower face than the system's own
+// choice, in which its last letters were cut.
+TEST_F(UploadFormTest, TheHeadingFitsItsWidth)
+{
+    const QLabel& heading = *form().altViewHeader();
+    VORN_REQUIRE_FALLBACK_FONT();
+    EXPECT_EQ(heading.text(), "Share with the Community");
+    EXPECT_LE(heading.fontMetrics().horizontalAdvance(heading.text()), heading.contentsRect().width());
 }
 
 // Typed keys and pastes stop at the field's limit in UTF-16 units; a
