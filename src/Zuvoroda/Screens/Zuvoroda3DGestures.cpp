@@ -46,8 +46,19 @@ void Zuvoroda3DGestures::touchesChanged(const QList<QPointF>& touches, bool canc
         return;
     }
     if (touches.size() == 1) {
-        MViewGesture drag = gesture(MViewGesture::Began, touches[0]);
-        step(OneFingerPan, QLineF(mStart[0], touches[0]).length() > moveThreshold, drag);
+        const QLineF path(mStart[0], touches[0]);
+        if (!mRunning[OneFingerPan] && path.length() > moveThreshold) {
+            // The drag begins where the finger crossed the threshold, and the
+            // rest of the move follows: a busy window hands a whole drag over
+            // as one move, which began the drag where it ended and turned
+            // nothing.
+            MViewGesture begin = gesture(MViewGesture::Began, path.pointAt(moveThreshold / path.length()));
+            step(OneFingerPan, true, begin);
+        }
+        if (mRunning[OneFingerPan]) {
+            MViewGesture drag = gesture(MViewGesture::Changed, touches[0]);
+            send(OneFingerPan, drag);
+        }
     } else if (touches.size() == 2) {
         const QLineF start(mStart[0], mStart[1]), last(mLast[0], mLast[1]), now(touches[0], touches[1]);
         const QPointF middle = centroid(touches);

@@ -75,9 +75,21 @@ TEST_F(GesturesTest, OneFingerDragsOnceItHasMovedAndATouchThatStaysIsATap)
     gestures.touchesChanged({{150, 100}});
     gestures.touchesChanged({{160, 120}});
     gestures.touchesChanged({});
+    EXPECT_EQ(recorder.names(), (Strings{at("oneFingerPan", Began), at("oneFingerPan", Changed),
+                                         at("oneFingerPan", Changed), at("oneFingerPan", Ended)}));
+    EXPECT_EQ(recorder.calls[0].gesture.location, QPointF(110, 100)) << "where it crossed the threshold";
+    EXPECT_EQ(recorder.calls[1].gesture.location, QPointF(150, 100));
+    EXPECT_EQ(recorder.calls[2].gesture.location, QPointF(160, 120));
+
+    // A whole drag in one move, as a busy window hands it over, still moves.
+    recorder.calls.clear();
+    gestures.touchesChanged({{100, 100}});
+    gestures.touchesChanged({{100, 300}});
+    gestures.touchesChanged({});
     EXPECT_EQ(recorder.names(),
               (Strings{at("oneFingerPan", Began), at("oneFingerPan", Changed), at("oneFingerPan", Ended)}));
-    EXPECT_EQ(recorder.calls[1].gesture.location, QPointF(160, 120));
+    EXPECT_EQ(recorder.calls[0].gesture.location, QPointF(100, 110));
+    EXPECT_EQ(recorder.calls[1].gesture.location, QPointF(100, 300));
 
     recorder.calls.clear();
     gestures.touchesChanged({{100, 100}});
@@ -129,5 +141,6 @@ TEST_F(GesturesTest, ACancelEndsWhatRunsAsCancelledWithoutATap)
     gestures.touchesChanged({{100, 100}});
     gestures.touchesChanged({{100, 160}});
     gestures.touchesChanged({}, true);
-    EXPECT_EQ(recorder.names(), (Strings{at("oneFingerPan", Began), at("oneFingerPan", MViewGesture::Cancelled)}));
+    EXPECT_EQ(recorder.names(), (Strings{at("oneFingerPan", Began), at("oneFingerPan", Changed),
+                                         at("oneFingerPan", MViewGesture::Cancelled)}));
 }
