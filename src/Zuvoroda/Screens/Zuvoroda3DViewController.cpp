@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QOpenGLContext>
 #include <QRegularExpression>
@@ -28,15 +29,25 @@ QString saveToPictures(const QImage& image, const QString& name, QString& error)
     }
     QString base = name;
     base.replace(QRegularExpression(QStringLiteral("[^\\w\\- ]")), QStringLiteral("_"));
-    const QString path = QDir(folder).filePath(
-        QStringLiteral("%1 %2.png")
-            .arg(base, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))));
-    QImageWriter writer(path, "png");
+    base += QDateTime::currentDateTime().toString(QStringLiteral(" yyyy-MM-dd hh.mm.ss"));
+    // Two saves within a second share a name: the later one takes a number
+    // rather than replacing the earlier picture.
+    QFile file;
+    for (int copy = 1; !file.isOpen(); ++copy) {
+        file.setFileName(QDir(folder).filePath(copy == 1 ? base + QStringLiteral(".png")
+                                                         : QStringLiteral("%1 (%2).png").arg(base).arg(copy)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (!file.exists() || copy == 100)) {
+            error = file.errorString();
+            return {};
+        }
+    }
+    QImageWriter writer(&file, "png");
     if (!writer.write(image)) {
         error = writer.errorString();
+        file.remove();
         return {};
     }
-    return path;
+    return file.fileName();
 }
 
 }  // namespace

@@ -303,25 +303,30 @@ TEST_F(Zuvoroda3DViewControllerTest, TheMailOfANewCopyIsCustomized)
     }
 }
 
-TEST_F(Zuvoroda3DViewControllerTest, ARenderForTheAlbumLandsInThePicturesFolder)
+// Two saves of one design within a second share a name; each keeps its own file.
+TEST_F(Zuvoroda3DViewControllerTest, RendersForTheAlbumLandInThePicturesFolderEachInAFileOfItsOwn)
 {
     show(design);
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::green);
     const QDir pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    ASSERT_TRUE(pictures.path().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))) << "the test's own pictures";
     const QStringList before = pictures.entryList({"*.png"});
-    screen->didRender(*design, picture, Zuvoroda3DViewController::RenderForAlbum);
-    const auto alerts = takeAlerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].title, "");
-    EXPECT_EQ(alerts[0].message, "Image saved to library.");
-    const QStringList after = pictures.entryList({"*.png"});
-    ASSERT_EQ(after.size(), before.size() + 1);
-    for (const QString& name : after) {
-        if (!before.contains(name)) {
-            EXPECT_EQ(QImage(pictures.filePath(name)).pixelColor(0, 0), QColor(Qt::green));
-        }
+    for (const QColor colour : {QColor(Qt::green), QColor(Qt::red)}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(colour);
+        screen->didRender(*design, picture, Zuvoroda3DViewController::RenderForAlbum);
+        const auto alerts = takeAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "");
+        EXPECT_EQ(alerts[0].message, "Image saved to library.");
     }
+    const QStringList after = pictures.entryList({"*.png"});
+    ASSERT_EQ(after.size(), before.size() + 2);
+    QSet<QRgb> saved;
+    for (const QString& name : after) {
+        if (!before.contains(name))
+            saved.insert(QImage(pictures.filePath(name)).pixel(0, 0));
+    }
+    EXPECT_EQ(saved, (QSet<QRgb>{QColor(Qt::green).rgb(), QColor(Qt::red).rgb()}));
 }
 
 TEST_F(Zuvoroda3DViewControllerTest, SavingToMyDesignsCommitsAndTellsTheLists)

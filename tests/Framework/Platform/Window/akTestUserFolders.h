@@ -2,14 +2,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
 
-/// Points the user's configuration, data and cache folders
-/// ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME) at a new temporary
-/// folder for its lifetime, so that an application delegate under test
+/// Points the user's configuration, data, cache and pictures folders
+/// ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME, XDG_PICTURES_DIR) at a
+/// new temporary folder for its lifetime, so that an application delegate under test
 /// neither reads nor writes the real user's defaults, projects and cached
 /// answers. Programs started meanwhile inherit it.
 class akTestUserFolders {
@@ -20,6 +21,10 @@ public:
             mSaved.emplace_back(variable, qgetenv(variable));
             qputenv(variable, mHome.path().toUtf8());
         }
+        // Saved pictures too, which otherwise go to the real home's.
+        QFile dirs(mHome.filePath(QStringLiteral("user-dirs.dirs")));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_PICTURES_DIR=\"" + mHome.filePath(QStringLiteral("Pictures")).toUtf8() + "\"\n");
     }
     ~akTestUserFolders()
     {
