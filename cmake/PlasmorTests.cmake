@@ -54,9 +54,10 @@ file(CHMOD ${PLASMOR_SHADER_CACHE_UNPRIVILEGED} DIRECTORY_PERMISSIONS OWNER_READ
 # the test's functions, and the libraries' frames keep their lines. The
 # undefined-behaviour checks double the compile of the tests' own code; the
 # libraries under test keep them, and the address checker still watches the
-# tests' own memory. Its guard of each block's locals, a fifth of the tests'
-# compile (every assertion makes a block of temporaries), stays on in the
-# libraries, where a reference outliving its object is a fault to find.
+# tests' own memory. Its guard of each block's locals, up to a fifth of a
+# test source's compile (every assertion makes a block of temporaries), stays
+# on in the libraries, where a reference outliving its object is a fault to
+# find.
 set(PLASMOR_TEST_OPTIONS -O0 -g0 -fno-sanitize=undefined -fno-sanitize-address-use-after-scope)
 
 function(plasmor_add_gtest target)
