@@ -5,10 +5,13 @@
 #include "zq_test_support.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -215,9 +218,10 @@ TEST_F(ZqSurfaceEval, BicubicPartialsAgreeWithReferenceTool)
         Vec U, V, P, uv;
     };
     std::vector<Case> cases;
-    std::string dir = ::testing::TempDir();
-    std::ofstream(dir + "zq_srf_ref.py") << bisplev_script;
-    std::ofstream in(dir + "zq_srf_ref.txt");
+    // Named for this process: runs at once share the temporary folder.
+    const std::string stem = ::testing::TempDir() + "zq_srf_ref." + std::to_string(getpid());
+    std::ofstream(stem + ".py") << bisplev_script;
+    std::ofstream in(stem + ".txt");
     in.precision(17);
     for (int k = 0; k < 4; ++k) {
         Case c;
@@ -243,8 +247,9 @@ TEST_F(ZqSurfaceEval, BicubicPartialsAgreeWithReferenceTool)
         cases.push_back(c);
     }
     in.close();
-    auto [status, text] =
-        vxTest::runCommand("/usr/bin/python3 " + dir + "zq_srf_ref.py < " + dir + "zq_srf_ref.txt 2>&1");
+    auto [status, text] = vxTest::runCommand("/usr/bin/python3 " + stem + ".py < " + stem + ".txt 2>&1");
+    std::remove((stem + ".py").c_str());
+    std::remove((stem + ".txt").c_str());
     ASSERT_EQ(status, 0) << text;
     std::istringstream lines(text);
     for (Case& c : cases) {

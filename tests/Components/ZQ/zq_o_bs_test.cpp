@@ -10,10 +10,13 @@
 #include "vxTestTools.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -86,9 +89,10 @@ print('\n'.join(out))
 // parameter and case, in order.
 std::vector<std::vector<double>> o_bs_reference(const std::vector<ReferenceCase>& cases, int nder)
 {
-    std::string dir = ::testing::TempDir();
-    std::ofstream(dir + "zq_bs_ref.py") << reference_script;
-    std::ofstream in(dir + "zq_bs_ref.txt");
+    // Named for this process: runs at once share the temporary folder.
+    const std::string stem = ::testing::TempDir() + "zq_bs_ref." + std::to_string(getpid());
+    std::ofstream(stem + ".py") << reference_script;
+    std::ofstream in(stem + ".txt");
     in.precision(17);
     for (const ReferenceCase& c : cases) {
         in << c.m << ' ' << c.dim << ' ' << c.rat << ' ' << c.periodic << ' ' << nder << '\n';
@@ -103,8 +107,9 @@ std::vector<std::vector<double>> o_bs_reference(const std::vector<ReferenceCase>
         in << '\n';
     }
     in.close();
-    auto [status, text] =
-        vxTest::runCommand("/usr/bin/python3 " + dir + "zq_bs_ref.py < " + dir + "zq_bs_ref.txt 2>&1");
+    auto [status, text] = vxTest::runCommand("/usr/bin/python3 " + stem + ".py < " + stem + ".txt 2>&1");
+    std::remove((stem + ".py").c_str());
+    std::remove((stem + ".txt").c_str());
     EXPECT_EQ(status, 0) << text;
     std::vector<std::vector<double>> rows;
     std::istringstream lines(text);

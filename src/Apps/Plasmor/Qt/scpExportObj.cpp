@@ -47,16 +47,25 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
         app.clearTemporaryFile();
     };
 
+    // With a final place the export's file is scratch, made empty by the
+    // caller: an export that ends anywhere else leaves nothing there.
+    const bool scratch = !finalPath.isEmpty() && finalPath != exportPath;
+    auto discardScratch = [scratch, exportPath] {
+        if (scratch)
+            QFile::remove(exportPath);
+    };
+
     const std::shared_ptr<akAsyncOperation> operation = akTemporaryObjects::callForAsyncOperation(
         akContext::Const, QStringLiteral("sculptExportObjAsync"), {exportPath});
     if (!operation) {
+        discardScratch();
         reopenParked();
         return nullptr;
     }
 
     std::weak_ptr<akAsyncOperation> weak = operation;
     QPointer<QObject> told(delegate);
-    operation->startWithFinalizer([weak, told, exportPath, finalPath, byMail, reopenParked, &app] {
+    operation->startWithFinalizer([weak, told, exportPath, finalPath, byMail, reopenParked, discardScratch, &app] {
         const std::shared_ptr<akAsyncOperation> finished = weak.lock();
         if (!finished)
             return;
@@ -66,10 +75,12 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
         const bool cancelled = finished->progress().wasCancelled();
         auto* listener = dynamic_cast<scpExportObjDelegate*>(told.data());
         if (!written) {
+            discardScratch();
             if (listener)
                 listener->exportZipFailed(cancelled);
         } else if (!finalPath.isEmpty()) {
             if (finalPath != exportPath && !scpMoveArchive(exportPath, finalPath)) {
+                discardScratch();
                 if (listener)
                     listener->exportZipFailed(false);
             } else if (listener) {

@@ -25,10 +25,12 @@ public:
 /// reopened afterwards under its own name and modified state. A written
 /// archive then replaces the file at `finalPath` in one step (empty: it
 /// stays at `exportPath`; the same path: it is in place already, as the
-/// export replaces its file whole) and the delegate hears of it, `byMail` choosing the
-/// message; an export that wrote nothing moves and removes nothing and says
-/// so. `delegate`, a QObject that may also be an scpExportObjDelegate, is
-/// told only while it exists.
+/// export replaces its file whole) and the delegate hears of it, `byMail`
+/// choosing the message; an export that wrote nothing leaves `finalPath` as
+/// it was and says so. With a final place elsewhere, `exportPath` is the
+/// export's scratch file, removed unless the archive moved out of it.
+/// `delegate`, a QObject that may also be an scpExportObjDelegate, is told
+/// only while it exists.
 ///
 /// Answers the started operation, whose progress the caller follows and
 /// cancels, or null when none could start. Main thread only; the caller

@@ -120,6 +120,8 @@ akAppDelegate::~akAppDelegate()
     mFactory.setPropertyToolbarDelegate(nullptr);
     mNotifCenter.reset();
     akSetPlatformApplication(nullptr);
+    // The temporary folder was read at this launch; a later one reads its own.
+    vxOS::setTempDirectory(vxString::IString());
 }
 
 akAppDelegate* akAppDelegate::appDelegate()

@@ -71,15 +71,18 @@ TEST_F(ExportObjTest, TheOpenFigureReplacesThePreviousArchiveAndStaysOpen)
     EXPECT_FALSE(delegate->haveTemporaryFile());
 }
 
-// A figure with nothing to export writes no archive: the previous one stays.
+// A figure with nothing to export writes no archive: the previous one stays,
+// and the empty scratch file the caller made goes.
 TEST_F(ExportObjTest, AFailedExportMovesNothingAndSaysSo)
 {
     writeFile(path("figure.zip"), "the previous archive");
+    writeFile(path("export.zip"), QByteArray());
     ASSERT_TRUE(exportAndWait(QString(), path("figure.zip"), true));
     EXPECT_TRUE(listener.failed);
     EXPECT_FALSE(listener.cancelled);
     EXPECT_TRUE(listener.mailed.isEmpty());
     EXPECT_EQ(contents(path("figure.zip")), QByteArray("the previous archive"));
+    EXPECT_FALSE(QFileInfo::exists(path("export.zip")));
 }
 
 TEST_F(ExportObjTest, AStoredProjectIsExportedAndTheUnnamedDocumentComesBack)

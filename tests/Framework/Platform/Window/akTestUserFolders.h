@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,10 +10,12 @@
 #include <vector>
 
 /// Points the user's configuration, data, cache and pictures folders
-/// ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME, XDG_PICTURES_DIR) at a
-/// new temporary folder for its lifetime, so that an application delegate under test
-/// neither reads nor writes the real user's defaults, projects and cached
-/// answers. Programs started meanwhile inherit it.
+/// ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME, XDG_PICTURES_DIR) and
+/// the temporary folder ($TMPDIR) at a new temporary folder for its
+/// lifetime, so that an application delegate under test neither reads nor
+/// writes the real user's defaults, projects and cached answers, and no two
+/// tests meet over a file name in the shared temporary folder. Programs
+/// started meanwhile inherit it.
 class akTestUserFolders {
 public:
     akTestUserFolders()
@@ -20,6 +23,11 @@ public:
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             mSaved.emplace_back(variable, qgetenv(variable));
             qputenv(variable, mHome.path().toUtf8());
+        }
+        const QString temporary = mHome.filePath(QStringLiteral("tmp"));
+        if (QDir().mkdir(temporary)) {
+            mSaved.emplace_back("TMPDIR", qgetenv("TMPDIR"));
+            qputenv("TMPDIR", temporary.toUtf8());
         }
         // Saved pictures too, which otherwise go to the real home's.
         QFile dirs(mHome.filePath(QStringLiteral("user-dirs.dirs")));

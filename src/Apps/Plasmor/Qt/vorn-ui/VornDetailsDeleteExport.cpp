@@ -136,7 +136,6 @@ void VornDetailsViewController::exportMeshWithFileName(const QString& fileName, 
     QString source;
     if (dynamic_cast<DashboardViewController*>(detailsRootDelegate()))
         source = FileIO::getPathInDir(FileIO::FormFolder, mLocalAsset.filename());
-    const QString work = createTmpFilename();
     // A typed name names a file of the temporary folder, never a folder. The
     // print order's archive goes to its own folder, which no one else can
     // enter to swap what is uploaded.
@@ -157,17 +156,17 @@ void VornDetailsViewController::exportMeshWithFileName(const QString& fileName, 
     });
     mExportOperation.reset();
     performBlockAfterDelay(
-        this, [this, source, work, result, viaEmail] { startExport(source, work, result, viaEmail); }, 0.1);
+        this, [this, source, result, viaEmail] { startExport(source, result, viaEmail); }, 0.1);
 }
 
 // The job's end reaches the card through the export's own report, which
 // comes once the archive has moved to its place: whoever reads it on the
 // done notice finds it there.
-void VornDetailsViewController::startExport(const QString& source, const QString& work, const QString& result,
-                                            bool viaEmail)
+void VornDetailsViewController::startExport(const QString& source, const QString& result, bool viaEmail)
 {
     scpAppDelegate* app = scpAppDelegate::appDelegate();
-    mExportOperation = result.isEmpty() ? nullptr : scpExportObj(source, work, result, viaEmail, this);
+    // The archive is written to a fresh temporary file, then moved to its place.
+    mExportOperation = result.isEmpty() ? nullptr : scpExportObj(source, createTmpFilename(), result, viaEmail, this);
     if (!mExportOperation) {
         // No job, so no notice would ever end the overlay.
         app->dismissAlertOverlay(QStringLiteral("Export failed"), 1.0);

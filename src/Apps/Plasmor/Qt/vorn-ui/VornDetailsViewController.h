@@ -163,7 +163,7 @@ private:
     VornDetailsPanel* makeUploadForm();
     void setDeleteButtonVisible(bool visible);
     void updatePictureMask();
-    void startExport(const QString& source, const QString& work, const QString& result, bool viaEmail);
+    void startExport(const QString& source, const QString& result, bool viaEmail);
 
     ProjectLauncherDelegate& mLauncher;
     DashboardAsset::Type mAssetType = DashboardAsset::Local;

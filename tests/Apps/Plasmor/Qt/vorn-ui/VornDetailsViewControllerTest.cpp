@@ -94,6 +94,11 @@ protected:
         scpMainViewController::setProjectCardMaker({});
     }
     scpMainViewController& workspace() const { return *delegate->mainVC(); }
+    // The temporary files an export writes its archive into before the move.
+    static std::string scratchFiles()
+    {
+        return QDir::temp().entryList({QStringLiteral("QRTMP.*")}, QDir::Files).join(' ').toStdString();
+    }
     // The workspace's card, once the view has landed in it and its menu shows.
     VornDetailsViewController* openCard()
     {
@@ -434,6 +439,7 @@ TEST_F(ProjectCardTest, TheExportSaysWhatItDoesAndWhenItFails)
     card.exportMeshWithFileName(QStringLiteral("nothing.zip"), false);
     EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export failed"));
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("nothing.zip"))));
+    EXPECT_EQ(scratchFiles(), "");
 }
 
 // The bar moves in tenths, and only half way in the print order, where the
@@ -502,6 +508,7 @@ TEST_F(ProjectCardTest, ACancelledExportSaysSo)
     delegate->alertOverlay()->cancelButtonTapped();
     EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export cancelled"));
     EXPECT_FALSE(QFileInfo::exists(result));
+    EXPECT_EQ(scratchFiles(), "");
 }
 
 // Deleting from a local project's card in the browser removes its file,
