@@ -1,17 +1,14 @@
 #include "Components/ZQ/src/zq_eval_srf.h"
 #include "Components/ZQ/src/zq_srf.h"
 #include "vxTestTools.h"
+#include "zq_reference_tool.h"
 #include "zq_srf_fixture.h"
 #include "zq_test_support.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -218,10 +215,7 @@ TEST_F(ZqSurfaceEval, BicubicPartialsAgreeWithReferenceTool)
         Vec U, V, P, uv;
     };
     std::vector<Case> cases;
-    // Named for this process: runs at once share the temporary folder.
-    const std::string stem = ::testing::TempDir() + "zq_srf_ref." + std::to_string(getpid());
-    std::ofstream(stem + ".py") << bisplev_script;
-    std::ofstream in(stem + ".txt");
+    std::ostringstream in;
     in.precision(17);
     for (int k = 0; k < 4; ++k) {
         Case c;
@@ -246,10 +240,7 @@ TEST_F(ZqSurfaceEval, BicubicPartialsAgreeWithReferenceTool)
         }
         cases.push_back(c);
     }
-    in.close();
-    auto [status, text] = vxTest::runCommand("/usr/bin/python3 " + stem + ".py < " + stem + ".txt 2>&1");
-    std::remove((stem + ".py").c_str());
-    std::remove((stem + ".txt").c_str());
+    auto [status, text] = zq_reference_tool("zq_srf_ref", bisplev_script, in.str());
     ASSERT_EQ(status, 0) << text;
     std::istringstream lines(text);
     for (Case& c : cases) {

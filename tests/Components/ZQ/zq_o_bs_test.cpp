@@ -8,15 +8,12 @@
 #include "Components/ZQ/src/zq_o_bs.h"
 #include "Components/ZQ/src/zq_vec.h"
 #include "vxTestTools.h"
+#include "zq_reference_tool.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -89,10 +86,7 @@ print('\n'.join(out))
 // parameter and case, in order.
 std::vector<std::vector<double>> o_bs_reference(const std::vector<ReferenceCase>& cases, int nder)
 {
-    // Named for this process: runs at once share the temporary folder.
-    const std::string stem = ::testing::TempDir() + "zq_bs_ref." + std::to_string(getpid());
-    std::ofstream(stem + ".py") << reference_script;
-    std::ofstream in(stem + ".txt");
+    std::ostringstream in;
     in.precision(17);
     for (const ReferenceCase& c : cases) {
         in << c.m << ' ' << c.dim << ' ' << c.rat << ' ' << c.periodic << ' ' << nder << '\n';
@@ -106,10 +100,7 @@ std::vector<std::vector<double>> o_bs_reference(const std::vector<ReferenceCase>
             in << v << ' ';
         in << '\n';
     }
-    in.close();
-    auto [status, text] = vxTest::runCommand("/usr/bin/python3 " + stem + ".py < " + stem + ".txt 2>&1");
-    std::remove((stem + ".py").c_str());
-    std::remove((stem + ".txt").c_str());
+    auto [status, text] = zq_reference_tool("zq_bs_ref", reference_script, in.str());
     EXPECT_EQ(status, 0) << text;
     std::vector<std::vector<double>> rows;
     std::istringstream lines(text);

@@ -11,7 +11,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -35,12 +34,11 @@ protected:
         file.write(bytes);
         return path;
     }
-    /// A finished archive as the export leaves it: `name` in a temporary
-    /// folder, holding `bytes`. The folder is the test's own: runs at once
-    /// on one machine had renamed each other's archives in the shared one.
-    QString archiveInTemp(const QString& name, const QByteArray& bytes)
+    /// A finished archive as the export leaves it: `name` in the temporary
+    /// folder, holding `bytes`.
+    static QString archiveInTemp(const QString& name, const QByteArray& bytes)
     {
-        return writeFile(exported.filePath(name), bytes);
+        return writeFile(QDir::temp().filePath(name), bytes);
     }
     static QByteArray contents(const QString& path)
     {
@@ -86,8 +84,6 @@ protected:
         EXPECT_TRUE(alert->text().endsWith("\n" + QDir::toNativeSeparators(destination))) << alert->text().toStdString();
         answer(*alert);
     }
-
-    QTemporaryDir exported;
 };
 
 TEST_F(ExportPanelTest, TheArchiveIsNamedAfterThePathWithoutItsExtension)
@@ -153,7 +149,7 @@ TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
     prompt->accept();
     ASSERT_TRUE(prompt = waitForPrompt());
     EXPECT_TRUE(prompt->labelText().startsWith("Enter new file name\n"));
-    EXPECT_TRUE(QFile::exists(exported.filePath("other"))) << "nothing moved";
+    EXPECT_TRUE(QFile::exists(QDir::temp().filePath("other"))) << "nothing moved";
     prompt->setTextValue("fresh");
     prompt->accept();
     EXPECT_EQ(contents(fresh), "third");
@@ -168,7 +164,7 @@ TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
 TEST_F(ExportPanelTest, AFailedMoveKeepsTheArchiveAndSaysSo)
 {
     const QString robot = QDir(downloads()).filePath("robot.zip");
-    const QString blocker = exported.filePath("blocked-name");
+    const QString blocker = QDir::temp().filePath("blocked-name");
     removeAll({robot, blocker});
     // A folder of that name cannot be removed as a file.
     ASSERT_TRUE(QDir().mkpath(QDir(robot).filePath("inside")));
