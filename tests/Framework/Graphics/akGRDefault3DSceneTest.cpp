@@ -224,6 +224,17 @@ TEST_F(Default3DFrames, TheGroundShowsTheShadowOfTheDocumentsSurfaces)
     EXPECT_TRUE(near(at(-3, -3), kBlueBytes));
 }
 
+TEST_F(Default3DFrames, TheGroundShadowLiesUnderItsCasterNotMirrored)
+{
+    settings.setEnabled(DrawSettings::kSurfaces, false);
+    settings.setEnabled(DrawSettings::kSoftShadows, false);
+    square(1, 1, 3, 2, 2, {1, 0, 0, 1});
+    frame();
+    EXPECT_TRUE(near(at(2, 1.5), {0, 0, byteOf(0.37), 255}, 2));
+    EXPECT_TRUE(near(at(-2, 1.5), kBlueBytes));
+    EXPECT_TRUE(near(at(2, -1.5), kBlueBytes));
+}
+
 TEST_F(Default3DFrames, TheShadowFrameOfASceneWithoutSurfacesIsTheUnitSquareAtTheOrigin)
 {
     square(-3, -3, 3, 3, 2, {1, 0, 0, 1}, [](Draw& d) { d.setType(1); });

@@ -275,10 +275,15 @@ void Frame::drawGround()
     mMachine.loadMatrix(vxLinear::AffineMatrix(1.0));
     loadCameraMatrices(mContext, mCamera);
 
+    // The light looks up from below, so its map shows the casters mirrored
+    // in x: u runs from 1 to 0 across the ground to put each shadow under
+    // its caster.
     vxGeom::CompactMesh ground;
     const float x[2] = {float(-d.shadowHalfWidth), float(d.shadowHalfWidth)};
     const float y[2] = {float(-d.shadowHalfHeight), float(d.shadowHalfHeight)};
-    vxGeom::constructRectangle(x, y, float(d.groundZ), 2, ground, true);
+    const float u[2] = {1, 0};
+    const float v[2] = {0, 1};
+    vxGeom::constructRectangle(x, y, float(d.groundZ), 2, ground, true, u, v);
 
     vx::Reference<UVTextureShader> shader(new UVTextureShader);
     shader->mColorMask.set(true, true, true, !enabled(DrawSettings::kBackground));
