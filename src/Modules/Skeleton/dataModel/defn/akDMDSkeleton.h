@@ -163,9 +163,10 @@ public:
 
     /// Sub-packet 1 the attribute's output; sub-packet 2 holds the vertices,
     /// the segments and the parent asset id, each in a sub-packet. The reader
-    /// trusts nothing: a bad count, twin reference, position or strength
-    /// fails the read (akDMD::ReadInterface::fail); a segment whose ends were
-    /// not read before it is skipped.
+    /// trusts nothing: a bad count, position or strength, or a twin of the
+    /// wrong kind or one-sided, fails the read (akDMD::ReadInterface::fail);
+    /// a segment whose ends were not read before it is skipped, and a twin
+    /// that nothing defines stays null.
     void writePF(akPF::WriteInterface& wi) const;
     void readPF(akPF::ReadInterface& ri);
 

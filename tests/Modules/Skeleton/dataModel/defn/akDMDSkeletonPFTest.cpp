@@ -184,6 +184,27 @@ TEST_F(ForgedSkeletonTest, TwinsResolveInEitherOrderAndPositionsSnapOntoThePlane
                                    "parent asset");
 }
 
+TEST_F(ForgedSkeletonTest, TwinsThatNothingDefinesReadAsNone)
+{
+    char a, fixed, s, never;
+    const std::string bytes = forgeSkeleton(
+        [&](Forge& f) {
+            f.c.writeInt(2);
+            vertex(f, &a, {2, 1, 1}, &never);
+            vertex(f, &fixed, {0, 0, 3}, nullptr, false, true);
+        },
+        [&](Forge& f) {
+            f.c.writeInt(1);
+            segment(f, &s, &fixed, &a, &never, 2, 3);
+        });
+    akDMD::Skeleton* skeleton = readSkeleton(bytes);
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(describe(*skeleton), "v (2 1 1) twin -1\n"
+                                   "v (0 0 3) twin -1 fixed\n"
+                                   "s 1-0 2 3 twin -1\n"
+                                   "parent asset");
+}
+
 struct Fault {
     const char* what;
     /// Part of the read's diagnostic.
@@ -244,8 +265,13 @@ const std::vector<Fault>& faults()
              vertex(f, &k.a, {0, 0, 0}, nullptr);
          },
          noSegments},
-        {"a twin never defined", "no vertex of the skeleton", oneVertex({1, 0, 0}, &k.never), noSegments},
-        {"a vertex twin that is a segment", "no vertex of the skeleton", oneVertex({1, 0, 0}, &k.s), oneSegment(1, 1)},
+        {"a vertex twin that is a segment", "no vertex of the skeleton",
+         [](Forge& f) {
+             f.c.writeInt(2);
+             vertex(f, &k.a, {1, 0, 0}, &k.s);
+             vertex(f, &k.b, {0, 0, 0}, nullptr, false, true);
+         },
+         oneSegment(1, 1)},
         {"a vertex its own twin", "its own twin", oneVertex({1, 0, 0}, &k.a), noSegments},
         {"a one-sided twin", "do not name each other", twins([](Forge& f) {
              vertex(f, &k.t, {1, 0, 0}, &k.b);
@@ -253,7 +279,6 @@ const std::vector<Fault>& faults()
          noSegments},
         {"a segment twin that is a vertex", "no segment of the skeleton", twins(), oneSegment(1, 1, &k.a)},
         {"a segment its own twin", "its own twin", twins(), oneSegment(1, 1, &k.s)},
-        {"a segment twin never defined", "no segment of the skeleton", twins(), oneSegment(1, 1, &k.never)},
         {"a position not a number", "not finite", oneVertex({kNaN, 0, 0}, nullptr), noSegments},
         {"an infinite position", "not finite", oneVertex({0, 0, -kInf}, nullptr), noSegments},
         {"a negative strength", "negative or not finite", twins(), oneSegment(1, -0.5f)},

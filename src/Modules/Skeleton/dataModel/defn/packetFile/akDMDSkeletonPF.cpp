@@ -18,7 +18,9 @@ namespace akDMD {
 
 /// Reads the figure record by record and trusts nothing: every reference is
 /// looked up among the records of this skeleton only, so a twin can never
-/// be of the wrong kind, and twins are linked once both records are in.
+/// be of the wrong kind, and twins are linked once every record is in. A
+/// twin that nothing in the file defined (by the time the figure is read)
+/// stays null, as does one naming a segment that was dropped.
 class SkeletonReader {
 public:
     using Vertex = Skeleton::Vertex;
@@ -31,6 +33,8 @@ public:
 
     void readVertices();
     void readSegments();
+    /// After both record lists.
+    void linkTwins();
 
 private:
     bool ok() const { return mRead.readOK(); }
@@ -38,7 +42,7 @@ private:
     /// that something of the file already holds.
     bool define(int id, void* object);
     template <class T>
-    void linkTwins(const vx::map<T*, int>& wanted, const vx::map<int, T*>& defined, const char* kind);
+    void linkTwins(vx::map<T*, int>& wanted, const vx::map<int, T*>& defined, const char* kind);
 
     Skeleton& mSkeleton;
     SkeletonImpl& mImpl;
@@ -47,6 +51,8 @@ private:
     vx::map<int, Vertex*> mVertices;
     vx::map<int, Segment*> mSegments;
     vx::set<int> mSkipped;
+    vx::map<Vertex*, int> mVertexTwins;
+    vx::map<Segment*, int> mSegmentTwins;
 };
 
 bool SkeletonReader::define(int id, void* object)
@@ -66,7 +72,6 @@ bool SkeletonReader::define(int id, void* object)
 void SkeletonReader::readVertices()
 {
     akTXN::Manager& manager = mRead.txnManager();
-    vx::map<Vertex*, int> twins;
     const int count = mRead.readCount();
     for (int i = 0; i < count && ok(); ++i) {
         vxLinear::Point position;
@@ -89,19 +94,16 @@ void SkeletonReader::readVertices()
         v->mReflection = reflection;
         v->mFixedOnPlane = fixed;
         if (twin)
-            twins.insert({v, twin});
+            mVertexTwins.insert({v, twin});
         if (!define(id, v))
             break;
         mVertices.insert({id, v});
     }
-    if (ok())
-        linkTwins(twins, mVertices, "vertex");
 }
 
 void SkeletonReader::readSegments()
 {
     akTXN::Manager& manager = mRead.txnManager();
-    vx::map<Segment*, int> twins;
     const int count = mRead.readCount();
     for (int i = 0; i < count && ok(); ++i) {
         const float strength1 = mContext.readFloat();
@@ -120,8 +122,7 @@ void SkeletonReader::readSegments()
         auto vertex1 = mVertices.find(end1);
         auto vertex2 = mVertices.find(end2);
         if (vertex1 == mVertices.end() || vertex2 == mVertices.end()) {
-            // Its ends were never read: the segment is dropped, and a twin
-            // naming it is left without one.
+            // Its ends were never read: the segment is dropped.
             if (id)
                 mSkipped.insert(id);
             continue;
@@ -130,20 +131,29 @@ void SkeletonReader::readSegments()
         s->mReflection = reflection;
         mImpl.attach(s);
         if (twin)
-            twins.insert({s, twin});
+            mSegmentTwins.insert({s, twin});
         if (!define(id, s))
             break;
         mSegments.insert({id, s});
     }
-    for (auto it = twins.begin(); it != twins.end();)
-        it = mSkipped.count(it->second) ? twins.erase(it) : std::next(it);
+}
+
+void SkeletonReader::linkTwins()
+{
     if (ok())
-        linkTwins(twins, mSegments, "segment");
+        linkTwins(mVertexTwins, mVertices, "vertex");
+    if (ok())
+        linkTwins(mSegmentTwins, mSegments, "segment");
 }
 
 template <class T>
-void SkeletonReader::linkTwins(const vx::map<T*, int>& wanted, const vx::map<int, T*>& defined, const char* kind)
+void SkeletonReader::linkTwins(vx::map<T*, int>& wanted, const vx::map<int, T*>& defined, const char* kind)
 {
+    // Defined as something else, the twin would be of the wrong kind; never
+    // defined, there is no twin.
+    for (auto it = wanted.begin(); it != wanted.end();)
+        it = mSkipped.count(it->second) || !mContext.getReferenceMap().isReferenceDefined(it->second) ? wanted.erase(it)
+                                                                                                       : std::next(it);
     for (const auto& [object, id] : wanted) {
         auto twin = defined.find(id);
         if (twin == defined.end()) {
@@ -227,6 +237,7 @@ void Skeleton::readPF(akPF::ReadInterface& ri)
         ioSubPacketScope inner(context);
         reader.readSegments();
     }
+    reader.linkTwins();
     {
         ioSubPacketScope inner(context);
         vxString::readCString(context, mImpl->parentAssetID);
