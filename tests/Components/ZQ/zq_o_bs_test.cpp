@@ -8,6 +8,7 @@
 #include "Components/ZQ/src/zq_o_bs.h"
 #include "Components/ZQ/src/zq_vec.h"
 #include "vxTestTools.h"
+#include "zq_bs_fixture.h"
 #include "zq_reference_tool.h"
 
 #include <cmath>
@@ -352,6 +353,22 @@ TEST_F(ZqSplineClass, BoxOfHomogeneousSpanWithNegativeWeight)
     zq_db_bs(&good);
     zq_db_bs(&bad);
     zq_db_bs(&opposite);
+}
+
+TEST_F(ZqSplineClass, BoxOfUnclampedHomogeneousSpanWithNegativeWeightHoldsTheCurve)
+{
+    // One span of an unclamped quadratic on [0, 1] (knots -1, 0, 1, 2) with a
+    // negative middle weight and a denominator that stays positive: its
+    // control points are no Bezier points until both ends are clamped.
+    zq_spline* bs = make_bs(2, 2, -1, 0, {-1, 0, 1, 2}, {0, 0, 1, 0.2, -0.2, -0.2, 2, 0, 1});
+    zq_mmbox* box = zq_box((zq_ob*)bs);
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i <= 20; ++i) {
+        double P[2];
+        ASSERT_EQ(zq_eval1_0(i / 20.0, (zq_ob*)bs, P), 0);
+        EXPECT_EQ(zq_box_pt_eps2(box, P, 1e-18, 2), 1) << "t = " << i / 20.0 << ": (" << P[0] << ", " << P[1] << ")";
+    }
+    zq_db_bs(&bs);
 }
 
 TEST_F(ZqSplineClass, CheckCompareAndEvalEdgeCases)

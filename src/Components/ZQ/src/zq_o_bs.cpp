@@ -10,7 +10,6 @@
 #include "Components/ZQ/src/zq_bs_basis.h"
 #include "Components/ZQ/src/zq_bs_edit.h"
 #include "Components/ZQ/src/zq_bs_join.h"
-#include "Components/ZQ/src/zq_bs_knot.h"
 #include "Components/ZQ/src/zq_bs_prc.h"
 #include "Components/ZQ/src/zq_bs_q.h"
 #include "Components/ZQ/src/zq_class.h"
@@ -737,10 +736,16 @@ zq_mmbox* box_with_bad_weight(zq_spline* bs, zq_cnd* bad)
     zq_spline* bez = bs;
     zq_spline* work = NULL;
     if (!zq_q_Bez(bs)) {
-        if (!(work = (zq_spline*)copy((zq_ob*)bs)))
+        // Knot insertion refuses the domain's own ends, so the span is
+        // clamped by its conversion to Bezier points.
+        zq_cnd* saved = bs->node;
+        bs->node = bs->node0;
+        work = zq_bs_sp_to_Bez(bs, NULL);
+        bs->node = saved;
+        if (!work) {
+            zq_box_cache_del(bs->box, bs->dim);
             return NULL;
-        zq_bs_add_knot(*bs->node0->t, bs->m, work, ZQ_tol_knot);
-        zq_bs_add_knot(*bs->noden->t, bs->m, work, ZQ_tol_knot);
+        }
         bez = work;
     }
     int ncoord = dim + 1;
@@ -753,7 +758,7 @@ zq_mmbox* box_with_bad_weight(zq_spline* bs, zq_cnd* bad)
         else
             zq_V_copy(p->Pw, &P[(size_t)i * ncoord], ncoord);
     }
-    zq_db_bs(&work);
+    zq_Bez_ret(&work);
     if (!ok || zq_get_box_bezier(dim, bs->m, P.data(), bs->box->min, bs->box->max) != 0) {
         zq_box_cache_del(bs->box, bs->dim);
         return NULL;
