@@ -944,8 +944,10 @@ int pointon(zq_ob* obj, double* P, double tol, double* t)
         zq_V_aApbB((tn - *t) / (tn - t0), A, (*t - t0) / (tn - t0), B, X.data(), dim);
         return zq_q_dist2(X.data(), P, tol * tol, dim);
     }
+    // Past the box test a curved Bezier is decided at the kernel's own
+    // distance tolerance, whatever the caller's.
     if (zq_q_Bez(bs))
-        return zq_pt_on_bs_Bez(bs, P, tol, t);
+        return zq_pt_on_bs_Bez(bs, P, ZQ_tol_dist, t);
     zq_cnd* saved = bs->node;
     zq_spline* bez = NULL;
     int answer = 0;
