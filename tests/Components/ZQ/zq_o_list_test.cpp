@@ -13,6 +13,11 @@ zq_list* new_list()
     return (zq_list*)zq_create(ZQ_LIST_ID);
 }
 
+int list_check_debug(zq_ob* obj)
+{
+    return zq_get_class_record(ZQ_LIST_ID)->check_debug(obj, 0);
+}
+
 zq_point* point(double x, double y)
 {
     zq_point* p = zq_bld_pt(2, nullptr);
@@ -75,6 +80,14 @@ TEST_F(ZqList, CheckFindsBrokenRings)
 
     zq_list empty{ZQ_LIST_ID, 0, nullptr, nullptr, nullptr, 2};
     EXPECT_EQ(zq_check((zq_ob*)&empty), 5);
+    // A missing link0 ends the debug tests too: the stray link is not
+    // reported as one of an empty list.
+    zq_link stray_link = {nullptr, nullptr, nullptr, 0};
+    empty.link = &stray_link;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(list_check_debug((zq_ob*)&empty), 100);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\t5: List has length > 0 and ->link0 is NULL\n");
+    empty.link = nullptr;
     empty.length = -1;
     EXPECT_EQ(zq_check((zq_ob*)&empty), 2);
 }

@@ -82,8 +82,10 @@ void run_checks(zq_list* list, Report report)
     if (list->length < 0 && !report(2))
         return;
     if (list->length == 0 || !list->link0) {
-        if (list->length != 0 && !report(5))
+        if (list->length != 0) {
+            report(5);  // without link0 there is nothing more to test
             return;
+        }
         if (list->link0 && !report(3))
             return;
         if (list->link && !report(4))
