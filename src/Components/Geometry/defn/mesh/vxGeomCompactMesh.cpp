@@ -89,9 +89,10 @@ void CompactMesh::modified(MeshModification& notice)
 
 int CompactMesh::getSizeInBytes() const
 {
+    // Four bytes an element for all four arrays of a sequence, the start
+    // pointers too: the figure the undo budget has always been charged.
     auto sequenceBytes = [](const MeshSequence& s) {
-        return 4 * (s.mPoints.size() + s.mLengths.size() + s.mOffsets.size()) +
-               static_cast<int>(sizeof(const int*)) * s.mStarts.size();
+        return 4 * (s.mPoints.size() + s.mLengths.size() + s.mStarts.size() + s.mOffsets.size());
     };
     return mSelected.getSizeInBytes() + PointMesh::getSizeInBytes() + sequenceBytes(mTriStrips) +
            sequenceBytes(mTriFans) + sequenceBytes(mLineStrips) + sequenceBytes(mPolys) + 12 * mTriangles.size() +

@@ -232,8 +232,8 @@ TEST(GeomCompactMesh, AssignmentCopiesWithEmptyCaches)
     EXPECT_EQ(copy->getDrawFlags(), 7);
     EXPECT_TRUE(copy->getFlatShaded());
     EXPECT_EQ(copy->getSelectedTriangles().getNumSet(), 1);
-    // Less the one start pointer cached in the source.
-    EXPECT_EQ(copy->getSizeInBytes(), source->getSizeInBytes() - int(sizeof(const int*)));
+    // Less the one start pointer cached in the source, charged 4 bytes.
+    EXPECT_EQ(copy->getSizeInBytes(), source->getSizeInBytes() - 4);
 }
 
 TEST(GeomCompactMesh, SwapExchangesEverything)
