@@ -50,10 +50,12 @@ namespace akUI {
 
 namespace {
 
-// The stopwatches the document's work is charged to.
-constexpr akSupport::PerformanceCode kHistoryPerf = 0;
-constexpr akSupport::PerformanceCode kDrawDataPerf = 1;
-constexpr akSupport::PerformanceCode kDrawPerf = 2;
+// The stopwatches the document's work is charged to; its draw data are
+// updated in two phases, the objects' drawings and then the overlays.
+constexpr akSupport::PerformanceCode kHistoryPerf = 4;
+constexpr akSupport::PerformanceCode kObjectDrawDataPerf = 5;
+constexpr akSupport::PerformanceCode kOverlayDrawDataPerf = 6;
+constexpr akSupport::PerformanceCode kDrawPerf = 15;
 
 Application& applicationOf(akSupport::CallInfo& info)
 {
@@ -469,8 +471,9 @@ void Document::applyHistory()
 void Document::updateDrawData()
 {
     akSupport::PerfScope perf;
-    perf.charge(kDrawDataPerf);
+    perf.charge(kObjectDrawDataPerf);
     mDocumentDraw->draw();
+    perf.charge(kOverlayDrawDataPerf);
     mManipulators->draw();
     mSnapManager->snapManager()->draw();
     mFeedback->draw();

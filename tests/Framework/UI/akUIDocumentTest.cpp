@@ -22,6 +22,7 @@
 #include "Framework/PList/akPLSTScalar.h"
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/Support/akSupportPerfScope.h"
 #include "Framework/Transaction/akTXNManager.h"
 #include "Framework/Transaction/akTXNTestObjects.h"
 #include "Framework/UI/akUICoreFunctions.h"
@@ -386,6 +387,23 @@ TEST_F(DocumentTest, CameraDescriptionAndVersionInfo)
         fields.push_back(static_cast<const akPLST::Double&>(*date.objectAt(i)).value());
     EXPECT_EQ(fields, (std::vector<double>{2014, 8, 5, 0, 13}));
     EXPECT_EQ(static_cast<const akPLST::Dictionary&>(*call("getVersionInfo")->item()).size(), 5);
+}
+
+TEST_F(DocumentTest, ChargesItsWorkToTheDocumentsStopwatches)
+{
+    const std::vector<akSupport::PerformanceCode> codes{4, 5, 6, 15};  // history, draw data's two phases, frames
+    auto totals = [&codes] {
+        std::vector<double> seconds;
+        for (akSupport::PerformanceCode code : codes)
+            seconds.push_back(akSupport::performanceStopWatch(code).check());
+        return seconds;
+    };
+    const std::vector<double> before = totals();
+    change(1);
+    document()->draw();
+    const std::vector<double> after = totals();
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i)
+        EXPECT_GT(after[i], before[i]) << "stopwatch " << codes[i];
 }
 
 TEST_F(DocumentTest, DrawsIntoTheHeadlessTarget)
