@@ -96,16 +96,14 @@ void copyArray(CompactMesh& out, const MeshPlacement& placement, const vxString:
     if (!identity && name == PointMesh::VerticesName && dim == 3) {
         meshTransform(to, n, placement.mTransform);
     } else if (!identity && isNormals) {
+        // A singular transform has no normal matrix: the normals stay as
+        // copied, flipped mesh or not.
         bool ok = false;
         vxLinear::AffineMatrix normalMatrix = vxLinear::AffineMatrix(placement.mTransform).normalMatrix(ok);
         if (ok) {
             if (flipped)
                 normalMatrix.scale(-1.0);
             meshTransform(to, n, vxLinear::AffineMatrixFlt(normalMatrix));
-        } else if (flipped) {
-            // A singular transform has no normal matrix; flipped faces still
-            // need their normals turned round to agree with them.
-            negate(to, 3L * n);
         }
     } else if (isNormals && flipped) {
         negate(to, 3L * n);

@@ -8,8 +8,9 @@
 // transform and normals turned by its normal matrix; triangle indices shifted
 // past the vertices before them; strips and fans joined only when every input
 // has some. A flipped placement has its triangles, strips and fans wound the
-// other way and its normals negated, so that faces and normals agree. One
-// topology-change notice; an empty list touches nothing.
+// other way and its normals negated, so that faces and normals agree; under
+// a transform without a normal matrix (singular) the normals stay as copied,
+// flipped or not. One topology-change notice; an empty list touches nothing.
 //
 // Lines, line strips, polygons and triangle normals are never joined. A name
 // that some input lacks, or has with another dimension, is left out of the

@@ -90,8 +90,9 @@ TEST(vxGeomMeshConcatenate, TransformMovesPositionsAndTurnsNormals)
     EXPECT_NEAR(out.getVertices()[2].mZ, 1.0f, 1e-6f);
     EXPECT_NEAR(out.getNormals()[0].mY, -1.0f, 1e-6f);
     EXPECT_NEAR(out.getNormals()[0].mZ, 0.0f, 1e-6f);
-    // No normal matrix: the flipped mesh's normals are only negated.
-    EXPECT_EQ(out.getNormals()[3].mZ, -1.0f);
+    // No normal matrix: the normals stay as copied, although the mesh is flipped.
+    EXPECT_EQ(out.getNormals()[3].mZ, 1.0f);
+    EXPECT_EQ(out.getTriangles()[1][0], 5);
     EXPECT_EQ(out.getVertices()[4].mZ, 1.0f);
 }
 
