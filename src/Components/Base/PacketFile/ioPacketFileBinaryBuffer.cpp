@@ -225,9 +225,12 @@ void ioPacketFileBinaryBuffer::readChunkEnd(ioReadContext*)
 {
     if (mLevels.empty())
         return;
+    // Back to the chunk's end also when the reader went past it: values are
+    // bounded by their level only, so a reader may have read into the next
+    // chunk.
     const ioSubPacket& level = mLevels.back();
     if (level.chunkValid)
-        mPosition = std::max(mPosition, int(level.chunkEnd));
+        mPosition = level.chunkEnd;
 }
 
 void ioPacketFileBinaryBuffer::readSubPacketStart(ioReadContext* context)

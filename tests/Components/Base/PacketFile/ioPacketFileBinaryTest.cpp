@@ -297,6 +297,34 @@ TEST(ioPacketFileBinary, ChunksAndSubPacketsSkipWhatTheReaderLeaves)
               ioContextOk);
 }
 
+// Values are bounded by their level, not their chunk: a reader that expects
+// more of a chunk than an older writer put there reads into the next chunk,
+// and asking for that chunk still goes back to where it begins.
+TEST(ioPacketFileBinary, ReaderThatReadsPastAChunkStillFindsTheNextOne)
+{
+    Written file = writeFile(kNames, [](ioWriteContext& w) {
+        w.startPacket("ex", nullptr);
+        w.startChunk();
+        w.writeInt(1);
+        w.startChunk();
+        w.writeInt(2);
+        w.writeInt(3);
+        w.endPacket();
+    });
+    int second = 0;
+    EXPECT_EQ(readWith(file.bytes,
+                       [&](ioReadContext& r) {
+                           r.nextChunk();
+                           r.readInt();
+                           r.readInt();  // the next chunk's marker and length
+                           r.nextChunk();
+                           EXPECT_TRUE(r.isValidChunk());
+                           second = r.readInt();
+                       }),
+              ioContextOk);
+    EXPECT_EQ(second, 2);
+}
+
 TEST(ioPacketFileBinary, SubPacketScopesBracketAsStartAndEnd)
 {
     // A sub-packet holding an empty one and a nested one, then a value after it.
