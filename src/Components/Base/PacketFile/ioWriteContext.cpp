@@ -102,12 +102,14 @@ void ioWriteContext::endFile()
 {
     if (getStatus() != ioContextOk)
         return;
-    if (getStackTop() >= 0)
-        setError(ioContextError);
+    const bool packetOpen = getStackTop() >= 0;
     auto* endType = mRegistry ? dynamic_cast<ioPacketEOF*>(mRegistry->lookup("packetFile_EOF")) : nullptr;
     if (endType) {
         endType->write(*this);
         endPacket();
     }
+    // A failure of the stream says more than the packet left open, and wins.
     takeStreamStatus(mOut.getStatus());
+    if (packetOpen)
+        setError(ioContextError);
 }

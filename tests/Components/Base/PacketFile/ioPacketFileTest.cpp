@@ -199,25 +199,31 @@ TEST(ioPacketFile, StartFileWithoutRegistryFails)
     EXPECT_EQ(context->getStatus(), ioContextError);
 }
 
+// Also with a packet left open at the end: the full device is what the
+// caller is told.
 TEST(ioPacketFile, WritingToAFullDeviceGivesNoSpace)
 {
-    ioSimplePacketRegistry registry(false);
-    registry.registrationSignal().addCallback(new NameRegistration({"t"}));
-    ioBufferedStreamOutput out;
-    out.openFile(vxString::IString("/dev/full", vxString::UTF8));
-    if (out.getStatus() != ioBufferedStream::streamOk)
-        GTEST_SKIP() << "/dev/full is not available";
-    std::unique_ptr<ioWriteContext> context(ioWriteContextAlloc(out, ioWriteBinary, &registry));
-    context->startFile();
-    // More than the descriptor buffer holds, so bytes reach the device
-    // before the file ends.
-    const std::vector<unsigned char> bulk(300000, 7);
-    context->startPacket("t", nullptr);
-    context->writeUCharArray(bulk.data(), int(bulk.size()));
-    context->endPacket();
-    context->endFile();
-    EXPECT_EQ(context->getStatus(), ioContextNoSpace);
-    out.close();
+    for (const bool leaveOpen : {false, true}) {
+        ioSimplePacketRegistry registry(false);
+        registry.registrationSignal().addCallback(new NameRegistration({"t"}));
+        ioBufferedStreamOutput out;
+        out.openFile(vxString::IString("/dev/full", vxString::UTF8));
+        if (out.getStatus() != ioBufferedStream::streamOk)
+            GTEST_SKIP() << "/dev/full is not available";
+        std::unique_ptr<ioWriteContext> context(ioWriteContextAlloc(out, ioWriteBinary, &registry));
+        context->startFile();
+        // More than the descriptor buffer holds, so bytes reach the device
+        // before the file ends.
+        const std::vector<unsigned char> bulk(300000, 7);
+        context->startPacket("t", nullptr);
+        context->writeUCharArray(bulk.data(), int(bulk.size()));
+        context->endPacket();
+        if (leaveOpen)
+            context->startPacket("t", nullptr);
+        context->endFile();
+        EXPECT_EQ(context->getStatus(), ioContextNoSpace) << "packet left open: " << leaveOpen;
+        out.close();
+    }
 }
 
 TEST(ioPacketFile, ReadFailures)
