@@ -13,11 +13,11 @@ namespace {
 
 using Vec = std::vector<double>;
 
-// Bicubic by biquadratic, 3-D, with a u knot of full multiplicity at 1.5;
+// Bicubic by biquadratic, 3-D, with a u knot of full multiplicity at 1.4;
 // rat gives every point a weight (stored plain, or homogeneous for -1).
 zq_surface* surface(int rat = 0)
 {
-    Vec U = {0, 0, 0, 0, 1, 1.5, 1.5, 1.5, 3, 3, 3, 3}, V = {0, 0, 0, 0.8, 2, 2, 2}, P;
+    Vec U = {0, 0, 0, 0, 0.6, 1.4, 1.4, 1.4, 3, 3, 3, 3}, V = {0, 0, 0, 0.8, 2, 2, 2}, P;
     const int cu = int(U.size()) - 4, cv = int(V.size()) - 3;
     for (int j = 0; j < cv; ++j)
         for (int i = 0; i < cu; ++i) {
@@ -68,12 +68,12 @@ TEST_F(ZqSurfaceIso, IsoCurvesTraceTheSurface)
             zq_spline* bs = zq_bs_srf_v(v, s, nullptr);
             ASSERT_NE(bs, nullptr) << v;
             EXPECT_EQ(bs->rat, rat);
-            for (double u : {0.0, 0.4, 1.0, 1.5, 2.2, 3.0})
+            for (double u : {0.0, 0.4, 1.0, 1.4, 2.2, 3.0})
                 srf_iso_expect_near(srf_iso_curve_point(bs, u), surface_point(s, u, v), 1e-12,
                             "rat " + std::to_string(rat) + " v " + std::to_string(v) + " u " + std::to_string(u));
             zq_db_bs(&bs);
         }
-        for (double u : {0.0, 0.4, 1.0, 1.5, 2.2, 3.0}) {
+        for (double u : {0.0, 0.4, 1.0, 1.4, 2.2, 3.0}) {
             zq_spline* bs = zq_bs_srf_u(u, s, nullptr);
             ASSERT_NE(bs, nullptr) << u;
             for (double v : {0.0, 0.37, 0.8, 1.3, 2.0})
@@ -87,21 +87,25 @@ TEST_F(ZqSurfaceIso, IsoCurvesTraceTheSurface)
 
 TEST_F(ZqSurfaceIso, FullMultiplicityKnotGivesTheControlColumn)
 {
-    zq_surface* s = surface();
-    zq_spline* bs = zq_bs_srf_u(1.5, s, nullptr);
-    ASSERT_NE(bs, nullptr);
-    // u = 1.5 has full multiplicity 3: the curve is control column 4, the
-    // nodes four steps along u from node0.
-    zq_snode* col = s->node0;
-    for (int i = 0; i < 4; ++i)
-        col = col->unext;
-    zq_cnd* c = bs->node0;
-    for (zq_snode* p = col; p; p = p->vnext, c = c->next) {
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(Vec(c->Pw, c->Pw + 3), Vec(p->Pw, p->Pw + 3));
+    // The column is copied as stored, weights included, for every storage.
+    for (int rat : {0, 1, -1}) {
+        zq_surface* s = surface(rat);
+        zq_spline* bs = zq_bs_srf_u(1.4, s, nullptr);
+        ASSERT_NE(bs, nullptr);
+        // u = 1.4 has full multiplicity 3: the curve is control column 4, the
+        // nodes four steps along u from node0.
+        zq_snode* col = s->node0;
+        for (int i = 0; i < 4; ++i)
+            col = col->unext;
+        const int nc = rat ? 4 : 3;
+        zq_cnd* c = bs->node0;
+        for (zq_snode* p = col; p; p = p->vnext, c = c->next) {
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(Vec(c->Pw, c->Pw + nc), Vec(p->Pw, p->Pw + nc)) << "rat " << rat;
+        }
+        zq_db_bs(&bs);
+        zq_db_srf(&s);
     }
-    zq_db_bs(&bs);
-    zq_db_srf(&s);
 }
 
 TEST_F(ZqSurfaceIso, ParameterOutsideTheDomain)
@@ -215,7 +219,7 @@ TEST_F(ZqSurfaceIso, SlotArraysLoadAndEvaluate)
 
     // The first u span of the bottom row as a rational cubic at t = 0.3.
     ASSERT_EQ(zq_ld_uv_coef(3, s->node0, 1, 1, 1, slots, 3), 0);
-    const double K[] = {0, 0, 0, 1, 1.5, 1.5};  // K[-2 .. 3]
+    const double K[] = {0, 0, 0, 0.6, 1.4, 1.4};  // K[-2 .. 3]
     double out[4];
     ASSERT_EQ(zq_eval_sp_ary(0.3, 0, K + 2, slots, 3, 1, out, 3), 0);
     srf_iso_expect_near(Vec(out, out + 3), surface_point(s, 0.3, 0.0), 1e-13, "slot evaluation");

@@ -142,6 +142,13 @@ zq_spline* zq_bs_srf_u_v(int d, double c, zq_surface* s, zq_spline* spline)
                 zq_db_bs(&out);
             return NULL;
         }
+        // On a knot of full multiplicity the curve point is the control
+        // point itself, taken exactly as stored; homogeneous storage is
+        // divided out below unless the curve keeps it.
+        if (count == 1 && line->Pw && (!homogeneous || rrat == -1)) {
+            zq_V_copy(line->Pw, cp->Pw, dim + (rrat != 0));
+            continue;
+        }
         double acc[ZQ_BINOM_ROWS] = {0}, W = 0.0;
         zq_snode* g = line;
         for (int k = 0; k < count; ++k, g = step(g, fixed)) {
