@@ -1,3 +1,4 @@
+#include "zq_srf_fixture.h"
 #include "zq_test_support.h"
 
 #include "Components/ZQ/src/zq_box.h"
@@ -196,6 +197,24 @@ TEST_F(ZqSrfPrc, SampledBoxesHoldTheSurfaceTightly)
         1);
     zq_sub_str_clr(&s->sub);
     EXPECT_EQ(zq_srf_box_prc(s, 0, box), 1);
+    zq_db_mmbox(&box, 3);
+    zq_db_srf(&s);
+}
+
+TEST_F(ZqSrfPrc, SampledBoxTakesTheSpanAboveADoubleKnot)
+{
+    // The octant again, quadratic in v with a double knot at -pi/4: the
+    // rows of the run name an empty span and the one above it.
+    const double m = -M_PI / 4;
+    zq_surface* s = make_srf(3, 1, 2, 0, 0, {0, M_PI / 2}, {-M_PI / 2, -M_PI / 2, m, m, 0, 0}, std::vector<double>(30));
+    ASSERT_NE(s, nullptr);
+    zq_prc* rec = zq_prc_bs_bld(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    rec->callbacks[ZQ_PRC_SRF_EVAL] = (zq_prc_fn)sphere_eval;
+    zq_sub_str_add(&s->sub, rec, 38, sizeof(zq_prc), 1);
+    zq_mmbox* box = zq_bld_mmbox(3);
+    EXPECT_EQ(zq_srf_box_gen(s, 0, box), 0);
+    EXPECT_LE(box->min[2], -1.0);
+    EXPECT_GE(box->max[2], 0.0);
     zq_db_mmbox(&box, 3);
     zq_db_srf(&s);
 }

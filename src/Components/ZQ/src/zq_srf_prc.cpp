@@ -169,7 +169,12 @@ int zq_srf_box_gen(zq_surface* s, int mode, zq_mmbox* box)
     if (!span_box)
         return -1;
     bool first = true;
-    for (; row && row->vnext && row->v != v_end && *row->v < *v_end; row = row->vnext) {
+    for (; row; row = row->vnext) {
+        // Rows sharing a v knot: the topmost names the span above it.
+        while (row->vnext && row->vnext->v == row->v)
+            row = row->vnext;
+        if (!row->vnext || row->v == v_end || *row->v >= *v_end)
+            break;
         for (zq_snode* n = row; n && n->unext && n->u != u_end && *n->u < *u_end; n = n->unext) {
             if (n->unext->u == n->u)
                 continue;  // an empty span inside a multiple knot
@@ -185,8 +190,6 @@ int zq_srf_box_gen(zq_surface* s, int mode, zq_mmbox* box)
         }
         if (mode == 1)
             break;
-        while (row->vnext && row->vnext->v == row->v)
-            row = row->vnext;
     }
     zq_db_mmbox(&span_box, s->dim);
     return first ? -1 : 0;
