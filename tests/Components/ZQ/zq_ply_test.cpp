@@ -129,7 +129,7 @@ TEST_F(ZqPly, PointsOnTheSpan_AreFoundAtTheirParameters)
             std::vector<double> P = ply_point_at(c.bs, t0);
             std::vector<double> P_in = P;
             double t = -1.0;
-            ASSERT_EQ(zq_pt_on_bs_Bez(c.bs, P.data(), 1e-6, &t), 1) << c.name << " t " << t0;
+            ASSERT_EQ(zq_pt_on_bs_Bez(c.bs, P.data(), &t), 1) << c.name << " t " << t0;
             EXPECT_NEAR(t, t0, 1e-5 * (b - a)) << c.name;
             std::vector<double> F = ply_point_at(c.bs, t);
             EXPECT_LT(std::sqrt(zq_v_dist2(F.data(), P.data(), c.bs->dim)), 1e-6) << c.name;
@@ -138,19 +138,23 @@ TEST_F(ZqPly, PointsOnTheSpan_AreFoundAtTheirParameters)
     }
 }
 
-TEST_F(ZqPly, TheGivenToleranceDecides)
+TEST_F(ZqPly, TheKernelDistanceToleranceDecides)
 {
-    // The quarter circle's point at 45 degrees, pushed outwards by 1e-3.
+    // The quarter circle's point at 45 degrees, pushed outwards. Either way
+    // the iteration ends at the foot of the point and leaves its parameter.
     zq_spline* bs = quarter_circle();
-    double r = 1.0 + 1e-3;
-    double P[2] = {r * std::sqrt(0.5), r * std::sqrt(0.5)};
-    double t = -1.0;
-    EXPECT_EQ(zq_pt_on_bs_Bez(bs, P, 2e-3, &t), 1);
-    EXPECT_NEAR(t, 0.5, 1e-2);
-    t = -1.0;
-    EXPECT_EQ(zq_pt_on_bs_Bez(bs, P, 5e-4, &t), 0);
+    for (double off : {5e-7, 1e-3}) {
+        double r = 1.0 + off;
+        double P[2] = {r * std::sqrt(0.5), r * std::sqrt(0.5)};
+        double t = -1.0;
+        EXPECT_EQ(zq_pt_on_bs_Bez(bs, P, &t), off < ZQ_tol_dist ? 1 : 0) << off;
+        EXPECT_NEAR(t, 0.5, 1e-3) << off;
+    }
+    // A point beside a straight span is turned away by its cap: t stays.
+    zq_spline* line = keep(make_bs(3, 3, 0, 0, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    double Q[3] = {1.5, 1.5, 1.5 + 1e-3}, t = -1.0;
+    EXPECT_EQ(zq_pt_on_bs_Bez(line, Q, &t), 0);
     EXPECT_EQ(t, -1.0);
-    EXPECT_EQ(zq_pt_on_bs_Bez(bs, P, ZQ_tol_dist, &t), 0);
 }
 
 TEST_F(ZqPly, ThroughTheSplineClass_TheKernelToleranceDecidesOnACurvedSpan)
@@ -175,7 +179,7 @@ TEST_F(ZqPly, APointOffTheSpan_IsRejectedByTheBox)
     double P[3] = {10, 10, 10};
     double t = -1.0;
     int err = -7;
-    EXPECT_EQ(zq_pt_on_ply(ply, P, ZQ_tol_dist, &t, &err), 0);
+    EXPECT_EQ(zq_pt_on_ply(ply, P, &t, &err), 0);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(ply->tree, nullptr);  // no tree was needed
     unlend(ply, bs);
@@ -189,7 +193,7 @@ TEST_F(ZqPly, AStraightSpan_IsDecidedWithoutSplitting)
     double P[3] = {1.5, 1.5, 1.5};
     double t = -1.0;
     int err = -7;
-    ASSERT_EQ(zq_pt_on_ply(ply, P, ZQ_tol_dist, &t, &err), 1);
+    ASSERT_EQ(zq_pt_on_ply(ply, P, &t, &err), 1);
     EXPECT_EQ(err, 0);
     EXPECT_NEAR(t, 0.5, 1e-9);
     ASSERT_NE(ply->tree, nullptr);
@@ -205,7 +209,7 @@ TEST_F(ZqPly, ACurvedSpan_SplitsItsCachedTree)
     double P[2] = {std::sqrt(0.5), std::sqrt(0.5)};
     double t = -1.0;
     int err = -7;
-    ASSERT_EQ(zq_pt_on_ply(ply, P, ZQ_tol_dist, &t, &err), 1);
+    ASSERT_EQ(zq_pt_on_ply(ply, P, &t, &err), 1);
     ASSERT_NE(ply->tree, nullptr);
     EXPECT_NE(ply->tree->child1, nullptr);
     EXPECT_EQ(ply->tree->hold, 1);
@@ -228,7 +232,7 @@ TEST_F(ZqPly, AnUncachedTree_IsHandedOutOnce)
     // watches for leaks).
     std::vector<double> P = ply_point_at(bs, 3.0);
     double t = -1.0;
-    EXPECT_EQ(zq_pt_on_ply(ply, P.data(), ZQ_tol_dist, &t, &err), 1);
+    EXPECT_EQ(zq_pt_on_ply(ply, P.data(), &t, &err), 1);
     EXPECT_EQ(ply->tree, nullptr);
     unlend(ply, bs);
 }
@@ -243,7 +247,7 @@ TEST_F(ZqPly, AFormBeyondTheCapTable_FailsTheTree)
     EXPECT_EQ(zq_tree_ply(ply, &err), nullptr);
     EXPECT_NE(err, 0);
     double P[4] = {0.5, 0.5, 0.5, 0.5}, t = -1.0;
-    EXPECT_EQ(zq_pt_on_ply(ply, P, ZQ_tol_dist, &t, &err), 0);
+    EXPECT_EQ(zq_pt_on_ply(ply, P, &t, &err), 0);
     EXPECT_EQ(err, 1);
     EXPECT_EQ(t, -1.0);
     unlend(ply, bs);

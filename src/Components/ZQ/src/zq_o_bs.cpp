@@ -947,7 +947,7 @@ int pointon(zq_ob* obj, double* P, double tol, double* t)
     // Past the box test a curved Bezier is decided at the kernel's own
     // distance tolerance, whatever the caller's.
     if (zq_q_Bez(bs))
-        return zq_pt_on_bs_Bez(bs, P, ZQ_tol_dist, t);
+        return zq_pt_on_bs_Bez(bs, P, t);
     zq_cnd* saved = bs->node;
     zq_spline* bez = NULL;
     int answer = 0;

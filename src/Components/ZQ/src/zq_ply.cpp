@@ -238,12 +238,13 @@ int search_node(search& s, zq_ss_tr* node, double* t)
 
 }  // namespace
 
-int zq_pt_on_ply(zq_ply* ply, const double* P, double tol, double* t, int* err)
+int zq_pt_on_ply(zq_ply* ply, const double* P, double* t, int* err)
 {
     *err = 0;
+    const double tol = ZQ_tol_dist;
     zq_spline* bez = zq_Bez_ply(ply);
     zq_mmbox* box = bez ? zq_box((zq_ob*)bez) : NULL;
-    if (!box || !zq_box_pt_eps2(box, P, tol * tol, ply->dim))
+    if (!box || !zq_box_pt_eps2(box, P, ZQ_tol_dist2, ply->dim))
         return 0;
     zq_ss_tr* root = zq_tree_ply(ply, err);
     if (!root) {
@@ -252,17 +253,19 @@ int zq_pt_on_ply(zq_ply* ply, const double* P, double tol, double* t, int* err)
     }
     ++root->hold;
     search s{ply, P, tol, ply->dim, 0};
-    double found = 0.0;
+    // A search that ended in the iteration leaves its last parameter, found
+    // or not; one that only met caps leaves t as it was.
+    double found = std::nan("");
     int on = search_node(s, root, &found);
     *err = s.err;
     if (s.err != 0)
         return 0;
-    if (on)
+    if (!std::isnan(found))
         *t = found;
     return on;
 }
 
-int zq_pt_on_bs_Bez(zq_spline* bez, const double* P, double tol, double* t)
+int zq_pt_on_bs_Bez(zq_spline* bez, const double* P, double* t)
 {
     if (!bez)
         return 0;
@@ -274,7 +277,7 @@ int zq_pt_on_bs_Bez(zq_spline* bez, const double* P, double tol, double* t)
     else
         ply->bez = bez;
     int err = 0;
-    int on = zq_pt_on_ply(ply, P, tol, t, &err);
+    int on = zq_pt_on_ply(ply, P, t, &err);
     // The caller's spline is lent, not given.
     if (ply->bez == bez)
         ply->bez = NULL;

@@ -33,11 +33,11 @@ zq_spline* zq_pow_ply(zq_ply* ply);
 // cannot be built.
 zq_ss_tr* zq_tree_ply(zq_ply* ply, int* err);
 
-// 1 with *t written when P lies within tol of the span, else 0. *err is 0,
-// 1 when the tree could not be built, 2 when a split failed; t is then not
-// written.
-int zq_pt_on_ply(zq_ply* ply, const double* P, double tol, double* t, int* err);
+// 1 with *t written when P lies within ZQ_tol_dist of the span, else 0.
+// *err is 0, 1 when the tree could not be built, 2 when a split failed; t is
+// then not written.
+int zq_pt_on_ply(zq_ply* ply, const double* P, double* t, int* err);
 
-// 1 with *t written when P lies within tol of the one-span spline (plain or
-// homogeneous), else 0. The spline is left as it was.
-int zq_pt_on_bs_Bez(zq_spline* bez, const double* P, double tol, double* t);
+// 1 with *t written when P lies within ZQ_tol_dist of the one-span spline
+// (plain or homogeneous), else 0. The spline is left as it was.
+int zq_pt_on_bs_Bez(zq_spline* bez, const double* P, double* t);
