@@ -301,11 +301,22 @@ void ZQI_joinSplineKnotPointers(zq_spline* spline)
         }
     }
 
-    // The kernel's own knot tolerance: one scaled by the knots' magnitude
-    // would join distinct knots of long parameter ranges.
+    // Knots closer than a relative 1e-10 of the range's magnitude are one
+    // knot, and never closer than the kernel's own tolerance.
+    double scaled = 0;
+    if (spline->noden && spline->node0->t && spline->noden->t) {
+        zq_cnd* last = spline->noden;
+        while (last->next)
+            last = last->next;
+        if (last->t && first->t) {
+            double M = std::fmax(std::fabs(*last->t), std::fabs(*first->t));
+            scaled = M < 1e-10 ? 1e-20 : 1e-10 * M;
+        }
+    }
+    const double tol = std::fmax(scaled, ZQ_tol_knot);
     for (zq_cnd* c = first->next; c; c = c->next) {
         double* previous = c->prev->t;
-        if (c->t && previous && c->t != previous && *c->t - *previous < ZQ_tol_knot) {
+        if (c->t && previous && c->t != previous && *c->t - *previous < tol) {
             zq_dal_dbl(&c->t, 1);
             c->t = previous;
         }

@@ -301,13 +301,17 @@ TEST_F(CompactSpline, ConversionBackJoinsAndSeparatesKnots)
     EXPECT_EQ(bs_shared_values(back.get()), 3);
     EXPECT_EQ(back->n, 3);
 
-    // Far from 0 the kernel's knot tolerance still holds: 100 and
-    // 100 + 1e-9 are distinct knots.
+    // The tolerance grows with the knots' magnitude: on [0, 300] it is
+    // 3e-8, which joins 100 and 100 + 1e-9 but not 100 and 100 + 1e-7.
     BsPtr far(make_bs(1, 2, 0, 0, {0, 0, 100, 100 + 1e-9, 300, 300}, {0, 1, 2, 3, 4}));
     c.fromZQ(far.get());
     back.reset(c.toZQ());
+    EXPECT_EQ(bs_shared_values(back.get()), 3);
+    BsPtr apart(make_bs(1, 2, 0, 0, {0, 0, 100, 100 + 1e-7, 300, 300}, {0, 1, 2, 3, 4}));
+    c.fromZQ(apart.get());
+    back.reset(c.toZQ());
     EXPECT_EQ(bs_shared_values(back.get()), 4);
-    EXPECT_EQ(bs_knots(back.get()), bs_knots(far.get()));
+    EXPECT_EQ(bs_knots(back.get()), bs_knots(apart.get()));
 
     // An empty first span: the knot after node0 is raised into a value of
     // its own.
