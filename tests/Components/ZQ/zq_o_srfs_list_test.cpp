@@ -66,8 +66,9 @@ TEST_F(ZqSrfsList, CheckFindsBrokenLists)
     EXPECT_EQ(zq_check((zq_ob*)a), 0);
     a->srfs = b->srfs0;
     EXPECT_EQ(zq_check((zq_ob*)a), 9);
-    a->srfs = NULL;
     a->n = 3;
+    EXPECT_EQ(zq_check((zq_ob*)a), 9);  // a foreign current entry before a short chain
+    a->srfs = NULL;
     EXPECT_EQ(zq_check((zq_ob*)a), 5);
     a->n = 1;
     EXPECT_EQ(zq_check((zq_ob*)a), 8);
@@ -80,6 +81,14 @@ TEST_F(ZqSrfsList, CheckFindsBrokenLists)
     EXPECT_EQ(zq_check((zq_ob*)a), 0);
     zq_delete_var(&b);
     zq_delete_var(&a);
+}
+
+TEST_F(ZqSrfsList, MemsizeCountsFourBytesPerEntry)
+{
+    zq_srfs_list* l = list_of(2);
+    const int members = zq_size((zq_ob*)l->srfs0->srf) + zq_size((zq_ob*)l->srfs0->next->srf);
+    EXPECT_EQ(zq_size((zq_ob*)l), (int)sizeof(zq_srfs_list) + members + 2 * 4);
+    zq_delete_var(&l);
 }
 
 TEST_F(ZqSrfsList, WrittenListReadsBackEqual)

@@ -11,6 +11,10 @@
 //   T::first(l), T::current(l)   the first and the current entry
 //   T::member(e)                 the entry's object
 //   T::append(l, m)              appends a new entry owning m; false if not
+//   T::entry_size                what memsize counts per entry besides its
+//                                member
+//   T::current_before_short      check answers a foreign current entry
+//                                before a chain shorter than n
 //
 // Binary body: per entry the int 1 and the member object; then the int 0.
 #pragma once
@@ -70,6 +74,8 @@ struct zq_chain_list {
         bool current_found = !T::current(l);
         for (int i = 0; i < l->n; ++i, last = e, e = e->next) {
             if (!e) {
+                if (T::current_before_short && !current_found && !report(9))
+                    return;
                 report(5);
                 return;
             }
@@ -222,7 +228,7 @@ struct zq_chain_list {
     static int memsize(zq_ob* obj)
     {
         int size = sizeof(list);
-        each(as_list(obj), [&](zq_ob* m) { size += (int)sizeof(entry) + zq_size(m); });
+        each(as_list(obj), [&](zq_ob* m) { size += T::entry_size + zq_size(m); });
         return size;
     }
 

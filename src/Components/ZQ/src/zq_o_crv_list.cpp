@@ -66,6 +66,8 @@ struct crv_chain {
     static constexpr const char* name = "ZQ_CRVS_LIST";
     static constexpr const char* label = "curve list";
     static constexpr const char* field = "crvs";
+    static constexpr int entry_size = (int)sizeof(zq_crvs);
+    static constexpr bool current_before_short = false;
     static zq_crvs* first(zq_crvs_list* l) { return l->crvs0; }
     static zq_crvs* current(zq_crvs_list* l) { return l->crvs; }
     static zq_ob* member(zq_crvs* e) { return (zq_ob*)e->curve; }

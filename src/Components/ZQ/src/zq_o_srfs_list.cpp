@@ -57,6 +57,9 @@ struct srf_chain {
     static constexpr const char* name = "ZQ_SRFS_LIST";
     static constexpr const char* label = "surface list";
     static constexpr const char* field = "srfs";
+    // A surface list counts 4 bytes per entry, whatever an entry's size.
+    static constexpr int entry_size = 4;
+    static constexpr bool current_before_short = true;
     static zq_srfs* first(zq_srfs_list* l) { return l->srfs0; }
     static zq_srfs* current(zq_srfs_list* l) { return l->srfs; }
     static zq_ob* member(zq_srfs* e) { return (zq_ob*)e->srf; }
