@@ -149,14 +149,16 @@ void SculptMesh::readPF(akPF::ReadInterface& ri)
 
     ioSubPacketScope sub(context);
     // The mesh's packets precede this one, so its reference resolves at once;
-    // it must name a mesh, not any other thing of the file.
-    if (const void* named = context.readReferenceUsage()) {
-        for (const vx::Reference<akSCP::Mesh>& mesh : sculpt->reader().meshes)
-            if (mesh.get() == named)
-                mMesh = mesh;
-        if (!mMesh)
-            dri->fail("a sculpt mesh attribute names no sculpt mesh read before it");
-    }
+    // it must name a mesh, not any other thing of the file. A sculpt object
+    // is drawn, boxed, sculpted and exported through its mesh: one without
+    // is a broken file, not a document to open.
+    const void* named = context.readReferenceUsage();
+    for (const vx::Reference<akSCP::Mesh>& mesh : sculpt->reader().meshes)
+        if (named && mesh.get() == named)
+            mMesh = mesh;
+    if (!mMesh && context.getStatus() == ioContextOk)
+        dri->fail(named ? "a sculpt mesh attribute names no sculpt mesh read before it"
+                        : "a sculpt mesh attribute without its mesh");
     context.nextChunk();
     if (context.isValidChunk()) {
         ioSubPacketScope inner(context);

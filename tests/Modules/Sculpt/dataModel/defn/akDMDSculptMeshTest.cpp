@@ -153,9 +153,9 @@ protected:
         return flag && flag->value();
     }
 
-    /// A sound document holding one sculpt object without mesh, whose
-    /// attribute packet carries the first `chunks` chunks of kStudio;
-    /// `mesh` writes what the attribute's reference names, if anything.
+    /// A sound document holding one sculpt object, whose attribute packet
+    /// carries the first `chunks` chunks of kStudio; `mesh` writes what the
+    /// attribute's reference names, if anything.
     std::string forgeSculpt(int chunks, const std::function<const void*(akPF::WriteInterface&)>& mesh = {})
     {
         akHST::Manager* manager = akHST::Manager::create();
@@ -398,17 +398,31 @@ TEST_F(SculptProjectTest, AProjectKeepsTheSculptObjectAndItsHeaderSaysSo)
 
 TEST_F(SculptMeshTest, SettingsOfChunksAFileLacksKeepTheirDefaults)
 {
+    const vx::Reference<akSCP::Mesh> mesh = meshOf(1);
+    const auto writeMesh = [&](akPF::WriteInterface& wi) -> const void* {
+        akDMD::sculptInterface(wi)->writeMesh(mesh.get());
+        return mesh.get();
+    };
     const Settings expected[] = {kDefaults, Settings("studio", "", "", 0.5, 0.0, false, false),
                                  Settings("studio", "marble", "sepia", 0.5, 0.0, true, true), kStudio};
     for (int chunks = 0; chunks <= 3; ++chunks) {
         SCOPED_TRACE(chunks);
-        akDMD::Document* read = readBack(forgeSculpt(chunks));
+        akDMD::Document* read = readBack(forgeSculpt(chunks, writeMesh));
         ASSERT_NE(read, nullptr);
         const akDMD::SculptMesh* sculpt = findIn<akDMD::SculptMesh>(*read);
         ASSERT_NE(sculpt, nullptr);
         EXPECT_EQ(Settings(*sculpt), expected[chunks]);
-        EXPECT_FALSE(sculpt->mesh());
+        ASSERT_TRUE(sculpt->mesh());
+        expectSameMesh(*sculpt->mesh(), *mesh);
     }
+}
+
+// Everything that shows, boxes, sculpts or exports a sculpt object goes
+// through its mesh: a file with a sculpt object without one is refused.
+TEST_F(SculptMeshTest, ASculptObjectWithoutItsMeshFailsTheRead)
+{
+    EXPECT_EQ(files->read(forgeSculpt(3)), ioContextBadInput);
+    EXPECT_NE(Diagnostics::text().find("without its mesh"), std::string::npos) << Diagnostics::text();
 }
 
 TEST_F(SculptMeshTest, AMeshReferenceThatNamesNoMeshFailsTheRead)
