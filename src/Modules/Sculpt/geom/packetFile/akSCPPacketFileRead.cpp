@@ -4,6 +4,7 @@
 #include "Components/Base/PacketFile/ioSubPacketScope.h"
 #include "Components/Base/Utility/vxUtilBitField.h"
 #include "Components/Image/defn/packetFile/vxImagePacketFile.h"
+#include "Components/Image/defn/vxImagePixelTypes.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
 #include "Modules/Sculpt/geom/akSCPTexture.h"
 #include "Modules/Sculpt/geom/packetFile/akSCPPacketFile.h"
@@ -489,12 +490,11 @@ void Chart::readPF(ReadInterface& reader)
     if (!validCounts || std::any_of(mSuperEdgeLengths.begin(), mSuperEdgeLengths.end(),
                                     [](std::int32_t n) { return n < 0 || n > kMaxChartVertices; }))
         return reader.fail("chart with inconsistent counts");
-    if (textureObject) {
-        mTexture = reader.findTexture(textureObject);
-        if (!mTexture)
-            return reader.fail("chart names no texture, or one taken before");
-        reader.takeTexture(mTexture);
-    }
+    // Painting, drawing and the gutter copies all write the chart's image.
+    mTexture = reader.findTexture(textureObject);
+    if (!mTexture)
+        return reader.fail("chart names no texture, or one taken before");
+    reader.takeTexture(mTexture);
     mNumElements = numElements;
 }
 
@@ -508,12 +508,11 @@ void Texture::readPF(ReadInterface& reader)
 {
     ioReadContext& ctx = reader.getContext();
     ioSubPacketScope sub(ctx);
+    // A chart image is read and written as four bytes a texel, RGBA.
     void* imageObject = ctx.readReferenceUsage();
-    if (imageObject) {
-        mImage.mImage = reader.getImageReader().findImage(imageObject);
-        if (!mImage.mImage)
-            reader.fail("texture names no image");
-    }
+    mImage.mImage = imageObject ? reader.getImageReader().findImage(imageObject) : nullptr;
+    if (!mImage.mImage || mImage.mImage->pixelType() != vxImage::PixelType_Byte4)
+        reader.fail("texture names no RGBA image");
     for (float* pair : {&mUVScale.mX, &mUVOffset.mX}) {
         ioSubPacketScope inner(ctx);
         ctx.readFloatArray(pair, 2);

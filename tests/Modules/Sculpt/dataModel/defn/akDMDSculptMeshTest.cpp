@@ -428,6 +428,7 @@ TEST_F(SculptMeshTest, ASculptObjectWithoutItsMeshFailsTheRead)
 TEST_F(SculptMeshTest, AMeshReferenceThatNamesNoMeshFailsTheRead)
 {
     akSCP::Chart* chart = scptest::makeChart(services.txn, 0, {1, 1, 1}, 2);
+    chart->mTexture = new akSCP::Texture(services.txn, picture(4, 3));
     const std::string bytes = forgeSculpt(3, [&](akPF::WriteInterface& wi) -> const void* {
         akDMD::sculptInterface(wi)->writeChart(chart);
         return chart;

@@ -177,6 +177,22 @@ TEST_F(SculptFiles, BadFilesFailWithADiagnostic)
          "beyond the image"},
         {"boundary bits unlike the boundary",
          [](akSCP::Mesh& m) { m.mCharts[0]->mGlobalBoundaryBits.resizeAndReset(3); }, "inconsistent counts"},
+        {"chart without a texture",
+         [](akSCP::Mesh& m) {
+             m.mCharts[1]->mTexture->txnDestroy();
+             m.mCharts[1]->mTexture = nullptr;
+         },
+         "names no texture"},
+        {"texture without an image", [](akSCP::Mesh& m) { m.mCharts[1]->mTexture->mImage.mImage = nullptr; },
+         "no RGBA image"},
+        // Gutter copies into it, its upload and painting take four bytes a texel.
+        {"texture of a grey image",
+         [](akSCP::Mesh& m) {
+             vx::Reference<vxImage::TypedImage<unsigned char>> grey = new vxImage::TypedImage<unsigned char>;
+             grey->resize(3, 2);
+             m.mCharts[1]->mTexture->mImage.mImage = grey;
+         },
+         "no RGBA image"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
