@@ -141,7 +141,7 @@ void computeNeighborhood(const GeometrySnapshot& snapshot, const vxGeom::Camera&
     const GlobalIndex start = mesh.getCanonical(hit);
 
     const vxLinear::VectorFlt view(camera.getViewVector());
-    const Normal& n = snapshot.mNormals[start.mChart][start.mLocal];
+    const Normal& n = snapshot.mNormals[hit.mChart][hit.mLocal];
     const float sign = n.mX * view.mX + n.mY * view.mY + n.mZ * view.mZ < 0.0f ? 1.0f : -1.0f;
 
     SnapshotNeighborhoodTest test(snapshot, vxLinear::PointFlt(centre), size * size, facing, view, sign);

@@ -117,6 +117,26 @@ TEST_F(Neighborhood, FacingTestStopsAtTheFarSideOfAThinPart)
     EXPECT_LT(facing.size(), all.size());
 }
 
+// The copies of a point on the open border keep their own charts' normals:
+// the facing test takes the side of the copy that was hit.
+TEST_F(Neighborhood, FacingFollowsTheHitCopy)
+{
+    std::vector<akSCP::Chart*> charts;
+    for (int c = 0; c < 2; ++c) {
+        charts.push_back(scptest::makeChart(mManager, c, {0, 0, 0}, 0));
+        charts.back()->mTriangles = {{{0, 1, 2}}};
+        charts.back()->mNumElements = 1;
+        charts.back()->mGlobalBoundaryBits.setBit(0, true);
+    }
+    mMesh = scptest::makeMesh(mManager, charts, {{G(0, 0), G(1, 0)}});
+    mMesh->mCharts[1]->mNormalData[0] = {0, 0, -1};
+    mMesh->mCompactIndex = std::make_unique<akSCP::CompactIndex>(*mMesh);
+    makeMarks();
+    const std::vector<G> all = {G(0, 0), G(0, 1), G(0, 2), G(1, 1), G(1, 2)};
+    EXPECT_EQ(neighborhood(G(0, 0), {0, 0, 0}, 5.0f, true), all);
+    EXPECT_EQ(neighborhood(G(1, 0), {0, 0, 0}, 5.0f, true), std::vector<G>{G(0, 0)});
+}
+
 TEST_F(Neighborhood, PartsNotConnectedWithinTheSphereAreNotReached)
 {
     GridBoxes boxes(2);
