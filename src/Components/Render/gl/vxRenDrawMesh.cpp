@@ -37,14 +37,14 @@ void drawRuns(GLenum mode, const vxGeom::MeshSequenceBase<Index>& runs, GLenum t
         return;
     if (runs.mStarts.empty())
         runs.computeStarts();
-    int first = 0;
     for (int r = 0; r < runs.getNumRuns(); ++r) {
         const int length = runs.mLengths[r];
+        // A sequential run's vertices are consecutive from its first index;
+        // runs moved elsewhere (three-index ones) leave no gap to count.
         if (sequential)
-            vx_glDrawArrays(mode, first, length);
+            vx_glDrawArrays(mode, *runs.mStarts[r], length);
         else
             vx_glDrawElements(mode, length, type, runs.mStarts[r]);
-        first += length;
     }
 }
 

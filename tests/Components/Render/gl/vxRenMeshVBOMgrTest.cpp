@@ -400,25 +400,38 @@ struct Target {
     }
 };
 
+/// A program that draws the unit square's positions over the whole target
+/// in green, current while it lives.
+struct GreenProgram {
+    GLuint program = glCreateProgram();
+    GreenProgram()
+    {
+        const char* vs[] = {"#define VX_GLAPI_ES\n",
+                            "attribute vec3 vertices;\n"
+                            "void main() { gl_Position = vec4(vertices.xy * 2.0 - 1.0, 0.0, 1.0); }\n"};
+        const char* fs[] = {"#define VX_GLAPI_ES\n", "precision mediump float;\n"
+                                                     "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n"};
+        for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 2, source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(program, 0, "vertices");
+        glLinkProgram(program);
+        glUseProgram(program);
+    }
+    ~GreenProgram()
+    {
+        glUseProgram(0);
+        glDeleteProgram(program);
+    }
+};
+
 TEST_F(VBOs, DrawMeshFillsTheMeshFromBuffers)
 {
-    const char* vs[] = {"#define VX_GLAPI_ES\n",
-                        "attribute vec3 vertices;\n"
-                        "void main() { gl_Position = vec4(vertices.xy * 2.0 - 1.0, 0.0, 1.0); }\n"};
-    const char* fs[] = {"#define VX_GLAPI_ES\n", "precision mediump float;\n"
-                                                 "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n"};
-    GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 2, source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glBindAttribLocation(program, 0, "vertices");
-    glLinkProgram(program);
-    glUseProgram(program);
-
+    GreenProgram green;
     Target target;
     MeshVBOMgr manager(MeshVBOSwitches{});
     vx::Reference<CompactMesh> mesh = gridMesh(3, 3);
@@ -433,8 +446,36 @@ TEST_F(VBOs, DrawMeshFillsTheMeshFromBuffers)
     EXPECT_EQ(vxTest::glPixel(12, 4), (std::vector<int>{0, 255, 0, 255}));
     EXPECT_EQ(vxTest::glPixel(12, 12), (std::vector<int>{0, 0, 0, 255}));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    glUseProgram(0);
-    glDeleteProgram(program);
+}
+
+TEST_F(VBOs, SequentialRunsDrawFromTheirOwnVertices)
+{
+    // As a remap without sharing leaves a sub-mesh: each strip a run of
+    // consecutive vertices. The single triangle moves to the 16-bit triangle
+    // list, which must not shift the range of the strip after it.
+    const vxGeom::MeshVertex vertices[] = {{0, 0, 0},   {0.5f, 0, 0}, {0, 1, 0},   {0.5f, 0, 0},
+                                           {1.0f, 0, 0}, {0.5f, 1, 0}, {1.0f, 1, 0}};
+    vx::Reference<CompactMesh> mesh(new CompactMesh(7, vertices, nullptr, nullptr, nullptr));
+    const int triangles[] = {0, 1, 2, 3, 4, 5, 5, 4, 6};
+    mesh->copyTriangles(3, triangles);
+    mesh->resizeTriStripArrays(7, 2);
+    for (int i = 0; i < 7; ++i)
+        mesh->getTriStripPoints()[i] = i;
+    mesh->getTriStripLengths()[0] = 3;
+    mesh->getTriStripLengths()[1] = 4;
+
+    MeshVBOMgr manager(MeshVBOSwitches{});
+    const vx::list<MeshAttribute> list = attributes({"vertices"});
+    VBOData* data = manager.getData(*mesh, list, kVBOUseBuffers, "test");
+    ASSERT_TRUE(data->mShortIndices);
+    data->mSequential = true;
+
+    GreenProgram green;
+    Target target;
+    DrawMesh(*mesh, 1.0f, manager).allFilledSmooth(list);
+    EXPECT_EQ(vxTest::glPixel(2, 4), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(vxTest::glPixel(12, 8), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace
