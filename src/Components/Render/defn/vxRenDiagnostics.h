@@ -3,6 +3,8 @@
 
 #include "Components/Base/OS/vxOSDebugChannel.h"
 
+#include <cstdint>
+
 namespace vxRen {
 
 /// Process-wide channels, made on first use: caches (program and vertex
@@ -11,19 +13,20 @@ vxOS::DebugChannel& debugChannelCache();
 vxOS::DebugChannel& debugChannelDraw();
 vxOS::DebugChannel& debugChannelVBO();
 
-/// Counts of what was drawn; only added to.
+/// Counts of what was drawn; only added to. Unsigned 32 bits, so that a long
+/// session wraps them rather than overflowing.
 class Stats {
 public:
     static Stats& get();
 
-    void addVectorsDrawn(int count) { mVectorsDrawn += count; }
-    void addTrianglesDrawn(int count) { mTrianglesDrawn += count; }
-    int vectorsDrawn() const { return mVectorsDrawn; }
-    int trianglesDrawn() const { return mTrianglesDrawn; }
+    void addVectorsDrawn(int count) { mVectorsDrawn += std::uint32_t(count); }
+    void addTrianglesDrawn(int count) { mTrianglesDrawn += std::uint32_t(count); }
+    std::uint32_t vectorsDrawn() const { return mVectorsDrawn; }
+    std::uint32_t trianglesDrawn() const { return mTrianglesDrawn; }
 
 private:
-    int mVectorsDrawn = 0;
-    int mTrianglesDrawn = 0;
+    std::uint32_t mVectorsDrawn = 0;
+    std::uint32_t mTrianglesDrawn = 0;
 };
 
 }  // namespace vxRen

@@ -1,6 +1,7 @@
 #include "Components/Render/gl/vxRenShadedDraw.h"
 #include "Components/GL/vxGLTestDraw.h"
 #include "Components/GL/vxGLTestSupport.h"
+#include "Components/Render/defn/vxRenDiagnostics.h"
 #include "Components/Render/defn/vxRenMeshAttribute.h"
 #include "Components/Render/gl/vxRenDeviceContext.h"
 #include "Components/Render/gl/vxRenStateMachine.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +278,20 @@ TEST_F(ShadedDrawTest, PhasesDrawWhatTheirAlgorithmsAllow)
     EXPECT_EQ(log, "opaque.preFrame clear.preFrame glow.preFrame "
                    "opaque.enable opaque.draw opaque.disable "
                    "clear.enable clear.draw[cullFront] clear.draw[cullBack] clear.disable ");
+}
+
+TEST_F(ShadedDrawTest, StatisticsCountEveryMeshDrawnAndWrapInALongSession)
+{
+    Program plain(kPlainVertex, kPlainFragment, {"vertices"});
+    object(alg(1, pass("opaque", plain)));
+    // Bring both counts to the largest signed 32-bit value first.
+    Stats& stats = Stats::get();
+    stats.addTrianglesDrawn(int(0x7FFFFFFFu - std::uint32_t(stats.trianglesDrawn())));
+    stats.addVectorsDrawn(int(0x7FFFFFFFu - std::uint32_t(stats.vectorsDrawn())));
+    frame();
+    // One triangle of one attribute: three vectors.
+    EXPECT_EQ(stats.trianglesDrawn(), 0x80000000u);
+    EXPECT_EQ(stats.vectorsDrawn(), 0x80000002u);
 }
 
 TEST_F(ShadedDrawTest, SingleSidedOpaqueDrawsPerObjectWithCulling)
