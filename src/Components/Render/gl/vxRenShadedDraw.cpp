@@ -359,9 +359,12 @@ void ShadedDraw::drawTransparentNodes(bool activeOnly, bool chunked)
                     current = nullptr;
                 }
             }
-            if (current)
+            // A pass that does not want to draw leaves no algorithm behind,
+            // so the next node of this one starts afresh.
+            if (current) {
                 sweeps([&] { drawTransparentNode(node, *current, chunked, activeOnly, counter); });
-            previous = alg;
+                previous = alg;
+            }
         } else {
             sweeps([&] {
                 resetDrawContext(mContext, node.object);

@@ -75,6 +75,7 @@ public:
         mLog += mName + ".disable ";
         glUseProgram(0);
     }
+    bool wantDraw() override { return mWantDraw; }
     void preFrame(SceneContext*) override { mLog += mName + ".preFrame "; }
     void preChunk(DrawChunk&) override {}
     void preObject(DrawChunk*, DrawObject* object, int) override
@@ -109,16 +110,18 @@ public:
     std::vector<const char*> mAttributes;
     StateMachine* mStateMachine = nullptr;
     std::vector<DrawObject*> mObjects;
+    bool mWantDraw = true;
 };
 
 class TestShadedDraw : public ShadedDraw {
 public:
     explicit TestShadedDraw(std::string& log) : mLog(log) {}
     ShadingAlg* getShadingAlg(ShadingAlg* key) override { return key; }
-    void resetDrawContext(ShadedDrawContext*, DrawObject*) override {}
+    void resetDrawContext(ShadedDrawContext*, DrawObject*) override { ++mResets; }
     void preAlg(ShadingAlg&) override {}
     void postAlg(ShadingAlg&) override {}
     std::string& mLog;
+    int mResets = 0;
 };
 
 const char* const kPlainVertex = "attribute vec3 vertices;\n"
@@ -338,6 +341,20 @@ TEST_F(ShadedDrawTest, TransparentObjectsGoBackToFront)
     draw.drawTransparentObjects(cache.getGroups(), false, false);
     EXPECT_EQ(log, "t.enable t.draw[cullBack] t.disable t.enable t.draw[cullBack] t.disable "
                    "t.enable t.draw[cullBack] t.disable ");
+}
+
+TEST_F(ShadedDrawTest, ATransparentPassThatDrawsNothingLeavesTheNextNodeToStartAfresh)
+{
+    Program plain(kPlainVertex, kPlainFragment, {"vertices"});
+    TestPass& p = pass("t", plain);
+    p.mWantDraw = false;
+    TestShadingAlg& clear = alg(1, p, true);
+    object(clear, -5.0f);
+    object(clear, -1.0f);
+    cache.update();
+    draw.drawTransparentObjects(cache.getGroups(), false, false);
+    EXPECT_EQ(log, "t.enable t.disable t.enable t.disable ");
+    EXPECT_EQ(draw.mResets, 2);
 }
 
 TEST_F(ShadedDrawTest, ActiveOnlySkipsInactiveObjects)
