@@ -92,7 +92,16 @@ public:
     /// Encodings report the bytes of each packet they take from the stream:
     /// reference ids beyond what the input read so far could have numbered
     /// are refused, so that a made-up id cannot size the reference table.
-    void countInputBytes(std::int64_t bytes) { mInputBytes += bytes; }
+    void countInputBytes(std::int64_t bytes)
+    {
+        mInputBytes += bytes;
+        mPacketBytes = bytes;
+    }
+    /// The bytes the current packet took from the input, framing included.
+    /// Every value takes at least one of them in every encoding, so a count
+    /// read from the packet can be checked against this before it sizes
+    /// anything.
+    std::int64_t packetBytes() const { return mPacketBytes; }
     /// Whether an id read from the file is possible; records status 4 if not.
     bool acceptReferenceId(std::int64_t id);
 
@@ -110,4 +119,5 @@ private:
     ioPacketType* mEndType = nullptr;
     ioReadMethod mMethod;
     std::int64_t mInputBytes = 0;
+    std::int64_t mPacketBytes = 0;
 };

@@ -61,10 +61,10 @@ struct ImageLoad;
 ///
 /// Outside bytes are checked before anything is allocated: a header with a
 /// negative size or one whose pixels do not fit in 2^31 - 1 bytes, or a
-/// parcel whose count is not 1 to its limit (1,024 elements; 65,536 bytes
-/// for the legacy one), whose range leaves its image or starts beyond what
-/// has arrived, or that holds fewer values than it claims, sets status
-/// ioContextBadInput. A header of an unknown pixel type is skipped as a
+/// parcel whose count is not 1 to its limit (1,024 elements; for the legacy
+/// one, the bytes of its packet), whose range leaves its image or starts
+/// beyond what has arrived, or that holds fewer values than it claims, sets
+/// status ioContextBadInput. A header of an unknown pixel type is skipped as a
 /// packet of an unknown type would be, one of an unknown legacy kind defines
 /// its id as null, and parcels of no image of this reader's, or of an image
 /// already complete, are skipped.

@@ -9,15 +9,6 @@
 
 namespace vxImage::packetFile {
 
-namespace {
-
-/// The most bytes one legacy parcel may hold. The old format set no limit;
-/// this one bounds what a parcel's claim can make the reader hold before its
-/// bytes are read.
-constexpr int kBitmapParcelBytes = 65536;
-
-}  // namespace
-
 /// An image under way and its pixels' bytes, gathered parcel by parcel. A
 /// parcel may start anywhere up to the end of what has arrived, so the
 /// gathered bytes outgrow the parcels read by one parcel at most, whatever
@@ -180,7 +171,9 @@ void ReadInterface::readBitmapParcel()
     const int count = ctx.readInt();
     if (ctx.getStatus() != ioContextOk)
         return;
-    if (count > kBitmapParcelBytes || !load->accepts(offset, count)) {
+    // The old format set no limit on a parcel: its count is bounded by the
+    // packet that holds the bytes, which has arrived whole.
+    if (count > ctx.packetBytes() || !load->accepts(offset, count)) {
         ctx.setError(ioContextBadInput);
         return;
     }

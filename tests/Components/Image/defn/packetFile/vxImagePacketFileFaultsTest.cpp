@@ -82,9 +82,10 @@ void bitmap(ioWriteContext& ctx, int kind, int width, int height)
     ctx.endPacket();
 }
 
-void bitmapParcel(ioWriteContext& ctx, int offset, int count)
+/// A legacy parcel that claims `count` bytes and holds `held` of them.
+void bitmapParcel(ioWriteContext& ctx, int offset, int count, int held = -1)
 {
-    std::vector<unsigned char> bytes(count > 0 ? count : 0, 7);
+    std::vector<unsigned char> bytes(held >= 0 ? held : count > 0 ? count : 0, 7);
     ctx.startPacket("vx.st.bitmap.parcel", nullptr);
     ctx.writeReference(&kImageId, false);
     ctx.writeInt(offset);
@@ -184,10 +185,10 @@ TEST(vxImagePacketFileFaults, ClaimsThatDoNotFitAreRefused)
              header(c, vxImage::PixelType_Int4, 8192, 8191);
              parcel(c, 0x40000000, 8);
          }},
-        {"legacy parcel beyond 65,536 bytes",
+        {"legacy parcel claiming more bytes than its packet holds",
          [](ioWriteContext& c) {
              bitmap(c, 4, 256, 256);
-             bitmapParcel(c, 0, 65537);
+             bitmapParcel(c, 0, 200000, 100);
          }},
         {"legacy parcel past the end",
          [](ioWriteContext& c) {

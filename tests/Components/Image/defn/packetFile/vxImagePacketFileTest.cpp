@@ -283,10 +283,14 @@ void use(ioWriteContext& ctx, const void* id)
 TEST(vxImagePacketFile, LegacyBitmapsAreRead)
 {
     // Stand-ins whose addresses give the bitmaps their ids.
-    const int rgba = 0, grey = 0, other = 0;
+    const int rgba = 0, grey = 0, other = 0, large = 0;
     std::vector<unsigned char> pixels(3 * 2 * 4);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<unsigned char>(10 + i);
+    // The old writer set no limit on a parcel: one of 80 KiB holds it all.
+    std::vector<unsigned char> largePixels(128 * 160 * 4);
+    for (size_t i = 0; i < largePixels.size(); ++i)
+        largePixels[i] = static_cast<unsigned char>(i * 7 + i / 256);
     for (ioWriteMethod method : kMethods) {
         MemoryFile file;
         ASSERT_EQ(file.write(
@@ -298,9 +302,12 @@ TEST(vxImagePacketFile, LegacyBitmapsAreRead)
                           writeBitmap(ctx, &grey, 1, 2, 2, nullptr);  // no second chunk
                           writeBitmapParcel(ctx, &grey, 0, {1, 2, 3, 4});
                           writeBitmap(ctx, &other, 2, 2, 2, nullptr);  // an unknown kind
+                          writeBitmap(ctx, &large, 4, 128, 160, nullptr);
+                          writeBitmapParcel(ctx, &large, 0, largePixels);
                           use(ctx, &rgba);
                           use(ctx, &grey);
                           use(ctx, &other);
+                          use(ctx, &large);
                       },
                       method),
                   ioContextOk);
@@ -313,8 +320,8 @@ TEST(vxImagePacketFile, LegacyBitmapsAreRead)
         }),
                   ioContextOk)
             << method;
-        ASSERT_EQ(taken.size(), 3u);
-        ASSERT_TRUE(taken[0] && taken[1]);
+        ASSERT_EQ(taken.size(), 4u);
+        ASSERT_TRUE(taken[0] && taken[1] && taken[3]);
         EXPECT_EQ(taken[0]->pixelType(), vxImage::PixelType_Byte4);
         EXPECT_EQ(taken[0]->width(), 3);
         EXPECT_TRUE(taken[0]->wrapU());
@@ -327,5 +334,8 @@ TEST(vxImagePacketFile, LegacyBitmapsAreRead)
         EXPECT_EQ(std::memcmp(taken[1]->rawData(), greyPixels, 4), 0);
         EXPECT_EQ(resolved[2], nullptr);
         EXPECT_FALSE(taken[2]);
+        EXPECT_EQ(taken[3]->height(), 160);
+        ASSERT_NE(taken[3]->rawData(), nullptr);
+        EXPECT_EQ(std::memcmp(taken[3]->rawData(), largePixels.data(), largePixels.size()), 0);
     }
 }
