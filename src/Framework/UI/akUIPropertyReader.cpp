@@ -132,6 +132,8 @@ int createPropertySet(lua_State* L)
     collectProperties<ColorPty>(L, 5, *set);
     collectProperties<StringPty>(L, 6, *set);
     collectProperties<GenericPty>(L, 7, *set);
+    if (akRES::luaFailing(L))
+        return -1;
     UserData<akSupport::PropertySet>::push(L, set.get());
     lua_pushvalue(L, -1);
     lua_setfield(L, LUA_REGISTRYINDEX, kPropertySetKey);

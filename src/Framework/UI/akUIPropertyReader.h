@@ -10,9 +10,11 @@ namespace akUI {
 /// Runs the property file `fileName` of the loader's UI resource folder
 /// (akRES::Loader among the current services) after the common prelude,
 /// in the sandboxed interpreter of the Lua resource files (akRES::LuaParser),
-/// and returns the set that its last call of createPropertySet made; null,
-/// with "Lua parse failed: <message>" on standard output, when the prelude
-/// or the file fails, runs past a limit or makes no set.
+/// and returns the set that its last call of createPropertySet made, or null
+/// when it made none. A failure of the prelude or the file (one running past
+/// a limit too) is reported as "Lua parse failed: <message>" on standard
+/// output; the file still runs after a failed prelude, and a set made before
+/// the file failed is still the result.
 ///
 /// Every property is untransacted and set as one complete change. The file
 /// reaches the constructors through the prelude, like every constructor of

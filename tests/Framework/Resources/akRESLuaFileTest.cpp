@@ -357,8 +357,8 @@ TEST_F(LuaFileTest, RefusesPrecompiledChunks)
     EXPECT_NE(printed.find("precompiled"), std::string::npos) << printed;
 }
 
-// Every failure prints its reason and gives no library, even one the file
-// made before it failed.
+// Every failure prints its reason; a file that fails before it made a
+// library gives none.
 TEST_F(LuaFileTest, FailuresGiveNoLibrary)
 {
     struct Case {
@@ -366,8 +366,6 @@ TEST_F(LuaFileTest, FailuresGiveNoLibrary)
         const char* message;
     } cases[] = {
         {"ResourceLibrary{ name = ", "file.lua:1:"},
-        {"ResourceLibrary{ name='x' }\nlocal late = nil; late()", "file.lua:2: attempt to call local 'late'"},
-        {"local t = { name = 'x' }", "made no ak.ResourceLibrary"},
         {"ResourceLibrary('x')", "ResourceLibrary takes a table"},
         {"ResourceLibrary{ name='x', 5 }", "element 1 is not made by a constructor"},
         {"ResourceLibrary{ name='x', Image{ name='a' } }", "Image cannot be placed directly in it"},
@@ -383,6 +381,40 @@ TEST_F(LuaFileTest, FailuresGiveNoLibrary)
         EXPECT_EQ(printed.rfind("Lua parse failed: ", 0), 0u) << printed;
         EXPECT_NE(printed.find(c.message), std::string::npos) << c.text << "\n" << printed;
     }
+}
+
+// Reading goes on past a failure: what the file made before it failed is
+// the result, and a file that makes no library gives none without a word.
+TEST_F(LuaFileTest, FailuresKeepWhatTheFileMadeBefore)
+{
+    std::string printed;
+    const vx::Reference<Library> library = parse("ResourceLibrary{ name='x' }\nlocal late = nil; late()", &printed);
+    ASSERT_TRUE(library) << printed;
+    EXPECT_STREQ(library->name().asChar(), "x");
+    EXPECT_EQ(printed.rfind("Lua parse failed: ", 0), 0u) << printed;
+    EXPECT_NE(printed.find("file.lua:2: attempt to call local 'late'"), std::string::npos) << printed;
+
+    EXPECT_FALSE(parse("local t = { name = 'x' }", &printed));
+    EXPECT_EQ(printed, "");
+}
+
+TEST(LuaParser, TheFileRunsAfterAFailedPrelude)
+{
+    vxTest::ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.at("Resources"));
+    scratch.writeText("Resources/Resources.lua", "error('broken prelude')");
+    scratch.writeText("file.lua", "this is not Lua");
+    restest::FakeImageIO io(scratch.at(""));
+    akRES::Loader loader{&io};
+    restest::InstalledLoader installed{loader};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(akRES::parseLuaFile(vxOS::Filename(restest::wide(scratch.at("file.lua")))));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const auto prelude = printed.find("Lua parse failed: ");
+    ASSERT_NE(prelude, std::string::npos) << printed;
+    EXPECT_NE(printed.find("broken prelude"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Lua parse failed: ", prelude + 1), std::string::npos) << printed;
+    EXPECT_NE(printed.find("file.lua:1:"), std::string::npos) << printed;
 }
 
 TEST_F(LuaFileTest, AMissingFilePrintsWhyItCannotBeOpened)

@@ -109,15 +109,24 @@ TEST_F(PropertyReaderTest, ArraysSkipOtherKindsAndMayBeNil)
     EXPECT_STREQ(akSupport::get<CString>(property(*set, "ak.same")).asChar(), "second");
 }
 
+TEST_F(PropertyReaderTest, ASetMadeBeforeTheFileFailsIsKept)
+{
+    auto set = read("createPropertySet({}, { createBoolPty({}, 'ak.on', true) }) local late = nil; late.x = 1");
+    ASSERT_TRUE(set) << printed;
+    EXPECT_TRUE(set->find("ak.on"));
+    EXPECT_NE(printed.find("Lua parse failed: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("attempt to index local 'late'"), std::string::npos) << printed;
+
+    EXPECT_FALSE(read("local x = 1"));
+    EXPECT_EQ(printed, "");
+}
+
 TEST_F(PropertyReaderTest, FailuresGiveNoSet)
 {
     const struct {
         const char* file;
         const char* message;
     } cases[] = {
-        {"local x = 1", "made no ak.PropertySet"},
-        // A set made before the file fails is not kept.
-        {"createPropertySet({}, {}) local late = nil; late.x = 1", "attempt to index local 'late'"},
         {"createPropertySet({}, 7)", "is not an array"},
         {"this is not Lua", "Properties.lua:1:"},
         {"io.open('/tmp/x', 'w')", "attempt to index"},

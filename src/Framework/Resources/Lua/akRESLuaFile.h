@@ -11,9 +11,10 @@ namespace akRES {
 
 /// Runs a resource file after the prelude (LuaParser, which needs the
 /// loader among the current services) and returns the library its last
-/// ResourceLibrary made; null, with "Lua parse failed: <message>" on
-/// standard output, when the file is missing, does not compile, fails while
-/// it runs, runs past one of the limits or makes no library.
+/// ResourceLibrary made, or null when it made none. A file that is missing,
+/// does not compile, fails while it runs or runs past one of the limits is
+/// reported as "Lua parse failed: <message>" on standard output; a library
+/// it made before failing is still the result.
 vx::Reference<Library> parseLuaFile(const vxOS::Filename& file, const LuaLimits& limits = LuaLimits());
 
 /// Writes a library's name, type and image libraries with their images as a

@@ -566,8 +566,10 @@ void* LuaParser::run(const vxOS::Filename& file, const char* resultName, const c
         fail("no resource loader among the services, so no prelude");
         return nullptr;
     }
-    if (!runChunk(loader->getRESResourcePath().file(L"Resources.lua"), true) || !runChunk(file, false))
-        return nullptr;
+    // Each failure is reported and reading goes on: the file runs after a
+    // failed prelude, and what it registered before failing is its result.
+    runChunk(loader->getRESResourcePath().file(L"Resources.lua"), true);
+    runChunk(file, false);
 
     lua_getfield(mState, LUA_REGISTRYINDEX, resultName);
     void* object = nullptr;
@@ -578,11 +580,6 @@ void* LuaParser::run(const vxOS::Filename& file, const char* resultName, const c
         lua_pop(mState, 2);
     }
     lua_pop(mState, 1);
-    if (!object) {
-        CString message;
-        message.format("%s made no %s", file.fullname().asUTF8(), tableName);
-        fail(message);
-    }
     return object;
 }
 
@@ -638,6 +635,13 @@ void luaSleep(lua_State* L, double seconds)
     // all the time there was.
     for (LuaBudget* b = budget; b; b = b->parent)
         b->deadline = cut ? 0.0 : b->deadline - seconds;
+}
+
+bool luaFailing(lua_State* L)
+{
+    const LuaBudget* budget = budgetOf(L);
+    return budget && (budget->failed || budget->steps > budget->limits.steps ||
+                      budget->memory > budget->limits.memoryBytes || cpuSeconds() > budget->deadline);
 }
 
 bool luaCharge(lua_State* L, long steps)

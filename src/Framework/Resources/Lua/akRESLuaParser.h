@@ -33,8 +33,9 @@ class ImageSet;
 ///     functions' work, and the processor time of compiling and running are
 ///     capped (LuaLimits); running past a cap is a Lua error naming the file.
 /// A failure of the prelude or the file is reported as "Lua parse failed:
-/// <message>" on standard output and makes the result null, even when the
-/// file registered an object before the error.
+/// <message>" on standard output, and reading goes on: the file runs after a
+/// failed prelude, and an object it registered before its own failure is
+/// still the result.
 ///
 /// Usage: pre(); UserData<T>::initialize and lua_register for each native
 /// function; parse<T>(file, result name); post().
@@ -78,12 +79,13 @@ public:
     /// runText is under way: the state must not be closed.
     static bool isRunning(lua_State* L);
 
-    /// Runs the prelude and the file; the registry field `resultName` must
-    /// then hold a userdata of T's metatable. Null on any failure.
+    /// Runs the prelude and the file; the result is the object that the
+    /// registry field `resultName` then holds, when it is a userdata of T's
+    /// metatable, else null.
     template <class T>
     vx::Reference<T> parse(const vxOS::Filename& file, const char* resultName);
 
-    /// What made the last parse fail; empty after a success.
+    /// What made the last parse fail; empty when nothing failed.
     const vxString::CString& error() const { return mError; }
 
 private:
@@ -184,6 +186,10 @@ int luaFailVerbatim(lua_State* L, const char* message);
 /// Counts a native's work against the parse's cap; false once it is spent,
 /// and the native then fails when its body returns.
 bool luaCharge(lua_State* L, long steps);
+/// Whether the running native will fail when its body returns (it failed,
+/// or a cap is spent): its result is then incomplete, and it must not leave
+/// it where the reader takes its result from.
+bool luaFailing(lua_State* L);
 /// The value at `index` as a property-list item (akSupport::popPListItem),
 /// the items it makes charged as steps and bounded by the memory left:
 /// false, with a null item, and the native fails, when it would make more.

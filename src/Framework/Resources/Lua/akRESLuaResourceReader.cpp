@@ -64,6 +64,8 @@ int createResourceLibrary(lua_State* L)
     readArray<ImageLibrary>(L, 4, "image libraries", "resource library", name, imageLibraries);
     readArray<ImageSet>(L, 5, "image sets", "resource library", name, imageSets);
     readArray<ToolBar>(L, 6, "tool bars", "resource library", name, toolBars);
+    if (luaFailing(L))
+        return -1;
     vx::Reference<Library> library(new Library(name, type, mergeImpl::asMap<Library::CursorLibraryMap>(cursorLibraries),
                                                mergeImpl::asMap<Library::ImageLibraryMap>(imageLibraries),
                                                mergeImpl::asMap<Library::ImageSetMap>(imageSets),
