@@ -263,14 +263,14 @@ void MeshCharting::postSwapping()
             // A chart of faces that all border another keeps its last one.
             if (!cluster.mFaces.getBit(f) || cluster.mFaces.numBitsSet() == 1)
                 continue;
-            // The other chart's points are kept as texture coordinates when
-            // its verdict is good, so a face that would stretch there beyond
-            // the limit stays, as one that would fold.
+            // Only a fold keeps a face where it is; one that stretches
+            // moves, and the check of the points that follows clears the
+            // other chart's verdict.
             TriParamPts points;
             if (mParameterize) {
                 int freeCorner;
                 other->parameterize(f, points, freeCorner);
-                if (other->negativeParam(f, points) || !distortionCheck(f, points)) {
+                if (other->negativeParam(f, points)) {
                     if (!mKeepPolygons)
                         continue;
                     other->markBadUVs("postSwapping");

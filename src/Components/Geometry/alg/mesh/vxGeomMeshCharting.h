@@ -135,10 +135,9 @@ public:
     /// handle, four or more loops, or a cut that fails.
     bool postCorrection();
     /// Moves into a neighbouring chart each face that borders it on two
-    /// edges, unless the face would fold or stretch beyond the limit there
-    /// or its own chart would be left empty. With polygons kept, the face
-    /// moves with its polygon's other triangle, and a bad placement only
-    /// spoils the other chart's verdict.
+    /// edges, unless the face would fold there or its own chart would be
+    /// left empty. With polygons kept, the face moves with its polygon's
+    /// other triangle, and a fold only spoils the other chart's verdict.
     void postSwapping();
 
     /// A new chart seeded at the face, which takes its unassigned neighbours

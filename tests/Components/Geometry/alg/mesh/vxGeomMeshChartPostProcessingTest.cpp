@@ -217,7 +217,8 @@ TEST(vxGeomMeshChartPostProcessing, FaceBorderingOneChartOnTwoEdgesMovesThere)
     std::vector<int> third = owner;  // face 3 in a chart of its own
     third[3] = 2;
     // The other chart's point of vertex 6 at (2, 1) or 10 at (2, 2), corners
-    // 1 and 2 of face 8, may be moved to fold or stretch it there.
+    // 1 and 2 of face 8, may be moved to fold or stretch it there; only a
+    // fold keeps it.
     struct Case {
         const char* name;
         std::vector<int> seeds, owner;
@@ -228,7 +229,7 @@ TEST(vxGeomMeshChartPostProcessing, FaceBorderingOneChartOnTwoEdgesMovesThere)
     const Case cases[] = {
         {"both edges on one chart", {4, 12}, owner, 6, {2, 1}, true},
         {"the placement there folds", {4, 12}, owner, 6, {0.5, 1.5}, false},
-        {"the placement there stretches 3 times", {4, 12}, owner, 10, {2, 4}, false},
+        {"the placement there stretches 3 times, which does not keep it", {4, 12}, owner, 10, {2, 4}, true},
         {"the edges on two charts", {3, 4, 12}, third, 6, {2, 1}, false},
     };
     for (const Case& k : cases) {
