@@ -152,22 +152,32 @@ bool uiViewOpacity::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void()> done)
+void uiViewOpacity::fade(double from, double to, int milliseconds, std::function<void()> done)
 {
-    uiViewOpacity& opacity = uiViewOpacity::of(*view);
-    opacity.setOpacity(from);
-    auto* fade = new QVariantAnimation(view);
-    fade->setDuration(milliseconds);
-    fade->setStartValue(from);
-    fade->setEndValue(to);
-    QObject::connect(fade, &QVariantAnimation::valueChanged, view,
-                     [&opacity](const QVariant& value) { opacity.setOpacity(value.toDouble()); });
-    QObject::connect(fade, &QVariantAnimation::finished, view, [&opacity, to, done = std::move(done)] {
-        opacity.setOpacity(to);
+    // Both would set the opacity, and the first one's end could hide a view
+    // that the second is bringing back.
+    if (mFade) {
+        mFade->disconnect(this);
+        mFade->stop();
+    }
+    setOpacity(from);
+    mFade = new QVariantAnimation(this);
+    mFade->setDuration(milliseconds);
+    mFade->setStartValue(from);
+    mFade->setEndValue(to);
+    connect(mFade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setOpacity(value.toDouble()); });
+    connect(mFade, &QVariantAnimation::finished, this, [this, to, done = std::move(done)] {
+        setOpacity(to);
         if (done)
             done();
     });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    mFade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void()> done)
+{
+    uiViewOpacity::of(*view).fade(from, to, milliseconds, std::move(done));
 }
 
 void uiShowFadedView(QWidget& view)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QVariantAnimation;
 class QWidget;
 
 /// A view drawn at an opacity without a graphics effect: inside a scaled
@@ -28,6 +29,8 @@ public:
 
     double opacity() const { return mOpacity; }
     void setOpacity(double opacity);
+    /// See uiFadeView.
+    void fade(double from, double to, int milliseconds, std::function<void()> done);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +45,7 @@ private:
 
     QWidget& mView;
     QPointer<QWidget> mCover;
+    QPointer<QVariantAnimation> mFade;
     double mOpacity = 1;
     bool mFadingIn = false;
     // The view's own mask, kept while the fade's mask stands in for it.
@@ -49,7 +53,8 @@ private:
 };
 
 /// Fades the view's opacity from `from` to `to` over `milliseconds`, then
-/// runs `done` (may be empty) once. A view faded fully in draws as before;
+/// runs `done` (may be empty) once. A new fade of the view ends the one
+/// running, whose `done` then never runs. A view faded fully in draws as before;
 /// one faded out stays unseen until it goes, fades in again or is shown by
 /// uiShowFadedView. Main thread only.
 void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void()> done = {});

@@ -90,3 +90,27 @@ TEST(uiViewFade, AFadingViewInAScaledSceneIsDrawnWholeWhereItLies)
         EXPECT_NEAR(grey(at.x(), at.y()), 128, 16) << "masked view at " << at.x() << ", " << at.y();
     EXPECT_LT(grey(60, 60), 16) << "the masked view's picture is shifted to its corner";
 }
+
+// A sheet faded out and at once faded in again, as the profile sheet is
+// when opened right after its dismissal: the second fade ends the first,
+// whose end would hide the sheet, and leaves it fully shown.
+TEST(uiViewFade, ANewFadeEndsTheOneRunning)
+{
+    QWidget screen;
+    screen.resize(200, 200);
+    auto* sheet = new QWidget(&screen);
+    sheet->setGeometry(20, 20, 100, 100);
+    screen.show();
+    int fadedOut = 0, fadedIn = 0;
+    uiFadeView(sheet, 1, 0, 40, [&] {
+        ++fadedOut;
+        sheet->hide();
+    });
+    uiFadeView(sheet, 0, 1, 40, [&] { ++fadedIn; });
+    // Left running, the first fade, as long and started before, would have
+    // ended by the time the second does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fadedIn == 1; }));
+    EXPECT_EQ(fadedOut, 0);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(uiViewOpacity::opacityOf(*sheet), 1);
+}
