@@ -84,10 +84,6 @@ TEST_F(TextContrastTest, EveryTextOfTheWalkedScreensIsReadable)
 
     // The settings name a closed port: the community cannot be reached.
     dashboard()->communityButtonTapped();
-    QMessageBox* alert = waitForAlert();
-    ASSERT_TRUE(alert);
-    expectReadable("the community's error");
-    alert->buttons().front()->click();
     EXPECT_TRUE(waitFor([&] { return !dashboard()->retryButton()->isHidden() && !delegate->alertOverlay(); }));
     expectReadable("the community out of reach");
 
@@ -134,7 +130,7 @@ TEST_F(TextContrastTest, EveryTextOfTheWalkedScreensIsReadable)
     Zuvoroda::singleton().setServer(printService);
 
     card->deleteAssetConfirm();
-    alert = waitForAlert();
+    QMessageBox* alert = waitForAlert();
     ASSERT_TRUE(alert);
     expectReadable("the delete confirmation");
     for (QAbstractButton* button : alert->buttons())

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr double overlayDismissSeconds = 0.4;
+constexpr double errorDismissSeconds = 1.0;
 constexpr int loaderFinishMilliseconds = 100;
 constexpr int filterBarHeight = 70;
 constexpr int previewFadeMilliseconds = 1000;
@@ -197,21 +198,34 @@ void VornDashboardViewController::performPostFetchTeardown(const QVariant& asset
                                                            qint64 totalPages)
 {
     endRefresh();
-    if (scpAppDelegate* app = scpAppDelegate::appDelegate()) {
-        if (!error || error->code == vxMarketplaceError::Busy) {
-            app->dismissAlertOverlay(QString(), overlayDismissSeconds);
-        } else if (error->code == vxMarketplaceError::SessionRejected) {
+    const bool failed = error && error->code != vxMarketplaceError::Busy &&
+                        error->code != vxMarketplaceError::SessionRejected;
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    if (failed) {
+        // One message at a time: the overlay's words, its spinner stopped
+        // as nothing loads any more, and once it has gone the empty list's
+        // reason, unless another listing has begun meanwhile.
+        QPointer<AlertOverlay> overlay = app ? app->alertOverlay() : nullptr;
+        const auto sayWhy = [this, listing = mListings, code = error->code] {
+            if (mListings == listing)
+                showCommunityFailure(code);
+        };
+        if (overlay) {
+            overlay->setSpinnerActive(false);
+            connect(overlay, &QObject::destroyed, this, sayWhy);
+            app->dismissAlertOverlay(QLatin1String(communityErrorText), errorDismissSeconds);
+        } else {
+            sayWhy();
+        }
+    } else if (app) {
+        if (error && error->code == vxMarketplaceError::SessionRejected) {
             // The session has expired: signed out without a word.
             scpCommunitySession::forget(vxMarketplace::sharedInstance());
             updateProfileHeaderButtons();
-            app->dismissAlertOverlay(QString(), overlayDismissSeconds);
-        } else {
-            app->dismissAlertOverlay(QString(), 0);
         }
+        app->dismissAlertOverlay(QString(), overlayDismissSeconds);
     }
     mNeedsPullRefresh = qint64(page) < totalPages - 1;
-    if (error && error->code != vxMarketplaceError::Busy && error->code != vxMarketplaceError::SessionRejected)
-        showCommunityFailure(*error);
     parseAssets(assets, error);
     projectsCollectionView()->reloadData();
     updatePullEndLoader();
@@ -222,13 +236,12 @@ void VornDashboardViewController::performPostFetchTeardown(const QVariant& asset
     });
 }
 
-void VornDashboardViewController::showCommunityFailure(const vxMarketplaceError& error)
+void VornDashboardViewController::showCommunityFailure(int code)
 {
-    showBlockAlertView(this, QString(), QLatin1String(communityErrorText), QStringLiteral("OK"));
     if (!mCloudAssets.isEmpty())
         return;
-    showEmptyGalleryText(QLatin1String(error.code == vxMarketplaceError::ConnectionFailed ? communityUnreachableText
-                                                                                         : communityFailedText));
+    showEmptyGalleryText(
+        QLatin1String(code == vxMarketplaceError::ConnectionFailed ? communityUnreachableText : communityFailedText));
     mRetryButton->show();
 }
 
@@ -266,6 +279,7 @@ void VornDashboardViewController::parseAssets(const QVariant& assets, const std:
 
 void VornDashboardViewController::clearGallery()
 {
+    ++mListings;
     mNeedsPullRefresh = false;
     mPullEndRefreshManager->hideRefreshView(true);
     mPage = 0;

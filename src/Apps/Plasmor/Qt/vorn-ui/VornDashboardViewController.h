@@ -214,8 +214,8 @@ private:
     /// Shown exactly while the community listing has a further page.
     void updatePullEndLoader();
     void showEmptyGalleryText(const QString& text);
-    /// The alert stays until dismissed; an empty gallery says why, with the retry button.
-    void showCommunityFailure(const vxMarketplaceError& error);
+    /// An empty gallery says why a listing failed (the error's code), with the retry button.
+    void showCommunityFailure(int code);
     void retryFirstPage();
     /// Runs `then` once a member is signed in; a refused sign-in runs nothing.
     void passSignInGate(std::function<void()> then);
@@ -245,5 +245,7 @@ private:
     QPushButton* mRetryButton = nullptr;
     /// The request of the last listing's first page.
     std::function<void()> mFirstPageRequest;
+    /// Listings begun (each clears the gallery).
+    int mListings = 0;
     int mReadyToken = 0;
 };

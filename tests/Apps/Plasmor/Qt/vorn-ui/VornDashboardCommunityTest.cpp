@@ -150,9 +150,37 @@ TEST_F(CommunityBrowserTest, EmptyListingsSaySo)
     EXPECT_EQ(browser->findChild<QMessageBox*>(), nullptr);
 }
 
+// The overlay saying that a listing failed, once it does.
+QPointer<AlertOverlay> failureOverlay(const scpAppDelegate& delegate)
+{
+    bridgetest::processEventsUntil([&] {
+        return delegate.alertOverlay() &&
+               delegate.alertOverlay()->message() == QLatin1String(VornDashboardViewController::communityErrorText);
+    }, 20000);
+    return delegate.alertOverlay();
+}
+
+// A failed listing says so one message at a time: the overlay's words, its
+// spinner stopped, and only once it has gone the empty gallery's reason
+// (`why`) with a way to try again; never an alert.
+void expectFailureSaid(VornDashboardViewController& browser, const scpAppDelegate& delegate, const char* why)
+{
+    const QPointer<AlertOverlay> overlay = failureOverlay(delegate);
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->spinnerActive());
+    EXPECT_TRUE(browser.emptyGalleryMessage()->isHidden()) << "not beside the overlay";
+    EXPECT_TRUE(browser.retryButton()->isHidden());
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !browser.retryButton()->isHidden(); }));
+    EXPECT_TRUE(overlay.isNull()) << "once the overlay has gone";
+    EXPECT_TRUE(browser.cloudAssets().isEmpty());
+    EXPECT_FALSE(browser.emptyGalleryMessage()->isHidden());
+    EXPECT_EQ(browser.emptyGalleryMessage()->text(), QLatin1String(why));
+    EXPECT_EQ(browser.retryButton()->text(), QLatin1String(VornDashboardViewController::retryText));
+    EXPECT_EQ(browser.findChild<QMessageBox*>(), nullptr);
+}
+
 // A rejected session signs the member out without a word; any other
-// failure says so in an alert that stays until answered, and the empty
-// gallery says why. Either leaves the list empty.
+// failure says so. Either leaves the list empty.
 TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
 {
     signIn();
@@ -165,11 +193,7 @@ TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
         browser->projectsFilter()->setSelectedSegmentIndex(DashboardViewController::Recent);
         browser->filterChanged();
     });
-    EXPECT_TRUE(browser->cloudAssets().isEmpty());
-    EXPECT_FALSE(browser->emptyGalleryMessage()->isHidden());
-    EXPECT_EQ(browser->emptyGalleryMessage()->text(), QLatin1String(VornDashboardViewController::communityFailedText));
-    EXPECT_FALSE(browser->retryButton()->isHidden());
-    closeAlert(QLatin1String(VornDashboardViewController::communityErrorText));
+    expectFailureSaid(*browser, *delegate, VornDashboardViewController::communityFailedText);
     EXPECT_EQ(client().userID(), QString::fromStdString(member)) << "still signed in";
 
     community->failNext("GET", "/API/v1/Search", 401);
@@ -188,6 +212,7 @@ TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
     EXPECT_TRUE(showsSignedOut());
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); }));
     EXPECT_EQ(browser->findChild<QMessageBox*>(), nullptr);
+    EXPECT_TRUE(browser->emptyGalleryMessage()->isHidden());
 
     // Signed in elsewhere (from a card over the workspace) while the browser
     // was away: it shows so when it comes back.
@@ -197,9 +222,10 @@ TEST_F(CommunityBrowserTest, FailedPagesSignOutOrSaySo)
     EXPECT_FALSE(showsSignedOut());
 }
 
-// A community that cannot be reached: the spinner stops at once, the error
-// stays until answered, and the empty gallery says why with a way to try
-// again, which lists the page once the community answers.
+// A community that cannot be reached says so as often as the user tries
+// again, and the retry lists the page once the community answers. A
+// listing begun while the overlay still speaks leaves the failure's reason
+// unsaid.
 TEST_F(CommunityBrowserTest, AnUnreachableCommunitySaysSoAndOffersToTryAgain)
 {
     addAssets(2);
@@ -214,20 +240,22 @@ TEST_F(CommunityBrowserTest, AnUnreachableCommunitySaysSoAndOffersToTryAgain)
     client().setDomain(closed);
     client().setPlasticDomain(closed);
     openCommunity();
-    QMessageBox* alert = nullptr;
-    ASSERT_TRUE(bridgetest::processEventsUntil(
-        [&] { return (alert = browser->findChild<QMessageBox*>()) && alert->isVisible(); }, 20000));
-    EXPECT_EQ(alert->text(), QLatin1String(VornDashboardViewController::communityErrorText));
-    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !delegate->alertOverlay(); })) << "the spinner stops";
-    EXPECT_TRUE(alert->isVisible()) << "until answered";
-    EXPECT_TRUE(browser->cloudAssets().isEmpty());
-    EXPECT_FALSE(browser->emptyGalleryMessage()->isHidden());
-    EXPECT_EQ(browser->emptyGalleryMessage()->text(),
-              QLatin1String(VornDashboardViewController::communityUnreachableText));
-    ASSERT_FALSE(browser->retryButton()->isHidden());
-    EXPECT_EQ(browser->retryButton()->text(), QLatin1String(VornDashboardViewController::retryText));
-    alert->buttons().front()->click();
+    expectFailureSaid(*browser, *delegate, VornDashboardViewController::communityUnreachableText);
+    browser->retryButton()->click();
+    expectFailureSaid(*browser, *delegate, VornDashboardViewController::communityUnreachableText);
 
+    // Off to this machine's projects while the overlay speaks.
+    browser->retryButton()->click();
+    const QPointer<AlertOverlay> overlay = failureOverlay(*delegate);
+    ASSERT_TRUE(overlay);
+    browser->showLocalProjects();
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return overlay.isNull(); }));
+    EXPECT_NE(browser->emptyGalleryMessage()->text(),
+              QLatin1String(VornDashboardViewController::communityUnreachableText));
+    EXPECT_TRUE(browser->retryButton()->isHidden());
+
+    openCommunity();
+    expectFailureSaid(*browser, *delegate, VornDashboardViewController::communityUnreachableText);
     client().setDomain(site);
     client().setPlasticDomain(service);
     const webtest::Request request = listingOf([this] { browser->retryButton()->click(); });
