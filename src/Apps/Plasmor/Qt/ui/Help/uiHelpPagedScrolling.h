@@ -8,9 +8,12 @@ class QScrollArea;
 
 namespace uiHelpPagedScrolling {
 
-/// Drags on `view` move its pages and come to rest on whole pages of
-/// `pageWidth`, without bouncing; `began` runs when a drag starts and
-/// `ended` when the pages have come to rest, both while `receiver` lives.
+/// A drag of the mouse on `view` moves its pages of `pageWidth` and turns
+/// one page at most in its direction, as a swipe does; so do the Left and
+/// Right keys while the view has the focus. The pages then slide to rest on
+/// a whole page, without bouncing. `began` runs when the pages start to
+/// move and `ended` when they have come to rest, both while `receiver`
+/// lives.
 void follow(QScrollArea& view, int pageWidth, QObject* receiver, std::function<void()> began,
             std::function<void()> ended);
 /// Page widths changed.

@@ -64,6 +64,8 @@ void uiStartupSlideshowViewController::present(QWidget* window)
     setGeometry(window->rect());
     show();
     raise();
+    // The arrow keys page.
+    mScrollView->setFocus();
     uiFadeView(this, 0, 1, slideshowFadeMilliseconds);
 }
 

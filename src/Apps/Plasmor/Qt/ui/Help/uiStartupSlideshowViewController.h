@@ -11,20 +11,22 @@ class QPushButton;
 class QScrollArea;
 class uiHelpPageControl;
 
-/// A full-window screen of pictures side by side that the user drags
-/// through page by page, with dots for the pages and "Done", which becomes
-/// usable once the last page has been reached and then stays so. The pages
-/// are those of the slideshow of that identifier in StartupSlideshow.plist
-/// (SlideEntry); each page names a "portrait" picture, shown while the
-/// pages are not wider than high, and a "landscape" one. An identifier the
-/// resource lacks gives no pages, and "Done" never becomes usable.
+/// A full-window screen of pictures side by side that the user drags (or
+/// pages with the arrow keys) through page by page, with dots for the pages
+/// and "Done", which becomes usable once the last page has been reached and
+/// then stays so. The pages are those of the slideshow of that identifier in
+/// StartupSlideshow.plist (SlideEntry); each page names a "portrait"
+/// picture, shown while the pages are not wider than high, and a
+/// "landscape" one. An identifier the resource lacks gives no pages, and
+/// "Done" never becomes usable.
 /// Main thread only.
 class uiStartupSlideshowViewController : public QWidget {
 public:
     explicit uiStartupSlideshowViewController(const QString& identifier = QStringLiteral("StartSlides"),
                                               std::function<void()> completion = {}, QWidget* parent = nullptr);
 
-    /// Fades in over the whole of `window`, above everything in it.
+    /// Fades in over the whole of `window`, above everything in it, with
+    /// the keyboard's focus.
     void present(QWidget* window);
 
     /// Rebuilds the page views for the current size, staying on the page.

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The application's own resource: every slideshow it plays has pages, and
@@ -97,24 +99,72 @@ TEST_F(SlideshowTest, DoneBecomesUsableOnTheLastPageAndStaysSo)
     EXPECT_TRUE(slideshow->doneButton()->isEnabled()) << "paging back keeps it";
 }
 
-TEST_F(SlideshowTest, AMouseDragComesToRestOnAWholePageAndTheDotsFollow)
+// A drag of the mouse turns one page in its direction, as a swipe does,
+// whether quick, slow or long; the pages come to rest on it and the dots
+// follow. A click, or a drag back to where it began, stays.
+TEST_F(SlideshowTest, AMouseDragTurnsOnePageAsASwipeDoes)
 {
     show(QStringLiteral("StartSlides"));
+    ASSERT_GE(slideshow->pageData().size(), 5);
     QWidget* viewport = slideshow->scrollView()->viewport();
-    const QPoint from(600, 400);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QPoint at = from;
-    for (int step = 0; step < 20; ++step) {
-        QTest::qWait(10);
-        at -= QPoint(20, 0);
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &move);
+    const struct {
+        const char* drag;
+        std::vector<int> moves;
+        int pages;
+    } drags[] = {
+        {"a quick, short one", {-40}, 1},
+        {"a quick, short one back", {40}, -1},
+        {"one over three pages", {-300, -900, -1500, -2300}, 1},
+        {"one back over three pages", {300, 900, 1500, 2300}, -1},
+        {"a slow one back", std::vector<int>(12, 5), -1},
+        {"a click", {}, 0},
+        {"there and back", {-200, 200}, 0},
+    };
+    dragTo(2 * pageWidth());
+    int expected = 2;
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.drag);
+        QPoint at(400, 400);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        for (const int step : drag.moves) {
+            at.rx() += step;
+            QTest::mouseMove(viewport, at);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        expected += drag.pages;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scroll()->value() == expected * pageWidth(); }))
+            << "at " << scroll()->value() << " of pages " << pageWidth() << " wide";
+        EXPECT_EQ(page(), expected);
     }
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() > 0 && scroll()->value() % pageWidth() == 0; }, 60000));
-    QTest::qWait(500);
-    EXPECT_EQ(scroll()->value() % pageWidth(), 0);
-    EXPECT_EQ(page(), scroll()->value() / pageWidth());
+}
+
+// Left and Right page as the desktop's stand-in for the swipe, from the
+// page the pages are on their way to, and no further than the ends.
+TEST_F(SlideshowTest, TheArrowKeysPage)
+{
+    QWidget window;
+    window.resize(768, 1024);
+    window.show();
+    slideshow = new uiStartupSlideshowViewController(QStringLiteral("StartSlides"));
+    slideshow->present(&window);
+    QWidget* keys = window.focusWidget();
+    ASSERT_EQ(keys, slideshow->scrollView()) << "the presented slideshow has the focus";
+    const int pages = int(slideshow->pageData().size());
+    const auto restsOn = [&](int expected) {
+        return QTest::qWaitFor([&] { return scroll()->value() == expected * pageWidth(); }) && page() == expected;
+    };
+
+    QTest::keyClick(keys, Qt::Key_Left);
+    EXPECT_TRUE(restsOn(0));
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_Right);
+    EXPECT_TRUE(restsOn(2));
+    QTest::keyClick(keys, Qt::Key_Left);
+    EXPECT_TRUE(restsOn(1));
+    for (int press = 0; press < pages + 1; ++press)
+        QTest::keyClick(keys, Qt::Key_Right);
+    EXPECT_TRUE(restsOn(pages - 1));
+    EXPECT_TRUE(slideshow->doneButton()->isEnabled());
 }
 
 TEST_F(SlideshowTest, TheDotsPageToTheEndAndOnlyTheUsersDragMovesThem)
