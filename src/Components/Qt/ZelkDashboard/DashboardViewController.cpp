@@ -155,8 +155,14 @@ void DashboardViewController::buildViews()
     mProjectsSearchBar = new QLineEdit(mUndersideContentsView);
     mProjectsSearchBar->setPlaceholderText(QStringLiteral("Search"));
     mProjectsSearchBar->setGeometry(560, 19, 196, 32);
-    mProjectsSearchBar->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(255, 255, 255, 30);"
+    mProjectsSearchBar->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255, 255, 255, 30);"
                                                      " border: none; border-radius: 14px; padding: 0 10px; }"));
+    // White text, and a placeholder that reads on the field's ground: the
+    // style sheet's own placeholder is its text colour at half strength.
+    QPalette searchColours = mProjectsSearchBar->palette();
+    searchColours.setColor(QPalette::Text, Qt::white);
+    searchColours.setColor(QPalette::PlaceholderText, QColor(180, 180, 180));
+    mProjectsSearchBar->setPalette(searchColours);
     mMyCornerButton = markButton(mUndersideContentsView, QStringLiteral("myCornerButton"), QStringLiteral("Sign In"),
                                  QRect(284, 300, 200, 44));
     mEmptyGalleryLogo = new QLabel(mUndersideContentsView);
