@@ -11,6 +11,8 @@
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Screens/Zuvoroda3DViewController.h"
 
+#include <algorithm>
+
 namespace {
 
 class TextContrastTest : public windowpathtest::WindowPathTest {
@@ -37,39 +39,44 @@ protected:
         const auto* button = qobject_cast<const QAbstractButton*>(&widget);
         return button && button->text() == QLatin1String("Bake Skeleton");
     }
-    /// The unreadable texts of every window shown, once the screen has
-    /// settled: a text sliding, flipping or fading in is read where it comes
-    /// to rest, when three looks in a row find every window as it was.
-    static QStringList unreadableTexts()
+    /// Every text of every window shown, once the screen has settled: a
+    /// text sliding, flipping or fading in is read where it comes to rest,
+    /// when three looks in a row find every window as it was.
+    static std::vector<contrasttest::MeasuredText> measuredTexts()
     {
-        std::vector<contrasttest::MeasuredText> measured;
+        QList<QWidget*> windows;
         QStringList before;
         int alike = 0;
         bridgetest::processEventsUntil(
             [&] {
-                QList<QWidget*> windows;
+                windows.clear();
+                QStringList looks;
                 for (QWidget* window : QApplication::topLevelWidgets())
-                    if (window->isVisible())
+                    if (window->isVisible()) {
                         windows << window;
-                // Web pages draw grounds of their own.
-                measured = contrasttest::measureTexts(windows, [](const QWidget& widget) {
-                    return widget.inherits("QWebEngineView") || designColours(widget);
-                });
-                QStringList looks = contrasttest::appearance(measured);
-                for (QWidget* window : windows) {
-                    const QImage picture = window->grab().toImage();
-                    looks << QString::number(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
-                }
+                        const QImage picture = window->grab().toImage();
+                        looks << QString::number(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
+                    }
                 alike = looks == before ? alike + 1 : 0;
                 before = looks;
                 return alike >= 2;
             },
             20000);
-        return contrasttest::unreadable(measured);
+        // Web pages draw grounds of their own.
+        return contrasttest::measureTexts(windows, [](const QWidget& widget) {
+            return widget.inherits("QWebEngineView") || designColours(widget);
+        });
     }
+    /// Each text of the screen found where its widget says it is and
+    /// readable, and at least one seen.
     void expectReadable(const char* screen)
     {
-        const QStringList found = unreadableTexts();
+        const std::vector<contrasttest::MeasuredText> measured = measuredTexts();
+        EXPECT_TRUE(std::any_of(measured.begin(), measured.end(), [](const auto& text) { return text.drawn.seen; }))
+            << screen << ": no text seen";
+        const QStringList missing = contrasttest::missing(measured);
+        EXPECT_TRUE(missing.isEmpty()) << screen << ", not found:\n  " << missing.join(QStringLiteral("\n  ")).toStdString();
+        const QStringList found = contrasttest::unreadable(measured);
         EXPECT_TRUE(found.isEmpty()) << screen << ":\n  " << found.join(QStringLiteral("\n  ")).toStdString();
     }
 };

@@ -5,12 +5,16 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextDocument>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QRegion>
 #include <QStringList>
@@ -22,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace contrasttest {
@@ -43,91 +48,168 @@ inline double contrast(const QColor& a, const QColor& b)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-/// The ground and the text found where a widget draws its text, and their
-/// contrast; not seen when the widget draws no text or something drawn over
-/// it hides the text.
+/// A widget's text as its window shows it: the ground and the ink where the
+/// text stands out most, and their contrast. Found when the widget draws
+/// the text; seen when the window shows it as drawn, not under something
+/// drawn over it (a sheet, a dimming cover, another panel).
 struct DrawnText {
     QColor ground;
     QColor text;
     double contrast = 1;
+    bool found = false;
     bool seen = false;
 };
 
+/// Runs `draw` while the widget shows no text, then puts the text back as
+/// it was; a button shows no icon meanwhile either, which would move into
+/// the text's place. The widget's signals are held, and the text put back
+/// before anything else runs, so the screen never shows the change.
+template <class Draw>
+void withoutText(QWidget& widget, Draw draw)
+{
+    const QSignalBlocker quiet(&widget);
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        const QString text = label->text();
+        label->setText(QString());
+        draw();
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+        const QString text = button->text();
+        const QIcon icon = button->icon();
+        button->setText(QString());
+        button->setIcon(QIcon());
+        draw();
+        button->setIcon(icon);
+        button->setText(text);
+    } else if (auto* field = qobject_cast<QLineEdit*>(&widget)) {
+        const QString text = field->text(), placeholder = field->placeholderText();
+        const int cursor = field->cursorPosition();
+        const bool modified = field->isModified();
+        field->setText(QString());
+        field->setPlaceholderText(QString());
+        draw();
+        field->setPlaceholderText(placeholder);
+        field->setText(text);
+        field->setCursorPosition(cursor);
+        field->setModified(modified);
+    } else if (auto* box = qobject_cast<QComboBox*>(&widget)) {
+        const QString text = box->itemText(box->currentIndex());
+        box->setItemText(box->currentIndex(), QString());
+        draw();
+        box->setItemText(box->currentIndex(), text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(&widget)) {
+        const QString title = group->title();
+        group->setTitle(QString());
+        draw();
+        group->setTitle(title);
+    } else if (qobject_cast<QTextEdit*>(&widget) || qobject_cast<QPlainTextEdit*>(&widget)) {
+        // A blank document in the text's place for a moment: the text's own
+        // document, with its formats, cursor and undo, is kept whole.
+        auto* edit = static_cast<QAbstractScrollArea*>(&widget);
+        auto* rich = qobject_cast<QTextEdit*>(&widget);
+        auto* plain = qobject_cast<QPlainTextEdit*>(&widget);
+        QTextDocument* document = rich ? rich->document() : plain->document();
+        const QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
+        const QPoint scrolled(edit->horizontalScrollBar()->value(), edit->verticalScrollBar()->value());
+        QObject* owner = document->parent();
+        // The editor deletes a document it owns when given another.
+        document->setParent(nullptr);
+        QTextDocument blank;
+        blank.setDefaultFont(document->defaultFont());
+        blank.setDocumentMargin(document->documentMargin());
+        if (plain) {
+            blank.setDocumentLayout(new QPlainTextDocumentLayout(&blank));
+            plain->setDocument(&blank);
+        } else {
+            rich->setDocument(&blank);
+        }
+        draw();
+        if (plain) {
+            plain->setDocument(document);
+            plain->setTextCursor(cursor);
+        } else {
+            rich->setDocument(document);
+            rich->setTextCursor(cursor);
+        }
+        document->setParent(owner);
+        edit->horizontalScrollBar()->setValue(scrolled.x());
+        edit->verticalScrollBar()->setValue(scrolled.y());
+    } else {
+        draw();
+    }
+}
+
 /// The text that `widget` draws in `area`, its own coordinates, as its
-/// window's `picture` shows it. The ground is the commonest colour there,
-/// give or take a gradient; the ink is what the widget itself draws in
-/// another colour, and the text's colour is the colour it is drawn in, as
-/// painted before its edges blend with the ground. Ink that the window shows
-/// otherwise lies under something drawn over the widget (a sheet, a dimming
-/// cover, another panel). Frames, bevels and a shadow drawn under the text
-/// are ink too, but the text stands out further; the odd stray pixel is
-/// passed over. No ink: the widget draws no text now.
+/// window's `picture` shows it. The text's pixels are those the widget
+/// draws differently without its text: frames, bevels and grounds are not
+/// the text's, and a shadow drawn with the text is. Each of them, as the
+/// window would show it, is the widget's own pixel over what the window
+/// shows there without the text; one the window shows otherwise lies under
+/// something drawn over the widget. Seen when at least half of the text's
+/// pixels show as drawn; its contrast is that of its strongest pixels with
+/// the ground just under them, passing over a stray few.
 inline DrawnText drawnText(const QImage& picture, QWidget& widget, const QRegion& area)
 {
     const qreal ratio = picture.devicePixelRatio();
-    const QPoint origin = widget.mapTo(widget.window(), QPoint()) * ratio;
-    QImage own(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    own.setDevicePixelRatio(ratio);
-    own.fill(Qt::transparent);
-    // Only the grounds the widget fills itself: what shows through is its parents'.
-    widget.render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
-    // Each pixel as the window shows it and as the widget draws it; the
-    // grounds counted in bins wide enough to take in a gradient's steps.
-    std::vector<std::pair<QRgb, QRgb>> pixels;
-    QHash<QRgb, std::pair<int, QRgb>> bins;
+    QWidget* window = widget.window();
+    const QPoint corner = widget.mapTo(window, QPoint());
+    const QPoint origin = corner * ratio;
+    const auto ownPicture = [&] {
+        QImage own(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        own.setDevicePixelRatio(ratio);
+        own.fill(Qt::transparent);
+        // Only the grounds the widget fills itself: what shows through is its parents'.
+        widget.render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+        return own;
+    };
+    const QImage own = ownPicture();
+    QImage ownBare, shownBare;
+    withoutText(widget, [&] {
+        ownBare = ownPicture();
+        shownBare = window->grab(QRect(corner, widget.size())).toImage().convertToFormat(QImage::Format_RGB32);
+    });
+
+    DrawnText measured;
+    int textPixels = 0;
+    std::vector<std::tuple<double, QRgb, QRgb>> shown;
     for (const QRect& rect : area) {
-        const QRect scaled = QRect(rect.topLeft() * ratio, rect.size() * ratio) & own.rect();
+        const QRect scaled = QRect(rect.topLeft() * ratio, rect.size() * ratio) & own.rect() & shownBare.rect();
         for (int y = scaled.top(); y <= scaled.bottom(); ++y)
             for (int x = scaled.left(); x <= scaled.right(); ++x) {
+                const QRgb drawn = own.pixel(x, y), bare = ownBare.pixel(x, y);
                 const QPoint at = origin + QPoint(x, y);
-                if (!picture.rect().contains(at))
+                if (drawn == bare || !picture.rect().contains(at))
                     continue;
-                const QRgb shown = picture.pixel(at) | 0xff000000u;
-                pixels.emplace_back(shown, own.pixel(x, y));
-                auto& bin = bins[shown & 0xfff0f0f0u];
-                if (bin.first++ == 0)
-                    bin.second = shown;
+                ++textPixels;
+                const QRgb ground = shownBare.pixel(x, y) | 0xff000000u;
+                const QRgb inWindow = picture.pixel(at) | 0xff000000u;
+                // The widget's pixel over what lies under the widget: the
+                // window without the text, less the widget's own ground
+                // where that ground lets the one under it through.
+                const auto expected = [&](int (*channel)(QRgb)) {
+                    const double bareAlpha = qAlpha(bare) / 255.0;
+                    const double under =
+                        bareAlpha < 1 ? std::clamp((channel(ground) - channel(bare)) / (1 - bareAlpha), 0.0, 255.0)
+                                      : 0.0;
+                    return channel(drawn) + (1 - qAlpha(drawn) / 255.0) * under;
+                };
+                if (std::abs(expected(qRed) - qRed(inWindow)) > 4 ||
+                    std::abs(expected(qGreen) - qGreen(inWindow)) > 4 ||
+                    std::abs(expected(qBlue) - qBlue(inWindow)) > 4)
+                    continue;
+                shown.emplace_back(contrast(QColor::fromRgb(inWindow), QColor::fromRgb(ground)), inWindow, ground);
             }
     }
-    DrawnText found;
-    if (pixels.empty())
-        return found;
-    const auto commonest = std::max_element(bins.cbegin(), bins.cend(),
-                                            [](const auto& a, const auto& b) { return a.first < b.first; });
-    found.ground = QColor::fromRgb(commonest->second);
-    found.text = found.ground;
-    const auto near = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&
-               std::abs(qBlue(a) - qBlue(b)) <= 12;
-    };
-    // The widget's pixel over the ground, as the window would show it.
-    const auto over = [ground = commonest->second](QRgb drawn) {
-        const int alpha = qAlpha(drawn);
-        const auto mix = [alpha](int top, int under) { return top + under * (255 - alpha) / 255; };
-        return qRgb(mix(qRed(drawn), qRed(ground)), mix(qGreen(drawn), qGreen(ground)),
-                    mix(qBlue(drawn), qBlue(ground)));
-    };
-    // As many pixels as the smallest text draws in its full colour.
-    const size_t strongest = 8;
-    size_t inkDrawn = 0;
-    std::vector<std::pair<double, QRgb>> ink;
-    for (const auto& [shown, drawn] : pixels) {
-        const QColor colour = QColor::fromRgb(qUnpremultiply(drawn) | 0xff000000u);
-        if (qAlpha(drawn) < 96 || contrast(found.ground, colour) <= 1.1)
-            continue;
-        ++inkDrawn;
-        if (near(shown, over(drawn)))
-            ink.emplace_back(contrast(found.ground, colour), colour.rgb());
-    }
-    // A few pixels are an edge or a speck: no text is drawn, or none shows.
-    if (ink.size() < strongest || ink.size() < inkDrawn / 2)
-        return found;
-    found.seen = true;
-    const auto nth = ink.begin() + std::ptrdiff_t(strongest - 1);
-    std::nth_element(ink.begin(), nth, ink.end(), std::greater<>());
-    found.contrast = nth->first;
-    found.text = QColor::fromRgb(nth->second);
-    return found;
+    measured.found = textPixels > 0;
+    measured.seen = measured.found && 2 * shown.size() >= size_t(textPixels);
+    if (!measured.seen)
+        return measured;
+    const auto nth = shown.begin() + std::ptrdiff_t(std::min<size_t>(8, shown.size()) - 1);
+    std::nth_element(shown.begin(), nth, shown.end(), std::greater<>());
+    measured.contrast = std::get<0>(*nth);
+    measured.text = QColor::fromRgb(std::get<1>(*nth));
+    measured.ground = QColor::fromRgb(std::get<2>(*nth));
+    return measured;
 }
 
 /// The text a widget shows, empty when it shows none.
@@ -143,8 +225,9 @@ inline QString shownText(const QWidget& widget)
         return edit->toPlainText();
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&widget))
         return edit->toPlainText();
+    // An editable box's text is its field's.
     if (const auto* box = qobject_cast<const QComboBox*>(&widget))
-        return box->currentText();
+        return box->isEditable() ? QString() : box->currentText();
     if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
         return group->title();
     return {};
@@ -236,13 +319,15 @@ inline QStringList unreadable(const std::vector<MeasuredText>& measured, double 
     return found;
 }
 
-/// How the texts look, to tell when a screen has stopped moving.
-inline QStringList appearance(const std::vector<MeasuredText>& measured)
+/// The texts that their widgets do not draw where they say they are: they
+/// cannot be measured.
+inline QStringList missing(const std::vector<MeasuredText>& measured)
 {
-    QStringList looks;
+    QStringList found;
     for (const auto& [widget, drawn] : measured)
-        looks << QStringLiteral("%1 %2 %3").arg(widget).arg(drawn.seen).arg(drawn.contrast, 0, 'f', 1);
-    return looks;
+        if (!drawn.found)
+            found << widget;
+    return found;
 }
 
 }  // namespace contrasttest
