@@ -63,9 +63,8 @@ protected:
             },
             20000);
         // Web pages draw grounds of their own.
-        return contrasttest::measureTexts(windows, [](const QWidget& widget) {
-            return widget.inherits("QWebEngineView") || designColours(widget);
-        });
+        return contrasttest::measureTexts(
+            windows, [](const QWidget& widget) { return widget.inherits("QWebEngineView") || designColours(widget); });
     }
     /// Each text of the screen found where its widget says it is and
     /// readable, and at least one seen.
@@ -75,7 +74,8 @@ protected:
         EXPECT_TRUE(std::any_of(measured.begin(), measured.end(), [](const auto& text) { return text.drawn.seen; }))
             << screen << ": no text seen";
         const QStringList missing = contrasttest::missing(measured);
-        EXPECT_TRUE(missing.isEmpty()) << screen << ", not found:\n  " << missing.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(missing.isEmpty()) << screen << ", not found:\n  "
+                                       << missing.join(QStringLiteral("\n  ")).toStdString();
         const QStringList found = contrasttest::unreadable(measured);
         EXPECT_TRUE(found.isEmpty()) << screen << ":\n  " << found.join(QStringLiteral("\n  ")).toStdString();
     }

@@ -5,9 +5,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTextDocument>
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
@@ -17,7 +14,10 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QRegion>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStringList>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>

@@ -80,8 +80,8 @@ TEST(TextContrastMeasure, ATextIsItsGlyphsAsTheWindowShowsThem)
         bool found, seen;
         double least, most;
     } expected[] = {
-        {"dim", true, true, 1, 1.1},      {"framed", true, true, 1.5, 3},  {"plain", true, true, 15, 21},
-        {"covered", true, false, 1, 1},   {"undrawn", false, false, 1, 1}, {"field", true, true, 15, 21},
+        {"dim", true, true, 1, 1.1},    {"framed", true, true, 1.5, 3},  {"plain", true, true, 15, 21},
+        {"covered", true, false, 1, 1}, {"undrawn", false, false, 1, 1}, {"field", true, true, 15, 21},
         {"edit", true, true, 15, 21},
     };
     for (const auto& text : expected) {

@@ -198,8 +198,8 @@ void VornDashboardViewController::performPostFetchTeardown(const QVariant& asset
                                                            qint64 totalPages)
 {
     endRefresh();
-    const bool failed = error && error->code != vxMarketplaceError::Busy &&
-                        error->code != vxMarketplaceError::SessionRejected;
+    const bool failed =
+        error && error->code != vxMarketplaceError::Busy && error->code != vxMarketplaceError::SessionRejected;
     scpAppDelegate* app = scpAppDelegate::appDelegate();
     if (failed) {
         // One message at a time: the overlay's words, its spinner stopped

@@ -153,10 +153,12 @@ TEST_F(CommunityBrowserTest, EmptyListingsSaySo)
 // The overlay saying that a listing failed, once it does.
 QPointer<AlertOverlay> failureOverlay(const scpAppDelegate& delegate)
 {
-    bridgetest::processEventsUntil([&] {
-        return delegate.alertOverlay() &&
-               delegate.alertOverlay()->message() == QLatin1String(VornDashboardViewController::communityErrorText);
-    }, 20000);
+    bridgetest::processEventsUntil(
+        [&] {
+            return delegate.alertOverlay() &&
+                   delegate.alertOverlay()->message() == QLatin1String(VornDashboardViewController::communityErrorText);
+        },
+        20000);
     return delegate.alertOverlay();
 }
 
