@@ -1,5 +1,8 @@
 #include "Framework/Platform/Bridge/akRender.h"
 
+#include "Components/Base/Linear/impl/vxLinear.h"
+#include "Components/Base/Linear/vxLinearLine.h"
+#include "Components/Base/Linear/vxLinearTolerance.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Image/alg/vxImageSwapRedBlue.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
@@ -15,6 +18,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -140,7 +144,13 @@ QImage akRender::renderImageWithMultisampling(bool multisample, int width, int h
     vxGeom::Camera looking = camera->get();
     looking.setWorldToEye(worldToEye);
     // Turned so that the view's up lies on z, or on y for the view from above.
-    worldToEye.rotate(looking.getUpVector(), view.upAxis);
+    // An up opposite to that axis takes a half turn about the line of sight:
+    // about any other axis the picture would look from the far side.
+    const Normal up = looking.getUpVector();
+    if (vxLinear::dot(up, view.upAxis) <= -1 + vxLinear::epsilonTol)
+        worldToEye.rotate(M_PI, vxLinear::Line(looking.getEyeLocation(), looking.getViewVector()));
+    else
+        worldToEye.rotate(up, view.upAxis);
     looking.setWorldToEye(worldToEye);
     const akRenderCameraSwitch turned(*camera, looking);
     return imageWithMultisampling(multisample, width, height, false);
