@@ -366,16 +366,30 @@ vxLinear::AffineMatrix computeRecomposition(bool useSelection)
 
 vxLinear::AffineMatrix computeViewAndFit(const Normal& direction)
 {
-    const akDMD::Camera* documentCamera = akSupport::ci().get<akDMD::Camera>();
-    vxGeom::Camera camera = documentCamera ? documentCamera->get() : vxGeom::Camera();
-    const vxGeom::BoundingBox box = sceneBoundingBox();
-    if (box.isValid()) {
-        const Point centre = boxCenter(box);
-        const double fit = radiusFitDistance(camera, box.diagonalLength() * 0.5, kZoomFitFactor);
-        camera.setWorldToEye(centre, centre - direction * fit, camera.getUpVector());
+    const vxGeom::Camera& camera = akSupport::ci().get<akDMD::Camera>()->get();
+    vxLinear::AffineMatrix turn(1.0);
+    turn.rotate(camera.getViewVector(), direction);
+    const Normal axisUp = vxLinear::dominantAxisSigned(camera.getUpVector().asVector() * turn);
+    vxGeom::BoundingBox box = sceneBoundingBox();
+    const akDMG::SelectionSet* selection = akSupport::ci().get<akDMG::SelectionSet>();
+    if (selection && !selection->empty())
+        box = akDMG::getBoundingBox(*selection);
+    if (!box.isValid())
+        return computeHomeView();
+    const Point target = boxCenter(box);
+    const Point eye = target - direction * radiusFitDistance(camera, box.diagonalLength() * 0.5, 1.1);
+    vxGeom::Camera framing;
+    const double distance = vxLinear::distance(target, eye);
+    if (distance != 0 && !std::isnan(distance)) {
+        // World Z is the up hint unless the view, the turned up axis and Z
+        // lie in one plane (looking straight down or up, or a side view whose
+        // turned up axis is Z or -Z): then the turned up axis stays up.
+        const Normal side(vxLinear::cross(direction, axisUp));
+        const bool zFits = std::fabs(vxLinear::dot(side, Normal::z)) >= vxLinear::epsilonTol;
+        framing.setWorldToEye(target, eye, zFits ? Normal::z : axisUp);
     }
     vxLinear::AffineMatrix worldToEye;
-    camera.getWorldToEye(worldToEye);
+    framing.getWorldToEye(worldToEye);
     return worldToEye;
 }
 

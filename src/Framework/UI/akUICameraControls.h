@@ -95,8 +95,10 @@ vxLinear::AffineMatrix computeHomeView();
 /// world-to-eye for an empty scene. Only computes: the caller applies it.
 vxLinear::AffineMatrix computeRecomposition(bool useSelection);
 /// The world-to-eye that looks along `direction` at the centre of the
-/// scene's box from the zoom's fit distance, keeping the document camera's
-/// up; the document camera's own for an empty scene.
+/// selection's box, or the scene's without a selection, from where a sphere
+/// around the box fits the view (factor 1.1); up is world Z, or the document
+/// camera's up turned with the view when the view looks along Z or that up
+/// is Z or -Z. The home view when the box is empty.
 vxLinear::AffineMatrix computeViewAndFit(const vxLinear::Normal& direction);
 
 }  // namespace akUI

@@ -1,19 +1,37 @@
+#include "Framework/UI/akUICameraControls.h"
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
+#include "Framework/DataModel/gui/selection/akDMGSelectionBoundingBox.h"
+#include "Framework/DataModel/gui/selection/akDMGSelectionSet.h"
 #include "Framework/Graphics/Scene/akGRDrawItemScene.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Resources/akRESTestSupport.h"
 #include "Framework/Support/akSupportCallInfo.h"
-#include "Framework/UI/akUICameraControls.h"
+#include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIUndoManager.h"
+#include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
+#include "Modules/Sculpt/geom/stroke/akSCPStrokeFixture.h"
+#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
+#include "akUIHeadlessHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
+using akSupport::Context;
 using akUI::CameraControls;
+using vxLinear::Normal;
 using vxLinear::Point;
 
 void expectNear(const Point& actual, const Point& expected, double tolerance = 1e-9)
@@ -175,6 +193,146 @@ TEST_F(CameraGesture, HomeViewFitDistanceAndEmptySceneCentre)
     lens.setFrustum(vxGeom::AngleAspect(2 * halfAngle, 0.5, 1, 100));
     EXPECT_NEAR(akUI::radiusFitDistance(lens, 1, 1.1), 1.1 / (0.5 * std::tan(halfAngle)), 1e-9);
     EXPECT_EQ(akUI::sceneCenter(), Point::origin);
+}
+
+// The current document of a headless application, seen 400 x 400 pixels
+// large from (0, -10, 0), Z up.
+class ViewAndFit : public testing::Test {
+protected:
+    ViewAndFit()
+    {
+        host.app->newDocument();
+        look(Point(0, -10, 0), Normal::z);
+    }
+
+    akDMD::Document* model() const { return host.app->getCurrentDocument()->model(); }
+    void look(const Point& eye, const Normal& up)
+    {
+        Context call(host.app.get(), Context::Transient);
+        vxGeom::Camera& camera = model()->camera()->modifyCameraDirectly();
+        vxGeom::Viewport viewport;
+        viewport.setSize(400, 400);
+        camera.setViewport(viewport);
+        camera.setWorldToEye(Point::origin, eye, up);
+        camera.update();
+    }
+    /// A skeleton object, with the starting figure's body drawn or empty.
+    akDMD::Object* addSkeleton(bool figure)
+    {
+        akDMD::Skeleton* skeleton;
+        {
+            Context edit(host.app.get(), Context::Momentary);
+            skeleton = akDMD::createImpSkeleton();
+            model()->addObject(skeleton->owner());
+            if (figure) {
+                akDMD::SkeletonMod modification(skeleton, true);
+                akDMA::skelCreateBlank(skeleton);
+                modification.send();
+            }
+        }
+        host.timers->runIdlePass();
+        return skeleton->owner();
+    }
+    /// A sculpted cube at the origin, drawn.
+    akDMD::Object* addCube()
+    {
+        akDMD::Object* cube;
+        {
+            Context edit(host.app.get(), Context::Momentary);
+            akTXN::Manager& manager = *host.app->getCurrentDocument()->undoManager()->getDataModelManager();
+            cube = akDMD::createSculptMesh(scpstroke::makeCubeMesh(manager, 4))->owner();
+            model()->addObject(cube);
+        }
+        host.timers->runIdlePass();
+        return cube;
+    }
+    void select(std::initializer_list<akDMD::Object*> objects)
+    {
+        Context call(host.app.get(), Context::Transient);
+        akDMG::SelectionSet& selection = *akSupport::ci().get<akDMG::SelectionSet>();
+        selection.clear();
+        selection.lock();
+        for (akDMD::Object* object : objects)
+            selection.insert(akDMG::SelectionItem(object));
+        selection.unlock();
+    }
+    /// The document camera looking along `direction` as framed.
+    vxGeom::Camera framed(const Normal& direction)
+    {
+        Context look(host.app.get(), Context::Const);
+        vxGeom::Camera camera = model()->camera()->get();
+        camera.setWorldToEye(akUI::computeViewAndFit(direction));
+        camera.update();
+        return camera;
+    }
+    /// Where the eye should be to frame the box along `direction`.
+    Point fittingEye(const vxGeom::BoundingBox& box, const Normal& direction)
+    {
+        Context look(host.app.get(), Context::Const);
+        const Point centre((box.mMin[0] + box.mMax[0]) * 0.5f, (box.mMin[1] + box.mMax[1]) * 0.5f,
+                           (box.mMin[2] + box.mMax[2]) * 0.5f);
+        return centre - direction * akUI::radiusFitDistance(model()->camera()->get(), box.diagonalLength() * 0.5, 1.1);
+    }
+    vxGeom::BoundingBox sceneBox()
+    {
+        Context look(host.app.get(), Context::Const);
+        return akUI::sceneBoundingBox();
+    }
+    vxGeom::BoundingBox selectionBox()
+    {
+        Context look(host.app.get(), Context::Const);
+        vxGeom::BoundingBox box;
+        box = akDMG::getBoundingBox(*akSupport::ci().get<akDMG::SelectionSet>());
+        return box;
+    }
+
+    uihost::HeadlessHost host;
+};
+
+TEST_F(ViewAndFit, FramesTheSelectionOrElseTheSceneWithWorldZUp)
+{
+    const Normal along(1, 2, -1);
+    addSkeleton(true);
+    akDMD::Object* cube = addCube();
+    const vxGeom::Camera scene = framed(along);
+    expectNear(scene.getEyeLocation(), fittingEye(sceneBox(), along), 1e-4);
+    expectNear(Point::origin + scene.getViewVector() * 1.0, Point::origin + along * 1.0, 1e-9);
+    // Z up: the up vector lies in the plane of the view and Z.
+    const Normal upright(Normal::z * 1.0 - along * vxLinear::dot(along, Normal::z));
+    expectNear(Point::origin + scene.getUpVector() * 1.0, Point::origin + upright * 1.0, 1e-9);
+
+    select({cube});
+    const vxGeom::BoundingBox selected = selectionBox();
+    ASSERT_TRUE(selected.isValid());
+    ASSERT_LT(selected.diagonalLength(), 0.5 * sceneBox().diagonalLength());
+    expectNear(framed(along).getEyeLocation(), fittingEye(selected, along), 1e-4);
+
+    // A selection without a finite box (a skeleton's is unbounded): the home view.
+    select({addSkeleton(false)});
+    expectNear(framed(along).getEyeLocation(), Point(1, 2.5, 4), 1e-9);
+}
+
+TEST_F(ViewAndFit, LookingAlongZOrWithZAsTheTurnedUpKeepsThatUp)
+{
+    addSkeleton(true);
+    struct Case {
+        const char* view;
+        Point eye;
+        Normal up;
+        Normal direction;
+        Normal expectedUp;
+    };
+    for (const Case& c :
+         {Case{"front view turned to look down", Point(0, -10, 0), Normal::z, Normal(0, 0, -1), Normal::y},
+          Case{"top view turned to a side", Point(0, 0, 10), Normal::y, Normal::x, Normal::z},
+          Case{"upside-down side view turned to another side", Point(0, -10, 0), Normal(0, 0, -1), Normal::x,
+               Normal(0, 0, -1)}}) {
+        SCOPED_TRACE(c.view);
+        look(c.eye, c.up);
+        const vxGeom::Camera camera = framed(c.direction);
+        expectNear(Point::origin + camera.getViewVector() * 1.0, Point::origin + c.direction * 1.0, 1e-9);
+        expectNear(Point::origin + camera.getUpVector() * 1.0, Point::origin + c.expectedUp * 1.0, 1e-9);
+    }
 }
 
 }  // namespace
