@@ -47,7 +47,9 @@ bool SkelDrawManip::wantsMouseInteraction(InteractionType type, const akEV::Mous
 void SkelDrawManip::splitPicked()
 {
     akDMD::SkeletonMod mod(mSkeleton, true);
-    akDMA::skelSplitSegment(mSkeleton, mPicked, mInsertParam);
+    // Where the last pick found the limb: the icon's place for a tap on the
+    // icon, the second tap's for a double tap.
+    akDMA::skelSplitSegment(mSkeleton, mPicked, segmentParam());
     mPicked = nullptr;
     mod.send();
 }

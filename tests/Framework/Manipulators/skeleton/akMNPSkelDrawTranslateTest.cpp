@@ -108,11 +108,16 @@ TEST_F(SkelDraw, ATapOnALimbShowsTheInsertIconAndATapOnItSplitsTheLimbThere)
     tap({20, 20});
     frame();
     EXPECT_EQ(itemsNamed("SkelDrawManip -- Insert"), 0);
-    const akEV::Point arm = pixelOf(akDMA::skelMidpoint(skeleton, segmentOf(chest(), hand())));
-    tap(arm);
-    tap(arm, 2);
+    // The double tap splits where its second tap lands.
+    Skeleton::Segment* arm = segmentOf(chest(), hand());
+    const vxLinear::Point second = skeleton->positionParam(arm, 0.65);
+    tap(pixelOf(skeleton->positionParam(arm, 0.45)));
+    const std::vector<Skeleton::Vertex*> before = akImpTest::verticesOf(*skeleton);
+    tap(pixelOf(second), 2);
     EXPECT_EQ(skeleton->numVertices(), 11);
     EXPECT_FALSE(segmentOf(chest(), hand()));
+    ASSERT_TRUE(newVertex(before));
+    EXPECT_NEAR(vxLinear::distance(skeleton->position(newVertex(before)), second), 0, 0.15);
 }
 
 TEST_F(SkelDraw, ATapOnAJointNominatesItAndTheJointWinsOverItsLimbs)
