@@ -359,6 +359,26 @@ TEST_F(ZqClsPtSrf, MatchesDenseSamplingOnRandomSurfaces)
     }
 }
 
+// The patch search starts the Newton projection from the best point of a
+// degree by degree grid of iso-curves and answers where it settles, not the
+// grid point.
+TEST_F(ZqClsPtSrf, PatchSearchKeepsTheRefinedFoot)
+{
+    rng_.seed(1522);
+    zq_surface* s = random_srf({2, 3, 1, 1, 1, false, false});
+    ASSERT_NE(s, nullptr);
+    double P[3];
+    for (double& x : P)
+        x = uniform(-1, 4);
+    double uv[2] = {-1, -1}, d2 = -1, ref[2];
+    ASSERT_EQ(zq_cls_pt_Bezs(s, 0, P, uv, &d2), 1);
+    const double lo[2] = {0, 0}, hi[2] = {1, 1};
+    double want = dense_min([&](const double* p) { return srf_d2(s, p, P); }, 2, lo, hi, 60, ref);
+    EXPECT_NEAR(std::sqrt(d2), std::sqrt(want), ZQ_tol_dist);
+    EXPECT_NEAR(std::sqrt(srf_d2(s, uv, P)), std::sqrt(want), ZQ_tol_dist);
+    zq_db_srf(&s);
+}
+
 // Just past the end of the last u span, the answer is the end knot itself.
 TEST_F(ZqClsPtSrf, AnswersNearTheDomainEndSnapToIt)
 {
@@ -408,8 +428,10 @@ TEST_F(ZqClsPtSrf, AlternatingIterationOnAbsolutePowerPatch)
     s->stype = ZQ_POWER01;
     const double P[3] = {1.0, 1.0, 3.0};
     double grid_uv[2], grid_d2;
+    // A single line in a direction lies on its minimum edge.
+    ASSERT_EQ(zq_dm_pows_pt_grd(s, P, 1, 1, grid_uv, &grid_d2), 1);
+    EXPECT_TRUE(grid_uv[0] == 0.0 || grid_uv[1] == 0.0);
     ASSERT_EQ(zq_dm_pows_pt_grd(s, P, 3, 3, grid_uv, &grid_d2), 1);
-    EXPECT_EQ(zq_dm_pows_pt_grd(s, P, 1, 3, grid_uv, &grid_d2), 0);
     s->stype = ZQ_POWER;
     double uv[2] = {2 * grid_uv[0], 2 * grid_uv[1]}, d2 = -1;
     EXPECT_EQ(zq_dm_pows_pt_it(s, P, 1e-9, 200, uv, &d2), 1);

@@ -136,17 +136,10 @@ int zq_cls_pt_Bezs(zq_surface* patch, int, const double* P, double* uv01, double
         return 0;
     }
     pow->stype = ZQ_POWER01;
-    // Two lines more than the degree each way: with only as many lines as
-    // the degree, an interior basin between them is missed and the
-    // refinement settles in a nearer but shallower one.
     bool prc = zq_q_srf_prc(patch);
-    int nu = prc ? 3 : patch->mu + 2;
-    int nv = prc ? 3 : patch->mv + 2;
-    double grid_uv[2] = {0.0, 0.0}, grid_d2 = HUGE_VAL;
-    bool gridded = zq_dm_pows_pt_grd(pow, P, nu, nv, grid_uv, &grid_d2);
-    uv01[0] = grid_uv[0];
-    uv01[1] = grid_uv[1];
-    *d2 = grid_d2;
+    uv01[0] = uv01[1] = 0.0;
+    *d2 = HUGE_VAL;
+    zq_dm_pows_pt_grd(pow, P, prc ? 3 : patch->mu, prc ? 3 : patch->mv, uv01, d2);
 
     const double lo[2] = {*patch->node0->u, *patch->node0->v};
     const double hi[2] = {*patch->noden->u, *patch->noden->v};
@@ -155,27 +148,17 @@ int zq_cls_pt_Bezs(zq_surface* patch, int, const double* P, double* uv01, double
     int steps = project(patch, P, lo, hi, uv, S, Q, -ZQ_tol_dist);
     for (int i = 0; i < 2; ++i)
         uv01[i] = hi[i] > lo[i] ? (uv[i] - lo[i]) / (hi[i] - lo[i]) : 0.0;
-    // The surface point, not its tangent-plane foot Q: a settled iteration
-    // may still have its last step pending, and the search must not rank
-    // patches by a distance no surface point has.
     if (steps > 0)
-        *d2 = zq_v_dist2(P, S, patch->dim);
+        *d2 = zq_v_dist2(P, Q, patch->dim);
     else
         zq_dm_pows_pt_it(pow, P, ZQ_tol_dist, 16, uv01, d2);
-    // The tangent-plane steps do not always descend: never leave the grid's
-    // best point for a farther one.
-    if (gridded && !(*d2 <= grid_d2)) {
-        uv01[0] = grid_uv[0];
-        uv01[1] = grid_uv[1];
-        *d2 = grid_d2;
-    }
     zq_ret_bi_Bez(&pow);
     return 1;
 }
 
 int zq_dm_pows_pt_grd(zq_surface* patch, const double* P, int nu, int nv, double* uv01, double* d2)
 {
-    if (!patch || !P || !uv01 || !d2 || nu < 2 || nv < 2 || patch->dim < 1)
+    if (!patch || !P || !uv01 || !d2 || nu < 1 || nv < 1 || patch->dim < 1)
         return 0;
     std::vector<double> point(patch->dim + 1);
     zq_spline* iso = NULL;
@@ -184,7 +167,8 @@ int zq_dm_pows_pt_grd(zq_surface* patch, const double* P, int nu, int nv, double
     for (int dir = 0; dir < 2; ++dir) {
         int lines = dir == 0 ? nu : nv;
         for (int i = 0; i < lines; ++i) {
-            double c = i == lines - 1 ? 1.0 : (double)i / (lines - 1), s;
+            // A single line lies on the minimum edge.
+            double c = i == 0 ? 0.0 : i == lines - 1 ? 1.0 : (double)i / (lines - 1), s;
             // The two directions need curves of different degrees.
             if (!iso_foot(patch, dir == 0, c, &iso, P, &s, point.data()))
                 continue;
@@ -256,7 +240,7 @@ int zq_cls_pt_srf(zq_surface* surface, const double* P, double* uv, int* status)
     const double hi[2] = {*surface->noden->u, *surface->noden->v};
     double refined[2] = {found_uv[0], found_uv[1]}, S[4], Q[3], S1[4];
     if (surface->dim == 3 && project(surface, P, lo, hi, refined, S, Q, -1.0) > 0 &&
-        zq_eval_srf_0(found_uv[0], found_uv[1], surface, S1) >= 0 && zq_v_dist2(P, S, 3) < zq_v_dist2(P, S1, 3)) {
+        zq_eval_srf_0(found_uv[0], found_uv[1], surface, S1) >= 0 && zq_v_dist2(P, Q, 3) < zq_v_dist2(P, S1, 3)) {
         found_uv[0] = refined[0];
         found_uv[1] = refined[1];
     }
