@@ -109,6 +109,21 @@ TEST_F(ZqFace, CheckNamesTheFault)
         sq.face->ob->prev = hole;
         expect_deleted(sq.face);
     }
+    // A ring cut short after the hole: the debug check walks on to the hole
+    // and names the missing boundary as well as the missing link.
+    TopoSquare cut = topo_square();
+    topo_add_hole(cut.face, 0.4, 0.6);
+    zq_boundary* hole = cut.face->ob->next;
+    hole->next = NULL;
+    EXPECT_EQ(zq_check((zq_ob*)cut.face), 5);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(zq_get_class_record(ZQ_FACE_ID)->check_debug((zq_ob*)cut.face, 0), 100);
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(check_text(4)), std::string::npos);
+    EXPECT_NE(printed.find(check_text(10)), std::string::npos);
+    hole->next = cut.face->ob;
+    expect_deleted(cut.face);
+
     TopoSquare bare = topo_square();
     zq_boundary* outer = bare.face->ob;
     bare.face->ob = NULL;

@@ -98,7 +98,9 @@ void free_te_table(zq_tedge*** tab, int n)
 }
 
 // The ring tests shared by every boundary (messages 2 to 7); false when the
-// links cannot be trusted to walk on.
+// walk along next cannot go on. A next whose prev points back can never
+// lead into a cycle that misses the first boundary, so only that link
+// decides.
 template <class Report>
 bool check_bnd_links(zq_face* face, zq_boundary* b, bool* stop, Report report)
 {
@@ -109,14 +111,14 @@ bool check_bnd_links(zq_face* face, zq_boundary* b, bool* stop, Report report)
         return *stop = true, false;
     if (!b->next && !report(4))
         return *stop = true, false;
-    bool linked = true;
-    if (b->prev && b->prev->next != b && (linked = false, !report(5)))
+    if (b->prev && b->prev->next != b && !report(5))
         return *stop = true, false;
-    if (b->next && b->next->prev != b && (linked = false, !report(6)))
+    bool linked = b->next && b->next->prev == b;
+    if (b->next && !linked && !report(6))
         return *stop = true, false;
     if (b->owner != (zq_ob*)face && !report(7))
         return *stop = true, false;
-    return linked && b->next;
+    return linked;
 }
 
 template <class Report>
@@ -135,18 +137,16 @@ void run_checks(zq_face* face, Report report)
             return;
         if (first->btype != 0 && !report(8))
             return;
-        // With every link consistent the walk can only come back to the
-        // first boundary; an inconsistent one ends it.
-        for (zq_boundary* b = walk ? first->next : first; b != first;) {
-            bool more = check_bnd_links(face, b, &stop, report);
+        zq_boundary* b = first;
+        while (walk && (b = b->next) != first) {
+            walk = check_bnd_links(face, b, &stop, report);
             if (stop)
                 return;
             if (b->btype != 1 && !report(9))
                 return;
-            if (!more)
-                break;
-            b = b->next;
         }
+        if (!b->next && !report(10))
+            return;
     }
     if (zq_check((zq_ob*)face->srf) != 0 && !report(11))
         return;
