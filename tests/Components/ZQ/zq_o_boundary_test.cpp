@@ -191,7 +191,9 @@ TEST_F(ZqBoundary, RingAccessAndPrint)
     EXPECT_NE(out.text().find("Boundary has 4 boundary tedges.\n"), std::string::npos);
     EXPECT_EQ(out.text().find("Boundary Tedge"), std::string::npos);
     EXPECT_EQ(zq_print(b, 3), 0);
-    EXPECT_NE(out.text().find("\nBoundary Tedge 4 of 4: "), std::string::npos);
+    // Trim edges are numbered from 0, as the face numbers its boundaries.
+    EXPECT_NE(out.text().find("\nBoundary Tedge 0 of 4: "), std::string::npos);
+    EXPECT_EQ(out.text().find("\nBoundary Tedge 4 of 4: "), std::string::npos);
     topo_free_faces(sq.face);
 }
 

@@ -435,7 +435,7 @@ int print(zq_ob* obj, int level)
     int result = 0;
     zq_tedge* te = b->te;
     for (int i = 0; i < n; ++i, te = te->next) {
-        zq_prf("\nBoundary Tedge %d of %d: ", i + 1, n);
+        zq_prf("\nBoundary Tedge %d of %d: ", i, n);
         if (zq_print((zq_ob*)te, level - 2) != 0)
             result = -1;
     }
