@@ -227,6 +227,9 @@ TEST_F(ZqRayBnd, TurnAtVertex)
     double nz[3] = {0, 0, 1};
     EXPECT_EQ(zq_turn_at_V(nz, 0, 1, (zq_ob*)flat, 0, 0, (zq_ob*)up, NULL, NULL, &err), 99);
     EXPECT_EQ(err, 4);
+    // Without a normal the plane is that of (0, 0, 1).
+    EXPECT_EQ(zq_turn_at_V(NULL, 0, 1, (zq_ob*)up, 0, 0, (zq_ob*)flat, NULL, NULL, &err), 99);
+    EXPECT_EQ(err, 3);
     for (zq_curve* c : {in, left, right, ahead, back, up, flat})
         zq_db_crv(&c);
 }

@@ -524,7 +524,7 @@ int zq_turn_at_V(const double* nrm, int flip1, double t1, zq_ob* crv1, int flip2
         zq_V_copy(B, T2, n);
     const double z[3] = {0, 0, 1};
     const double* N = nrm ? nrm : z;
-    if (n == 3 && nrm) {
+    if (n == 3) {
         if (std::fabs(zq_v_dot(A, N, 3)) > ZQ_tol_ortho) {
             *ep = 3;
             return 99;
