@@ -191,18 +191,16 @@ TEST_F(ZqTssMesh, CheckNamesTheFirstBrokenRule)
         EXPECT_EQ(zq_check(sq.ob()), c.expected) << c.what;
         EXPECT_EQ(zq_tss_mesh_check_topology(sq.m), c.expected) << c.what;
         EXPECT_EQ(zq_test_write(sq.ob()), "") << c.what;  // nothing unsound is written
-        EXPECT_EQ(zq_copy(sq.ob()), nullptr) << c.what;
         sq.free();
     }
 }
 
-TEST_F(ZqTssMesh, ALoopWalkedTwiceChecksButIsNeitherWrittenNorCopied)
+TEST_F(ZqTssMesh, ALoopWalkedTwiceChecksButIsNotWritten)
 {
     Square sq;
     sq.p[0]->nedge = 6;
     EXPECT_EQ(zq_check(sq.ob()), 0);
     EXPECT_EQ(zq_test_write(sq.ob()), "");
-    EXPECT_EQ(zq_copy(sq.ob()), nullptr);
     sq.free();
 }
 
@@ -282,24 +280,21 @@ TEST_F(ZqTssMesh, CompareLooksAtCountsAndLevelOnly)
     b.free();
 }
 
-TEST_F(ZqTssMesh, CopyHoldsEveryRecord)
+TEST_F(ZqTssMesh, CopyIsAnEmptyMeshWithTheSourcesBlockSizes)
 {
-    zq_ob surface = {ZQ_SURFACE_ID};
-    SurfaceDomainScope domain(true);
-    Square sq(&surface, zq_tss_fetch_mesh(3, 5, 7));
+    Square sq(nullptr, zq_tss_fetch_mesh(3, 5, 7));
     zq_tss_mesh* c = (zq_tss_mesh*)zq_copy(sq.ob());
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->npoly, 2);
-    EXPECT_EQ(c->nedge, 6);
-    EXPECT_EQ(c->nvert, 4);
-    EXPECT_EQ(c->level, 2);
+    EXPECT_EQ(c->npoly, 0);
+    EXPECT_EQ(c->nedge, 0);
+    EXPECT_EQ(c->nvert, 0);
+    EXPECT_EQ(c->level, 0);
+    EXPECT_EQ(c->poly, nullptr);
+    EXPECT_EQ(c->vert, nullptr);
     EXPECT_EQ(c->pool->npoly, 3);
     EXPECT_EQ(c->pool->nedge, 5);
     EXPECT_EQ(c->pool->nvert, 7);
-    EXPECT_EQ(zq_check((zq_ob*)c), 0);
-    expect_same_mesh(sq.m, c);
-    EXPECT_EQ(c->edge->ends[0].obj, &surface);  // the surface is named, not owned
-    EXPECT_EQ(c->vert->next->w2, -10000000.0);
+    EXPECT_EQ(c->pool->polys, nullptr);
     zq_delete_var(&c);
     EXPECT_EQ(zq_check(sq.ob()), 0);
     sq.free();

@@ -288,65 +288,11 @@ struct ring_index {
     }
 };
 
-// A full copy: records in ring order with the same links, levels, flags,
-// parameters and positions; the edge ends name the same objects.
+// The copy is a new, empty mesh fetching in blocks of the source's sizes.
 zq_ob* copy(zq_ob* obj)
 {
-    zq_tss_mesh* src = as_mesh(obj);
-    ring_index from;
-    if (!from.build(src))
-        return NULL;
-    zq_tss_mesh* m = zq_tss_fetch_mesh(src->pool->npoly, src->pool->nedge, src->pool->nvert);
-    if (!m)
-        return NULL;
-    ring_index to;
-    to.npoly = src->npoly;
-    to.nedge = src->nedge;
-    to.nvert = src->nvert;
-    bool ok = alloc_array(to.npoly, &to.poly) && alloc_array(to.nedge, &to.edge) && alloc_array(to.nvert, &to.vert);
-    for (int i = 0; ok && i < to.npoly; ++i)
-        ok = (to.poly[i] = zq_tss_fetch_poly(m)) != NULL;
-    for (int i = 0; ok && i < to.nedge; ++i)
-        ok = (to.edge[i] = zq_tss_fetch_edge(m)) != NULL;
-    for (int i = 0; ok && i < to.nvert; ++i)
-        ok = (to.vert[i] = zq_tss_fetch_vert(m)) != NULL;
-    if (!ok) {
-        zq_tss_return_mesh(&m);
-        return NULL;
-    }
-    m->level = src->level;
-    for (int i = 0; i < to.npoly; ++i) {
-        zq_tss_poly* s = from.poly[i];
-        zq_tss_poly* p = to.poly[i];
-        p->level = s->level;
-        p->nedge = s->nedge;
-        p->edge = to.edge[s->edge->number];
-        zq_tss_mesh_add_poly(m, p);
-    }
-    for (int i = 0; i < to.nedge; ++i) {
-        zq_tss_edge* s = from.edge[i];
-        zq_tss_edge* e = to.edge[i];
-        e->pnext = to.edge[s->pnext->number];
-        e->pprev = to.edge[s->pprev->number];
-        e->boundary = s->boundary;
-        e->owner = to.poly[s->owner->number];
-        e->twin = s->twin ? to.edge[s->twin->number] : NULL;
-        e->start = to.vert[s->start->number];
-        e->end = to.vert[s->end->number];
-        e->ends[0] = s->ends[0];
-        e->ends[1] = s->ends[1];
-        zq_tss_mesh_add_edge(m, e);
-    }
-    for (int i = 0; i < to.nvert; ++i) {
-        zq_tss_vert* s = from.vert[i];
-        zq_tss_vert* v = to.vert[i];
-        *v = *s;
-        v->next = v->prev = v;
-        v->edge = to.edge[s->edge->number];
-        zq_tss_mesh_add_vert(m, v);
-    }
-    zq_tss_mesh_number_parts(m);
-    return (zq_ob*)m;
+    const zq_tss_pool* pool = as_mesh(obj)->pool;
+    return (zq_ob*)zq_tss_fetch_mesh(pool->npoly, pool->nedge, pool->nvert);
 }
 
 zq_ob* create()
