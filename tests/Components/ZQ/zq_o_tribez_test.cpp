@@ -95,7 +95,7 @@ void expect_evaluates_like_reference(zq_tribez* b, const char* what)
     for (const auto& p : params) {
         double S[6][16], R[6][16];
         double* out[6] = {S[0], S[1], S[2], S[3], S[4], S[5]};
-        ASSERT_EQ(zq_eval2_n(p[0], p[1], (zq_ob*)b, 1, 2, out), 0) << what;
+        ASSERT_EQ(zq_eval2_n(p[0], p[1], (zq_ob*)b, 1, 2, out), b->rat ? 2 : 0) << what;
         reference_derivatives(b, p[0], p[1], R);
         for (int k = 0; k < 6; ++k)
             for (int i = 0; i < (int)b->dim; ++i)
@@ -177,7 +177,9 @@ TEST_F(ZqTriBez, CubicCornersAndUnitWeights)
     double* s[6] = {S[0], S[1], S[2], S[3], S[4], S[5]};
     double* t[6] = {R[0], R[1], R[2], R[3], R[4], R[5]};
     ASSERT_EQ(zq_eval2_n(0.3, 0.4, (zq_ob*)b, 1, 2, s), 0);
-    ASSERT_EQ(zq_eval2_n(0.3, 0.4, (zq_ob*)r, 1, 2, t), 0);
+    // A rational patch answers what its conversion answered: 2 at a point
+    // of non-zero weight.
+    ASSERT_EQ(zq_eval2_n(0.3, 0.4, (zq_ob*)r, 1, 2, t), 2);
     for (int k = 0; k < 6; ++k)
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(S[k][i], R[k][i], 1e-13) << k;
@@ -205,7 +207,7 @@ TEST_F(ZqTriBez, IsoLinesAreTheRestrictedPatch)
                 double v = d == 1 ? s : d == 2 ? t : s;
                 double X[3], Y[3];
                 ASSERT_EQ(zq_eval1_0(s, (zq_ob*)bs, X), 0);
-                ASSERT_EQ(zq_eval2_0(u, v, (zq_ob*)b, Y), 0);
+                ASSERT_EQ(zq_eval2_0(u, v, (zq_ob*)b, Y), rat ? 2 : 0);
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NEAR(X[i], Y[i], 1e-13) << "rat " << rat << " direction " << d << " s " << s;
             }
@@ -312,9 +314,13 @@ TEST_F(ZqTriBez, CopyCompareAndTransforms)
     EXPECT_EQ(zq_compare((zq_ob*)b, (zq_ob*)c), 501);
     c->degree = 2;
     EXPECT_EQ(zq_size((zq_ob*)b), (int)sizeof(zq_tribez) + 8 * 18);
+    // Moves succeed and leave the patch as it was.
+    c->P[4] -= 1.0;
+    c->type = 9;
     double V[3] = {1, 1, 1};
-    EXPECT_EQ(zq_translate((zq_ob*)b, V), -1);
-    EXPECT_EQ(zq_scale((zq_ob*)b, V, 2.0), -1);
+    EXPECT_EQ(zq_translate((zq_ob*)b, V), 0);
+    EXPECT_EQ(zq_scale((zq_ob*)b, V, 2.0), 0);
+    EXPECT_EQ(zq_compare((zq_ob*)b, (zq_ob*)c), 0);
     EXPECT_EQ(zq_dim((zq_ob*)b), 3);
     zq_delete_var(&c);
     zq_delete_var(&b);

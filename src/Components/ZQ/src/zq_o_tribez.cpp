@@ -32,10 +32,10 @@ using zq_unit_triangle::nspans;
 using zq_unit_triangle::vspans;
 
 // The patch is not moved by these.
-using zq_unmovable::mirror;
-using zq_unmovable::scale;
-using zq_unmovable::transform;
-using zq_unmovable::translate;
+using zq_unmoved::mirror;
+using zq_unmoved::scale;
+using zq_unmoved::transform;
+using zq_unmoved::translate;
 
 int width(const zq_tribez* b)
 {
@@ -362,7 +362,7 @@ int eval(double u, double v, zq_ob* obj, int, int n, double** P)
         Q[i] = P[i];
     int r = zq_conv_2par_rat_der(b->dim, out[0], out[1], out[2], out[3], out[4], out[5], Q[0], Q[1], Q[2], Q[3], Q[4],
                                  Q[5]);
-    return r < n ? -1 : 0;
+    return r < n ? -1 : r;
 }
 
 zq_ob* onetwo(zq_ob* obj, double t, int direction)
