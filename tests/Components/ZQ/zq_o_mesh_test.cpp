@@ -4,6 +4,7 @@
 
 #include "zq_bs_fixture.h"
 #include "zq_mesh_fixture.h"
+#include "zq_srf_fixture.h"
 
 #include "Components/ZQ/src/zq_box.h"
 
@@ -94,7 +95,7 @@ TEST_F(ZqMesh, VertexRolesOfAPolyline)
     zq_delete_var(&mesh);
 }
 
-TEST_F(ZqMesh, CopyLabelsTheCopyAndLeavesTheSourceAlone)
+TEST_F(ZqMesh, CopyNumbersSourceAndCopyAlike)
 {
     zq_mesh* mesh = tetrahedron(false);
     unsigned vlabels[4] = {40, 0, 7, 7};
@@ -107,38 +108,19 @@ TEST_F(ZqMesh, CopyLabelsTheCopyAndLeavesTheSourceAlone)
 
     zq_mesh* twin = (zq_mesh*)zq_copy((zq_ob*)mesh);
     ASSERT_NE(twin, nullptr);
-    v = mesh->vertex;
-    for (unsigned label : vlabels) {
-        EXPECT_EQ(v->label, label);
-        v = v->next;
+    for (zq_mesh* m : {mesh, twin}) {
+        unsigned n = 1;
+        v = m->vertex;
+        do {
+            EXPECT_EQ(v->label, n++);
+        } while ((v = v->next) != m->vertex);
+        int k = 1;
+        zq_meshedge* e = m->edge;
+        do {
+            EXPECT_EQ(e->label, k++);
+        } while ((e = e->next) != m->edge);
     }
-    EXPECT_EQ(mesh->edge->label, 99);
-    EXPECT_EQ(mesh->edge->next->label, 0);
-
-    unsigned n = 1;
-    v = twin->vertex;
-    do {
-        EXPECT_EQ(v->label, n++);
-    } while ((v = v->next) != twin->vertex);
-    int m = 1;
-    zq_meshedge* e = twin->edge;
-    do {
-        EXPECT_EQ(e->label, m++);
-    } while ((e = e->next) != twin->edge);
     EXPECT_EQ(zq_check((zq_ob*)twin), 0);
-    EXPECT_EQ(zq_compare((zq_ob*)mesh, (zq_ob*)twin), 501);
-
-    // Same labels, same mesh: the copy keeps the cross references.
-    n = 1;
-    v = mesh->vertex;
-    do {
-        v->label = n++;
-    } while ((v = v->next) != mesh->vertex);
-    m = 1;
-    e = mesh->edge;
-    do {
-        e->label = m++;
-    } while ((e = e->next) != mesh->edge);
     EXPECT_EQ(zq_compare((zq_ob*)mesh, (zq_ob*)twin), 0);
     EXPECT_EQ(printed((zq_ob*)twin, 1), printed((zq_ob*)mesh, 1));
     zq_delete_var(&mesh);
@@ -193,7 +175,10 @@ TEST_F(ZqMesh, MovingTheMeshRefreshesItsBox)
     EXPECT_EQ(max[0], 12.0);
     EXPECT_EQ(max[2], 2.0);
     // A lone edge has nothing of its own to move.
-    EXPECT_EQ(zq_translate((zq_ob*)mesh->edge, T), -1);
+    EXPECT_EQ(zq_translate((zq_ob*)mesh->edge, T), 0);
+    EXPECT_EQ(zq_mirror((zq_ob*)mesh->edge, T, T), 0);
+    ASSERT_EQ(zq_box_get((zq_ob*)mesh, min, max), 0);
+    EXPECT_EQ(max[0], 12.0);
     zq_delete_var(&mesh);
 }
 
@@ -310,6 +295,50 @@ TEST_F(ZqMesh, VertexOnACurve)
     EXPECT_EQ(zq_bld_meshvertex_one(nullptr, 0.5), nullptr);
     zq_delete_var(&v);
     zq_delete_var(&c);
+    zq_delete_var(&line);
+}
+
+// Evaluation flags (a knot line of a degree-1 surface, a break of a
+// discontinuous spline) are no failures.
+TEST_F(ZqMesh, VerticesOnKnotLinesBuildAndCopy)
+{
+    zq_spline* broken = make_bs(3, 1, 0, 0, {0, 1, 1, 2}, {0, 0, 0, 1, 0, 0, 1, 5, 0, 2, 5, 0});
+    zq_meshvertex* v = zq_bld_meshvertex_one((zq_ob*)broken, 1.0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->coord[1], 5.0);
+
+    zq_surface* s = make_srf(3, 1, 1, 0, 0, {0, 1, 2}, {0, 1}, {0, 0, 0, 1, 0, 1, 2, 0, 0, 0, 1, 0, 1, 1, 1, 2, 1, 0});
+    ASSERT_NE(s, nullptr);
+    v->type = 2;
+    v->object = (zq_ob*)s;
+    v->param[0] = 1.0;
+    v->param[1] = 0.5;
+    zq_meshvertex* c = (zq_meshvertex*)zq_copy((zq_ob*)v);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->type, 2u);
+    EXPECT_DOUBLE_EQ(c->coord[0], 1.0);
+    EXPECT_DOUBLE_EQ(c->coord[1], 0.5);
+    EXPECT_DOUBLE_EQ(c->coord[2], 1.0);
+    zq_delete_var(&c);
+    zq_delete_var(&v);
+    zq_db_srf(&s);
+    zq_delete_var(&broken);
+}
+
+// A matrix that sends the vertex to infinity leaves it at the numerators.
+TEST_F(ZqMesh, VertexTransformAtZeroDenominator)
+{
+    zq_spline* line = make_bs(3, 1, 0, 0, {0, 1}, {0, 0, 0, 2, 0, 0});
+    zq_meshvertex* v = zq_bld_meshvertex_one((zq_ob*)line, 0.5);
+    ASSERT_NE(v, nullptr);
+    double row0[4] = {1, 0, 0, 3}, row1[4] = {0, 2, 0, 0}, row2[4] = {0, 0, 1, 1}, row3[4] = {0, 0, 0, 0};
+    double* rows[4] = {row0, row1, row2, row3};
+    EXPECT_EQ(zq_transform((zq_ob*)v, rows), -1);
+    EXPECT_EQ(v->coord[0], 4.0);
+    EXPECT_EQ(v->coord[1], 0.0);
+    EXPECT_EQ(v->coord[2], 1.0);
+    EXPECT_EQ(v->flag, 1u);
+    zq_delete_var(&v);
     zq_delete_var(&line);
 }
 

@@ -225,8 +225,11 @@ TEST_F(ZqMeshFace, MeshesWithFacesCopyCompareAndDelete)
     ASSERT_NE(dup, nullptr);
     EXPECT_EQ(zq_check((zq_ob*)dup), 0);
     each_face(dup, [](zq_meshface* f) { EXPECT_EQ(zq_check((zq_ob*)f), 0); });
-    label = 40;
+    // The source is numbered as its copy.
+    label = 1;
     each_face(mesh, [&](zq_meshface* f) { EXPECT_EQ(f->label, label++); });
+    label = 1;
+    each_face(dup, [&](zq_meshface* f) { EXPECT_EQ(f->label, label++); });
     EXPECT_EQ(dup->face->flag, 1);
     EXPECT_EQ(dup->face->reverse0, mesh->face->reverse0);
     zq_delete_var(&dup);
@@ -268,17 +271,17 @@ TEST_F(ZqMeshFace, IsoLinesRunAcrossTheTriangle)
     zq_delete_var(&mesh);
 }
 
-TEST_F(ZqMeshFace, TransformsOfALoneFaceRefuse)
+TEST_F(ZqMeshFace, TransformsOfALoneFaceLeaveIt)
 {
     zq_mesh* mesh = tetrahedron(true);
     zq_ob* f = (zq_ob*)mesh->face;
     double P[3] = {1, 2, 3}, N[3] = {0, 0, 1};
     double row0[4] = {1, 0, 0, 5}, row1[4] = {0, 1, 0, 0}, row2[4] = {0, 0, 1, 0}, row3[4] = {0, 0, 0, 1};
     double* rows[4] = {row0, row1, row2, row3};
-    EXPECT_EQ(zq_translate(f, P), -1);
-    EXPECT_EQ(zq_scale(f, P, 2.0), -1);
-    EXPECT_EQ(zq_mirror(f, P, N), -1);
-    EXPECT_EQ(zq_transform(f, rows), -1);
+    EXPECT_EQ(zq_translate(f, P), 0);
+    EXPECT_EQ(zq_scale(f, P, 2.0), 0);
+    EXPECT_EQ(zq_mirror(f, P, N), 0);
+    EXPECT_EQ(zq_transform(f, rows), 0);
     double X[3];
     zq_eval2_0(0, 0, f, X);
     expect_near3(X, A, "unmoved");

@@ -300,6 +300,11 @@ int copy_ring(const ring_table* t, int kind, zq_mesh* mesh, zq_ob** copies)
 zq_ob* copy(zq_ob* obj)
 {
     zq_mesh* src = as_mesh(obj);
+    // The source is numbered as its copy will be, so that labels pair them.
+    for (int kind = 0; kind < 3; ++kind) {
+        int label = 0;
+        walk(src, kind, [&](zq_ob* x) { set_label(x, kind, ++label); });
+    }
     ring_table t[3] = {};
     zq_ob** copies[3] = {};
     zq_mesh* mesh = NULL;

@@ -31,11 +31,11 @@ using zq_mesh_element::boxset;
 using zq_mesh_element::dim;
 using zq_mesh_element::owner;
 
-// An edge lies where its vertices are; only the mesh can move it.
-using zq_unmovable::mirror;
-using zq_unmovable::scale;
-using zq_unmovable::transform;
-using zq_unmovable::translate;
+// An edge lies where its vertices are: the mesh moves the vertices.
+using zq_unmoved::mirror;
+using zq_unmoved::scale;
+using zq_unmoved::transform;
+using zq_unmoved::translate;
 
 const char* const check_messages[] = {
     "0: 18 (number of valid ZQ_MESHEDGE zq_check() messages)",

@@ -38,11 +38,11 @@ using zq_unit_triangle::domain;
 using zq_unit_triangle::nspans;
 using zq_unit_triangle::vspans;
 
-// A face lies where its vertices are; only the mesh can move it.
-using zq_unmovable::mirror;
-using zq_unmovable::scale;
-using zq_unmovable::transform;
-using zq_unmovable::translate;
+// A face lies where its vertices are: the mesh moves the vertices.
+using zq_unmoved::mirror;
+using zq_unmoved::scale;
+using zq_unmoved::transform;
+using zq_unmoved::translate;
 
 const char* const check_messages[] = {
     "0: 16 (number of valid ZQ_MESHFACE zq_check() messages)",

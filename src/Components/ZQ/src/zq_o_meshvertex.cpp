@@ -241,7 +241,7 @@ zq_ob* copy(zq_ob* obj)
     zq_meshvertex* v = NULL;
     if (src->type == ZQ_MESHVERTEX_ON_SURFACE) {
         double P[3];
-        if (zq_eval2_0(src->param[0], src->param[1], src->object, P) != 0 || !(v = new_vertex(long_size)))
+        if (zq_eval2_0(src->param[0], src->param[1], src->object, P) < 0 || !(v = new_vertex(long_size)))
             return NULL;
         zq_V_copy(P, v->coord, 3);
         v->type = ZQ_MESHVERTEX_ON_SURFACE;
@@ -437,13 +437,12 @@ int scale(zq_ob* obj, double* C, double s)
 int transform(zq_ob* obj, double** M)
 {
     zq_meshvertex* v = as_vertex(obj);
-    // A vertex the matrix sends to infinity keeps its coordinates and says so.
+    // At a zero denominator the vertex takes the numerators and says so.
     double X[3];
-    if (zq_H_apply(M, v->coord, X, 3, 3) != 0)
-        return -1;
+    int result = zq_H_apply(M, v->coord, X, 3, 3);
     zq_V_copy(X, v->coord, 3);
     moved(v);
-    return 0;
+    return result;
 }
 
 int translate(zq_ob* obj, double* T)
@@ -508,7 +507,7 @@ int zq_get_meshvertex_coord(zq_meshvertex* vertex, double* out)
 zq_meshvertex* zq_bld_meshvertex_one(zq_ob* object, double t)
 {
     double P[3];
-    if (zq_eval1_0(t, object, P) != 0)
+    if (zq_eval1_0(t, object, P) < 0)
         return NULL;
     zq_meshvertex* v = new_vertex(long_size);
     if (!v)
