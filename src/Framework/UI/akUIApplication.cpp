@@ -322,9 +322,10 @@ bool Application::makeDocument(bool open, const vxString::IString& filename, boo
         akSupport::CallInfo info;
         s_ci = &info;
         addAppInterfaces(info);
+        // A project that holds no document opens as a new one under its name.
         mDocuments.push_front(new Document(info, Platform(mPlatform), *mToolSet, model, txnManager, name));
         mNewDocument = true;
-        if (open) {
+        if (model) {
             akDMD::DocumentRestoredMsg message(*model);
             mBroadcaster->broadcast(message);
         }
@@ -332,7 +333,7 @@ bool Application::makeDocument(bool open, const vxString::IString& filename, boo
     }
     {
         akSupport::Context announce(this, akSupport::Context::Const);
-        onNewDocument(open);
+        onNewDocument(model != nullptr);
     }
     getCurrentDocument()->startUndoManager();
     return true;

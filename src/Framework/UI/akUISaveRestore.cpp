@@ -122,15 +122,7 @@ bool restore(akTXN::Manager*& manager, akDMD::Document*& document, vxString::ISt
     if (ask && !openProjectRequest(name))
         return false;
     akPF::Header header;
-    if (!akDMD::restore(manager, document, header, name))
-        return false;
-    // A project without a document would leave the application nothing to show.
-    if (!document) {
-        delete manager;
-        manager = nullptr;
-        return false;
-    }
-    return true;
+    return akDMD::restore(manager, document, header, name);
 }
 
 bool import(akTXN::Manager& manager, Document* document, akDMD::Document* model)

@@ -59,7 +59,8 @@ bool saveAs(const vxString::IString& name, int width, int height);
 /// document, both the caller's on success. With `ask` the user first picks
 /// the file with the factory's file dialog and `name` becomes the pick (also
 /// when cancelled, which gives false). False, both outputs null, for a file
-/// that does not read or holds no document.
+/// that does not read. A file that reads but holds no document gives true
+/// with a null document: the caller makes a new one on the manager.
 bool restore(akTXN::Manager*& manager, akDMD::Document*& document, vxString::IString& name, bool ask);
 
 /// Lets the user pick a project and imports it as below; false when cancelled.

@@ -1,8 +1,10 @@
+#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/Utility/vxUtilError.h"
 #include "Components/GL/vxGLTestSupport.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Components/Geometry/defn/spatial/vxGeomEyeSpaceFrustum.h"
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 #include "Components/KRCache/vxKRCacheTestKeys.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
@@ -20,6 +22,9 @@
 #include "Framework/PList/akPLSTArray.h"
 #include "Framework/PList/akPLSTDictionary.h"
 #include "Framework/PList/akPLSTScalar.h"
+#include "Framework/PacketFile/akPFHeader.h"
+#include "Framework/PacketFile/akPFProjectIO.h"
+#include "Framework/PacketFile/akPFWriter.h"
 #include "Framework/Support/akSupportBroadcaster.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportPerfScope.h"
@@ -30,6 +35,7 @@
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIFunctionTable.h"
 #include "Framework/UI/akUIPropertyBar.h"
+#include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 #include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
@@ -276,6 +282,43 @@ TEST_F(DocumentTest, AnOpenedSculptProjectPreparesItsChartTextures)
     akDMD::SculptMesh* opened = akDMA::findSculptMesh();
     ASSERT_TRUE(opened);
     EXPECT_TRUE(akSCP::havePixelClones(*opened->mesh()));
+}
+
+// Writes a project file, header and all, that holds no document.
+class NoPackets : public akPF::Writer {
+    void onWritePackets(akPF::WriteInterface&) override {}
+};
+
+TEST_F(DocumentTest, AProjectWithoutADocumentOpensAsANewDocumentUnderItsName)
+{
+    {
+        Context write(host.app.get(), Context::Const);
+        vx::Reference<vxImage::ImageRGBA> preview(new vxImage::ImageRGBA);
+        preview->resize(4, 4);
+        akPF::Header header;
+        ASSERT_TRUE(header.initializeWithMetadata(preview, nullptr, false));
+        ioBufferedStreamOutput out;
+        out.openFile(host.scratch.path("empty.kpf"));
+        NoPackets writer;
+        ASSERT_TRUE(akPF::write(out, header, writer, true));
+        out.close();
+
+        akTXN::Manager* manager = nullptr;
+        akDMD::Document* model = nullptr;
+        vxString::IString name = host.scratch.path("empty.kpf");
+        EXPECT_TRUE(akUI::restore(manager, model, name, false)) << "the file reads";
+        EXPECT_FALSE(model);
+        EXPECT_TRUE(manager);
+        delete manager;
+    }
+    ASSERT_TRUE(boolOf(call("openDocumentWithFilename", {textArg(path("empty.kpf"))})));
+    EXPECT_EQ(broadcasts, (std::vector<std::string>{"new"})) << "nothing was restored";
+    EXPECT_EQ(textOf(call("getCurrentDocumentFilename")), path("empty.kpf"));
+    EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
+    EXPECT_FALSE(boolOf(call("canCurrentDocumentUndo")));
+    Context look(host.app.get(), Context::Const);
+    ASSERT_TRUE(akSupport::ci().get<akDMD::Document>());
+    EXPECT_TRUE(akSupport::ci().get<akDMD::Document>()->camera());
 }
 
 TEST_F(DocumentTest, AFailedOpenKeepsTheCurrentDocumentWorking)
