@@ -123,8 +123,22 @@ void collectProperties(lua_State* L, int index, akSupport::PropertySet& set)
             set.insert(element->property);
 }
 
+// The file names its context here as everywhere, and the context is read
+// as a table: a value that cannot be indexed fails the file.
+bool indexable(lua_State* L, int index)
+{
+    if (lua_istable(L, index))
+        return true;
+    if (!luaL_getmetafield(L, index, "__index"))
+        return false;
+    lua_pop(L, 1);
+    return true;
+}
+
 int createPropertySet(lua_State* L)
 {
+    if (!indexable(L, 1))
+        return akRES::luaFail(L, "attempt to index a %s value", luaL_typename(L, 1));
     vx::Reference<akSupport::PropertySet> set(new akSupport::PropertySet);
     collectProperties<BoolPty>(L, 2, *set);
     collectProperties<EnumPty>(L, 3, *set);

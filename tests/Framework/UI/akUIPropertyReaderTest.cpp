@@ -128,6 +128,9 @@ TEST_F(PropertyReaderTest, FailuresGiveNoSet)
         const char* message;
     } cases[] = {
         {"createPropertySet({}, 7)", "is not an array"},
+        // Its context is indexed, so it must be a table or another indexable value.
+        {"createPropertySet(nil, {})", "attempt to index a nil value"},
+        {"createPropertySet(3, {})", "attempt to index a number value"},
         {"this is not Lua", "Properties.lua:1:"},
         {"io.open('/tmp/x', 'w')", "attempt to index"},
         {"os.exit(1)", "attempt to index"},
