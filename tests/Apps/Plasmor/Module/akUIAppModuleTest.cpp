@@ -77,11 +77,15 @@ TEST_F(AppModuleTest, StartUpFilesTheFunctionsInTheirModesAndTheThreeTools)
     }
     host.app->newDocument();
     const int objects = int(host.model()->getObjects().size());
-    for (const char* tool : {"Empty", "Debug", "Performance", "Empty"}) {
+    for (const char* tool : {"Empty", "Debug", "Performance", "Debug", "Empty"}) {
         host.call("invokeTool", vxString::CString(tool));
         EXPECT_EQ(std::string(host.document()->getCurrentTool().asChar()), tool);
     }
-    EXPECT_EQ(int(host.model()->getObjects().size()), objects + 1) << "the performance tool's one sphere";
+    // The start project once, however often "Debug" is invoked, and the
+    // performance tool's one sphere.
+    ASSERT_EQ(host.count<akDMD::Skeleton>(), 1);
+    EXPECT_GT(host.find<akDMD::Skeleton>()->numVertices(), 0);
+    EXPECT_EQ(int(host.model()->getObjects().size()), objects + 2);
 }
 
 TEST_F(AppModuleTest, ElementsDrawTheApplicationsPassesWithLinesSizedByThePixelDensity)
