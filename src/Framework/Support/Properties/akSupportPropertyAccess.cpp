@@ -63,9 +63,17 @@ T get(const vx::Reference<const Property>& property)
 
 template bool get<bool>(const vx::Reference<const Property>&);
 template vxString::CString get<vxString::CString>(const vx::Reference<const Property>&);
-template vxUtil::Color get<vxUtil::Color>(const vx::Reference<const Property>&);
 template BoundedDouble get<BoundedDouble>(const vx::Reference<const Property>&);
 template BoundedInt get<BoundedInt>(const vx::Reference<const Property>&);
+
+template <>
+vxUtil::Color get<vxUtil::Color>(const vx::Reference<const Property>& property)
+{
+    vxUtil::Color value{0, 0, 0, 1};
+    if (property)
+        akPLST::convert(value, property->get());
+    return value;
+}
 
 template <>
 void get<int>(const vx::Reference<const Property>& property, int& value)

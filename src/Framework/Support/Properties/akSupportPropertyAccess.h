@@ -21,9 +21,12 @@ bool isBoundedDouble(const vx::Reference<const Property>& property);
 bool isBoundedInt(const vx::Reference<const Property>& property);
 
 /// The value converted into a default-constructed T: bool, vxString::CString,
-/// vxUtil::Color, BoundedDouble or BoundedInt.
+/// vxUtil::Color, BoundedDouble or BoundedInt. A colour starts from opaque
+/// black (0, 0, 0, 1).
 template <class T>
 T get(const vx::Reference<const Property>& property);
+template <>
+vxUtil::Color get<vxUtil::Color>(const vx::Reference<const Property>& property);
 
 /// For int and double: the value member of a bounded number, else the plain
 /// number.

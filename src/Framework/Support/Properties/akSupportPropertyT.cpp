@@ -1,6 +1,5 @@
 #include "Framework/Support/Properties/akSupportPropertyT.h"
 
-#include "Framework/PList/akPLSTConvert.h"
 #include "Framework/Transaction/IO/akTXNIO.h"
 
 namespace akSupport {
@@ -10,15 +9,6 @@ double PropertyT<double>::get() const
 {
     double value = 0;
     akSupport::get<double>(pty(), value);
-    return value;
-}
-
-template <>
-vxUtil::Color PropertyT<vxUtil::Color>::get() const
-{
-    vxUtil::Color value{0, 0, 0, 1};
-    if (vx::Reference<Property> property = pty())
-        akPLST::convert(value, property->get());
     return value;
 }
 

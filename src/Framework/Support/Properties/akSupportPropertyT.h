@@ -40,9 +40,6 @@ public:
 /// A bounded number gives its value member.
 template <>
 double PropertyT<double>::get() const;
-/// Opaque black unless the value is a colour.
-template <>
-vxUtil::Color PropertyT<vxUtil::Color>::get() const;
 
 // A transacted object may keep a handle among its members: undo restores
 // which property the handle holds, never the value, which is the
