@@ -194,8 +194,26 @@ void akTranslateEvent::operator()(const QPointerEvent& event)
 {
     if (event.type() == QEvent::Wheel)
         pinch(static_cast<const QWheelEvent&>(event));
+    else if (event.type() == QEvent::TouchCancel && event.points().isEmpty())
+        cancelTouches(event.timestamp() / 1000.0);
     else
         (*this)(platformTouches(event));
+}
+
+// The platform cancels a touch sequence without naming its fingers: every
+// finger still down ends, cancelled where it was last seen, and the
+// interaction with it.
+void akTranslateEvent::cancelTouches(double timestamp)
+{
+    if (mTouches.empty())
+        return;
+    akEV::TouchMap byId;
+    for (const auto& [key, last] : mTouches)
+        byId[last->getID()] = new akEV::Touch(last->getID(), last->getPosition(), last->getPosition(),
+                                              last->getTapCount(), akEV::TouchPhase::TouchCancelled, timestamp);
+    mTapCounts.clear();
+    mMouseButton = Qt::NoButton;
+    dispatch(byId);
 }
 
 void akTranslateEvent::operator()(const std::vector<akPlatformTouch>& reported)
@@ -224,7 +242,11 @@ void akTranslateEvent::operator()(const std::vector<akPlatformTouch>& reported)
         byId[known->second->getID()] = known->second;
         ++known;
     }
+    dispatch(byId);
+}
 
+void akTranslateEvent::dispatch(const akEV::TouchMap& byId)
+{
     vx::Reference<akEV::TouchEvent> event(new akEV::TouchEvent(byId));
     const bool interactionEnd = event->isInteractionEnd();
     if (mLastEvent && akEV::identical(*mLastEvent, *event))

@@ -37,7 +37,9 @@ struct akPlatformTouch {
 /// about the pointer (the two-finger drag); a wheel turn is a pinch about the
 /// pointer, whole in one go, the fingers spread 1.25 times a notch. Fingers get small ids from 0 in order of arrival, kept
 /// while they stay down and never reused before the interaction ends; an
-/// event that repeats the last dispatched one is dropped. Main thread only.
+/// event that repeats the last dispatched one is dropped. A cancelled touch
+/// sequence that names no finger cancels every finger down. Main thread
+/// only.
 class akTranslateEvent {
 public:
     /// Positions are taken in `view`'s coordinates; both must outlive this.
@@ -68,6 +70,11 @@ private:
     /// Whether the mouse event moves the finger(s) of the button held.
     bool followsMouseButton(const QMouseEvent& event) const;
     void pinch(const QWheelEvent& event);
+    /// Ends the fingers of the view's touches, cancelled.
+    void cancelTouches(double timestamp);
+    /// Dispatches the fingers unless they repeat the last event; the end of
+    /// an interaction restarts the ids.
+    void dispatch(const akEV::TouchMap& byId);
     int tapCount(const QPointF& position, double timestamp);
 
     akUI::Application& mApplication;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTest>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -135,6 +136,27 @@ TEST_F(TranslateEventTest, IdsStayWithTheirFingersAndRestartAfterTheInteraction)
     EXPECT_EQ(ids(4), (std::vector<int>{0}));
     ASSERT_FALSE(host.app->modes.empty());
     EXPECT_EQ(host.app->modes.front(), akSupport::Context::Undecided);
+}
+
+// The platform cancels a sequence (the window lost the touch screen, say)
+// with an event that names no finger.
+TEST_F(TranslateEventTest, ACancelledSequenceEndsEveryFingerWhereItWas)
+{
+    send(std::vector<akPlatformTouch>{finger(7, TouchPhase::TouchBegan, 1, {10, 20}),
+                                      finger(3, TouchPhase::TouchBegan, 1, {30, 40})});
+    QTouchEvent cancel(QEvent::TouchCancel);
+    cancel.setTimestamp(2000);
+    send(cancel);
+    send(cancel);  // nothing is down any more
+    send(std::vector<akPlatformTouch>{finger(5, TouchPhase::TouchBegan, 3)});
+
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(ids(1), (std::vector<int>{0, 1}));
+    for (const TranslateSeen& touch : events[1])
+        EXPECT_EQ(touch.phase, TouchPhase::TouchCancelled);
+    EXPECT_EQ(events[1][1].x, 10);
+    EXPECT_EQ(events[1][1].y, 380);
+    EXPECT_EQ(ids(2), (std::vector<int>{0})) << "the interaction ended with the cancellation";
 }
 
 TEST_F(TranslateEventTest, ARepeatedEventIsNotDispatchedAndARepeatedEndDoesNotRestartTheIds)
