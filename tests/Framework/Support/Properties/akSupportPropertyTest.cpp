@@ -162,7 +162,7 @@ TEST(PropertyAccess, OtherFormsAndMissingPropertiesReadSafely)
     akSupport::get<int>(Property::createUnTxd("ak.empty"), i);
     EXPECT_EQ(i, 42);
     EXPECT_EQ(akSupport::get<akSupport::BoundedDouble>(text).minValue(), 1);  // the default, unset
-    EXPECT_EQ(akSupport::get<vxUtil::Color>(text).alpha, 1);  // opaque black
+    EXPECT_EQ(akSupport::get<vxUtil::Color>(text).alpha, 1);                  // opaque black
 
     vx::Reference<Property> none;
     EXPECT_FALSE(akSupport::set(none, 1.0));
