@@ -2,7 +2,8 @@
 # Run as: cmake -DSOURCE_DIR=<checkout> -DOUTPUT=<file.cpp> -P BuildIdentifiers.cmake
 #
 # The moment is SOURCE_DATE_EPOCH when that is set, else the time of the
-# checked-out commit, else now; in UTC and to the minute. Tied to the commit,
+# checked-out commit, else now: the date in local time, the time in whole
+# seconds since the epoch. Tied to the commit,
 # the file changes only when the commit does, so a rebuild of the same source
 # relinks nothing. It is rewritten only when its content changes.
 
@@ -29,11 +30,8 @@ endif()
 string(TIMESTAMP now "%s" UTC)
 # Every later TIMESTAMP reads the same moment.
 set(ENV{SOURCE_DATE_EPOCH} "${now}")
-string(TIMESTAMP cut "%Y%m%d%H%M" UTC)
-string(TIMESTAMP date "%Y %m %d %H %M" UTC)
-string(TIMESTAMP second_of_minute "%S" UTC)
-# The minute the cut names, so that all identifiers name one moment.
-math(EXPR build_time "${now} - ${second_of_minute}")
+string(TIMESTAMP cut "%Y%m%d%H%M")
+string(TIMESTAMP date "%Y %m %d %H %M")
 
 set(content "// Written by cmake/BuildIdentifiers.cmake for every build; do not edit.
 #include \"Components/Base/Root/vxVersion.h\"
@@ -42,7 +40,7 @@ extern \"C\" {
 char gCutIdentifier[13] = \"${cut}\";
 const char gBuildDate[] = \"${date}\";
 const char gBuildCommitID[] = \"${commit}\";
-const int32_t gBuildTime = ${build_time};
+const int32_t gBuildTime = ${now};
 }
 ")
 

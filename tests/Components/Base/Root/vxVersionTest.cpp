@@ -15,15 +15,13 @@ bool isMadeOf(const std::string& text, size_t length, const char* characters)
     return text.size() == length && text.find_first_not_of(characters) == std::string::npos;
 }
 
-std::time_t utcSeconds(const std::string& cut)
+std::string localMinute(std::time_t seconds)
 {
     std::tm t{};
-    t.tm_year = std::stoi(cut.substr(0, 4)) - 1900;
-    t.tm_mon = std::stoi(cut.substr(4, 2)) - 1;
-    t.tm_mday = std::stoi(cut.substr(6, 2));
-    t.tm_hour = std::stoi(cut.substr(8, 2));
-    t.tm_min = std::stoi(cut.substr(10, 2));
-    return timegm(&t);
+    localtime_r(&seconds, &t);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M", &t);
+    return text;
 }
 
 TEST(VxVersion, IdentifiersNameOneMoment)
@@ -33,7 +31,7 @@ TEST(VxVersion, IdentifiersNameOneMoment)
     std::string expectedDate = cut.substr(0, 4) + " " + cut.substr(4, 2) + " " + cut.substr(6, 2) + " " +
                                cut.substr(8, 2) + " " + cut.substr(10, 2);
     EXPECT_EQ(std::string(gBuildDate), expectedDate);
-    EXPECT_EQ(gBuildTime, utcSeconds(cut));
+    EXPECT_EQ(localMinute(gBuildTime), cut);
     EXPECT_TRUE(isMadeOf(gBuildCommitID, 40, "0123456789abcdef")) << gBuildCommitID;
 }
 
@@ -44,16 +42,16 @@ TEST(VxVersion, ScriptHonoursSourceDateEpochAndMissingCheckout)
     VX_REQUIRE_TOOL("cmake");
     vxTest::ScratchFolder folder;
     std::string output = folder.at("vxVersion.cpp");
-    std::string command = "SOURCE_DATE_EPOCH=1700000000 cmake '-DSOURCE_DIR=" + folder.root + "' '-DOUTPUT=" + output +
+    std::string command = "SOURCE_DATE_EPOCH=1700000000 TZ=UTC-9 cmake '-DSOURCE_DIR=" + folder.root + "' '-DOUTPUT=" + output +
                           "' -P " PLASMOR_TEST_DATA "/../../cmake/BuildIdentifiers.cmake";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     std::string text = folder.readText("vxVersion.cpp");
 
-    // 1700000000 is 2023-11-14 22:13:20 UTC.
-    EXPECT_NE(text.find("gCutIdentifier[13] = \"202311142213\""), std::string::npos) << text;
-    EXPECT_NE(text.find("gBuildDate[] = \"2023 11 14 22 13\""), std::string::npos) << text;
-    EXPECT_NE(text.find("gBuildTime = 1699999980"), std::string::npos) << text;
+    // 1700000000 is 2023-11-14 22:13:20 UTC, 2023-11-15 07:13:20 nine hours east.
+    EXPECT_NE(text.find("gCutIdentifier[13] = \"202311150713\""), std::string::npos) << text;
+    EXPECT_NE(text.find("gBuildDate[] = \"2023 11 15 07 13\""), std::string::npos) << text;
+    EXPECT_NE(text.find("gBuildTime = 1700000000"), std::string::npos) << text;
     EXPECT_NE(text.find("gBuildCommitID[] = \"" + std::string(40, '0') + "\""), std::string::npos) << text;
 }
 
