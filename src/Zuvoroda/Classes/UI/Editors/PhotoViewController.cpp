@@ -120,8 +120,9 @@ void PhotoViewController::viewDidLoad()
         mImageView->setImage(QImage(Zuvoroda::resourcePath(
             mPhotoNumber == 1 ? QStringLiteral("select-second-photo.png") : QStringLiteral("select-first-photo.png"))));
     ZuvorodaEditorScreen::viewDidLoad();
-    if (!mNullable && chosenProfile().empty() && completionButton())
-        completionButton()->setEnabled(false);
+    // Only an optional parameter is offered completion before a profile exists.
+    if (!mNullable && chosenProfile().empty())
+        removeCompletionButton();
 }
 
 void PhotoViewController::viewDidAppear()

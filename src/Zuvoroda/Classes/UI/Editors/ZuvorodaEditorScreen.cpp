@@ -21,6 +21,12 @@ void ZuvorodaEditorScreen::installCompletionButton()
         mCompletionButton->setType(mCompletionButtonType);
 }
 
+void ZuvorodaEditorScreen::removeCompletionButton()
+{
+    if (mCompletionButton)
+        mCompletionButton->setType(0);
+}
+
 QAction* ZuvorodaEditorScreen::completionButton() const
 {
     return mCompletionButton ? mCompletionButton->item() : nullptr;

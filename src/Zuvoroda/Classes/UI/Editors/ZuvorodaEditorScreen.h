@@ -45,6 +45,8 @@ protected:
     QAction* completionButton() const;
     /// A fresh completion button of the type, enabled.
     void installCompletionButton();
+    /// No completion button until the next `installCompletionButton`.
+    void removeCompletionButton();
 
     void showEvent(QShowEvent* event) override;
 

@@ -143,9 +143,9 @@ TEST_F(PhotoViewControllerTest, WithoutAPhotoThePlaceholderAndTheSourceSheetShow
     EXPECT_TRUE(uiViewWithTag<QLabel>(fresh, 401)->isHidden());
     EXPECT_FALSE(fresh->editButton()->isEnabled());
     EXPECT_FALSE(fresh->resetButton()->isEnabled());
-    // Not optional: nothing to complete yet.
-    ASSERT_TRUE(navigation->navigationItem(screen).rightBarButtonItem);
-    EXPECT_FALSE(navigation->navigationItem(screen).rightBarButtonItem->isEnabled());
+    // Not optional: no completion is offered before a profile exists.
+    EXPECT_FALSE(stack->navigationItem(fresh).rightBarButtonItem);
+    EXPECT_FALSE(navigation->navigationItem(screen).rightBarButtonItem);
 }
 
 TEST_F(PhotoViewControllerTest, TheHandedOverMaskGivesBothProfilesAndTheirAspectRatios)
@@ -200,7 +200,7 @@ TEST_F(PhotoViewControllerTest, AMaskWithoutAFaceSaysSoAndLeavesNoLimits)
     EXPECT_EQ(screen->clipBottom(), -1);
     EXPECT_TRUE(screen->labelClipTop()->isHidden());
     EXPECT_TRUE(screen->labelClipBottom()->isHidden());
-    EXPECT_FALSE(navigation->navigationItem(screen).rightBarButtonItem->isEnabled());
+    EXPECT_FALSE(navigation->navigationItem(screen).rightBarButtonItem);
     EXPECT_FALSE(screen->bubbleView());
 }
 
@@ -273,7 +273,7 @@ TEST_F(PhotoViewControllerTest, WhileProcessingEveryControlIsInert)
     const QImage photo = picture(256, 256);
     screen->usePhoto(photo, photo, photo.rect());
     EXPECT_TRUE(screen->activityView()->isAnimating());
-    EXPECT_FALSE(navigation->navigationItem(screen).rightBarButtonItem->isEnabled());
+    EXPECT_FALSE(navigation->navigationItem(screen).rightBarButtonItem);
     screen->navigationButtonClicked();
     screen->photoButtonClicked();
     screen->exampleButtonClicked();
