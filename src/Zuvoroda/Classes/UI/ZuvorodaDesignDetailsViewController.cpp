@@ -521,11 +521,12 @@ void ZuvorodaDesignDetailsViewController::performSegueWithIdentifier(const QStri
         picker->nullable = row->optional;
         picker->delegate = row;
         picker->setSearch(!row->list);
+        // Without a list of its own the picker loads the gallery to search in.
+        if (row->list)
+            picker->setDesignLists({*row->list});
         stack->pushViewController(picker, true);
         stack->navigationItem(picker).title = row->label;
         stack->updateBars();
-        if (row->list)
-            picker->setDesignLists({*row->list});
     } else if (auto* row = dynamic_cast<SectionItemImageField*>(sender);
                row && identifier == QLatin1String("configurableToTextureList")) {
         auto* picker = ZuvorodaTexturePickerViewController::zuvorodaTexturePickerViewController();

@@ -272,8 +272,8 @@ void ZuvorodaFeaturedViewController::performSegueWithIdentifier(const QString& i
         DesignPickerViewController* picker = DesignPickerViewController::designPickerViewController();
         picker->setWindowTitle(shown[path->row].pickerTitle);
         picker->setCompletionButtonType(0);
-        navigation->pushViewController(picker, true);
         picker->setDesignLists({shown[path->row].listName});
+        navigation->pushViewController(picker, true);
         return;
     }
     uiTableViewController::performSegueWithIdentifier(identifier, sender);

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -252,6 +253,13 @@ void DesignPickerViewController::searchBarSearchButtonClicked()
     }
     mSearchBar->clearFocus();
     tableView()->reloadData();
+}
+
+void DesignPickerViewController::showEvent(QShowEvent* event)
+{
+    ZuvorodaGridTableViewController::showEvent(event);
+    if (!event->spontaneous() && !d->lookup)
+        updateDesignLists(mDesignLists);
 }
 
 bool DesignPickerViewController::eventFilter(QObject* watched, QEvent* event)

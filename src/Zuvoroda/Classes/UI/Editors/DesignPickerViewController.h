@@ -103,6 +103,9 @@ protected:
     virtual void searchComplete(const QList<vx::Reference<Design>>& /*entries*/) {}
     /// Escape leaves an open search.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// The first showing loads the lists set by then (the gallery when none
+    /// were), unless a load was asked for already.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void queryFinished(const QList<vx::Reference<Design>>& designs);

@@ -74,8 +74,8 @@ protected:
         auto* picker = DesignPickerViewController::designPickerViewController();
         picker->nullable = nullable;
         picker->delegate = delegate;
-        show(picker);
         picker->setDesignLists(lists);
+        show(picker);
         EXPECT_TRUE(webtest::waitFor([picker] { return !picker->searching(); }));
         return picker;
     }
@@ -121,6 +121,28 @@ TEST_F(DesignPickerTest, listNamesShapeTheQuery)
         }
         delete picker;
     }
+}
+
+TEST_F(DesignPickerTest, shownWithoutListsItLoadsTheGalleryOnce)
+{
+    addDesigns({"Cup", "Vase"});
+    auto* picker = DesignPickerViewController::designPickerViewController();
+    picker->nullable = true;
+    show(picker);
+    ASSERT_TRUE(webtest::waitFor([this] { return !requestsOf(designListPath).empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(webtest::waitFor([picker] { return !picker->searching(); }));
+    EXPECT_EQ(rowTexts(*picker->tableView()), (QStringList{"None", "Cup", "Vase"}));
+    const auto requests = requestsOf(designListPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].params.count("user"), 0u);
+    EXPECT_EQ(requests[0].params.count("design_list"), 0u);
+
+    // A later showing asks nothing more.
+    picker->hide();
+    picker->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestsOf(designListPath).size(), 1u);
+    delete picker;
 }
 
 TEST_F(DesignPickerTest, aFullPageEndsInAPagingRowThatAppendsTheNextPage)

@@ -92,11 +92,11 @@ void FormTestHost::performSegueWithIdentifier(const QString& identifier, QObject
         picker->nullable = row->optional;
         picker->delegate = row;
         picker->setSearch(!row->list);
+        if (row->list)
+            picker->setDesignLists({*row->list});
         stack->pushViewController(picker, false);
         stack->navigationItem(picker).title = row->label;
         stack->updateBars();
-        if (row->list)
-            picker->setDesignLists({*row->list});
     } else if (auto* material = dynamic_cast<SectionItemPrintingMaterial*>(sender);
                material && identifier == QLatin1String("chooseMaterial")) {
         DesignMaterialViewController* list = designMaterialViewController();
