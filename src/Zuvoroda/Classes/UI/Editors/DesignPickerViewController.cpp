@@ -293,9 +293,9 @@ uiTableViewCell* DesignPickerViewController::cellForRowAtIndexPath(uiTableView& 
     if (mSearching) {
         uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier(searchingCellIdentifier, [&table] {
             auto* made = new uiTableViewCell(searchingCellIdentifier);
-            auto* indicator = new uiActivityIndicator(uiActivityIndicator::Style::Large, made->contentView());
+            auto* indicator = new uiActivityIndicator(uiActivityIndicator::Style::SmallGray, made->contentView());
             const int side = indicator->side();
-            indicator->setGeometry(table.width() / 2 - side / 2, table.height() / 4, side, side);
+            indicator->setGeometry(table.width() / 2, table.height() / 4, side, side);
             indicator->startAnimating();
             if (const auto selected = table.indexPathForSelectedRow())
                 table.deselectRowAtIndexPath(*selected, false);

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
 
+#include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerCell.h"
@@ -272,6 +273,14 @@ TEST_F(DesignPickerTest, aSearchWaitsForAPauseInTypingAndItsResultsCanBecomeTheL
     QTest::keyClicks(picker->searchBar(), QStringLiteral("ab"));
     EXPECT_TRUE(picker->searching());
     EXPECT_TRUE(requestsOf(designListPath).empty()) << "nothing before the pause";
+    // The waiting row: a small grey spinner from the middle, a quarter down.
+    uiTableView& table = *picker->tableView();
+    const uiActivityIndicator* spinner = nullptr;
+    for (const QWidget* child : table.cellForRowAtIndexPath({0, 0})->findChildren<QWidget*>())
+        spinner = spinner ? spinner : dynamic_cast<const uiActivityIndicator*>(child);
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_EQ(spinner->geometry(), QRect(table.width() / 2, table.height() / 4, 20, 20));
     ASSERT_TRUE(webtest::waitFor([picker] { return !picker->searching(); }));
     const auto requests = requestsOf(designListPath);
     ASSERT_EQ(requests.size(), 1u) << "one query for both keystrokes";
