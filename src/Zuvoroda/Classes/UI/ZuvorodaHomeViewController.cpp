@@ -149,7 +149,7 @@ void ZuvorodaHomeViewController::loginRequestSucceeded(ZuvorodaFormDataRequest& 
     loginDidEnd();
     if (!reply.isObject()) {
         mLoginError = true;
-        showNetworkError(tr("The answer to the login could not be read."));
+        showNetworkError();
         return;
     }
     const QJsonObject answer = reply.object();
@@ -181,7 +181,7 @@ void ZuvorodaHomeViewController::loginRequestFailed(ZuvorodaFormDataRequest& req
     if (error && error->domain == QLatin1String(ZuvorodaRequestConventions::errorDomain) && error->code < 500)
         showAlert(AlertKind::invalidPassword, tr("Invalid password"), {}, tr("New account"), tr("Retry"));
     else
-        showNetworkError(error ? error->description : QString());
+        showNetworkError();
 }
 
 bool ZuvorodaHomeViewController::registerEmail()
@@ -193,20 +193,19 @@ bool ZuvorodaHomeViewController::registerEmail()
     request.setDelegate(this);
     request.startSynchronous();
     if (const auto& error = request.error()) {
-        if (error->domain != QLatin1String(ZuvorodaRequestConventions::errorDomain))
-            showNetworkError(error->description);
-        else if (error->code == 403)
+        const bool refused = error->domain == QLatin1String(ZuvorodaRequestConventions::errorDomain);
+        if (refused && error->code == 403)
             askPassword();
-        else if (error->code == 400)
+        else if (refused && error->code == 400)
             showBadEmail();
         else
-            showNetworkError(error->description);
+            showNetworkError();
         return false;
     }
     const QJsonValue password =
         QJsonDocument::fromJson(request.responseData()).object().value(QLatin1String("password"));
     if (!password.isString() || password.toString().isEmpty()) {
-        showNetworkError(tr("The answer to the sign-up held no password."));
+        showNetworkError();
         return false;
     }
     mPassword = password.toString();
@@ -222,13 +221,9 @@ bool ZuvorodaHomeViewController::forgotPassword()
     request.setPostValue(QStringLiteral("email"), mEmail);
     request.setDelegate(this);
     request.startSynchronous();
-    if (const auto& error = request.error()) {
-        showNetworkError(error->description);
-        return false;
-    }
-    // No mail goes out when the service refuses the request.
-    if (request.responseStatusCode() >= 400) {
-        showNetworkError(tr("The password reset failed (server error %1).").arg(request.responseStatusCode()));
+    // No mail goes out when the service refuses the request either.
+    if (request.error() || request.responseStatusCode() >= 400) {
+        showNetworkError();
         return false;
     }
     showPasswordEmailSent();
@@ -288,9 +283,9 @@ void ZuvorodaHomeViewController::askLogin()
                     true);
 }
 
-void ZuvorodaHomeViewController::showNetworkError(const QString& message)
+void ZuvorodaHomeViewController::showNetworkError()
 {
-    showAlert(AlertKind::networkError, tr("Network error"), message, tr("Cancel"), tr("Retry"));
+    showAlert(AlertKind::networkError, tr("Network error"), {}, tr("Cancel"), tr("Retry"));
 }
 
 void ZuvorodaHomeViewController::showPasswordEmailSent()

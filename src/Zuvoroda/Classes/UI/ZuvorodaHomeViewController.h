@@ -78,7 +78,8 @@ public:
     void askEmail();
     void askPassword();
     void askLogin();
-    void showNetworkError(const QString& message = {});
+    /// "Network error", with no message: "Retry" repeats the last action.
+    void showNetworkError();
     void showPasswordEmailSent();
     void showWelcomeMessage();
     void showBadEmail();

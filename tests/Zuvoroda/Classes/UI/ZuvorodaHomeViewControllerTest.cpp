@@ -177,6 +177,8 @@ TEST_F(ZuvorodaHomeViewControllerTest, retryOfANetworkErrorRepeatsTheActionThatF
         service.script("POST", c.path, reset);
         EXPECT_FALSE(c.action()) << c.path;
         ASSERT_TRUE(onlyShowing(Kind::networkError)) << c.path;
+        EXPECT_EQ(shownAlerts().front().title, "Network error");
+        EXPECT_EQ(shownAlerts().front().message, "") << c.path;
         EXPECT_EQ(home->lastNetworkAction(), c.lastAction);
         const size_t tries = requestsOf("POST", c.path).size();
         ASSERT_TRUE(press(home->alert(Kind::networkError), "Retry"));
@@ -307,7 +309,7 @@ TEST_F(ZuvorodaHomeViewControllerTest, aRefusedPasswordResetSaysItFailed)
     }
 }
 
-TEST_F(ZuvorodaHomeViewControllerTest, hostileRepliesKeepTheStoredAccountAndSayWhatFailed)
+TEST_F(ZuvorodaHomeViewControllerTest, hostileRepliesKeepTheStoredAccountAndOfferARetry)
 {
     addAccount("ada@example.org", "secret");
     struct Case {
@@ -332,6 +334,7 @@ TEST_F(ZuvorodaHomeViewControllerTest, hostileRepliesKeepTheStoredAccountAndSayW
         home->setPassword("secret");
         EXPECT_FALSE(c.signUp ? home->registerEmail() : home->login()) << c.reply.body;
         EXPECT_TRUE(onlyShowing(Kind::networkError)) << c.reply.body;
+        EXPECT_EQ(shownAlerts().front().message, "") << c.reply.body;
         EXPECT_EQ(Constants::getEmail(), "kept@example.org");
         EXPECT_EQ(Constants::getPassword(), "kept");
         EXPECT_EQ(Constants::getFirstName(), "Kept");
