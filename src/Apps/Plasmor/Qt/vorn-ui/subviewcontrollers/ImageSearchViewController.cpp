@@ -187,7 +187,8 @@ void ImageSearchViewController::addPickedImage(const QImage& picture)
 {
     if (picture.isNull())
         return;
-    const akResourceImage added = vornAddPickedPicture(this, mUserTextures, picture, kLargestTexture);
+    const akResourceImage added =
+        vornAddPickedPicture(this, mUserTextures, picture, kLargestTexture, vornPickedFit::SquareCanvas);
     if (added.resourceName().isEmpty())
         return;
 

@@ -277,9 +277,11 @@ void PhotoShootPresetStrip::addPickedImage(const QImage& photo)
 {
     if (photo.isNull())
         return;
-    // Never larger than the screen's height in pixels.
+    // Never larger than the screen's height in pixels, and no wider than it
+    // needs: the background fills the screen with the photo alone.
     const akResourceImage added =
-        vornAddPickedPicture(this, mPanel.userTextures(), photo, mPanel.screenBounds().height() * devicePixelRatioF());
+        vornAddPickedPicture(this, mPanel.userTextures(), photo, mPanel.screenBounds().height() * devicePixelRatioF(),
+                             vornPickedFit::ScaledSize);
     if (added.resourceName().isEmpty())
         return;
     refreshBackgroundImages();

@@ -34,14 +34,15 @@ QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser
 }
 
 akResourceImage vornAddPickedPicture(QWidget* parent, const akUserTextures& library, const QImage& picture,
-                                     qreal largest)
+                                     qreal largest, vornPickedFit fit)
 {
     constexpr qreal kThumbnailPixels = 100;
     const QImage thumbnail =
         uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(kThumbnailPixels, kThumbnailPixels));
     const QSizeF size = picture.deviceIndependentSize();
     const QImage kept = size.width() > largest || size.height() > largest
-                            ? uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(largest, largest))
+                            ? uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(largest, largest),
+                                                                                   fit == vornPickedFit::ScaledSize)
                             : picture;
     akResourceImage added = library.addTexture(kept, thumbnail);
     if (added.resourceName().isEmpty())

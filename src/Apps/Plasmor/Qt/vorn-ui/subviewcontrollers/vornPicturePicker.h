@@ -20,11 +20,16 @@ using vornPictureFileChooser = std::function<QString(QWidget* parent)>;
 /// and for source 1, the camera, which a desktop does not have.
 QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser);
 
+/// How a picked picture larger than the library takes is made smaller:
+/// fitted and centred on a square canvas of the largest side, or scaled to
+/// fit that square, keeping its scaled size.
+enum class vornPickedFit { SquareCanvas, ScaledSize };
+
 /// Keeps a picked picture in `library`, no larger than `largest` on its
 /// longer side, with a thumbnail of 100 pixels. A picture the library cannot
 /// store is told of in an alert and answers an image without a name.
 akResourceImage vornAddPickedPicture(QWidget* parent, const akUserTextures& library, const QImage& picture,
-                                     qreal largest);
+                                     qreal largest, vornPickedFit fit);
 
 /// Asks whether to remove a picture from `folder` and runs `remove` on
 /// "Remove"; "Cancel" keeps it.

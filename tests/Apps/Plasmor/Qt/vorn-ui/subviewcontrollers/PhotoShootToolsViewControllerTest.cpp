@@ -42,9 +42,9 @@ protected:
         return names;
     }
     /// Chooses a picture in "Photos"; "Photos" itself is never selected.
-    void addPhoto(const QColor& colour)
+    void addPhoto(const QColor& colour, const QSize& size = QSize(40, 20))
     {
-        QImage photo(40, 20, QImage::Format_RGB32);
+        QImage photo(size, QImage::Format_RGB32);
         photo.fill(colour);
         chosenFile = files.filePath(QStringLiteral("photo-%1.png").arg(++photos));
         ASSERT_TRUE(photo.save(chosenFile));
@@ -161,6 +161,18 @@ TEST_F(PhotoShootTest, TheUsersPhotosComeAndGoThroughTheirFolder)
     EXPECT_EQ(strip().hierarchyLevel(), 0);
     EXPECT_FALSE(rootNames().contains("My Backgrounds"));
     EXPECT_FALSE(room.userTextures().getResourceImages());
+}
+
+// A photo taller or wider than the screen is kept at the screen's height on
+// its longer side, with no bands around it: the background fills the screen
+// with the photo alone.
+TEST_F(PhotoShootTest, ALargePhotoIsKeptAtItsScaledSize)
+{
+    room.switchMode(room.buttons()[PhotoShootToolsViewController::Backgrounds]);
+    const int screen = qRound(room.screenBounds().height() * room.devicePixelRatioF());
+    addPhoto(Qt::red, QSize(screen * 4, screen));
+    ASSERT_EQ(userBackgrounds().size(), 1);
+    EXPECT_EQ(QImage(akResourceImage(userBackgrounds()[0]).filename()).size(), QSize(screen, screen / 4));
 }
 
 // Import sources and frames stand on their plates, with no picture and a
