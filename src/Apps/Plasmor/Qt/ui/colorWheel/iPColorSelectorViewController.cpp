@@ -114,7 +114,9 @@ iPColorSelectorViewController::iPColorSelectorViewController(QWidget* parent)
     resize(size);
     mColorWheelView->move(120, 5);
     mColorSelectorView->move(120, 5);
-    mColorSelectorView->hide();
+    // The swatches come first: the paint room raises the picker as its
+    // swatch palette, with the swatches' prompt.
+    mColorWheelView->hide();
     mSlidersPlaceholderView->setGeometry(QRect(QPoint(300, 110), iPColorSliderSet::size));
     mHSBSlidersView->hide();
     mColorWheelView->setSliderSets(mRGBSlidersView, mHSBSlidersView);

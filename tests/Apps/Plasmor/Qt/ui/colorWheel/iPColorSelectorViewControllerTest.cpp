@@ -57,18 +57,19 @@ TEST_F(iPColorSelectorViewControllerTest, CommitsReachTheClientAndTheBar)
     EXPECT_EQ(client.selected.size(), 1u);
 }
 
+// The swatches show first; the palette button swaps in the wheel.
 TEST_F(iPColorSelectorViewControllerTest, SwapsTheViewsAndRecordsTheOneInFront)
 {
-    EXPECT_FALSE(picker.colorWheelView()->isHidden());
-    EXPECT_TRUE(picker.colorSelectorView()->isHidden());
-    picker.showPaletteButton()->click();
     EXPECT_TRUE(picker.colorWheelView()->isHidden());
     EXPECT_FALSE(picker.colorSelectorView()->isHidden());
-    EXPECT_EQ(user.defaults().value("colorViewKey").toInt(), 1);
-    picker.toggleColorWheelSwatches();
+    picker.showPaletteButton()->click();
     EXPECT_FALSE(picker.colorWheelView()->isHidden());
     EXPECT_TRUE(picker.colorSelectorView()->isHidden());
     EXPECT_EQ(user.defaults().value("colorViewKey").toInt(), 2);
+    picker.toggleColorWheelSwatches();
+    EXPECT_TRUE(picker.colorWheelView()->isHidden());
+    EXPECT_FALSE(picker.colorSelectorView()->isHidden());
+    EXPECT_EQ(user.defaults().value("colorViewKey").toInt(), 1);
 }
 
 TEST_F(iPColorSelectorViewControllerTest, SwapsTheSliderSetsAndTheButtonOffersTheOther)
