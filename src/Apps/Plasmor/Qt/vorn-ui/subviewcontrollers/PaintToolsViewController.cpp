@@ -5,7 +5,6 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/SwatchPaletteViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
-#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelPlates.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolsPanel.h"
 #include "Components/Qt/BladeController/BladeContainerViewController.h"
@@ -52,7 +51,8 @@ void paintShowPrompt(const QString& topic)
         app->mainVC()->showPromptForTopic(topic);
 }
 
-/// An on/off switch: a pill that lights up, its knob at the side it is set to.
+/// An on/off switch: a pill outlined in black that lights up in blue, its
+/// white knob at the side it is set to.
 class PaintSwitch : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
@@ -65,13 +65,13 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = pill.height() / 2;
-        painter.setPen(QPen(QColor(110, 112, 118), 1));
-        painter.setBrush(isChecked() ? vornPanelColours::kLit : QColor(58, 60, 66));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(isChecked() ? QColor(49, 134, 238) : QColor(58, 60, 66));
         painter.drawRoundedRect(pill, radius, radius);
         const qreal knob = radius - 2;
         const qreal x = isChecked() ? pill.right() - radius : pill.left() + radius;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isEnabled() ? vornPanelColours::kLight : QColor(130, 132, 138));
+        painter.setBrush(isEnabled() ? QColor(Qt::white) : QColor(130, 132, 138));
         painter.drawEllipse(QPointF(x, pill.center().y()), knob, knob);
     }
 };

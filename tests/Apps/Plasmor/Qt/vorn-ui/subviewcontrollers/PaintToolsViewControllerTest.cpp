@@ -112,6 +112,20 @@ TEST_F(PaintPanelTest, TheTextureSwitchCarriesTheBrushSettingsAcrossAndBack)
     EXPECT_EQ(invoked.last(), QStringLiteral("ProjPaintBrush"));
 }
 
+// A switch that is on: a blue pill outlined in black, its white knob to the right.
+TEST_F(PaintPanelTest, TheSwitchesLightUpInTheirBlue)
+{
+    QTest::mouseClick(panel->textureSwitch(), Qt::LeftButton);
+    for (QCheckBox* on : {panel->textureSwitch(), panel->colorizeSwitch()}) {
+        on->setChecked(true);
+        const QImage look = on->grab().toImage();
+        const int middle = look.height() / 2;
+        EXPECT_EQ(look.pixelColor(look.width() / 4, middle).rgb(), QColor(49, 134, 238).rgb());
+        EXPECT_EQ(look.pixelColor(look.width() - look.height() / 2, middle).rgb(), QColor(Qt::white).rgb());
+        EXPECT_EQ(look.pixelColor(look.width() / 2, 0).rgb(), QColor(Qt::black).rgb());
+    }
+}
+
 TEST_F(PaintPanelTest, TheColourButtonRaisesThePaletteWhosePickerSetsTheBrushColour)
 {
     EXPECT_TRUE(palette->isRegisteredForTool(QStringLiteral("ColorBrowser")));
