@@ -158,10 +158,11 @@ HierarchyCell* ImageSearchViewController::cellForItem(HierarchyStripView& strip,
 
 void ImageSearchViewController::didSelectItem(HierarchyStripView& strip, const HierarchyIndexPath& path)
 {
+    // No cell shows as chosen: a texture shows on the paint panel, and the
+    // other cells open, close or import.
+    if (HierarchyCell* cell = strip.cellForItem(path))
+        cell->setSelected(false);
     if (path.section == 1) {
-        // A chosen texture shows on the paint panel, not as a highlight.
-        if (HierarchyCell* cell = strip.cellForItem(path))
-            cell->setSelected(false);
         if (mSamples && path.item < mSamples->size())
             selectTexture((*mSamples)[path.item]);
         return;

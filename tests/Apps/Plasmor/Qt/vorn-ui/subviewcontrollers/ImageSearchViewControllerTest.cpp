@@ -151,6 +151,27 @@ TEST_F(ImageSearchTest, OpeningAGroupListsItsTexturesAndTappingOneMakesItTheBrus
     EXPECT_EQ(chooserCalls, 0);
 }
 
+// Taps on the strip itself: an import that is cancelled, a group opened and
+// closed. None leaves a cell highlighted.
+TEST_F(ImageSearchTest, ATapHighlightsNoCell)
+{
+    const auto click = [&](const HierarchyIndexPath& path) {
+        HierarchyCell* cell = strip().cellForItem(path);
+        const QPoint at = cell->mapTo(browser.get(), cell->rect().center());
+        QTest::mouseClick(browser->windowHandle(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(strip().isUserInteractionEnabled());
+    };
+    click({0, 0});
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_FALSE(strip().cellForItem({0, 0})->isSelected());
+    click({0, 3});
+    ASSERT_EQ(browser->hierarchyLevel(), 1);
+    click({0, 0});
+    ASSERT_EQ(browser->hierarchyLevel(), 0);
+    for (int item = 0; item < strip().numberOfItemsInSection(0); ++item)
+        EXPECT_FALSE(strip().cellForItem({0, item})->isSelected()) << item;
+}
+
 TEST_F(ImageSearchTest, TheUsersOwnImagesAreAddedSelectedAndRemoved)
 {
     addPicture(1024, 512);
