@@ -77,10 +77,13 @@ TEST(HelpEntry, TheHelpResourceHoldsEveryTopicTheApplicationNames)
 
     EXPECT_EQ(HelpEntry::indexPathForEntryWithIdentifier(HelpEntry::rootHelpEntry().identifier()), Path{0});
     const char* identifiers[] = {
-        "impDrawTool",      "impMoveTool",     "impShapeTool",         "impRotateTool",     "impScaleTool",
-        "WaxBrush",         "SculptPushBrush", "SmoothBrush",          "PinchBrush",        "FlattenBrush",
-        "GrabBrush",        "PaintBrush",      "ProjectionPaintBrush", "impToggleSkeleton", "impCameraTool",
-        "AllSculptBrushes", "SymmetryTool",    "PaintSwatches",        "ManageExport",      "MailFeedback",
+        "impDrawTool",         "impMoveTool",     "impShapeTool",      "impRotateTool",
+        "impScaleTool",        "WaxBrush",        "SculptPushBrush",   "SmoothBrush",
+        "PinchBrush",          "FlattenBrush",    "GrabBrush",         "PaintBrush",
+        "ProjPaintBrush",      "ColorizeBrush",   "impToggleSkeleton", "impCameraTool",
+        "AllSculptBrushes",    "SymmetryTool",    "PaintSwatches",     "PhotoRoomLights",
+        "PhotoRoomBackground", "PhotoRoomEffect", "PhotoRoomFrame",    "ManageExport",
+        "MailFeedback",
     };
     for (const char* id : identifiers) {
         const std::optional<HelpEntry> topic = HelpEntry::helpEntryWithIdentifier(QLatin1String(id));
