@@ -186,7 +186,8 @@ void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexP
         if (picture.isNull())
             queueThumbnail(cell, path);
     }
-    presetStripShowPicture(cell, picture, mPanel.frameIsLandscape() && name.endsWith(QLatin1String(".xml")));
+    // The presets and the effects' sample show as the turned stage shows them.
+    presetStripShowPicture(cell, picture, mPanel.frameIsLandscape());
 }
 
 void PhotoShootPresetStrip::queueThumbnail(HierarchyCell& cell, const HierarchyIndexPath& path)

@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
 
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
@@ -204,6 +205,37 @@ TEST_F(PhotoShootTest, PlatesAreTheGroundOfTheCellsThatHaveOne)
     EXPECT_FALSE(cell(0)->cellImage()->pixmap().isNull()) << "None shows the sample";
     EXPECT_FALSE(cell(0)->cellLabel()->autoFillBackground());
     EXPECT_TRUE(cell(1)->cellLabel()->autoFillBackground());
+}
+
+// With a landscape frame the effects' sample on "None" is turned a quarter
+// clockwise, as the effects show it on the turned stage.
+TEST_F(PhotoShootTest, TheEffectsSampleTurnsWithTheFrame)
+{
+    // Every effect's thumbnail is cached: no job runs.
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::gray);
+    for (const QStringList* names :
+         {&vornPhotoRoomPresets::effectsPortrait(), &vornPhotoRoomPresets::effectsLandscape()})
+        for (const QString& name : *names)
+            ASSERT_TRUE(dot.save(room.cache().thumbnailPath(name)));
+    const auto none = [this] { return strip().collectionView()->cellForItem({0, 0})->cellImage()->pixmap().toImage(); };
+    room.switchMode(room.buttons()[PhotoShootToolsViewController::Effects]);
+    const QImage upright = none();
+    room.switchMode(room.buttons()[PhotoShootToolsViewController::Frames]);
+    strip().didSelectItem(*strip().collectionView(), {0, 3});
+    room.switchMode(room.buttons()[PhotoShootToolsViewController::Effects]);
+    const QImage turned = none();
+    EXPECT_EQ(strip().pendingThumbnails(), 0);
+
+    ASSERT_EQ(turned.size(), upright.size());
+    const int side = upright.width();
+    const auto hueGap = [](const QColor& a, const QColor& b) {
+        const int gap = std::abs(a.hue() - b.hue());
+        return std::min(gap, 360 - gap);
+    };
+    const QColor right = upright.pixelColor(side - 12, side / 2);
+    EXPECT_LE(hueGap(right, turned.pixelColor(side / 2, side - 12)), 12);
+    EXPECT_GT(hueGap(right, turned.pixelColor(side - 12, side / 2)), 45);
 }
 
 // Thumbnails are made off the main thread and land on the cell that asked,
