@@ -229,7 +229,7 @@ QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
         icon = mIsLiked ? QStringLiteral("Card_Icon_Like_Active.png") : QStringLiteral("Card_Icon_Like.png");
         counted->detailsCounterContainer()->show();
         counted->detailsCounter()->setText(QString::number(likeCount));
-        counted->detailsCounterSubtext()->setText(likeCount == 1 ? QStringLiteral("Like") : QStringLiteral("Likes"));
+        counted->detailsCounterSubtext()->setText(QStringLiteral("Likes"));
         // Members cannot like their own projects.
         if (isLoggedInUsersAsset)
             item->setFlags(Qt::NoItemFlags);
@@ -237,8 +237,7 @@ QWidget* CommunityDetailsMenuViewController::cellForRow(int row)
     case 1:
         counted->detailsCounterContainer()->show();
         counted->detailsCounter()->setText(QString::number(commentCount));
-        counted->detailsCounterSubtext()->setText(commentCount == 1 ? QStringLiteral("Comment")
-                                                                        : QStringLiteral("Comments"));
+        counted->detailsCounterSubtext()->setText(QStringLiteral("Comments"));
         break;
     case 2: {
         auto* halves = static_cast<DetailsViewSplitCell*>(cell);

@@ -141,12 +141,12 @@ TEST_F(CommunityMenuTest, TheFourRowsShowTheAssetsState)
         EXPECT_EQ(card->cloudAsset().isMemberFavorite(), state.liked) << "the asset follows the panel";
     }
 
-    // One of each is counted in the singular.
+    // The words under the counts are fixed, whatever the count.
     menu().likeCount = 1;
     menu().commentCount = 1;
     menu().reloadCommunityTableView();
-    EXPECT_EQ(countedCell(0).detailsCounterSubtext()->text(), "Like");
-    EXPECT_EQ(countedCell(1).detailsCounterSubtext()->text(), "Comment");
+    EXPECT_EQ(countedCell(0).detailsCounterSubtext()->text(), "Likes");
+    EXPECT_EQ(countedCell(1).detailsCounterSubtext()->text(), "Comments");
     menu().likeCount = 3;
     menu().commentCount = 2;
     menu().reloadCommunityTableView();
