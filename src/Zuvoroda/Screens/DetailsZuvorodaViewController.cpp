@@ -109,7 +109,7 @@ QString DetailsZuvorodaViewController::trackId()
 QString DetailsZuvorodaViewController::inchesText(const Design::Box& box, const QString& unit)
 {
     const auto inches = [&](double value) { return double(float(Constants::convertUnit(value, unit, "in"))); };
-    return QString::asprintf("%1.2f x %1.2f x %1.2f inches", inches(box[0]), inches(box[1]), inches(box[2]));
+    return QString::asprintf("%1.2f x %1.2f x %1.2finches", inches(box[0]), inches(box[1]), inches(box[2]));
 }
 
 QString DetailsZuvorodaViewController::millimetresText(const Design::Box& box, const QString& unit)

@@ -239,7 +239,7 @@ TEST_F(PrintPanelTest, AnUploadShowsThePrintedSizeAndPriceOfTheSmallSize)
     ASSERT_TRUE(panel->uploadedDesign());
     EXPECT_EQ(panel->uploadedDesign()->printingOptions->scale, 3.0);
     EXPECT_EQ(panel->zuvorodaSizeBackgroundImage(), "3dPrint_Tab_Small");
-    EXPECT_EQ(panel->zuvorodaObjectDimensionsInches()->text(), "3.00 x 6.00 x 1.50 inches");
+    EXPECT_EQ(panel->zuvorodaObjectDimensionsInches()->text(), "3.00 x 6.00 x 1.50inches");
     EXPECT_EQ(panel->zuvorodaObjectDimensionsMm()->text(), "76 x 152 x 38mm");
     EXPECT_EQ(panel->zuvorodaObjectPrice()->text(), "...");
     ASSERT_TRUE(webtest::waitFor([&] { return panel->zuvorodaObjectPrice()->text().startsWith("$"); }));
@@ -248,7 +248,7 @@ TEST_F(PrintPanelTest, AnUploadShowsThePrintedSizeAndPriceOfTheSmallSize)
     QTest::mouseClick(panel->sizeButton(DetailsZuvorodaViewController::Medium), Qt::LeftButton);
     EXPECT_EQ(panel->uploadedDesign()->printingOptions->scale, 4.0);
     EXPECT_EQ(panel->zuvorodaSizeBackgroundImage(), "3dPrint_Tab_Medium");
-    EXPECT_EQ(panel->zuvorodaObjectDimensionsInches()->text(), "4.00 x 8.00 x 2.00 inches");
+    EXPECT_EQ(panel->zuvorodaObjectDimensionsInches()->text(), "4.00 x 8.00 x 2.00inches");
 
     // An empty price is no price to buy at.
     panel->didFetchPriceInformation(*panel->uploadedDesign(), QString());
@@ -272,7 +272,7 @@ TEST_F(PrintPanelTest, SizeLabelsConvertFromTheUnitTheBoxIsIn)
         const char* unit;
     };
     for (const Case& c : {Case{{3.0, 6.0, 1.5}, "in"}, Case{{7.62, 15.24, 3.81}, "cm"}}) {
-        EXPECT_EQ(DetailsZuvorodaViewController::inchesText(c.box, c.unit), "3.00 x 6.00 x 1.50 inches") << c.unit;
+        EXPECT_EQ(DetailsZuvorodaViewController::inchesText(c.box, c.unit), "3.00 x 6.00 x 1.50inches") << c.unit;
         EXPECT_EQ(DetailsZuvorodaViewController::millimetresText(c.box, c.unit), "76 x 152 x 38mm") << c.unit;
     }
 }
@@ -284,7 +284,7 @@ TEST_F(PrintPanelTest, MetricUsersSeeTheSamePrintedSize)
     ASSERT_TRUE(webtest::waitFor([&] { return summaryShown(); }));
     // Scale 3 of 1 x 2 x 0.5 model units is in centimetres now.
     EXPECT_EQ(panel->zuvorodaObjectDimensionsMm()->text(), "30 x 60 x 15mm");
-    EXPECT_EQ(panel->zuvorodaObjectDimensionsInches()->text(), "1.18 x 2.36 x 0.59 inches");
+    EXPECT_EQ(panel->zuvorodaObjectDimensionsInches()->text(), "1.18 x 2.36 x 0.59inches");
 }
 
 TEST_F(PrintPanelTest, TheLastPercentOfTheUploadCannotBeCancelled)
