@@ -13,7 +13,7 @@
 //   POST /en/account/signup/           email, ios -> {"password"}; 400 not an address, 403 known
 //   POST /en/account/password_reset/   email -> {}
 //   GET  /en/profiles/create_contact/  ?ios ?firstname ?lastname (signed in) -> {}
-//   POST /ios-notifications/device/    app, version, sandbox, token, service -> {}; 400 without token
+//   POST /ios-notifications/device/    app, version, sandbox?, token, service -> {}; 400 without token
 // Uploads
 //   POST /en/upload_design/a/3D/       file "file", name, description, share, trackid, ...
 //        -> {"uuid","name"}: a new design, public when share is "1"; 400 without a file

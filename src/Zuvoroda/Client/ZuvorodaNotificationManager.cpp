@@ -94,7 +94,9 @@ void ZuvorodaNotificationManager::registerNotifications(const QString& service)
     request->setTimeOutSeconds(registrationTimeOutSeconds);
     request->setPostValue(QStringLiteral("app"), QCoreApplication::applicationName());
     request->setPostValue(QStringLiteral("version"), QCoreApplication::applicationVersion());
-    request->setPostValue(QStringLiteral("sandbox"), mSandbox ? QStringLiteral("1") : QStringLiteral("0"));
+    // A token of the production service sends no "sandbox" at all.
+    if (mSandbox)
+        request->setPostValue(QStringLiteral("sandbox"), QStringLiteral("1"));
     request->setPostValue(QStringLiteral("token"), *mToken);
     request->setPostValue(QStringLiteral("service"), service);
     request->setDelegate(this);

@@ -42,9 +42,10 @@ public:
     void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
     void didReceiveRemoteNotification(const QVariantMap& notice);
     void applicationDidBecomeActive();
-    /// Posts the application's name and version, "sandbox" ("1" or "0"),
-    /// the token and `service` to the service over https, once, within 10
-    /// seconds, without examining the answer; nothing without a token.
+    /// Posts the application's name and version, "sandbox" "1" for a test
+    /// environment's token only, the token and `service` to the service over
+    /// https, once, within 10 seconds, without examining the answer; nothing
+    /// without a token.
     void registerNotifications(const QString& service);
 
     const std::optional<QString>& notif_token() const { return mToken; }

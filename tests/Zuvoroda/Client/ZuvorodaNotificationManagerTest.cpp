@@ -198,11 +198,12 @@ TEST_F(ZuvorodaNotificationManagerTest, RegistersTheTokenWithoutLoggingIt)
         ASSERT_EQ(requests.size(), 1u);
         const webtest::Request& sent = requests.front();
         EXPECT_EQ(sent.path, "/ios-notifications/device/");
-        EXPECT_EQ(sent.params, (std::map<std::string, std::string>{{"app", "Plasmor"},
-                                                                   {"version", "7.1"},
-                                                                   {"sandbox", sandbox ? "1" : "0"},
-                                                                   {"token", hex.toStdString()},
-                                                                   {"service", "print"}}));
+        std::map<std::string, std::string> fields{
+            {"app", "Plasmor"}, {"version", "7.1"}, {"token", hex.toStdString()}, {"service", "print"}};
+        // Only a test environment's token says so; there is no "0".
+        if (sandbox)
+            fields["sandbox"] = "1";
+        EXPECT_EQ(sent.params, fields);
         EXPECT_FALSE(LogCapture::lines.isEmpty());
         for (const QString& line : LogCapture::lines)
             EXPECT_FALSE(line.contains(hex)) << line.toStdString();
