@@ -230,13 +230,15 @@ bool ZuvorodaMesh::decodeFaceContent(ZuvorodaBinaryInputStream& stream, std::str
 
 bool ZuvorodaMesh::decodeMaterials(ZuvorodaBinaryInputStream& stream, std::string& error)
 {
-    const std::int32_t size = std::int32_t(stream.readInt());
-    stream.readInt();  // unused
+    // The section's size and the word after it bound nothing here, whatever
+    // their sign: the records are weighed against the bytes left instead.
+    stream.readInt();
+    stream.readInt();
     const std::int32_t count = std::int32_t(stream.readInt());
     if (ended(stream, "material section", error))
         return false;
-    if (size < 0 || count < 0) {
-        error = format("negative material section size %d or count %d", int(size), int(count));
+    if (count < 0) {
+        error = format("negative material count %d", int(count));
         return false;
     }
     // A record holds at least its size, magic, kind and name length.

@@ -552,10 +552,9 @@ const CorruptCase CorruptCases[] = {
          w.u32(16);
      },
      "1073741824 vertices beyond the content"},
-    {"negative material section size", [](SVMWriter& w) { materialCase(w, {}, {}, -8); },
-     "negative material section size -8 or count 0"},
-    {"negative material count", [](SVMWriter& w) { materialCase(w, {}, -1); },
-     "negative material section size 8 or count -1"},
+    {"negative material section size, which nothing reads",
+     [](SVMWriter& w) { materialCase(w, {svmMaterial(1, "red", {0xFF, 0xFF, 0x00, 0x00})}, {}, -8); }, ""},
+    {"negative material count", [](SVMWriter& w) { materialCase(w, {}, -1); }, "negative material count -1"},
     {"material count beyond the content", [](SVMWriter& w) { materialCase(w, {}, 1000000); },
      "1000000 materials beyond the content"},
     {"negative record size", [](SVMWriter& w) { materialCase(w, {withRecordSize(svmMaterial(3), -4)}); },
