@@ -5,6 +5,7 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
+#include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 
 #include <QCoreApplication>
 
@@ -33,6 +34,8 @@ protected:
         webtest::TestZuvorodaServer::Design served;
         served.oplist = R"([{"class":"ScriptOperation","temp_id":4,"text":"a",
             "__params__":[{"controls":{"a":"x","b":"y"},"v":0},{"controls":{"a":"x"},"v":1},{"controls":{},"v":2}]}])";
+        // Every pass ends by fetching the session's model.
+        served.mesh = zuvorodaTest::triangleSVM(1);
         uuid = service.addDesign(served);
         design = new Design;
         design->fromJSONDict(json((R"({"uuid":")" + uuid + R"(","oplist":)" + served.oplist + "}").c_str()));
@@ -121,6 +124,9 @@ TEST_F(EditSessionTest, ASaveMakesANewDesignThatCanBeFinished)
 {
     design->updateOperation(4, json(R"({"text":"b"})"));
     ASSERT_TRUE(waitForEvent("synced"));
+    // The session's model, fetched as the pass ended, may come in while the
+    // save waits for its reply: the save is made after it here.
+    ASSERT_TRUE(waitForEvent("mesh"));
     vx::Reference<Design> saved;
     design->commit([&](Design& source, Design& copy) {
         EXPECT_EQ(&source, design.get());
@@ -152,6 +158,21 @@ TEST_F(EditSessionTest, ASaveMakesANewDesignThatCanBeFinished)
     ASSERT_TRUE(waitForEvent("synced"));
     EXPECT_NE(session(), first);
     EXPECT_EQ(service.editSession(session()).modifications.size(), 2u);
+}
+
+TEST_F(EditSessionTest, TheSessionsModelStillComingWhenASaveIsMadeArrives)
+{
+    Reply model{200, {{"Content-Type", "application/octet-stream"}}, zuvorodaTest::triangleSVM(2)};
+    model.delayMs = 300;
+    service.script("GET", "/en/design/3D/x_refresh/", model);
+    design->updateOperation(4, json(R"({"text":"b"})"));
+    ASSERT_TRUE(waitForEvent("synced"));
+    design->commit([](Design&, Design&) {});
+    EXPECT_TRUE(told.events.contains("committed"));
+    ASSERT_TRUE(waitForEvent("mesh"));
+    EXPECT_EQ(told.events.filter("failMesh"), QStringList());
+    ASSERT_EQ(told.meshes.size(), 1u);
+    EXPECT_EQ(design->bbox_x, told.meshes[0]->getBBox()[0]);
 }
 
 TEST_F(EditSessionTest, ASaveWithoutASessionStandsForItsOwnCopy)

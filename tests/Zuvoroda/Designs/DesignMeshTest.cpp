@@ -20,23 +20,6 @@ namespace {
 using designtest::json;
 using webtest::Reply;
 
-// A right triangle with legs of `size` along x and y, as SVM bytes.
-std::string triangleSVM(float size)
-{
-    using namespace zuvorodaTest;
-    SVMHeader header = svmHeader(ContentFaces | ContentVertices, 1);
-    header.scale = size;
-    const std::vector<Triangle> triangles{{0, 1, 2}};
-    SVMWriter writer;
-    writer.header(header);
-    writer.faces(triangles, 8);
-    writer.vertices({{quantise16(0), quantise16(0), quantise16(0)},
-                     {quantise16(1), quantise16(0), quantise16(0)},
-                     {quantise16(0), quantise16(1), quantise16(0)}},
-                    triangles);
-    return std::string(writer.data.begin(), writer.data.end());
-}
-
 }  // namespace
 
 class DesignMeshTest : public zuvorodatest::ClientTest {
@@ -68,7 +51,7 @@ protected:
 TEST_F(DesignMeshTest, TheModelOrTheSessionsMeshIsDownloaded)
 {
     webtest::TestZuvorodaServer::Design served;
-    served.mesh = triangleSVM(2);
+    served.mesh = zuvorodaTest::triangleSVM(2);
     served.oplist = R"([{"class":"ScriptOperation","temp_id":1}])";
     const std::string uuid = service.addDesign(served);
     design->fromJSONDict(json((R"({"uuid":")" + uuid + R"(","src":{"uuid":")" + uuid + R"("}})").c_str()));
@@ -92,8 +75,9 @@ TEST_F(DesignMeshTest, TheModelOrTheSessionsMeshIsDownloaded)
 
 TEST_F(DesignMeshTest, OnlyTheLastDownloadReports)
 {
-    service.web().script("GET", "/first.svm", Reply{200, {{"Content-Type", "application/octet-stream"}}, triangleSVM(1)});
-    Reply later{200, {{"Content-Type", "application/octet-stream"}}, triangleSVM(4)};
+    service.web().script("GET", "/first.svm",
+                         Reply{200, {{"Content-Type", "application/octet-stream"}}, zuvorodaTest::triangleSVM(1)});
+    Reply later{200, {{"Content-Type", "application/octet-stream"}}, zuvorodaTest::triangleSVM(4)};
     later.delayMs = 200;
     service.web().script("GET", "/second.svm", later);
     design->url = "https://" + Zuvoroda::singleton().server() + "/first.svm";
@@ -116,7 +100,7 @@ TEST_F(DesignMeshTest, AFailedDownloadReachesTheScreenWithItsMessage)
 
 TEST_F(DesignMeshTest, AReplayLoadsItsResourceThenRunsItsScriptsWithTheirContext)
 {
-    const designtest::Resource ring(QStringLiteral("ringtest.svm"), triangleSVM(2));
+    const designtest::Resource ring(QStringLiteral("ringtest.svm"), zuvorodaTest::triangleSVM(2));
     design->smooth = true;
     setOperations(R"([{"class":"LoadOperation","file":"file://ringtest.svm"},
         {"class":"ScriptOperation","label":3,"other":99,"__params__":[{"controls":{"text":"label"}}],
@@ -148,7 +132,7 @@ TEST_F(DesignMeshTest, AFailingScriptEndsTheReplayWithItsMessage)
 
 TEST_F(DesignMeshTest, OperationsThatCannotBeReplayedEndItSilently)
 {
-    const designtest::Resource ring(QStringLiteral("ringtest.svm"), triangleSVM(2));
+    const designtest::Resource ring(QStringLiteral("ringtest.svm"), zuvorodaTest::triangleSVM(2));
     for (const char* operation : {R"({"class":"LoadOperation","file":"ringtest.svm"})",
                                   R"({"class":"LoadOperation","file":"file://ringtest.obj"})",
                                   R"({"class":"LoadOperation","file":"file://../Zuvoroda/ringtest.svm"})",
@@ -162,7 +146,7 @@ TEST_F(DesignMeshTest, OperationsThatCannotBeReplayedEndItSilently)
 
 TEST_F(DesignMeshTest, ANewReplayAbandonsTheOlderOne)
 {
-    const designtest::Resource ring(QStringLiteral("ringtest.svm"), triangleSVM(2));
+    const designtest::Resource ring(QStringLiteral("ringtest.svm"), zuvorodaTest::triangleSVM(2));
     setOperations(R"([{"class":"ScriptOperation","script":"var until = Date.now() + 300; while (Date.now() < until) {}"}])");
     design->generateMesh();
     setOperations(R"([{"class":"LoadOperation","file":"file://ringtest.svm"}])");

@@ -170,6 +170,21 @@ std::uint16_t quantise16(float x)
     return std::uint16_t(std::fmin(65535.0, std::fmax(0.0, u)));
 }
 
+std::string triangleSVM(float size)
+{
+    SVMHeader header = svmHeader(ContentFaces | ContentVertices, 1);
+    header.scale = size;
+    const std::vector<Triangle> triangles{{0, 1, 2}};
+    SVMWriter writer;
+    writer.header(header);
+    writer.faces(triangles, 8);
+    writer.vertices({{quantise16(0), quantise16(0), quantise16(0)},
+                     {quantise16(1), quantise16(0), quantise16(0)},
+                     {quantise16(0), quantise16(1), quantise16(0)}},
+                    triangles);
+    return std::string(writer.data.begin(), writer.data.end());
+}
+
 std::string uniqueTempPath(const std::string& name)
 {
     return testing::TempDir() + "zuvoroda" + std::to_string(getpid()) + "-" + name;

@@ -82,6 +82,9 @@ std::vector<std::uint8_t> writeSVMVersion2(const SVMHeader& header, std::uint32_
 /// The 16-bit value whose decoded coordinate is nearest to x in [-1, 1].
 std::uint16_t quantise16(float x);
 
+/// A version-1 file of one right triangle with legs of `size` along x and y.
+std::string triangleSVM(float size);
+
 /// A path in the tests' temporary folder that no other test process uses.
 std::string uniqueTempPath(const std::string& name);
 
