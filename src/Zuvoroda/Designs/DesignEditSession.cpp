@@ -11,6 +11,7 @@
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <utility>
 
@@ -27,8 +28,9 @@ QString valueText(const QJsonValue& value)
         return value.toString();
     if (value.isBool())
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    // The shortest text that reads back as the number: 0.1 is "0.1".
     if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     if (value.isArray())
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(EditSessionTest, EditsGoOutOldestFirstWithTheirAgesInOneSession)
 {
-    design->updateOperation(4, json(R"({"text":"b"})"));
+    design->updateOperation(4, json(R"({"text":"b","size":0.1,"on":true})"));
     design->updateOperation(4, json(R"({"list":[1,"x"],"__image__":"pixels"})"));
     design->updateOperation(4, json(R"({"__params__":[{"controls":{"a":"x"},"v":9}]})"));
     ASSERT_TRUE(waitForEvent("synced"));
@@ -74,7 +74,7 @@ TEST_F(EditSessionTest, EditsGoOutOldestFirstWithTheirAgesInOneSession)
         EXPECT_EQ(sent[i].age, i + 1);
         EXPECT_EQ(sent[i].seq, 4);
     }
-    EXPECT_EQ(sent[0].values, (std::map<std::string, std::string>{{"text", "b"}}));
+    EXPECT_EQ(sent[0].values, (std::map<std::string, std::string>{{"text", "b"}, {"size", "0.1"}, {"on", "1"}}));
     EXPECT_EQ(sent[1].values, (std::map<std::string, std::string>{{"list", R"([1,"x"])"}})) << "no picture";
     EXPECT_TRUE(sent[2].values.empty()) << "parameters are never posted";
     EXPECT_TRUE(design->configured);
