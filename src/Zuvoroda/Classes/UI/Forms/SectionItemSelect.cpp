@@ -7,18 +7,20 @@
 #include <QBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLocale>
 
 namespace {
 
 constexpr int nameTag = 2;
 
-/// A text or a number as the service may send either; none otherwise.
+/// A text or a number as the service may send either, a number in its
+/// shortest text (0.1 is "0.1"); none otherwise.
 std::optional<QString> scalarText(const QJsonValue& value)
 {
     if (value.isString())
         return value.toString();
     if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     return std::nullopt;
 }
 

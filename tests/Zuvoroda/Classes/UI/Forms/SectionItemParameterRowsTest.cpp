@@ -292,18 +292,19 @@ TEST(SectionItemSelect, TheListMarksTheRowOfTheValueOnlyAndSkipsBrokenChoices)
     HostWindow shown;
     shown.host->showOperations(scriptWith(R"({"class": "DesignOperationSelectParameter", "name": "Big",
         "controls": {"value": "v"},
-        "choices": [["Small", "s"], ["Big", 2], "broken", [null, "x"], ["Huge"], ["Tall", "t"]]})",
+        "choices": [["Small", "s"], ["Big", 2], "broken", [null, "x"], ["Huge"], ["Tall", "t"], ["Tenth", 0.1]]})",
                                           R"("v": 2)"));
     auto& item = row<SectionItemSelect>(shown);
     EXPECT_EQ(uiViewWithTag<QLabel>(shown.host->cell(0, 0), 2)->text(), "Big");
-    EXPECT_EQ(item.choices, (std::vector<SectionItemChoice>{{"Small", "s"}, {"Big", "2"}, {"Tall", "t"}}));
+    EXPECT_EQ(item.choices,
+              (std::vector<SectionItemChoice>{{"Small", "s"}, {"Big", "2"}, {"Tall", "t"}, {"Tenth", "0.1"}}));
     item.didSelect({0, 0}, *shown.host);
     auto* list = dynamic_cast<SectionItemSelectDetailViewController*>(shown.navigation->topViewController());
     ASSERT_NE(list, nullptr);
     std::vector<uiTableViewCellAccessoryType> marks;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         marks.push_back(list->tableView()->cellForRowAtIndexPath({0, i})->accessoryType());
-    EXPECT_EQ(marks, (std::vector<uiTableViewCellAccessoryType>{uiTableViewCellAccessoryType::None,
-                                                                uiTableViewCellAccessoryType::Checkmark,
-                                                                uiTableViewCellAccessoryType::None}));
+    EXPECT_EQ(marks, (std::vector<uiTableViewCellAccessoryType>{
+                         uiTableViewCellAccessoryType::None, uiTableViewCellAccessoryType::Checkmark,
+                         uiTableViewCellAccessoryType::None, uiTableViewCellAccessoryType::None}));
 }
