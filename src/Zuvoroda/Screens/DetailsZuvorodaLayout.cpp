@@ -1,6 +1,8 @@
 // The print panel's pages, and the intro picture it lays over the card's
 // picture of the project.
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPropertyList.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
@@ -34,7 +36,8 @@ QWidget* makePage(QWidget* panel, const char* name)
 
 QLabel* makeLabel(QWidget* page, const QString& text, const QRect& frame, int pointSize, bool bold = false)
 {
-    auto* label = new QLabel(text, page);
+    // Prices and sizes are the service's.
+    QLabel* label = uiPlainLabel(text, page);
     label->setGeometry(frame);
     label->setWordWrap(true);
     QFont font = label->font();

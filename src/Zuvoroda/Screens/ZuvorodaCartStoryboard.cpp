@@ -1,6 +1,7 @@
 #include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
 
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 
@@ -19,7 +20,8 @@ constexpr QSize overlaySize(220, 110);
 
 QLabel* taggedLabel(QWidget* parent, int tag, const char* name)
 {
-    auto* label = new QLabel(parent);
+    // The cart's lines, prices and delivery are the service's.
+    QLabel* label = uiPlainLabel(parent);
     label->setObjectName(name);
     setTag(label, tag);
     return label;

@@ -1,6 +1,7 @@
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
 
 #include <QApplication>
@@ -169,8 +170,8 @@ QWidget* AlertOverlay::messageBox() const
 
 void AlertOverlay::setMessage(const QString& message)
 {
-    mMessage = message;
-    mLabel->setText(overlayMessageHtml(message));
+    mMessage = uiAlertText(message);
+    mLabel->setText(overlayMessageHtml(mMessage));
     layoutIfShown();
 }
 

@@ -28,6 +28,7 @@ public:
     AlertOverlay();
     ~AlertOverlay() override;
 
+    /// Shown as plain text, cut by uiAlertText.
     void setMessage(const QString& message);
     QString message() const { return mMessage; }
     void setMessageFont(const QFont& font);

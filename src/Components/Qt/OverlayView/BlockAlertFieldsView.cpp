@@ -1,5 +1,7 @@
 #include "Components/Qt/OverlayView/BlockAlertFieldsView.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -31,14 +33,14 @@ QWidget* showBlockAlertFieldsView(QWidget* parent, const QString& title, const Q
     alert->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(alert);
     if (!title.isEmpty()) {
-        auto* heading = new QLabel(title, alert);
+        QLabel* heading = uiPlainLabel(title, alert);
         QFont font = heading->font();
         font.setBold(true);
         heading->setFont(font);
         layout->addWidget(heading);
     }
     if (!message.isEmpty()) {
-        auto* text = new QLabel(message, alert);
+        QLabel* text = uiPlainLabel(uiAlertText(message), alert);
         text->setWordWrap(true);
         layout->addWidget(text);
     }

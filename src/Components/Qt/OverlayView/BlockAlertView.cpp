@@ -1,5 +1,7 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -7,8 +9,11 @@ namespace {
 
 QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& message)
 {
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, parent);
+    auto* alert = new QMessageBox(QMessageBox::NoIcon, title, QString(), QMessageBox::NoButton, parent);
     alert->setAttribute(Qt::WA_DeleteOnClose);
+    // Messages carry the services' errors and the scripts' texts.
+    alert->setTextFormat(Qt::PlainText);
+    alert->setText(uiAlertText(message));
     return alert;
 }
 

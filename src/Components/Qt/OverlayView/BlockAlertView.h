@@ -7,12 +7,12 @@
 
 class QWidget;
 
-/// Shows a window-modal alert over `parent` with the title, the message and
-/// one button, and returns at once; `done` runs when the user presses the
-/// button (or Escape), and not when the alert closes any other way (the
-/// window system, the application quitting). The alert goes with its
-/// parent. Answers the alert, which deletes itself once closed. Main
-/// thread only.
+/// Shows a window-modal alert over `parent` with the title, the message (as
+/// plain text, cut by uiAlertText) and one button, and returns at once;
+/// `done` runs when the user presses the button (or Escape), and not when the
+/// alert closes any other way (the window system, the application
+/// quitting). The alert goes with its parent. Answers the alert, which
+/// deletes itself once closed. Main thread only.
 QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
                             std::function<void()> done = {});
 /// The same with two buttons: `cancelButton` in the cancel position (Escape

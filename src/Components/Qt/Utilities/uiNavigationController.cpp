@@ -1,5 +1,6 @@
 #include "Components/Qt/Utilities/uiNavigationController.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
 
 #include <QEvent>
@@ -120,7 +121,8 @@ uiNavigationController::uiNavigationController(QWidget* root, QWidget* parent) :
     d->backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(d->backButton, &QToolButton::clicked, this, [this] { popViewControllerAnimated(true); });
     d->leftButton = barButton(d->bar, "leftButton");
-    d->titleLabel = new QLabel(d->bar);
+    // Titles name the services' designs.
+    d->titleLabel = uiPlainLabel(d->bar);
     d->titleLabel->setObjectName("titleLabel");
     d->titleLabel->setAlignment(Qt::AlignCenter);
     QFont titleFont = d->titleLabel->font();

@@ -1,6 +1,7 @@
 #include "Components/Qt/Utilities/uiTableView.h"
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -88,7 +89,8 @@ QWidget* uiTableViewCell::contentView() const
 QLabel* uiTableViewCell::textLabel()
 {
     if (!d->textLabel) {
-        d->textLabel = new QLabel(d->contentView);
+        // Rows list the services' names and texts.
+        d->textLabel = uiPlainLabel(d->contentView);
         d->textLabel->setObjectName("textLabel");
         auto* layout = new QHBoxLayout(d->contentView);
         layout->setContentsMargins(12, 0, 12, 0);
@@ -262,7 +264,7 @@ void uiTableView::reloadData()
     d->headers.resize(d->cells.size(), nullptr);
     for (int section = 0; section < int(d->cells.size()); ++section) {
         if (std::optional<QString> title = d->dataSource->titleForHeaderInSection(*this, section)) {
-            auto* header = new QLabel(*title, d->container);
+            QLabel* header = uiPlainLabel(*title, d->container);
             header->setObjectName("sectionHeader");
             header->setContentsMargins(12, d->style == uiTableViewStyle::Grouped ? 18 : 4, 12, 4);
             header->setAutoFillBackground(true);

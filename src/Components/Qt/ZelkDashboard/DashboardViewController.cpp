@@ -170,6 +170,8 @@ void DashboardViewController::buildViews()
     mEmptyGalleryLogo->setGeometry(QRect(QPoint(320, 150), DashboardPictures::emptyGalleryLogo().size()));
     mEmptyGalleryMessage = new QLabel(mUndersideContentsView);
     mEmptyGalleryMessage->setGeometry(84, 290, 600, 60);
+    // It may repeat a search's words.
+    mEmptyGalleryMessage->setTextFormat(Qt::PlainText);
     mEmptyGalleryMessage->setAlignment(Qt::AlignCenter);
     mEmptyGalleryMessage->setWordWrap(true);
     mEmptyGalleryMessage->setStyleSheet(QStringLiteral("color: white;"));

@@ -11,6 +11,8 @@ DetailsViewCell::DetailsViewCell(QWidget* parent)
     resize(320, rowHeight);
     mDetailsBackground->setAutoFillBackground(true);
     mDetailsImage->setScaledContents(true);
+    for (QLabel* text : {mDetailsLabel, mDetailsCounter, mDetailsCounterSubtext})
+        text->setTextFormat(Qt::PlainText);
     mDetailsCounter->setAlignment(Qt::AlignCenter);
     mDetailsCounterSubtext->setAlignment(Qt::AlignCenter);
     QFont small = mDetailsCounterSubtext->font();

@@ -21,6 +21,8 @@ DetailsViewSplitCell::DetailsViewSplitCell(QWidget* parent)
     mSelectedBackgroundView->hide();
     mDetailsImage->setScaledContents(true);
     mDetailsRightImage->setScaledContents(true);
+    for (QLabel* text : {mDetailsLabel, mDetailsRightLabel})
+        text->setTextFormat(Qt::PlainText);
     for (QAbstractButton* half : {mLeftSelection, mRightSelection})
         half->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
     connect(mLeftSelection, &QAbstractButton::clicked, this, [this] { leftSelectionTapped(mLeftSelection); });

@@ -1,5 +1,7 @@
 #include "Components/Qt/ZelkDashboard/ProfileViewController.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -10,7 +12,8 @@ namespace {
 
 QLabel* label(QWidget* parent, const QRect& frame, int pixelSize, const QString& text = {})
 {
-    auto* view = new QLabel(text, parent);
+    // Members' names among them.
+    QLabel* view = uiPlainLabel(text, parent);
     view->setGeometry(frame);
     QFont font(QStringLiteral("Avenir"));
     font.setPixelSize(pixelSize);

@@ -2,6 +2,7 @@
 
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
 #include "Zuvoroda/Classes/UI/ZuvorodaBarButton.h"
@@ -41,7 +42,8 @@ protected:
 
 QLabel* makeLabel(QWidget* parent, int tag, int pixelSize, bool bold)
 {
-    auto* label = new QLabel(parent);
+    // Designs' names and descriptions are the service's.
+    QLabel* label = uiPlainLabel(parent);
     uiSetTag(label, tag);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -207,7 +209,7 @@ uiTableViewCell* ZuvorodaFeaturedViewController::designCell(uiTableView& table, 
     auto* description = uiViewWithTag<QLabel>(cell, descriptionTag);
     const QString text = design.descr.value_or(QString());
     description->setText(description->fontMetrics().elidedText(text, Qt::ElideRight, table.viewport()->width() - 32));
-    description->setToolTip(text);
+    description->setToolTip(uiPlainToolTip(text));
     uiViewWithTag<QLabel>(cell, comingSoonTag)->setVisible(design.coming_soon);
     cell->setAccessoryType(design.coming_soon ? uiTableViewCellAccessoryType::None
                                               : uiTableViewCellAccessoryType::DisclosureIndicator);

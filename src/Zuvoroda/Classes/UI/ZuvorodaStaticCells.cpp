@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/ZuvorodaStaticCells.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ uiTableViewCell* zuvorodaControlCell(uiTableView& table, const QString& identifi
         auto* cell = new uiTableViewCell(identifier);
         cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
         auto* row = new QHBoxLayout(cell->contentView());
-        auto* title = new QLabel(label, cell->contentView());
+        QLabel* title = uiPlainLabel(label, cell->contentView());
         title->setMinimumWidth(160);
         row->addWidget(title);
         row->addWidget(makeControl(cell->contentView()), 1);

@@ -1,6 +1,12 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 
+#include "Components/Qt/OverlayView/AlertOverlay.h"
+#include "Components/Qt/OverlayView/BlockAlertFieldsView.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
+#include "vxHostileMarkup.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -8,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -78,6 +86,57 @@ TEST(BlockAlertView, EachOfTwoButtonsRunsItsOwnCallback)
         QApplication::processEvents();
         EXPECT_EQ(answers, c.answers) << c.press;
         EXPECT_TRUE(!alert || !alert->isVisible()) << c.press;
+    }
+}
+
+// A service's error or a script's text reaches the alerts as it came: shown
+// as markup, it would load the picture it names. A long one is cut to what
+// the alert's box can show.
+TEST(BlockAlertView, OutsideTextIsShownAsItIsAndCutToTheBox)
+{
+    vxTest::HostileMarkup hostile;
+    ASSERT_TRUE(hostile.watching());
+    const QString long_ = QString(1 << 20, QLatin1Char('x'));
+    const QString cut = QString(uiAlertTextLength - 1, QLatin1Char('x')) + QChar(0x2026);
+    const struct {
+        const char* name;
+        std::function<QWidget*(QWidget*, const QString&)> show;
+    } alerts[] = {
+        {"alert",
+         [](QWidget* parent, const QString& message) {
+             return showBlockAlertView(parent, QStringLiteral("Error"), message, QStringLiteral("OK"));
+         }},
+        {"alert with fields",
+         [](QWidget* parent, const QString& message) {
+             return showBlockAlertFieldsView(parent, QStringLiteral("Error"), message, {{QStringLiteral("Name"), {}}}, 0,
+                                             QStringLiteral("Cancel"), {}, QStringLiteral("OK"), {});
+         }},
+        {"overlay",
+         [](QWidget* parent, const QString& message) {
+             auto* overlay = new AlertOverlay;
+             overlay->setMessage(message);
+             overlay->showInView(parent);
+             return overlay;
+         }},
+    };
+    for (const auto& a : alerts) {
+        for (const auto& [message, shown] : {std::pair{hostile.text(), hostile.text()}, std::pair{long_, cut}}) {
+            SCOPED_TRACE(a.name);
+            QWidget parent;
+            parent.resize(768, 1024);
+            parent.show();
+            QWidget* alert = a.show(&parent, message);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(alert->window()));
+            EXPECT_FALSE(vxTest::HostileMarkup::drawsPicture(*alert));
+            EXPECT_FALSE(hostile.pictureRead());
+            QStringList texts;
+            for (const QLabel* label : alert->findChildren<QLabel*>())
+                texts << label->text();
+            if (auto* overlay = dynamic_cast<AlertOverlay*>(alert))
+                EXPECT_EQ(overlay->message(), shown);
+            else
+                EXPECT_TRUE(texts.contains(shown)) << texts.join(QLatin1Char('|')).left(200).toStdString();
+        }
     }
 }
 

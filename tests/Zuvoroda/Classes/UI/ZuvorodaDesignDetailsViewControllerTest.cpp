@@ -20,6 +20,7 @@
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 #include "Zuvoroda/Screens/Zuvoroda3DViewController.h"
 #include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
+#include "vxHostileMarkup.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -457,6 +458,40 @@ TEST_F(DesignPageTest, AFailedLoadSaysSoAndLeavesThePage)
     EXPECT_EQ(page->sections.size(), 0u);
     ASSERT_TRUE(press(failed, "OK"));
     ASSERT_TRUE(webtest::waitFor([&] { return navigation->viewControllers().size() == 1; }));
+}
+
+// The design's name, its designer's name and the service's error are shown
+// as they came (the description is the service's markup, flattened): markup
+// in them draws no picture and reads no file.
+TEST_F(DesignPageTest, TheServicesTextsAreShownAsTheyCame)
+{
+    vxTest::HostileMarkup hostile;
+    ASSERT_TRUE(hostile.watching());
+    webtest::TestZuvorodaServer::Account eve;
+    eve.username = "eve@example.org";
+    eve.displayName = hostile.bytes("Eve");
+    webtest::TestZuvorodaServer::Design served;
+    served.name = hostile.bytes("Ring");
+    served.description = hostile.bytes("About");
+    served.ownerId = service.addAccount(eve);
+    served.mesh = triangleSVM();
+    uuid = service.addDesign(served);
+    service.setMeshFailure(uuid, 500, hostile.bytes());
+    open(vx::Reference<Design>(new Design(QString::fromStdString(uuid))));
+    QDialog* failed = alert("Error");
+    ASSERT_TRUE(failed);
+
+    QStringList shown;
+    for (QWidget* top : {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(failed)})
+        for (const QLabel* label : top->findChildren<QLabel*>())
+            if (label->isVisibleTo(top))
+                shown << label->text();
+    for (const QString& text : {hostile.text("Ring"), hostile.text()})
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString();
+    EXPECT_TRUE(shown.contains("designed by " + hostile.text("Eve")));
+    EXPECT_FALSE(vxTest::HostileMarkup::drawsPicture(*window));
+    EXPECT_FALSE(vxTest::HostileMarkup::drawsPicture(*failed));
+    EXPECT_FALSE(hostile.pictureRead());
 }
 
 TEST_F(DesignPageTest, APickedDesignOpensItsPage)

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -229,8 +230,9 @@ TEST_F(FeaturedTest, ADesignOpensTheDesignPageUnlessItIsComingSoon)
         EXPECT_EQ(card->reuseIdentifier(), ZuvorodaFeaturedViewController::featuredCellIdentifier);
         EXPECT_EQ(uiViewWithTag<QLabel>(card, ZuvorodaFeaturedViewController::nameTag)->text(),
                   *(*delegate.designs)[row]->name);
-        EXPECT_EQ(uiViewWithTag<QLabel>(card, ZuvorodaFeaturedViewController::descriptionTag)->toolTip(),
-                  *(*delegate.designs)[row]->descr);
+        // The tooltip, markup to Qt, shows the description as it is.
+        const QString tip = uiViewWithTag<QLabel>(card, ZuvorodaFeaturedViewController::descriptionTag)->toolTip();
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(tip).toPlainText(), *(*delegate.designs)[row]->descr);
         EXPECT_EQ(uiViewWithTag<QLabel>(card, ZuvorodaFeaturedViewController::comingSoonTag)->isHidden(), row == 0);
         EXPECT_EQ(card->accessoryType(),
                   row == 0 ? uiTableViewCellAccessoryType::DisclosureIndicator : uiTableViewCellAccessoryType::None);

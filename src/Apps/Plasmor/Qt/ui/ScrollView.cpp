@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/ui/ScrollView.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTextShadow.h"
 #include "Framework/Platform/Bridge/akAsyncLoader.h"
 #include "Framework/Platform/Bridge/akImageKey.h"
@@ -220,7 +221,7 @@ void ScrollView::setBorderImagesInThumb(ThumbnailView& thumb, const QImage& pict
 void ScrollView::createLabel(ThumbnailView& thumb, const QString& text)
 {
     assert(mConfig.labelFont && "captions need a font");
-    auto* label = new QLabel(text);
+    QLabel* label = uiPlainLabel(text);
     label->resize(mConfig.labelSize.toSize());
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

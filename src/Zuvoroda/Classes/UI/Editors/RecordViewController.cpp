@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/Editors/RecordViewController.h"
 
 #include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Editors/CrystalButton.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaAudioRecorder.h"
@@ -30,8 +31,9 @@ const QString playCellIdentifier = QStringLiteral("playCell");
 uiTableViewCell* makePlayCell()
 {
     auto* cell = new uiTableViewCell(playCellIdentifier);
-    auto* title = new QLabel;
-    auto* detail = new QLabel;
+    // Clips are named by their makers.
+    QLabel* title = uiPlainLabel();
+    QLabel* detail = uiPlainLabel();
     auto* progress = new QProgressBar;
     auto* erase = new QPushButton(QStringLiteral("Delete"));
     uiSetTag(title, titleTag);

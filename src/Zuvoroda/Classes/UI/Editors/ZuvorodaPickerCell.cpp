@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerCell.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
@@ -22,7 +23,8 @@ uiTableViewCell* make(const QString& identifier)
     image->setFixedSize(thumbnailSide, thumbnailSide);
     image->setScaledContents(true);
     uiSetTag(image, imageTag);
-    auto* text = new QLabel;
+    // Designs' and textures' names are the service's.
+    QLabel* text = uiPlainLabel();
     uiSetTag(text, textTag);
     layout->addWidget(image);
     layout->addWidget(text, 1);

@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/Forms/DesignMaterialViewController.h"
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ uiTableViewCell* makeMaterialCell()
     uiSetTag(picture, 2);
     picture->setFixedSize(40, 40);
     picture->setScaledContents(true);
-    auto* name = new QLabel;
+    QLabel* name = uiPlainLabel();
     uiSetTag(name, 1);
     layout->addWidget(picture);
     layout->addWidget(name, 1);

@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/Forms/DesignOptionViewController.h"
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 #include "Zuvoroda/Classes/UI/Forms/DesignMaterialViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/uiFloatSlider.h"
@@ -18,7 +19,7 @@ uiTableViewCell* makeRow(const QString& identifier, const QString& caption, std:
 {
     auto* cell = new uiTableViewCell(identifier);
     auto* layout = new QHBoxLayout(cell->contentView());
-    layout->addWidget(new QLabel(caption));
+    layout->addWidget(uiPlainLabel(caption));
     layout->addStretch(1);
     for (QWidget* view : views)
         layout->addWidget(view);
@@ -120,13 +121,13 @@ uiTableViewCell* DesignOptionViewController::cellForRowAtIndexPath(uiTableView& 
             bboxSlider = new uiFloatSlider;
             bboxSlider->setMinimumWidth(300);
             bboxSlider->floatValueChanged = [this](float) { bboxSlideAction(); };
-            bboxLabel = new QLabel;
-            bboxLabelFixed = new QLabel;
+            bboxLabel = uiPlainLabel();
+            bboxLabelFixed = uiPlainLabel();
             return makeRow(QStringLiteral("sizeCell"), QStringLiteral("Size"), {bboxSlider, bboxLabel, bboxLabelFixed});
         });
     }
     uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier(QStringLiteral("materialCell"), [this] {
-        materialLabel = new QLabel;
+        materialLabel = uiPlainLabel();
         materialImage = new QLabel;
         materialImage->setFixedSize(48, 48);
         materialImage->setScaledContents(true);

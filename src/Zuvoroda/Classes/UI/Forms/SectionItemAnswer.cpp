@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemAnswer.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/Section.h"
@@ -15,7 +16,7 @@ constexpr int numberTag = 2;
 uiTableViewCell* makeAnswerCell()
 {
     uiTableViewCell* cell = makeFormCell(QStringLiteral("answerCell"));
-    auto* number = new QLabel(cell->contentView());
+    QLabel* number = uiPlainLabel(cell->contentView());
     number->setMinimumWidth(30);
     uiSetTag(number, numberTag);
     // The number stands before the caption.

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 
@@ -53,9 +54,10 @@ uiTableViewCell* makeFormCell(const QString& identifier)
     row->setContentsMargins(12, 4, 12, 4);
     auto* captions = new QVBoxLayout;
     captions->setSpacing(2);
-    auto* caption = new QLabel(content);
+    // Captions and prices are the service's.
+    QLabel* caption = uiPlainLabel(content);
     uiSetTag(caption, captionTag);
-    auto* marker = new QLabel(content);
+    QLabel* marker = uiPlainLabel(content);
     uiSetTag(marker, optionalMarkerTag);
     QFont small = marker->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDescription.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
@@ -40,19 +41,20 @@ uiTableViewCell* makeDescriptionCell()
     picture->setGeometry(0, 0, 120, 120);
     picture->setAlignment(Qt::AlignCenter);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* name = new QLabel;
+    // The design's name, description and designer are the service's.
+    QLabel* name = uiPlainLabel();
     uiSetTag(name, 101);
     QFont nameFont = name->font();
     nameFont.setBold(true);
     nameFont.setPixelSize(18);
     name->setFont(nameFont);
-    auto* text = new QLabel;
+    QLabel* text = uiPlainLabel();
     uiSetTag(text, 102);
     text->setFont(descriptionFont());
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setFixedWidth(SectionItemDescription::textWidth);
-    auto* designer = new QLabel;
+    QLabel* designer = uiPlainLabel();
     uiSetTag(designer, 103);
     auto* moreMark = new QLabel(QStringLiteral("more…"));
     uiSetTag(moreMark, 105);

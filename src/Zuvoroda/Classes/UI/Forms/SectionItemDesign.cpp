@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
@@ -20,7 +21,7 @@ uiTableViewCell* makeDesignCell()
     uiSetTag(picture, 2);
     picture->setFixedSize(36, 36);
     picture->setScaledContents(true);
-    auto* name = new QLabel;
+    QLabel* name = uiPlainLabel();
     uiSetTag(name, 3);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     formCellControls(*cell)->addWidget(name, 1);

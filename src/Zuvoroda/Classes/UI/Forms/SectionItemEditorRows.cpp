@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemEditorRows.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
@@ -64,7 +65,7 @@ uiTableViewCell* makeFaceProfileCell()
 uiTableViewCell* makeSizeCell()
 {
     uiTableViewCell* cell = makeFormCell(QStringLiteral("sizeCell"));
-    auto* size = new QLabel;
+    QLabel* size = uiPlainLabel();
     uiSetTag(size, pictureTag);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     formCellControls(*cell)->addWidget(size, 1);

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemPrinting.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/uiFloatSlider.h"
@@ -18,12 +19,12 @@ uiTableViewCell* makePrintSizeCell()
     auto* cell = new uiTableViewCell(QStringLiteral("printSizeCell"));
     auto* layout = new QHBoxLayout(cell->contentView());
     auto* caption = new QLabel(QStringLiteral("Size"));
-    auto* size = new QLabel;
+    QLabel* size = uiPlainLabel();
     uiSetTag(size, 1);
     size->setMinimumWidth(220);
     auto* slider = new uiFloatSlider;
     uiSetTag(slider, 2);
-    auto* fixed = new QLabel;
+    QLabel* fixed = uiPlainLabel();
     uiSetTag(fixed, 3);
     fixed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(caption);
@@ -39,7 +40,7 @@ uiTableViewCell* makePrintMaterialCell()
     auto* cell = new uiTableViewCell(QStringLiteral("printMaterialCell"));
     auto* layout = new QHBoxLayout(cell->contentView());
     auto* caption = new QLabel(QStringLiteral("Material"));
-    auto* name = new QLabel;
+    QLabel* name = uiPlainLabel();
     uiSetTag(name, 1);
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* picture = new QLabel;

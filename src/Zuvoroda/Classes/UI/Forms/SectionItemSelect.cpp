@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
@@ -27,7 +28,7 @@ std::optional<QString> scalarText(const QJsonValue& value)
 uiTableViewCell* makeSelectFieldCell()
 {
     uiTableViewCell* cell = makeFormCell(QStringLiteral("selectFieldCell"));
-    auto* name = new QLabel(cell->contentView());
+    QLabel* name = uiPlainLabel(cell->contentView());
     name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     uiSetTag(name, nameTag);
     formCellControls(*cell)->addWidget(name);

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSlider.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
@@ -23,7 +24,7 @@ uiTableViewCell* makeSliderCell()
     auto* slider = new QSlider(Qt::Horizontal, cell->contentView());
     slider->setRange(0, trackSteps);
     uiSetTag(slider, sliderTag);
-    auto* valueLabel = new QLabel(cell->contentView());
+    QLabel* valueLabel = uiPlainLabel(cell->contentView());
     valueLabel->setMinimumWidth(60);
     valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     uiSetTag(valueLabel, valueLabelTag);

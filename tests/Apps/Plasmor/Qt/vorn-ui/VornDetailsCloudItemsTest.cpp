@@ -4,6 +4,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "VornCommunityCardTestSupport.h"
+#include "vxHostileMarkup.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -59,6 +60,14 @@ struct Gate {
         }
         opened.notify_all();
     }
+};
+
+/// What the members wrote: an asset's name and description, the artist's
+/// name (the owner's when empty).
+struct AssetTexts {
+    QString name = QStringLiteral("Clay Dragon");
+    QString description = QStringLiteral("A dragon of clay.");
+    QString artist;
 };
 
 }  // namespace
@@ -129,19 +138,20 @@ protected:
     static std::string picture(const char* path) { return "http://" + pictures->host() + path; }
 
     /// An asset of `owner` whose long form carries what the card shows.
-    static int64_t richAsset(const std::string& owner, const std::string& avatar = picture("/avatar.png"))
+    static int64_t richAsset(const std::string& owner, const std::string& avatar = picture("/avatar.png"),
+                             const AssetTexts& texts = {})
     {
-        const int64_t id = server->addAsset(owner, "Clay Dragon");
+        const int64_t id = server->addAsset(owner, texts.name.toStdString());
         const int64_t file = server->asset(id).files.front();
         const std::string artistId = owner == "ada" ? adaId : bobId;
+        const QString artist = texts.artist.isEmpty() ? QString::fromStdString(owner) : texts.artist;
         const QVariantMap asset{
             {"ASSET_ID", qint64(id)},
-            {"ASSET_NAME", "Clay Dragon"},
+            {"ASSET_NAME", texts.name},
             {"ARTIST_ID", QString::fromStdString(artistId).toLongLong()},
-            {"DESCRIPTION", "A dragon of clay."},
+            {"DESCRIPTION", texts.description},
             {"DATE_SUBMITTED", "2026-12-01"},
-            {"ARTIST",
-             QVariantMap{{"ARTIST_NAME", QString::fromStdString(owner)}, {"AVATAR", QString::fromStdString(avatar)}}},
+            {"ARTIST", QVariantMap{{"ARTIST_NAME", artist}, {"AVATAR", QString::fromStdString(avatar)}}},
             {"FAVORITE_COUNT", 3},
             {"COMMENT_COUNT", 2},
             {"KEYWORDS", "red  dragon\tclay"},
@@ -297,6 +307,29 @@ TEST_F(CommunityItemsTest, TheArtistsPictureArrivesLaterWithAFallbackMeanwhile)
     VornDetailsViewController& without = newCloudCard(scpProjectCard::CommunityMenu, richAsset("bob", ""), bobId);
     ASSERT_TRUE(prepareCloudView(without));
     EXPECT_EQ(shown(*menu().rightSideArtistAvatar()), fallback);
+}
+
+// Any member may write markup into an asset's name and description, or
+// their own name: the card shows it as it came, and reads no file for it.
+TEST_F(CommunityItemsTest, WhatMembersWroteIsShownAsItCame)
+{
+    vxTest::HostileMarkup hostile;
+    ASSERT_TRUE(hostile.watching());
+    const int64_t id =
+        richAsset("bob", picture("/avatar.png"), {hostile.text("Dragon"), hostile.text("About"), hostile.text("Bob")});
+    VornDetailsViewController& shownCard = newCloudCard(scpProjectCard::CommunityMenu, id, bobId);
+    ASSERT_TRUE(prepareCloudView(shownCard));
+
+    const std::pair<QLabel*, QString> shown[] = {
+        {menu().communityRightSideTitle(), hostile.text("Dragon")},
+        {menu().communityAssetDescription(), hostile.text("About")},
+        {menu().communityRightSideArtistName(), "by " + hostile.text("Bob")},
+    };
+    for (const auto& [label, text] : shown) {
+        EXPECT_EQ(label->text(), text);
+        EXPECT_FALSE(vxTest::HostileMarkup::drawsPicture(*label)) << text.toStdString();
+    }
+    EXPECT_FALSE(hostile.pictureRead());
 }
 
 TEST_F(CommunityItemsTest, AnAssetThatCannotBeLoadedClosesTheCardSayingSo)

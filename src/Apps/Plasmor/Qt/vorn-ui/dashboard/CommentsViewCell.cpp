@@ -1,5 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QTextOption>
@@ -8,7 +10,7 @@ namespace {
 
 QLabel* commentCellLabel(QWidget* parent, int pixelSize, const QColor& colour)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = uiPlainLabel(parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -10,6 +10,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCommunityPictures.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
 #include "Framework/Platform/Mail/akMail.h"
 
@@ -35,7 +36,8 @@ constexpr int splitRow = 2;
 
 QLabel* makeLabel(QWidget* parent, const QRect& frame, int pixelSize)
 {
-    auto* label = new QLabel(parent);
+    // Members write the titles, descriptions and names shown.
+    QLabel* label = uiPlainLabel(parent);
     label->setGeometry(frame);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
