@@ -14,13 +14,16 @@
 namespace {
 
 // Cookies carry sessions: each goes back only to the host that set it, and
-// only over https, whatever its attributes ask.
+// only over https, whatever its attributes ask. Only an answer over https
+// sets one: anyone on the path of a plain answer could plant a session.
 class uiSessionCookieJar : public QNetworkCookieJar {
 public:
     using QNetworkCookieJar::QNetworkCookieJar;
 
     bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override
     {
+        if (url.scheme() != QLatin1String("https"))
+            return false;
         QList<QNetworkCookie> kept;
         for (QNetworkCookie cookie : cookies) {
             // Without a domain the cookie belongs to the setting host alone.

@@ -30,8 +30,8 @@ private:
 /// after 30 seconds of silence or 10 minutes in all, and answers are cached
 /// on disk in $XDG_CACHE_HOME/Plasmor. Redirects are followed only to the
 /// same scheme, host and port (unless a request sets its own policy), and a
-/// cookie goes back only over https to the host that set it. Main thread
-/// only.
+/// cookie, kept only from an answer over https, goes back only over https to
+/// the host that set it. Main thread only.
 uiNetworkClient& uiNetworkAccess();
 
 /// Makes `request` trust only the authorities of the PEM file `caBundle`; an

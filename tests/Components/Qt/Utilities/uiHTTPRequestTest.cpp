@@ -282,7 +282,8 @@ TEST(uiHTTPRequestTest, RedirectsAreFollowedOnlyOnTheirOwnHostOverHttps)
 }
 
 // A session cookie goes back only over https to the host that set it,
-// whatever its attributes ask.
+// whatever its attributes ask; one set by a plain answer, which anyone on its
+// path could plant, is not kept.
 TEST(uiHTTPRequestTest, CookiesGoBackOnlyOverHttpsToTheHostThatSetThem)
 {
     TestWebServer server;
@@ -290,10 +291,16 @@ TEST(uiHTTPRequestTest, CookiesGoBackOnlyOverHttpsToTheHostThatSetThem)
     server.script("GET", "/login", Reply{200, {{"Set-Cookie", "testSession=abc; Path=/"}}, "in"});
     server.script("GET", "/me", Reply{200, {}, "me"});
     plain.script("GET", "/me", Reply{200, {}, "me"});
+    plain.script("GET", "/plant", Reply{200, {{"Set-Cookie", "testPlanted=evil; Path=/"}}, "planted"});
     uiHTTPRequest login(address(server, "/login"));
     login.setCABundle(fixtureAuthorities());
     login.startSynchronous();
     ASSERT_FALSE(login.error());
+    // The same host as the https server's, on a port of its own: cookies do
+    // not tell ports apart.
+    uiHTTPRequest plant(address(plain, "/plant", false));
+    plant.startSynchronous();
+    ASSERT_FALSE(plant.error());
 
     const struct {
         const char* name;
@@ -318,6 +325,7 @@ TEST(uiHTTPRequestTest, CookiesGoBackOnlyOverHttpsToTheHostThatSetThem)
         const auto cookie = headers.find("Cookie");
         const bool sent = cookie != headers.end() && cookie->second.find("testSession=abc") != std::string::npos;
         EXPECT_EQ(sent, c.sent);
+        EXPECT_TRUE(cookie == headers.end() || cookie->second.find("testPlanted") == std::string::npos);
     }
 
     // A cookie naming a wider domain stays with its own host all the same.
