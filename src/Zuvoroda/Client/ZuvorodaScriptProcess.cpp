@@ -1,7 +1,6 @@
 #include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -65,10 +64,7 @@ ZuvorodaScriptOutcome ZuvorodaScriptProcess::run(const QStringList& scripts, std
 
 QString ZuvorodaScriptProcess::runnerPath()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + '/' + QLatin1String(kRunnerName);
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    return QStringLiteral(ZUVORODA_SCRIPT_RUNNER);
+    return QCoreApplication::applicationDirPath() + '/' + QLatin1String(kRunnerName);
 }
 
 void ZuvorodaScriptProcess::read()

@@ -42,8 +42,7 @@ public:
     static ZuvorodaScriptOutcome run(const QStringList& scripts, std::chrono::milliseconds timeLimit,
                                      qint64 memoryLimit);
 
-    /// The runner: beside the program (an installed copy), else where the
-    /// build put it.
+    /// The runner: beside the program, and nowhere else.
     static QString runnerPath();
 
 private:

@@ -6,7 +6,7 @@
 // bare engine and writes "text\n" or "error\n" and then the outcome's text
 // (the first error, else the last script's result) in UTF-8, and exits
 // with 0. Any other end (a crash at the memory limit) is the script's
-// failure to the client.
+// failure to the client, and leaves no core.
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 
 #include <QCoreApplication>
@@ -94,6 +94,10 @@ bool limitAddressSpace(long long budget)
 
 int main(int argc, char** argv)
 {
+    // A script ended at its memory cap dies by a signal: no core of it is
+    // left, whatever the system collects.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (argc != 3)
         return 2;
     const long long limitMs = std::strtoll(argv[1], nullptr, 10);

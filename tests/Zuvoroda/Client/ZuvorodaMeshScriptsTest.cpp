@@ -2,6 +2,7 @@
 
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
+#include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 #include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -363,6 +366,50 @@ TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
     ASSERT_TRUE(webtest::waitFor([&] { return page.evaluate("answers.length") != "0"; }));
     EXPECT_EQ(page.evaluate("answers.join()"), "Error: too many workers");
     page.evaluate("crowd.forEach(function(w) { w.terminate(); });");
+}
+
+// The runner is taken from beside the program only: a path of the build,
+// should its folder go, could be made again by anyone.
+TEST_F(ZuvorodaMeshScriptsTest, OnlyTheRunnerBesideTheProgramRuns)
+{
+    const QString beside = ZuvorodaScriptProcess::runnerPath();
+    ASSERT_TRUE(QFile::rename(beside, beside + ".away"));
+    struct Back {
+        QString path;
+        ~Back() { QFile::rename(path + ".away", path); }
+    } back{beside};
+    EXPECT_EQ(scripts::exec_js(*mesh, kMoveX).value_or("none"), "Error: the script runner cannot start");
+    expectKept();
+}
+
+// A script ended at its memory cap dies by a signal: its runner may leave no
+// core, whatever limit it inherits.
+TEST_F(ZuvorodaMeshScriptsTest, ARunnerLeavesNoCore)
+{
+    rlimit own{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &own), 0);
+    if (own.rlim_max == 0)
+        GTEST_SKIP() << "no process here may dump a core";
+    const rlimit allowed{own.rlim_max, own.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &allowed), 0);
+    QProcess runner;
+    runner.start(ZuvorodaScriptProcess::runnerPath(), {"10000", QString::number(kMemoryLimit)});
+    setrlimit(RLIMIT_CORE, &own);
+    ASSERT_TRUE(runner.waitForStarted());
+    runner.write(R"(["while (true) {}"])");
+    runner.closeWriteChannel();
+    const QString limits = QString("/proc/%1/limits").arg(runner.processId());
+    const auto noCore = [&] {
+        QFile file(limits);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QString text = QString::fromLatin1(file.readAll());
+        static const QRegularExpression none(R"(Max core file size\s+0\s+0\s)");
+        return none.match(text).hasMatch();
+    };
+    EXPECT_TRUE(webtest::waitFor(noCore));
+    runner.kill();
+    runner.waitForFinished();
 }
 
 }  // namespace
