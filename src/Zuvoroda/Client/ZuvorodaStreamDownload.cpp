@@ -1,5 +1,8 @@
 #include "Zuvoroda/Client/ZuvorodaStreamDownload.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
+#include "Zuvoroda/Mesh/ZuvorodaMesh.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +15,8 @@ ZuvorodaStreamDownload::ZuvorodaStreamDownload(ZuvorodaBinaryInputStream& stream
 {
     mRequest.setDelegate(this);
     mRequest.setDownloadProgressDelegate(this);
+    // Streams carry meshes.
+    mRequest.setMaximumLength(qint64(ZuvorodaMesh::MaxContentBytes));
 }
 
 ZuvorodaStreamDownload::~ZuvorodaStreamDownload()
@@ -32,7 +37,7 @@ std::optional<QString> ZuvorodaStreamDownload::warning(const QByteArray& header)
     static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
     for (QRegularExpressionMatch match = tag.match(text); match.hasMatch(); match = tag.match(text))
         text.remove(match.capturedStart(), match.capturedLength());
-    return text;
+    return uiAlertText(text);
 }
 
 QString ZuvorodaStreamDownload::failureMessage(const QByteArray& header, const QString& fallback)
@@ -54,7 +59,7 @@ QString ZuvorodaStreamDownload::failureMessage(const QByteArray& header, const Q
     for (const auto& [code, message] : codes)
         if (code == header)
             return message;
-    return QString::fromUtf8(header);
+    return uiAlertText(QString::fromUtf8(header));
 }
 
 // A status of 400 or more never gets here: the request fails it first.

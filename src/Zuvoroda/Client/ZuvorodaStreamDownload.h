@@ -11,9 +11,10 @@
 #include <memory>
 #include <optional>
 
-/// Downloads one address for a stream it does not own (the stream owns it):
-/// progress goes to the stream; a whole answer first reports the service's
-/// warning, then delivers the body; a failure reports the service's message.
+/// Downloads one address for a stream it does not own (the stream owns it),
+/// refusing an answer larger than a mesh's content may be: progress goes to
+/// the stream; a whole answer first reports the service's warning, then
+/// delivers the body; a failure reports the service's message.
 /// Dropping it cancels the download without a report.
 class ZuvorodaStreamDownload : public ZuvorodaStreamRequest,
                                private uiHTTPRequestDelegate,
@@ -25,10 +26,12 @@ public:
     void start() { mRequest.startAsynchronous(); }
 
     /// The warning in an "X-Zuvoroda-Warnings" value: the first element's
-    /// "id" of a JSON array, without markup tags; none otherwise.
+    /// "id" of a JSON array, without markup tags, cut to what an alert
+    /// shows; none otherwise.
     static std::optional<QString> warning(const QByteArray& header);
     /// The text for an "X-Zuvoroda-Message" value: the code's text, or the
-    /// value itself; `fallback` when the value is empty.
+    /// value itself cut to what an alert shows; `fallback` when the value is
+    /// empty.
     static QString failureMessage(const QByteArray& header, const QString& fallback);
 
 private:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZuvorodaBinaryInputStream;
@@ -59,6 +60,8 @@ public:
     void tellMessage(const std::string& message);
 
     const std::vector<std::uint8_t>& receivedData() const { return mReceivedData; }
+    /// Hands the content over, leaving the stream empty.
+    std::vector<std::uint8_t> takeReceivedData() { return std::exchange(mReceivedData, {}); }
     /// In bits from the start.
     std::uint64_t position() const { return mPos; }
     std::uint64_t bitsLeft() const;

@@ -111,7 +111,7 @@ void ZuvorodaMesh::zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& str
     if (mDecodeRunner) {
         // Downloaded content may take long to decode: the mesh's thread
         // stays free meanwhile.
-        auto decoding = std::make_shared<Decoding>(this, stream.receivedData());
+        auto decoding = std::make_shared<Decoding>(this, stream.takeReceivedData());
         dropStream();
         mDecoding = decoding;
         mDecodeRunner(

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ZuvorodaMesh;
@@ -43,6 +44,18 @@ public:
     virtual void zuvorodaMeshDidExecScript(ZuvorodaMesh&, const std::string& /*error*/) {}
     virtual void zuvorodaMeshProgress(ZuvorodaMesh&, float /*progress*/) {}
     virtual void zuvorodaMeshMessage(ZuvorodaMesh&, const std::string& /*message*/) {}
+};
+
+/// The geometry a script's JSON answer gives a mesh, read apart from the mesh
+/// (away from its thread) and then taken by it at once.
+struct ZuvorodaScriptGeometry {
+    std::vector<float> vertex;
+    std::vector<std::uint32_t> indices;
+    std::vector<std::int32_t> matIndex;
+    std::vector<std::uint8_t> flag;
+    std::vector<float> ftex;
+    float center[3] = {0, 0, 0};
+    float scale = 1;
 };
 
 /// A running asynchronous script of a mesh (the client's library makes it);
@@ -88,8 +101,12 @@ public:
     std::map<std::string, std::string> toTempFiles(const std::string& folder) const;
     /// Takes the geometry of a script's JSON answer; refuses (false, mesh
     /// unchanged, the reason in `reason` when given) arrays that disagree or
-    /// point past the vertices, and numbers a float cannot hold.
-    bool fromJSON(const std::string& text, std::string* reason = nullptr);
+    /// point past the vertices, numbers a float cannot hold, and more than
+    /// MaxTriangles triangles or MaxVertices vertices.
+    bool fromJSON(std::string_view text, std::string* reason = nullptr);
+    /// fromJSON in two steps: the reading, on any thread, then the taking.
+    static bool readJSON(std::string_view text, ZuvorodaScriptGeometry& geometry, std::string* reason = nullptr);
+    void takeGeometry(ZuvorodaScriptGeometry&& geometry);
     /// A closed tube from a grid of nv rows of nu points.
     void initParametricSurface(const std::function<void(int u, int v, float xyz[3])>& point, int nu, int nv);
 
@@ -131,12 +148,23 @@ public:
     /// its pixels are allocated where the image format allows (64 MiB at
     /// most); viewers draw nothing larger.
     static constexpr std::uint32_t MaxTextureSide = 4096;
+    /// What a mesh may hold, from the service or a script, so that its
+    /// decode and its drawing stay within a known memory: a design needs a
+    /// fraction of it. The textures count together.
+    static constexpr std::uint32_t MaxTriangles = 1u << 20;
+    static constexpr std::uint32_t MaxVertices = 1u << 20;
+    static constexpr std::uint32_t MaxMaterials = 1u << 16;
+    static constexpr std::uint64_t MaxTexturePixels = std::uint64_t(MaxTextureSide) * MaxTextureSide;
+    /// The largest SVM content taken from the service.
+    static constexpr std::size_t MaxContentBytes = std::size_t(32) << 20;
 
 private:
     // The sections of decodeSVM, each false with `error` set.
     bool decodeFaceContent(ZuvorodaBinaryInputStream& stream, std::string& error);
     bool decodeMaterials(ZuvorodaBinaryInputStream& stream, std::string& error);
-    bool decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_t index, std::string& error);
+    /// `texturePixels` counts the pixels of the textures decoded so far.
+    bool decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_t index, std::uint64_t& texturePixels,
+                        std::string& error);
     bool decodeFaceInfo(ZuvorodaBinaryInputStream& stream, std::string& error);
     bool decodeVertexContent(ZuvorodaBinaryInputStream& stream, std::string& error);
     bool decodeNurbs(ZuvorodaBinaryInputStream& stream, std::string& error);

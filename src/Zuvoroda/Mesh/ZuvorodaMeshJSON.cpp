@@ -106,7 +106,16 @@ std::map<std::string, std::string> ZuvorodaMesh::toTempFiles(const std::string& 
     return written ? paths : std::map<std::string, std::string>();
 }
 
-bool ZuvorodaMesh::fromJSON(const std::string& text, std::string* reason)
+bool ZuvorodaMesh::fromJSON(std::string_view text, std::string* reason)
+{
+    ZuvorodaScriptGeometry geometry;
+    if (!readJSON(text, geometry, reason))
+        return false;
+    takeGeometry(std::move(geometry));
+    return true;
+}
+
+bool ZuvorodaMesh::readJSON(std::string_view text, ZuvorodaScriptGeometry& geometry, std::string* reason)
 {
     const auto refuse = [reason](std::string why) {
         if (reason)
@@ -115,7 +124,7 @@ bool ZuvorodaMesh::fromJSON(const std::string& text, std::string* reason)
     };
     // Scanned, not parsed: after a key of the dictionary form the numbers are
     // read until something else comes. The arrays grow only as numbers are
-    // read, so their size is bounded by the text's.
+    // read, and no further than a mesh may hold.
     std::vector<float> points;
     std::vector<std::uint32_t> corners;
     // Numbers read after each key; an array without numbers counts too.
@@ -129,7 +138,7 @@ bool ZuvorodaMesh::fromJSON(const std::string& text, std::string* reason)
     std::size_t position = 0;
     while (position < text.size()) {
         const std::size_t start = std::min(text.find_first_of("0123456789-.", position), text.size());
-        const std::string_view passed = std::string_view(text).substr(position, start - position);
+        const std::string_view passed = text.substr(position, start - position);
         notePresent(passed);
         const Key key = keyBefore(passed);
         position = start;
@@ -151,11 +160,15 @@ bool ZuvorodaMesh::fromJSON(const std::string& text, std::string* reason)
             if (key == Vertices) {
                 if (std::abs(number) > std::numeric_limits<float>::max())
                     return refuse("the coordinate " + std::string(written) + " is beyond the range of a float");
+                if (points.size() == 3 * std::size_t(MaxVertices))
+                    return refuse("more than " + std::to_string(MaxVertices) + " vertices");
                 points.push_back(float(number));
             }
             if (key == Faces) {
                 if (number < 0 || number > std::numeric_limits<std::uint32_t>::max() || number != std::floor(number))
                     return refuse("the corner " + std::string(written) + " is not a vertex number");
+                if (corners.size() == 3 * std::size_t(MaxTriangles))
+                    return refuse("more than " + std::to_string(MaxTriangles) + " triangles");
                 corners.push_back(std::uint32_t(number));
             }
         }
@@ -171,8 +184,6 @@ bool ZuvorodaMesh::fromJSON(const std::string& text, std::string* reason)
     const std::size_t vertices = points.size() / 3;
     if (std::any_of(corners.begin(), corners.end(), [&](std::uint32_t v) { return v >= vertices; }))
         return refuse("a triangle names a vertex past the " + std::to_string(vertices) + " vertices");
-    if (vertices > std::numeric_limits<std::uint32_t>::max() || faces > std::numeric_limits<std::uint32_t>::max())
-        return refuse("too many vertices or triangles");
 
     // In double precision: the range of two floats may exceed a float.
     double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
@@ -195,17 +206,31 @@ bool ZuvorodaMesh::fromJSON(const std::string& text, std::string* reason)
     for (std::size_t i = 0; i < points.size(); ++i)
         points[i] = float((double(points[i]) - center[i % 3]) * 2 / extent);
 
-    vertex = std::move(points);
-    indices = std::move(corners);
-    vertex_count = std::uint32_t(vertices);
-    face_count = std::uint32_t(faces);
-    center_x = float(center[0]);
-    center_y = float(center[1]);
-    center_z = float(center[2]);
-    scale = float(extent);
+    points.shrink_to_fit();
+    corners.shrink_to_fit();
+    geometry.vertex = std::move(points);
+    geometry.indices = std::move(corners);
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        geometry.center[axis] = float(center[axis]);
+    geometry.scale = float(extent);
     // The text's own flags and material numbers do not survive.
-    matIndex.assign(faces, -1);
-    flag.assign(faces, 0);
-    ftex.assign(faces * 6, 0.0f);
+    geometry.matIndex.assign(faces, -1);
+    geometry.flag.assign(faces, 0);
+    geometry.ftex.assign(faces * 6, 0.0f);
     return true;
+}
+
+void ZuvorodaMesh::takeGeometry(ZuvorodaScriptGeometry&& geometry)
+{
+    vertex = std::move(geometry.vertex);
+    indices = std::move(geometry.indices);
+    matIndex = std::move(geometry.matIndex);
+    flag = std::move(geometry.flag);
+    ftex = std::move(geometry.ftex);
+    vertex_count = std::uint32_t(vertex.size() / 3);
+    face_count = std::uint32_t(indices.size() / 3);
+    center_x = geometry.center[0];
+    center_y = geometry.center[1];
+    center_z = geometry.center[2];
+    scale = geometry.scale;
 }

@@ -1,6 +1,7 @@
 // ZuvorodaMesh's SVM decoder. Every count is weighed against the bits the
-// content has left before an array is sized for it, and the stream's sticky
-// failure catches any read past the end; a fault empties the mesh.
+// content has left, and against what a mesh may hold, before an array is
+// sized for it, and the stream's sticky failure catches any read past the
+// end; a fault empties the mesh.
 #include "Components/Image/defn/vxImageImage.h"
 #include "Framework/Platform/Image/akImageIO.h"
 #include "Zuvoroda/Mesh/EdgeBreaker.h"
@@ -175,9 +176,13 @@ bool ZuvorodaMesh::decodeFaceContent(ZuvorodaBinaryInputStream& stream, std::str
         // takes one bit, and its new vertex three more in the vertex
         // section), or, first of a component, its three vertices. The
         // decoder's tables take 32 bytes a triangle, so they stay within
-        // about 86 times the content.
+        // about 86 times the content, and within the triangles a mesh holds.
         if (faces > stream.bitsLeft() / 3) {
             error = format("%u faces beyond the content", faces);
+            return false;
+        }
+        if (faces > MaxTriangles || handles > MaxTriangles) {
+            error = format("%u faces or %u handles, more than a mesh may hold (%u)", faces, handles, MaxTriangles);
             return false;
         }
         mEb = std::make_unique<EdgeBreaker>(stream);
@@ -200,6 +205,10 @@ bool ZuvorodaMesh::decodeFaceContent(ZuvorodaBinaryInputStream& stream, std::str
         return false;
     if (length > bytesLeft(stream) + 4) {
         error = format("face section of %u bytes beyond the content", length);
+        return false;
+    }
+    if (faces > MaxTriangles) {
+        error = format("%u faces, more than a mesh may hold (%u)", faces, MaxTriangles);
         return false;
     }
     if (faces == 0) {
@@ -246,15 +255,21 @@ bool ZuvorodaMesh::decodeMaterials(ZuvorodaBinaryInputStream& stream, std::strin
         error = format("%d materials beyond the content", int(count));
         return false;
     }
+    if (std::uint32_t(count) > MaxMaterials) {
+        error = format("%d materials, more than a mesh may hold (%u)", int(count), MaxMaterials);
+        return false;
+    }
     m.resize(std::size_t(count));
     mi = std::uint32_t(count);
+    std::uint64_t texturePixels = 0;
     for (std::int32_t i = 0; i < count; ++i)
-        if (!decodeMaterial(stream, i, error))
+        if (!decodeMaterial(stream, i, texturePixels, error))
             return false;
     return decodeFaceInfo(stream, error);
 }
 
-bool ZuvorodaMesh::decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_t index, std::string& error)
+bool ZuvorodaMesh::decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_t index, std::uint64_t& texturePixels,
+                                  std::string& error)
 {
     const std::int32_t size = std::int32_t(stream.readInt());
     if (size < 12 || std::uint64_t(size) > bytesLeft(stream)) {
@@ -293,6 +308,14 @@ bool ZuvorodaMesh::decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_
         if (!decodeTexture(readBytes(stream, payload), material)) {
             error = format("material %d: texture neither PNG nor JPEG, damaged, or wider or taller than %u", int(index),
                            MaxTextureSide);
+            return false;
+        }
+        // One texture at a time: what the mesh keeps stays within the budget,
+        // and only the one being decoded goes beyond it.
+        texturePixels += material.tex.pixel.size();
+        if (texturePixels > MaxTexturePixels) {
+            error = format("material %d: textures of more than %llu pixels in all", int(index),
+                           (unsigned long long)MaxTexturePixels);
             return false;
         }
         ++texture_count;
@@ -354,6 +377,10 @@ bool ZuvorodaMesh::decodeVertexContent(ZuvorodaBinaryInputStream& stream, std::s
     const std::uint64_t bitsPerVertex = version == 2 ? 3 : 48;
     if (count * bitsPerVertex > stream.bitsLeft()) {
         error = format("%u vertices beyond the content", count);
+        return false;
+    }
+    if (count > MaxVertices) {
+        error = format("%u vertices, more than a mesh may hold (%u)", count, MaxVertices);
         return false;
     }
     if (!(content & FaceData)) {

@@ -2,6 +2,7 @@
 
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
+#include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,12 @@ TEST_F(StreamDownloadTest, AFailureTellsTheServicesMessageOrTheErrors)
     server.script("GET", "/unknown", Reply{500, {{"X-Zuvoroda-Message", "error_brand_new"}}, "no"});
     server.script("GET", "/bare", Reply{404, {}, "no"});
     server.script("GET", "/glyphs", Reply{422, {{"X-Zuvoroda-Message", "warning_add_text_missing_glyphs"}}, ""});
+    // What an alert can show of a long message; a mesh's content no larger
+    // than a mesh may be.
+    server.script("GET", "/long", Reply{500, {{"X-Zuvoroda-Message", std::string(2000, 'x')}}, "no"});
+    server.script("GET", "/huge",
+                  Reply{200, {{"Content-Type", "application/octet-stream"}},
+                        std::string(ZuvorodaMesh::MaxContentBytes + 1, '\0')});
 
     struct Case {
         const char* path;
@@ -104,6 +111,8 @@ TEST_F(StreamDownloadTest, AFailureTellsTheServicesMessageOrTheErrors)
         {"/unknown", "error_brand_new"},
         {"/bare", "Server error 404"},
         {"/glyphs", "All the characters couldn't be placed on the design."},
+        {"/long", std::string(499, 'x') + "\u2026"},
+        {"/huge", "more than 33554432 bytes"},
     };
     for (const Case& c : cases) {
         StreamEvents told;

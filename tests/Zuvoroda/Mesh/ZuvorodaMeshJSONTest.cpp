@@ -121,6 +121,39 @@ TEST(ZuvorodaMeshJSON, fromJSONRefusesDisagreeingArraysAndKeepsTheMesh)
     }
 }
 
+// A script's answer holds no more than a mesh may, so that reading it and
+// drawing it stay within a known memory: the scan stops at the limit.
+TEST(ZuvorodaMeshJSON, fromJSONRefusesMoreThanAMeshHolds)
+{
+    const auto zeros = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += i ? ",0" : "0";
+        return text;
+    };
+    const std::string vertices = zeros(3 * std::size_t(ZuvorodaMesh::MaxVertices));
+    const std::string triangles = zeros(3 * std::size_t(ZuvorodaMesh::MaxTriangles));
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"{\"v\":[" + vertices + ",0,0,0],\"f\":[0,0,0]}", "more than 1048576 vertices"},
+        {"{\"v\":[0,0,0],\"f\":[" + triangles + ",0,0,0]}", "more than 1048576 triangles"},
+    };
+    for (const auto& c : cases) {
+        ZuvorodaMesh mesh;
+        fillTwoTriangles(mesh);
+        std::string reason;
+        EXPECT_FALSE(mesh.fromJSON(c.text, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(mesh.face_count, 2u);
+    }
+    ZuvorodaMesh most;
+    EXPECT_TRUE(most.fromJSON("{\"v\":[" + vertices + "],\"f\":[" + triangles + "]}"));
+    EXPECT_EQ(most.vertex_count, ZuvorodaMesh::MaxVertices);
+    EXPECT_EQ(most.face_count, ZuvorodaMesh::MaxTriangles);
+}
+
 TEST(ZuvorodaMeshJSON, fromJSONRefusesNumbersAFloatCannotHoldWithAReason)
 {
     // Each coordinate fits a double; narrowed to float, or spanned, it would

@@ -584,6 +584,39 @@ const CorruptCase CorruptCases[] = {
     {"texture wider than the limit",
      [](SVMWriter& w) { materialCase(w, {svmMaterial(2, "", pngFile(4097, 1, std::vector<std::uint8_t>(4097 * 4)))}); },
      "material 0: texture neither PNG nor JPEG, damaged, or wider or taller than 4096"},
+    // What a mesh may hold, whatever the content could describe.
+    {"more faces than a mesh may hold",
+     [](SVMWriter& w) {
+         w.header(svmHeader(FacesAndVertices));
+         w.u32(8);
+         w.u32(ZuvorodaMesh::MaxTriangles + 1);
+         vertices3(w);
+     },
+     "1048577 faces, more than a mesh may hold (1048576)"},
+    {"version 2: more faces than a mesh may hold",
+     [](SVMWriter& w) {
+         w.data = writeSVMVersion2(svmHeader(FacesAndVertices), ZuvorodaMesh::MaxTriangles + 1, 0,
+                                   std::vector<std::uint8_t>(ZuvorodaMesh::MaxTriangles / 2), 3, 1, {});
+     },
+     "1048577 faces or 0 handles, more than a mesh may hold (1048576)"},
+    {"version 2: more handles than a mesh may hold",
+     [](SVMWriter& w) {
+         w.data = writeSVMVersion2(svmHeader(FacesAndVertices), 1, ZuvorodaMesh::MaxTriangles + 1, {0}, 3, 1, {});
+     },
+     "1 faces or 1048577 handles, more than a mesh may hold (1048576)"},
+    {"more vertices than a mesh may hold",
+     [](SVMWriter& w) {
+         w.data = writeSVMVersion2(svmHeader(ContentVertices), 0, 0, {}, ZuvorodaMesh::MaxVertices + 1, 16,
+                                   std::vector<std::uint8_t>(ZuvorodaMesh::MaxVertices / 2));
+     },
+     "1048577 vertices, more than a mesh may hold (1048576)"},
+    {"more materials than a mesh may hold",
+     [](SVMWriter& w) {
+         w.header(svmHeader(ContentMaterials));
+         w.materials({}, ZuvorodaMesh::MaxMaterials + 1);
+         w.bytes(std::vector<std::uint8_t>(16 * (ZuvorodaMesh::MaxMaterials + 1)));
+     },
+     "65537 materials, more than a mesh may hold (65536)"},
     {"NURBS size below 8",
      [](SVMWriter& w) {
          w.header(svmHeader(ContentVertices | ContentNurbs));
@@ -679,12 +712,12 @@ TEST(ZuvorodaMesh, corruptContentFailsWithItsReason)
 
 TEST(ZuvorodaMesh, aHostileVersionTwoFileHoldsMemoryToAMultipleOfItsSize)
 {
-    // 1 MiB of symbols, then the vertex section's 12 header bytes, under
-    // face counts up to two a bit: all C (zero bits), or R strips closed by
-    // an E, whose connectivity decodes. Each triangle costs 3 bits at least,
-    // and the decoder's tables and the triangle list take 44 bytes a
-    // triangle.
-    constexpr std::size_t symbolBytes = 1 << 20;
+    // The symbols of as many triangles as a mesh may hold, then the vertex
+    // section's 12 header bytes, under face counts up to two a bit: all C
+    // (zero bits), or R strips closed by an E, whose connectivity decodes.
+    // Each triangle costs 3 bits at least, and the decoder's tables and the
+    // triangle list take 44 bytes a triangle.
+    constexpr std::size_t symbolBytes = ZuvorodaMesh::MaxTriangles * 3 / 8;
     const std::uint32_t most = std::uint32_t(symbolBytes * 8 / 3);
     SVMWriter strips;
     for (std::uint32_t t = 2; t < most; ++t)
@@ -710,6 +743,58 @@ TEST(ZuvorodaMesh, aHostileVersionTwoFileHoldsMemoryToAMultipleOfItsSize)
         EXPECT_FALSE(d.ok) << c.name;
         if (watching) {
             EXPECT_LT(vxTest::AllocationWatch::peak(), 128 * (long long)file.size()) << c.name << ": " << d.error;
+        }
+    }
+}
+
+// A mesh at every limit (the most triangles and vertices, textures of the
+// most pixels), and one whose last texture goes past them, decode within
+// the memory the README states, beside their content.
+TEST(ZuvorodaMesh, aMeshAtEveryLimitDecodesWithinItsMemory)
+{
+    constexpr long long statedBytes = 256ll << 20;
+    const std::uint32_t faces = ZuvorodaMesh::MaxTriangles - 2;
+    SVMWriter strips;
+    for (std::uint32_t t = 2; t < faces; ++t)
+        strips.bits(0b101, 3);
+    strips.bits(0b111, 3);
+    strips.align();
+    const auto texture = [](std::uint32_t height) {
+        const std::size_t bytes = std::size_t(ZuvorodaMesh::MaxTextureSide) * height * 4;
+        return svmMaterial(2, "", pngFile(ZuvorodaMesh::MaxTextureSide, height, std::vector<std::uint8_t>(bytes)));
+    };
+    const SVMMaterial whole = texture(ZuvorodaMesh::MaxTextureSide);
+    const struct {
+        const char* name;
+        std::vector<SVMMaterial> textures;
+        const char* error;
+    } cases[] = {
+        {"at every limit", {whole}, ""},
+        {"its last texture past the pixels", {texture(ZuvorodaMesh::MaxTextureSide - 1), whole},
+         "material 1: textures of more than 16777216 pixels in all"},
+    };
+    const bool watching = vxTest::AllocationWatch::start();
+    for (const auto& c : cases) {
+        SVMWriter w;
+        SVMHeader header = svmHeader(WithMaterials);
+        header.version = 2;
+        w.header(header);
+        w.u32(std::uint32_t(8 + strips.data.size()));
+        w.u32(faces);
+        w.u32(0);
+        w.bytes(strips.data);
+        w.materials(c.textures);
+        std::vector<std::uint8_t> runs(4 * std::size_t(faces));
+        w.faceInfo(runs, {});
+        w.u32(0);
+        w.u32(ZuvorodaMesh::MaxVertices);
+        w.u32(1);
+        w.bytes(std::vector<std::uint8_t>(ZuvorodaMesh::MaxVertices));
+        vxTest::AllocationWatch::start();
+        const Decoded d = decode(w.data);
+        EXPECT_EQ(d.error, c.error) << c.name;
+        if (watching) {
+            EXPECT_LT(vxTest::AllocationWatch::peak(), statedBytes) << c.name;
         }
     }
 }

@@ -48,6 +48,11 @@ void SVMWriter::bits(std::uint32_t value, std::uint32_t count)
 
 void SVMWriter::bytes(const std::vector<std::uint8_t>& more)
 {
+    // On a byte boundary, as most are, whole bytes go in at once.
+    if (mBitsInLastByte == 8) {
+        data.insert(data.end(), more.begin(), more.end());
+        return;
+    }
     for (std::uint8_t byte : more)
         bits(byte, 8);
 }
