@@ -29,8 +29,9 @@ Mesh.prototype.toJSON = function() {
 };
 
 // A worker runs one posted message, the JSON text {"mesh": the mesh's file
-// paths, "context": ..., "script": ...}, off the page, and answers the mesh's
-// JSON or {"message": error} through onmessage as {data: text}. Posts and
+// paths, "context": ..., "script": ...}, off the page, and answers through
+// onmessage as {data: text}: {"mesh": receipt}, by which the client keeps the
+// mesh the script made, or {"message": error}. Posts and
 // terminations wait in a list that the page takes after each evaluation.
 // The prologue's value is reachable from nowhere else: `take` answers the
 // list as JSON text and empties it, `deliver` hands a worker its answer. The

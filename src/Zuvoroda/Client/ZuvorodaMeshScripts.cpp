@@ -1,5 +1,6 @@
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaLog.h"
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <cstdint>
@@ -16,37 +18,31 @@
 namespace ZuvorodaMeshScripts {
 namespace {
 
-// The error a script's result text carries, if any: the wrappers turn an
-// exception into {"message": ...}.
-std::optional<QString> scriptError(const QString& result)
+// The mesh takes the geometry, or keeps its own and answers the error.
+std::optional<QString> takeResult(ZuvorodaMesh& mesh, const std::optional<QString>& error,
+                                  ZuvorodaScriptGeometry* geometry)
 {
-    if (!result.contains(QLatin1String("{\"message\":")))
-        return std::nullopt;
-    const QJsonValue message = QJsonDocument::fromJson(result.toUtf8()).object().value(QLatin1String("message"));
-    if (message.isUndefined())
-        return std::nullopt;
-    return message.toVariant().toString();
+    if (error) {
+        ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("JS error: %1").arg(*error));
+        return error;
+    }
+    mesh.takeGeometry(std::move(*geometry));
+    return std::nullopt;
 }
 
-// The mesh takes the result, or keeps its geometry and answers the error.
-std::optional<QString> takeResult(ZuvorodaMesh& mesh, const ZuvorodaScriptOutcome& outcome)
+// What a worker's status says: its error, or the receipt of its mesh.
+std::optional<QString> workerResult(const ZuvorodaScriptOutcome& status,
+                                    std::unique_ptr<ZuvorodaScriptGeometry>& geometry)
 {
-    std::optional<QString> error = outcome.error.isEmpty() ? scriptError(outcome.text) : outcome.error;
-    // The delegate hears empty text as success.
-    if (error && error->isEmpty())
-        error = QStringLiteral("Error: the script failed without a message");
-    // A script that returns something else than the mesh (nothing, a
-    // number) would otherwise leave the scan nothing to read.
-    const QString answer = outcome.text.trimmed();
-    if (!error && !(answer.startsWith('{') && answer.endsWith('}')))
-        error = QStringLiteral("Error: the script answered no mesh");
-    std::string refusal;
-    if (!error && !mesh.fromJSON(outcome.text.toStdString(), &refusal))
-        error =
-            QStringLiteral("Error: the script's mesh does not hold together (%1)").arg(QString::fromStdString(refusal));
-    if (error)
-        ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("JS error: %1").arg(*error));
-    return error;
+    if (!status.error.isEmpty())
+        return status.error;
+    const QJsonObject answer = QJsonDocument::fromJson(status.text.toUtf8()).object();
+    if (const QJsonValue message = answer.value(QLatin1String("message")); !message.isUndefined())
+        return uiAlertText(message.toVariant().toString());
+    geometry = ZuvorodaScriptEngine::shared().takeMesh(answer.value(QLatin1String("mesh")).toVariant().toULongLong());
+    if (!geometry)
+        return QStringLiteral("Error: the script answered no mesh");
+    return std::nullopt;
 }
 
 // The service's wrappers of a run in a worker, whose `worker` and `status`
@@ -56,9 +52,9 @@ const char* const kStartWorker =
     "var result='error'; try { status_%1 = null; worker_%1 = new Worker('prologue.js'); worker_%1.onmessage = "
     "function(message) { status_%1 = message.data; }; worker_%1.postMessage(JSON.stringify(%2)); result = 'OK'; } "
     "catch(e) { result = e.toString(); } result;";
-// Compared with null itself: the text 'null' would end the worker at the
-// first poll, before it could answer.
-const char* const kPollWorker = "if (status_%1 != null) worker_%1.terminate(); status_%1;";
+// The worker ends after its mesh has been taken (kEndWorker): its receipt
+// lapses then.
+const char* const kPollWorker = "status_%1;";
 const char* const kEndWorker =
     "if (typeof(worker_%1) != 'undefined') worker_%1.terminate(); delete worker_%1; delete status_%1;";
 
@@ -83,12 +79,14 @@ private:
     void poll()
     {
         std::optional<QString> error = mStartError;
+        std::unique_ptr<ZuvorodaScriptGeometry> geometry;
         if (!error) {
-            const ZuvorodaScriptOutcome outcome =
+            const ZuvorodaScriptOutcome status =
                 ZuvorodaScriptEngine::shared().run(QString::fromLatin1(kPollWorker).arg(mRun));
-            if (outcome.error.isEmpty() && outcome.text == QLatin1String("null"))
+            if (status.error.isEmpty() && status.text == QLatin1String("null"))
                 return;
-            error = takeResult(mMesh, outcome);
+            error = workerResult(status, geometry);
+            takeResult(mMesh, error, geometry.get());
         }
         mTimer.stop();
         ZuvorodaScriptEngine::shared().run(QString::fromLatin1(kEndWorker).arg(mRun));
@@ -111,9 +109,11 @@ std::optional<QString> exec_js(ZuvorodaMesh& mesh, const QString& script, const 
         ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("NO SCRIPT!"));
         return QStringLiteral("null script");
     }
-    const ZuvorodaScriptOutcome outcome = ZuvorodaScriptEngine::shared().runOnMesh(
+    const ZuvorodaScriptAnswer answer = ZuvorodaScriptEngine::shared().runOnMesh(
         QString::fromStdString(mesh.toDictJSON()), zuvorodaJSONCode(context), script);
-    return takeResult(mesh, outcome);
+    ZuvorodaScriptGeometry geometry;
+    const std::optional<QString> error = zuvorodaReadMeshAnswer(answer, geometry);
+    return takeResult(mesh, error, &geometry);
 }
 
 void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject& context)

@@ -18,13 +18,15 @@ namespace ZuvorodaMeshScripts {
 /// most), with the context's keys set as the script's globals and on the
 /// script's mesh. Answers the error, or none when the mesh took the
 /// script's result. On an error (the script threw, ran past the time limit
-/// or out of memory, or answered a mesh whose arrays disagree) the mesh is
-/// kept. A null script answers "null script". Main thread only.
+/// or out of memory, or answered more than a mesh may hold or a mesh whose
+/// arrays disagree) the mesh is kept; the error is no longer than an alert
+/// shows. A null script answers "null script". Main thread only.
 std::optional<QString> exec_js(ZuvorodaMesh& mesh, const QString& script, const QJsonObject& context = {});
 
 /// Starts `script` in a worker on the mesh's files and polls for its end
 /// every 0.1 s; the mesh's delegate then gets zuvorodaMeshDidExecScript with
-/// the error, or empty text when the mesh took the result. A poll already
+/// the error, or empty text when the mesh took the result, read in the
+/// background, at once. A poll already
 /// running on the mesh is dropped first. Dropping the mesh's
 /// `exec_js_async_timer` stops the poll and terminates the worker.
 void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject& context = {});

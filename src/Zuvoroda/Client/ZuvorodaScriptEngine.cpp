@@ -63,11 +63,16 @@ ZuvorodaScriptOutcome ZuvorodaScriptEngine::run(const QString& script)
     return outcome;
 }
 
-ZuvorodaScriptOutcome ZuvorodaScriptEngine::runOnMesh(const QString& meshJSON, const QString& contextJSON,
-                                                      const QString& script)
+ZuvorodaScriptAnswer ZuvorodaScriptEngine::runOnMesh(const QString& meshJSON, const QString& contextJSON,
+                                                     const QString& script)
 {
     return ZuvorodaScriptProcess::run(QStringList{mPrologue} + zuvorodaMeshWrappers(meshJSON, contextJSON, script),
                                       mSandbox.timeLimit(), mWorkers->memoryLimit());
+}
+
+std::unique_ptr<ZuvorodaScriptGeometry> ZuvorodaScriptEngine::takeMesh(std::uint64_t receipt)
+{
+    return mWorkers->takeMesh(receipt);
 }
 
 void ZuvorodaScriptEngine::setMemoryLimit(qint64 bytes)

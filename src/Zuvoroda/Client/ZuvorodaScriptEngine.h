@@ -5,14 +5,17 @@
 // and from the page's workers.
 #pragma once
 
+#include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 class ZuvorodaScriptWorkers;
+struct ZuvorodaScriptGeometry;
 
 class ZuvorodaScriptEngine {
 public:
@@ -30,7 +33,10 @@ public:
     /// Runs `script` on a mesh through the service's wrappers
     /// (zuvorodaMeshWrappers) in a runner after the prologue, and waits for
     /// it: the time limit and a little more at most.
-    ZuvorodaScriptOutcome runOnMesh(const QString& meshJSON, const QString& contextJSON, const QString& script);
+    ZuvorodaScriptAnswer runOnMesh(const QString& meshJSON, const QString& contextJSON, const QString& script);
+    /// The mesh a worker of the page made, by its receipt (see
+    /// ZuvorodaScriptWorkers::takeMesh).
+    std::unique_ptr<ZuvorodaScriptGeometry> takeMesh(std::uint64_t receipt);
 
     /// For the page and for the runs started afterwards.
     void setTimeLimit(std::chrono::milliseconds limit) { mSandbox.setTimeLimit(limit); }

@@ -1,10 +1,14 @@
 #include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -16,7 +20,12 @@ const char* const kRunnerName = "zuvorodaScriptRunner";
 
 }  // namespace
 
-ZuvorodaScriptProcess::ZuvorodaScriptProcess(const QStringList& scripts, std::chrono::milliseconds timeLimit,
+QByteArray ZuvorodaScriptProcess::input(const QStringList& scripts)
+{
+    return QJsonDocument(QJsonArray::fromStringList(scripts)).toJson(QJsonDocument::Compact);
+}
+
+ZuvorodaScriptProcess::ZuvorodaScriptProcess(const QByteArray& input, std::chrono::milliseconds timeLimit,
                                              qint64 memoryLimit, Finished finished)
     : mTimeLimit(timeLimit), mMemoryLimit(memoryLimit), mFinished(std::move(finished))
 {
@@ -26,15 +35,16 @@ ZuvorodaScriptProcess::ZuvorodaScriptProcess(const QStringList& scripts, std::ch
     QObject::connect(&mProcess, &QProcess::finished, [this] { conclude(); });
     QObject::connect(&mProcess, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            end({QString(), QStringLiteral("Error: the script runner cannot start")});
+            fail(QStringLiteral("Error: the script runner cannot start"));
     });
     mBackstop.setSingleShot(true);
-    QObject::connect(&mBackstop, &QTimer::timeout, [this] { end({QString(), zuvorodaStoppedError(mTimeLimit)}); });
+    QObject::connect(&mBackstop, &QTimer::timeout, [this] { fail(zuvorodaStoppedError(mTimeLimit)); });
     mBackstop.start(backstop());
     mProcess.start(runnerPath(), {QString::number(timeLimit.count()), QString::number(memoryLimit)});
     if (mEnded)
         return;
-    mProcess.write(QJsonDocument(QJsonArray::fromStringList(scripts)).toJson(QJsonDocument::Compact));
+    // Large input is handed to the pipe as it is, not copied.
+    mProcess.write(input);
     mProcess.closeWriteChannel();
 }
 
@@ -48,18 +58,18 @@ ZuvorodaScriptProcess::~ZuvorodaScriptProcess()
     mProcess.waitForFinished();
 }
 
-ZuvorodaScriptOutcome ZuvorodaScriptProcess::run(const QStringList& scripts, std::chrono::milliseconds timeLimit,
-                                                 qint64 memoryLimit)
+ZuvorodaScriptAnswer ZuvorodaScriptProcess::run(const QStringList& scripts, std::chrono::milliseconds timeLimit,
+                                                qint64 memoryLimit)
 {
-    std::optional<ZuvorodaScriptOutcome> outcome;
-    ZuvorodaScriptProcess process(scripts, timeLimit, memoryLimit,
-                                  [&outcome](const ZuvorodaScriptOutcome& o) { outcome = o; });
+    std::optional<ZuvorodaScriptAnswer> answer;
+    ZuvorodaScriptProcess process(input(scripts), timeLimit, memoryLimit,
+                                  [&answer](ZuvorodaScriptAnswer given) { answer = std::move(given); });
     // Waits on the runner only: no other event is handled meanwhile.
-    if (!outcome && !process.mProcess.waitForFinished(int(process.backstop().count())))
-        process.end({QString(), zuvorodaStoppedError(timeLimit)});
-    if (!outcome)
+    if (!answer && !process.mProcess.waitForFinished(int(process.backstop().count())))
+        process.fail(zuvorodaStoppedError(timeLimit));
+    if (!answer)
         process.conclude();
-    return *outcome;
+    return std::move(*answer);
 }
 
 QString ZuvorodaScriptProcess::runnerPath()
@@ -71,10 +81,10 @@ void ZuvorodaScriptProcess::read()
 {
     if (mEnded)
         return;
-    // Taken as it arrives, and no more than a runner could hold.
+    // Taken as it arrives, and no more than an answer may be.
     mAnswer += mProcess.readAllStandardOutput();
-    if (mAnswer.size() > mMemoryLimit)
-        end({QString(), QStringLiteral("Error: the script's answer is too large")});
+    if (mAnswer.size() > maxAnswer)
+        fail(QStringLiteral("Error: the script's answer is larger than %1 MiB").arg(maxAnswer >> 20));
 }
 
 void ZuvorodaScriptProcess::conclude()
@@ -82,19 +92,21 @@ void ZuvorodaScriptProcess::conclude()
     read();
     if (mEnded)
         return;
-    ZuvorodaScriptOutcome outcome;
     const bool exited = mProcess.state() == QProcess::NotRunning && mProcess.exitStatus() == QProcess::NormalExit &&
                         mProcess.exitCode() == 0;
-    if (exited && mAnswer.startsWith("text\n"))
-        outcome.text = QString::fromUtf8(mAnswer.sliced(5));
-    else if (exited && mAnswer.startsWith("error\n"))
-        outcome.error = QString::fromUtf8(mAnswer.sliced(6));
-    else
-        outcome.error = QStringLiteral("Error: the script failed or ran out of memory");
-    end(outcome);
+    if (exited && mAnswer.startsWith("text\n")) {
+        end({std::exchange(mAnswer, {}).sliced(5), QString()});
+    } else if (exited && mAnswer.startsWith("error\n")) {
+        // Only what an alert shows is made text: one code unit needs at most
+        // four bytes.
+        fail(uiAlertText(QString::fromUtf8(mAnswer.sliced(6, std::min<qsizetype>(mAnswer.size() - 6,
+                                                                                  4 * (uiAlertTextLength + 1))))));
+    } else {
+        fail(QStringLiteral("Error: the script failed or ran out of memory"));
+    }
 }
 
-void ZuvorodaScriptProcess::end(const ZuvorodaScriptOutcome& outcome)
+void ZuvorodaScriptProcess::end(ZuvorodaScriptAnswer answer)
 {
     if (mEnded)
         return;
@@ -103,7 +115,7 @@ void ZuvorodaScriptProcess::end(const ZuvorodaScriptOutcome& outcome)
     mAnswer.clear();
     if (mProcess.state() != QProcess::NotRunning)
         mProcess.kill();
-    mFinished(outcome);
+    mFinished(std::move(answer));
 }
 
 std::chrono::milliseconds ZuvorodaScriptProcess::backstop() const

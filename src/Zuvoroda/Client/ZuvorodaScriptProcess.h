@@ -13,23 +13,38 @@
 #include <chrono>
 #include <functional>
 
+/// What a runner answered: the result's text as it came (UTF-8), or the
+/// error (cut to what an alert shows).
+struct ZuvorodaScriptAnswer {
+    QByteArray text;
+    QString error;
+};
+
 /// One run of scripts in a runner, seen from the client: it feeds the
 /// runner its scripts and takes its answer (the format is given in
-/// ZuvorodaScriptRunner.cpp). Lives on a thread with an event loop.
+/// ZuvorodaScriptRunner.cpp), no larger than maxAnswer. Lives on a thread
+/// with an event loop, which spends no more than a copy of what arrives on
+/// it.
 class ZuvorodaScriptProcess {
 public:
     /// What a runner may map beyond what it maps at start, unless told
-    /// otherwise; also the largest answer taken from it.
+    /// otherwise.
     static constexpr qint64 defaultMemoryLimit = qint64(1) << 30;
+    /// The largest answer taken from a runner: a mesh a script makes needs
+    /// less (ZuvorodaMesh's limits).
+    static constexpr qint64 maxAnswer = qint64(32) << 20;
 
-    using Finished = std::function<void(const ZuvorodaScriptOutcome&)>;
+    using Finished = std::function<void(ZuvorodaScriptAnswer)>;
 
-    /// Starts evaluating `scripts` in turn in one engine: the outcome is the
-    /// first error, else the last script's. `finished` gets it once, from
-    /// the event loop or (when the runner cannot start) before the
-    /// constructor returns; it must not destroy the run. Nothing waits on
-    /// the scripts.
-    ZuvorodaScriptProcess(const QStringList& scripts, std::chrono::milliseconds timeLimit, qint64 memoryLimit,
+    /// The runner's input for `scripts`, evaluated in turn in one engine;
+    /// made on any thread.
+    static QByteArray input(const QStringList& scripts);
+
+    /// Starts a runner on `input`: the answer is the first error, else the
+    /// last script's result. `finished` gets it once, from the event loop or
+    /// (when the runner cannot start) before the constructor returns; it
+    /// must not destroy the run. Nothing waits on the scripts.
+    ZuvorodaScriptProcess(const QByteArray& input, std::chrono::milliseconds timeLimit, qint64 memoryLimit,
                           Finished finished);
     /// Ends the runner if it still runs; `finished` is not called then.
     ~ZuvorodaScriptProcess();
@@ -37,10 +52,10 @@ public:
     ZuvorodaScriptProcess(const ZuvorodaScriptProcess&) = delete;
     ZuvorodaScriptProcess& operator=(const ZuvorodaScriptProcess&) = delete;
 
-    /// As a run, waiting for its outcome: a little longer than the time
+    /// As a run, waiting for its answer: a little longer than the time
     /// limit at most.
-    static ZuvorodaScriptOutcome run(const QStringList& scripts, std::chrono::milliseconds timeLimit,
-                                     qint64 memoryLimit);
+    static ZuvorodaScriptAnswer run(const QStringList& scripts, std::chrono::milliseconds timeLimit,
+                                    qint64 memoryLimit);
 
     /// The runner: beside the program, and nowhere else.
     static QString runnerPath();
@@ -48,7 +63,8 @@ public:
 private:
     void read();
     void conclude();
-    void end(const ZuvorodaScriptOutcome& outcome);
+    void end(ZuvorodaScriptAnswer answer);
+    void fail(const QString& error) { end({QByteArray(), error}); }
     std::chrono::milliseconds backstop() const;
 
     std::chrono::milliseconds mTimeLimit;

@@ -1,5 +1,7 @@
 #include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
+#include "Zuvoroda/Client/ZuvorodaMeshDownload.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 
 #include <QDir>
@@ -10,8 +12,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -24,6 +30,11 @@ constexpr MeshFile kVertexFile{"v_file", "vertex.bin"};
 constexpr MeshFile kFaceFile{"f_file", "face.bin"};
 constexpr MeshFile kMaterialFile{"__matIndex_file", "material.bin"};
 constexpr MeshFile kFlagFile{"__flag_file", "flag.bin"};
+
+// The mesh as its four files hold it.
+struct MeshBytes {
+    QByteArray vertices, faces, materials, flags;
+};
 
 QString errorAnswer(const QString& message)
 {
@@ -43,46 +54,71 @@ bool readMeshFile(const QJsonObject& paths, const MeshFile& file, QByteArray& by
     return true;
 }
 
-template <typename T>
-QJsonArray numbers(const QByteArray& bytes)
+// The posted files; answers the error, empty when there is none.
+QString readMesh(const QJsonObject& paths, MeshBytes& mesh)
 {
-    QJsonArray array;
+    if (!readMeshFile(paths, kVertexFile, mesh.vertices) || !readMeshFile(paths, kFaceFile, mesh.faces) ||
+        !readMeshFile(paths, kMaterialFile, mesh.materials) || !readMeshFile(paths, kFlagFile, mesh.flags))
+        return QStringLiteral("Error: the worker reads only the mesh's own files");
+    const qsizetype faceCount = mesh.faces.size() / 12;
+    if (mesh.vertices.size() % 12 || mesh.faces.size() % 12 || mesh.materials.size() != faceCount * 4 ||
+        mesh.flags.size() != faceCount)
+        return QStringLiteral("Error: the mesh's files disagree");
+    return {};
+}
+
+template <typename T>
+void appendNumbers(std::string& json, const char* key, const QByteArray& bytes)
+{
+    json += '"';
+    json += key;
+    json += "\":[";
     for (qsizetype at = 0; at + qsizetype(sizeof(T)) <= bytes.size(); at += sizeof(T)) {
         T value;
         std::memcpy(&value, bytes.constData() + at, sizeof(T));
-        array.append(double(value));
+        if (at)
+            json += ',';
+        char number[32];
+        json.append(number, std::to_chars(number, number + sizeof number, value).ptr);
     }
-    return array;
+    json += ']';
 }
 
-// The dictionary form of the mesh in the posted files; answers the error,
-// empty when there is none.
-QString readMesh(const QJsonObject& paths, QString& meshJSON)
+// The dictionary form of the mesh, for a script.
+QString meshJSON(const MeshBytes& mesh)
 {
-    QByteArray vertices, faces, materials, flags;
-    if (!readMeshFile(paths, kVertexFile, vertices) || !readMeshFile(paths, kFaceFile, faces) ||
-        !readMeshFile(paths, kMaterialFile, materials) || !readMeshFile(paths, kFlagFile, flags))
-        return QStringLiteral("Error: the worker reads only the mesh's own files");
-    const qsizetype faceCount = faces.size() / 12;
-    if (vertices.size() % 12 || faces.size() % 12 || materials.size() != faceCount * 4 || flags.size() != faceCount)
-        return QStringLiteral("Error: the mesh's files disagree");
-    const QJsonObject mesh{{"v", numbers<float>(vertices)},
-                           {"f", numbers<std::uint32_t>(faces)},
-                           {"__flag", numbers<std::uint8_t>(flags)},
-                           {"__matIndex", numbers<std::int32_t>(materials)}};
-    meshJSON = zuvorodaJSONCode(mesh);
-    return {};
+    std::string json = "{";
+    appendNumbers<float>(json, "v", mesh.vertices);
+    json += ',';
+    appendNumbers<std::uint32_t>(json, "f", mesh.faces);
+    json += ',';
+    appendNumbers<std::uint8_t>(json, "__flag", mesh.flags);
+    json += ',';
+    appendNumbers<std::int32_t>(json, "__matIndex", mesh.materials);
+    json += '}';
+    return QString::fromStdString(json);
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 }  // namespace
 
 ZuvorodaScriptWorkers::ZuvorodaScriptWorkers(ZuvorodaScriptSandbox& page, QString prologue, const QJSValue& hooks)
     : mPage(page), mPrologue(std::move(prologue)), mHooks(hooks), mTake(hooks.property(QStringLiteral("take"))),
-      mDeliver(hooks.property(QStringLiteral("deliver")))
+      mDeliver(hooks.property(QStringLiteral("deliver"))), mSelf(std::make_shared<ZuvorodaScriptWorkers*>(this))
 {
 }
 
-ZuvorodaScriptWorkers::~ZuvorodaScriptWorkers() = default;
+ZuvorodaScriptWorkers::~ZuvorodaScriptWorkers()
+{
+    *mSelf = nullptr;
+}
 
 void ZuvorodaScriptWorkers::takeRequests()
 {
@@ -102,46 +138,97 @@ void ZuvorodaScriptWorkers::takeRequests()
     }
 }
 
+std::unique_ptr<ZuvorodaScriptGeometry> ZuvorodaScriptWorkers::takeMesh(std::uint64_t receipt)
+{
+    const auto kept = mKept.find(receipt);
+    if (kept == mKept.end())
+        return nullptr;
+    std::unique_ptr<ZuvorodaScriptGeometry> geometry = std::move(kept->second.geometry);
+    mKept.erase(kept);
+    return geometry;
+}
+
 void ZuvorodaScriptWorkers::post(int worker, const QString& message)
 {
     const bool busy =
         std::any_of(mRuns.begin(), mRuns.end(), [worker](const auto& run) { return run->worker == worker; });
     auto run = std::make_unique<Run>();
-    Run* const running = run.get();
-    const std::uint64_t serial = running->serial = ++mSerial;
-    running->worker = worker;
+    const std::uint64_t serial = run->serial = ++mSerial;
+    run->worker = worker;
     mRuns.push_back(std::move(run));
     if (busy)
         return answer(serial, errorAnswer(QStringLiteral("Error: a worker takes one message")));
     if (mRuns.size() > maxRunning)
         return answer(serial, errorAnswer(QStringLiteral("Error: too many workers")));
     const QJsonObject request = QJsonDocument::fromJson(message.toUtf8()).object();
-    QString meshJSON;
-    if (const QString error = readMesh(request.value("mesh").toObject(), meshJSON); !error.isEmpty())
+    auto mesh = std::make_shared<MeshBytes>();
+    if (const QString error = readMesh(request.value("mesh").toObject(), *mesh); !error.isEmpty())
         return answer(serial, errorAnswer(error));
-    const QStringList scripts =
-        QStringList{mPrologue} + zuvorodaMeshWrappers(meshJSON, zuvorodaJSONCode(request.value("context").toObject()),
-                                                      request.value("script").toString());
-    running->process = std::make_unique<ZuvorodaScriptProcess>(
-        scripts, mPage.timeLimit(), mMemoryLimit, [this, serial](const ZuvorodaScriptOutcome& outcome) {
-            answer(serial, outcome.error.isEmpty() ? outcome.text : errorAnswer(outcome.error));
+    // The mesh's script form and the runner's input grow with the mesh.
+    auto input = std::make_shared<QByteArray>();
+    ZuvorodaDecodeOffMainThread(
+        [input, mesh, prologue = mPrologue, context = zuvorodaJSONCode(request.value("context").toObject()),
+         script = request.value("script").toString()] {
+            *input = ZuvorodaScriptProcess::input(QStringList{prologue} +
+                                                  zuvorodaMeshWrappers(meshJSON(*mesh), context, script));
+        },
+        [self = mSelf, serial, input] {
+            if (*self)
+                (*self)->start(serial, *input);
         });
 }
 
-void ZuvorodaScriptWorkers::answer(std::uint64_t serial, const QString& result)
+void ZuvorodaScriptWorkers::start(std::uint64_t serial, const QByteArray& input)
+{
+    Run* run = running(serial);
+    if (!run)
+        return;  // terminated meanwhile
+    run->process = std::make_unique<ZuvorodaScriptProcess>(
+        input, mPage.timeLimit(), mMemoryLimit,
+        [this, serial](ZuvorodaScriptAnswer given) { finish(serial, std::move(given)); });
+}
+
+void ZuvorodaScriptWorkers::finish(std::uint64_t serial, ZuvorodaScriptAnswer given)
+{
+    // The answer, as large as a mesh, is read away from the page's thread.
+    auto geometry = std::make_shared<ZuvorodaScriptGeometry>();
+    auto error = std::make_shared<std::optional<QString>>();
+    ZuvorodaDecodeOffMainThread(
+        [given = std::move(given), geometry, error] { *error = zuvorodaReadMeshAnswer(given, *geometry); },
+        [self = mSelf, serial, geometry, error] {
+            if (!*self)
+                return;
+            if (*error)
+                (*self)->answer(serial, errorAnswer(**error));
+            else
+                (*self)->answer(serial, QStringLiteral("{\"mesh\":%1}").arg(serial), geometry);
+        });
+}
+
+ZuvorodaScriptWorkers::Run* ZuvorodaScriptWorkers::running(std::uint64_t serial)
+{
+    const auto it =
+        std::find_if(mRuns.begin(), mRuns.end(), [serial](const auto& run) { return run->serial == serial; });
+    return it == mRuns.end() ? nullptr : it->get();
+}
+
+void ZuvorodaScriptWorkers::answer(std::uint64_t serial, const QString& result,
+                                   std::shared_ptr<ZuvorodaScriptGeometry> geometry)
 {
     // By serial: a terminated run's answer may still be queued when a later
     // run takes its place.
     QMetaObject::invokeMethod(
-        &mReceiver, [this, serial, result] { deliver(serial, result); }, Qt::QueuedConnection);
+        &mReceiver, [this, serial, result, geometry] { deliver(serial, result, geometry); }, Qt::QueuedConnection);
 }
 
 void ZuvorodaScriptWorkers::terminate(int worker)
 {
     std::erase_if(mRuns, [worker](const auto& run) { return run->worker == worker; });
+    std::erase_if(mKept, [worker](const auto& kept) { return kept.second.worker == worker; });
 }
 
-void ZuvorodaScriptWorkers::deliver(std::uint64_t serial, const QString& result)
+void ZuvorodaScriptWorkers::deliver(std::uint64_t serial, const QString& result,
+                                    std::shared_ptr<ZuvorodaScriptGeometry> geometry)
 {
     const auto it =
         std::find_if(mRuns.begin(), mRuns.end(), [serial](const auto& run) { return run->serial == serial; });
@@ -149,10 +236,39 @@ void ZuvorodaScriptWorkers::deliver(std::uint64_t serial, const QString& result)
         return;  // terminated meanwhile
     const int worker = (*it)->worker;
     mRuns.erase(it);
+    if (geometry) {
+        std::erase_if(mKept, [worker](const auto& kept) { return kept.second.worker == worker; });
+        mKept[serial] = Kept{worker, std::make_unique<ZuvorodaScriptGeometry>(std::move(*geometry))};
+    }
     const bool more =
         std::any_of(mRuns.begin(), mRuns.end(), [worker](const auto& run) { return run->worker == worker; });
     mPage.call(mDeliver, mHooks, {worker, result, more});
     takeRequests();
+}
+
+std::optional<QString> zuvorodaReadMeshAnswer(const ZuvorodaScriptAnswer& answer, ZuvorodaScriptGeometry& geometry)
+{
+    if (!answer.error.isEmpty())
+        return answer.error;
+    const std::string_view text(answer.text.constData(), std::size_t(answer.text.size()));
+    // The wrappers turn an exception into {"message": ...}.
+    if (text.find("{\"message\":") != std::string_view::npos) {
+        const QJsonValue message = QJsonDocument::fromJson(answer.text).object().value(QLatin1String("message"));
+        if (!message.isUndefined()) {
+            // The delegate hears empty text as success.
+            const QString error = uiAlertText(message.toVariant().toString());
+            return error.isEmpty() ? QStringLiteral("Error: the script failed without a message") : error;
+        }
+    }
+    // A script that returns something else than the mesh (nothing, a
+    // number) would otherwise leave the scan nothing to read.
+    const std::string_view mesh = trimmed(text);
+    if (!mesh.starts_with('{') || !mesh.ends_with('}'))
+        return QStringLiteral("Error: the script answered no mesh");
+    std::string refusal;
+    if (!ZuvorodaMesh::readJSON(text, geometry, &refusal))
+        return QStringLiteral("Error: the script's mesh does not hold together (%1)").arg(QString::fromStdString(refusal));
+    return std::nullopt;
 }
 
 QString zuvorodaScriptFolder()

@@ -1,16 +1,21 @@
 // ZuvorodaScriptWorkers, the native side of the prologue's `Worker`: each
 // worker runs one posted mesh script in a runner process of its own
-// (ZuvorodaScriptProcess) and hands the result back to the page.
+// (ZuvorodaScriptProcess) and hands the result back to the page. What grows
+// with the mesh (its script form, the reading of the answer) is done away
+// from the page's thread, which only gets a receipt of the mesh made.
 #pragma once
 
 #include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
+#include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include <QJSValue>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ZuvorodaScriptSandbox;
@@ -20,10 +25,11 @@ class ZuvorodaScriptSandbox;
 /// The four mesh files are read when the message is taken, and only when
 /// they are exactly the four files of the private script folder, so a
 /// script cannot name another file, nor a later mesh's files take their
-/// place. The worker answers the mesh's JSON after the script or
-/// {"message": error}, through the worker's `onmessage` as {data: text}, on
-/// the page's thread. A terminated worker answers nothing. Lives on the
-/// page's thread, which never waits on a worker.
+/// place. The worker answers, through the worker's `onmessage` as {data:
+/// text} on the page's thread, {"mesh": receipt}, the receipt of the mesh
+/// the script made (see takeMesh), or {"message": error}. A terminated
+/// worker answers nothing. Lives on the page's thread, which never waits on
+/// a worker.
 class ZuvorodaScriptWorkers {
 public:
     /// At most this many workers run at once; a post past it answers an
@@ -41,6 +47,10 @@ public:
     /// on the page.
     void takeRequests();
 
+    /// The mesh of a receipt, once. A worker's mesh is kept until taken,
+    /// until the worker answers again or until it is terminated; null after.
+    std::unique_ptr<ZuvorodaScriptGeometry> takeMesh(std::uint64_t receipt);
+
     void setMemoryLimit(qint64 limit) { mMemoryLimit = limit; }
     qint64 memoryLimit() const { return mMemoryLimit; }
 
@@ -48,13 +58,20 @@ private:
     struct Run {
         std::uint64_t serial = 0;
         int worker = 0;
-        /// None for a run refused at once.
+        /// None for a run refused at once, or still being made ready.
         std::unique_ptr<ZuvorodaScriptProcess> process;
     };
+    struct Kept {
+        int worker = 0;
+        std::unique_ptr<ZuvorodaScriptGeometry> geometry;
+    };
     void post(int worker, const QString& message);
+    void start(std::uint64_t serial, const QByteArray& input);
+    void finish(std::uint64_t serial, ZuvorodaScriptAnswer answer);
     void terminate(int worker);
-    void answer(std::uint64_t serial, const QString& result);
-    void deliver(std::uint64_t serial, const QString& result);
+    Run* running(std::uint64_t serial);
+    void answer(std::uint64_t serial, const QString& result, std::shared_ptr<ZuvorodaScriptGeometry> geometry = {});
+    void deliver(std::uint64_t serial, const QString& result, std::shared_ptr<ZuvorodaScriptGeometry> geometry);
 
     ZuvorodaScriptSandbox& mPage;
     QString mPrologue;
@@ -63,10 +80,20 @@ private:
     QJSValue mDeliver;
     qint64 mMemoryLimit = ZuvorodaScriptProcess::defaultMemoryLimit;
     std::vector<std::unique_ptr<Run>> mRuns;
+    std::map<std::uint64_t, Kept> mKept;
     std::uint64_t mSerial = 0;
     // Receives the answers, each in an event of its own.
     QObject mReceiver;
+    // Seen by the steps away from the page's thread: they find nothing to
+    // report to once it is gone.
+    std::shared_ptr<ZuvorodaScriptWorkers*> mSelf;
 };
+
+/// A runner's answer to the service's wrappers of a script on a mesh
+/// (zuvorodaMeshWrappers), read into the geometry the script made; answers
+/// the error (cut to what an alert shows) when the script threw, stopped,
+/// answered no mesh or one that does not hold together. On any thread.
+std::optional<QString> zuvorodaReadMeshAnswer(const ZuvorodaScriptAnswer& answer, ZuvorodaScriptGeometry& geometry);
 
 /// The private (0700) folder of the mesh files that workers read; made on
 /// first use and removed at exit. Empty when it cannot be made.

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 #include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
@@ -366,6 +367,61 @@ TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
     ASSERT_TRUE(webtest::waitFor([&] { return page.evaluate("answers.length") != "0"; }));
     EXPECT_EQ(page.evaluate("answers.join()"), "Error: too many workers");
     page.evaluate("crowd.forEach(function(w) { w.terminate(); });");
+}
+
+// A script's answer is taken no larger than a mesh needs, and its error no
+// longer than an alert shows, in the background as at once.
+TEST_F(ZuvorodaMeshScriptsTest, AnswersAndErrorsAreBoundedToWhatTheyServe)
+{
+    const QString longText(100000, QLatin1Char('x'));
+    const struct {
+        const char* script;
+        QString error;
+    } cases[] = {
+        {"this.toJSON = function() { return 'x'.repeat(34000000); };",
+         "Error: the script's answer is larger than 32 MiB"},
+        {"throw new Error('x'.repeat(100000));", uiAlertText("Error: " + longText)},
+        {"return {message: 'x'.repeat(100000)};", uiAlertText(longText)},
+    };
+    // Room in the runner for an answer past the limit, as the program gives.
+    ZuvorodaScriptEngine::shared().setMemoryLimit(ZuvorodaScriptProcess::defaultMemoryLimit);
+    for (const auto& c : cases) {
+        EXPECT_EQ(scripts::exec_js(*mesh, c.script).value_or("none"), c.error) << c.script;
+        expectKept();
+        recorder.reports.clear();
+        scripts::exec_js_async(*mesh, c.script);
+        ASSERT_TRUE(waitForReports(1)) << c.script;
+        EXPECT_EQ(QString::fromStdString(recorder.reports.front()), c.error) << c.script;
+        expectKept();
+    }
+    ZuvorodaScriptEngine::shared().setMemoryLimit(kMemoryLimit);
+}
+
+// The page's thread never takes a mesh's worth of text: a worker's mesh,
+// read in the background, reaches the page as a receipt, taken once.
+TEST_F(ZuvorodaMeshScriptsTest, AWorkersMeshReachesThePageAsAReceipt)
+{
+    const QString folder = zuvorodaScriptFolder();
+    const auto files = mesh->toTempFiles(folder.toStdString());
+    ASSERT_EQ(files.size(), 4u);
+    QJsonObject paths;
+    for (const auto& [key, path] : files)
+        paths.insert(QString::fromStdString(key), QString::fromStdString(path));
+    ZuvorodaScriptEngine& page = ZuvorodaScriptEngine::shared();
+    page.evaluate(QString("var receipt = null, w = new Worker('prologue.js');"
+                          "w.onmessage = function(message) { receipt = message.data; };"
+                          "w.postMessage(JSON.stringify(%1));")
+                      .arg(zuvorodaJSONCode(QJsonObject{{"mesh", paths}, {"script", kMoveX}})));
+    ASSERT_TRUE(webtest::waitFor([&] { return page.evaluate("receipt") != "null"; }));
+    const QJsonObject answer = QJsonDocument::fromJson(page.evaluate("receipt").toUtf8()).object();
+    ASSERT_EQ(answer.keys(), QStringList{"mesh"});
+    const quint64 receipt = answer.value("mesh").toVariant().toULongLong();
+    std::unique_ptr<ZuvorodaScriptGeometry> geometry = page.takeMesh(receipt);
+    ASSERT_TRUE(geometry);
+    EXPECT_FALSE(page.takeMesh(receipt));
+    mesh->takeGeometry(std::move(*geometry));
+    EXPECT_EQ(modelVertices(*mesh), (std::vector<double>{10, 0, 0, 12, 0, 0, 10, 2, 0, 10, 0, 2}));
+    page.evaluate("w.terminate();");
 }
 
 // The runner is taken from beside the program only: a path of the build,
