@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 
 namespace ZuvorodaMeshScripts {
 namespace {
@@ -28,6 +29,23 @@ std::optional<QString> takeResult(ZuvorodaMesh& mesh, const std::optional<QStrin
     }
     mesh.takeGeometry(std::move(*geometry));
     return std::nullopt;
+}
+
+// What the mesh's files hold, apart from the mesh.
+std::shared_ptr<const ZuvorodaMesh> fileCopy(const ZuvorodaMesh& mesh)
+{
+    auto copy = std::make_shared<ZuvorodaMesh>();
+    copy->vertex = mesh.vertex;
+    copy->indices = mesh.indices;
+    copy->matIndex = mesh.matIndex;
+    copy->flag = mesh.flag;
+    copy->vertex_count = mesh.vertex_count;
+    copy->face_count = mesh.face_count;
+    copy->center_x = mesh.center_x;
+    copy->center_y = mesh.center_y;
+    copy->center_z = mesh.center_z;
+    copy->scale = mesh.scale;
+    return copy;
 }
 
 // What a worker's status says: its error, or the receipt of its mesh.
@@ -120,10 +138,12 @@ void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject&
 {
     mesh.exec_js_async_timer.reset();
     QJsonObject files;
-    const QString folder = zuvorodaScriptFolder();
-    if (!folder.isEmpty()) {
-        for (const auto& [key, path] : mesh.toTempFiles(folder.toStdString()))
+    if (const QString folder = zuvorodaScriptFolder(); !folder.isEmpty()) {
+        for (const auto& [key, path] : ZuvorodaMesh::tempFilePaths(folder.toStdString()))
             files.insert(QString::fromStdString(key), QString::fromStdString(path));
+        // Written away from the main thread, from a copy of what they hold,
+        // before the worker reads them.
+        zuvorodaScriptFolderWork([copy = fileCopy(mesh), folder] { copy->toTempFiles(folder.toStdString()); }, [] {});
     }
     const QJsonObject message{{"mesh", files}, {"context", context}, {"script", script}};
     // Main thread only, so the count needs no lock.

@@ -29,7 +29,10 @@ ZuvorodaScriptProcess::ZuvorodaScriptProcess(const QByteArray& input, std::chron
                                              qint64 memoryLimit, Finished finished)
     : mTimeLimit(timeLimit), mMemoryLimit(memoryLimit), mFinished(std::move(finished))
 {
-    // The runner has nothing to say beyond its answer.
+    // The runner has nothing to say beyond its answer. Its room is set
+    // aside at once (its pages come as the answer fills them): grown as it
+    // arrives, it was copied whole at each step, on the thread that reads it.
+    mAnswer.reserve(maxAnswer + 1);
     mProcess.setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(&mProcess, &QProcess::readyReadStandardOutput, [this] { read(); });
     QObject::connect(&mProcess, &QProcess::finished, [this] { conclude(); });
@@ -95,7 +98,9 @@ void ZuvorodaScriptProcess::conclude()
     const bool exited = mProcess.state() == QProcess::NotRunning && mProcess.exitStatus() == QProcess::NormalExit &&
                         mProcess.exitCode() == 0;
     if (exited && mAnswer.startsWith("text\n")) {
-        end({std::exchange(mAnswer, {}).sliced(5), QString()});
+        // Dropping the front moves no bytes: the answer is not copied.
+        mAnswer.remove(0, 5);
+        end({std::exchange(mAnswer, {}), QString()});
     } else if (exited && mAnswer.startsWith("error\n")) {
         // Only what an alert shows is made text: one code unit needs at most
         // four bytes.

@@ -18,7 +18,20 @@ const char* const kMeshScript = "JSON.stringify((function() {  try { %1\n; } cat
 
 }  // namespace
 
-ZuvorodaScriptSandbox::ZuvorodaScriptSandbox(std::chrono::milliseconds timeLimit) : mTimeLimit(timeLimit) {}
+ZuvorodaScriptSandbox::ZuvorodaScriptSandbox(std::chrono::milliseconds timeLimit)
+    : mTimeLimit(timeLimit), mWatchdog([this] { watch(); })
+{
+}
+
+ZuvorodaScriptSandbox::~ZuvorodaScriptSandbox()
+{
+    {
+        std::lock_guard lock(mMutex);
+        mEnding = true;
+    }
+    mChanged.notify_one();
+    mWatchdog.join();
+}
 
 ZuvorodaScriptOutcome ZuvorodaScriptSandbox::run(const QString& script)
 {
@@ -33,33 +46,47 @@ ZuvorodaScriptOutcome ZuvorodaScriptSandbox::call(const QJSValue& function, cons
 
 ZuvorodaScriptOutcome ZuvorodaScriptSandbox::guarded(const std::function<QJSValue(QStringList& thrown)>& evaluation)
 {
-    // The engine only stops a script when told from outside, so a watchdog
-    // thread tells it at the time limit.
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    bool timedOut = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, mTimeLimit, [&] { return done; })) {
-            timedOut = true;
-            mEngine.setInterrupted(true);
-        }
-    });
-    QStringList thrown;
-    // Made text before the watchdog ends: a result's or a thrown value's
-    // toString is the script's own code.
-    const ZuvorodaScriptOutcome outcome = zuvorodaScriptOutcome(evaluation(thrown), thrown);
+    // The engine only stops a script when told from outside, so the
+    // watchdog tells it at the time limit.
     {
-        std::lock_guard lock(mutex);
-        done = true;
+        std::lock_guard lock(mMutex);
+        mDeadline = std::chrono::steady_clock::now() + mTimeLimit;
+        mStopped = false;
     }
-    finished.notify_one();
-    watchdog.join();
-    if (!timedOut)
+    mChanged.notify_one();
+    QStringList thrown;
+    // Made text while watched: a result's or a thrown value's toString is
+    // the script's own code.
+    const ZuvorodaScriptOutcome outcome = zuvorodaScriptOutcome(evaluation(thrown), thrown);
+    bool stopped = false;
+    {
+        std::lock_guard lock(mMutex);
+        mDeadline.reset();
+        stopped = mStopped;
+    }
+    mChanged.notify_one();
+    if (!stopped)
         return outcome;
     mEngine.setInterrupted(false);
     return {QString(), zuvorodaStoppedError(mTimeLimit)};
+}
+
+void ZuvorodaScriptSandbox::watch()
+{
+    std::unique_lock lock(mMutex);
+    while (!mEnding) {
+        if (!mDeadline) {
+            mChanged.wait(lock);
+            continue;
+        }
+        const auto deadline = *mDeadline;
+        // Woken early when the evaluation ends (or the next one begins).
+        if (mChanged.wait_until(lock, deadline, [&] { return mEnding || mDeadline != deadline; }))
+            continue;
+        mStopped = true;
+        mDeadline.reset();
+        mEngine.setInterrupted(true);
+    }
 }
 
 ZuvorodaScriptOutcome zuvorodaScriptOutcome(const QJSValue& value, const QStringList& thrown)

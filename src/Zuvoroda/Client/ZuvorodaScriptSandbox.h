@@ -9,7 +9,11 @@
 #include <QStringList>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 /// What an evaluation gave. `text` is the result's text form, except that
 /// undefined gives empty text (so a statement without a value yields
@@ -22,12 +26,16 @@ struct ZuvorodaScriptOutcome {
 
 /// A bare engine: none of the engine's extensions are installed, so there
 /// is no console, no include, no request object and no timer; modules
-/// cannot be imported. Use it on the thread that made it.
+/// cannot be imported. Use it on the thread that made it, which never waits
+/// on the engine's watchdog.
 class ZuvorodaScriptSandbox {
 public:
     static constexpr std::chrono::milliseconds defaultTimeLimit{10000};
 
     explicit ZuvorodaScriptSandbox(std::chrono::milliseconds timeLimit);
+    ~ZuvorodaScriptSandbox();
+    ZuvorodaScriptSandbox(const ZuvorodaScriptSandbox&) = delete;
+    ZuvorodaScriptSandbox& operator=(const ZuvorodaScriptSandbox&) = delete;
 
     /// Runs `script` to its end, or stops it once it has run longer than
     /// the time limit; its result is made text under the same limit.
@@ -43,9 +51,22 @@ private:
     /// Runs `evaluation` under the watchdog; it answers the value and lists
     /// the stack when the script threw.
     ZuvorodaScriptOutcome guarded(const std::function<QJSValue(QStringList& thrown)>& evaluation);
+    /// The watchdog's loop: it stops the engine once an evaluation runs past
+    /// its deadline.
+    void watch();
 
     QJSEngine mEngine;
     std::chrono::milliseconds mTimeLimit;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    /// Set while an evaluation runs.
+    std::optional<std::chrono::steady_clock::time_point> mDeadline;
+    /// The running evaluation was stopped.
+    bool mStopped = false;
+    bool mEnding = false;
+    /// One thread for the engine's life: made for each evaluation, the
+    /// thread's start and end held the engine's thread on a busy machine.
+    std::thread mWatchdog;
 };
 
 /// The outcome of an evaluation that gave `value`, `thrown` listing the

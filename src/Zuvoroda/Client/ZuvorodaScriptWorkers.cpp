@@ -4,12 +4,15 @@
 #include "Zuvoroda/Client/ZuvorodaMeshDownload.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <charconv>
@@ -160,20 +163,27 @@ void ZuvorodaScriptWorkers::post(int worker, const QString& message)
         return answer(serial, errorAnswer(QStringLiteral("Error: a worker takes one message")));
     if (mRuns.size() > maxRunning)
         return answer(serial, errorAnswer(QStringLiteral("Error: too many workers")));
+    // The mesh's files, its script form and the runner's input grow with the
+    // mesh: they are read and made away from the page's thread, in turn with
+    // the writing of the files.
     const QJsonObject request = QJsonDocument::fromJson(message.toUtf8()).object();
-    auto mesh = std::make_shared<MeshBytes>();
-    if (const QString error = readMesh(request.value("mesh").toObject(), *mesh); !error.isEmpty())
-        return answer(serial, errorAnswer(error));
-    // The mesh's script form and the runner's input grow with the mesh.
     auto input = std::make_shared<QByteArray>();
-    ZuvorodaDecodeOffMainThread(
-        [input, mesh, prologue = mPrologue, context = zuvorodaJSONCode(request.value("context").toObject()),
-         script = request.value("script").toString()] {
-            *input = ZuvorodaScriptProcess::input(QStringList{prologue} +
-                                                  zuvorodaMeshWrappers(meshJSON(*mesh), context, script));
+    auto error = std::make_shared<QString>();
+    zuvorodaScriptFolderWork(
+        [input, error, paths = request.value("mesh").toObject(), prologue = mPrologue,
+         context = zuvorodaJSONCode(request.value("context").toObject()), script = request.value("script").toString()] {
+            MeshBytes mesh;
+            *error = readMesh(paths, mesh);
+            if (error->isEmpty())
+                *input = ZuvorodaScriptProcess::input(QStringList{prologue} +
+                                                      zuvorodaMeshWrappers(meshJSON(mesh), context, script));
         },
-        [self = mSelf, serial, input] {
-            if (*self)
+        [self = mSelf, serial, input, error] {
+            if (!*self)
+                return;
+            if (!error->isEmpty())
+                (*self)->answer(serial, errorAnswer(*error));
+            else
                 (*self)->start(serial, *input);
         });
 }
@@ -275,4 +285,20 @@ QString zuvorodaScriptFolder()
 {
     static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zuvoroda-XXXXXX"));
     return folder.isValid() ? folder.path() : QString();
+}
+
+void zuvorodaScriptFolderWork(std::function<void()> work, std::function<void()> done)
+{
+    // One thread takes the work in the order given.
+    static QThreadPool* const inTurn = [] {
+        auto* pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    inTurn->start([work = std::move(work), done = std::move(done),
+                   application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
+        work();
+        if (application)
+            QMetaObject::invokeMethod(application, std::move(done), Qt::QueuedConnection);
+    });
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,3 +99,9 @@ std::optional<QString> zuvorodaReadMeshAnswer(const ZuvorodaScriptAnswer& answer
 /// The private (0700) folder of the mesh files that workers read; made on
 /// first use and removed at exit. Empty when it cannot be made.
 QString zuvorodaScriptFolder();
+
+/// Runs `work` away from the main thread, after all the work given before it
+/// (so that a mesh's files are written before a worker reads them, and read
+/// before the next mesh's files take their place), then `done` on the main
+/// thread, unless the application has gone by then.
+void zuvorodaScriptFolderWork(std::function<void()> work, std::function<void()> done);

@@ -99,6 +99,8 @@ public:
     /// Writes the four files into `folder`; answers key to full path, empty
     /// when a file cannot be written.
     std::map<std::string, std::string> toTempFiles(const std::string& folder) const;
+    /// The paths toTempFiles writes, by key.
+    static std::map<std::string, std::string> tempFilePaths(const std::string& folder);
     /// Takes the geometry of a script's JSON answer; refuses (false, mesh
     /// unchanged, the reason in `reason` when given) arrays that disagree or
     /// point past the vertices, numbers a float cannot hold, and more than

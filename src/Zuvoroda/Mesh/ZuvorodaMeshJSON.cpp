@@ -91,13 +91,18 @@ std::string ZuvorodaMesh::toDictJSON() const
     return json;
 }
 
+std::map<std::string, std::string> ZuvorodaMesh::tempFilePaths(const std::string& folder)
+{
+    return {{"v_file", folder + "/vertex.bin"},
+            {"f_file", folder + "/face.bin"},
+            {"__matIndex_file", folder + "/material.bin"},
+            {"__flag_file", folder + "/flag.bin"}};
+}
+
 std::map<std::string, std::string> ZuvorodaMesh::toTempFiles(const std::string& folder) const
 {
     const std::size_t faces = std::min<std::size_t>(face_count, indices.size() / 3);
-    const std::map<std::string, std::string> paths = {{"v_file", folder + "/vertex.bin"},
-                                                      {"f_file", folder + "/face.bin"},
-                                                      {"__matIndex_file", folder + "/material.bin"},
-                                                      {"__flag_file", folder + "/flag.bin"}};
+    const std::map<std::string, std::string> paths = tempFilePaths(folder);
     const bool written =
         writeFile(paths.at("v_file"), modelVertices(*this)) &&
         writeFile(paths.at("f_file"), std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3)) &&
