@@ -15,7 +15,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
 #include "vornBenchPhotoRoom.h"
-#include "vxBenchRatio.h"
+#include "vxBenchHeld.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,49 +60,12 @@ Room& room()
     return shared;
 }
 
-// The longest time between two ticks of a 1 ms timer of this thread.
-class HeldThread {
-public:
-    HeldThread()
-    {
-        mTicker.setTimerType(Qt::PreciseTimer);
-        mTicker.setInterval(1);
-        QObject::connect(&mTicker, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        mLongest = 0;
-        mClock.start();
-        mLast = 0;
-        mTicker.start();
-    }
-    /// In milliseconds.
-    double stop()
-    {
-        tick();
-        mTicker.stop();
-        return mLongest / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = mClock.nsecsElapsed();
-        mLongest = std::max(mLongest, now - mLast);
-        mLast = now;
-    }
-    QTimer mTicker;
-    QElapsedTimer mClock;
-    qint64 mLast = 0;
-    qint64 mLongest = 0;
-};
-
 // One change after another: `change` starts the composition and calls its
 // argument with the picture once it is shown. Each iteration's time is the
 // change's; "held_ms" is the longest hold of the run.
 void measure(benchmark::State& state, const std::function<void(std::function<void(const QImage&)>)>& change)
 {
-    HeldThread held;
+    vxBench::HeldThread held;
     double longest = 0;
     for (auto _ : state) {
         QEventLoop loop;
@@ -151,29 +114,6 @@ void onTheWorker(benchmark::State& state)
     });
 }
 
-// Keeps the medians of the longest holds beside the times.
-class HeldReporter : public vxBench::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto counter = run.counters.find("held_ms");
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.error_occurred && counter != run.counters.end() && (median || run.run_type == Run::RT_Iteration))
-                mHeld[run.run_name.function_name] = counter->second.value;
-        }
-    }
-    double held(const std::string& name) const
-    {
-        const auto found = mHeld.find(name);
-        return found == mHeld.end() ? 0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> mHeld;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -185,7 +125,7 @@ int main(int argc, char** argv)
     vxBench::registerTimed("change/worker", onTheWorker)->UseManualTime();
     if (!vxBench::initialize(argc, argv))
         return 1;
-    HeldReporter reporter;
+    vxBench::HeldReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nchange of effect, 1536 x 2048 (medians)      to the picture   window's thread held\n");
     for (const auto& [label, name] : {std::pair{"composed on the window's thread (before)", "change/window_thread"},
