@@ -38,6 +38,17 @@ QString plusForBlanks(QString text)
     return text.replace(u' ', u'+');
 }
 
+// A term's "+" stands for a blank, which is how the service reads it in a
+// query. The client encodes each value whole, a "+" as "%2B", and writes a
+// blank as "+": the terms go to it with their blanks.
+QVariantMap withBlanks(QVariantMap options)
+{
+    for (const QString key : {QStringLiteral("keyword"), QStringLiteral("include_artist")})
+        if (const auto term = options.find(key); term != options.end())
+            *term = term->toString().replace(u'+', u' ');
+    return options;
+}
+
 // Projects without a real picture are never listed.
 bool hasRealPicture(const scpCloudAsset& asset)
 {
@@ -168,12 +179,13 @@ void VornDashboardViewController::startPage(int page, const QVariantMap& options
             self->performPostFetchTeardown(assets, error, page, totalPages);
     };
     // The service counts its pages from 1.
+    const QVariantMap sent = withBlanks(options);
     if (favorites)
-        scpMarketplaceGetFavorites::getMemberFavoritesOnPage(page + 1, options, completion)->start();
+        scpMarketplaceGetFavorites::getMemberFavoritesOnPage(page + 1, sent, completion)->start();
     else if (memberAssets)
-        scpMarketplaceGetAssets::getMemberAssetsOnPage(page + 1, options, completion)->start();
+        scpMarketplaceGetAssets::getMemberAssetsOnPage(page + 1, sent, completion)->start();
     else
-        scpMarketplaceGetAssets::getAssetsOnPage(page + 1, options, completion)->start();
+        scpMarketplaceGetAssets::getAssetsOnPage(page + 1, sent, completion)->start();
 }
 
 void VornDashboardViewController::performPreFetchSetupForPage(int page)

@@ -66,18 +66,22 @@ TEST_F(CommunityBrowserTest, EachListingSendsItsOptions)
         EXPECT_EQ(browser->dashboardCommunitySubArea(), c.subArea);
     }
 
-    // A search term lists the search's results by date, even from the favourites.
+    // A search term lists the search's results by date, even from the
+    // favourites; its blank goes as "+", which the service reads as a blank.
     webtest::Request request = listingOf([this] {
         browser->projectsSearchBar()->setText(QStringLiteral("figure 1"));
         browser->searchBarSearchButtonClicked();
     });
     EXPECT_EQ(request.path, "/API/v1/Search");
-    EXPECT_EQ(param(request, "keyword"), "figure+1");
+    EXPECT_NE(request.query.find("keyword=figure+1"), std::string::npos) << request.query;
+    EXPECT_EQ(param(request, "keyword"), "figure 1");
     EXPECT_EQ(browser->searchTerm(), QStringLiteral("figure+1"));
+    ASSERT_EQ(browser->cloudAssets().size(), 1);
+    EXPECT_EQ(browser->cloudAssets().front().name(), QStringLiteral("figure 1"));
     request = listingOf([this] { browser->showFavoriteProjects(); });
     EXPECT_EQ(request.path, "/API/v1/Search");
     EXPECT_EQ(param(request, "sort_by"), "date");
-    EXPECT_EQ(param(request, "keyword"), "figure+1");
+    EXPECT_EQ(param(request, "keyword"), "figure 1");
     EXPECT_EQ(browser->dashboardCommunitySubArea(), DashboardViewController::Recent);
 }
 
@@ -350,7 +354,8 @@ TEST_F(CommunityBrowserTest, AMembersListingPagesOn)
         browser->showAssetsByMember(QStringLiteral("Ann Lee"), QString::fromStdString(member));
         zelkTest::finishAnimations(*browser);
     });
-    EXPECT_EQ(param(request, "include_artist"), "Ann+Lee");
+    EXPECT_NE(request.query.find("include_artist=Ann+Lee"), std::string::npos) << request.query;
+    EXPECT_EQ(param(request, "include_artist"), "Ann Lee");
     EXPECT_EQ(param(request, "page_num"), "1");
     EXPECT_EQ(browser->projectsSearchBar()->text(), QStringLiteral("user: Ann Lee"));
     EXPECT_EQ(browser->dashboardArea(), DashboardViewController::CommunityArea);
@@ -358,7 +363,7 @@ TEST_F(CommunityBrowserTest, AMembersListingPagesOn)
     ASSERT_TRUE(browser->needsPullRefresh());
 
     request = listingOf([this] { pullPastTheEnd(); });
-    EXPECT_EQ(param(request, "include_artist"), "Ann+Lee");
+    EXPECT_EQ(param(request, "include_artist"), "Ann Lee");
     EXPECT_EQ(param(request, "page_num"), "2");
     EXPECT_EQ(param(request, "keyword"), "(none)");
     EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !browser->pullEndRefreshManager()->refreshView()->isLoading(); }))
@@ -411,7 +416,7 @@ TEST_F(CommunityBrowserTest, APullOnAMembersListingFromMyProjectsEnds)
     EXPECT_EQ(browser->cloudAssets().size(), 52);
 
     const webtest::Request next = listingOf([this] { pullPastTheEnd(); });
-    EXPECT_EQ(param(next, "include_artist"), "Ann+Lee");
+    EXPECT_EQ(param(next, "include_artist"), "Ann Lee");
     EXPECT_EQ(param(next, "page_num"), "2");
 }
 
