@@ -57,16 +57,23 @@ double uiHelpPromptView::alpha() const
     return mFade.opacity();
 }
 
+// A fade that has not drawn its first frame still stands where it began: a
+// touch just after a prompt showed found it at 0 and left it fading in.
 void uiHelpPromptView::fadeInWithDuration(double seconds)
 {
-    if (alpha() < 1)
+    if (alpha() < 1 || heading() < 1)
         fadeTo(1, seconds);
 }
 
 void uiHelpPromptView::fadeOutWithDuration(double seconds)
 {
-    if (alpha() > 0)
+    if (alpha() > 0 || heading() > 0)
         fadeTo(0, seconds);
+}
+
+double uiHelpPromptView::heading() const
+{
+    return mFadeAnimation->state() == QAbstractAnimation::Running ? mFadeAnimation->endValue().toDouble() : alpha();
 }
 
 void uiHelpPromptView::fadeTo(double target, double seconds)

@@ -27,9 +27,9 @@ public:
 
     /// The plate's opacity, 0 hidden to 1 shown.
     double alpha() const;
-    /// Animates to shown when not shown; 0 seconds: at once.
+    /// Animates to shown when not shown, or when fading out; 0 seconds: at once.
     void fadeInWithDuration(double seconds);
-    /// Animates to hidden when not hidden; 0 seconds: at once.
+    /// Animates to hidden when not hidden, or when fading in; 0 seconds: at once.
     void fadeOutWithDuration(double seconds);
 
     /// A tap: nothing without a callback; a faded prompt with text fades back
@@ -42,6 +42,8 @@ protected:
 
 private:
     void fadeTo(double alpha, double seconds);
+    /// Where a running fade ends; else the opacity now.
+    double heading() const;
 
     QLabel* mFadingView;
     uiViewOpacity& mFade;

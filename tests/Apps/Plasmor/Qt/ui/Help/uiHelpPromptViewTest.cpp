@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -95,6 +98,23 @@ TEST_F(ToolPromptTest, ATapRevivesAFadedPromptBeforeItRunsItsCallbackAndACleared
     bubble().handleTapGesture();
     EXPECT_EQ(bubble().alpha(), 0);
     EXPECT_EQ(taps, 1);
+}
+
+// A touch or a clear that comes before the new prompt's fade-in has drawn a
+// frame, as on a busy machine, still leaves the prompt hidden.
+TEST_F(ToolPromptTest, AFadeOutOrAClearAsTheFadeInBeginsEndsHidden)
+{
+    const std::function<void()> hides[] = {[] { bubble().fadeOutWithDuration(0.05); },
+                                           [] { uiHelpViewController::clearPrompt(); }};
+    for (const auto& hide : hides) {
+        uiHelpViewController::showPromptForTopicWithId(QStringLiteral("WaxBrush"), &view, [] {});
+        ASSERT_EQ(bubble().alpha(), 0) << "no frame drawn yet";
+        hide();
+        auto* fade = bubble().findChild<QVariantAnimation*>();
+        ASSERT_TRUE(fade);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fade->state() == QAbstractAnimation::Stopped; }, 60000));
+        EXPECT_EQ(bubble().alpha(), 0);
+    }
 }
 
 // The bubble goes with the view that holds it; the next prompt makes another.
