@@ -42,8 +42,8 @@ public:
     /// The workspace views the current room keeps hidden.
     virtual QList<QWidget*> hiddenViews() const = 0;
 
-    /// The open room's name ("Create", "Sculpt", ...); empty while the room
-    /// overlay is up.
+    /// The name of the room the user chose last ("Create", "Sculpt", ...),
+    /// open or sliding in; empty while the room overlay is up or coming back.
     virtual QString currentRoom() const = 0;
     /// Opens the room from the overlay as its tab does; nothing for a name
     /// no tab has or while no overlay is up.

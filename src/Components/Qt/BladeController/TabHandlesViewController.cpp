@@ -142,6 +142,7 @@ void TabHandlesViewController::removeAllTabs()
         mToolsVC.erase(tab->tabId());
         delete tab.data();
     }
+    mEnteringTab = nullptr;
     removeCurrentTools();
     for (QWidget* child : mOverlayMenuView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!qobject_cast<QLabel*>(child))
@@ -168,6 +169,7 @@ void TabHandlesViewController::roomTapped(TabButton* tab)
 
 void TabHandlesViewController::doOverlayAnimationOut(int dx, TabButton* tab)
 {
+    mEnteringTab = tab;
     setToolsetImage(tab->tabId());
     mManager.hideExternalViews();
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -182,6 +184,7 @@ void TabHandlesViewController::doOverlayAnimationOut(int dx, TabButton* tab)
                 {mOverlayMenuView}, [this, dx] { mOverlayMenuView->move(mOverlayMenuView->pos() + QPoint(dx, 0)); },
                 kTabHandlesSlideMilliseconds, QEasingCurve::InOutQuad,
                 [this, room](bool) {
+                    mEnteringTab = nullptr;
                     if (room)
                         mManager.roomSelected(room, room->currentTool());
                 });
@@ -198,6 +201,7 @@ void TabHandlesViewController::doOverlayAnimationIn(int dx, QWidget* sender)
 {
     mToolsViewWedge->hide();
     mCurrentTab = nullptr;
+    mEnteringTab = nullptr;
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     QPointer<QWidget> tapped = sender;
     BladeAnimation::start(
@@ -219,6 +223,7 @@ void TabHandlesViewController::doOverlayAnimationIn(int dx, QWidget* sender)
 void TabHandlesViewController::showOverlayWithoutAnimation()
 {
     mCurrentTab = nullptr;
+    mEnteringTab = nullptr;
     mManager.collapseBlades();
     removeCurrentTools();
     if (!mOverlayViewShown) {
@@ -238,6 +243,7 @@ void TabHandlesViewController::showCompactModeForTab(const QString& tabId)
     if (!tab)
         return;
     mCurrentTab = tab;
+    mEnteringTab = nullptr;
     mManager.roomSelected(tab, std::nullopt);
     removeCurrentTools();
     setToolsetImage(tabId);
@@ -247,6 +253,13 @@ void TabHandlesViewController::showCompactModeForTab(const QString& tabId)
         adjustHeightsForOverlayAndToolViews(-1);
     }
     setInitialPositionsForOverlayAndTools();
+}
+
+TabButton* TabHandlesViewController::chosenTab() const
+{
+    if (mEnteringTab)
+        return mEnteringTab;
+    return mOverlayViewShown ? nullptr : mCurrentTab.data();
 }
 
 void TabHandlesViewController::adjustHeightsForOverlayAndToolViews(int direction)

@@ -66,6 +66,10 @@ public:
 
     TabButton* currentTab() const { return mCurrentTab; }
     void setCurrentTab(TabButton* tab) { mCurrentTab = tab; }
+    /// The room the user chose last: the tapped tab from the moment its room
+    /// begins to slide in, the current tab once it is open; none while the
+    /// overlay is up or on its way back.
+    TabButton* chosenTab() const;
     QList<TabButton*> tabs() const;
     QWidget* toolsVCForTab(const QString& tabId) const;
     int tabWidth() const { return mTabWidth; }
@@ -95,6 +99,8 @@ private:
     int mOffsetForVisibleArea = 0;
     int mOffsetForTrueToolbarArea = 0;
     QPointer<TabButton> mCurrentTab;
+    // The tab whose room slides in; it becomes current at the slide's end.
+    QPointer<TabButton> mEnteringTab;
     QWidget* mOverlayMenuView;
     QWidget* mContainerViewForToolsAndButton;
     QWidget* mToolsView;

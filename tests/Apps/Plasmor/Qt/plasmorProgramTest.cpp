@@ -260,8 +260,8 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
             }
             EXPECT_TRUE(shown()) << (room == 0 ? "sculpted" : "painted");
         });
-        // Once the render room has slid in, as a user sees it.
-        run.settledPicture();
+        // As soon as the tap has taken, whether the room has slid in or not:
+        // the next start opens the room the user chose.
         EXPECT_EQ(run.closeWindow(), 0) << "closing the window ends the program cleanly";
     }
 

@@ -278,6 +278,15 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     BladeControllerManager::instance().tabHandlesVC()->expandOverlayTapped(nullptr);
     ASSERT_TRUE(waitFor([&] { return !renderToolInHand(); }));
     EXPECT_GT(QVector3D::dotProduct(cameraUp(), sceneUp), 0.99) << "upright outside the room";
+
+    // Quitting while a tapped room slides in: the next start is in the room
+    // the user chose, not on the overlay it was leaving.
+    const TabHandlesViewController& handles = *BladeControllerManager::instance().tabHandlesVC();
+    ASSERT_TRUE(waitFor([&] { return handles.overlayViewShownStatus(); }));
+    pressButton(tab("Sculpt"));
+    ASSERT_FALSE(handles.currentTab()) << "still sliding in";
+    ASSERT_NO_FATAL_FAILURE(quitAndStartAgain());
+    EXPECT_TRUE(waitFor([&] { return rooms.currentRoom() == QLatin1String("Sculpt"); })) << "the room chosen";
 }
 
 }  // namespace

@@ -162,9 +162,8 @@ QList<QWidget*> vornWorkspaceRooms::hiddenViews() const
 
 QString vornWorkspaceRooms::currentRoom() const
 {
-    const TabHandlesViewController* tabs = BladeControllerManager::instance().tabHandlesVC();
-    const TabButton* tab = tabs->currentTab();
-    return tab && !tabs->overlayViewShownStatus() ? tab->tabId() : QString();
+    const TabButton* tab = BladeControllerManager::instance().tabHandlesVC()->chosenTab();
+    return tab ? tab->tabId() : QString();
 }
 
 void vornWorkspaceRooms::openRoom(const QString& room)
