@@ -2,6 +2,7 @@
 
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
+#include "Framework/Platform/Bridge/akLogging.h"
 
 #include <QPainter>
 
@@ -22,6 +23,7 @@ void scpSplashView::animateSplashView()
     uiFadeView(this, 1, 0, fadeMilliseconds, [this] {
         mActive = false;
         mPicture = QPixmap();
+        qCDebug(akLogScreen, "launch picture gone");
         hide();
         setParent(nullptr);
         deleteLater();

@@ -3,6 +3,7 @@
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewFade.h"
+#include "Framework/Platform/Bridge/akLogging.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -156,7 +157,11 @@ AlertOverlay::AlertOverlay()
     mLabel->raise();
 }
 
-AlertOverlay::~AlertOverlay() = default;
+AlertOverlay::~AlertOverlay()
+{
+    if (isActive())
+        qCDebug(akLogScreen, "overlay gone");
+}
 
 QWidget* AlertOverlay::spinner() const
 {
@@ -338,6 +343,8 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
     show();
     raise();
     mMessageBox->show();
+    qCDebug(akLogScreen, "overlay shown: %s",
+            qUtf8Printable(QString(mMessage).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
     const QRect boxFrame = mMessageBox->geometry();
     mMessageBox->setGeometry(overlayScaled(boxFrame, 0.1));
@@ -364,6 +371,7 @@ void AlertOverlay::dismiss(std::function<void()> dismissed)
         hide();
         uiShowFadedView(*this);
         setParent(nullptr);
+        qCDebug(akLogScreen, "overlay gone");
         mDismissing = false;
         for (const std::function<void()>& dismissed : std::exchange(mDismissed, {}))
             dismissed();

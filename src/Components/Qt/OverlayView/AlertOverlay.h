@@ -21,7 +21,8 @@ class uiActivityIndicator;
 /// The first line of a message is set in a heavier, larger face.
 ///
 /// While shown, the view it is shown in owns it, as a child: its maker
-/// keeps it in a QPointer. Main thread only.
+/// keeps it in a QPointer. Its showing and its going are told to the
+/// "plasmor.screen" logging category. Main thread only.
 class AlertOverlay : public QWidget {
 public:
     /// Hidden, framed as the application's screen (768 x 1024 points).

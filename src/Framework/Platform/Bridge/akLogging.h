@@ -12,7 +12,16 @@ Q_DECLARE_LOGGING_CATEGORY(akLogGL)
 /// "plasmor.engine": the engine's own trace and timing lines, which it prints
 /// on standard output.
 Q_DECLARE_LOGGING_CATEGORY(akLogEngine)
+/// "plasmor.screen": what stands over the screens for a while and goes by
+/// itself: the launch picture, overlays and animations. Tests that drive the
+/// program from outside wait on it for a screen at rest.
+Q_DECLARE_LOGGING_CATEGORY(akLogScreen)
 
 /// Lets the engine trace when the "plasmor.engine" category's debug messages
 /// are asked for; its lines stay dropped otherwise.
 void akFollowEngineLogging();
+/// Once the "plasmor.screen" category's debug messages are asked for, tells
+/// there when the thread's animations begin to run and when the last has
+/// ended; they run as before. Once a process, on the main thread after the
+/// application is made.
+void akFollowScreenLogging();

@@ -101,6 +101,7 @@ akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool
 {
     // Before the engine starts, so that its start traces too when asked to.
     akFollowEngineLogging();
+    akFollowScreenLogging();
     mApplication = std::make_unique<akUI::Application>(&mImageIO, &mFactory, mTimers, akUI::PlatformQt, vxOS::sysInfo(),
                                                        startModules);
     mTimers->setApplication(*mApplication);

@@ -305,7 +305,7 @@ protected:
         ASSERT_TRUE(run.tapUntil(kFirstRow, [](const QImage& shown) { return programOffersBake(shown); }, 4, 60000))
             << "the project opens in the workspace";
         ASSERT_TRUE(run.tapUntil(kBakeButton, programShowsRoomOverlay, 1, 240000)) << "the bake ends in the mesh rooms";
-        const QImage baked = run.settledPicture();
+        const QImage baked = run.settledPicture(programShowsRoomOverlay);
         ASSERT_TRUE(run.tapUntil(kWorkspaceProjectButton, [&](const QImage& shown) {
             return programChangedShare(shown, baked) > 0.2;
         })) << "the workspace's card";

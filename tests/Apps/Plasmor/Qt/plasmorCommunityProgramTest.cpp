@@ -74,7 +74,7 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
     const QImage newtCard = run.settledPicture();
     keep(newtCard, "community-card");
     ASSERT_NO_FATAL_FAILURE(downloadAndOpen(run));
-    const QImage openedPicture = run.settledPicture();
+    const QImage openedPicture = run.settledPicture(programOffersBake);
     EXPECT_EQ(run.quit(), 0);
 
     // The next start: the member is still signed in, the session from the
@@ -95,7 +95,7 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
         }
         return false;
     }, 60000)) << "the kept member is read at the start";
-    const QImage againPicture = again.settledPicture();
+    const QImage againPicture = again.settledPicture(programOffersBake);
     keep(againPicture, "again");
     EXPECT_LT(programChangedShare(openedPicture, againPicture), 0.02)
         << "the opened project's workspace, 14-opened, shows as the next start's, 15-again: nothing left over it";

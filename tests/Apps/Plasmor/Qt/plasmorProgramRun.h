@@ -6,17 +6,23 @@
 #include "Framework/Platform/Window/akTestUserFolders.h"
 #include "vxTestTools.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -291,9 +297,20 @@ inline bool programWaitFor(const std::function<bool()>& done, int milliseconds =
 // One run of the program, from its start to its quitting.
 class ProgramRun {
 public:
+    /// The program tells on its "plasmor.screen" category what stands over
+    /// its screens for a while: its messages go to a file the waits read,
+    /// and on to the test's own.
     ProgramRun()
     {
-        mProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString rules = environment.value(QStringLiteral("QT_LOGGING_RULES"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           (rules.isEmpty() ? QString() : rules + QLatin1Char(';')) +
+                               QStringLiteral("plasmor.screen.debug=true"));
+        mProcess.setProcessEnvironment(environment);
+        EXPECT_TRUE(mMessages.open()) << "a file for the program's messages";
+        mProcess.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        mProcess.setStandardErrorFile(mMessages.fileName());
         mProcess.start(QStringLiteral(PLASMOR_PROGRAM));
     }
     ~ProgramRun()
@@ -302,6 +319,7 @@ public:
             mProcess.kill();
             mProcess.waitForFinished();
         }
+        readMessages();
     }
 
     /// The window's picture once the figure shows in it, looked at where the
@@ -374,17 +392,34 @@ public:
         mFrame = programWindowFrame();
         return mFrame ? programPicture(*mFrame) : QImage();
     }
-    /// The window's picture once it has stayed the same for `stillFor`
-    /// milliseconds: a second outlasts the screens' own transitions.
-    QImage settledPicture(int stillFor = 1000)
+    /// Whether nothing the program tells of stands over its screens: the
+    /// launch picture has gone, no overlay is up and no animation runs. A
+    /// still picture alone is no ready screen: on a loaded machine a fade,
+    /// or an overlay's spinner between its frames, stood still for seconds.
+    bool screenAtRest()
+    {
+        readMessages();
+        return mLaunchPictureGone && mOverlaysUp == 0 && !mAnimating;
+    }
+    /// The window's picture once the screen is at rest and the picture has
+    /// stayed the same for `stillFor` milliseconds, showing what `shows`
+    /// (if given) looks for; the last picture after a minute without.
+    QImage settledPicture(const std::function<bool(const QImage&)>& shows, int stillFor = 1000)
     {
         QImage settled;
-        waitForStillPicture(settled, stillFor);
+        if (!waitForStillPicture(settled, stillFor, shows))
+            std::fprintf(stderr, "the window did not settle in a minute: launch picture %s, %d overlays up, %s\n",
+                         mLaunchPictureGone ? "gone" : "up", mOverlaysUp,
+                         mAnimating ? "animations running" : "no animation");
         return settled;
     }
+    /// The same, whatever the picture shows.
+    QImage settledPicture(int stillFor = 1000) { return settledPicture({}, stillFor); }
     /// Whether the window's picture stays the same for `stillFor`
-    /// milliseconds within half a minute; `settled` is the last picture.
-    bool waitForStillPicture(QImage& settled, int stillFor = 1000)
+    /// milliseconds while the screen is at rest and the picture `shows`
+    /// (if given) what the caller waits for, within a minute; `settled` is
+    /// the last picture.
+    bool waitForStillPicture(QImage& settled, int stillFor = 1000, const std::function<bool(const QImage&)>& shows = {})
     {
         settled = picture();
         QElapsedTimer still;
@@ -392,12 +427,12 @@ public:
         return programWaitFor(
             [&] {
                 const QImage next = picture();
-                if (programChangedShare(next, settled) >= 0.001)
+                if (programChangedShare(next, settled) >= 0.001 || !screenAtRest() || (shows && !shows(next)))
                     still.restart();
                 settled = next;
                 return still.elapsed() >= stillFor;
             },
-            30000);
+            60000);
     }
     /// A web page's picture once settled: on a busy machine a page stayed
     /// blank for over a second while it loaded.
@@ -453,7 +488,9 @@ public:
     /// The exit code once the program has ended by itself; -1 if it does not.
     int waitForExit()
     {
-        if (!mProcess.waitForFinished(120000))
+        const bool ended = mProcess.waitForFinished(120000);
+        readMessages();
+        if (!ended)
             return -1;
         return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
     }
@@ -473,8 +510,49 @@ public:
     }
 
 private:
+    /// The program's messages since the last look, passed on to the test's
+    /// own; the screens' lines among them followed.
+    void readMessages()
+    {
+        QFile file(mMessages.fileName());
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(mMessagesRead))
+            return;
+        const QByteArray more = file.readAll();
+        mMessagesRead += more.size();
+        std::fwrite(more.constData(), 1, std::size_t(more.size()), stderr);
+        mPartLine += more;
+        for (qsizetype end = mPartLine.indexOf('\n'); end >= 0; end = mPartLine.indexOf('\n')) {
+            followScreen(QByteArrayView(mPartLine).first(end));
+            mPartLine.remove(0, end + 1);
+        }
+    }
+    void followScreen(QByteArrayView line)
+    {
+        const QByteArrayView category("plasmor.screen: ");
+        const qsizetype at = line.indexOf(category);
+        if (at < 0)
+            return;
+        const QByteArrayView told = line.sliced(at + category.size());
+        if (told.startsWith("overlay shown"))
+            ++mOverlaysUp;
+        else if (told.startsWith("overlay gone"))
+            mOverlaysUp = std::max(mOverlaysUp - 1, 0);
+        else if (told.startsWith("launch picture gone"))
+            mLaunchPictureGone = true;
+        else if (told.startsWith("animations running"))
+            mAnimating = true;
+        else if (told.startsWith("animations ended"))
+            mAnimating = false;
+    }
+
     QProcess mProcess;
     std::optional<QRect> mFrame;
+    QTemporaryFile mMessages;
+    qint64 mMessagesRead = 0;
+    QByteArray mPartLine;
+    bool mLaunchPictureGone = false;
+    int mOverlaysUp = 0;
+    bool mAnimating = false;
 };
 
 // A user who has seen the introduction and answered the analytics question,

@@ -38,6 +38,13 @@ bool programBlack(const QImage& picture, const QRect& band)
     return true;
 }
 
+// The tool's prompt along the workspace's top, known by its info mark at
+// its right end, clear of the figure however large.
+bool programShowsPrompt(const QImage& picture)
+{
+    return programShowsSomethingAt(picture, QPoint(645, 37));
+}
+
 // The browser's header buttons in its start layout, side by side above
 // the bottom panel.
 const QPoint kCreateNewButton(186, 693);
@@ -103,13 +110,13 @@ TEST(Program, TheWheelEnlargesTheFigureTheWorkspaceFitsAnyWindowAndTheQuitKeyQui
     // Three notches over the figure's middle pinch it nearly twice as large,
     // once the new figure's workspace stands still: while it comes in, the
     // view takes no touches.
-    const long before = programFigurePixels(run.settledPicture());
+    const long before = programFigurePixels(run.settledPicture(programOffersBake));
     ASSERT_TRUE(run.input(QPoint(384, 512), "click 4 click 4 click 4"));
     EXPECT_TRUE(programWaitFor([&] { return programFigurePixels(run.picture()) > before * 2; }, 30000))
         << "the figure grows from " << before << " light pixels";
     // The wheel's touch also fades the tool's prompt out, from 0.75 s after
     // it: on a loaded machine the prompt stood still for a second first.
-    const QImage workspace = run.settledPicture(2000);
+    const QImage workspace = run.settledPicture([](const QImage& shown) { return !programShowsPrompt(shown); });
 
     // Wide and low, then narrow and under 1024 high: the whole workspace,
     // tool bar and corner buttons included, scaled to the height or the
@@ -370,7 +377,7 @@ TEST(Program, TheWorkspacesControlsAreDrawnAtEveryWindowSizeAndTheProjectButtonO
     programAsAReturningUser(home);
     ProgramRun run;
     ASSERT_TRUE(programNewFigure(run)) << "the starting skeleton's body shows";
-    const QImage layout = run.settledPicture(2000);
+    const QImage layout = run.settledPicture(programOffersBake, 2000);
     ASSERT_EQ(layout.size(), QSize(768, 1024)) << "the window starts at the layout's size";
     programKeepPicture(layout, "window-sizes", "768x1024");
 
