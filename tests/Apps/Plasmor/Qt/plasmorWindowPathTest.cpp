@@ -124,10 +124,16 @@ TEST_F(WindowPathTest, EachToolOfTheRoomsWorksOnTheFigureWithItsPromptAndItsBlad
         EXPECT_TRUE(stroke(skeletonTools[i].from, skeletonTools[i].to)) << "an edit of the figure";
     }
 
-    // The touch faded the prompt; a first tap brings it back, the next opens its topic.
+    // The touch faded the prompt; a first tap brings it back, the next opens
+    // its topic. Each touch's fade comes 0.75 s after it and nothing cancels
+    // it: on a loaded machine one still to come took the prompt the tap had
+    // brought back away again, and it is tapped back as a user would.
     EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 0.0; }));
-    prompt.handleTapGesture();
-    EXPECT_TRUE(waitFor([&] { return prompt.alpha() == 1.0; }));
+    EXPECT_TRUE(waitFor([&] {
+        if (prompt.alpha() == 0.0)
+            prompt.handleTapGesture();
+        return prompt.alpha() == 1.0;
+    }));
     EXPECT_FALSE(uiHelpFormSheet::containing(prompt.label()));
     QTest::mouseClick(&prompt, Qt::LeftButton);
     uiHelpFormSheet* help = nullptr;
