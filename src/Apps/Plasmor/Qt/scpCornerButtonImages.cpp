@@ -1,5 +1,7 @@
 #include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
 
+#include "Components/Qt/Utilities/uiToolGlyphs.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,16 +22,6 @@ void cornerDrawUndo(QPainter& painter)
     head.lineTo(13, 22);
     head.lineTo(21, 19);
     painter.drawPath(head);
-}
-
-// A small figure: head, spine, arms and legs as joints and bones.
-void cornerDrawSkeleton(QPainter& painter)
-{
-    painter.drawEllipse(QPointF(22, 11), 3.5, 3.5);
-    painter.drawLine(QPointF(22, 15), QPointF(22, 26));
-    painter.drawLine(QPointF(13, 18), QPointF(31, 18));
-    painter.drawLine(QPointF(22, 26), QPointF(15, 35));
-    painter.drawLine(QPointF(22, 26), QPointF(29, 35));
 }
 
 // An eye: the look at the figure.
@@ -68,7 +60,9 @@ QPixmap scpCornerButtonImage(scpCornerButton button, qreal pixelRatio)
         cornerDrawUndo(painter);
         break;
     case scpCornerButton::Skeleton:
-        cornerDrawSkeleton(painter);
+        // The help's topic of the button shows the same figure.
+        painter.translate(2, 2);
+        uiDrawToolGlyph(painter, QStringLiteral("Skeleton"));
         break;
     case scpCornerButton::LookAt:
         cornerDrawLookAt(painter);

@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPictures.h"
 
 #include "Components/Qt/Utilities/uiPictureCanvas.h"
+#include "Components/Qt/Utilities/uiToolGlyphs.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -107,7 +108,7 @@ void pictureGlyphPen(QPainter& painter, qreal width)
 }
 
 // A topic's icon: a dark disc holding the glyph.
-QPixmap pictureIcon(PictureGlyph glyph)
+QPixmap pictureIcon(const std::function<void(QPainter&)>& glyph)
 {
     return uiHelpPictureCanvas(QSize(44, 44), [glyph](QPainter& painter) {
         painter.setPen(Qt::NoPen);
@@ -201,9 +202,17 @@ QPixmap uiHelpPicture(const QString& name)
     if (!name.endsWith(QLatin1String(".png")))
         return {};
     const QString stem = name.chopped(4);
-    if (stem.startsWith(QLatin1String("Help_")))
-        if (PictureGlyph glyph = pictureGlyph(stem.mid(5)))
+    if (stem.startsWith(QLatin1String("Help_"))) {
+        const QString subject = stem.mid(5);
+        if (PictureGlyph glyph = pictureGlyph(subject))
             return pictureIcon(glyph);
+        // A tool's topic shows the glyph of the tool's button.
+        if (uiHasToolGlyph(subject))
+            return pictureIcon([subject](QPainter& painter) {
+                painter.translate(2, 2);
+                uiDrawToolGlyph(painter, subject);
+            });
+    }
     if (stem.startsWith(QLatin1String("HelpPage_")))
         if (PictureGlyph glyph = pictureGlyph(stem.mid(9)))
             return picturePage(glyph);

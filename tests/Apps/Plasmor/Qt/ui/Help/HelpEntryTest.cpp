@@ -4,7 +4,11 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpTestSupport.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,28 @@ TEST(HelpEntry, TheHelpResourceHoldsEveryTopicTheApplicationNames)
         EXPECT_EQ(topic->kind(), HelpEntry::Kind::Leaf) << id;
         EXPECT_FALSE(uiHelpResources::image(topic->image()).isNull()) << id;
         EXPECT_GE(HelpEntry::indexPathForEntryWithIdentifier(QLatin1String(id)).size(), 2) << id;
+    }
+}
+
+// A room's tools are told apart in their prompts by their own icons.
+TEST(HelpEntry, EachToolOfARoomShowsAnIconOfItsOwn)
+{
+    const std::vector<std::vector<const char*>> rooms = {
+        {"impDrawTool", "impMoveTool", "impShapeTool", "impRotateTool", "impScaleTool", "impToggleSkeleton"},
+        {"WaxBrush", "SculptPushBrush", "SmoothBrush", "PinchBrush", "FlattenBrush", "GrabBrush", "SymmetryTool"},
+        {"PhotoRoomLights", "PhotoRoomBackground", "PhotoRoomEffect", "PhotoRoomFrame"},
+    };
+    for (const auto& room : rooms) {
+        std::vector<QImage> icons;
+        for (const char* id : room) {
+            const std::optional<HelpEntry> topic = HelpEntry::helpEntryWithIdentifier(QLatin1String(id));
+            ASSERT_TRUE(topic) << id;
+            const QImage icon = uiHelpResources::image(topic->image()).toImage();
+            ASSERT_FALSE(icon.isNull()) << id;
+            for (const QImage& other : icons)
+                EXPECT_NE(icon, other) << id;
+            icons.push_back(icon);
+        }
     }
 }
 
