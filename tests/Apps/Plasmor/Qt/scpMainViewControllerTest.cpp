@@ -87,6 +87,9 @@ TEST_F(WorkspaceTest, ToolChangesAndCornerButtonsPromptTheirHelpTopics)
     uiHelpPromptView& prompt = uiHelpViewController::sharedPromptView();
     EXPECT_EQ(prompt.parentWidget(), &workspace());
     EXPECT_EQ(prompt.label()->text(), QStringLiteral("Create: Drag out from a joint to draw a new limb"));
+    // The scale tool scales what lies beyond the joint dragged.
+    call("invokeTool", QStringLiteral("impScaleTool"));
+    EXPECT_EQ(prompt.label()->text(), QStringLiteral("Scale: Drag a joint up or down to scale the limbs beyond it"));
     workspace().hideSkelButton()->click();
     EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Skeleton: ")));
 }
