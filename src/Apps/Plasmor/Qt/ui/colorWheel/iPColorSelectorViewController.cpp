@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class iPPickerIcon { Palette, Picker, Alpha, RGB, HSB };
+enum class iPPickerIcon { Palette, Wheel, Picker, Alpha, RGB, HSB };
 
 // The panel's button pictures, drawn rather than loaded.
 QIcon iPPickerButtonIcon(iPPickerIcon kind)
@@ -28,6 +28,13 @@ QIcon iPPickerButtonIcon(iPPickerIcon kind)
     case iPPickerIcon::Palette:
         for (int i = 0; i < 9; ++i)
             painter.fillRect(QRectF(8 + 9 * (i % 3), 8 + 9 * (i / 3), 7, 7), QColor::fromHsv(40 * i, 200, 230));
+        break;
+    case iPPickerIcon::Wheel:
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 12; ++i) {
+            painter.setPen(QPen(QColor::fromHsv(30 * i, 200, 230), 6, Qt::SolidLine, Qt::FlatCap));
+            painter.drawArc(QRectF(9, 9, 22, 22), 30 * 16 * i, 30 * 16);
+        }
         break;
     case iPPickerIcon::Picker:
         painter.setPen(QPen(QColor(230, 230, 230), 4, Qt::SolidLine, Qt::RoundCap));
@@ -106,7 +113,7 @@ iPColorSelectorViewController::iPColorSelectorViewController(QWidget* parent)
                                            mSlidersPlaceholderView)),
       mHSBSlidersView(new iPColorSliderSet({QStringLiteral("H"), QStringLiteral("S"), QStringLiteral("L")},
                                            mSlidersPlaceholderView)),
-      mShowPaletteButton(iPPickerButton(this, iPPickerIcon::Palette, QStringLiteral("Swatches"), 20)),
+      mShowPaletteButton(iPPickerButton(this, iPPickerIcon::Wheel, QStringLiteral("Wheel"), 20)),
       mColorPickerButton(iPPickerButton(this, iPPickerIcon::Picker, QStringLiteral("Picker"), 100)),
       mAlphaSwatchButton(iPPickerButton(this, iPPickerIcon::Alpha, QStringLiteral("Transparent"), 180)),
       mSlidersButton(iPPickerButton(this, iPPickerIcon::HSB, QStringLiteral("HSB"), 260))
@@ -173,7 +180,8 @@ void iPColorSelectorViewController::colorPicker()
 
 void iPColorSelectorViewController::toggleColorWheelSwatches()
 {
-    if (!mColorSelectorView->isHidden()) {
+    const bool showWheel = !mColorSelectorView->isHidden();
+    if (showWheel) {
         mColorSelectorView->hide();
         mColorWheelView->show();
         mColorWheelView->updateCurrentColor();
@@ -184,6 +192,9 @@ void iPColorSelectorViewController::toggleColorWheelSwatches()
         iPPickerStoreView(1);
         mColorSelectorView->updateCurrentColor();
     }
+    // As the sliders' button, it offers the view that is not shown.
+    mShowPaletteButton->setIcon(iPPickerButtonIcon(showWheel ? iPPickerIcon::Palette : iPPickerIcon::Wheel));
+    mShowPaletteButton->setAccessibleName(showWheel ? QStringLiteral("Swatches") : QStringLiteral("Wheel"));
 }
 
 void iPColorSelectorViewController::toggleColorSliders()

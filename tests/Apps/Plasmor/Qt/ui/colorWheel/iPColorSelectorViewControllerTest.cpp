@@ -9,6 +9,7 @@
 #include "Framework/Platform/Window/akAppDelegate.h"
 #include "iPColorPickerTestSupport.h"
 
+#include <QImage>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
@@ -57,19 +58,25 @@ TEST_F(iPColorSelectorViewControllerTest, CommitsReachTheClientAndTheBar)
     EXPECT_EQ(client.selected.size(), 1u);
 }
 
-// The swatches show first; the palette button swaps in the wheel.
+// The swatches show first; the palette button swaps in the wheel, and
+// offers whichever view is not shown.
 TEST_F(iPColorSelectorViewControllerTest, SwapsTheViewsAndRecordsTheOneInFront)
 {
     EXPECT_TRUE(picker.colorWheelView()->isHidden());
     EXPECT_FALSE(picker.colorSelectorView()->isHidden());
+    EXPECT_EQ(picker.showPaletteButton()->accessibleName(), "Wheel");
+    const QImage offeringTheWheel = picker.showPaletteButton()->icon().pixmap(40).toImage();
     picker.showPaletteButton()->click();
     EXPECT_FALSE(picker.colorWheelView()->isHidden());
     EXPECT_TRUE(picker.colorSelectorView()->isHidden());
     EXPECT_EQ(user.defaults().value("colorViewKey").toInt(), 2);
+    EXPECT_EQ(picker.showPaletteButton()->accessibleName(), "Swatches");
+    EXPECT_NE(picker.showPaletteButton()->icon().pixmap(40).toImage(), offeringTheWheel);
     picker.toggleColorWheelSwatches();
     EXPECT_TRUE(picker.colorWheelView()->isHidden());
     EXPECT_FALSE(picker.colorSelectorView()->isHidden());
     EXPECT_EQ(user.defaults().value("colorViewKey").toInt(), 1);
+    EXPECT_EQ(picker.showPaletteButton()->accessibleName(), "Wheel");
 }
 
 TEST_F(iPColorSelectorViewControllerTest, SwapsTheSliderSetsAndTheButtonOffersTheOther)
