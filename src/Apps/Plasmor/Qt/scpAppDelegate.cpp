@@ -222,11 +222,11 @@ QString scpAppDelegate::generateNewFileName()
 
 QString scpAppDelegate::generateNewFileName(const QDateTime& time, const QStringList& taken)
 {
-    const int offsetMinutes = time.offsetFromUtc() / 60;
-    const QString zone = QStringLiteral("%1%2%3")
-                             .arg(offsetMinutes < 0 ? QStringLiteral("-") : QString())
-                             .arg(std::abs(offsetMinutes) / 60, 2, 10, QLatin1Char('0'))
-                             .arg(std::abs(offsetMinutes) % 60, 2, 10, QLatin1Char('0'));
+    // The zone's offset without its sign: west and east of UTC alike.
+    const int offsetMinutes = std::abs(time.offsetFromUtc() / 60);
+    const QString zone = QStringLiteral("%1%2")
+                             .arg(offsetMinutes / 60, 2, 10, QLatin1Char('0'))
+                             .arg(offsetMinutes % 60, 2, 10, QLatin1Char('0'));
     const QString stem = time.toString(QStringLiteral("yyyyMMddHHmmss")) + zone;
     QString name = stem + QLatin1String(".kpf");
     for (int copy = 2; taken.contains(name); ++copy)

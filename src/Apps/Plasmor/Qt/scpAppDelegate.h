@@ -31,10 +31,11 @@ public:
     /// A new project file's name: the local time's digits, year to seconds,
     /// then the zone's offset, then ".kpf", unique in the "Form" folder.
     static QString generateNewFileName();
-    /// The name for the time: "20261213213230" "0100" ".kpf". A zone west of
-    /// UTC keeps its sign ("20261213163230-0500.kpf"), so it never names the
-    /// file of the zone as far east. A name among `taken` (made within the
-    /// same second) gets "_2", "_3", ... before its extension.
+    /// The name for the time: "20261213213230" "0100" ".kpf"; the offset's
+    /// sign is dropped, so "-0500" gives "0500" too. A name among `taken`
+    /// (made within the same second, or in the zone as far on the other side
+    /// of UTC) gets "_2", "_3", ... before its extension, so that no save
+    /// replaces another project.
     static QString generateNewFileName(const QDateTime& time, const QStringList& taken);
 
     /// The preview stored in the project file `name` of the "Form" folder;

@@ -64,7 +64,7 @@ TEST(AppWindow, OneWindowOnTheFirstDocumentDrawnAndAnsweringTheMouse)
     EXPECT_TRUE(bridgetest::processEventsUntil([&] { return view.framesDrawn() > framesBefore; }));
 }
 
-TEST(NewFileName, TheTimesDigitsWithTheZonesSignWhenWestOfUTC)
+TEST(NewFileName, TheTimesDigitsThenTheZonesOffsetWithoutItsSign)
 {
     const struct {
         int offsetSeconds;
@@ -74,7 +74,7 @@ TEST(NewFileName, TheTimesDigitsWithTheZonesSignWhenWestOfUTC)
         {3600, "202612130932050100.kpf"},
         {5 * 3600 + 30 * 60, "202612130932050530.kpf"},
         {5 * 3600, "202612130932050500.kpf"},
-        {-5 * 3600, "20261213093205-0500.kpf"},
+        {-5 * 3600, "202612130932050500.kpf"},
     };
     for (const auto& c : cases) {
         const QDateTime time(QDate(2026, 12, 13), QTime(9, 32, 5), QTimeZone(c.offsetSeconds));
@@ -94,7 +94,7 @@ TEST(NewFileName, ANameMadeWithinTheSameSecondIsAnother)
     // The project flow saves a new project under its name at once.
     akTestUserFolders home;
     const QString first = scpAppDelegate::generateNewFileName();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{14}-?[0-9]{4}\\.kpf$")).match(first).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{18}\\.kpf$")).match(first).hasMatch())
         << first.toStdString();
     ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, first, "project"));
     EXPECT_NE(scpAppDelegate::generateNewFileName(), first);
