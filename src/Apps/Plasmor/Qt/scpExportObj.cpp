@@ -70,11 +70,12 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
         if (!finished)
             return;
         app.updateAlertOverlayCancelAvailability(false);
-        // The result decides the move: a failed export leaves the previous archive.
+        // A failed export leaves the previous archive, and so does a cancel,
+        // even one that came once the archive was written.
         const bool written = finished->finalizeOp().toBool();
         const bool cancelled = finished->progress().wasCancelled();
         auto* listener = dynamic_cast<scpExportObjDelegate*>(told.data());
-        if (!written) {
+        if (!written || cancelled) {
             discardScratch();
             if (listener)
                 listener->exportZipFailed(cancelled);

@@ -26,9 +26,10 @@ public:
 /// archive then replaces the file at `finalPath` in one step (empty: it
 /// stays at `exportPath`; the same path: it is in place already, as the
 /// export replaces its file whole) and the delegate hears of it, `byMail`
-/// choosing the message; an export that wrote nothing leaves `finalPath` as
-/// it was and says so. With a final place elsewhere, `exportPath` is the
-/// export's scratch file, removed unless the archive moved out of it.
+/// choosing the message; an export that wrote nothing, or was cancelled,
+/// leaves `finalPath` as it was and says so. With a final place elsewhere,
+/// `exportPath` is the export's scratch file, removed unless the archive
+/// moved out of it.
 /// `delegate`, a QObject that may also be an scpExportObjDelegate, is told
 /// only while it exists.
 ///

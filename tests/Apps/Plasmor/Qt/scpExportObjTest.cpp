@@ -5,9 +5,11 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProgress.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QThread>
 
 namespace {
 
@@ -83,6 +85,29 @@ TEST_F(ExportObjTest, AFailedExportMovesNothingAndSaysSo)
     EXPECT_TRUE(listener.mailed.isEmpty());
     EXPECT_EQ(contents(path("figure.zip")), QByteArray("the previous archive"));
     EXPECT_FALSE(QFileInfo::exists(path("export.zip")));
+}
+
+// A cancel that comes as the archive is being finished still moves nothing:
+// the previous archive stays and the scratch file goes.
+TEST_F(ExportObjTest, ACancelledExportMovesNothingEvenOnceWritten)
+{
+    VX_REQUIRE_TOOL("unzip");
+    call("initializeWithStartingSkeleton");
+    writeFile(path("figure.zip"), "the previous archive");
+    const std::shared_ptr<akAsyncOperation> operation =
+        scpExportObj(QString(), path("export.zip"), path("figure.zip"), false, &listener);
+    ASSERT_TRUE(operation);
+    // The worker has written the whole archive; its end is not yet handled.
+    const std::string test = "unzip -tq '" + path("export.zip").toStdString() + "' >/dev/null 2>&1";
+    const QDeadlineTimer limit(120000);
+    while (vxTest::runCommand(test).first != 0 && !limit.hasExpired())
+        QThread::msleep(20);
+    operation->cancelAndFinalizeSync();
+    EXPECT_TRUE(listener.saved.isEmpty());
+    EXPECT_TRUE(listener.failed && listener.cancelled);
+    EXPECT_EQ(contents(path("figure.zip")), QByteArray("the previous archive"));
+    EXPECT_FALSE(QFileInfo::exists(path("export.zip")));
+    EXPECT_FALSE(delegate->haveTemporaryFile());
 }
 
 TEST_F(ExportObjTest, AStoredProjectIsExportedAndTheUnnamedDocumentComesBack)
