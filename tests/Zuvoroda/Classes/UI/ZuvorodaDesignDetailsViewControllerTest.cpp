@@ -33,21 +33,6 @@
 
 namespace {
 
-// A right triangle, as SVM bytes: enough of a model for the page.
-std::string triangleSVM()
-{
-    using namespace zuvorodaTest;
-    const std::vector<Triangle> triangles{{0, 1, 2}};
-    SVMWriter writer;
-    writer.header(svmHeader(ContentFaces | ContentVertices, 1));
-    writer.faces(triangles, 8);
-    writer.vertices({{quantise16(0), quantise16(0), quantise16(0)},
-                     {quantise16(1), quantise16(0), quantise16(0)},
-                     {quantise16(0), quantise16(1), quantise16(0)}},
-                    triangles);
-    return std::string(writer.data.begin(), writer.data.end());
-}
-
 // Three choice lists, each an editor pushed on the stack.
 const char threeSelects[] = R"([
     {"class": "ScriptOperation", "temp_id": 1, "a": "1", "__params__": [
@@ -89,7 +74,7 @@ protected:
         served.name = "Ring";
         served.oplist = oplist;
         served.ownerId = ownerId;
-        served.mesh = triangleSVM();
+        served.mesh = zuvorodaTest::triangleSVM(1);
         uuid = service.addDesign(served);
         return vx::Reference<Design>(new Design(QString::fromStdString(uuid)));
     }
@@ -474,7 +459,7 @@ TEST_F(DesignPageTest, TheServicesTextsAreShownAsTheyCame)
     served.name = hostile.bytes("Ring");
     served.description = hostile.bytes("About");
     served.ownerId = service.addAccount(eve);
-    served.mesh = triangleSVM();
+    served.mesh = zuvorodaTest::triangleSVM(1);
     uuid = service.addDesign(served);
     service.setMeshFailure(uuid, 500, hostile.bytes());
     open(vx::Reference<Design>(new Design(QString::fromStdString(uuid))));
