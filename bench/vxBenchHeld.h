@@ -81,8 +81,7 @@ public:
     {
         RatioReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
+            if (!kept(run))
                 continue;
             for (const auto& [name, counter] : run.counters)
                 mCounters[run.run_name.function_name + '#' + name] = counter.value;

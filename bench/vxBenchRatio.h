@@ -43,13 +43,19 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(median || run.run_type == Run::RT_Iteration))
+            if (!kept(run))
                 continue;
             const std::string& args = run.run_name.args;
             mTimes[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
+    }
+
+    // A run whose figures are kept: the median of repeated runs, or a single run.
+    static bool kept(const Run& run)
+    {
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        return !run.error_occurred && (median || run.run_type == Run::RT_Iteration);
     }
 
     // Zero when the benchmark did not run, e.g. when a filter left it out.

@@ -4,7 +4,8 @@
 // without turning its event loop meanwhile (the goal: never more than one
 // frame, 16 ms). The runner itself needs longer than its time limit to
 // take in and write out so large a mesh: the next script is stopped, after
-// 3 s here, and only the main thread's hold counts.
+// 3 s here, or runs out of its memory first, and only the main thread's hold
+// counts.
 //
 // Ours runs each script in a worker: the runner's answer is read on the
 // application's pool, and the mesh takes what it made at once. Beside it the
@@ -30,6 +31,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,11 +66,11 @@ const QByteArray& largestAnswer()
 }
 
 // One run after another: `run` starts it and calls its argument once the
-// mesh has taken the answer or the error, which must be `expected`. Each
+// mesh has taken the answer or the error, which must be one of `expected`. Each
 // iteration's time is the run's; "held_ms" is the longest hold of the whole
 // case.
 void measure(benchmark::State& state, const std::function<void(std::function<void(const std::string&)>)>& run,
-             const std::string& expected = {})
+             const std::vector<std::string>& expected = {std::string()})
 {
     vxBench::HeldThread held;
     double longest = 0;
@@ -87,7 +89,7 @@ void measure(benchmark::State& state, const std::function<void(std::function<voi
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         longest = std::max(longest, held.stop());
         longestWork = std::max(longestWork, held.longestWork());
-        if (error != expected) {
+        if (std::find(expected.begin(), expected.end(), error) == expected.end()) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -148,7 +150,7 @@ void nextScriptInAWorker(benchmark::State& state)
         [&](std::function<void(const std::string&)> taken) {
             QTimer::singleShot(0, [&, taken] { runInAWorker(*mesh, told, SameMesh, taken); });
         },
-        zuvorodaStoppedError(NextScriptLimit).toStdString());
+        {zuvorodaStoppedError(NextScriptLimit).toStdString(), "Error: the script ran out of memory"});
     ZuvorodaScriptEngine::shared().setTimeLimit(ZuvorodaScriptSandbox::defaultTimeLimit);
 }
 
@@ -175,7 +177,7 @@ int main(int argc, char** argv)
                 largestAnswer().size() / 1048576.0);
     for (const auto& [label, name] : {std::pair{"read on the main thread (before)", "answer/main_thread"},
                                       std::pair{"read in the background, with the run", "answer/worker"},
-                                      std::pair{"next script on that mesh, stopped at 3 s", "next_script/worker"}})
+                                      std::pair{"next script on that mesh, cut short", "next_script/worker"}})
         std::printf("%-44s %9.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name),
                     reporter.counter(name, "work_ms"));
     std::printf("goal: held at most 16 ms (on a machine with a core to spare)\n");
