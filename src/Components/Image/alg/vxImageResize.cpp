@@ -28,7 +28,8 @@ Image* resampled(const Image& source, int width, int height, bool bilinear)
     if (!src.pixels())
         return nullptr;
     TypedImage<T>* out = new TypedImage<T>;
-    if (!out->resize(width, height))
+    out->resize(width, height);
+    if (!out->pixels())
         return out;
 
     // Rounding may carry a coordinate to 1; the factor below 1 keeps the

@@ -51,7 +51,8 @@ public:
     virtual Image* clone() const = 0;
     /// Changes the size of the array, not the picture: the pixels stay only
     /// when the count is unchanged, else a new array holds undefined values.
-    /// False when the new size holds no pixel (a side of 0 or less).
+    /// False when an array was released for a size that holds no pixel (a
+    /// side of 0 or less); true when the count is unchanged, also at 0.
     virtual bool resize(int width, int height) = 0;
     /// The pixel array, rows bottom first without gaps; null when empty.
     virtual const void* rawData() const = 0;

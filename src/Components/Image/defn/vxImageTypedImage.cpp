@@ -29,15 +29,17 @@ template <class T>
 bool TypedImage<T>::resize(int width, int height)
 {
     const long long n = width > 0 && height > 0 ? static_cast<long long>(width) * height : 0;
-    if (n != numPixels()) {
-        delete[] mPixels;
-        // Cleared first, so that a failed allocation leaves no dangling array.
-        mPixels = nullptr;
-        if (n > 0)
-            mPixels = new T[n];
+    if (n == numPixels()) {
+        setSize(width, height);
+        return true;
     }
+    delete[] mPixels;
+    // Cleared first, so that a failed allocation leaves no dangling array.
+    mPixels = nullptr;
+    if (n > 0)
+        mPixels = new T[n];
     setSize(width, height);
-    return mPixels != nullptr;
+    return n > 0;
 }
 
 template class TypedImage<unsigned char>;

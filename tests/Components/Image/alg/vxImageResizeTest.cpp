@@ -36,6 +36,17 @@ TEST(vxImageResize, ResamplesOnlyColourAndFloatTypesAndNeverWraps)
     EXPECT_EQ(vxImage::resize(empty, 4, 4, false), nullptr);
 }
 
+TEST(vxImageResize, ToASizeWithoutPixelsGivesAnImageWithoutPixels)
+{
+    auto source = vxTest::imageOf<float>(2, 1, {1.0f, 2.0f});
+    for (bool bilinear : {false, true}) {
+        vx::Reference<vxImage::Image> result = vxImage::resize(*source, 0, 3, bilinear);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->rawData(), nullptr);
+        EXPECT_EQ(result->height(), 3);
+    }
+}
+
 TEST(vxImageResize, NearestTakesThePixelUnderEachCentre)
 {
     struct Case {

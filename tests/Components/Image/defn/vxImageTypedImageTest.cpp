@@ -55,14 +55,18 @@ TEST(vxImageTypedImage, ResizeKeepsPixelsOnlyForTheSameCount)
     EXPECT_EQ(image.height(), 5);
     EXPECT_EQ(image.recipWidth(), 1.0f);
     EXPECT_EQ(image.recipHeight(), 0.2f);
+
+    // Without an array, no pixels is the count it already has.
+    EXPECT_TRUE(image.resize(0, 0));
+    EXPECT_TRUE(ImageRGBA().resize(3, 0));
 }
 
 TEST(vxImageTypedImage, NegativeSidesHoldNoPixels)
 {
     // Two negative sides multiply to a positive count, which must not
-    // allocate an array that no index can address.
+    // allocate an array that no index can address: no pixels, as before.
     ImageRGBA image;
-    EXPECT_FALSE(image.resize(-2, -3));
+    EXPECT_TRUE(image.resize(-2, -3));
     EXPECT_EQ(image.rawData(), nullptr);
     EXPECT_EQ(image.width(), -2);
     EXPECT_EQ(image.recipWidth(), 1.0f);

@@ -55,9 +55,12 @@ struct ImageLoad;
 /// defines no id) is freed with it.
 ///
 /// Pixels gather as their parcels arrive, whatever size the header claims,
-/// and enter the image once all have arrived: until then the image is empty
-/// (0 x 0) with its pixel type and wrap flags. A parcel may start anywhere
-/// up to the end of what has arrived.
+/// and the image gets the header's size and its array once all have arrived
+/// or once a reader takes it (findImage), whichever comes first; pixels
+/// missing then are zero, and parcels still to come land in the array.
+/// Until then the image is empty (0 x 0) with its pixel type and wrap flags,
+/// so that a header nobody takes allocates nothing. A parcel may start
+/// anywhere up to the end of what has arrived.
 ///
 /// Outside bytes are checked before anything is allocated: a header with a
 /// negative size or one whose pixels do not fit in 2^31 - 1 bytes, or a
@@ -79,8 +82,9 @@ public:
     void readBitmapParcel();
 
     /// The image this reader made at `object` (an object a reference of the
-    /// file resolved to), or null when it made none there.
-    Image* findImage(const void* object) const;
+    /// file resolved to), sized as its header says; null when it made none
+    /// there.
+    Image* findImage(const void* object);
 
 private:
     void startImage(int pixelType, int width, int height, bool wrapU, bool wrapV);

@@ -9,18 +9,20 @@
 
 namespace vxImage::packetFile {
 
-/// An image under way and its pixels' bytes, gathered parcel by parcel. A
-/// parcel may start anywhere up to the end of what has arrived, so the
-/// gathered bytes outgrow the parcels read by one parcel at most, whatever
-/// the header claims.
+/// An image under way and its pixels' bytes, gathered parcel by parcel until
+/// the image is sized. A parcel may start anywhere up to the end of what has
+/// arrived, so the gathered bytes outgrow the parcels read by one parcel at
+/// most, whatever the header claims.
 struct ImageLoad {
     vx::Reference<Image> image;
     int width = 0;
     int height = 0;
     int total = 0;     // bytes of the whole array, which fit in an int
     int received = 0;  // bytes 0 to received - 1 are in
-    bool complete = false;
+    bool sized = false;
     std::vector<unsigned char> bytes;
+
+    bool complete() const { return received == total; }
 
     /// Whether a piece of `count` bytes at byte `offset` may come next.
     bool accepts(long long offset, long long count) const
@@ -33,20 +35,35 @@ struct ImageLoad {
     void place(int offset, const void* values, int count)
     {
         const int end = std::max(received, offset + count);
-        bytes.resize(end);
-        std::memcpy(bytes.data() + offset, values, count);
+        if (sized) {
+            // Into the array as sized, unless whoever took the image has
+            // given it another since.
+            if (image->rawData() && image->width() == width && image->height() == height)
+                std::memcpy(static_cast<unsigned char*>(image->rawData()) + offset, values, count);
+        } else {
+            bytes.resize(end);
+            std::memcpy(bytes.data() + offset, values, count);
+        }
         received = end;
-        if (received == total)
-            finish();
+        if (complete())
+            size();
     }
 
-    void finish()
+    /// Gives the image its size and array: the bytes in so far, zeros for
+    /// the rest.
+    void size()
     {
+        if (sized)
+            return;
         image->resize(width, height);
-        if (total > 0)
-            std::memcpy(image->rawData(), bytes.data(), total);
+        if (total > 0) {
+            unsigned char* pixels = static_cast<unsigned char*>(image->rawData());
+            if (received > 0)
+                std::memcpy(pixels, bytes.data(), received);
+            std::memset(pixels + received, 0, total - received);
+        }
         bytes = std::vector<unsigned char>();
-        complete = true;
+        sized = true;
     }
 };
 
@@ -54,10 +71,13 @@ ReadInterface::ReadInterface(ioReadContext& ctx) : ioClientReadContext(ctx) {}
 
 ReadInterface::~ReadInterface() = default;
 
-Image* ReadInterface::findImage(const void* object) const
+Image* ReadInterface::findImage(const void* object)
 {
-    const auto found = mImages.find(object);
-    return found == mImages.end() ? nullptr : found->second->image.get();
+    ImageLoad* load = loadFor(object);
+    if (!load)
+        return nullptr;
+    load->size();
+    return load->image.get();
 }
 
 ImageLoad* ReadInterface::loadFor(const void* object)
@@ -89,8 +109,8 @@ void ReadInterface::startImage(int pixelType, int width, int height, bool wrapU,
     load->width = width;
     load->height = height;
     load->total = width * height * pixelSize(pixelType);
-    if (load->total == 0)
-        load->finish();
+    if (load->complete())
+        load->size();
     ctx.definePacketReference(load->image.get());
     const void* key = load->image.get();
     mImages.emplace(key, std::move(load));
@@ -121,7 +141,7 @@ void ReadInterface::readImageParcel()
     ImageLoad* load = loadFor(ctx.readReferenceUsage());
     const int first = ctx.readInt();
     const int count = ctx.readInt();
-    if (ctx.getStatus() != ioContextOk || !load || load->complete)
+    if (ctx.getStatus() != ioContextOk || !load || load->complete())
         return;
     withElementType(load->image->pixelType(), [&]<class E>(E*) {
         const long long size = sizeof(E);
@@ -162,7 +182,7 @@ void ReadInterface::readBitmapParcel()
 {
     ioReadContext& ctx = getContext();
     ImageLoad* load = loadFor(ctx.readReferenceUsage());
-    if (!load || load->complete)
+    if (!load || load->complete())
         return;
     const PixelTypeId type = load->image->pixelType();
     if (type != PixelType_UChar && type != PixelType_Byte4)

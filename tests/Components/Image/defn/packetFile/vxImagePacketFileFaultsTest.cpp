@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <functional>
@@ -221,8 +222,9 @@ TEST(vxImagePacketFileFaults, ClaimsThatDoNotFitAreRefused)
 
 TEST(vxImagePacketFileFaults, HeaderClaimsAllocateNothing)
 {
-    // Two gigabytes claimed, four kilobytes sent: the read holds about what
-    // arrived, not what the header announced.
+    // Two gigabytes claimed, four kilobytes sent, and nobody takes the
+    // image: the read holds about what arrived, not what the header
+    // announced.
     const std::size_t before = heapBytesInUse();
     std::size_t during = 0;
     MemoryFile file;
@@ -232,19 +234,27 @@ TEST(vxImagePacketFileFaults, HeaderClaimsAllocateNothing)
         useImage(ctx);
     }),
               ioContextOk);
-    vx::Reference<Image> image;
-    ASSERT_EQ(file.read([&](ReadInterface& reader) {
-        image = reader.findImage(reader.getContext().readReferenceUsage());
-        during = heapBytesInUse();
-    }),
-              ioContextOk);
+    ASSERT_EQ(file.read([&](ReadInterface&) { during = heapBytesInUse(); }), ioContextOk);
     EXPECT_LT(during - before, std::size_t(16) << 20);
-    // Incomplete, so still empty, with what the header said of it otherwise.
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->pixelType(), vxImage::PixelType_Int4);
-    EXPECT_EQ(image->width(), 0);
-    EXPECT_EQ(image->rawData(), nullptr);
-    EXPECT_TRUE(image->wrapU());
+}
+
+TEST(vxImagePacketFileFaults, AnImageTakenBeforeItsLastParcelHasItsSizeAndZerosForTheRest)
+{
+    const Read read = readBack([](ioWriteContext& ctx) {
+        header(ctx, vxImage::PixelType_UInt, 4, 5);
+        parcel(ctx, 0, 8);
+        useImage(ctx);
+        parcel(ctx, 8, 4);  // lands in the image that was taken
+    });
+    ASSERT_EQ(read.status, ioContextOk);
+    ASSERT_TRUE(read.image);
+    EXPECT_EQ(read.image->width(), 4);
+    EXPECT_EQ(read.image->height(), 5);
+    EXPECT_TRUE(read.image->wrapU());
+    ASSERT_NE(read.image->rawData(), nullptr);
+    const auto& pixels = static_cast<const vxImage::TypedImage<unsigned int>&>(*read.image);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(pixels.pixels()[i], i < 12 ? static_cast<unsigned>(i) : 0u) << i;
 }
 
 TEST(vxImagePacketFileFaults, ParcelsOfNoImageOfTheReadersAreSkipped)
@@ -294,8 +304,11 @@ TEST(vxImagePacketFileFaults, ParcelsThatCannotLandAreSkipped)
             useImage(ctx);
         });
         EXPECT_EQ(read.status, ioContextOk) << c.what;
+        // A taken image has its size, and none of the skipped bytes.
         if (read.image) {
-            EXPECT_EQ(read.image->rawData(), nullptr) << c.what;
+            const auto* bytes = static_cast<const unsigned char*>(read.image->rawData());
+            const int size = read.image->width() * read.image->height() * read.image->sizeofPixel();
+            EXPECT_EQ(std::count(bytes, bytes + size, 0), size) << c.what;
         }
     }
 }

@@ -43,15 +43,17 @@ class Reader : public vxImage::packetFile::ReadInterface {
 public:
     using ReadInterface::ReadInterface;
 
-    /// Notes each image a header made: the reader keeps it alive until it
-    /// goes, so its address names nothing else meanwhile.
+    /// Notes each image a header made, untaken, so that it keeps the size it
+    /// has: only image headers define objects here. The reader keeps each
+    /// image alive until it goes, so its address names nothing else
+    /// meanwhile.
     void postPacketRead() override
     {
         ioReadContext& ctx = getContext();
         const int id = ctx.getPacketReference();
         if (id > 0 && ctx.getReferenceMap().isReferenceDefined(id))
-            if (Image* image = findImage(ctx.getReferenceMap().getReferenceDefinition(id)))
-                mImages.insert(image);
+            if (void* image = ctx.getReferenceMap().getReferenceDefinition(id))
+                mImages.insert(static_cast<Image*>(image));
     }
     void body()
     {
