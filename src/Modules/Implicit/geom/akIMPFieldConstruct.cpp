@@ -39,6 +39,10 @@ public:
     {
         mRails.resize(numThreads);
         mValues.resize(numThreads);
+        // The calling thread is thread 0: asked here, a cancel that came
+        // before the start reaches every thread, not only those that start
+        // after thread 0 has asked.
+        cancelled(0);
     }
 
     void threadFunc(int thread, int numThreads) override

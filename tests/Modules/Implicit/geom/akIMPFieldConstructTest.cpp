@@ -80,6 +80,15 @@ TEST(akIMPFieldConstruct, CancelledBeforeStartHasNoRails)
     EXPECT_TRUE(akIMPTest::holdsInvariants(*f));
     EXPECT_TRUE(f->rails.empty());
     EXPECT_FALSE(f->xRange.empty());
+
+    // On a pool, threads other than the first may start before it has asked.
+    vxThread::Pool pool(4);
+    vxUtil::ThreadPool::install(&pool);
+    int withRails = 0;
+    for (int run = 0; run < 100; ++run)
+        withRails += !akIMP::constructField(slanted, 0.05, progress)->rails.empty();
+    vxUtil::ThreadPool::install(nullptr);
+    EXPECT_EQ(withRails, 0);
 }
 
 TEST(akIMPFieldConstruct, RefusesWhatHasNoFiniteGrid)
