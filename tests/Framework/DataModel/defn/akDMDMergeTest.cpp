@@ -117,6 +117,38 @@ TEST_F(MergeTest, TheSourcesStampsJoinInFrontOfTheTargetsAlsoWhenTheyDiffer)
     EXPECT_EQ(record->stamps(), target->getStamps());
 }
 
+TEST_F(MergeTest, ALayerThatWouldHoldItsOwnHolderIsDropped)
+{
+    // The source's stamps layer a layered material over an empty one; the
+    // empty one equals the target's empty stamps, which then take the
+    // source's layer, so that layer would come to hold its own holder.
+    akHST::Manager* manager = akHST::Manager::create();
+    Forge::Names n{};
+    char key[3], owner[3];
+    akDMD::Document* source = readBack(forge([&](Forge& f) {
+        f.layered(&key[0], &owner[0], {});
+        f.object(&owner[0], "qolm.ak.dmd.layeredMaterialClass", {&key[0]}, &n.document);
+        f.layered(&key[1], &owner[1], {&key[0]});
+        f.object(&owner[1], "qolm.ak.dmd.layeredMaterialClass", {&key[1]}, &n.document);
+        f.layered(&key[2], &owner[2], {&key[1]});
+        f.object(&owner[2], "qolm.ak.dmd.layeredMaterialClass", {&key[2]}, &n.document);
+        f.soundDocument(n, manager, {}, {&owner[0], &owner[1], &owner[2]}, &key[2]);
+    }));
+    manager->txnDestroy();
+    ASSERT_NE(source, nullptr);
+    akDMD::Document* target = newProject();
+    akDMD::LayeredMaterial* stamps = target->getStamps();
+    ASSERT_TRUE(stamps->getLayers().empty());
+
+    target->merge(*source);
+    ASSERT_EQ(stamps->getLayers().size(), 1);
+    const auto* layer = dynamic_cast<akDMD::LayeredMaterial*>(stamps->getLayers().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->owner()->getDocument(), target);
+    EXPECT_TRUE(layer->getLayers().empty());
+    EXPECT_TRUE(layer->layered().getLayers().empty());
+}
+
 TEST_F(MergeTest, TheSourceLetsGoOfEveryObjectBeforeTheTargetTakesAny)
 {
     akDMD::Document* target = newProject();

@@ -248,11 +248,13 @@ const std::vector<Case>& cases()
              objectOf(f, x, 1, "qolm.ak.dmd.layeredMaterialClass");
              documentOf(f, x, {&x.o[1]}, &x.a[1]);
          }},
-        {"a layer that is a layered material", "lists a layered material as a layer",
+        {"layered materials nested 33 deep", "layered materials nest deeper than 32",
          [](Forge& f, Context& x) {
-             f.layered(&x.a[0], &x.o[0], {});
-             objectOf(f, x, 0, "qolm.ak.dmd.layeredMaterialClass");
-             f.layered(&x.a[1], &x.o[1], {&x.a[0]});
+             static char keys[33], owners[33];
+             for (int i = 0; i < 33; ++i) {
+                 f.layered(&keys[i], &owners[i], i == 0 ? Forge::Keys{} : Forge::Keys{&keys[i - 1]});
+                 f.object(&owners[i], "qolm.ak.dmd.layeredMaterialClass", {&keys[i]}, &x.n.document);
+             }
          }},
         {"a record whose base is the stamps", "base is not a Blinn material",
          [](Forge& f, Context& x) {

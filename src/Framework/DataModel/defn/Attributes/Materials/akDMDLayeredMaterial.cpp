@@ -13,7 +13,54 @@
 #include "Framework/PacketFile/akPFReadInterface.h"
 #include "Framework/PacketFile/akPFWriteInterface.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace akDMD {
+
+namespace {
+
+// Whatever walks the layers (comparing, drawing) recurses once per level, so
+// a file may nest layered materials this deep and no deeper.
+constexpr int kMaxNesting = 32;
+
+/// How many layered materials `material` nests, itself included: 0 for
+/// another material. `known` keeps the answers for materials that several
+/// layers share.
+int nestingOf(const Material* material, std::unordered_map<const Material*, int>& known)
+{
+    const auto* layered = dynamic_cast<const LayeredMaterial*>(material);
+    if (!layered)
+        return 0;
+    if (const auto found = known.find(layered); found != known.end())
+        return found->second;
+    int deepest = 0;
+    for (const Material* layer : layered->getLayers())
+        deepest = std::max(deepest, nestingOf(layer, known));
+    return known[layered] = deepest + 1;
+}
+
+/// Whether `material` is `target` or holds it in its layers at any depth.
+bool holds(const Material* material, const LayeredMaterial* target)
+{
+    std::vector<const Material*> pending{material};
+    std::unordered_set<const Material*> seen;
+    while (!pending.empty()) {
+        const Material* next = pending.back();
+        pending.pop_back();
+        if (next == target)
+            return true;
+        if (!seen.insert(next).second)
+            continue;
+        if (const auto* layered = dynamic_cast<const LayeredMaterial*>(next))
+            pending.insert(pending.end(), layered->getLayers().begin(), layered->getLayers().end());
+    }
+    return false;
+}
+
+}  // namespace
 
 LayeredMaterial::LayeredMaterial(Creator& creator, akDMD::Object* owner)
     : Material(creator, owner), mLayered(new akMAT::Layered)
@@ -63,6 +110,10 @@ void LayeredMaterial::onMerge(const MergeMap& map)
         Material* replacement = remap(layer, map);
         if (replacement == layer)
             continue;
+        // A replacement that holds this material would make the layers hold
+        // each other for ever: it leaves no layer either.
+        if (replacement && holds(replacement, this))
+            replacement = nullptr;
         if (!replaced)
             transact();
         replaced = true;
@@ -129,12 +180,16 @@ void LayeredMaterial::readPF(akPF::ReadInterface& ri)
     {
         ioSubPacketScope inner(context);
         const int numLayers = dri->readCount();
+        std::unordered_map<const Material*, int> nesting;
         for (int i = 0; i < numLayers && dri->readOK(); ++i) {
-            // Each layer's object was written before the reference.
+            // Each layer's object was written before the reference, so a
+            // layer is read whole before the material that lists it: one
+            // that comes later (this material itself, or one that lists it)
+            // reads as none, and the layers never hold each other.
             Material* layer =
                 dri->readAttributeNow<Material>("a layered material's layer is not a material of its document");
-            if (dynamic_cast<LayeredMaterial*>(layer))
-                dri->fail("a layered material lists a layered material as a layer");
+            if (nestingOf(layer, nesting) >= kMaxNesting)
+                dri->fail("layered materials nest deeper than %d", kMaxNesting);
             else if (layer)
                 mLayers.push_back(layer);
         }

@@ -10,7 +10,8 @@ namespace akDMD {
 
 /// Material attributes of other objects of the document, drawn one over the
 /// other, first first. Its value keeps its identity; only its layers change.
-/// A layer is never a layered material: the values would hold each other.
+/// A layer may be a layered material, but never one that holds this one:
+/// the values would hold each other.
 class LayeredMaterial : public Material {
 public:
     using Layers = vx::list<Material*>;

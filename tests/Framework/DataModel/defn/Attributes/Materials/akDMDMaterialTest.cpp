@@ -161,6 +161,29 @@ TEST_F(MaterialTest, MergingALayeredMaterialPutsTheOthersLayersFirst)
     EXPECT_TRUE(others->layered().getLayers().empty());
 }
 
+TEST_F(MaterialTest, LayeredMaterialsNestButNeverHoldEachOther)
+{
+    // The first lists the second before it is read, and the second lists the
+    // first: the layer that would close the circle reads as none.
+    Forge::Names n{};
+    char key[2], owner[2];
+    akDMD::Document* document = readBack(forge([&](Forge& f) {
+        f.layered(&key[0], &owner[0], {&key[1]});
+        f.object(&owner[0], "qolm.ak.dmd.layeredMaterialClass", {&key[0]}, &n.document);
+        f.layered(&key[1], &owner[1], {&key[0]});
+        f.object(&owner[1], "qolm.ak.dmd.layeredMaterialClass", {&key[1]}, &n.document);
+        f.soundDocument(n, manager, {}, {&owner[0], &owner[1]}, &key[1]);
+    }));
+    ASSERT_NE(document, nullptr);
+    akDMD::LayeredMaterial* outer = document->getStamps();
+    ASSERT_EQ(outer->getLayers().size(), 1);
+    const auto* inner = dynamic_cast<akDMD::LayeredMaterial*>(outer->getLayers().front());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(inner->getLayers().empty());
+    ASSERT_EQ(outer->layered().getLayers().size(), 1);
+    EXPECT_EQ(outer->layered().getLayers().front().get(), &inner->layered());
+}
+
 TEST_F(MaterialTest, APlanarProjectionReadsBackWithItsImageAndPlacement)
 {
     akDMD::Document* document = readMaterialDocument();
