@@ -7,6 +7,7 @@
 #include "Components/Geometry/defn/mesh/topoMeshImpl/vxGeomTopoMesh.h"
 #include "Components/LinearAlgebra/alg/vxLAConjugateGradient.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <deque>
@@ -60,10 +61,8 @@ CutRegion::CutRegion(const TopoMesh& mesh) : mMesh(mesh)
     meshComputeBoundary(mesh, loops);
     for (const vx::vector<TopoMeshEdge>& loop : loops) {
         RegionBoundary boundary;
-        for (TopoMeshEdge e : loop) {
-            mLoopPositions[e->mOrigin] = vx::pair<int, int>(mBoundaries.size(), boundary.mVertices.size());
+        for (TopoMeshEdge e : loop)
             boundary.mVertices.push_back(e->mOrigin);
-        }
         mBoundaries.push_back(boundary);
     }
 }
@@ -283,14 +282,21 @@ int CutRegion::doGradientWalk(int source, int& hitLoop, int& startIndex, int& hi
     TopoMeshEdge unused;
     if (!buildGradientLine(start, end, unused))
         return 0;
-    const auto found = mLoopPositions.find(end);
-    if (found != mLoopPositions.end() && found->second.first != source) {
-        hitLoop = found->second.first;
-        hitIndex = found->second.second;
-    } else {
-        hitLoop = mBoundaries.size();
-        hitIndex = -1;
+    // A vertex where loops touch lies on each of them: the first loop in
+    // order that holds it, at its first place there, is the one reached.
+    for (int c = 0; c < mBoundaries.size(); ++c) {
+        if (c == source)
+            continue;
+        const vx::vector<TopoMeshVertex>& loop = mBoundaries[c].mVertices;
+        const auto at = std::find(loop.begin(), loop.end(), end);
+        if (at != loop.end()) {
+            hitLoop = c;
+            hitIndex = at - loop.begin();
+            return 1;
+        }
     }
+    hitLoop = mBoundaries.size();
+    hitIndex = -1;
     return 1;
 }
 

@@ -24,7 +24,6 @@
 // as failed when finishing asked for any loop.
 #pragma once
 
-#include "Components/Base/Root/vxSTL/vxPair.h"
 #include "Components/Base/Root/vxSTL/vxUnorderedMap.h"
 #include "Components/Base/Root/vxSTL/vxUnorderedSet.h"
 #include "Components/Base/Root/vxSTL/vxVector.h"
@@ -114,8 +113,6 @@ private:
     EdgeSet mCutEdges;
     vx::vector<int> mFreeNumbers;
     vx::vector<int> mUnknownIndex;
-    // Where each loop vertex stands: its loop and its position there.
-    vx::unordered_map<TopoMeshVertex, vx::pair<int, int>, TopoMeshHandleHash> mLoopPositions;
 };
 
 }  // namespace vxGeom

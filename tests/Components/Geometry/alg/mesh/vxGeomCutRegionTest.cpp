@@ -228,4 +228,76 @@ TEST(vxGeomCutRegion, FinishingThatCannotReachAnyLoopGivesUpWithoutPieces)
     EXPECT_TRUE(pieces.empty());
 }
 
+// A walk that ends where two loops touch has reached the first of them in
+// loop order, at the vertex's first place in its list. The rectangle from
+// (-4, -4) to (4, 5) has two triangular holes that meet only at V = (0, 0);
+// the walk climbs straight up from (0, -4) to V.
+TEST(vxGeomCutRegion, AWalkEndingWhereLoopsTouchReachesTheFirstOfThem)
+{
+    const std::vector<float> xyz = {
+        0,  0,     0,  // V
+        0,  -1,    0,  // below V
+        3,  1,     0,  // the holes' corners
+        2,  3,     0,  //
+        0,  3,     0,  // above V, between the holes
+        -2, 3,     0,  //
+        -3, 1,     0,  //
+        0,  -2.5f, 0,  // inside, below
+        -4, -4,    0,  // the outer loop
+        0,  -4,    0,  //
+        4,  -4,    0,  //
+        4,  0,     0,  //
+        4,  4,     0,  //
+        0,  5,     0,  //
+        -4, 4,     0,  //
+        -4, 0,     0,  //
+        2,  -2.5f, 0,  // inside, below
+        -2, -2.5f, 0,  //
+    };
+    // Round V: (0, 3, 4), (0, 4, 5), (0, 6, 1) and (0, 1, 2); the holes are
+    // (0, 2, 3) and (0, 5, 6).
+    const std::vector<int> tris = {
+        14, 5, 13, 17, 15, 8, 9,  17, 8,  16, 9,  10, 11, 16, 10, 17, 6,  15, 6, 14, 15, 14, 6, 5,
+        5,  4, 13, 4,  5,  0, 16, 7,  9,  7,  17, 9,  3,  4,  0,  3,  12, 13, 4, 3,  13, 1,  7, 16,
+        7,  1, 17, 6,  1,  0, 1,  6,  17, 12, 2,  11, 3,  2,  12, 2,  16, 11, 1, 2,  0,  2,  1, 16,
+    };
+    RegionCase r(vxGeomTest::makeMesh(xyz, tris));
+    CutRegion region(r.topo);
+    const vx::vector<vxGeom::RegionBoundary>& loops = region.getBoundaries();
+    const auto at = [](const vxGeom::TopoMeshVertex v, float x, float y) {
+        return v->mPoint[0] == x && v->mPoint[1] == y;
+    };
+    int outer = -1, start = -1;
+    for (int c = 0; c < loops.size(); ++c)
+        for (int i = 0; i < loops[c].mVertices.size(); ++i)
+            if (at(loops[c].mVertices[i], 0, -4)) {
+                outer = c;
+                start = i;
+            }
+    ASSERT_GE(outer, 0);
+    // Where V stands first: the first loop other than the outer one that
+    // holds it, and its first place there.
+    int firstLoop = -1, firstPlace = -1, places = 0;
+    for (int c = 0; c < loops.size(); ++c)
+        for (int i = 0; i < loops[c].mVertices.size(); ++i)
+            if (c != outer && at(loops[c].mVertices[i], 0, 0)) {
+                ++places;
+                if (firstLoop < 0) {
+                    firstLoop = c;
+                    firstPlace = i;
+                }
+            }
+    ASSERT_EQ(places, 2) << "V stands twice on the holes' boundary";
+
+    region.preprocess();
+    vxUtil::BitField targets(loops.size());
+    targets.setAll();
+    targets.setBit(outer, false);
+    region.setupScalarField(outer, targets);
+    int hitLoop = -1, hitIndex = -1;
+    ASSERT_EQ(region.doGradientWalk(outer, hitLoop, start, hitIndex), 1);
+    EXPECT_EQ(hitLoop, firstLoop);
+    EXPECT_EQ(hitIndex, firstPlace);
+}
+
 }  // namespace
