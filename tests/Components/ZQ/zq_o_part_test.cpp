@@ -196,6 +196,16 @@ TEST_F(ZqPart, CopiesCompareEqualAndOwnTheirMembers)
     zq_delete(&lone);
     zq_delete(&copy);
     zq_delete(&a);
+
+    // An empty box is copied as it is.
+    zq_ob* empty = zq_create(ZQ_ASSEMBLY_ID);
+    ASSERT_NE(zq_box(empty), nullptr);
+    zq_ob* emptyCopy = zq_copy(empty);
+    ASSERT_NE(emptyCopy, nullptr);
+    ASSERT_NE(((zq_assembly*)emptyCopy)->box, nullptr);
+    EXPECT_FALSE(zq_q_box_valid(((zq_assembly*)emptyCopy)->box));
+    zq_delete(&emptyCopy);
+    zq_delete(&empty);
 }
 
 TEST_F(ZqPart, WrittenAssemblyReadsBackEqual)

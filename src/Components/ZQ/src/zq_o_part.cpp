@@ -386,8 +386,9 @@ zq_ob* assy_copy(zq_ob* obj)
     zq_assembly* c = (zq_assembly*)assy_create();
     if (!c)
         return NULL;
+    // The box is copied as it is, an empty one included.
     zq_mmbox* b = assy_box(obj);
-    if (zq_q_box_valid(b) && !(c->box = zq_bld_mmbox(BOX_DIM))) {
+    if (b && !(c->box = zq_bld_mmbox(BOX_DIM))) {
         zq_dal(&c, sizeof(zq_assembly));
         return NULL;
     }
