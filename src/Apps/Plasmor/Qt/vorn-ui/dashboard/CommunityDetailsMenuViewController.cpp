@@ -372,12 +372,12 @@ void CommunityDetailsMenuViewController::shareCommunityAsset(QWidget* cell)
                                                      "Get Plasmor today: ") +
                                       storeLink() + QStringLiteral("\n\n") +
                                       card->cloudAsset().assetURL().value_or(QString())};
-    // A card whose picture has not come shares its text alone.
+    // Without the picture (not come yet, or not encoded) nothing is shown.
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!mFullImage->pixmap().isNull() && !mFullImage->pixmap().save(&buffer, "PNG"))
-        png.clear();
+    if (mFullImage->pixmap().isNull() || !mFullImage->pixmap().save(&buffer, "PNG") || png.isEmpty())
+        return;
 
     // What the desktop can share to; a choice keeps the menu as the share
     // in progress until it has been handed on.
@@ -408,10 +408,6 @@ void CommunityDetailsMenuViewController::mailShare(const APActivityProvider& pro
     };
     if (!akMail::canSendMail()) {
         finished(false);
-        return;
-    }
-    if (png.isEmpty()) {
-        akMail::compose({QString(), provider.defaultMsg, {}}, this, finished);
         return;
     }
     // The mail program reads the picture after it has been handed on, so it

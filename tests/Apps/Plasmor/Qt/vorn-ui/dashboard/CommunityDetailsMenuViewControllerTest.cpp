@@ -315,20 +315,14 @@ TEST_F(CommunityMenuTest, ShareMailsTheLongTextAndTheLargePictureAsPNG)
     scpAppDelegate::appDelegate()->userDefaults().remove(QStringLiteral("StoreLink"));
 }
 
-// A card whose picture has not come still shares its text.
-TEST_F(CommunityMenuTest, WithoutAPictureShareMailsTheTextAlone)
+// A card whose picture has not come shows no share.
+TEST_F(CommunityMenuTest, WithoutAPictureShareShowsNothing)
 {
     const mailtest::MailStandIn mail;
     menu().shareCommunityAsset(nullptr);
-    ASSERT_NE(menu().linkPopover(), nullptr);
-    ASSERT_EQ(menu().linkPopover()->actions().size(), 1);
-    menu().linkPopover()->actions().first()->trigger();
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !mail.calls().isEmpty() && !menu().linkPopover(); }));
-    const QStringList arguments = mail.calls().first();
-    const qsizetype body = arguments.indexOf(QStringLiteral("--body"));
-    ASSERT_GE(body, 0);
-    EXPECT_TRUE(arguments.value(body + 1).endsWith(assetAddress));
-    EXPECT_FALSE(arguments.contains(QStringLiteral("--attach")));
+    EXPECT_EQ(menu().linkPopover(), nullptr);
+    EXPECT_TRUE(menu().findChildren<QMenu*>().isEmpty());
+    EXPECT_TRUE(mail.calls().isEmpty());
     EXPECT_TRUE(alerts().isEmpty());
 }
 
