@@ -1,6 +1,8 @@
 #include "Apps/Plasmor/Module/ui/akUIPlasmorElements.h"
+#include "Apps/Plasmor/Module/ui/tools/akUIAppTools.h"
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
+#include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
@@ -9,16 +11,26 @@
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
 #include "Framework/DataModel/gui/akDMGModelingPlanes.h"
 #include "Framework/Graphics/akGRDrawSettings.h"
+#include "Framework/PList/akPLSTScalar.h"
+#include "Framework/PList/akPLSTView.h"
+#include "Framework/PacketFile/akPFHeader.h"
+#include "Framework/Resources/akRESLoader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDisplayUnits.h"
 #include "Framework/UI/akUICameraControls.h"
 #include "Framework/UI/akUICameraEventClient.h"
+#include "Framework/UI/akUITool.h"
+#include "Framework/UI/akUIToolInfo.h"
 #include "akAppModuleTestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +89,33 @@ TEST_F(AppModuleTest, StartUpFilesTheFunctionsInTheirModesAndTheThreeTools)
     }
     host.app->newDocument();
     const int objects = int(host.model()->getObjects().size());
+    {
+        // A Debug tool made where the resources are missing leaves the
+        // import to the next one. Its undoable state is the object's and
+        // one reference.
+        Context call(host.app.get(), Context::Momentary);
+        akSupport::CallInfo& info = akSupport::ci();
+        akRES::Loader* loader = info.get<akRES::Loader>();
+        info.remove(loader);
+        const std::unique_ptr<akUI::ToolInfo> debug(akUI::initDebugTool());
+        akUI::Tool* tool = debug->create();
+        info.add(loader);
+        struct Levels : akTXN::Serializer {
+            void doStart(akTXN::Object*, akTXN::RestoreFunction) override { ++levels; }
+            void doMember(void* member, const akTXN::UntypedMethods*) override
+            {
+                members.push_back(*static_cast<void**>(member));
+            }
+            void doEnd(akTXN::Object*) override {}
+            int levels = 0;
+            std::vector<void*> members;
+        } described;
+        tool->onTransact(described);
+        EXPECT_EQ(described.levels, 2);
+        EXPECT_EQ(described.members, std::vector<void*>{nullptr});
+        tool->txnDestroy();
+    }
+    EXPECT_EQ(host.count<akDMD::Skeleton>(), 0);
     for (const char* tool : {"Empty", "Debug", "Performance", "Debug", "Empty"}) {
         host.call("invokeTool", vxString::CString(tool));
         EXPECT_EQ(std::string(host.document()->getCurrentTool().asChar()), tool);
@@ -86,6 +125,46 @@ TEST_F(AppModuleTest, StartUpFilesTheFunctionsInTheirModesAndTheThreeTools)
     ASSERT_EQ(host.count<akDMD::Skeleton>(), 1);
     EXPECT_GT(host.find<akDMD::Skeleton>()->numVertices(), 0);
     EXPECT_EQ(int(host.model()->getObjects().size()), objects + 2);
+}
+
+// The bytes after a project file's header: the document's packets, which
+// neither the time of saving nor the thumbnail's pixels change.
+std::string projectBody(const vxString::IString& path)
+{
+    ioBufferedStreamInput in;
+    in.openFile(path);
+    akPF::Header header;
+    std::string body;
+    if (header.initialize(in)) {
+        char chunk[4096];
+        for (int n; (n = in.readData(chunk, sizeof chunk)) > 0;)
+            body.append(chunk, n);
+    }
+    in.close();
+    return body;
+}
+
+// The project that "Debug" imports (resources/media/Library/Forms/start.kpf)
+// is a new figure: the starting skeleton of a new document, saved with a
+// 128 x 128 thumbnail. With PLASMOR_START_PROJECT naming a file, the test
+// leaves the project it made there, to take the resource's place once the
+// figure has changed.
+TEST_F(AppModuleTest, TheStartProjectIsANewFigure)
+{
+    host.call("initializeWithStartingSkeleton");
+    const std::string made = host.scratch.at("start.kpf");
+    const akDYD::ArgRef saved = host.call("saveDocumentAsWithThumbSize", vxString::CString(made.c_str()), 128, 128);
+    ASSERT_TRUE(akPLST::asBool(saved->item())->value());
+    vxString::IString resource;
+    {
+        Context call(host.app.get(), Context::Const);
+        resource = akSupport::ci().get<akRES::Loader>()->getFormsResourcePath().file(L"start.kpf").fullname();
+    }
+    const std::string body = projectBody(host.scratch.path("start.kpf"));
+    ASSERT_FALSE(body.empty());
+    EXPECT_TRUE(body == projectBody(resource)) << "the start project is not the figure made now: remake it";
+    if (const char* out = std::getenv("PLASMOR_START_PROJECT"))
+        std::filesystem::copy_file(made, out, std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(AppModuleTest, ElementsDrawTheApplicationsPassesWithLinesSizedByThePixelDensity)

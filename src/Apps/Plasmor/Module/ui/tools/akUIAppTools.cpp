@@ -2,6 +2,7 @@
 
 #include "Components/Base/Linear/vxLinearAffineMatrix.h"
 #include "Components/Base/Linear/vxLinearAffineMatrixFlt.h"
+#include "Components/Base/Root/vxReference.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshBoundingBox.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshPrimitives.h"
 #include "Components/Geometry/alg/mesh/vxGeomMeshTransform.h"
@@ -26,6 +27,9 @@
 
 namespace akUI {
 
+/// A data-model state that the Debug tool keeps among its undoable members.
+class TxnDMState : public vx::ReferenceCount {};
+
 namespace {
 
 class EmptyTool : public Tool {
@@ -40,16 +44,29 @@ public:
         static bool s_imported = false;
         if (s_imported)
             return;
-        s_imported = true;
         akSupport::CallInfo& info = akSupport::ci();
         akDMD::TxnManager* manager = info.get<akDMD::TxnManager>();
         akDMD::Document* document = info.get<akDMD::Document>();
         akRES::Loader* loader = info.get<akRES::Loader>();
+        // Made where a service is missing, the tool leaves the import to the
+        // next one.
         if (!manager || !document || !loader)
             return;
+        s_imported = true;
         akPF::Header header;
         akDMD::import(manager->get(), document, header, loader->getFormsResourcePath().file(L"start.kpf").fullname());
     }
+
+    void onTransact(akTXN::Serializer& s) override
+    {
+        s.doStart(this, nullptr);
+        Tool::onTransact(s);
+        s.member(mState);
+        s.doEnd(this);
+    }
+
+private:
+    vx::Reference<TxnDMState> mState;  // never set
 };
 
 class PerformanceTool : public Tool {

@@ -5,8 +5,10 @@ namespace akUI {
 
 class ToolInfo;
 
-/// "Debug": the first one made in the process imports the forms folder's
-/// project "start.kpf" into the current document; later ones do nothing.
+/// "Debug": the first one made in the process where the document, its
+/// transaction manager and the resources are at hand imports the forms
+/// folder's project "start.kpf" into the current document; later ones do
+/// nothing. Its undoable state holds one data-model state, never set.
 ToolInfo* initDebugTool();
 
 /// "Empty": does nothing; made current when no other tool should act.
