@@ -295,26 +295,26 @@ void Application::destroyCurrentDocument(akSupport::CallInfo& info)
 
 bool Application::makeDocument(bool open, const vxString::IString& filename, bool untitled)
 {
-    vxString::IString name = filename;
-    akTXN::Manager* txnManager = nullptr;
-    akDMD::Document* model = nullptr;
-    if (open) {
-        // Read before the current document goes, so that a failed open
-        // leaves it in place.
-        akSupport::CallInfo info;
-        s_ci = &info;
-        addAppInterfaces(info);
-        const bool restored = restore(txnManager, model, name, name.isEmpty());
-        endOwnCallInfo();
-        if (!restored)
-            return false;
-    }
     {
         akSupport::CallInfo info;
         s_ci = &info;
         addAppInterfaces(info);
         destroyCurrentDocument(info);
         endOwnCallInfo();
+    }
+    vxString::IString name = filename;
+    akTXN::Manager* txnManager = nullptr;
+    akDMD::Document* model = nullptr;
+    if (open) {
+        akSupport::CallInfo info;
+        s_ci = &info;
+        addAppInterfaces(info);
+        const bool restored = restore(txnManager, model, name, name.isEmpty());
+        endOwnCallInfo();
+        // The current document has gone already: there is none until the
+        // caller makes the next one.
+        if (!restored)
+            return false;
     }
     if (untitled)
         name = vxString::IString();

@@ -98,8 +98,9 @@ public:
     Document* getCurrentDocument() const;
     /// Replaces the current document: with `open`, by the project `filename`
     /// (the user picks one when it is empty); else by a new, empty document.
-    /// `untitled` forgets the name. An open that fails (cancelled, or the
-    /// file does not restore) answers false and keeps the current document.
+    /// `untitled` forgets the name. The current document goes first: an
+    /// open that fails (cancelled, or the file does not restore) answers
+    /// false and leaves no current document, and the caller makes the next.
     bool makeDocument(bool open, const vxString::IString& filename, bool untitled);
     /// Replaces the current document by a new, empty one.
     bool newDocument() { return makeDocument(false, vxString::IString(), false); }

@@ -49,6 +49,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -321,19 +322,20 @@ TEST_F(DocumentTest, AProjectWithoutADocumentOpensAsANewDocumentUnderItsName)
     EXPECT_TRUE(akSupport::ci().get<akDMD::Document>()->camera());
 }
 
-TEST_F(DocumentTest, AFailedOpenKeepsTheCurrentDocumentWorking)
+TEST_F(DocumentTest, AFailedOpenLeavesNoDocumentUntilTheNextIsMade)
 {
-    akUI::Document* before = document();
-    change(1);
     host.factory.files.pick.clear();
     EXPECT_FALSE(boolOf(call("openDocument"))) << "the user cancelled the file choice";
+    EXPECT_EQ(document(), nullptr);
+    EXPECT_THROW(call("hasCurrentDocumentBeenModified"), std::logic_error) << "refused without a document";
+    ASSERT_TRUE(boolOf(call("newDocument")));
+    ASSERT_NE(document(), nullptr);
+
     EXPECT_FALSE(boolOf(call("openDocumentWithFilename", {textArg(path("missing.kpf"))})));
-    EXPECT_TRUE(broadcasts.empty());
-    ASSERT_EQ(document(), before);
-    EXPECT_TRUE(boolOf(call("hasCurrentDocumentBeenModified")));
-    change(2);
-    call("undoCurrentDocument");
-    EXPECT_TRUE(boolOf(call("canCurrentDocumentRedo")));
+    EXPECT_EQ(document(), nullptr);
+    EXPECT_EQ(broadcasts, (std::vector<std::string>{"new"})) << "only the new document between";
+    ASSERT_TRUE(boolOf(call("newDocument")));
+    EXPECT_FALSE(boolOf(call("hasCurrentDocumentBeenModified")));
 }
 
 TEST_F(DocumentTest, CoreRowsRefuseMissingOrWrongArguments)

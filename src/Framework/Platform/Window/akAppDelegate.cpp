@@ -350,18 +350,18 @@ bool akAppDelegate::restoreDocumentOnStartup()
     setHaveTemporaryFile(false);
     const bool opened = reopenParkedDocument();
     clearTemporaryFile();
-    if (!opened) {
-        setCurrentDocumentFilename({});
-        delegateCall("newDocument");
-    }
     return opened;
 }
 
 bool akAppDelegate::reopenParkedDocument()
 {
     const QString temporary = getTemporaryDocumentFilename();
-    if (temporary.isEmpty() || !delegateCall("openDocumentWithFilenameNoConfirm", temporary).toBool())
+    // An open that fails has taken the current document with it.
+    if (temporary.isEmpty() || !delegateCall("openDocumentWithFilenameNoConfirm", temporary).toBool()) {
+        setCurrentDocumentFilename({});
+        delegateCall("newDocument");
         return false;
+    }
     nameCurrentDocument(getCurrentDocumentFilename());
     // The opened copy is the saved state only when the user's file holds
     // all of it.

@@ -84,7 +84,7 @@ public:
     bool restoreDocumentOnStartup();
     /// Opens the temporary project file under the current document file name
     /// (none: untitled) with the stored modified state; false when it does
-    /// not open, leaving the current document.
+    /// not open, with a new untitled document in its place.
     bool reopenParkedDocument();
     /// Empty while the shell names no library folder.
     QString getTemporaryDocumentFilename();

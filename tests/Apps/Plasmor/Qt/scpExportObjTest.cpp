@@ -125,4 +125,22 @@ TEST_F(ExportObjTest, AStoredProjectIsExportedAndTheUnnamedDocumentComesBack)
     EXPECT_FALSE(call("isDocumentModified").toBool());
 }
 
+// Opening the parked copy again fails once the export is over: the open
+// took the stored project's document with it, and a new one takes its place.
+TEST_F(ExportObjTest, AParkedCopyThatNoLongerOpensGivesANewUnnamedDocument)
+{
+    call("initializeWithStartingSkeleton");
+    ASSERT_TRUE(delegate->saveDocumentAs(path("figure.kpf")));
+    ended = false;
+    const std::shared_ptr<akAsyncOperation> operation =
+        scpExportObj(path("figure.kpf"), path("export.zip"), QString(), false, &listener);
+    ASSERT_TRUE(operation);
+    writeFile(delegate->getTemporaryDocumentFilename(), "not a project");
+    operation->progress().addClient({}, [this](bool) { ended = true; });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return ended && !delegate->haveTemporaryFile(); }, 120000));
+    ASSERT_NE(delegate->uiApp().getCurrentDocument(), nullptr);
+    EXPECT_TRUE(delegate->getCurrentDocumentFilename().isEmpty());
+    EXPECT_FALSE(call("isDocumentModified").toBool());
+}
+
 }  // namespace
