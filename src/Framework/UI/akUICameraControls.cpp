@@ -69,6 +69,13 @@ Point onPlane(const vxLinear::Line& ray, const vxLinear::Plane& plane)
     return vxLinear::intersect(ray, plane, ok, vxLinear::perpendicular2Tol);
 }
 
+// A call without the document's camera frames with a default one.
+vxGeom::Camera documentCamera()
+{
+    const akDMD::Camera* camera = akSupport::ci().get<akDMD::Camera>();
+    return camera ? camera->get() : vxGeom::Camera();
+}
+
 }  // namespace
 
 void CameraControls::SampleRing::add(double sample)
@@ -325,7 +332,7 @@ vxLinear::AffineMatrix computeHomeView()
 
 vxLinear::AffineMatrix computeRecomposition(bool useSelection)
 {
-    const vxGeom::Camera& camera = akSupport::ci().get<akDMD::Camera>()->get();
+    const vxGeom::Camera camera = documentCamera();
     vxLinear::AffineMatrix worldToEye;
     camera.getWorldToEye(worldToEye);
     vxGeom::BoundingBox box = sceneBoundingBox();
@@ -366,7 +373,7 @@ vxLinear::AffineMatrix computeRecomposition(bool useSelection)
 
 vxLinear::AffineMatrix computeViewAndFit(const Normal& direction)
 {
-    const vxGeom::Camera& camera = akSupport::ci().get<akDMD::Camera>()->get();
+    const vxGeom::Camera camera = documentCamera();
     vxLinear::AffineMatrix turn(1.0);
     turn.rotate(camera.getViewVector(), direction);
     const Normal axisUp = vxLinear::dominantAxisSigned(camera.getUpVector().asVector() * turn);

@@ -335,4 +335,19 @@ TEST_F(ViewAndFit, LookingAlongZOrWithZAsTheTurnedUpKeepsThatUp)
     }
 }
 
+TEST_F(ViewAndFit, ACallWithoutTheDocumentCameraFramesWithADefaultOne)
+{
+    addSkeleton(true);
+    const Normal along(1, 2, -1);
+    Context look(host.app.get(), Context::Const);
+    akSupport::CallInfo& info = akSupport::ci();
+    akDMD::Camera* camera = info.get<akDMD::Camera>();
+    info.remove(camera);
+    vxGeom::Camera framing;
+    framing.setWorldToEye(akUI::computeViewAndFit(along));
+    akUI::computeRecomposition(false);
+    info.add(camera);
+    expectNear(Point::origin + framing.getViewVector() * 1.0, Point::origin + along * 1.0, 1e-9);
+}
+
 }  // namespace

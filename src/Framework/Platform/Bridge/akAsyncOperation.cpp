@@ -81,7 +81,7 @@ void akAsyncOperation::startWithFinalizer(std::function<void()> completion)
     progress();
     mStarted = true;
     mFinalizer = std::move(completion);
-    mSelf = shared_from_this();
+    mKeepAlive = shared_from_this();
     mOperation->start();
 }
 
@@ -110,6 +110,6 @@ void akAsyncOperation::callFinalizer()
     mCompleted = true;
     const std::function<void()> completion = std::move(mFinalizer);
     mFinalizer = nullptr;
-    const std::shared_ptr<akAsyncOperation> keep = std::move(mSelf);
+    const std::shared_ptr<akAsyncOperation> keep = std::move(mKeepAlive);
     completion();
 }

@@ -52,7 +52,7 @@ private:
     std::shared_ptr<Relay> mRelay;
     std::unique_ptr<akProgress> mProgress;
     std::function<void()> mFinalizer;
-    std::shared_ptr<akAsyncOperation> mSelf;  // set while started and not completed
+    std::shared_ptr<akAsyncOperation> mKeepAlive;  // set while started and not completed
     bool mStarted = false;
     bool mCompleted = false;
     std::unique_ptr<QVariant> mResult;  // set once finalized

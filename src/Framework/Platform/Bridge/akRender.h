@@ -40,13 +40,13 @@ public:
     /// unless asked for.
     static QImage renderImageWithMultisampling(bool multisample, int width, int height, bool includeBackground = false);
 
-    /// A picture without the background from a fixed direction, the scene
-    /// fitted into it: view type 0 looks along (0, 1, 0), 1 along (-1, 0, 0),
-    /// 2 along (0, 0, -1). The document camera is turned for the picture in
-    /// one camera modification and set back in a second. Throws
-    /// std::invalid_argument for any other view type, before anything is
-    /// touched. An int in the last place selects this form, a bool the one
-    /// above.
+    /// A picture without the background from a fixed direction, the
+    /// selection (or without one the scene) fitted into it: view type 0
+    /// looks along (0, 1, 0), 1 along (-1, 0, 0), 2 along (0, 0, -1). The
+    /// document camera is turned for the picture in one camera modification
+    /// and set back in a second. Throws std::invalid_argument for any other
+    /// view type, before anything is touched. An int in the last place
+    /// selects this form, a bool the one above.
     static QImage renderImageWithMultisampling(bool multisample, int width, int height, int viewType);
 
     /// Copies a picture of width × height under the current draw settings

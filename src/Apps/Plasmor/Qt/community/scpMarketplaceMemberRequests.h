@@ -4,8 +4,9 @@
 
 #include "Apps/Plasmor/Qt/community/scpMarketplaceRequest.h"
 
-/// Each completion (may be empty) runs on a later pass with the whole reply,
-/// or with no reply and the error.
+/// Each completion (may be empty) runs with the whole reply, or with no reply
+/// and the error: on a later pass, except where a request says it answers
+/// at once.
 
 /// The members who follow the signed-in member.
 class scpMarketplaceGetFollowers : public scpMarketplaceReplyRequest {
