@@ -224,4 +224,6 @@ private:
     vx::Reference<ZuvorodaMesh> mUpdatingMesh;
     /// The mesh of the running replay; an older replay's events are ignored.
     vx::Reference<ZuvorodaMesh> mReplayMesh;
+    /// The replay's mesh is being built by a script resource it loaded.
+    bool mReplayLoading = false;
 };
