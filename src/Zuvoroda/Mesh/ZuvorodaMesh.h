@@ -7,6 +7,7 @@
 #include "Zuvoroda/Mesh/ZuvorodaTexture.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -187,6 +188,9 @@ private:
     DecodeRunner mDecodeRunner;
     std::shared_ptr<Decoding> mDecoding;
     std::unique_ptr<EdgeBreaker> mEb;
+    /// Set while a decode runs for a mesh that may abandon it: true once
+    /// nobody waits for the decode any more.
+    const std::atomic<bool>* mAbandoned = nullptr;
     ZuvorodaMeshDelegate* mDelegate = nullptr;
     bool mReady = true;
 };
