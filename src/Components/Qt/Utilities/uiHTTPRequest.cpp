@@ -1,13 +1,16 @@
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
 
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -86,6 +89,7 @@ void uiHTTPRequest::send()
 {
     mStatus = 0;
     mBody.clear();
+    mJSON = QJsonDocument();
     mResponseHeaders.clear();
     QNetworkRequest request(mUrl);
     for (const auto& [name, value] : mHeaders)
@@ -179,6 +183,28 @@ void uiHTTPRequest::clearDelegatesAndCancel()
 
 void uiHTTPRequest::finishRequest()
 {
+    if (!mReadsJSON && !mReader) {
+        tellFinished();
+        return;
+    }
+    auto json = std::make_shared<QJsonDocument>();
+    uiRunOffMainThread(
+        [body = mBody, json, reader = mReader, readsJSON = mReadsJSON] {
+            if (reader)
+                reader(body);
+            if (readsJSON)
+                *json = QJsonDocument::fromJson(body);
+        },
+        [request = QPointer<uiHTTPRequest>(this), ends = mEnds, json] {
+            if (!request || request->mEnds != ends)
+                return;
+            request->mJSON = std::move(*json);
+            request->tellFinished();
+        });
+}
+
+void uiHTTPRequest::tellFinished()
+{
     end();
     if (mDelegate)
         mDelegate->requestFinished(*this);
@@ -194,6 +220,7 @@ void uiHTTPRequest::failWithError(const uiHTTPError& error)
 
 void uiHTTPRequest::end()
 {
+    ++mEnds;
     mSilence->stop();
     mRunning = false;
     mFinished = true;
