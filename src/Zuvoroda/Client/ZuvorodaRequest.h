@@ -14,9 +14,10 @@ namespace ZuvorodaRequestConventions {
 constexpr char errorDomain[] = "Zuvoroda";
 constexpr int retriesOnTimeout = 3;
 /// The longest answer a request of the service takes unless it says
-/// otherwise: a record's JSON, read on the main thread in a few
-/// milliseconds. Requests whose answers serve more set their own.
-constexpr qint64 answerLimit = qint64(64) << 10;
+/// otherwise: a record's JSON (a price, a session, a sign-in: a few hundred
+/// bytes), read on the main thread within a frame. Requests whose answers
+/// serve more set their own.
+constexpr qint64 answerLimit = qint64(16) << 10;
 /// The user defaults' key of a PEM file of the only authorities to trust for
 /// the print service; absent or empty for the system's.
 constexpr char caBundleKey[] = "zuvorodaCABundle";

@@ -39,8 +39,11 @@ ZuvorodaStreamDownload::ZuvorodaStreamDownload(ZuvorodaBinaryInputStream& stream
 {
     mRequest.setDelegate(this);
     mRequest.setDownloadProgressDelegate(this);
-    // Streams carry meshes.
+    // Streams carry meshes, whose content is copied for the stream away from
+    // the main thread.
     mRequest.setMaximumLength(qint64(ZuvorodaMesh::MaxContentBytes));
+    mRequest.setAnswerReader(
+        [content = mContent](const QByteArray& body) { content->assign(body.begin(), body.end()); });
 }
 
 ZuvorodaStreamDownload::~ZuvorodaStreamDownload()
@@ -86,9 +89,8 @@ void ZuvorodaStreamDownload::requestFinished(uiHTTPRequest& request)
 {
     if (const auto message = warning(request.responseHeader("X-Zuvoroda-Warnings")))
         mStream.tellMessage(message->toStdString());
-    const QByteArray& body = request.responseData();
     // Drops this download: nothing here is touched after.
-    mStream.receive(std::vector<std::uint8_t>(body.begin(), body.end()));
+    mStream.receive(std::move(*mContent));
 }
 
 void ZuvorodaStreamDownload::requestFailed(uiHTTPRequest& request)

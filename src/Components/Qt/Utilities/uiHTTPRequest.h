@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QJsonDocument>
 #include <QList>
 #include <QObject>
@@ -114,6 +115,7 @@ public:
     int responseStatusCode() const { return mStatus; }
     /// The answer's header of that name; empty when it has none.
     QByteArray responseHeader(const QByteArray& name) const;
+    /// The whole answer, once the request has finished.
     const QByteArray& responseData() const { return mBody; }
     QString responseString() const { return QString::fromUtf8(mBody); }
     const std::optional<uiHTTPError>& error() const { return mError; }
@@ -161,6 +163,9 @@ private:
     bool mFinished = false;
     int mStatus = 0;
     QList<QPair<QByteArray, QByteArray>> mResponseHeaders;
+    /// The answer as it arrives; the whole, `mBody`, once it has ended.
+    QByteArrayList mPieces;
+    qint64 mReceived = 0;
     QByteArray mBody;
     QJsonDocument mJSON;
     /// Counts the request's ends: a reading of an answer that an end
