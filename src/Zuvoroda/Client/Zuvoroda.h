@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 class QLabel;
@@ -19,12 +20,21 @@ public:
     /// The service's host when the SERVER setting is absent.
     static constexpr char defaultServer[] = "print.plasmor.app";
 
-    /// Made on first use, with the server of the SERVER setting (read once)
-    /// and the placeholder picture. Main thread only.
+    /// Made on first use, on the main thread, with the server of the SERVER
+    /// setting (read once) and the placeholder picture.
     static Zuvoroda& singleton();
 
-    const QString& server() const { return mServer; }
-    void setServer(const QString& server) { mServer = server; }
+    /// On any thread: designs are read away from the main thread.
+    QString server() const
+    {
+        std::lock_guard lock(mServerMutex);
+        return mServer;
+    }
+    void setServer(const QString& server)
+    {
+        std::lock_guard lock(mServerMutex);
+        mServer = server;
+    }
     const QPixmap& placeholderImage() const { return mPlaceholderImage; }
     void setPlaceholderImage(const QPixmap& picture) { mPlaceholderImage = picture; }
     std::int32_t user_id() const { return mUserId; }
@@ -67,6 +77,7 @@ public:
 private:
     Zuvoroda();
 
+    mutable std::mutex mServerMutex;
     QString mServer;
     QPixmap mPlaceholderImage;
     std::int32_t mUserId = 0;

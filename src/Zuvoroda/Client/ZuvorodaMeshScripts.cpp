@@ -31,21 +31,14 @@ std::optional<QString> takeResult(ZuvorodaMesh& mesh, const std::optional<QStrin
     return std::nullopt;
 }
 
-// What the mesh's files hold, apart from the mesh.
-std::shared_ptr<const ZuvorodaMesh> fileCopy(const ZuvorodaMesh& mesh)
+// A mesh larger than a script's answer may hold goes to no script: what
+// the script made of it could not come back.
+std::optional<QString> tooLargeForAScript(const ZuvorodaMesh& mesh)
 {
-    auto copy = std::make_shared<ZuvorodaMesh>();
-    copy->vertex = mesh.vertex;
-    copy->indices = mesh.indices;
-    copy->matIndex = mesh.matIndex;
-    copy->flag = mesh.flag;
-    copy->vertex_count = mesh.vertex_count;
-    copy->face_count = mesh.face_count;
-    copy->center_x = mesh.center_x;
-    copy->center_y = mesh.center_y;
-    copy->center_z = mesh.center_z;
-    copy->scale = mesh.scale;
-    return copy;
+    if (mesh.face_count <= ZuvorodaMesh::MaxScriptTriangles && mesh.vertex_count <= ZuvorodaMesh::MaxScriptVertices)
+        return std::nullopt;
+    return QStringLiteral("Error: the mesh holds more than a script may take (%1 triangles and as many vertices)")
+        .arg(ZuvorodaMesh::MaxScriptTriangles);
 }
 
 // What a worker's status says: its error, or the receipt of its mesh.
@@ -127,6 +120,8 @@ std::optional<QString> exec_js(ZuvorodaMesh& mesh, const QString& script, const 
         ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("NO SCRIPT!"));
         return QStringLiteral("null script");
     }
+    if (std::optional<QString> refused = tooLargeForAScript(mesh))
+        return refused;
     const ZuvorodaScriptAnswer answer = ZuvorodaScriptEngine::shared().runOnMesh(
         QString::fromStdString(mesh.toDictJSON()), zuvorodaJSONCode(context), script);
     ZuvorodaScriptGeometry geometry;
@@ -137,18 +132,21 @@ std::optional<QString> exec_js(ZuvorodaMesh& mesh, const QString& script, const 
 void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject& context)
 {
     mesh.exec_js_async_timer.reset();
+    // Main thread only, so the count needs no lock.
+    static std::uint64_t runs = 0;
+    const QString run = QString::number(++runs);
+    if (std::optional<QString> refused = tooLargeForAScript(mesh)) {
+        mesh.exec_js_async_timer = std::make_unique<ScriptPoll>(mesh, run, std::move(refused));
+        return;
+    }
     QJsonObject files;
     if (const QString folder = zuvorodaScriptFolder(); !folder.isEmpty()) {
         for (const auto& [key, path] : ZuvorodaMesh::tempFilePaths(folder.toStdString()))
             files.insert(QString::fromStdString(key), QString::fromStdString(path));
-        // Written away from the main thread, from a copy of what they hold,
-        // before the worker reads them.
-        zuvorodaScriptFolderWork([copy = fileCopy(mesh), folder] { copy->toTempFiles(folder.toStdString()); }, [] {});
+        // Written away from the main thread before the worker reads them.
+        zuvorodaWriteScriptFiles(mesh.tempFileContents());
     }
     const QJsonObject message{{"mesh", files}, {"context", context}, {"script", script}};
-    // Main thread only, so the count needs no lock.
-    static std::uint64_t runs = 0;
-    const QString run = QString::number(++runs);
     const QString started =
         ZuvorodaScriptEngine::shared().evaluate(QString::fromLatin1(kStartWorker).arg(run, zuvorodaJSONCode(message)));
     ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("worker started: %1").arg(started));

@@ -31,6 +31,7 @@ void identify(uiHTTPRequest& request)
 {
     request.addRequestHeader("X-Requested-With", "XMLHttpRequest");
     request.setCABundle(caBundle());
+    request.setMaximumLength(answerLimit);
 }
 
 void apply(uiHTTPRequest& request)

@@ -13,6 +13,11 @@ namespace ZuvorodaRequestConventions {
 
 constexpr char errorDomain[] = "Zuvoroda";
 constexpr int retriesOnTimeout = 3;
+/// The longest answer a request of the service takes unless it says
+/// otherwise: a record's JSON (a price, a session, a sign-in: a few hundred
+/// bytes), read on the main thread within a frame. Requests whose answers
+/// serve more set their own.
+constexpr qint64 answerLimit = qint64(16) << 10;
 /// The user defaults' key of a PEM file of the only authorities to trust for
 /// the print service; absent or empty for the system's.
 constexpr char caBundleKey[] = "zuvorodaCABundle";
@@ -26,7 +31,8 @@ QUrl address(const QString& path);
 QUrl namedAddress(const QString& address);
 /// The PEM file of `caBundleKey`; empty for the system's authorities.
 QString caBundle();
-/// The header "X-Requested-With" "XMLHttpRequest" and the CA bundle.
+/// The header "X-Requested-With" "XMLHttpRequest", the CA bundle and the
+/// answer limit.
 void identify(uiHTTPRequest& request);
 /// Those, with the retries on time-out.
 void apply(uiHTTPRequest& request);

@@ -29,36 +29,40 @@ ZuvorodaScriptProcess::ZuvorodaScriptProcess(const QByteArray& input, std::chron
                                              qint64 memoryLimit, Finished finished)
     : mTimeLimit(timeLimit), mMemoryLimit(memoryLimit), mFinished(std::move(finished))
 {
-    // The runner has nothing to say beyond its answer. Its room is set
-    // aside at once (its pages come as the answer fills them): grown as it
-    // arrives, it was copied whole at each step, on the thread that reads it.
-    mAnswer.reserve(maxAnswer + 1);
-    mProcess.setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(&mProcess, &QProcess::readyReadStandardOutput, [this] { read(); });
-    QObject::connect(&mProcess, &QProcess::finished, [this] { conclude(); });
-    QObject::connect(&mProcess, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
+    // The runner has nothing to say beyond its answer. The answer's room is
+    // set aside at once, so that it is never copied to grow: its pages come
+    // as the answer fills them.
+    mAnswer.reserve(maxAnswer);
+    mProcess->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(mProcess.get(), &QProcess::readyReadStandardOutput, [this] { read(); });
+    QObject::connect(mProcess.get(), &QProcess::finished, [this] { conclude(); });
+    QObject::connect(mProcess.get(), &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             fail(QStringLiteral("Error: the script runner cannot start"));
     });
     mBackstop.setSingleShot(true);
     QObject::connect(&mBackstop, &QTimer::timeout, [this] { fail(zuvorodaStoppedError(mTimeLimit)); });
     mBackstop.start(backstop());
-    mProcess.start(runnerPath(), {QString::number(timeLimit.count()), QString::number(memoryLimit)});
+    mProcess->start(runnerPath(), {QString::number(timeLimit.count()), QString::number(memoryLimit)});
     if (mEnded)
         return;
     // Large input is handed to the pipe as it is, not copied.
-    mProcess.write(input);
-    mProcess.closeWriteChannel();
+    mProcess->write(input);
+    mProcess->closeWriteChannel();
 }
 
 ZuvorodaScriptProcess::~ZuvorodaScriptProcess()
 {
     mEnded = true;
-    if (mProcess.state() == QProcess::NotRunning)
+    if (mProcess->state() == QProcess::NotRunning)
         return;
-    // A killed runner ends at once; only its exit is waited for.
-    mProcess.kill();
-    mProcess.waitForFinished();
+    // A killed runner ends at once, but the system takes a while to take a
+    // large one down: its exit is not waited for here, and the process
+    // object goes after it.
+    QProcess* process = mProcess.release();
+    process->disconnect();
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->kill();
 }
 
 ZuvorodaScriptAnswer ZuvorodaScriptProcess::run(const QStringList& scripts, std::chrono::milliseconds timeLimit,
@@ -68,7 +72,7 @@ ZuvorodaScriptAnswer ZuvorodaScriptProcess::run(const QStringList& scripts, std:
     ZuvorodaScriptProcess process(input(scripts), timeLimit, memoryLimit,
                                   [&answer](ZuvorodaScriptAnswer given) { answer = std::move(given); });
     // Waits on the runner only: no other event is handled meanwhile.
-    if (!answer && !process.mProcess.waitForFinished(int(process.backstop().count())))
+    if (!answer && !process.mProcess->waitForFinished(int(process.backstop().count())))
         process.fail(zuvorodaStoppedError(timeLimit));
     if (!answer)
         process.conclude();
@@ -85,9 +89,11 @@ void ZuvorodaScriptProcess::read()
     if (mEnded)
         return;
     // Taken as it arrives, and no more than an answer may be.
-    mAnswer += mProcess.readAllStandardOutput();
-    if (mAnswer.size() > maxAnswer)
+    const QByteArray piece = mProcess->readAllStandardOutput();
+    if (mAnswer.size() + piece.size() > maxAnswer)
         fail(QStringLiteral("Error: the script's answer is larger than %1 MiB").arg(maxAnswer >> 20));
+    else
+        mAnswer += piece;
 }
 
 void ZuvorodaScriptProcess::conclude()
@@ -95,8 +101,8 @@ void ZuvorodaScriptProcess::conclude()
     read();
     if (mEnded)
         return;
-    const bool exited = mProcess.state() == QProcess::NotRunning && mProcess.exitStatus() == QProcess::NormalExit &&
-                        mProcess.exitCode() == 0;
+    const bool exited = mProcess->state() == QProcess::NotRunning &&
+                        mProcess->exitStatus() == QProcess::NormalExit && mProcess->exitCode() == 0;
     if (exited && mAnswer.startsWith("text\n")) {
         // Dropping the front moves no bytes: the answer is not copied.
         mAnswer.remove(0, 5);
@@ -118,8 +124,8 @@ void ZuvorodaScriptProcess::end(ZuvorodaScriptAnswer answer)
     mEnded = true;
     mBackstop.stop();
     mAnswer.clear();
-    if (mProcess.state() != QProcess::NotRunning)
-        mProcess.kill();
+    if (mProcess->state() != QProcess::NotRunning)
+        mProcess->kill();
     mFinished(std::move(answer));
 }
 

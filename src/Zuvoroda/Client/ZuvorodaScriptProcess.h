@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 /// What a runner answered: the result's text as it came (UTF-8), or the
 /// error (cut to what an alert shows).
@@ -30,8 +31,8 @@ public:
     /// What a runner may map beyond what it maps at start, unless told
     /// otherwise.
     static constexpr qint64 defaultMemoryLimit = qint64(1) << 30;
-    /// The largest answer taken from a runner: a mesh a script makes needs
-    /// less (ZuvorodaMesh's limits).
+    /// The largest answer taken from a runner: the JSON of a mesh at a
+    /// script's limits fits in it (ZuvorodaMesh::MaxScriptTriangles).
     static constexpr qint64 maxAnswer = qint64(32) << 20;
 
     using Finished = std::function<void(ZuvorodaScriptAnswer)>;
@@ -46,7 +47,8 @@ public:
     /// must not destroy the run. Nothing waits on the scripts.
     ZuvorodaScriptProcess(const QByteArray& input, std::chrono::milliseconds timeLimit, qint64 memoryLimit,
                           Finished finished);
-    /// Ends the runner if it still runs; `finished` is not called then.
+    /// Ends the runner if it still runs, without waiting for its exit;
+    /// `finished` is not called then.
     ~ZuvorodaScriptProcess();
 
     ZuvorodaScriptProcess(const ZuvorodaScriptProcess&) = delete;
@@ -72,6 +74,6 @@ private:
     Finished mFinished;
     bool mEnded = false;
     QByteArray mAnswer;
-    QProcess mProcess;
+    std::unique_ptr<QProcess> mProcess = std::make_unique<QProcess>();
     QTimer mBackstop;
 };

@@ -64,8 +64,8 @@ private:
     /// The running evaluation was stopped.
     bool mStopped = false;
     bool mEnding = false;
-    /// One thread for the engine's life: made for each evaluation, the
-    /// thread's start and end held the engine's thread on a busy machine.
+    /// One thread for the engine's life: one started and ended for each
+    /// evaluation would hold the engine's thread on a busy machine.
     std::thread mWatchdog;
 };
 

@@ -1,7 +1,7 @@
 #include "Zuvoroda/Client/ZuvorodaScriptWorkers.h"
 
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
-#include "Zuvoroda/Client/ZuvorodaMeshDownload.h"
 #include "Zuvoroda/Client/ZuvorodaScriptSandbox.h"
 
 #include <QCoreApplication>
@@ -57,12 +57,18 @@ bool readMeshFile(const QJsonObject& paths, const MeshFile& file, QByteArray& by
     return true;
 }
 
+// The folder's files are those of the mesh written last; only the folder's
+// work, one piece at a time, touches it.
+bool meshFilesWritten = false;
+
 // The posted files; answers the error, empty when there is none.
 QString readMesh(const QJsonObject& paths, MeshBytes& mesh)
 {
     if (!readMeshFile(paths, kVertexFile, mesh.vertices) || !readMeshFile(paths, kFaceFile, mesh.faces) ||
         !readMeshFile(paths, kMaterialFile, mesh.materials) || !readMeshFile(paths, kFlagFile, mesh.flags))
         return QStringLiteral("Error: the worker reads only the mesh's own files");
+    if (!meshFilesWritten)
+        return QStringLiteral("Error: the mesh's files could not be written");
     const qsizetype faceCount = mesh.faces.size() / 12;
     if (mesh.vertices.size() % 12 || mesh.faces.size() % 12 || mesh.materials.size() != faceCount * 4 ||
         mesh.flags.size() != faceCount)
@@ -114,13 +120,13 @@ std::string_view trimmed(std::string_view text)
 
 ZuvorodaScriptWorkers::ZuvorodaScriptWorkers(ZuvorodaScriptSandbox& page, QString prologue, const QJSValue& hooks)
     : mPage(page), mPrologue(std::move(prologue)), mHooks(hooks), mTake(hooks.property(QStringLiteral("take"))),
-      mDeliver(hooks.property(QStringLiteral("deliver"))), mSelf(std::make_shared<ZuvorodaScriptWorkers*>(this))
+      mDeliver(hooks.property(QStringLiteral("deliver"))), mThisWhileAlive(std::make_shared<ZuvorodaScriptWorkers*>(this))
 {
 }
 
 ZuvorodaScriptWorkers::~ZuvorodaScriptWorkers()
 {
-    *mSelf = nullptr;
+    *mThisWhileAlive = nullptr;
 }
 
 void ZuvorodaScriptWorkers::takeRequests()
@@ -161,7 +167,9 @@ void ZuvorodaScriptWorkers::post(int worker, const QString& message)
     mRuns.push_back(std::move(run));
     if (busy)
         return answer(serial, errorAnswer(QStringLiteral("Error: a worker takes one message")));
-    if (mRuns.size() > maxRunning)
+    // Nor more meshes kept for their receipts: a page that takes none of them
+    // cannot pile meshes up.
+    if (mRuns.size() > maxRunning || mKept.size() >= maxRunning)
         return answer(serial, errorAnswer(QStringLiteral("Error: too many workers")));
     // The mesh's files, its script form and the runner's input grow with the
     // mesh: they are read and made away from the page's thread, in turn with
@@ -178,7 +186,7 @@ void ZuvorodaScriptWorkers::post(int worker, const QString& message)
                 *input = ZuvorodaScriptProcess::input(QStringList{prologue} +
                                                       zuvorodaMeshWrappers(meshJSON(mesh), context, script));
         },
-        [self = mSelf, serial, input, error] {
+        [self = mThisWhileAlive, serial, input, error] {
             if (!*self)
                 return;
             if (!error->isEmpty())
@@ -203,9 +211,9 @@ void ZuvorodaScriptWorkers::finish(std::uint64_t serial, ZuvorodaScriptAnswer gi
     // The answer, as large as a mesh, is read away from the page's thread.
     auto geometry = std::make_shared<ZuvorodaScriptGeometry>();
     auto error = std::make_shared<std::optional<QString>>();
-    ZuvorodaDecodeOffMainThread(
+    uiRunOffMainThread(
         [given = std::move(given), geometry, error] { *error = zuvorodaReadMeshAnswer(given, *geometry); },
-        [self = mSelf, serial, geometry, error] {
+        [self = mThisWhileAlive, serial, geometry, error] {
             if (!*self)
                 return;
             if (*error)
@@ -277,7 +285,8 @@ std::optional<QString> zuvorodaReadMeshAnswer(const ZuvorodaScriptAnswer& answer
         return QStringLiteral("Error: the script answered no mesh");
     std::string refusal;
     if (!ZuvorodaMesh::readJSON(text, geometry, &refusal))
-        return QStringLiteral("Error: the script's mesh does not hold together (%1)").arg(QString::fromStdString(refusal));
+        return uiAlertText(
+            QStringLiteral("Error: the script's mesh does not hold together (%1)").arg(QString::fromStdString(refusal)));
     return std::nullopt;
 }
 
@@ -287,14 +296,26 @@ QString zuvorodaScriptFolder()
     return folder.isValid() ? folder.path() : QString();
 }
 
+void zuvorodaWriteScriptFiles(ZuvorodaMeshFiles files)
+{
+    zuvorodaScriptFolderWork(
+        [files = std::move(files), folder = zuvorodaScriptFolder().toStdString()] {
+            meshFilesWritten = !folder.empty() && files.write(folder);
+        },
+        [] {});
+}
+
 void zuvorodaScriptFolderWork(std::function<void()> work, std::function<void()> done)
 {
-    // One thread takes the work in the order given.
-    static QThreadPool* const inTurn = [] {
-        auto* pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-        return pool;
-    }();
+    // One thread takes the work in the order given. It goes with the
+    // application object, after the work given to it, and a later call makes
+    // another.
+    static QThreadPool* inTurn = nullptr;
+    if (!inTurn) {
+        inTurn = new QThreadPool;
+        inTurn->setMaxThreadCount(1);
+        qAddPostRoutine([] { delete std::exchange(inTurn, nullptr); });
+    }
     inTurn->start([work = std::move(work), done = std::move(done),
                    application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
         work();

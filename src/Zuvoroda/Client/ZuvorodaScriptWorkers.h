@@ -33,8 +33,8 @@ class ZuvorodaScriptSandbox;
 /// a worker.
 class ZuvorodaScriptWorkers {
 public:
-    /// At most this many workers run at once; a post past it answers an
-    /// error.
+    /// At most this many workers run at once, and a post while this many
+    /// meshes wait to be taken answers an error.
     static constexpr std::size_t maxRunning = 4;
 
     /// `hooks` is the prologue's value, whose `take` and `deliver` reach the
@@ -87,7 +87,7 @@ private:
     QObject mReceiver;
     // Seen by the steps away from the page's thread: they find nothing to
     // report to once it is gone.
-    std::shared_ptr<ZuvorodaScriptWorkers*> mSelf;
+    std::shared_ptr<ZuvorodaScriptWorkers*> mThisWhileAlive;
 };
 
 /// A runner's answer to the service's wrappers of a script on a mesh
@@ -99,6 +99,11 @@ std::optional<QString> zuvorodaReadMeshAnswer(const ZuvorodaScriptAnswer& answer
 /// The private (0700) folder of the mesh files that workers read; made on
 /// first use and removed at exit. Empty when it cannot be made.
 QString zuvorodaScriptFolder();
+
+/// Writes a mesh's files into the script folder, away from the main thread
+/// and in turn with zuvorodaScriptFolderWork: a worker that reads them after
+/// a failed write answers an error rather than take what another mesh left.
+void zuvorodaWriteScriptFiles(ZuvorodaMeshFiles files);
 
 /// Runs `work` away from the main thread, after all the work given before it
 /// (so that a mesh's files are written before a worker reads them, and read

@@ -6,17 +6,44 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <utility>
+
+namespace {
+
+// The text with every tag ("<", something, then the first ">") taken out, in
+// one pass. Taking a tag out joins no pieces into another: a "<" before it
+// would have started a tag reaching to the same ">".
+QString withoutTags(const QString& text)
+{
+    QString plain;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), at);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), open + 1);
+        if (close < 0)
+            break;
+        // "<>" holds nothing, so it is no tag.
+        const qsizetype kept = close == open + 1 ? close + 1 : open;
+        plain += QStringView(text).sliced(at, kept - at);
+        at = close + 1;
+    }
+    plain += QStringView(text).sliced(at);
+    return plain;
+}
+
+}  // namespace
 
 ZuvorodaStreamDownload::ZuvorodaStreamDownload(ZuvorodaBinaryInputStream& stream, const QUrl& url)
     : mStream(stream), mRequest(url)
 {
     mRequest.setDelegate(this);
     mRequest.setDownloadProgressDelegate(this);
-    // Streams carry meshes.
+    // Streams carry meshes, whose content is copied for the stream away from
+    // the main thread.
     mRequest.setMaximumLength(qint64(ZuvorodaMesh::MaxContentBytes));
+    mRequest.setAnswerReader(
+        [content = mContent](const QByteArray& body) { content->assign(body.begin(), body.end()); });
 }
 
 ZuvorodaStreamDownload::~ZuvorodaStreamDownload()
@@ -32,12 +59,7 @@ std::optional<QString> ZuvorodaStreamDownload::warning(const QByteArray& header)
     const QJsonValue id = warnings.first().toObject().value(QLatin1String("id"));
     if (id.isUndefined() || id.isNull())
         return std::nullopt;
-    QString text = id.toVariant().toString();
-    // One tag at a time: taking one out may join the pieces of another.
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    for (QRegularExpressionMatch match = tag.match(text); match.hasMatch(); match = tag.match(text))
-        text.remove(match.capturedStart(), match.capturedLength());
-    return uiAlertText(text);
+    return uiAlertText(withoutTags(id.toVariant().toString()));
 }
 
 QString ZuvorodaStreamDownload::failureMessage(const QByteArray& header, const QString& fallback)
@@ -67,9 +89,8 @@ void ZuvorodaStreamDownload::requestFinished(uiHTTPRequest& request)
 {
     if (const auto message = warning(request.responseHeader("X-Zuvoroda-Warnings")))
         mStream.tellMessage(message->toStdString());
-    const QByteArray& body = request.responseData();
     // Drops this download: nothing here is touched after.
-    mStream.receive(std::vector<std::uint8_t>(body.begin(), body.end()));
+    mStream.receive(std::move(*mContent));
 }
 
 void ZuvorodaStreamDownload::requestFailed(uiHTTPRequest& request)

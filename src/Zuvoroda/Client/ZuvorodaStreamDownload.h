@@ -8,8 +8,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// Downloads one address for a stream it does not own (the stream owns it),
 /// refusing an answer larger than a mesh's content may be: progress goes to
@@ -40,6 +42,7 @@ private:
     void setProgress(float progress) override;
 
     ZuvorodaBinaryInputStream& mStream;
+    std::shared_ptr<std::vector<std::uint8_t>> mContent = std::make_shared<std::vector<std::uint8_t>>();
     VevodavoDUZODuzirid mRequest;
 };
 

@@ -11,6 +11,8 @@
 
 #include <QJsonDocument>
 
+#include <tuple>
+
 namespace {
 
 QString serverAddress(const QString& path)
@@ -72,16 +74,46 @@ Design::~Design()
 
 QList<vx::Reference<Design>> Design::fromJSONResponse(const QString& reply)
 {
+    return fromJSONList(reply.toUtf8()).value_or(QList<vx::Reference<Design>>());
+}
+
+std::optional<QList<vx::Reference<Design>>> Design::fromJSONList(const QByteArray& reply)
+{
+    const QJsonArray items = QJsonDocument::fromJson(reply).object().value(QStringLiteral("body")).toArray();
+    if (items.size() > MaxListDesigns)
+        return std::nullopt;
+    qsizetype operations = 0;
+    for (const QJsonValue& item : items)
+        if (!withinLimits(item.toObject(), operations))
+            return std::nullopt;
     QList<vx::Reference<Design>> designs;
-    const auto dict = ZuvorodaJSON::object(reply);
-    if (!dict)
-        return designs;
-    for (const QJsonValue& item : dict->value(QStringLiteral("body")).toArray()) {
+    for (const QJsonValue& item : items) {
         vx::Reference<Design> design(new Design);
         design->fromJSONDict(item.toObject());
         designs.append(design);
     }
     return designs;
+}
+
+std::optional<DesignInformation> Design::information(const QByteArray& reply)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    qsizetype operations = 0;
+    if (!document.isObject() || !withinLimits(document.object(), operations) ||
+        document.object().value(QStringLiteral("materials")).toArray().size() > MaxMaterials)
+        return std::nullopt;
+    DesignInformation information{document.object(), std::nullopt, QString()};
+    if (const QJsonValue oplist = information.dict.value(QStringLiteral("oplist")); oplist.isArray())
+        std::tie(information.operations, information.operationsText) = inlinedOperations(oplist.toArray());
+    return information;
+}
+
+bool Design::withinLimits(const QJsonObject& record, qsizetype& operations)
+{
+    operations += record.value(QStringLiteral("oplist")).toArray().size();
+    return operations <= MaxOperations &&
+           record.value(QStringLiteral("picture")).toArray().size() <= MaxPictures &&
+           record.value(QStringLiteral("pictures")).toArray().size() <= MaxPictures;
 }
 
 Design& Design::fromJSONDict(const QJsonObject& item)
@@ -120,6 +152,11 @@ Design& Design::fromJSONDict(const QJsonObject& item)
 
 void Design::takeOperations(const QJsonArray& list)
 {
+    std::tie(operations, edit_opcopy) = inlinedOperations(list);
+}
+
+std::pair<QJsonArray, QString> Design::inlinedOperations(const QJsonArray& list)
+{
     QJsonArray inlined;
     for (const QJsonValue& value : list) {
         QJsonObject operation = value.toObject();
@@ -133,8 +170,7 @@ void Design::takeOperations(const QJsonArray& list)
         }
         inlined.append(operation);
     }
-    operations = inlined;
-    edit_opcopy = QString::fromUtf8(QJsonDocument(inlined).toJson(QJsonDocument::Compact));
+    return {inlined, QString::fromUtf8(QJsonDocument(inlined).toJson(QJsonDocument::Compact))};
 }
 
 void Design::applyTransform(const QJsonObject& dict)
@@ -231,15 +267,19 @@ void Design::failPriceInformation()
 
 void Design::setExtendedInformationFromJSON(const std::optional<QString>& reply, const std::optional<Box>& fallback)
 {
+    setExtendedInformation(reply ? information(reply->toUtf8()) : std::nullopt, fallback);
+}
+
+void Design::setExtendedInformation(const std::optional<DesignInformation>& read, const std::optional<Box>& fallback)
+{
     vx::Reference<Design> keep(this);
     extendReq.reset();
-    const auto parsed = reply ? ZuvorodaJSON::object(*reply) : std::nullopt;
-    if (!parsed) {
+    if (!read) {
         if (delegate)
             delegate->failFetchExtendedDesignInformation(*this);
         return;
     }
-    const QJsonObject& info = *parsed;
+    const QJsonObject& info = read->dict;
     printingOptions->setFromJSONDict(info);
     if (const auto text = ZuvorodaJSON::text(info, QStringLiteral("name")))
         name = text;
@@ -254,9 +294,10 @@ void Design::setExtendedInformationFromJSON(const std::optional<QString>& reply,
         designerName = text;
     if (const auto text = ZuvorodaJSON::text(info, QStringLiteral("username")))
         userName = text;
-    const QJsonValue oplist = info.value(QStringLiteral("oplist"));
-    if (oplist.isArray())
-        takeOperations(oplist.toArray());
+    if (read->operations) {
+        operations = read->operations;
+        edit_opcopy = read->operationsText;
+    }
     configured = !operations;
     applyTransform(info);
     for (auto [key, flag] : {std::pair{"coming_soon", &coming_soon}, {"local", &local}, {"smooth", &smooth}})

@@ -12,6 +12,7 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
 #include <QList>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class DesignDelegate;
 class DesignSharingTextDelegate;
@@ -36,6 +38,15 @@ class ZuvorodaFormDataRequest;
 struct DesignModification {
     std::int32_t operation = 0;
     QJsonObject dict;
+};
+
+/// A design's information as the service's reply gives it, ready to apply:
+/// its dictionary, and its operations with the script resources they name
+/// read in, with their JSON text.
+struct DesignInformation {
+    QJsonObject dict;
+    std::optional<QJsonArray> operations;
+    QString operationsText;
 };
 
 class Design : public vx::ReferenceCount, public ZuvorodaMeshDelegate, public uiHTTPRequestDelegate {
@@ -88,8 +99,27 @@ public:
     std::unique_ptr<DesignExtend> extendReq;
     std::unique_ptr<PriceLookup> priceLookupReq;
 
-    /// The designs of a list reply's "body"; empty when it is not a list.
+    /// What one answer of the service may describe, and is refused past:
+    /// the designs of a list, their operations in all, and the pictures and
+    /// materials of a design. So that the designs made of it, the scripts
+    /// they read in and the screens that show them stay within a known
+    /// memory and time.
+    static constexpr qsizetype MaxListDesigns = 1000;
+    static constexpr qsizetype MaxOperations = 1024;
+    static constexpr qsizetype MaxPictures = 64;
+    static constexpr qsizetype MaxMaterials = 256;
+
+    /// The designs of a list reply's "body"; empty when it is not a list, or
+    /// when it describes more than the limits above.
     static QList<vx::Reference<Design>> fromJSONResponse(const QString& reply);
+    /// The same, made on any thread (the designs go to the main thread
+    /// before anything else uses them); none past the limits above.
+    static std::optional<QList<vx::Reference<Design>>> fromJSONList(const QByteArray& reply);
+
+    /// An information reply read and made ready to apply, on any thread;
+    /// none when it is no dictionary or describes more than the limits
+    /// above.
+    static std::optional<DesignInformation> information(const QByteArray& reply);
     /// Fills the design from one item of a design list.
     Design& fromJSONDict(const QJsonObject& item);
     /// Shares the printing options; the operations are copied deep enough
@@ -101,8 +131,11 @@ public:
     /// The box at scale `scale`, or at the printing options' scale.
     std::optional<Box> getCurrentBbox(std::optional<double> scale = std::nullopt) const;
     /// The lookup's answer; none when it failed, or when the reply is not a
-    /// dictionary: the design then keeps every value it had.
+    /// dictionary or describes more than the limits above: the design then
+    /// keeps every value it had.
     void setExtendedInformationFromJSON(const std::optional<QString>& reply, const std::optional<Box>& fallback);
+    /// The same with the reply read (Design::information).
+    void setExtendedInformation(const std::optional<DesignInformation>& info, const std::optional<Box>& fallback);
     /// At once when the design is already extended; otherwise a new lookup
     /// replaces a running one.
     void fetchExtendedInformationWithBbox(const std::optional<Box>& fallback);
@@ -184,8 +217,12 @@ public:
     void requestFailed(uiHTTPRequest& request) override;
 
 private:
-    /// Script resources named by the operations are read in; their JSON
-    /// text becomes what a reset returns to.
+    /// Whether a record's pictures, and its operations added to those
+    /// counted so far, stay within the limits.
+    static bool withinLimits(const QJsonObject& record, qsizetype& operations);
+    /// The operations with the script resources they name read in, and
+    /// their JSON text: what a reset returns to.
+    static std::pair<QJsonArray, QString> inlinedOperations(const QJsonArray& list);
     void takeOperations(const QJsonArray& list);
     void applyTransform(const QJsonObject& dict);
     void startCommit(CommitAction action, bool share);
@@ -224,4 +261,6 @@ private:
     vx::Reference<ZuvorodaMesh> mUpdatingMesh;
     /// The mesh of the running replay; an older replay's events are ignored.
     vx::Reference<ZuvorodaMesh> mReplayMesh;
+    /// The replay's mesh is being built by a script resource it loaded.
+    bool mReplayLoading = false;
 };

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <utility>
+
 using ZuvorodaRequestConventions::letGo;
 
 namespace {
@@ -88,6 +90,10 @@ void DesignLookup::startRequest(const QUrl& address)
 {
     letGo(searchRequest);
     searchRequest = std::make_unique<VevodavoDUZODuzirid>(address);
+    searchRequest->setMaximumLength(answerLimit);
+    // The designs are read and made away from the main thread.
+    mDesigns = std::make_shared<std::optional<QList<vx::Reference<Design>>>>();
+    searchRequest->setAnswerReader([designs = mDesigns](const QByteArray& body) { *designs = Design::fromJSONList(body); });
     searchRequest->setDelegate(this);
     searchRequest->startAsynchronous();
 }
@@ -99,7 +105,11 @@ void DesignLookup::cancel()
 
 void DesignLookup::requestFinished(uiHTTPRequest& request)
 {
-    const auto designs = Design::fromJSONResponse(request.responseString());
+    const std::optional<QList<vx::Reference<Design>>> read = std::move(*std::exchange(mDesigns, nullptr));
+    // A list past what one answer may describe is a failed page.
+    if (!read)
+        return requestFailed(request);
+    const QList<vx::Reference<Design>>& designs = *read;
     letGo(searchRequest);
     in_progress = false;
     more = paginateBy != 0 && designs.size() == qsizetype(paginateBy);
@@ -123,6 +133,11 @@ void DesignExtend::start(bool sync)
     letGo(extendRequest);
     extendRequest = std::make_unique<VevodavoDUZODuzirid>(QStringLiteral("/en/api/design/information/") +
                                                           encoded(design.uuid.value_or(QString())));
+    extendRequest->setMaximumLength(answerLimit);
+    // Read and made ready to apply away from the main thread.
+    mInformation = std::make_shared<std::optional<DesignInformation>>();
+    extendRequest->setAnswerReader(
+        [information = mInformation](const QByteArray& body) { *information = Design::information(body); });
     extendRequest->setDelegate(this);
     if (sync)
         extendRequest->startSynchronous();
@@ -140,7 +155,8 @@ DesignExtend::~DesignExtend()
 void DesignExtend::requestFinished(uiHTTPRequest& request)
 {
     const auto fallback = bbox;
-    design.setExtendedInformationFromJSON(request.responseString(), fallback);
+    const std::optional<DesignInformation> information = std::move(*mInformation);
+    design.setExtendedInformation(information, fallback);
 }
 
 void DesignExtend::requestFailed(uiHTTPRequest&)
@@ -224,6 +240,11 @@ DesignerLookup& DesignerLookup::start(const QList<std::int32_t>& ids, bool sync)
     for (const auto id : ids)
         list.append(id);
     extendRequest = std::make_unique<ZuvorodaFormDataRequest>(QStringLiteral("/en/gallery/x_designer_list/"));
+    extendRequest->setMaximumLength(answerLimit);
+    // Read and made away from the main thread.
+    mDesigners = std::make_shared<std::optional<QList<vx::Reference<Designer>>>>();
+    extendRequest->setAnswerReader(
+        [designers = mDesigners](const QByteArray& body) { *designers = Designer::fromJSON(body); });
     extendRequest->setPostValue(QStringLiteral("list"),
                                 QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     extendRequest->setDelegate(this);
@@ -241,10 +262,13 @@ void DesignerLookup::cancel()
 
 void DesignerLookup::requestFinished(uiHTTPRequest& request)
 {
-    const auto designers = Designer::fromJSONResponse(request.responseString());
+    const std::optional<QList<vx::Reference<Designer>>> designers = std::move(*mDesigners);
     letGo(extendRequest);
+    // Past the limit, as failed: nothing follows.
+    if (!designers)
+        return;
     if (const auto completion = completionBlock)
-        completion(designers);
+        completion(*designers);
 }
 
 void DesignerLookup::requestFailed(uiHTTPRequest&)

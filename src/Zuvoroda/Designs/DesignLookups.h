@@ -20,6 +20,7 @@
 
 class Design;
 class Designer;
+struct DesignInformation;
 class VevodavoDUZODuzirid;
 class ZuvorodaFormDataRequest;
 
@@ -28,6 +29,10 @@ class DesignLookup : public uiHTTPRequestDelegate {
 public:
     using Completion = std::function<void(const QList<vx::Reference<Design>>&)>;
     using Failure = std::function<void()>;
+    /// The longest answer taken: a list of the most designs it may hold
+    /// (Design::MaxListDesigns), read away from the main thread. A list past
+    /// Design's limits is a failed page.
+    static constexpr qint64 answerLimit = qint64(4) << 20;
 
     explicit DesignLookup(const std::optional<QString>& searchTerm = std::nullopt);
     ~DesignLookup() override;
@@ -64,6 +69,8 @@ public:
 
 private:
     std::unique_ptr<VevodavoDUZODuzirid> searchRequest;
+    /// What the running query's answer was made into.
+    std::shared_ptr<std::optional<QList<vx::Reference<Design>>>> mDesigns;
 };
 
 /// The extended information of one design, applied to it. The design owns
@@ -71,6 +78,9 @@ private:
 class DesignExtend : public uiHTTPRequestDelegate {
 public:
     using Box = std::array<double, 3>;
+    /// The longest answer taken, read away from the main thread; one past
+    /// Design's limits is a failed lookup.
+    static constexpr qint64 answerLimit = qint64(1) << 20;
 
     DesignExtend(Design& design, const std::optional<Box>& bbox);
     ~DesignExtend() override;
@@ -86,6 +96,8 @@ private:
     Design& design;
     std::optional<Box> bbox;
     std::unique_ptr<VevodavoDUZODuzirid> extendRequest;
+    /// What the answer was made into.
+    std::shared_ptr<std::optional<DesignInformation>> mInformation;
 };
 
 /// The price of one design for its current printing options.
@@ -117,6 +129,9 @@ private:
 class DesignerLookup : public uiHTTPRequestDelegate {
 public:
     using Completion = std::function<void(const QList<vx::Reference<Designer>>&)>;
+    /// The longest answer taken, read away from the main thread; one naming
+    /// more than Designer::MaxDesigners is a failed lookup.
+    static constexpr qint64 answerLimit = qint64(256) << 10;
 
     DesignerLookup();
     ~DesignerLookup() override;
@@ -132,4 +147,6 @@ public:
 
 private:
     std::unique_ptr<ZuvorodaFormDataRequest> extendRequest;
+    /// What the answer was made into.
+    std::shared_ptr<std::optional<QList<vx::Reference<Designer>>>> mDesigners;
 };

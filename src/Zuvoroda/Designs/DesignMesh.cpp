@@ -3,11 +3,14 @@
 #include "Zuvoroda/Designs/Design.h"
 
 #include "Zuvoroda/Client/Zuvoroda.h"
+#include "Zuvoroda/Client/ZuvorodaLog.h"
 #include "Zuvoroda/Client/ZuvorodaMeshDownload.h"
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
 #include "Zuvoroda/Designs/DesignDelegate.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
+
+#include <utility>
 
 namespace {
 
@@ -85,6 +88,7 @@ void Design::generateMesh()
     vx::Reference<ZuvorodaMesh> mesh(new ZuvorodaMesh);
     mesh->setDelegate(this);
     mReplayMesh = mesh;
+    mReplayLoading = false;
     generate_index = 0;
     generateNextOperation(*mesh);
 }
@@ -94,7 +98,12 @@ void Design::zuvorodaMeshDidExecScript(ZuvorodaMesh& mesh, const std::string& er
     if (&mesh != mReplayMesh.get())
         return;
     const vx::Reference<ZuvorodaMesh> keep(&mesh);
-    if (error.empty()) {
+    // A script resource that builds the loaded mesh only logs its error: the
+    // replay goes on with whatever the mesh holds.
+    const bool loading = std::exchange(mReplayLoading, false);
+    if (loading && !error.empty())
+        ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("script returns %1").arg(QString::fromStdString(error)));
+    if (loading || error.empty()) {
         generateNextOperation(mesh);
         return;
     }
@@ -105,18 +114,28 @@ void Design::zuvorodaMeshDidExecScript(ZuvorodaMesh& mesh, const std::string& er
 
 void Design::generateNextOperation(ZuvorodaMesh& mesh)
 {
-    const qsizetype count = operations ? operations->size() : 0;
-    if (generate_index >= count) {
-        const vx::Reference<ZuvorodaMesh> keep(&mesh);
-        detach(mReplayMesh);
-        mesh.smooth = smooth;
-        showMesh(mesh);
-        return;
+    // One operation after another in this loop: a load hands on the mesh it
+    // made, and a script is waited for through its report, so that neither
+    // calls back in and the stack stays as it is however long the list.
+    vx::Reference<ZuvorodaMesh> current(&mesh);
+    for (;;) {
+        const qsizetype count = operations ? operations->size() : 0;
+        if (generate_index >= count) {
+            detach(mReplayMesh);
+            current->smooth = smooth;
+            showMesh(*current);
+            return;
+        }
+        const QJsonObject operation = (*operations)[generate_index].toObject();
+        ++generate_index;
+        if (!_generateNextOperation(*current, operation)) {
+            detach(mReplayMesh);
+            return;
+        }
+        if (!mReplayMesh || mReplayMesh->exec_js_async_timer)
+            return;
+        current = mReplayMesh;
     }
-    const QJsonObject operation = (*operations)[generate_index].toObject();
-    ++generate_index;
-    if (!_generateNextOperation(mesh, operation))
-        detach(mReplayMesh);
 }
 
 bool Design::_generateNextOperation(ZuvorodaMesh& mesh, const QJsonObject& opDict)
@@ -128,6 +147,9 @@ bool Design::_generateNextOperation(ZuvorodaMesh& mesh, const QJsonObject& opDic
             return false;
         const QString resource = file.mid(7);
         vx::Reference<ZuvorodaMesh> loaded;
+        // A script resource builds the loaded mesh in a worker, as a script
+        // operation runs: the main thread never waits on a runner.
+        QString script;
         if (resource.contains(QLatin1String(".svm"))) {
             const QString name = resource.chopped(4);
             if (!Zuvoroda::isResourceName(name))
@@ -137,7 +159,10 @@ bool Design::_generateNextOperation(ZuvorodaMesh& mesh, const QJsonObject& opDic
             const QString name = resource.chopped(3);
             if (!Zuvoroda::isResourceName(name))
                 return false;
-            loaded = ZuvorodaMeshScripts::fromJSResource(name);
+            loaded = new ZuvorodaMesh;
+            script = ZuvorodaMeshScripts::getJSResource(name);
+            if (script.isNull())
+                ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("script returns null script"));
         } else {
             return false;
         }
@@ -146,7 +171,10 @@ bool Design::_generateNextOperation(ZuvorodaMesh& mesh, const QJsonObject& opDic
         detach(mReplayMesh);
         loaded->setDelegate(this);
         mReplayMesh = loaded;
-        generateNextOperation(*loaded);
+        if (!script.isNull()) {
+            mReplayLoading = true;
+            ZuvorodaMeshScripts::exec_js_async(*loaded, script);
+        }
         return true;
     }
     if (kind == QLatin1String("ScriptOperation")) {

@@ -2,6 +2,8 @@
 
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
 
+#include <QJsonDocument>
+
 Designer& Designer::fromJSONDict(const QString& key, const QJsonObject& designer_data)
 {
     name = ZuvorodaJSON::text(designer_data, QStringLiteral("name"));
@@ -13,11 +15,16 @@ Designer& Designer::fromJSONDict(const QString& key, const QJsonObject& designer
 
 QList<vx::Reference<Designer>> Designer::fromJSONResponse(const QString& reply)
 {
+    return fromJSON(reply.toUtf8()).value_or(QList<vx::Reference<Designer>>());
+}
+
+std::optional<QList<vx::Reference<Designer>>> Designer::fromJSON(const QByteArray& reply)
+{
+    const QJsonObject dictionary = QJsonDocument::fromJson(reply).object();
+    if (dictionary.size() > MaxDesigners)
+        return std::nullopt;
     QList<vx::Reference<Designer>> designers;
-    const auto dictionary = ZuvorodaJSON::object(reply);
-    if (!dictionary)
-        return designers;
-    for (auto entry = dictionary->begin(); entry != dictionary->end(); ++entry) {
+    for (auto entry = dictionary.begin(); entry != dictionary.end(); ++entry) {
         vx::Reference<Designer> designer(new Designer);
         designer->fromJSONDict(entry.key(), entry.value().toObject());
         designers.append(designer);

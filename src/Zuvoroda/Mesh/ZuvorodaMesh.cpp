@@ -10,14 +10,19 @@
 
 // A decode away from the mesh's thread owns its content and the record it
 // fills, so that the mesh may be dropped meanwhile; `mesh` is only touched
-// on the mesh's thread.
+// on the mesh's thread. An abandoned decode does not start, or ends at its
+// next texture or scan.
 struct ZuvorodaMesh::Decoding {
-    Decoding(ZuvorodaMesh* owner, std::vector<std::uint8_t> bytes) : mesh(owner), content(std::move(bytes)) {}
+    Decoding(ZuvorodaMesh* owner, std::vector<std::uint8_t> bytes) : mesh(owner), content(std::move(bytes))
+    {
+        result.mAbandoned = &abandoned;
+    }
     ZuvorodaMesh* mesh;
     ZuvorodaBinaryInputStream content;
     ZuvorodaMesh result;
     bool decoded = false;
     std::string error;
+    std::atomic<bool> abandoned = false;
 };
 
 ZuvorodaMesh::ZuvorodaMesh() = default;
@@ -74,8 +79,10 @@ void ZuvorodaMesh::dropStream()
 
 void ZuvorodaMesh::abandonDecoding()
 {
-    if (mDecoding)
-        std::exchange(mDecoding, nullptr)->mesh = nullptr;
+    if (!mDecoding)
+        return;
+    mDecoding->abandoned = true;
+    std::exchange(mDecoding, nullptr)->mesh = nullptr;
 }
 
 std::array<double, 3> ZuvorodaMesh::getBBox() const
@@ -115,7 +122,10 @@ void ZuvorodaMesh::zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& str
         dropStream();
         mDecoding = decoding;
         mDecodeRunner(
-            [decoding] { decoding->decoded = decoding->result.decodeSVM(decoding->content, decoding->error); },
+            [decoding] {
+                if (!decoding->abandoned)
+                    decoding->decoded = decoding->result.decodeSVM(decoding->content, decoding->error);
+            },
             [decoding] {
                 if (decoding->mesh)
                     decoding->mesh->takeDecoded(*decoding);

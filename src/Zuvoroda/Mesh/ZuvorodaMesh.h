@@ -7,6 +7,7 @@
 #include "Zuvoroda/Mesh/ZuvorodaTexture.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,6 +59,20 @@ struct ZuvorodaScriptGeometry {
     float scale = 1;
 };
 
+/// The four files of the script exchange, as a mesh's toTempFiles writes
+/// them: made at once, written later on any thread.
+struct ZuvorodaMeshFiles {
+    /// x, y, z per vertex in model units.
+    std::vector<float> vertices;
+    /// Three vertex numbers per triangle.
+    std::vector<std::uint32_t> faces;
+    std::vector<std::int32_t> materials;
+    std::vector<std::uint8_t> flags;
+    /// Writes them under ZuvorodaMesh::tempFilePaths of `folder`; false when
+    /// one cannot be written.
+    bool write(const std::string& folder) const;
+};
+
 /// A running asynchronous script of a mesh (the client's library makes it);
 /// dropping it stops its poll and ends its worker.
 class ZuvorodaScriptPoll {
@@ -99,12 +114,14 @@ public:
     /// Writes the four files into `folder`; answers key to full path, empty
     /// when a file cannot be written.
     std::map<std::string, std::string> toTempFiles(const std::string& folder) const;
+    /// What toTempFiles writes.
+    ZuvorodaMeshFiles tempFileContents() const;
     /// The paths toTempFiles writes, by key.
     static std::map<std::string, std::string> tempFilePaths(const std::string& folder);
     /// Takes the geometry of a script's JSON answer; refuses (false, mesh
     /// unchanged, the reason in `reason` when given) arrays that disagree or
     /// point past the vertices, numbers a float cannot hold, and more than
-    /// MaxTriangles triangles or MaxVertices vertices.
+    /// MaxScriptTriangles triangles or MaxScriptVertices vertices.
     bool fromJSON(std::string_view text, std::string* reason = nullptr);
     /// fromJSON in two steps: the reading, on any thread, then the taking.
     static bool readJSON(std::string_view text, ZuvorodaScriptGeometry& geometry, std::string* reason = nullptr);
@@ -150,15 +167,20 @@ public:
     /// its pixels are allocated where the image format allows (64 MiB at
     /// most); viewers draw nothing larger.
     static constexpr std::uint32_t MaxTextureSide = 4096;
-    /// What a mesh may hold, from the service or a script, so that its
-    /// decode and its drawing stay within a known memory: a design needs a
-    /// fraction of it. The textures count together.
+    /// What a mesh from the service may hold, so that its decode and its
+    /// drawing stay within a known memory: a design needs a fraction of it.
+    /// The textures count together.
     static constexpr std::uint32_t MaxTriangles = 1u << 20;
     static constexpr std::uint32_t MaxVertices = 1u << 20;
     static constexpr std::uint32_t MaxMaterials = 1u << 16;
     static constexpr std::uint64_t MaxTexturePixels = std::uint64_t(MaxTextureSide) * MaxTextureSide;
     /// The largest SVM content taken from the service.
     static constexpr std::size_t MaxContentBytes = std::size_t(32) << 20;
+    /// What a mesh made by a script may hold, and a mesh a script may be
+    /// given: at these counts the mesh's JSON, every number written at its
+    /// longest, stays within a script's answer (32 MiB).
+    static constexpr std::uint32_t MaxScriptTriangles = 1u << 18;
+    static constexpr std::uint32_t MaxScriptVertices = 1u << 18;
 
 private:
     // The sections of decodeSVM, each false with `error` set.
@@ -187,6 +209,9 @@ private:
     DecodeRunner mDecodeRunner;
     std::shared_ptr<Decoding> mDecoding;
     std::unique_ptr<EdgeBreaker> mEb;
+    /// Set while a decode runs for a mesh that may abandon it: true once
+    /// nobody waits for the decode any more.
+    const std::atomic<bool>* mAbandoned = nullptr;
     ZuvorodaMeshDelegate* mDelegate = nullptr;
     bool mReady = true;
 };

@@ -60,6 +60,14 @@ bool writeFile(const std::string& path, const std::vector<T>& values)
     return std::fclose(file) == 0 && written;
 }
 
+// A number as a refusal quotes it: its first characters only, since a script
+// may write one of millions of digits.
+std::string quoted(std::string_view number)
+{
+    constexpr std::size_t kept = 24;
+    return number.size() <= kept ? std::string(number) : std::string(number.substr(0, kept)) + "\u2026";
+}
+
 enum Key { Vertices, Faces, Flags, Materials, None };
 constexpr std::string_view KeyTexts[] = {"\"v\":[", "\"f\":[", "\"__flag\":[", "\"__matIndex\":["};
 
@@ -99,16 +107,23 @@ std::map<std::string, std::string> ZuvorodaMesh::tempFilePaths(const std::string
             {"__flag_file", folder + "/flag.bin"}};
 }
 
-std::map<std::string, std::string> ZuvorodaMesh::toTempFiles(const std::string& folder) const
+ZuvorodaMeshFiles ZuvorodaMesh::tempFileContents() const
 {
     const std::size_t faces = std::min<std::size_t>(face_count, indices.size() / 3);
-    const std::map<std::string, std::string> paths = tempFilePaths(folder);
-    const bool written =
-        writeFile(paths.at("v_file"), modelVertices(*this)) &&
-        writeFile(paths.at("f_file"), std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3)) &&
-        writeFile(paths.at("__matIndex_file"), perFace<std::int32_t>(matIndex, faces, -1)) &&
-        writeFile(paths.at("__flag_file"), perFace<std::uint8_t>(flag, faces, 0));
-    return written ? paths : std::map<std::string, std::string>();
+    return {modelVertices(*this), std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3),
+            perFace<std::int32_t>(matIndex, faces, -1), perFace<std::uint8_t>(flag, faces, 0)};
+}
+
+bool ZuvorodaMeshFiles::write(const std::string& folder) const
+{
+    const std::map<std::string, std::string> paths = ZuvorodaMesh::tempFilePaths(folder);
+    return writeFile(paths.at("v_file"), vertices) && writeFile(paths.at("f_file"), faces) &&
+           writeFile(paths.at("__matIndex_file"), materials) && writeFile(paths.at("__flag_file"), flags);
+}
+
+std::map<std::string, std::string> ZuvorodaMesh::toTempFiles(const std::string& folder) const
+{
+    return tempFileContents().write(folder) ? tempFilePaths(folder) : std::map<std::string, std::string>();
 }
 
 bool ZuvorodaMesh::fromJSON(std::string_view text, std::string* reason)
@@ -153,27 +168,27 @@ bool ZuvorodaMesh::readJSON(std::string_view text, ZuvorodaScriptGeometry& geome
             const auto [next, failure] = std::from_chars(text.data() + position, end, number);
             const std::string_view written(text.data() + position, std::size_t(next - (text.data() + position)));
             if (failure == std::errc::result_out_of_range)
-                return refuse("the number " + std::string(written) + " is out of range");
+                return refuse("the number " + quoted(written) + " is out of range");
             if (failure != std::errc())
                 break;
             position = std::size_t(next - text.data());
             if (!std::isfinite(number))
-                return refuse("the number " + std::string(written) + " is not finite");
+                return refuse("the number " + quoted(written) + " is not finite");
             if (key == None)
                 break;  // a number of another key's value
             ++counts[key];
             if (key == Vertices) {
                 if (std::abs(number) > std::numeric_limits<float>::max())
-                    return refuse("the coordinate " + std::string(written) + " is beyond the range of a float");
-                if (points.size() == 3 * std::size_t(MaxVertices))
-                    return refuse("more than " + std::to_string(MaxVertices) + " vertices");
+                    return refuse("the coordinate " + quoted(written) + " is beyond the range of a float");
+                if (points.size() == 3 * std::size_t(MaxScriptVertices))
+                    return refuse("more than " + std::to_string(MaxScriptVertices) + " vertices");
                 points.push_back(float(number));
             }
             if (key == Faces) {
                 if (number < 0 || number > std::numeric_limits<std::uint32_t>::max() || number != std::floor(number))
-                    return refuse("the corner " + std::string(written) + " is not a vertex number");
-                if (corners.size() == 3 * std::size_t(MaxTriangles))
-                    return refuse("more than " + std::to_string(MaxTriangles) + " triangles");
+                    return refuse("the corner " + quoted(written) + " is not a vertex number");
+                if (corners.size() == 3 * std::size_t(MaxScriptTriangles))
+                    return refuse("more than " + std::to_string(MaxScriptTriangles) + " triangles");
                 corners.push_back(std::uint32_t(number));
             }
         }

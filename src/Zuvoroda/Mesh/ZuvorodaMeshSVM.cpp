@@ -74,15 +74,16 @@ float sixteenBitCoordinate(std::uint32_t value)
 }
 
 // Rows top first, as the image file stores them; the platform's decoder
-// hands them over bottom first.
-bool decodeTexture(const std::string& payload, _material_& material)
+// hands them over bottom first. Either format is refused from its header
+// when wider or taller than a texture may be.
+bool decodeTexture(const std::string& payload, _material_& material, const std::atomic<bool>* abandoned)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(payload.data());
     vx::Reference<vxImage::Image> image;
     if (payload.size() >= 8 && payload.compare(0, 4, "\x89PNG") == 0)
         image = akImageIO::readPNG(bytes, unsigned(payload.size()), int(ZuvorodaMesh::MaxTextureSide));
     else if (payload.size() >= 3 && payload.compare(0, 3, "\xFF\xD8\xFF") == 0)
-        image = akImageIO::readJPEG(bytes, payload.size());
+        image = akImageIO::readJPEG(bytes, payload.size(), int(ZuvorodaMesh::MaxTextureSide), abandoned);
     if (!image || image->sizeofPixel() != 4 || !image->rawData())
         return false;
     const std::uint32_t width = std::uint32_t(image->width());
@@ -305,7 +306,11 @@ bool ZuvorodaMesh::decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_
                           std::uint8_t(word >> 24)};
         payload -= 4;
     } else if (material.type == 1) {
-        if (!decodeTexture(readBytes(stream, payload), material)) {
+        if (mAbandoned && *mAbandoned) {
+            error = "abandoned";
+            return false;
+        }
+        if (!decodeTexture(readBytes(stream, payload), material, mAbandoned)) {
             error = format("material %d: texture neither PNG nor JPEG, damaged, or wider or taller than %u", int(index),
                            MaxTextureSide);
             return false;

@@ -231,6 +231,8 @@ void ZuvorodaCartViewController::loadCart()
 {
     ZuvorodaRequestConventions::letGo(mCartRequest);
     mCartRequest = std::make_unique<VevodavoDUZODuzirid>(QLatin1String(cartPath));
+    mCartRequest->setMaximumLength(cartAnswerLimit);
+    mCartRequest->setReadsJSON(true);
     mCartRequest->setDelegate(this);
     mCartRequest->startAsynchronous();
     setLoading(true);
@@ -243,12 +245,17 @@ void ZuvorodaCartViewController::requestFinished(uiHTTPRequest& request)
         requestFailed(request);
         return;
     }
-    const QJsonDocument reply = QJsonDocument::fromJson(request.responseData());
+    const QJsonDocument& reply = request.responseJSON();
     if (!reply.isObject())
         return;
     const QJsonObject body = reply.object();
+    const QJsonArray items = body.value("cart").toArray();
+    if (items.size() > maxCartLines) {
+        requestFailed(request);
+        return;
+    }
     QList<RozoziruVavoRire> lines;
-    for (const QJsonValue& element : body.value("cart").toArray()) {
+    for (const QJsonValue& element : items) {
         const QJsonObject item = element.toObject();
         RozoziruVavoRire line;
         line.thumbnailUrl = ZuvorodaRequestConventions::address(jsonText(item.value("thumbnail"))).toString();

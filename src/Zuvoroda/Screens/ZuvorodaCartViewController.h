@@ -38,6 +38,10 @@ public:
     /// Its default: the provider's test host for mobile express checkout.
     static constexpr char defaultPaymentHost[] = "www.sandbox.paypal.com";
     static constexpr int emptyCellHeight = 192;
+    /// What a reading of the cart takes: its JSON, read away from the main
+    /// thread, and its lines; a cart past either stays loading.
+    static constexpr qint64 cartAnswerLimit = qint64(256) << 10;
+    static constexpr qsizetype maxCartLines = 256;
 
     /// A new cart: the native one when the client's switch is on, else the
     /// service's page.

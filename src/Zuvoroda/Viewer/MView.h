@@ -217,6 +217,11 @@ private:
 
     // The server render (MViewServerRender.cpp); under mLock.
     void dropRemoteRender();
+    /// What a server render's answer may bring: the picture's bytes, and its
+    /// sides, weighed from its header before it is decoded away from the
+    /// main thread.
+    static constexpr qint64 serverRenderLimit = qint64(16) << 20;
+    static constexpr int serverRenderMaxSide = 4096;
 
     MViewSurface& mView;
     QString mUuid;
@@ -276,6 +281,10 @@ private:
     // The server render.
     std::mutex mLock;
     std::unique_ptr<VevodavoDUZODuzirid> mRemoteRenderRequest;
+    /// What the render request's answer was made into, away from the main
+    /// thread.
+    struct ServerPicture;
+    std::shared_ptr<ServerPicture> mServerPicture;
     vx::Reference<Design> mRenderDesign;
     MViewRenderDelegate* mRenderDelegate = nullptr;
     unsigned mRenderType = 0;

@@ -6,8 +6,16 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Viewer/MViewLog.h"
+#include "Zuvoroda/Viewer/MViewTexture.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+
+struct MView::ServerPicture {
+    QImage image;
+    std::unique_ptr<_texture_, void (*)(_texture_*)> texture{nullptr, texture_delete};
+};
 
 namespace {
 
@@ -60,6 +68,13 @@ void MView::remoteRender(Design& design, MViewRenderDelegate* delegate, int widt
     const QString url = getRenderUrl(design, width, height);
     MVIEW_LOG("%s", qPrintable(url));
     mRemoteRenderRequest = std::make_unique<VevodavoDUZODuzirid>(QUrl(url));
+    mRemoteRenderRequest->setMaximumLength(serverRenderLimit);
+    // Decoded and made a texture as it arrives, on another thread.
+    mServerPicture = std::make_shared<ServerPicture>();
+    mRemoteRenderRequest->setAnswerReader([picture = mServerPicture](const QByteArray& body) {
+        picture->image = MViewTexture::readPicture(body, serverRenderMaxSide);
+        picture->texture.reset(getPOTTextureFromUIImage(picture->image));
+    });
     mRemoteRenderRequest->addRequestHeader(
         "X-Zuvoroda-Viewer", QStringLiteral("ios/%1/%2").arg(mUuid).arg(mDate.toMSecsSinceEpoch()).toUtf8());
     mDate = QDateTime::currentDateTime();
@@ -75,10 +90,11 @@ void MView::dropRemoteRender()
     ZuvorodaRequestConventions::letGo(mRemoteRenderRequest);
 }
 
-void MView::requestFinished(uiHTTPRequest& request)
+void MView::requestFinished(uiHTTPRequest&)
 {
-    const QImage image = QImage::fromData(request.responseData());
-    _texture_* texture = getPOTTextureFromUIImage(image);
+    const std::shared_ptr<ServerPicture> picture = std::exchange(mServerPicture, nullptr);
+    const QImage image = picture->image;
+    _texture_* texture = picture->texture.release();
     {
         std::lock_guard<std::mutex> lock(mLock);
         dropRemoteRender();

@@ -2,6 +2,9 @@
 
 #include "Zuvoroda/Viewer/MViewLog.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +51,18 @@ _texture_* potTexture(const QImage& image, void* (*allocate)(std::uint32_t))
     texture->width = std::uint32_t(size.width());
     texture->height = std::uint32_t(size.height());
     return texture;
+}
+
+QImage readPicture(const QByteArray& bytes, int maxSide)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)
+        return {};
+    return reader.read();
 }
 
 }  // namespace MViewTexture

@@ -3,6 +3,7 @@
 
 #include "Zuvoroda/Mesh/ZuvorodaTexture.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
@@ -17,5 +18,10 @@ QSize potSize(QSize size);
 /// stretched over the power-of-two size, RGBA premultiplied. None for a null
 /// picture or when either allocation fails.
 _texture_* potTexture(const QImage& image, void* (*allocate)(std::uint32_t) = texture_aligned_malloc);
+
+/// A picture from outside, decoded on any thread: null when it is none, or
+/// when its header states a side beyond maxSide, refused before its pixels
+/// are decoded.
+QImage readPicture(const QByteArray& bytes, int maxSide);
 
 }  // namespace MViewTexture

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -77,17 +76,6 @@ struct AfterTheDownload : MeshEvents {
 };
 
 }  // namespace
-
-TEST_F(MeshDownloadTest, TheDecodeRunsOffTheMainThreadAndItsEndOnIt)
-{
-    const std::thread::id mainThread = std::this_thread::get_id();
-    std::thread::id decodedOn, doneOn;
-    ZuvorodaDecodeOffMainThread([&] { decodedOn = std::this_thread::get_id(); },
-                                [&] { doneOn = std::this_thread::get_id(); });
-    ASSERT_TRUE(webtest::waitFor([&] { return doneOn != std::thread::id(); }));
-    EXPECT_NE(decodedOn, mainThread);
-    EXPECT_EQ(doneOn, mainThread);
-}
 
 TEST_F(MeshDownloadTest, TheMainThreadRunsOnWhileADownloadedMeshDecodes)
 {

@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,22 @@ const char* const kLongSort = "Array(1000000).fill(7).sort();";
 constexpr qint64 kMemoryLimit = qint64(256) << 20;
 // Far more than a stopped script takes, far less than those below run unstopped.
 constexpr qint64 kStopBoundMs = 20000;
+
+// Room in the runner for an answer past the limit, as the program gives, and
+// time for a slow machine to make it, while it lives: only what a case tests
+// may stop its scripts.
+struct Roomy {
+    Roomy()
+    {
+        ZuvorodaScriptEngine::shared().setMemoryLimit(ZuvorodaScriptProcess::defaultMemoryLimit);
+        ZuvorodaScriptEngine::shared().setTimeLimit(std::chrono::minutes(2));
+    }
+    ~Roomy()
+    {
+        ZuvorodaScriptEngine::shared().setMemoryLimit(kMemoryLimit);
+        ZuvorodaScriptEngine::shared().setTimeLimit(std::chrono::seconds(1));
+    }
+};
 
 struct Recorder : ZuvorodaMeshDelegate {
     void zuvorodaMeshReady(ZuvorodaMesh&) override {}
@@ -346,6 +363,50 @@ TEST_F(ZuvorodaMeshScriptsTest, TheWorkerFilesLieInAPrivateFolder)
         EXPECT_EQ(QFileInfo(folder + '/' + f.name).size(), f.size) << f.name;
 }
 
+// A mesh whose files cannot be written fails its run: its worker would read
+// the files the mesh before it left, and take its triangles for its own.
+TEST_F(ZuvorodaMeshScriptsTest, AFailedWriteOfTheMeshsFilesFailsTheRun)
+{
+    scripts::exec_js_async(*mesh, "");
+    ASSERT_TRUE(waitForReports(1));
+    vx::Reference<ZuvorodaMesh> other(new ZuvorodaMesh);
+    ASSERT_TRUE(other->fromJSON(R"({"v":[0,0,0, 4,0,0, 0,4,0],"f":[0,1,2]})"));
+    Recorder otherRecorder;
+    other->setDelegate(&otherRecorder);
+    // No file may grow past nothing: the vertices' file is emptied and the
+    // others stay the tetrahedron's. Even for a privileged user.
+    rlimit own{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &own), 0);
+    const rlimit none{0, own.rlim_max};
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    scripts::exec_js_async(*other, "this.v = [0,0,0, 1,0,0, 0,1,0, 0,0,1];");
+    const bool reported = webtest::waitFor([&] { return !otherRecorder.reports.empty(); });
+    setrlimit(RLIMIT_FSIZE, &own);
+    std::signal(SIGXFSZ, ignored);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(otherRecorder.reports, std::vector<std::string>{"Error: the mesh's files could not be written"});
+    EXPECT_EQ(other->face_count, 1u);
+}
+
+// A mesh larger than a script's answer may hold goes to no runner: what a
+// script made of it could not come back.
+TEST_F(ZuvorodaMeshScriptsTest, AMeshPastTheScriptLimitsGoesToNoScript)
+{
+    vx::Reference<ZuvorodaMesh> large(new ZuvorodaMesh);
+    large->vertex.assign(3 * (std::size_t(ZuvorodaMesh::MaxScriptVertices) + 1), 0.0f);
+    large->vertex_count = ZuvorodaMesh::MaxScriptVertices + 1;
+    Recorder largeRecorder;
+    large->setDelegate(&largeRecorder);
+    const std::string refusal = "Error: the mesh holds more than a script may take (262144 triangles and as many "
+                                "vertices)";
+    EXPECT_EQ(scripts::exec_js(*large, kMoveX).value_or("none").toStdString(), refusal);
+    scripts::exec_js_async(*large, kMoveX);
+    ASSERT_TRUE(webtest::waitFor([&] { return !largeRecorder.reports.empty(); }));
+    EXPECT_EQ(largeRecorder.reports, std::vector<std::string>{refusal});
+    EXPECT_EQ(large->vertex_count, ZuvorodaMesh::MaxScriptVertices + 1);
+}
+
 TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
 {
     scripts::exec_js_async(*mesh, "");
@@ -369,6 +430,39 @@ TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
     page.evaluate("crowd.forEach(function(w) { w.terminate(); });");
 }
 
+// Meshes kept for receipts that the page never takes are bounded as the
+// running workers are: a page cannot pile meshes up.
+TEST_F(ZuvorodaMeshScriptsTest, MeshesKeptForTheirReceiptsAreBounded)
+{
+    // Four runners at once on a busy machine.
+    const Roomy roomy;
+    scripts::exec_js_async(*mesh, "");
+    ASSERT_TRUE(waitForReports(1));
+    const QString folder = zuvorodaScriptFolder();
+    const QJsonObject message{{"mesh", QJsonObject{{"v_file", folder + "/vertex.bin"},
+                                                   {"f_file", folder + "/face.bin"},
+                                                   {"__matIndex_file", folder + "/material.bin"},
+                                                   {"__flag_file", folder + "/flag.bin"}}},
+                              {"script", ""}};
+    ZuvorodaScriptEngine& page = ZuvorodaScriptEngine::shared();
+    const QString post = QString("var w = new Worker('prologue.js'); keeping.push(w);"
+                                 "w.onmessage = function(message) { answers.push(message.data); };"
+                                 "w.postMessage(JSON.stringify(%1));")
+                             .arg(zuvorodaJSONCode(message));
+    page.evaluate("var answers = [], keeping = [];");
+    for (std::size_t i = 0; i < ZuvorodaScriptWorkers::maxRunning; ++i)
+        page.evaluate(post);
+    ASSERT_TRUE(webtest::waitFor(
+        [&] { return page.evaluate("answers.length") == QString::number(ZuvorodaScriptWorkers::maxRunning); }));
+    EXPECT_EQ(page.evaluate("answers.filter(function(a) { return JSON.parse(a).mesh; }).length"),
+              QString::number(ZuvorodaScriptWorkers::maxRunning));
+    page.evaluate(post);
+    ASSERT_TRUE(webtest::waitFor(
+        [&] { return page.evaluate("answers.length") == QString::number(ZuvorodaScriptWorkers::maxRunning + 1); }));
+    EXPECT_EQ(page.evaluate("JSON.parse(answers[answers.length - 1]).message"), "Error: too many workers");
+    page.evaluate("keeping.forEach(function(w) { w.terminate(); });");
+}
+
 // A script's answer is taken no larger than a mesh needs, and its error no
 // longer than an alert shows, in the background as at once.
 TEST_F(ZuvorodaMeshScriptsTest, AnswersAndErrorsAreBoundedToWhatTheyServe)
@@ -382,9 +476,13 @@ TEST_F(ZuvorodaMeshScriptsTest, AnswersAndErrorsAreBoundedToWhatTheyServe)
          "Error: the script's answer is larger than 32 MiB"},
         {"throw new Error('x'.repeat(100000));", uiAlertText("Error: " + longText)},
         {"return {message: 'x'.repeat(100000)};", uiAlertText(longText)},
+        // A refusal quotes the number it refuses by its start only.
+        {"this.v = ['1' + '0'.repeat(1000000)];",
+         QString::fromUtf8("Error: the script's mesh does not hold together (the number 100000000000000000000000\u2026 "
+                           "is out of range)")},
     };
-    // Room in the runner for an answer past the limit, as the program gives.
-    ZuvorodaScriptEngine::shared().setMemoryLimit(ZuvorodaScriptProcess::defaultMemoryLimit);
+    // Only the cap may stop these.
+    const Roomy roomy;
     for (const auto& c : cases) {
         EXPECT_EQ(scripts::exec_js(*mesh, c.script).value_or("none"), c.error) << c.script;
         expectKept();
@@ -394,7 +492,6 @@ TEST_F(ZuvorodaMeshScriptsTest, AnswersAndErrorsAreBoundedToWhatTheyServe)
         EXPECT_EQ(QString::fromStdString(recorder.reports.front()), c.error) << c.script;
         expectKept();
     }
-    ZuvorodaScriptEngine::shared().setMemoryLimit(kMemoryLimit);
 }
 
 // The page's thread never takes a mesh's worth of text: a worker's mesh,

@@ -1,8 +1,11 @@
 #include "Zuvoroda/Client/ZuvorodaStreamDownload.h"
 
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,21 @@ TEST_F(StreamDownloadTest, WarningsTakeTheFirstElementsIdOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZuvorodaStreamDownload::warning(c.header), c.warning) << c.header;
+}
+
+// Tags are taken out in one pass over the text, not one pass each: a header
+// of many tags held the main thread for most of a second. Its time is the
+// point here; the bound leaves room for a slow machine many times over.
+TEST_F(StreamDownloadTest, AWarningOfManyTagsTakesOnePass)
+{
+    QByteArray id;
+    while (id.size() < (400 << 10))
+        id += "<b>x</b>";
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QString> warning = ZuvorodaStreamDownload::warning("[{\"id\": \"" + id + "\"}]");
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(warning, uiAlertText(QString(id.size() / 8, QLatin1Char('x'))));
 }
 
 TEST_F(StreamDownloadTest, AFailureTellsTheServicesMessageOrTheErrors)

@@ -165,6 +165,24 @@ TEST_F(ZuvorodaTest, AStatusOf400OrMoreFailsEitherRequest)
         EXPECT_TRUE(askedAsXMLHttpRequest(request)) << request.path;
 }
 
+// A request of the service takes a record's answer unless it says it serves
+// more: a longer one fails, the synchronous calls' too.
+TEST_F(ZuvorodaTest, AnAnswerPastTheServicesDefaultLimitFails)
+{
+    const std::string record(std::size_t(ZuvorodaRequestConventions::answerLimit), 'r');
+    server.script("GET", "/record", Reply{200, {}, record});
+    server.script("GET", "/longer", Reply{200, {}, record + "r"});
+    VevodavoDUZODuzirid fits(QStringLiteral("/record"));
+    fits.startSynchronous();
+    EXPECT_FALSE(fits.error());
+    VevodavoDUZODuzirid longer(QStringLiteral("/longer"));
+    longer.startSynchronous();
+    ASSERT_TRUE(longer.error());
+    EXPECT_EQ(longer.error()->code, uiHTTPRequest::TooLong);
+    EXPECT_EQ(Zuvoroda::syncGET(QStringLiteral("/longer")), std::nullopt);
+    takeAlerts();
+}
+
 TEST_F(ZuvorodaTest, ATimeOutIsRetriedThreeTimes)
 {
     server.script("GET", "/slow", Reply{200, {}, "late", 1500});

@@ -8,6 +8,7 @@
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
 #include "Zuvoroda/Designs/Designer.h"
+#include "vxAllocationWatch.h"
 
 #include <QCoreApplication>
 
@@ -181,6 +182,52 @@ TEST_F(LookupTest, HostileListRepliesEndTheQuery)
     }
 }
 
+// A list answer costs what it serves: a page of the most designs one answer
+// may describe is taken, one past it is a failed page, and an answer of a
+// million tiny elements is refused without a design made for each.
+TEST_F(LookupTest, ListRepliesPastTheirBudgetAreFailedPages)
+{
+    const auto joined = [](qsizetype count, const std::string& element) {
+        std::string text;
+        for (qsizetype i = 0; i < count; ++i)
+            text += (i ? "," : "") + element;
+        return text;
+    };
+    const auto reply = [&](qsizetype count, const std::string& item) {
+        return R"({"body":[)" + joined(count, item) + "]}";
+    };
+    const std::string mostOperations = R"({"oplist":[)" + joined(Design::MaxOperations, "{}") + "]}";
+    struct Case {
+        const char* name;
+        std::string body;
+        qsizetype designs;  // -1: a failed page
+    };
+    const std::vector<Case> cases = {
+        {"the most designs", reply(Design::MaxListDesigns, "{}"), Design::MaxListDesigns},
+        {"a design too many", reply(Design::MaxListDesigns + 1, "{}"), -1},
+        {"half a million elements", reply(1 << 19, "0"), -1},
+        {"the most operations", reply(1, mostOperations), 1},
+        {"operations past the most in all", reply(2, mostOperations), -1},
+        {"more pictures than a design shows",
+         reply(1, R"({"picture":[)" + joined(Design::MaxPictures + 1, R"("p")") + "]}"), -1},
+        {"more bytes than a list takes", reply(DesignLookup::answerLimit / 2, "0"), -1},
+    };
+    for (const auto& c : cases) {
+        service.script("GET", listPath, Reply{200, {}, c.body}, 1);
+        DesignLookup lookup;
+        qsizetype taken = -2;
+        lookup.completionBlock = [&](const QList<vx::Reference<Design>>& designs) { taken = designs.size(); };
+        lookup.errorBlock = [&] { taken = -1; };
+        lookup.start();
+        const bool watching = vxTest::AllocationWatch::start();
+        ASSERT_TRUE(webtest::waitFor([&] { return taken != -2; })) << c.name;
+        EXPECT_EQ(taken, c.designs) << c.name;
+        if (watching) {
+            EXPECT_LT(vxTest::AllocationWatch::peak(), 64ll << 20) << c.name;
+        }
+    }
+}
+
 TEST_F(LookupTest, ACancelledOrDroppedQueryTellsNothing)
 {
     int told = 0;
@@ -289,6 +336,32 @@ TEST_F(LookupTest, ExtendedInformationIsFetchedOnceAndAFailureKeepsTheRecord)
     EXPECT_EQ(told.events.size(), 3);
     EXPECT_EQ(requestsOf("/en/api/design/information/" + uuids[1]).size(), asked);
     design->delegate = nullptr;
+}
+
+// The information of one design is refused past what one answer may
+// describe, as a failed lookup: the design keeps what it had.
+TEST_F(LookupTest, InformationPastItsBudgetFailsTheLookup)
+{
+    const auto many = [](qsizetype count, const char* element) {
+        std::string text = "[";
+        for (qsizetype i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(element);
+        return text + "]";
+    };
+    const std::string path = "/en/api/design/information/" + uuids[0];
+    for (const std::string& body : {R"({"name":"Many","oplist":)" + many(Design::MaxOperations + 1, "{}") + "}",
+                                    R"({"name":"Many","materials":)" + many(Design::MaxMaterials + 1, "{}") + "}",
+                                    R"({"name":"Many","pictures":)" + many(Design::MaxPictures + 1, R"("p")") + "}"}) {
+        service.script("GET", path, Reply{200, {}, body}, 1);
+        vx::Reference<Design> design(new Design(QString::fromStdString(uuids[0])));
+        design->delegate = &told;
+        told.events.clear();
+        design->fetchExtendedInformationWithBbox(std::nullopt);
+        ASSERT_TRUE(webtest::waitFor([&] { return !told.events.isEmpty(); }));
+        EXPECT_EQ(told.events, QStringList{"failExtended"}) << body.substr(0, 24);
+        EXPECT_FALSE(design->name);
+        design->delegate = nullptr;
+    }
 }
 
 TEST_F(LookupTest, DesignersArePostedAsAJSONListAndReadBack)

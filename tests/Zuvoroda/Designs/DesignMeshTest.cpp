@@ -8,6 +8,7 @@
 #include "Zuvoroda/Designs/DesignTestSupport.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -159,4 +160,37 @@ TEST_F(DesignMeshTest, ANewReplayAbandonsTheOlderOne)
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(told.events, (QStringList{"mesh", "mesh"}));
     EXPECT_EQ(told.meshes[1]->face_count, 0u) << "the last replay's mesh";
+}
+
+// A list as long as an answer may make it is replayed one operation after
+// another, not each inside the one before, which ran out of stack.
+TEST_F(DesignMeshTest, AReplayOfManyLoadsTakesNoDeeperStack)
+{
+    const designtest::Resource ring(QStringLiteral("ringtest.svm"), zuvorodaTest::triangleSVM(2));
+    QJsonArray list;
+    for (int i = 0; i < 20000; ++i)
+        list.append(json(R"({"class":"LoadOperation","file":"file://missingtest.svm"})"));
+    list.append(json(R"({"class":"LoadOperation","file":"file://ringtest.svm"})"));
+    design->operations = list;
+    design->generateMesh();
+    ASSERT_EQ(told.events, QStringList{"mesh"});
+    EXPECT_GT(told.meshes[0]->face_count, 0u);
+}
+
+// A script resource that builds the loaded mesh runs in a worker, as a
+// script operation does: the replay goes on when it ends, and its error
+// only reaches the log.
+TEST_F(DesignMeshTest, AScriptResourceLoadBuildsItsMeshInTheBackground)
+{
+    const designtest::Resource built(QStringLiteral("triangletest.js"),
+                                     "this.v = [0, 0, 0, 4, 0, 0, 0, 4, 0]; this.f = [0, 1, 2];");
+    const designtest::Resource broken(QStringLiteral("brokentest.js"), "throw new Error('broken');");
+    setOperations(R"([{"class":"LoadOperation","file":"file://brokentest.js"},
+        {"class":"LoadOperation","file":"file://triangletest.js"}])");
+    design->generateMesh();
+    EXPECT_TRUE(told.events.isEmpty()) << "the main thread waited on a runner";
+    ASSERT_TRUE(waitForEvents(1));
+    ASSERT_EQ(told.events, QStringList{"mesh"});
+    EXPECT_EQ(told.meshes[0]->face_count, 1u);
+    EXPECT_NEAR(told.meshes[0]->getBBox()[0], 4, 1e-4);
 }

@@ -121,8 +121,8 @@ TEST(ZuvorodaMeshJSON, fromJSONRefusesDisagreeingArraysAndKeepsTheMesh)
     }
 }
 
-// A script's answer holds no more than a mesh may, so that reading it and
-// drawing it stay within a known memory: the scan stops at the limit.
+// A script's answer holds no more than a script's mesh may, so that reading
+// it and drawing it stay within a known memory: the scan stops at the limit.
 TEST(ZuvorodaMeshJSON, fromJSONRefusesMoreThanAMeshHolds)
 {
     const auto zeros = [](std::size_t count) {
@@ -131,14 +131,14 @@ TEST(ZuvorodaMeshJSON, fromJSONRefusesMoreThanAMeshHolds)
             text += i ? ",0" : "0";
         return text;
     };
-    const std::string vertices = zeros(3 * std::size_t(ZuvorodaMesh::MaxVertices));
-    const std::string triangles = zeros(3 * std::size_t(ZuvorodaMesh::MaxTriangles));
+    const std::string vertices = zeros(3 * std::size_t(ZuvorodaMesh::MaxScriptVertices));
+    const std::string triangles = zeros(3 * std::size_t(ZuvorodaMesh::MaxScriptTriangles));
     const struct {
         std::string text;
         const char* reason;
     } cases[] = {
-        {"{\"v\":[" + vertices + ",0,0,0],\"f\":[0,0,0]}", "more than 1048576 vertices"},
-        {"{\"v\":[0,0,0],\"f\":[" + triangles + ",0,0,0]}", "more than 1048576 triangles"},
+        {"{\"v\":[" + vertices + ",0,0,0],\"f\":[0,0,0]}", "more than 262144 vertices"},
+        {"{\"v\":[0,0,0],\"f\":[" + triangles + ",0,0,0]}", "more than 262144 triangles"},
     };
     for (const auto& c : cases) {
         ZuvorodaMesh mesh;
@@ -150,8 +150,8 @@ TEST(ZuvorodaMeshJSON, fromJSONRefusesMoreThanAMeshHolds)
     }
     ZuvorodaMesh most;
     EXPECT_TRUE(most.fromJSON("{\"v\":[" + vertices + "],\"f\":[" + triangles + "]}"));
-    EXPECT_EQ(most.vertex_count, ZuvorodaMesh::MaxVertices);
-    EXPECT_EQ(most.face_count, ZuvorodaMesh::MaxTriangles);
+    EXPECT_EQ(most.vertex_count, ZuvorodaMesh::MaxScriptVertices);
+    EXPECT_EQ(most.face_count, ZuvorodaMesh::MaxScriptTriangles);
 }
 
 TEST(ZuvorodaMeshJSON, fromJSONRefusesNumbersAFloatCannotHoldWithAReason)

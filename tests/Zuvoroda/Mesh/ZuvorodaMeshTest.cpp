@@ -1,5 +1,6 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 #include "Components/Base/OS/vxOSAppMain.h"
+#include "Framework/Platform/Image/akImageIOTestSupport.h"
 #include "Zuvoroda/Mesh/EdgeBreakerEncoder.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
 #include "vxAllocationWatch.h"
@@ -797,4 +798,66 @@ TEST(ZuvorodaMesh, aMeshAtEveryLimitDecodesWithinItsMemory)
             EXPECT_LT(vxTest::AllocationWatch::peak(), statedBytes) << c.name;
         }
     }
+}
+
+// A JPEG texture is weighed by the sides its header states, as a PNG one
+// is, before its pixels are decoded: one past the side is refused without
+// an allocation of its size.
+TEST(ZuvorodaMesh, aJPEGTexturePastTheSideIsRefusedFromItsHeader)
+{
+    const auto flat = [](int width, int height) {
+        return akImageIOTest::writeJPEG(width, height, std::vector<unsigned char>(std::size_t(width) * height * 3, 128),
+                                        {});
+    };
+    const struct {
+        int width, height;
+        const char* error;
+    } cases[] = {
+        {int(ZuvorodaMesh::MaxTextureSide), 256, ""},
+        {int(ZuvorodaMesh::MaxTextureSide) + 1, 256,
+         "material 0: texture neither PNG nor JPEG, damaged, or wider or taller than 4096"},
+        {256, int(ZuvorodaMesh::MaxTextureSide) + 1,
+         "material 0: texture neither PNG nor JPEG, damaged, or wider or taller than 4096"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> jpeg = flat(c.width, c.height);
+        SVMWriter w;
+        materialCase(w, {svmMaterial(2, "", std::vector<std::uint8_t>(jpeg.begin(), jpeg.end()))});
+        const bool watching = vxTest::AllocationWatch::start();
+        const Decoded d = decode(w.data);
+        EXPECT_EQ(d.error, c.error) << c.width << " x " << c.height;
+        if (watching && *c.error) {
+            EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(c.width) * c.height)
+                << c.width << " x " << c.height;
+        }
+    }
+}
+
+// A download's decode that nobody waits for any more does not start.
+TEST(ZuvorodaMesh, anAbandonedDecodeDoesNotRun)
+{
+    const std::vector<unsigned char> jpeg = akImageIOTest::writeJPEG(
+        int(ZuvorodaMesh::MaxTextureSide), 256,
+        std::vector<unsigned char>(std::size_t(ZuvorodaMesh::MaxTextureSide) * 256 * 3, 90), {});
+    SVMWriter w;
+    materialCase(w, {svmMaterial(2, "", std::vector<std::uint8_t>(jpeg.begin(), jpeg.end()))});
+    std::function<void()> decodeLater, doneLater;
+    Recorder recorder;
+    auto stream = std::make_unique<ZuvorodaBinaryInputStream>(nullptr);
+    ZuvorodaBinaryInputStream* source = stream.get();
+    vx::Reference<ZuvorodaMesh> mesh(new ZuvorodaMesh(std::move(stream), &recorder,
+                                                      [&](std::function<void()> decode, std::function<void()> done) {
+                                                          decodeLater = std::move(decode);
+                                                          doneLater = std::move(done);
+                                                      }));
+    source->receive(w.data);
+    ASSERT_TRUE(decodeLater);
+    mesh->invalidate();
+    const bool watching = vxTest::AllocationWatch::start();
+    decodeLater();
+    doneLater();
+    if (watching) {
+        EXPECT_LT(vxTest::AllocationWatch::largest(), 1u << 20);
+    }
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"progress:1.000000"});
 }

@@ -1,4 +1,5 @@
 // The server render against the print test server.
+#include "WebServer/akTestPNG.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestZuvorodaServer.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
@@ -150,9 +151,12 @@ TEST_F(MViewServerRender, ASecondRenderCancelsTheFirst)
     EXPECT_EQ(second.told[0].size, QSize(20, 20));
 }
 
-TEST_F(MViewServerRender, AFailureOrAnAnswerThatIsNoPictureTellsNoOne)
+TEST_F(MViewServerRender, AFailureOrAnAnswerThatIsNoPictureItMayDrawTellsNoOne)
 {
-    const webtest::Reply failures[] = {{500, {}, "boom"}, {200, {{"Content-Type", "image/png"}}, "not a picture"}};
+    // A picture wider than the viewer draws is refused from its header.
+    const webtest::Reply failures[] = {{500, {}, "boom"},
+                                       {200, {{"Content-Type", "image/png"}}, "not a picture"},
+                                       {200, {{"Content-Type", "image/png"}}, webtest::solidPNG(4097, 1, 0xF0F0F0FF)}};
     for (const webtest::Reply& reply : failures) {
         service.script("GET", renderPath, reply, 1);
         Rendered rendered;

@@ -1,16 +1,28 @@
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
 
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <utility>
 
 namespace {
+
+constexpr qint64 kReadPiece = qint64(256) << 10;
+
+QByteArray joined(const QByteArrayList& pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.first();
+    return pieces.join();
+}
 
 // Qt reports some answers as errors; for this client every answer that
 // came whole is the server's word, whatever its status.
@@ -86,6 +98,9 @@ void uiHTTPRequest::send()
 {
     mStatus = 0;
     mBody.clear();
+    mPieces.clear();
+    mReceived = 0;
+    mJSON = QJsonDocument();
     mResponseHeaders.clear();
     QNetworkRequest request(mUrl);
     for (const auto& [name, value] : mHeaders)
@@ -104,6 +119,9 @@ void uiHTTPRequest::send()
         mReply = mPostBody.isEmpty() ? uiNetworkAccess().sendCustomRequest(request, mMethod)
                                      : uiNetworkAccess().sendCustomRequest(request, mMethod, mPostBody);
     }
+    // What the reply holds for the main thread to take at once: a large
+    // answer arrives in pieces of this size, never in one long copy.
+    mReply->setReadBufferSize(kReadPiece);
     connect(mReply, &QNetworkReply::readyRead, this, [this] { receiveData(); });
     connect(mReply, &QNetworkReply::finished, this, &uiHTTPRequest::replyEnded);
     connect(mReply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
@@ -124,12 +142,15 @@ bool uiHTTPRequest::receiveData()
     // An answer that says it is too long is refused before any of it is read.
     const qint64 announced = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     const QByteArray piece = announced > mMaximumLength ? QByteArray() : mReply->readAll();
-    if (announced > mMaximumLength || mBody.size() + piece.size() > mMaximumLength) {
+    if (announced > mMaximumLength || mReceived + piece.size() > mMaximumLength) {
         dropReply();
         failWithError({QLatin1String(errorDomain), TooLong, QStringLiteral("more than %1 bytes").arg(mMaximumLength)});
         return false;
     }
-    mBody += piece;
+    // Kept as it came: the whole is put together once, away from the main
+    // thread for an answer read there.
+    mPieces.append(piece);
+    mReceived += piece.size();
     return true;
 }
 
@@ -179,6 +200,32 @@ void uiHTTPRequest::clearDelegatesAndCancel()
 
 void uiHTTPRequest::finishRequest()
 {
+    if (!mReadsJSON && !mReader) {
+        mBody = joined(std::exchange(mPieces, {}));
+        tellFinished();
+        return;
+    }
+    auto body = std::make_shared<QByteArray>();
+    auto json = std::make_shared<QJsonDocument>();
+    uiRunOffMainThread(
+        [pieces = std::exchange(mPieces, {}), body, json, reader = mReader, readsJSON = mReadsJSON] {
+            *body = joined(pieces);
+            if (reader)
+                reader(*body);
+            if (readsJSON)
+                *json = QJsonDocument::fromJson(*body);
+        },
+        [request = QPointer<uiHTTPRequest>(this), ends = mEnds, body, json] {
+            if (!request || request->mEnds != ends)
+                return;
+            request->mBody = std::move(*body);
+            request->mJSON = std::move(*json);
+            request->tellFinished();
+        });
+}
+
+void uiHTTPRequest::tellFinished()
+{
     end();
     if (mDelegate)
         mDelegate->requestFinished(*this);
@@ -194,6 +241,7 @@ void uiHTTPRequest::failWithError(const uiHTTPError& error)
 
 void uiHTTPRequest::end()
 {
+    ++mEnds;
     mSilence->stop();
     mRunning = false;
     mFinished = true;

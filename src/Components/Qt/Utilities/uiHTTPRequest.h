@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QJsonDocument>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QEventLoop;
@@ -79,7 +82,19 @@ public:
     void setNumberOfTimesToRetryOnTimeout(int times) { mRetriesOnTimeout = times; }
     /// The retries made so far.
     int retryCount() const { return mRetryCount; }
+    qint64 maximumLength() const { return mMaximumLength; }
     void setMaximumLength(qint64 bytes) { mMaximumLength = bytes; }
+    /// Work on a whole answer done away from the main thread before the
+    /// delegate hears that the request finished, for answers too costly to
+    /// take in on the main thread: it keeps what it makes for the delegate.
+    /// The request runs on meanwhile, so a cancel ends it as during the
+    /// transfer.
+    using AnswerReader = std::function<void(const QByteArray& body)>;
+    void setAnswerReader(AnswerReader reader) { mReader = std::move(reader); }
+    /// Reads the answer as JSON that way: responseJSON() then holds it (null
+    /// for an answer that is not JSON).
+    void setReadsJSON(bool reads) { mReadsJSON = reads; }
+    const QJsonDocument& responseJSON() const { return mJSON; }
 
     void setDelegate(uiHTTPRequestDelegate* delegate) { mDelegate = delegate; }
     void setUploadProgressDelegate(uiHTTPProgressDelegate* delegate) { mUploadProgress = delegate; }
@@ -100,6 +115,7 @@ public:
     int responseStatusCode() const { return mStatus; }
     /// The answer's header of that name; empty when it has none.
     QByteArray responseHeader(const QByteArray& name) const;
+    /// The whole answer, once the request has finished.
     const QByteArray& responseData() const { return mBody; }
     QString responseString() const { return QString::fromUtf8(mBody); }
     const std::optional<uiHTTPError>& error() const { return mError; }
@@ -107,8 +123,9 @@ public:
 protected:
     /// The body to send, made for each attempt; null for none.
     virtual QHttpMultiPart* makeMultiPart() { return nullptr; }
-    /// The step after a whole answer: tells the delegate it finished.
-    /// Kinds of request that turn some answers into failures override it.
+    /// The step after a whole answer: tells the delegate it finished, after
+    /// reading the answer when it reads JSON. Kinds of request that turn
+    /// some answers into failures override it.
     virtual void finishRequest();
     /// Ends the request as failed and tells the delegate.
     void failWithError(const uiHTTPError& error);
@@ -122,6 +139,7 @@ private:
     void timedOut();
     void end();
     void dropReply();
+    void tellFinished();
 
     QUrl mUrl;
     QByteArray mMethod = "GET";
@@ -132,6 +150,8 @@ private:
     int mRetriesOnTimeout = 0;
     int mRetryCount = 0;
     qint64 mMaximumLength = defaultMaximumLength;
+    bool mReadsJSON = false;
+    AnswerReader mReader;
     uiHTTPRequestDelegate* mDelegate = nullptr;
     uiHTTPProgressDelegate* mUploadProgress = nullptr;
     uiHTTPProgressDelegate* mDownloadProgress = nullptr;
@@ -143,6 +163,13 @@ private:
     bool mFinished = false;
     int mStatus = 0;
     QList<QPair<QByteArray, QByteArray>> mResponseHeaders;
+    /// The answer as it arrives; the whole, `mBody`, once it has ended.
+    QByteArrayList mPieces;
+    qint64 mReceived = 0;
     QByteArray mBody;
+    QJsonDocument mJSON;
+    /// Counts the request's ends: a reading of an answer that an end
+    /// overtook has nothing left to finish.
+    quint64 mEnds = 0;
     std::optional<uiHTTPError> mError;
 };

@@ -4,6 +4,7 @@
 
 #include "Components/Image/akRESImageIO.h"
 
+#include <atomic>
 #include <cstddef>
 
 /// The application's akRES::ImageIO; register it under that type.
@@ -49,11 +50,16 @@ public:
                                                  int maxDimension = MaxDimension);
 
     /// Decodes a complete JPEG file held in memory (grey, colour or CMYK)
-    /// into a new RGBA image, rows bottom first, or null. Refused before
-    /// anything is allocated for the picture: a side beyond MaxDimension,
-    /// more than JPEGMaxPixelsPerByte pixels for each byte of the file, and
-    /// a file that ends early.
-    static vx::Reference<vxImage::Image> readJPEG(const unsigned char* data, std::size_t size);
+    /// into a new RGBA image, rows bottom first, or null. Refused from its
+    /// header, before anything is allocated for the picture: a side beyond
+    /// maxDimension (at most MaxDimension) and more than
+    /// JPEGMaxPixelsPerByte pixels for each byte of the file; refused too, a
+    /// file that ends early. The decode ends, answering null, once `stop`
+    /// (when given) turns true: set from another thread when nobody waits
+    /// for the picture any more.
+    static vx::Reference<vxImage::Image> readJPEG(const unsigned char* data, std::size_t size,
+                                                  int maxDimension = MaxDimension,
+                                                  const std::atomic<bool>* stop = nullptr);
 
     /// A Huffman-coded JPEG spends at least a bit on every 8 x 8 block of its
     /// full-resolution channel, 512 pixels a byte; a file claiming twice that

@@ -3,6 +3,8 @@
 
 #include "Components/Image/defn/vxImageTypedImage.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -21,6 +23,8 @@ struct JPEGDecoding {
     jpeg_error_mgr errors;  // first, so that libjpeg's pointer to it is one to this
     jpeg_progress_mgr progress;
     std::jmp_buf escape;
+    JDIMENSION maxDimension;
+    const std::atomic<bool>* stop;
     vxImage::Byte4* pixels;
     JDIMENSION width;
     JDIMENSION height;
@@ -45,9 +49,13 @@ void onMessage(j_common_ptr info, int level)
 // the whole picture. Real files have a few dozen at most.
 constexpr int kMaxScans = 500;
 
+// Called as the decode goes, between scans and rows: a decode nobody waits
+// for any more ends there.
 void limitScans(j_common_ptr info)
 {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+    const JPEGDecoding* d = reinterpret_cast<const JPEGDecoding*>(info->err);
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans ||
+        (d->stop && d->stop->load(std::memory_order_relaxed)))
         stopOnError(info);
 }
 
@@ -79,7 +87,7 @@ bool decodeJPEG(jpeg_decompress_struct* info, JPEGDecoding* d, const unsigned ch
     jpeg_read_header(info, TRUE);
 
     const JDIMENSION width = info->image_width, height = info->image_height;
-    if (width > akImageIO::MaxDimension || height > akImageIO::MaxDimension ||
+    if (width > d->maxDimension || height > d->maxDimension ||
         static_cast<unsigned long long>(width) * height > akImageIO::JPEGMaxPixelsPerByte * size)
         return false;
     const bool ink = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
@@ -108,7 +116,8 @@ bool decodeJPEG(jpeg_decompress_struct* info, JPEGDecoding* d, const unsigned ch
 
 }  // namespace
 
-vx::Reference<vxImage::Image> akImageIO::readJPEG(const unsigned char* data, std::size_t size)
+vx::Reference<vxImage::Image> akImageIO::readJPEG(const unsigned char* data, std::size_t size, int maxDimension,
+                                                  const std::atomic<bool>* stop)
 {
     static_assert(MaxDimension <= INT_MAX / 4 / MaxDimension, "an image keeps 32-bit byte counts");
     if (!data || size == 0)
@@ -120,6 +129,8 @@ vx::Reference<vxImage::Image> akImageIO::readJPEG(const unsigned char* data, std
     d.errors.error_exit = stopOnError;
     d.errors.emit_message = onMessage;
     d.progress.progress_monitor = limitScans;
+    d.maxDimension = JDIMENSION(std::clamp(maxDimension, 0, MaxDimension));
+    d.stop = stop;
     const bool decoded = decodeJPEG(&info, &d, data, size);
     jpeg_destroy_decompress(&info);
     if (!decoded) {

@@ -207,7 +207,8 @@ uiTableViewCell* ZuvorodaFeaturedViewController::designCell(uiTableView& table, 
                               urls && !urls->isEmpty() ? urls->first() : QString(), design.placeholderImage);
     uiViewWithTag<QLabel>(cell, nameTag)->setText(design.name.value_or(QString()));
     auto* description = uiViewWithTag<QLabel>(cell, descriptionTag);
-    const QString text = design.descr.value_or(QString());
+    // Cut first: eliding and a tooltip go over the whole text at every fill.
+    const QString text = uiAlertText(design.descr.value_or(QString()));
     description->setText(description->fontMetrics().elidedText(text, Qt::ElideRight, table.viewport()->width() - 32));
     description->setToolTip(uiPlainToolTip(text));
     uiViewWithTag<QLabel>(cell, comingSoonTag)->setVisible(design.coming_soon);

@@ -7,13 +7,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -202,6 +207,48 @@ TEST(uiHTTPRequestTest, CancelTellsTheDelegateUnlessDetached)
     request.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(detached.ends(), 0);
+}
+
+// An answer read away from the main thread reaches the delegate with what
+// the reading made; a cancel while it is read ends the request as during
+// the transfer, and the reading's end tells nothing more.
+TEST(uiHTTPRequestTest, AnAnswerIsReadOffTheMainThreadBeforeTheDelegateHearsOfIt)
+{
+    TestWebServer server(false);
+    server.script("GET", "/list", Reply{200, {}, R"({"body":[1,2,3]})"});
+    const std::thread::id mainThread = std::this_thread::get_id();
+
+    RecordingDelegate told;
+    uiHTTPRequest request(address(server, "/list", false));
+    std::thread::id readOn;
+    request.setReadsJSON(true);
+    request.setAnswerReader([&](const QByteArray& body) {
+        readOn = std::this_thread::get_id();
+        EXPECT_EQ(body, R"({"body":[1,2,3]})");
+    });
+    request.setDelegate(&told);
+    request.startSynchronous();
+    EXPECT_EQ(told.finished, 1);
+    EXPECT_NE(readOn, mainThread);
+    EXPECT_EQ(request.responseJSON().object().value("body").toArray().size(), 3);
+
+    RecordingDelegate cancelled;
+    uiHTTPRequest overtaken(address(server, "/list", false));
+    std::atomic<bool> reading = false, go = false;
+    overtaken.setAnswerReader([&](const QByteArray&) {
+        reading = true;
+        while (!go)
+            std::this_thread::yield();
+    });
+    overtaken.setDelegate(&cancelled);
+    overtaken.startAsynchronous();
+    ASSERT_TRUE(webtest::waitFor([&] { return bool(reading); }));
+    overtaken.cancel();
+    go = true;
+    EXPECT_EQ(cancelled.failed, 1);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cancelled.ends(), 1);
 }
 
 TEST(uiHTTPRequestTest, FormPostsFieldsInOrderAndFilesUnderTheirNames)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -196,4 +197,25 @@ TEST(akImageIOJPEG, TinyFilesClaimingHugePicturesAllocateNothingBig)
             EXPECT_LT(vxTest::AllocationWatch::largest(), 1u << 20) << claim.width << " x " << claim.height;
         }
     }
+}
+
+// A caller's own bound on the sides is held from the header, and a decode
+// that the caller stops from elsewhere ends without a picture.
+TEST(akImageIOJPEG, ACallersBoundAndStopAreHeld)
+{
+    const auto file = writeJPEG(64, 48, picture(64, 48, 3), {});
+    EXPECT_TRUE(akImageIO::readJPEG(file.data(), file.size(), 64));
+    EXPECT_FALSE(akImageIO::readJPEG(file.data(), file.size(), 63));
+    EXPECT_FALSE(akImageIO::readJPEG(file.data(), file.size(), 47));
+
+    const auto flat = writeJPEG(2048, 512, std::vector<unsigned char>(2048 * 512 * 3, 200), {});
+    const bool watching = vxTest::AllocationWatch::start();
+    EXPECT_FALSE(akImageIO::readJPEG(flat.data(), flat.size(), 2047));
+    if (watching) {
+        EXPECT_LT(vxTest::AllocationWatch::largest(), 1u << 20);
+    }
+    const std::atomic<bool> stopped = true;
+    EXPECT_FALSE(akImageIO::readJPEG(flat.data(), flat.size(), akImageIO::MaxDimension, &stopped));
+    const std::atomic<bool> going = false;
+    EXPECT_TRUE(akImageIO::readJPEG(flat.data(), flat.size(), akImageIO::MaxDimension, &going));
 }

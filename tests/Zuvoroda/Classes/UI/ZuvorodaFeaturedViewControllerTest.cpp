@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/ZuvorodaFeaturedViewController.h"
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "WebServer/akTestWaitFor.h"
@@ -251,6 +252,20 @@ TEST_F(FeaturedTest, ADesignOpensTheDesignPageUnlessItIsComingSoon)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, screen);
     EXPECT_EQ(opened[0].second, (*delegate.designs)[0].get());
+}
+
+// A description of millions of characters, which the service may send, is
+// cut to what a card and its tooltip show before they go over it.
+TEST_F(FeaturedTest, ALongDescriptionIsCutToWhatTheCardShows)
+{
+    vx::Reference<Design> wordy = makeDesign("Wordy");
+    wordy->descr = QString(4 << 20, QLatin1Char('w'));
+    delegate.designs = Designs{wordy};
+    delegate.state = 1;
+    screen->delegate = &delegate;
+    QLabel* description = label({0, 0}, ZuvorodaFeaturedViewController::descriptionTag);
+    EXPECT_LE(description->text().size(), uiAlertTextLength);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(description->toolTip()).toPlainText(), uiAlertText(*wordy->descr));
 }
 
 // A purchase on the design page goes to the delegate that answers it, and

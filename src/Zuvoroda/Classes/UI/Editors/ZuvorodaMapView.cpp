@@ -3,6 +3,8 @@
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +19,9 @@
 namespace {
 
 constexpr qint64 maximumTileLength = 1 << 20;
+/// Tiles are 256 points, twice that on dense screens: a picture beyond it is
+/// refused from its header, before it is decoded on the main thread.
+constexpr int maximumTileSide = 512;
 /// Tiles kept in memory before the oldest view's are dropped.
 constexpr int maximumTiles = 256;
 
@@ -186,8 +191,15 @@ QPixmap ZuvorodaMapView::tile(int zoom, int x, int y)
     request->setMaximumLength(maximumTileLength);
     auto* receiver = new TileReceiver([this, address](uiHTTPRequest& done, bool finished) {
         QPixmap picture;
-        if (finished && done.responseStatusCode() == 200)
-            picture.loadFromData(done.responseData());
+        if (finished && done.responseStatusCode() == 200) {
+            QBuffer bytes;
+            bytes.setData(done.responseData());
+            bytes.open(QIODevice::ReadOnly);
+            QImageReader reader(&bytes);
+            const QSize size = reader.size();
+            if (size.isValid() && size.width() <= maximumTileSide && size.height() <= maximumTileSide)
+                picture = QPixmap::fromImage(reader.read());
+        }
         mTiles.insert(address, picture);
         mTileRequests.remove(address);
         done.deleteLater();

@@ -40,16 +40,20 @@ struct ZuvorodaTexturePickerViewController::Private : uiHTTPRequestDelegate {
 
     void requestFinished(uiHTTPRequest& request) override
     {
-        const QJsonDocument reply = QJsonDocument::fromJson(request.responseData());
+        const QJsonDocument reply = request.responseJSON();
         letGo(textureRequest);
         const QJsonValue body = reply.object().value(QStringLiteral("body"));
         if (!reply.isObject() || !body.isArray()) {
             fail();
             return;
         }
-        QJsonArray textures = body.toArray();
-        while (textures.size() > ZuvorodaPickerCell::maximumRows)
-            textures.removeLast();
+        // Only the rows a picker shows are taken.
+        QJsonArray textures;
+        for (const QJsonValue& texture : body.toArray()) {
+            if (textures.size() == ZuvorodaPickerCell::maximumRows)
+                break;
+            textures.append(texture);
+        }
         textureData = textures;
         picker.tableView()->reloadData();
     }
@@ -92,6 +96,7 @@ void ZuvorodaTexturePickerViewController::loadTextures()
     d->textureRequest = std::make_unique<VevodavoDUZODuzirid>(Zuvoroda::URLWithFormat(
         QLatin1String(listPath) + QStringLiteral("?texture_list=") + uiHTTPRequest::percentEncoded(textureList)));
     d->textureRequest->setMaximumLength(maximumReplyLength);
+    d->textureRequest->setReadsJSON(true);
     d->textureRequest->setDelegate(d.get());
     d->textureRequest->startAsynchronous();
     tableView()->reloadData();

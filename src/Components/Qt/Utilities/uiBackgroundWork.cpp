@@ -1,0 +1,15 @@
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+void uiRunOffMainThread(std::function<void()> work, std::function<void()> done)
+{
+    QThreadPool::globalInstance()->start([work = std::move(work), done = std::move(done),
+                                          application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
+        work();
+        if (application)
+            QMetaObject::invokeMethod(application, std::move(done), Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,9 @@
+// uiRunOffMainThread, work too large for the main thread handed to the
+// application's pool, with its result taken back on the main thread.
+#pragma once
+
+#include <functional>
+
+/// Runs `work` on a thread of the application's pool, then `done` on the
+/// main thread, unless the application object has gone by then.
+void uiRunOffMainThread(std::function<void()> work, std::function<void()> done);
