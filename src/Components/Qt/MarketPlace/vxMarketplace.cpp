@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -73,13 +73,6 @@ int codeForStatus(int status)
     }
 }
 
-bool isUTF8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 using Failure = void (vxMarketplaceDelegate::*)(vxMarketplace&, const vxMarketplaceError&);
 using WithAnswer = void (vxMarketplaceDelegate::*)(vxMarketplace&, const QVariant&);
 using Plain = void (vxMarketplaceDelegate::*)(vxMarketplace&);
@@ -138,13 +131,49 @@ const Callbacks callbacks[] = {
 };
 constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
 
-// Kinds whose bodies are files rather than JSON.
-bool bodyIsRaw(unsigned kind)
+QVariant parsed(const QByteArray& body)
 {
-    return kind == 16 || kind == 39;
+    const QJsonDocument json = QJsonDocument::fromJson(body.isValidUtf8() ? body : QString::fromLatin1(body).toUtf8());
+    return json.isNull() ? QVariant() : json.toVariant();
 }
 
 }  // namespace
+
+/// What a worker made of an answer's body.
+struct vxMarketplace::Reading {
+    bool withinBudget = true;
+    /// The parsed JSON of the kinds that have it.
+    QVariant answer;
+    /// A download's bytes, and whether they decode as UTF-8 text.
+    QByteArray file;
+    bool isText = false;
+    /// The plan upload's text after "UploadID=" up to the line's end.
+    std::optional<QString> uploadID;
+
+    static Reading of(unsigned kind, const QByteArray& body, const vxMarketplaceAnswerBudget& budget);
+};
+
+vxMarketplace::Reading vxMarketplace::Reading::of(unsigned kind, const QByteArray& body,
+                                                  const vxMarketplaceAnswerBudget& budget)
+{
+    Reading reading;
+    if (kind == 16) {
+        reading.file = body;
+        reading.isText = body.isValidUtf8();
+    } else if (kind == 39) {
+        const QString text = QString::fromUtf8(body);
+        const qsizetype start = text.indexOf(QLatin1String("UploadID="));
+        if (start >= 0) {
+            const qsizetype from = start + 9;
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+            reading.uploadID = text.mid(from, end < 0 ? -1 : end - from);
+        }
+    } else if (budget.admits(body))
+        reading.answer = parsed(body);
+    else
+        reading.withinBudget = false;
+    return reading;
+}
 
 struct vxMarketplace::Outgoing {
     QString host, path;
@@ -885,11 +914,9 @@ QVariant vxMarketplace::downloadServerFromResults(const QVariant& results)
     return textValue(member(results, "DOWNLOAD"));
 }
 
-QVariant vxMarketplace::answerFromBody(const QByteArray& body)
+QVariant vxMarketplace::answerFromBody(const QByteArray& body, const vxMarketplaceAnswerBudget& budget)
 {
-    // Qt's reader refuses deep nesting itself, with an error.
-    const QJsonDocument json = QJsonDocument::fromJson(isUTF8(body) ? body : QString::fromLatin1(body).toUtf8());
-    return json.isNull() ? QVariant() : json.toVariant();
+    return budget.admits(body) ? parsed(body) : QVariant();
 }
 
 QByteArray vxMarketplace::dataForPOSTWithDictionary(const vxMarketplaceFormFields& fields, const QByteArray& boundary)
@@ -1019,7 +1046,7 @@ bool vxMarketplace::acceptHeaders()
     }
     mContentLength = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     mBuffer.clear();
-    if (mContentLength > mAnswerLimit) {
+    if (mContentLength > answerBudget().bytes) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return false;
     }
@@ -1031,7 +1058,7 @@ void vxMarketplace::replyBytesArrived()
     if (!acceptHeaders())
         return;
     mBuffer += mReply->readAll();
-    if (mBuffer.size() > mAnswerLimit) {
+    if (mBuffer.size() > answerBudget().bytes) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return;
     }
@@ -1049,33 +1076,62 @@ void vxMarketplace::replyFinished()
         return;
     }
     mBuffer += mReply->readAll();
-    if (mBuffer.size() > mAnswerLimit) {
+    if (mBuffer.size() > answerBudget().bytes) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return;
     }
     complete();
 }
 
+vxMarketplaceAnswerBudget vxMarketplace::answerBudget() const
+{
+    return vxMarketplaceAnswerBudget::forKind(mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest,
+                                              mAnswerLimit);
+}
+
+// The answer is read in a worker, the main thread told of it when it is
+// read: an answer at its budget takes tens of milliseconds to parse. A
+// request cancelled or replaced meanwhile, or a client gone, hears nothing.
 void vxMarketplace::complete()
 {
-    const QByteArray body = std::exchange(mBuffer, {});
+    QByteArray body = std::exchange(mBuffer, {});
     dropConnection();
+    const unsigned kind = mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest;
+    QThreadPool::globalInstance()->start([this, kind, body = std::move(body), budget = answerBudget(),
+                                          client = QPointer<QObject>(&network()), serial = mSerial] {
+        Reading reading = Reading::of(kind, body, budget);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, client, serial, reading = std::move(reading)] {
+                if (client && serial == mSerial && mRequest)
+                    answered(reading);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void vxMarketplace::answered(const Reading& reading)
+{
+    if (!reading.withinBudget) {
+        failAndFinish(vxMarketplaceError::ConnectionFailed);
+        return;
+    }
     if (mGettingGuestSession) {
         mGettingGuestSession = false;
-        mGuestSessionID = textValue(member(answerFromBody(body), "SESSION")).toString();
+        mGuestSessionID = textValue(member(reading.answer, "SESSION")).toString();
         sendRequest(mGuestSessionID);
         return;
     }
     const quint64 serial = mSerial;
-    sendSuccess(body);
+    sendSuccess(reading);
     if (serial == mSerial && mRequest)
         finishRequest();
 }
 
-void vxMarketplace::sendSuccess(const QByteArray& body)
+void vxMarketplace::sendSuccess(const Reading& reading)
 {
     const unsigned kind = mRequest;
-    const QVariant answer = bodyIsRaw(kind) ? QVariant() : answerFromBody(body);
+    const QVariant& answer = reading.answer;
     auto delegate = mDelegate;
     switch (kind) {
     case 1:
@@ -1092,7 +1148,7 @@ void vxMarketplace::sendSuccess(const QByteArray& body)
         break;
     case 16:
         // A text answer is the service's error page, never a project file.
-        if (isUTF8(body)) {
+        if (reading.isText) {
             sendError(vxMarketplaceError::SessionRejected);
             return;
         }
@@ -1105,21 +1161,15 @@ void vxMarketplace::sendSuccess(const QByteArray& body)
         delegate->didUploadFile(*this, member(answer, "FILEITEMIDS"));
         return;
     case 16:
-        delegate->didDownloadFile(*this, body);
+        delegate->didDownloadFile(*this, reading.file);
         return;
     case 24:
         delegate->sculptDidCreateAsset(*this, member(answer, "ASSETID"));
         return;
-    case 39: {
-        const QString text = QString::fromUtf8(body);
-        const qsizetype start = text.indexOf(QLatin1String("UploadID="));
-        if (start >= 0) {
-            const qsizetype from = start + 9;
-            const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-            delegate->planDidUploadFiles(*this, text.mid(from, end < 0 ? -1 : end - from));
-        }
+    case 39:
+        if (reading.uploadID)
+            delegate->planDidUploadFiles(*this, *reading.uploadID);
         return;
-    }
     case 40:
         delegate->planDidProcessUpload(*this, member(member(answer, "FILESYSTEMR2_UPLOAD_REPLY"), "ISTFILEITEMIDS"));
         return;
