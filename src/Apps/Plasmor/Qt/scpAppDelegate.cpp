@@ -33,7 +33,8 @@
 namespace {
 
 constexpr qint64 remoteImageLimit = qint64(32) << 20;
-constexpr qint64 remoteImagePixelLimit = qint64(4096) * 4096;
+// 4096 x 4096 pixels of four bytes: those of more bytes a pixel get fewer.
+constexpr qint64 remoteImageDecodedLimit = qint64(64) << 20;
 
 // An overlay that has left the screen is of no further use.
 void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
@@ -317,7 +318,12 @@ QImage scpAppDelegate::decodeRemoteImage(const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > remoteImagePixelLimit)
+    // At least four bytes a pixel, as the pixmap it becomes takes, and more
+    // when the format that the header names has more.
+    const QImage::Format format = reader.imageFormat();
+    const int bits =
+        format == QImage::Format_Invalid ? 32 : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
+    if (!size.isValid() || qint64(size.width()) * size.height() * (bits / 8) > remoteImageDecodedLimit)
         return {};
     return reader.read();
 }

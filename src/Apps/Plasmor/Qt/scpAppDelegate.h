@@ -43,9 +43,10 @@ public:
     static QImage extractThumbnailFromFilePath(const QString& name);
 
     /// A picture from outside bytes; null when they do not decode, or when
-    /// the size their header gives is missing or past 4096 x 4096 pixels (a
-    /// few kilobytes may promise gigabytes), checked before any pixel is
-    /// decoded.
+    /// the size their header gives is missing or past 64 MiB at four bytes a
+    /// pixel (4096 x 4096), or at the bytes of the format the header names
+    /// when it has more (a few kilobytes may promise gigabytes), checked
+    /// before any pixel is decoded.
     static QImage decodeRemoteImage(const QByteArray& data);
 
     /// Fetches a remote picture for `imageView`: decoded, and passed through
