@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -35,6 +36,22 @@ namespace {
 constexpr qint64 remoteImageLimit = qint64(32) << 20;
 // 4096 x 4096 pixels of four bytes: those of more bytes a pixel get fewer.
 constexpr qint64 remoteImageDecodedLimit = qint64(64) << 20;
+
+// A picture in the format a pixmap keeps, so that making one of it on the
+// main thread neither converts nor scans its pixels: without alpha when
+// every pixel is opaque, else premultiplied.
+QImage inPixmapFormat(QImage image)
+{
+    if (image.hasAlphaChannel()) {
+        image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+                return image;
+        }
+    }
+    return std::move(image).convertToFormat(QImage::Format_RGB32);
+}
 
 // An overlay that has left the screen is of no further use.
 void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
@@ -358,10 +375,11 @@ void scpAppDelegate::getImageAsynchronouslyFromURL(
                 return;
             if (background)
                 image = background(image);
+            image = inPixmapFormat(std::move(image));
             QMetaObject::invokeMethod(QCoreApplication::instance(), [image, view, mainThread] {
                 auto put = [image, view] {
                     if (view)
-                        view->setPixmap(QPixmap::fromImage(image));
+                        view->setPixmap(QPixmap::fromImage(image, Qt::NoOpaqueDetection));
                 };
                 if (mainThread)
                     mainThread(image, put);

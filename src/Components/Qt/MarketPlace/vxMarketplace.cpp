@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using Query = QList<QPair<QString, QString>>;
 
 const QByteArray boundary = QByteArrayLiteral("0xKhTmLbOuNdArY");
+constexpr qint64 readSlice = 256 * 1024;
 
 QString number(qint64 value)
 {
@@ -130,6 +132,20 @@ const Callbacks callbacks[] = {
     {&D::planCreateProjectFailed},
 };
 constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
+
+QByteArray joined(QList<QByteArray> pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.takeFirst();
+    QByteArray whole;
+    qsizetype size = 0;
+    for (const QByteArray& piece : std::as_const(pieces))
+        size += piece.size();
+    whole.reserve(size);
+    for (const QByteArray& piece : std::as_const(pieces))
+        whole += piece;
+    return whole;
+}
 
 QVariant parsed(const QByteArray& body)
 {
@@ -1017,14 +1033,15 @@ void vxMarketplace::setUpConnection(const QUrl& url, const QByteArray& method,
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     uiTrustOnly(request, mCABundle);
-    mBuffer.clear();
+    mArrived.clear();
+    mArrivedBytes = 0;
     mContentLength = 0;
     mHeadersSeen = false;
     QNetworkReply* reply = network().sendCustomRequest(request, method, body);
     mReply = reply;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { acceptHeaders(); });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { replyBytesArrived(); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { replyFinished(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { readArrivedBytes(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { readArrivedBytes(); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
         if ((mRequest == 14 || mRequest == 39) && total > 0 && !mGettingGuestSession)
             if (auto delegate = mDelegate)
@@ -1045,7 +1062,8 @@ bool vxMarketplace::acceptHeaders()
         return false;
     }
     mContentLength = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    mBuffer.clear();
+    mArrived.clear();
+    mArrivedBytes = 0;
     if (mContentLength > answerBudget().bytes) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return false;
@@ -1053,34 +1071,45 @@ bool vxMarketplace::acceptHeaders()
     return true;
 }
 
-void vxMarketplace::replyBytesArrived()
+// The answer's bytes are taken a slice a turn of the event loop, each slice
+// a piece of its own, and joined in the worker: the network's thread may hand
+// over tens of megabytes at once, and copying them in one go, or into one
+// growing buffer, would hold the main thread.
+void vxMarketplace::readArrivedBytes()
 {
     if (!acceptHeaders())
         return;
-    mBuffer += mReply->readAll();
-    if (mBuffer.size() > answerBudget().bytes) {
+    QNetworkReply* const reply = mReply;
+    if (reply->isFinished() && reply->error() != QNetworkReply::NoError) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return;
     }
-    if (mContentLength >= 1)
-        if (auto delegate = mDelegate)
-            delegate->downloadProgress(*this, int(std::ceil(float(mBuffer.size()) / float(mContentLength) * 100.0f)));
-}
-
-void vxMarketplace::replyFinished()
-{
-    if (!acceptHeaders())
-        return;
-    if (mReply->error() != QNetworkReply::NoError) {
+    const qint64 arrived = reply->bytesAvailable();
+    if (mArrivedBytes + arrived > answerBudget().bytes) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return;
     }
-    mBuffer += mReply->readAll();
-    if (mBuffer.size() > answerBudget().bytes) {
-        failAndFinish(vxMarketplaceError::ConnectionFailed);
-        return;
+    if (arrived > 0) {
+        mArrived.append(reply->read(std::min(arrived, readSlice)));
+        mArrivedBytes += mArrived.constLast().size();
+        if (mContentLength >= 1) {
+            if (auto delegate = mDelegate)
+                delegate->downloadProgress(*this,
+                                           int(std::ceil(float(mArrivedBytes) / float(mContentLength) * 100.0f)));
+            // Ended, or ended and replaced, from the callback.
+            if (reply != mReply)
+                return;
+        }
     }
-    complete();
+    // On a timer rather than a posted call: a stream of posted calls would
+    // keep the event loop's timers, animations among them, from their turns.
+    if (reply->bytesAvailable() > 0)
+        QTimer::singleShot(1, reply, [this, reply] {
+            if (reply == mReply)
+                readArrivedBytes();
+        });
+    else if (reply->isFinished())
+        complete();
 }
 
 vxMarketplaceAnswerBudget vxMarketplace::answerBudget() const
@@ -1094,12 +1123,12 @@ vxMarketplaceAnswerBudget vxMarketplace::answerBudget() const
 // request cancelled or replaced meanwhile, or a client gone, hears nothing.
 void vxMarketplace::complete()
 {
-    QByteArray body = std::exchange(mBuffer, {});
+    QList<QByteArray> arrived = std::exchange(mArrived, {});
     dropConnection();
     const unsigned kind = mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest;
-    QThreadPool::globalInstance()->start([this, kind, body = std::move(body), budget = answerBudget(),
-                                          client = QPointer<QObject>(&network()), serial = mSerial] {
-        Reading reading = Reading::of(kind, body, budget);
+    QThreadPool::globalInstance()->start([this, kind, arrived = std::move(arrived), budget = answerBudget(),
+                                          client = QPointer<QObject>(&network()), serial = mSerial]() mutable {
+        Reading reading = Reading::of(kind, joined(std::move(arrived)), budget);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [this, client, serial, reading = std::move(reading)] {
@@ -1220,7 +1249,8 @@ void vxMarketplace::dropConnection()
             reply->abort();
         reply->deleteLater();
     }
-    mBuffer.clear();
+    mArrived.clear();
+    mArrivedBytes = 0;
 }
 
 void vxMarketplace::cancelRequest()

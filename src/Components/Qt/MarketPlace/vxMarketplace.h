@@ -352,8 +352,8 @@ private:
                          const QByteArray& body);
     /// False when the answer failed, and the request with it.
     bool acceptHeaders();
-    void replyBytesArrived();
-    void replyFinished();
+    /// Completes once the answer has ended and every byte of it is read.
+    void readArrivedBytes();
     /// The budget of the exchange in flight.
     vxMarketplaceAnswerBudget answerBudget() const;
     void complete();
@@ -379,7 +379,9 @@ private:
     unsigned mRequest = 0;
     Parameters mParameters;
     QPointer<QNetworkReply> mReply;
-    QByteArray mBuffer;
+    /// The answer's bytes as they arrived, and how many.
+    QList<QByteArray> mArrived;
+    qint64 mArrivedBytes = 0;
     qint64 mContentLength = 0;
     bool mGettingGuestSession = false;
     bool mHeadersSeen = false;
