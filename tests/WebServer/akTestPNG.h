@@ -11,4 +11,9 @@ namespace webtest {
 /// (0xRRGGBBAA); both sizes at least 1.
 std::string solidPNG(int width, int height, uint32_t rgba);
 
+/// A PNG file whose header promises a `width` by `height` RGBA picture of
+/// `bitDepth` (8 or 16) bits a channel, but whose data ends after its first
+/// row: what a reader allocates for it comes from the header alone.
+std::string promisingPNG(int width, int height, int bitDepth);
+
 }  // namespace webtest

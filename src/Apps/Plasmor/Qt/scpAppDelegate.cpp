@@ -28,12 +28,30 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 constexpr qint64 remoteImageLimit = qint64(32) << 20;
-constexpr qint64 remoteImagePixelLimit = qint64(4096) * 4096;
+// 4096 x 4096 pixels of four bytes: those of more bytes a pixel get fewer.
+constexpr qint64 remoteImageDecodedLimit = qint64(64) << 20;
+
+// A picture in the format a pixmap keeps, so that making one of it on the
+// main thread neither converts nor scans its pixels: without alpha when
+// every pixel is opaque, else premultiplied.
+QImage inPixmapFormat(QImage image)
+{
+    if (image.hasAlphaChannel()) {
+        image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+                return image;
+        }
+    }
+    return std::move(image).convertToFormat(QImage::Format_RGB32);
+}
 
 // An overlay that has left the screen is of no further use.
 void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
@@ -317,7 +335,12 @@ QImage scpAppDelegate::decodeRemoteImage(const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > remoteImagePixelLimit)
+    // At least four bytes a pixel, as the pixmap it becomes takes, and more
+    // when the format that the header names has more.
+    const QImage::Format format = reader.imageFormat();
+    const int bits =
+        format == QImage::Format_Invalid ? 32 : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
+    if (!size.isValid() || qint64(size.width()) * size.height() * (bits / 8) > remoteImageDecodedLimit)
         return {};
     return reader.read();
 }
@@ -352,10 +375,11 @@ void scpAppDelegate::getImageAsynchronouslyFromURL(
                 return;
             if (background)
                 image = background(image);
+            image = inPixmapFormat(std::move(image));
             QMetaObject::invokeMethod(QCoreApplication::instance(), [image, view, mainThread] {
                 auto put = [image, view] {
                     if (view)
-                        view->setPixmap(QPixmap::fromImage(image));
+                        view->setPixmap(QPixmap::fromImage(image, Qt::NoOpaqueDetection));
                 };
                 if (mainThread)
                     mainThread(image, put);

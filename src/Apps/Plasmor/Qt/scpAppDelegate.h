@@ -43,15 +43,17 @@ public:
     static QImage extractThumbnailFromFilePath(const QString& name);
 
     /// A picture from outside bytes; null when they do not decode, or when
-    /// the size their header gives is missing or past 4096 x 4096 pixels (a
-    /// few kilobytes may promise gigabytes), checked before any pixel is
-    /// decoded.
+    /// the size their header gives is missing or past 64 MiB at four bytes a
+    /// pixel (4096 x 4096), or at the bytes of the format the header names
+    /// when it has more (a few kilobytes may promise gigabytes), checked
+    /// before any pixel is decoded.
     static QImage decodeRemoteImage(const QByteArray& data);
 
-    /// Fetches a remote picture for `imageView`: decoded, and passed through
-    /// `background` when given, on a pool of at most four threads; then on
-    /// the main thread handed to `mainThread` with a callback that puts it
-    /// into the view, or put there directly. Only http and https addresses
+    /// Fetches a remote picture for `imageView`: decoded, passed through
+    /// `background` when given, and put into the format a pixmap keeps, on a
+    /// pool of at most four threads; then on the main thread handed to
+    /// `mainThread` with a callback that puts it into the view, or put there
+    /// directly. Only http and https addresses
     /// are fetched, trusting only the authorities of the PEM file `caBundle`
     /// when one is given. Another scheme, a transport error, an empty or
     /// undecodable answer (see decodeRemoteImage), one over 32 MiB, or a

@@ -9,11 +9,12 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using Query = QList<QPair<QString, QString>>;
 
 const QByteArray boundary = QByteArrayLiteral("0xKhTmLbOuNdArY");
+constexpr qint64 readSlice = 256 * 1024;
 
 QString number(qint64 value)
 {
@@ -71,13 +73,6 @@ int codeForStatus(int status)
     default:
         return vxMarketplaceError::Other;
     }
-}
-
-bool isUTF8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
 }
 
 using Failure = void (vxMarketplaceDelegate::*)(vxMarketplace&, const vxMarketplaceError&);
@@ -138,13 +133,63 @@ const Callbacks callbacks[] = {
 };
 constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
 
-// Kinds whose bodies are files rather than JSON.
-bool bodyIsRaw(unsigned kind)
+QByteArray joined(QList<QByteArray> pieces)
 {
-    return kind == 16 || kind == 39;
+    if (pieces.size() == 1)
+        return pieces.takeFirst();
+    QByteArray whole;
+    qsizetype size = 0;
+    for (const QByteArray& piece : std::as_const(pieces))
+        size += piece.size();
+    whole.reserve(size);
+    for (const QByteArray& piece : std::as_const(pieces))
+        whole += piece;
+    return whole;
+}
+
+QVariant parsed(const QByteArray& body)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(body.isValidUtf8() ? body : QString::fromLatin1(body).toUtf8());
+    return json.isNull() ? QVariant() : json.toVariant();
 }
 
 }  // namespace
+
+/// What a worker made of an answer's body.
+struct vxMarketplace::Reading {
+    bool withinBudget = true;
+    /// The parsed JSON of the kinds that have it.
+    QVariant answer;
+    /// A download's bytes, and whether they decode as UTF-8 text.
+    QByteArray file;
+    bool isText = false;
+    /// The plan upload's text after "UploadID=" up to the line's end.
+    std::optional<QString> uploadID;
+
+    static Reading of(unsigned kind, const QByteArray& body, const vxMarketplaceAnswerBudget& budget);
+};
+
+vxMarketplace::Reading vxMarketplace::Reading::of(unsigned kind, const QByteArray& body,
+                                                  const vxMarketplaceAnswerBudget& budget)
+{
+    Reading reading;
+    if (kind == 16) {
+        reading.file = body;
+        reading.isText = body.isValidUtf8();
+    } else if (kind == 39) {
+        const QString text = QString::fromUtf8(body);
+        const qsizetype start = text.indexOf(QLatin1String("UploadID="));
+        if (start >= 0) {
+            const qsizetype from = start + 9;
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+            reading.uploadID = text.mid(from, end < 0 ? -1 : end - from);
+        }
+    } else if (budget.admits(body))
+        reading.answer = parsed(body);
+    else
+        reading.withinBudget = false;
+    return reading;
+}
 
 struct vxMarketplace::Outgoing {
     QString host, path;
@@ -885,11 +930,9 @@ QVariant vxMarketplace::downloadServerFromResults(const QVariant& results)
     return textValue(member(results, "DOWNLOAD"));
 }
 
-QVariant vxMarketplace::answerFromBody(const QByteArray& body)
+QVariant vxMarketplace::answerFromBody(const QByteArray& body, const vxMarketplaceAnswerBudget& budget)
 {
-    // Qt's reader refuses deep nesting itself, with an error.
-    const QJsonDocument json = QJsonDocument::fromJson(isUTF8(body) ? body : QString::fromLatin1(body).toUtf8());
-    return json.isNull() ? QVariant() : json.toVariant();
+    return budget.admits(body) ? parsed(body) : QVariant();
 }
 
 QByteArray vxMarketplace::dataForPOSTWithDictionary(const vxMarketplaceFormFields& fields, const QByteArray& boundary)
@@ -990,14 +1033,15 @@ void vxMarketplace::setUpConnection(const QUrl& url, const QByteArray& method,
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     uiTrustOnly(request, mCABundle);
-    mBuffer.clear();
+    mArrived.clear();
+    mArrivedBytes = 0;
     mContentLength = 0;
     mHeadersSeen = false;
     QNetworkReply* reply = network().sendCustomRequest(request, method, body);
     mReply = reply;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { acceptHeaders(); });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { replyBytesArrived(); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { replyFinished(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { readArrivedBytes(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { readArrivedBytes(); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
         if ((mRequest == 14 || mRequest == 39) && total > 0 && !mGettingGuestSession)
             if (auto delegate = mDelegate)
@@ -1018,64 +1062,105 @@ bool vxMarketplace::acceptHeaders()
         return false;
     }
     mContentLength = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    mBuffer.clear();
-    if (mContentLength > mAnswerLimit) {
+    mArrived.clear();
+    mArrivedBytes = 0;
+    if (mContentLength > answerBudget().bytes) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return false;
     }
     return true;
 }
 
-void vxMarketplace::replyBytesArrived()
+// The answer's bytes are taken a slice a turn of the event loop, each slice
+// a piece of its own, and joined in the worker: the network's thread may hand
+// over tens of megabytes at once, and copying them in one go, or into one
+// growing buffer, would hold the main thread.
+void vxMarketplace::readArrivedBytes()
 {
     if (!acceptHeaders())
         return;
-    mBuffer += mReply->readAll();
-    if (mBuffer.size() > mAnswerLimit) {
+    QNetworkReply* const reply = mReply;
+    if (reply->isFinished() && reply->error() != QNetworkReply::NoError) {
         failAndFinish(vxMarketplaceError::ConnectionFailed);
         return;
     }
-    if (mContentLength >= 1)
-        if (auto delegate = mDelegate)
-            delegate->downloadProgress(*this, int(std::ceil(float(mBuffer.size()) / float(mContentLength) * 100.0f)));
+    const qint64 arrived = reply->bytesAvailable();
+    if (mArrivedBytes + arrived > answerBudget().bytes) {
+        failAndFinish(vxMarketplaceError::ConnectionFailed);
+        return;
+    }
+    if (arrived > 0) {
+        mArrived.append(reply->read(std::min(arrived, readSlice)));
+        mArrivedBytes += mArrived.constLast().size();
+        if (mContentLength >= 1) {
+            if (auto delegate = mDelegate)
+                delegate->downloadProgress(*this,
+                                           int(std::ceil(float(mArrivedBytes) / float(mContentLength) * 100.0f)));
+            // Ended, or ended and replaced, from the callback.
+            if (reply != mReply)
+                return;
+        }
+    }
+    // On a timer rather than a posted call: a stream of posted calls would
+    // keep the event loop's timers, animations among them, from their turns.
+    if (reply->bytesAvailable() > 0)
+        QTimer::singleShot(1, reply, [this, reply] {
+            if (reply == mReply)
+                readArrivedBytes();
+        });
+    else if (reply->isFinished())
+        complete();
 }
 
-void vxMarketplace::replyFinished()
+vxMarketplaceAnswerBudget vxMarketplace::answerBudget() const
 {
-    if (!acceptHeaders())
-        return;
-    if (mReply->error() != QNetworkReply::NoError) {
-        failAndFinish(vxMarketplaceError::ConnectionFailed);
-        return;
-    }
-    mBuffer += mReply->readAll();
-    if (mBuffer.size() > mAnswerLimit) {
-        failAndFinish(vxMarketplaceError::ConnectionFailed);
-        return;
-    }
-    complete();
+    return vxMarketplaceAnswerBudget::forKind(mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest,
+                                              mAnswerLimit);
 }
 
+// The answer is read in a worker, the main thread told of it when it is
+// read: an answer at its budget takes tens of milliseconds to parse. A
+// request cancelled or replaced meanwhile, or a client gone, hears nothing.
 void vxMarketplace::complete()
 {
-    const QByteArray body = std::exchange(mBuffer, {});
+    QList<QByteArray> arrived = std::exchange(mArrived, {});
     dropConnection();
+    const unsigned kind = mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest;
+    QThreadPool::globalInstance()->start([this, kind, arrived = std::move(arrived), budget = answerBudget(),
+                                          client = QPointer<QObject>(&network()), serial = mSerial]() mutable {
+        Reading reading = Reading::of(kind, joined(std::move(arrived)), budget);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, client, serial, reading = std::move(reading)] {
+                if (client && serial == mSerial && mRequest)
+                    answered(reading);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void vxMarketplace::answered(const Reading& reading)
+{
+    if (!reading.withinBudget) {
+        failAndFinish(vxMarketplaceError::ConnectionFailed);
+        return;
+    }
     if (mGettingGuestSession) {
         mGettingGuestSession = false;
-        mGuestSessionID = textValue(member(answerFromBody(body), "SESSION")).toString();
+        mGuestSessionID = textValue(member(reading.answer, "SESSION")).toString();
         sendRequest(mGuestSessionID);
         return;
     }
     const quint64 serial = mSerial;
-    sendSuccess(body);
+    sendSuccess(reading);
     if (serial == mSerial && mRequest)
         finishRequest();
 }
 
-void vxMarketplace::sendSuccess(const QByteArray& body)
+void vxMarketplace::sendSuccess(const Reading& reading)
 {
     const unsigned kind = mRequest;
-    const QVariant answer = bodyIsRaw(kind) ? QVariant() : answerFromBody(body);
+    const QVariant& answer = reading.answer;
     auto delegate = mDelegate;
     switch (kind) {
     case 1:
@@ -1092,7 +1177,7 @@ void vxMarketplace::sendSuccess(const QByteArray& body)
         break;
     case 16:
         // A text answer is the service's error page, never a project file.
-        if (isUTF8(body)) {
+        if (reading.isText) {
             sendError(vxMarketplaceError::SessionRejected);
             return;
         }
@@ -1105,21 +1190,15 @@ void vxMarketplace::sendSuccess(const QByteArray& body)
         delegate->didUploadFile(*this, member(answer, "FILEITEMIDS"));
         return;
     case 16:
-        delegate->didDownloadFile(*this, body);
+        delegate->didDownloadFile(*this, reading.file);
         return;
     case 24:
         delegate->sculptDidCreateAsset(*this, member(answer, "ASSETID"));
         return;
-    case 39: {
-        const QString text = QString::fromUtf8(body);
-        const qsizetype start = text.indexOf(QLatin1String("UploadID="));
-        if (start >= 0) {
-            const qsizetype from = start + 9;
-            const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-            delegate->planDidUploadFiles(*this, text.mid(from, end < 0 ? -1 : end - from));
-        }
+    case 39:
+        if (reading.uploadID)
+            delegate->planDidUploadFiles(*this, *reading.uploadID);
         return;
-    }
     case 40:
         delegate->planDidProcessUpload(*this, member(member(answer, "FILESYSTEMR2_UPLOAD_REPLY"), "ISTFILEITEMIDS"));
         return;
@@ -1170,7 +1249,8 @@ void vxMarketplace::dropConnection()
             reply->abort();
         reply->deleteLater();
     }
-    mBuffer.clear();
+    mArrived.clear();
+    mArrivedBytes = 0;
 }
 
 void vxMarketplace::cancelRequest()

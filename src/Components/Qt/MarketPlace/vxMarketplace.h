@@ -2,6 +2,7 @@
 // and its error.
 #pragma once
 
+#include "Components/Qt/MarketPlace/vxMarketplaceAnswerBudget.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceSculptMetadata.h"
 
 #include <QByteArray>
@@ -30,8 +31,8 @@ struct vxMarketplaceError {
         /// download whose body is text.
         SessionRejected = 1,
         /// No answer: the connection failed, was reset or cut, timed out, or
-        /// the answer passed the size limit; or the address was refused, its
-        /// host not one of the service's.
+        /// the answer passed its kind's budget (vxMarketplaceAnswerBudget);
+        /// or the address was refused, its host not one of the service's.
         ConnectionFailed = 2,
         BadRequest = 3,
         NotFound = 4,
@@ -159,7 +160,9 @@ using vxMarketplaceFormFields = QList<QPair<QString, QVariant>>;
 /// request at a time: an operation called while a request is in flight does
 /// nothing at all (it stores none of its parameters); request objects check
 /// `processingRequest()` first. Each request goes over https with the
-/// certificate verified, its answer bounded in size and time.
+/// certificate verified, its answer bounded in time and by its kind's budget,
+/// and read in a worker; the request stays in flight until the delegate has
+/// heard of it.
 class vxMarketplace {
 public:
     static vxMarketplace& sharedInstance();
@@ -201,7 +204,8 @@ public:
     /// system's. Holds for the requests started afterwards.
     void setCABundle(const QString& path) { mCABundle = path; }
     QString caBundle() const { return mCABundle; }
-    /// Bytes; an answer body past it fails as a failed connection.
+    /// Bytes; the ceiling of every kind's budget: an answer body past its
+    /// kind's bytes fails as a failed connection.
     void setAnswerLimit(qint64 bytes) { mAnswerLimit = bytes; }
     qint64 answerLimit() const { return mAnswerLimit; }
     /// Milliseconds of silence, and of a whole exchange, after which a
@@ -308,8 +312,10 @@ public:
     static QVariant downloadServerFromResults(const QVariant& results);
 
     /// An answer body as the client reads it: UTF-8 text, or Latin-1 when the
-    /// bytes are no UTF-8, parsed as JSON; invalid when it is no JSON.
-    static QVariant answerFromBody(const QByteArray& body);
+    /// bytes are no UTF-8, parsed as JSON; invalid when it is no JSON or
+    /// passes the counts of `budget`.
+    static QVariant answerFromBody(const QByteArray& body,
+                                   const vxMarketplaceAnswerBudget& budget = vxMarketplaceAnswerBudget::largest());
     /// The multipart form body of `fields`, separated by `boundary`.
     static QByteArray dataForPOSTWithDictionary(const vxMarketplaceFormFields& fields, const QByteArray& boundary);
     /// A query value percent-encoded on its own (UTF-8; every reserved
@@ -331,6 +337,7 @@ private:
         bool publishToGallery = false;
     };
     struct Outgoing;
+    struct Reading;
 
     bool startRequest(unsigned kind);
     /// Sends the kind in flight with the member session, or first fetches a
@@ -345,10 +352,13 @@ private:
                          const QByteArray& body);
     /// False when the answer failed, and the request with it.
     bool acceptHeaders();
-    void replyBytesArrived();
-    void replyFinished();
+    /// Completes once the answer has ended and every byte of it is read.
+    void readArrivedBytes();
+    /// The budget of the exchange in flight.
+    vxMarketplaceAnswerBudget answerBudget() const;
     void complete();
-    void sendSuccess(const QByteArray& body);
+    void answered(const Reading& reading);
+    void sendSuccess(const Reading& reading);
     void sendError(int code);
     void failAndFinish(int code);
     void dropConnection();
@@ -369,7 +379,9 @@ private:
     unsigned mRequest = 0;
     Parameters mParameters;
     QPointer<QNetworkReply> mReply;
-    QByteArray mBuffer;
+    /// The answer's bytes as they arrived, and how many.
+    QList<QByteArray> mArrived;
+    qint64 mArrivedBytes = 0;
     qint64 mContentLength = 0;
     bool mGettingGuestSession = false;
     bool mHeadersSeen = false;

@@ -1,6 +1,7 @@
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestWebServer.h"
+#include "vxAllocationWatch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -522,7 +523,7 @@ TEST_F(vxMarketplaceTest, hostileAnswersFailOrReadAsNothing)
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
     const std::vector<Case> cases = {
         {"no JSON", answer(200, "<html>down</html>"), "didGetAsset", false},
-        {"deep nesting", answer(200, deep), "didGetAsset", false},
+        {"deep nesting", answer(200, deep), "getAssetFailed 2", false},
         {"announced too large", answer(200, std::string(200000, ' ')), "getAssetFailed 2", false},
         {"streamed too large", streamed(Reply::Body::Chunked, std::string(200000, ' ')), "getAssetFailed 2", false},
         {"endless", streamed(Reply::Body::Endless), "getAssetFailed 2", false},
@@ -550,6 +551,112 @@ TEST_F(vxMarketplaceTest, hostileAnswersFailOrReadAsNothing)
     client.getAsset(3, false);
     ASSERT_TRUE(waitForFinish());
     EXPECT_EQ(recorder->outcome(), QStringLiteral("getAssetFailed 2"));
+}
+
+// Each kind's answer is bounded by what it serves, within the ceiling the
+// settings give: its bytes, and the values and the nesting its parsing would
+// make, counted before it is parsed.
+TEST_F(vxMarketplaceTest, eachKindsAnswerStaysWithinItsBudget)
+{
+    client.setSessionID(QStringLiteral("m-1"));
+    client.setAnswerLimit(64 * 1024 * 1024);
+    // Only the budget may fail an answer here, never the time a large one
+    // takes on a slow machine.
+    client.setTimeouts(50000, 50000);
+    const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    // A list of `count` values, itself one of them.
+    const auto values = [](int count) {
+        std::string list = "[0";
+        for (int i = 2; i < count; ++i)
+            list += ",0";
+        return list + "]";
+    };
+    // A reply chain of 40,000 comments, 2.2 MB.
+    std::string chain = R"({"COMMENTINFO":[{"COMMENTID":0})";
+    for (int i = 1; i < 40000; ++i)
+        chain +=
+            R"(,{"COMMENTID":)" + std::to_string(i) + R"(,"INREPLYTO":{"COMMENTID":)" + std::to_string(i - 1) + "}}";
+    chain += "]}";
+    const std::string member = R"({"MEMBERNAME":")" + std::string(300 * 1024, 'x') + R"("})";
+    struct Case {
+        const char* name;
+        std::function<void(vxMarketplace&)> start;
+        std::string path;
+        std::string body;
+        QString outcome;
+    };
+    const auto user = [](vxMarketplace& c) { c.getUser(); };
+    const auto assets = [](vxMarketplace& c) { c.getAssets({}); };
+    const std::vector<Case> cases = {
+        {"a member record of 300 KiB", user, "/API/v1/Member", member, "getUserFailed 2"},
+        {"a page of the same size", assets, "/API/v1/Search", member, "didGetAssets"},
+        {"a page of 5 MiB", assets, "/API/v1/Search", std::string(5 << 20, ' '), "getAssetsFailed 2"},
+        {"a page of 65,536 values", assets, "/API/v1/Search", values(65536), "didGetAssets"},
+        {"a page of 65,537 values", assets, "/API/v1/Search", values(65537), "getAssetsFailed 2"},
+        {"nested 32 deep", user, "/API/v1/Member", nested(32), "didGetUser"},
+        {"nested 33 deep", user, "/API/v1/Member", nested(33), "getUserFailed 2"},
+        {"a reply chain of 40,000 comments", [](vxMarketplace& c) { c.getAssetComments(6, false, {}); },
+         "/API/v1/Asset/6/Comments", chain, "getAssetCommentsFailed 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->events.clear();
+        server->script("GET", c.path, answer(200, c.body));
+        c.start(client);
+        ASSERT_TRUE(waitForFinish());
+        EXPECT_EQ(recorder->outcome(), c.outcome);
+    }
+
+    // The settings' ceiling holds over every kind.
+    client.setAnswerLimit(1000);
+    recorder->events.clear();
+    server->script("GET", "/API/v1/Search", answer(200, values(1000)));
+    client.getAssets({});
+    ASSERT_TRUE(waitForFinish());
+    EXPECT_EQ(recorder->outcome(), QStringLiteral("getAssetsFailed 2"));
+}
+
+// Values and nesting are counted from the bytes alone: keys count, a text
+// counts once whatever brackets or escaped quotes it holds, and closing
+// more than was opened lowers no count.
+TEST(vxMarketplaceAnswerBudget, countsValuesAndNestingBeforeParsing)
+{
+    const vxMarketplaceAnswerBudget budget{1024, 6, 3};
+    struct Case {
+        const char* body;
+        bool admitted;
+    };
+    const std::vector<Case> cases = {
+        {R"({"a":[1,true,null]})", true},
+        {R"({"a":[1,true,null,-2.5e3]})", false},
+        {R"(["[{\"]}", "\\", "x"])", true},
+        {R"(["[[[[[[", "\"[[[["])", true},
+        {"[[[]]]", true},
+        {"[[{}]]", true},
+        {"[[[[]]]]", false},
+        {"]]]]]][[[", true},
+        {"", true},
+        {"\"never closed \\", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(budget.admits(c.body), c.admitted) << c.body;
+}
+
+// A body past its values is refused before anything is made of it: the
+// parsed form of 80,000 empty maps would take some ten megabytes.
+TEST(vxMarketplaceAnswerBudget, aBodyPastItsValuesAllocatesNothing)
+{
+    QByteArray maps = "[{}";
+    for (int i = 1; i < 80000; ++i)
+        maps += ",{}";
+    maps += "]";
+    const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(1, 64 * 1024 * 1024);
+    ASSERT_LE(maps.size(), budget.bytes);
+    if (!vxTest::AllocationWatch::start())
+        GTEST_SKIP() << "no sanitizer to watch the allocations";
+    EXPECT_FALSE(vxMarketplace::answerFromBody(maps, budget).isValid());
+    EXPECT_LT(vxTest::AllocationWatch::peak(), 65536);
+    EXPECT_EQ(vxMarketplace::answerFromBody(maps).toList().size(), 80000);
 }
 
 TEST_F(vxMarketplaceTest, answersAreReadAsUTF8ElseLatin1)

@@ -30,11 +30,19 @@ using scpCommentNodes = QList<std::shared_ptr<scpCommentNode>>;
 /// (depth first) whose id its "INREPLYTO" names; every other record of
 /// "COMMENTINFO" is a root, in the page's order, so a reply whose parent is
 /// not earlier in the page is a root too (entries that are no records are
-/// skipped). With it the answer's "TOTAL_PAGE_COUNT" (0 when absent); on
-/// failure no nodes, 0 and the error.
+/// skipped). Replies nest at most `deepestReply` levels below their root: a
+/// reply to a comment that deep goes last under that comment's parent. With
+/// it the answer's "TOTAL_PAGE_COUNT" (0 when absent); on failure no nodes,
+/// 0 and the error.
 class scpMarketplaceGetAssetComments : public scpMarketplaceRequest {
 public:
     using Completion = std::function<void(const scpCommentNodes& roots, qint64 pageCount, const Error& error)>;
+
+    /// Deeper than discussions go, where the indentation has long pushed
+    /// the text out of its row; a page that chains every comment under the
+    /// one before it makes no deeper tree, which freeing would walk down
+    /// recursively.
+    static constexpr int deepestReply = 16;
 
     static std::shared_ptr<scpMarketplaceGetAssetComments> getAssetCommentsWithAssetId(qint64 assetId, int page,
                                                                                        Completion completion)
@@ -49,7 +57,8 @@ public:
     /// With a fresh guest session, or with the member's.
     void startAsGuest(bool asGuest);
 
-    /// The tree of one answer's "COMMENTINFO".
+    /// The tree of one answer's "COMMENTINFO", in time proportional to its
+    /// records.
     static scpCommentNodes commentTree(const QVariant& answer);
 
 private:

@@ -270,3 +270,71 @@ TEST(scpMarketplaceGetAssetComments, RepliesGoUnderTheFirstEarlierCommentTheyNam
     EXPECT_EQ(roots[0]->description(),
               QStringLiteral("CommentId: 1, AuthorId: , AuthorName: Ann, Body: root one, TimeStamp: t1"));
 }
+
+namespace {
+
+QVariantMap commentRecord(int id, std::optional<int> inReplyTo = std::nullopt)
+{
+    QVariantMap record{{QStringLiteral("COMMENTID"), id}};
+    if (inReplyTo)
+        record.insert(QStringLiteral("INREPLYTO"), QVariantMap{{QStringLiteral("COMMENTID"), *inReplyTo}});
+    return record;
+}
+
+QVariant commentPage(const QVariantList& records)
+{
+    return QVariantMap{{QStringLiteral("COMMENTINFO"), records}};
+}
+
+// Every node depth first, each with its depth below its root.
+std::vector<std::pair<QString, int>> depthFirst(const scpCommentNodes& roots)
+{
+    std::vector<std::pair<QString, int>> order;
+    std::vector<std::pair<const scpCommentNode*, int>> pending;
+    for (auto root = roots.crbegin(); root != roots.crend(); ++root)
+        pending.emplace_back(root->get(), 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        order.emplace_back(node->commentId, depth);
+        for (auto child = node->children.crbegin(); child != node->children.crend(); ++child)
+            pending.emplace_back(child->get(), depth + 1);
+    }
+    return order;
+}
+
+}  // namespace
+
+// Of two comments with one id, a reply goes under the one that a depth-first
+// search meets first, whichever of them the page listed first.
+TEST(scpMarketplaceGetAssetComments, ARepliedIdThatRecursIsTheFirstDepthFirst)
+{
+    const scpCommentNodes roots = scpMarketplaceGetAssetComments::commentTree(
+        commentPage({commentRecord(1), commentRecord(2), commentRecord(2, 1), commentRecord(3, 2), commentRecord(4),
+                     commentRecord(5, 4), commentRecord(4, 5), commentRecord(6, 4)}));
+    const std::vector<std::pair<QString, int>> expected = {{"1", 0}, {"2", 1}, {"3", 2}, {"2", 0},
+                                                           {"4", 0}, {"5", 1}, {"4", 2}, {"6", 1}};
+    EXPECT_EQ(depthFirst(roots), expected);
+}
+
+// A page that chains each comment under the one before it, 40,000 of them:
+// threaded in one pass, every comment once and in order, the chain going on
+// at the deepest level once it gets there; and freed without recursing down
+// the whole chain.
+TEST(scpMarketplaceGetAssetComments, AReplyChainStopsDeepeningAtTheDeepestReply)
+{
+    constexpr int count = 40000;
+    QVariantList records{commentRecord(0)};
+    for (int id = 1; id < count; ++id)
+        records.append(commentRecord(id, id - 1));
+    std::vector<std::pair<QString, int>> order;
+    {
+        const scpCommentNodes roots = scpMarketplaceGetAssetComments::commentTree(commentPage(records));
+        order = depthFirst(roots);
+    }
+    ASSERT_EQ(order.size(), std::size_t(count));
+    for (int id = 0; id < count; ++id) {
+        ASSERT_EQ(order[std::size_t(id)].first, QString::number(id));
+        ASSERT_EQ(order[std::size_t(id)].second, std::min(id, scpMarketplaceGetAssetComments::deepestReply));
+    }
+}
