@@ -10,10 +10,20 @@
 // background it read for the changes that follow; beside it the baseline
 // composes on the window's thread, queued behind the overlay, with the
 // background read beforehand.
+//
+// The room's first visit, on an empty cache: the first picture, its
+// background made from its preset, while the strip's thumbnails of every
+// background and effect are made on the room's work queue and shown as they
+// land. Ours takes the figure's render and the thumbnails in as pictures and
+// leaves the image graph to the workers; beside it the baseline takes the
+// render into the image graph and reads each landed thumbnail through it on
+// the window's thread. The image graph's one-time start-up falls in the
+// warm-up.
 
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 #include "vornBenchPhotoRoom.h"
 #include "vxBenchHeld.h"
 
@@ -22,6 +32,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -114,6 +125,78 @@ void onTheWorker(benchmark::State& state)
     });
 }
 
+// One first visit, until the picture shows and every thumbnail has landed;
+// `graphOnWindowThread` is the baseline's way.
+void firstVisit(benchmark::State& state, bool graphOnWindowThread)
+{
+    const QImage render = figure();
+    const QImage sample(64, 64, QImage::Format_RGBA8888);
+    const QRectF screen(0, 0, Width / Scale, Height / Scale);
+    vornPhotoRoomCompositor::Background background;
+    background.preset = QStringLiteral("Blue_Gradient.xml");
+    background.bounds = QRectF(0, 0, Width, Height);
+    background.scale = Scale;
+    vxBench::HeldThread held;
+    double longest = 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const vornPhotoRoomCache cache(folder.path());
+        QThreadPool thumbnails;
+        vornPhotoRoomComposer composer;
+        QEventLoop loop;
+        int waiting = 1;
+        const auto landed = [&] {
+            if (--waiting == 0)
+                loop.quit();
+        };
+        held.start();
+        QElapsedTimer clock;
+        clock.start();
+        for (const bool effect : {false, true}) {
+            for (const QString& name :
+                 effect ? vornPhotoRoomPresets::effectsPortrait() : vornPhotoRoomPresets::backgroundsPortrait()) {
+                ++waiting;
+                thumbnails.start([&, name, effect] {
+                    cache.cacheThumbnail(vornPhotoRoomCompositor::thumbnailSource(name, effect, sample, screen), name);
+                    QMetaObject::invokeMethod(
+                        &loop,
+                        [&, name] {
+                            benchmark::DoNotOptimize(
+                                graphOnWindowThread ? vornPhotoRoomImage::fromFile(cache.thumbnailPath(name)).render()
+                                                    : cache.cachedThumbnailNamed(name));
+                            landed();
+                        },
+                        Qt::QueuedConnection);
+                });
+            }
+        }
+        const vornPhotoRoomImage taken =
+            graphOnWindowThread ? vornPhotoRoomImage::fromImage(render) : vornPhotoRoomImage();
+        const auto loaded = std::make_shared<vornPhotoRoomCompositor::LoadedBackground>();
+        composer.compose(
+            [background, loaded, cache, render, taken] {
+                const vornPhotoRoomImage content = taken.isNull() ? vornPhotoRoomImage::fromImage(render) : taken;
+                return vornPhotoRoomCompositor::compose(loaded->load(background, cache), content, Effect,
+                                                        background.bounds, Scale);
+            },
+            [&](const QImage&) { landed(); });
+        loop.exec();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        longest = std::max(longest, held.stop());
+    }
+    state.counters["held_ms"] = longest;
+}
+
+void firstVisitWindowThread(benchmark::State& state)
+{
+    firstVisit(state, true);
+}
+
+void firstVisitWorkers(benchmark::State& state)
+{
+    firstVisit(state, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +206,8 @@ int main(int argc, char** argv)
     vornPhotoRoomImage::initializeLibrary();
     vxBench::registerTimed("change/window_thread", onTheWindowsThread)->UseManualTime();
     vxBench::registerTimed("change/worker", onTheWorker)->UseManualTime();
+    vxBench::registerTimed("first_visit/window_thread", firstVisitWindowThread)->UseManualTime();
+    vxBench::registerTimed("first_visit/workers", firstVisitWorkers)->UseManualTime();
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::HeldReporter reporter;
@@ -131,9 +216,16 @@ int main(int argc, char** argv)
     for (const auto& [label, name] : {std::pair{"composed on the window's thread (before)", "change/window_thread"},
                                       std::pair{"composed on the worker", "change/worker"}})
         std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
+    std::printf("\nfirst visit, empty cache (medians)           to the picture   window's thread held\n");
+    for (const auto& [label, name] :
+         {std::pair{"image graph on the window's thread (before)", "first_visit/window_thread"},
+          std::pair{"image graph on the workers", "first_visit/workers"}})
+        std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
     std::printf("goal: held at most 16 ms\n");
     vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
                         reporter.time("change/window_thread"));
+    vxBench::printRatio("first visit's longest hold, workers / window's thread", reporter.held("first_visit/workers"),
+                        reporter.held("first_visit/window_thread"));
     benchmark::Shutdown();
     return 0;
 }

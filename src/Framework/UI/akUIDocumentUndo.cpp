@@ -74,10 +74,14 @@ void DocumentUndo::forgetSavedState()
     updateModified(true);
 }
 
+// The file matches no state left in the queue: whatever the flag said (a
+// caller may have cleared it), the current state is not what was saved.
 void DocumentUndo::onUndoStateDestroyed(akTXN::State* state)
 {
-    if (state == mSavedState)
-        mSavedState = nullptr;
+    if (state != mSavedState)
+        return;
+    mSavedState = nullptr;
+    updateModified(true);
 }
 
 void DocumentUndo::onUndoStateCurrent(akTXN::State* state)

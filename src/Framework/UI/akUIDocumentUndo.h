@@ -15,7 +15,9 @@ class UndoManager;
 /// Starts a document's undo manager and follows its queue. The document is
 /// modified exactly when the current entry's data-model state is not the
 /// state it was last saved in; undo back to that state makes it unmodified
-/// again, and once that state has left the queue nothing but a save does.
+/// again. Once that state has left the queue (an erased history, the undo
+/// limit, a new branch) the document is modified at once and nothing but a
+/// save makes it unmodified.
 /// Main thread only.
 class DocumentUndo {
 public:

@@ -124,4 +124,29 @@ TEST_F(DocumentUndoTest, SettingTheFlagKeepsTheSavedState)
     EXPECT_EQ(log, "unmodified; status; ");
 }
 
+// An erased history (the bake's, the render room's on leaving) takes the
+// saved state with it unless it is the current one: the document is then
+// modified, even where a caller had cleared the flag.
+TEST_F(DocumentUndoTest, ErasingTheSavedStateMakesTheDocumentModified)
+{
+    change(1);
+    document.onSaved();
+    change(2);
+    undo.eraseUndoStates();
+    EXPECT_TRUE(document.isDocumentModified());
+
+    document.onSaved();
+    change(3);
+    document.setModifiedState(false);
+    log.clear();
+    undo.eraseUndoStates();
+    EXPECT_EQ(log, "modified; status; ");
+    undo.undo();
+    EXPECT_TRUE(document.isDocumentModified()) << "nothing left to undo to";
+
+    document.onSaved();
+    undo.eraseUndoStates();
+    EXPECT_FALSE(document.isDocumentModified()) << "the saved state is the current one and stays";
+}
+
 }  // namespace

@@ -205,10 +205,13 @@ void scpMainViewController::onToolChanged()
 }
 
 // A new document holds no tool yet: the prompt of the one before goes.
+// A new document's history starts empty without a change of its undo
+// status: the corner buttons would keep the previous document's.
 void scpMainViewController::onNewDocument()
 {
     mPromptedTool.clear();
     uiHelpViewController::clearPrompt();
+    followUndoState();
 }
 
 void scpMainViewController::showPromptForTopic(const QString& topic)
@@ -232,6 +235,11 @@ void scpMainViewController::onDocUpdate()
 void scpMainViewController::onUndoStatusChanged()
 {
     updateUIOverlay();
+    followUndoState();
+}
+
+void scpMainViewController::followUndoState()
+{
     mUndoButton->setEnabled(akHaveUndoStates());
     mRedoButton->setEnabled(akHaveRedoStates());
 }

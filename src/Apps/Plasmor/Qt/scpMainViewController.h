@@ -156,6 +156,8 @@ private:
     void onNewDocument();
     void onDocUpdate();
     void onUndoStatusChanged();
+    /// The undo and redo buttons are enabled exactly when there is something to undo or redo.
+    void followUndoState();
     void onDoneConvertToSculpt(akAsyncOperation& operation);
     void followEngineStage();
 

@@ -236,16 +236,20 @@ void AlertOverlay::setSpinnerActive(bool active)
         mSpinner->stopAnimating();
 }
 
+// A button in sight stays, disabled: a press already on its way is seen to
+// be refused instead of landing where the button was.
 void AlertOverlay::setCancelButtonAvailability(bool available)
 {
-    mCancelButton->setHidden(!available);
+    if (available || mCancelButton->isHidden())
+        mCancelButton->setHidden(!available);
+    mCancelButton->setEnabled(available);
     mHiddenStatusSet = true;
     layoutIfShown();
 }
 
 bool AlertOverlay::cancelButtonAvailability() const
 {
-    return !mCancelButton->isHidden();
+    return !mCancelButton->isHidden() && mCancelButton->isEnabled();
 }
 
 QSize AlertOverlay::messageBoxSize() const

@@ -46,9 +46,11 @@ public:
     bool hasSpinner() const { return mHasSpinner; }
     void setSpinnerActive(bool active);
     bool spinnerActive() const { return mSpinnerActive; }
-    /// From now on the button's visibility is this, not whether a cancel
-    /// callback is set.
+    /// From now on this decides the button, not whether a cancel callback
+    /// is set: available shows and enables it; unavailable disables a
+    /// button in sight and keeps a hidden one hidden.
     void setCancelButtonAvailability(bool available);
+    /// Shown and enabled.
     bool cancelButtonAvailability() const;
     void setCancelBlock(std::function<void()> cancel) { mCancelBlock = std::move(cancel); }
 

@@ -13,6 +13,7 @@
 #include "Framework/UI/akUIAsyncOperation.h"
 #include "Framework/UI/akUICallStack.h"
 #include "Framework/UI/akUITemporaryKeys.h"
+#include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -254,6 +256,47 @@ TEST_F(ImpToSculptAsyncTest, ACancelledBakeLeavesTheDocumentAsItWas)
         EXPECT_TRUE(draws()) << c.name;
     }
     EXPECT_FALSE(akUI::Application::runningAsyncOperation());
+}
+
+// A cancel takes effect whichever stage it comes in: each caption's stage,
+// cancelled on the worker as the stage begins, and the time between the
+// worker's end and the main thread's finalize.
+TEST_F(ImpToSculptAsyncTest, ACancelAtAnyStageOfTheBakeTakesEffect)
+{
+    const int objects = int(host.model()->getObjects().size());
+    const int entries = host.document()->undoManager()->getQueue().size();
+    struct CancelAt {
+        std::string caption;
+        vxUtil::Progress* progress;
+        std::atomic<bool> reached{false};
+        void onCaption(vxUtil::Progress& root)
+        {
+            if (!reached && caption == root.getCaption()) {
+                reached = true;
+                progress->cancel();
+            }
+        }
+    };
+    for (const char* stage : {"Preheating Oven", "Spraying Bio-gel", "Baking Vexling", "Applying Primer Paint",
+                              "Cooling Down", "after the work"}) {
+        SCOPED_TRACE(stage);
+        vx::Reference<akUI::AsyncOperation> bake = make();
+        Watcher watcher(*bake);
+        CancelAt cancel{stage, bake->progress()};
+        vxRTB::SignalClient client;
+        bake->progress()->getSigCaption().addCallback(
+            new vxRTB::FunctionArgMember<vxUtil::Progress&, CancelAt>(&cancel, &CancelAt::onCaption), client);
+        bake->start();
+        watcher.waitDone();
+        if (!cancel.reached) {
+            EXPECT_EQ(std::string(stage), "after the work") << "the stage never came";
+            bake->progress()->cancel();
+        }
+        EXPECT_FALSE(finalize(*bake).first);
+        EXPECT_EQ(int(host.model()->getObjects().size()), objects);
+        EXPECT_FALSE(tessellation()->isSupressed());
+        EXPECT_EQ(host.document()->undoManager()->getQueue().size(), entries) << "nothing to undo";
+    }
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ using windowpathtest::WindowPathTest;
 
 // A first start, a new project, a cancelled bake and a finished one, a
 // stroke undone and redone from the corners, then the card: the projects
-// (which saves), back to the skeleton as a new project, and the baked
-// project reopened at its stage.
+// (which saves), back to the skeleton as a new project baked and saved in
+// turn, and the first baked project reopened at its stage.
 TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
 {
     // The user has agreed to usage analytics.
@@ -62,8 +62,10 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     const QString baked = workspace().currentAsset().filename();
     EXPECT_FALSE(call("isDocumentModified").toBool());
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), QStringList({baked})) << "the old file goes";
+    ASSERT_TRUE(workspace().undoButton()->isEnabled()) << "the stroke's";
     openFromBrowser(baked);
     EXPECT_TRUE(waitFor([&] { return figureOnTop(); })) << "the card's picture went with it";
+    EXPECT_FALSE(workspace().undoButton()->isEnabled()) << "an opened project has no history";
 
     chooseOnCard("New Vexling from Skeleton");
     // The copy opens once the card has gone.
@@ -71,8 +73,13 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
     EXPECT_NE(workspace().currentAsset().filename(), baked);
     EXPECT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
+    EXPECT_EQ(workspace().undoButton()->isEnabled(), akHaveUndoStates());
 
-    chooseOnCard("Go to My Projects");
+    // Baked after other projects, the copy is a change to save.
+    bake();
+    ASSERT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    EXPECT_TRUE(call("isDocumentModified").toBool());
+    saveAndGoBack();
     ASSERT_TRUE(workspace().dashboard());
     openFromBrowser(baked);
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);

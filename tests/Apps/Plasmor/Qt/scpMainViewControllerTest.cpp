@@ -112,8 +112,16 @@ TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
 {
     call("initializeWithStartingSkeleton");
     workspace().convertToSculpt();
-    ASSERT_NE(delegate->alertOverlay(), nullptr);
-    EXPECT_TRUE(delegate->alertOverlay()->hasProgressBar());
+    QPointer<AlertOverlay> overlay = delegate->alertOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->hasProgressBar());
+    // Once the result is in, a press on Cancel is refused in sight.
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] { return !overlay || workspace().currentMode() == scpMainViewController::SculptMode; }, 180000));
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->cancelButton()->isVisible());
+    EXPECT_FALSE(overlay->cancelButton()->isEnabled());
+    QTest::mouseClick(overlay->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(waitForOverlayToGo(), QStringLiteral("Conversion finished"));
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);
     EXPECT_TRUE(call("sculptCheckIfBaked").toBool());

@@ -83,15 +83,29 @@ TEST_F(AlertOverlayTest, CancelRunsItsCallbackOnceAndDisablesTheButton)
     EXPECT_FALSE(plain.cancelButton()->isEnabled()) << "disabled even without a callback";
 }
 
+// Once cancelling is no longer offered, a button in sight stays there
+// greyed, so that a late press is seen to be refused; one never shown stays
+// hidden whatever callback comes.
 TEST_F(AlertOverlayTest, TheButtonsAvailabilityOnceSetNoLongerFollowsTheCallback)
 {
+    int cancelled = 0;
     overlay->setCancelButtonAvailability(true);
     showAndSettle();
     EXPECT_TRUE(overlay->cancelButton()->isVisible());
     overlay->setCancelButtonAvailability(false);
-    overlay->setCancelBlock([] {});
+    overlay->setCancelBlock([&] { ++cancelled; });
     overlay->setMessage(QStringLiteral("Saving"));
-    EXPECT_FALSE(overlay->cancelButton()->isVisible());
+    EXPECT_TRUE(overlay->cancelButton()->isVisible());
+    EXPECT_FALSE(overlay->cancelButton()->isEnabled());
+    EXPECT_FALSE(overlay->cancelButtonAvailability());
+    QTest::mouseClick(overlay->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(cancelled, 0);
+
+    AlertOverlay never;
+    never.setCancelButtonAvailability(false);
+    never.setCancelBlock([] {});
+    never.showInView(&window);
+    EXPECT_FALSE(never.cancelButton()->isVisible());
 }
 
 TEST_F(AlertOverlayTest, OnlyTheFirstLineIsHeavy)

@@ -78,7 +78,7 @@ vornPhotoRoomImage vornPhotoRoomCache::cachedImageNamed(const QString& presetNam
     return photoRoomCacheRead(path(presetName, size));
 }
 
-vornPhotoRoomImage vornPhotoRoomCache::cachedThumbnailNamed(const QString& presetName) const
+QImage vornPhotoRoomCache::cachedThumbnailNamed(const QString& presetName) const
 {
-    return photoRoomCacheRead(thumbnailPath(presetName));
+    return QImage(thumbnailPath(presetName));
 }

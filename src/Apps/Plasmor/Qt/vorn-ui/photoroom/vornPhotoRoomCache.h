@@ -3,6 +3,7 @@
 
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -38,8 +39,9 @@ public:
 
     /// The cached picture of that size, or null.
     vornPhotoRoomImage cachedImageNamed(const QString& presetName, const QSize& size) const;
-    /// The cached thumbnail, or null.
-    vornPhotoRoomImage cachedThumbnailNamed(const QString& presetName) const;
+    /// The cached thumbnail, or null; read without the image graph, so that
+    /// the window's thread can show it at no cost.
+    QImage cachedThumbnailNamed(const QString& presetName) const;
 
 private:
     QString mFolder;

@@ -13,8 +13,7 @@ void PhotoShootToolsViewController::loadContentImage()
 {
     if (!fGLView)
         return;
-    fContentImage = vornPhotoRoomImage::fromImage(
-        akRender::renderImageWithMultisampling(true, int(fImageRect.width()), int(fImageRect.height())));
+    fContentImage = akRender::renderImageWithMultisampling(true, int(fImageRect.width()), int(fImageRect.height()));
 }
 
 void PhotoShootToolsViewController::loadBackgroundImage()
@@ -44,8 +43,8 @@ void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
     fComposer->compose(
         [background = fBackgroundImage, loaded = fLoadedBackground, content = fContentImage,
          effect = effects().value(fActiveEffectPortrait), bounds = fImageRect, scale, cache = fCache] {
-            QImage picture =
-                vornPhotoRoomCompositor::compose(loaded->load(background, cache), content, effect, bounds, scale);
+            QImage picture = vornPhotoRoomCompositor::compose(
+                loaded->load(background, cache), vornPhotoRoomImage::fromImage(content), effect, bounds, scale);
             picture.setDevicePixelRatio(scale);
             return picture;
         },

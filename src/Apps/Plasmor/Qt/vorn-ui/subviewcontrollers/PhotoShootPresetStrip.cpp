@@ -182,7 +182,7 @@ void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexP
         if (!mBackgroundImages.isEmpty())
             vornShowThumbnailLater(cell, mBackgroundImages.front(), kThumbnailPixels, &presetStripShowPhoto);
     } else if (name.endsWith(QLatin1String(".xml"))) {
-        picture = mPanel.cache().cachedThumbnailNamed(name).render();
+        picture = mPanel.cache().cachedThumbnailNamed(name);
         if (picture.isNull())
             queueThumbnail(cell, path);
     }
@@ -219,8 +219,7 @@ void PhotoShootPresetStrip::queueThumbnail(HierarchyCell& cell, const HierarchyI
                 if (!target || strip->mPanel.mode() != mode ||
                     strip->collectionView()->indexPathForCell(target) != std::optional(path) || target->name() != name)
                     return;
-                presetStripShowPicture(*target, cache.cachedThumbnailNamed(name).render(),
-                                       strip->mPanel.frameIsLandscape());
+                presetStripShowPicture(*target, cache.cachedThumbnailNamed(name), strip->mPanel.frameIsLandscape());
             },
             Qt::QueuedConnection);
     });

@@ -188,7 +188,8 @@ private:
     // The worker's alone, between its compositions.
     std::shared_ptr<vornPhotoRoomCompositor::LoadedBackground> fLoadedBackground =
         std::make_shared<vornPhotoRoomCompositor::LoadedBackground>();
-    vornPhotoRoomImage fContentImage;
+    // The figure's render; the image graph takes it in on the worker.
+    QImage fContentImage;
     vornPhotoRoomCache fCache;
     std::unique_ptr<QThreadPool> fWorkQueue;
     QList<QWidget*> viewsToHide;
