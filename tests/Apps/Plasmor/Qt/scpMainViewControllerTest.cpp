@@ -7,11 +7,15 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
+#include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/Help/HelpEntry.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -190,6 +194,21 @@ TEST_F(ProjectFlowTest, ASaveWritesANewFileAndThenRemovesThePreviousOne)
     ASSERT_EQ(second.size(), 1);
     EXPECT_NE(second.front(), first.front()) << "saved under a new name";
     EXPECT_EQ(workspace().currentAsset().filename(), second.front());
+}
+
+// With no gallery yet, showing the browser completes after a second, as
+// with a gallery still opening.
+TEST_F(ProjectFlowTest, ShowingNoGalleryCompletesAfterASecond)
+{
+    ASSERT_EQ(workspace().dashboard(), nullptr);
+    bool completed = false;
+    QElapsedTimer waited;
+    waited.start();
+    workspace().showDashboard([&] { completed = true; });
+    EXPECT_FALSE(completed) << "at once";
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return completed; }));
+    // A coarse timer may fire up to 5 % early.
+    EXPECT_GE(waited.elapsed(), 950);
 }
 
 TEST_F(ProjectFlowTest, AFailedSaveKeepsThePreviousFileAndSaysSo)
