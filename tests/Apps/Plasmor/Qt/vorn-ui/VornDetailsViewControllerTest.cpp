@@ -460,11 +460,23 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->message(), QStringLiteral("Saving mesh to Downloads"));
     overlay->cancelButtonTapped();
-    EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export finished"));
+    QPointer<AlertOverlay> box = overlay;
+    QString lastWords;
+    bool behindTheBox = false;
+    QMessageBox* saved = nullptr;
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] {
+            if (box)
+                lastWords = box->message();
+            saved = panel->findChild<QMessageBox*>();
+            behindTheBox = behindTheBox || (saved && box && box->isVisible());
+            return saved != nullptr;
+        },
+        180000));
+    EXPECT_FALSE(behindTheBox);
+    EXPECT_EQ(lastWords, QStringLiteral("Export finished"));
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QFileInfo(archive).fileName()))) << "moved on";
-    QMessageBox* saved = nullptr;
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return (saved = panel->findChild<QMessageBox*>()); }));
     EXPECT_EQ(saved->windowTitle(), QStringLiteral("Save to Downloads"));
     EXPECT_TRUE(saved->text().endsWith(QDir::toNativeSeparators(archive))) << saved->text().toStdString();
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
