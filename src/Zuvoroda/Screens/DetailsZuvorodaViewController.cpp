@@ -292,10 +292,15 @@ void DetailsZuvorodaViewController::showUploadedDesign(Design& design)
 
 void DetailsZuvorodaViewController::zuvorodaDesignUploadDidFail(ZuvorodaDesignUpload&, const uiHTTPError&)
 {
-    showBlockAlertView(Zuvoroda::alertParent(), QStringLiteral("Upload Failed"),
-                       QStringLiteral("Please check your connection and try again."), QStringLiteral("OK"));
+    // Once the progress box has gone, not behind it.
+    const auto failed = [] {
+        showBlockAlertView(Zuvoroda::alertParent(), QStringLiteral("Upload Failed"),
+                           QStringLiteral("Please check your connection and try again."), QStringLiteral("OK"));
+    };
     if (scpAppDelegate* app = scpAppDelegate::appDelegate())
-        app->dismissAlertOverlay(QString(), 0.5);
+        app->dismissAlertOverlay(QString(), 0.5, failed);
+    else
+        failed();
     deleteExportedArchive();
     mCard.endBackgroundNetworkTransaction();
     zuvorodaCancelTapped();

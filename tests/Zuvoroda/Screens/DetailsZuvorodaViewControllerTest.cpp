@@ -10,10 +10,12 @@
 #include "Zuvoroda/Screens/ZuvorodaCardHost.h"
 #include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace printpaneltest {
@@ -325,11 +328,24 @@ TEST_F(PrintPanelTest, ACancelledUploadReportsNothingEvenWhenItsAnswerComes)
     EXPECT_FALSE(card.calls.contains("pop"));
 }
 
+// The alert comes once the progress box has gone, not behind it.
 TEST_F(PrintPanelTest, AFailedUploadAlertsAndClosesThePanel)
 {
     service.script("POST", uploadPath, webtest::Reply{503, {}, "busy"});
     upload("Rex");
-    ASSERT_TRUE(webtest::waitFor([&] { return card.calls.contains("pop"); }));
+    const QPointer<AlertOverlay> box = overlay();
+    const auto alertShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+            return qobject_cast<const QMessageBox*>(window) && window->isVisible();
+        });
+    };
+    bool behindTheBox = false;
+    ASSERT_TRUE(webtest::waitFor([&] {
+        behindTheBox = behindTheBox || (alertShown() && box && box->isVisible());
+        return alertShown() && card.calls.contains("pop");
+    }));
+    EXPECT_FALSE(behindTheBox);
     const auto alerts = takeAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, "Upload Failed");

@@ -1,6 +1,6 @@
 #include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
 
-#include "Components/Qt/Utilities/uiToolGlyphs.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiToolGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,18 +22,6 @@ void cornerDrawUndo(QPainter& painter)
     head.lineTo(13, 22);
     head.lineTo(21, 19);
     painter.drawPath(head);
-}
-
-// An eye: the look at the figure.
-void cornerDrawLookAt(QPainter& painter)
-{
-    QPainterPath eye;
-    eye.moveTo(9, 22);
-    eye.quadTo(22, 9, 35, 22);
-    eye.quadTo(22, 35, 9, 22);
-    painter.drawPath(eye);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QPointF(22, 22), 4, 4);
 }
 
 }  // namespace
@@ -59,13 +47,14 @@ QPixmap scpCornerButtonImage(scpCornerButton button, qreal pixelRatio)
         painter.scale(-1, 1);
         cornerDrawUndo(painter);
         break;
+    // The help's topics of these buttons show the same figures.
     case scpCornerButton::Skeleton:
-        // The help's topic of the button shows the same figure.
         painter.translate(2, 2);
         uiDrawToolGlyph(painter, QStringLiteral("Skeleton"));
         break;
     case scpCornerButton::LookAt:
-        cornerDrawLookAt(painter);
+        painter.translate(2, 2);
+        uiDrawToolGlyph(painter, QStringLiteral("LookAt"));
         break;
     }
     return picture;

@@ -105,7 +105,8 @@ void scpMainViewController::hideDetails(QWidget* view, int action, std::function
     mProjectCard->removeDetailsSubviewController();
     mTapInCardStart.reset();
     QPointer<scpProjectCard> card(mProjectCard);
-    uiFadeView(view ? view : card.data(), 1, 0, cardFadeMs, [this, card, completion = std::move(completion)]() mutable {
+    // The card goes however its fade ends.
+    auto faded = [this, card, completion = std::move(completion)](bool) mutable {
         if (card)
             card->deleteLater();
         flyGLView(mCurrentGLFrame, [this, completion = std::move(completion)] {
@@ -120,16 +121,19 @@ void scpMainViewController::hideDetails(QWidget* view, int action, std::function
                 rooms->restoreRoomAfterProjectCard();
             akNotificationCenter::defaultCenter().post(QStringLiteral("dismissingProjectCard"));
         });
-    });
+    };
+    uiFadeView(view ? view : card.data(), 1, 0, cardFadeMs, std::move(faded));
 }
 
 // Along a quadratic curve that first swings left and up, growing or
-// shrinking on the way.
+// shrinking on the way. Both ways swing about the view's own place, the
+// frame kept while the card shows.
 void scpMainViewController::flyGLView(const QRect& to, std::function<void()> landed)
 {
     const QRectF from = mGLView->geometry();
     const QPointF start = from.center();
-    const QPointF control(start.x() * 0.75, start.y() - 50);
+    const QPointF kept = QRectF(mCurrentGLFrame).center();
+    const QPointF control(kept.x() * 0.75, kept.y() - 50);
     const QPointF end = QRectF(to).center();
     auto* flight = new QVariantAnimation(this);
     flight->setDuration(cardFlightMs);

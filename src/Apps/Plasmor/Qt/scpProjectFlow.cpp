@@ -108,20 +108,15 @@ void scpMainViewController::showDashboard(std::function<void()> completion)
         delegate->dismissSplashView();
     if (!completion)
         return;
-    auto* browser = dynamic_cast<DashboardViewController*>(mDashboard.data());
-    if (!browser) {
-        completion();
-        return;
+    CollectionView* gallery = nullptr;
+    if (auto* browser = dynamic_cast<DashboardViewController*>(mDashboard.data())) {
+        browser->showLocalProjects();
+        gallery = browser->projectsCollectionView();
+        if (gallery && gallery->numberOfItemsInSection(0) > 0)
+            gallery->scrollToItemAtIndexPath({0, 0}, false);
     }
-    browser->showLocalProjects();
-    CollectionView* gallery = browser->projectsCollectionView();
-    if (gallery && gallery->numberOfItemsInSection(0) > 0)
-        gallery->scrollToItemAtIndexPath({0, 0}, false);
-    // A gallery this low is still opening.
-    if (gallery && gallery->height() < 250)
-        performBlockAfterDelay(this, std::move(completion), 1.0);
-    else
-        completion();
+    // A gallery this low, or none yet, is still opening.
+    performBlockAfterDelay(this, std::move(completion), !gallery || gallery->height() < 250 ? 1.0 : 0.0);
 }
 
 void scpMainViewController::dismissDashboard()

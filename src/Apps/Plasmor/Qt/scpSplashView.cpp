@@ -20,7 +20,8 @@ void scpSplashView::animateSplashView()
     if (mFading)
         return;
     mFading = true;
-    uiFadeView(this, 1, 0, fadeMilliseconds, [this] {
+    // Gone for good, however the fade ends.
+    uiFadeView(this, 1, 0, fadeMilliseconds, [this](bool) {
         mActive = false;
         mPicture = QPixmap();
         qCDebug(akLogScreen, "launch picture gone");

@@ -230,6 +230,10 @@ void BladeControllerManager::hideExternalViews()
 
 void BladeControllerManager::showExternalViews()
 {
+    // Dimmed under the project card, whose owner hid them and brings them
+    // back as the card goes.
+    if (mDimBackgroundViewForTools)
+        return;
     const QList<QWidget*> hidden = mTabHandlesVC->hiddenViewsForToolsVC();
     const int top = mForegroundBladeContainerVC ? mForegroundBladeContainerVC->y() : 0;
     for (const QPointer<QWidget>& view : std::as_const(mAdjustedExternalViews)) {

@@ -1,5 +1,6 @@
 #include "Components/Qt/OverlayView/BlockAlertFieldsView.h"
 
+#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
 
 #include <QDialog>
@@ -31,6 +32,7 @@ QWidget* showBlockAlertFieldsView(QWidget* parent, const QString& title, const Q
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowTitle(title);
     alert->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    keepBlockAlertOverItsWindow(*alert);
     auto* layout = new QVBoxLayout(alert);
     if (!title.isEmpty()) {
         QLabel* heading = uiPlainLabel(title, alert);

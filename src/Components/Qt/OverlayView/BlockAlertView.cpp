@@ -2,10 +2,38 @@
 
 #include "Components/Qt/Utilities/uiPlainText.h"
 
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
+
+class AlertOverWindow : public QObject {
+public:
+    AlertOverWindow(QWidget& alert, QWidget& window) : QObject(&alert), mAlert(alert), mWindow(&window)
+    {
+        alert.installEventFilter(this);
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool placed = watched == &mAlert ? event->type() == QEvent::Show
+                                               : event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if (placed && mWindow && mAlert.isVisible()) {
+            QRect frame = mAlert.frameGeometry();
+            frame.moveCenter(mWindow->frameGeometry().center());
+            mAlert.move(frame.topLeft());
+        }
+        return false;
+    }
+
+private:
+    QWidget& mAlert;
+    QPointer<QWidget> mWindow;
+};
 
 QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& message)
 {
@@ -14,6 +42,7 @@ QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& mes
     // Messages carry the services' errors and the scripts' texts.
     alert->setTextFormat(Qt::PlainText);
     alert->setText(uiAlertText(message));
+    keepBlockAlertOverItsWindow(*alert);
     return alert;
 }
 
@@ -47,4 +76,10 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
     addButton(*alert, otherButton, QMessageBox::AcceptRole, std::move(done));
     alert->open();
     return alert;
+}
+
+void keepBlockAlertOverItsWindow(QWidget& alert)
+{
+    if (QWidget* parent = alert.parentWidget())
+        new AlertOverWindow(alert, *parent->window());
 }

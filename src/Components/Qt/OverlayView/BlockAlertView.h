@@ -19,3 +19,10 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
 /// presses it) and `otherButton`, each running its own callback.
 QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
                             std::function<void()> cancelled, const QString& otherButton, std::function<void()> done);
+
+/// Keeps the alert, a window, centred over its parent's window once shown,
+/// and while that window moves or changes size: one still being placed when
+/// the alert opens, as at start-up, would leave the alert where the window
+/// first stood. The alerts of showBlockAlertView and showBlockAlertFieldsView
+/// keep so.
+void keepBlockAlertOverItsWindow(QWidget& alert);

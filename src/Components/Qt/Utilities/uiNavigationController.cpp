@@ -281,23 +281,30 @@ void uiNavigationController::present(QWidget* presenter, bool animated, std::fun
     show();
     raise();
     if (animated)
-        uiFadeView(this, 0, 1, fadeMilliseconds, std::move(completion));
+        uiFadeView(this, 0, 1, fadeMilliseconds, [completion = std::move(completion)](bool) {
+            if (completion)
+                completion();
+        });
     else if (completion)
         completion();
 }
 
 void uiNavigationController::dismiss(bool animated, std::function<void()> completion)
 {
-    auto done = [this, completion = std::move(completion)] {
-        hide();
+    // A stack brought back, or dismissed again, before the fade ends stays
+    // for the fade that took over; the caller still hears.
+    auto done = [this, completion = std::move(completion)](bool finished) {
+        if (finished)
+            hide();
         if (completion)
             completion();
-        deleteLater();
+        if (finished)
+            deleteLater();
     };
     if (animated && isVisible())
         uiFadeView(this, 1, 0, fadeMilliseconds, std::move(done));
     else
-        done();
+        done(true);
 }
 
 bool uiNavigationController::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -152,7 +153,7 @@ bool uiViewOpacity::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void uiViewOpacity::fade(double from, double to, int milliseconds, std::function<void()> done)
+void uiViewOpacity::fade(double from, double to, int milliseconds, std::function<void(bool finished)> done)
 {
     // Both would set the opacity, and the first one's end could hide a view
     // that the second is bringing back.
@@ -160,6 +161,7 @@ void uiViewOpacity::fade(double from, double to, int milliseconds, std::function
         mFade->disconnect(this);
         mFade->stop();
     }
+    std::function<void(bool)> cutShort = std::exchange(mFadeDone, std::move(done));
     setOpacity(from);
     mFade = new QVariantAnimation(this);
     mFade->setDuration(milliseconds);
@@ -167,15 +169,18 @@ void uiViewOpacity::fade(double from, double to, int milliseconds, std::function
     mFade->setEndValue(to);
     connect(mFade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setOpacity(value.toDouble()); });
-    connect(mFade, &QVariantAnimation::finished, this, [this, to, done = std::move(done)] {
+    connect(mFade, &QVariantAnimation::finished, this, [this, to] {
         setOpacity(to);
-        if (done)
-            done();
+        if (std::function<void(bool)> finished = std::exchange(mFadeDone, {}))
+            finished(true);
     });
     mFade->start(QAbstractAnimation::DeleteWhenStopped);
+    // Last: a fade it starts in turn takes over from this one.
+    if (cutShort)
+        cutShort(false);
 }
 
-void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void()> done)
+void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void(bool finished)> done)
 {
     uiViewOpacity::of(*view).fade(from, to, milliseconds, std::move(done));
 }

@@ -30,7 +30,7 @@ public:
     double opacity() const { return mOpacity; }
     void setOpacity(double opacity);
     /// See uiFadeView.
-    void fade(double from, double to, int milliseconds, std::function<void()> done);
+    void fade(double from, double to, int milliseconds, std::function<void(bool finished)> done);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +46,7 @@ private:
     QWidget& mView;
     QPointer<QWidget> mCover;
     QPointer<QVariantAnimation> mFade;
+    std::function<void(bool finished)> mFadeDone;
     double mOpacity = 1;
     bool mFadingIn = false;
     // The view's own mask, kept while the fade's mask stands in for it.
@@ -53,11 +54,13 @@ private:
 };
 
 /// Fades the view's opacity from `from` to `to` over `milliseconds`, then
-/// runs `done` (may be empty) once. A new fade of the view ends the one
-/// running, whose `done` then never runs. A view faded fully in draws as before;
-/// one faded out stays unseen until it goes, fades in again or is shown by
-/// uiShowFadedView. Main thread only.
-void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void()> done = {});
+/// runs `done` (may be empty) once with `finished` true. A new fade of the
+/// view takes over from the one running, whose `done` then runs at once with
+/// `finished` false: its continuation still runs, but the view's looks are
+/// the new fade's. A fade whose view goes runs nothing. A view faded fully
+/// in draws as before; one faded out stays unseen until it goes, fades in
+/// again or is shown by uiShowFadedView. Main thread only.
+void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void(bool finished)> done = {});
 
 /// The view at full opacity again, at once.
 void uiShowFadedView(QWidget& view);

@@ -42,8 +42,9 @@ public:
         PanelLoadFailed = 10,
     };
 
-    /// The card's frame in the 768 by 1024 screen.
-    static constexpr QRect cardFrame{64, 262, 640, 500};
+    /// The card's frame in the 768 by 1024 screen, centred: as tall as the
+    /// longest list of rows its menus show.
+    static constexpr QRect cardFrame{64, 256, 640, 512};
 
     explicit DetailsViewController(QWidget* parent = nullptr);
 

@@ -7,11 +7,15 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 
+#include "Apps/Plasmor/Qt/scpCornerButtonImages.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
+#include "Apps/Plasmor/Qt/ui/Help/HelpEntry.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,6 +24,7 @@
 #include <QVariant>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -92,6 +97,36 @@ TEST_F(WorkspaceTest, ToolChangesAndCornerButtonsPromptTheirHelpTopics)
     EXPECT_EQ(prompt.label()->text(), QStringLiteral("Scale: Drag a joint up or down to scale the limbs beyond it"));
     workspace().hideSkelButton()->click();
     EXPECT_TRUE(prompt.label()->text().startsWith(QStringLiteral("Skeleton: ")));
+}
+
+// The help's topics of the skeleton and look-at buttons show the buttons'
+// own figures: the strokes both draw in solid white are the same.
+TEST_F(WorkspaceTest, TheCornerButtonsTopicsShowTheButtonsFigures)
+{
+    const struct {
+        scpCornerButton button;
+        const char* topic;
+    } cases[] = {{scpCornerButton::Skeleton, "impToggleSkeleton"}, {scpCornerButton::LookAt, "impCameraTool"}};
+    const auto strokes = [](const QImage& picture) {
+        QList<QPoint> white;
+        const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x)
+                if (argb.pixel(x, y) == 0xffffffff)
+                    white << QPoint(x, y);
+        return white;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.topic);
+        const std::optional<HelpEntry> topic = HelpEntry::helpEntryWithIdentifier(QLatin1String(c.topic));
+        ASSERT_TRUE(topic);
+        const QImage icon = uiHelpResources::image(topic->image()).toImage();
+        const QImage button = scpCornerButtonImage(c.button, icon.devicePixelRatio()).toImage();
+        ASSERT_EQ(icon.size(), button.size());
+        const QList<QPoint> figure = strokes(button);
+        EXPECT_GT(figure.size(), 20);
+        EXPECT_EQ(strokes(icon), figure);
+    }
 }
 
 // The engine tells of its tool again when an edit restores it as it was:
@@ -198,6 +233,21 @@ TEST_F(ProjectFlowTest, ASaveWritesANewFileAndThenRemovesThePreviousOne)
     ASSERT_EQ(second.size(), 1);
     EXPECT_NE(second.front(), first.front()) << "saved under a new name";
     EXPECT_EQ(workspace().currentAsset().filename(), second.front());
+}
+
+// With no gallery yet, showing the browser completes after a second, as
+// with a gallery still opening.
+TEST_F(ProjectFlowTest, ShowingNoGalleryCompletesAfterASecond)
+{
+    ASSERT_EQ(workspace().dashboard(), nullptr);
+    bool completed = false;
+    QElapsedTimer waited;
+    waited.start();
+    workspace().showDashboard([&] { completed = true; });
+    EXPECT_FALSE(completed) << "at once";
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return completed; }));
+    // A coarse timer may fire up to 5 % early.
+    EXPECT_GE(waited.elapsed(), 950);
 }
 
 TEST_F(ProjectFlowTest, AFailedSaveKeepsThePreviousFileAndSaysSo)

@@ -136,6 +136,27 @@ TEST_F(BladeManagerTest, ExternalViewsSettleJustAboveTheBladesButThoseTheRoomHid
     EXPECT_TRUE(redo->isVisible()) << "no room is current";
 }
 
+// Under the project card the tools are dimmed and the external views,
+// hidden by the card's owner, stay so when the blades settle; once the
+// tools are bright again, settling shows them.
+TEST_F(BladeManagerTest, ExternalViewsStayHiddenWhileTheToolsAreDimmed)
+{
+    buildRooms();
+    ASSERT_TRUE(undo->isVisible());
+    undo->hide();
+    redo->hide();
+    manager.dimTools();
+    manager.collapseBlades();
+    ASSERT_EQ(container()->y(), closedTop());
+    EXPECT_FALSE(undo->isVisible());
+    EXPECT_FALSE(redo->isVisible());
+
+    manager.unDimTools();
+    manager.restoreBlades();
+    EXPECT_TRUE(undo->isVisible());
+    EXPECT_EQ(centreY(*undo), closedTop() - 110 - 44);
+}
+
 TEST_F(BladeManagerTest, RemovingTheRoomsReleasesThePanelsAndKeepsTheToolBarsArtwork)
 {
     buildRooms();

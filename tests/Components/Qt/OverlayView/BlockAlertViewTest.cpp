@@ -20,6 +20,34 @@
 
 namespace {
 
+// An alert stays centred over its parent's window: as it opens, and when
+// the window is placed anew afterwards, as a window manager places the
+// window at start-up; and so does one asking for text.
+TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
+{
+    for (const bool fields : {false, true}) {
+        SCOPED_TRACE(fields ? "with fields" : "plain");
+        QWidget window;
+        window.setGeometry(0, 0, 600, 800);
+        auto* inside = new QWidget(&window);
+        inside->setGeometry(100, 100, 200, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWidget* alert = fields ? showBlockAlertFieldsView(inside, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})
+                                : showBlockAlertView(inside, "Title", "Message", "Ok");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+        const auto offCentre = [&] {
+            return (alert->frameGeometry().center() - window.frameGeometry().center()).manhattanLength();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= 2; }, 60000)) << "opened " << offCentre() << " off";
+        window.move(500, 300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= 2; }, 60000)) << "moved " << offCentre() << " off";
+        window.resize(400, 500);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= 2; }, 60000)) << "resized " << offCentre() << " off";
+        delete alert;
+    }
+}
+
 // The callback is the user's answer: only the button (or Escape, which
 // presses it) gives one; the window system closing the alert, or its parent
 // going, does not.

@@ -167,3 +167,20 @@ TEST(uiNavigationController, DismissRunsTheCompletionAndDeletesTheStack)
     QTRY_VERIFY(done);
     QTRY_VERIFY(stack.navigation.isNull());
 }
+
+// A fade cut short still ends its caller's wait: dismissed while it fades
+// in, the stack tells both callers; dismissed again while it fades out,
+// each caller hears and the stack goes once.
+TEST(uiNavigationController, EveryCompletionRunsThoughAFadeIsCutShort)
+{
+    QWidget window;
+    window.resize(400, 600);
+    window.show();
+    QPointer<uiNavigationController> navigation = new uiNavigationController(new QWidget);
+    QStringList heard;
+    navigation->present(&window, true, [&] { heard << "presented"; });
+    navigation->dismiss(true, [&] { heard << "dismissed"; });
+    navigation->dismiss(true, [&] { heard << "dismissed again"; });
+    QTRY_VERIFY_WITH_TIMEOUT(navigation.isNull(), 60000);
+    EXPECT_EQ(heard, QStringList({"presented", "dismissed", "dismissed again"}));
+}

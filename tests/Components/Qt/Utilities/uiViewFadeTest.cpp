@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 // A sheet over a button: while the sheet fades in, a tap where the button
@@ -92,25 +94,26 @@ TEST(uiViewFade, AFadingViewInAScaledSceneIsDrawnWholeWhereItLies)
 }
 
 // A sheet faded out and at once faded in again, as the profile sheet is
-// when opened right after its dismissal: the second fade ends the first,
-// whose end would hide the sheet, and leaves it fully shown.
-TEST(uiViewFade, ANewFadeEndsTheOneRunning)
+// when opened right after its dismissal: the second fade takes over, the
+// first one's continuation still runs at once, told it was cut short, and
+// the sheet ends fully shown.
+TEST(uiViewFade, ANewFadeTakesOverAndTheOneItCutShortStillEnds)
 {
     QWidget screen;
     screen.resize(200, 200);
     auto* sheet = new QWidget(&screen);
     sheet->setGeometry(20, 20, 100, 100);
     screen.show();
-    int fadedOut = 0, fadedIn = 0;
-    uiFadeView(sheet, 1, 0, 40, [&] {
-        ++fadedOut;
-        sheet->hide();
+    std::vector<std::pair<std::string, bool>> ends;
+    uiFadeView(sheet, 1, 0, 40, [&](bool finished) {
+        ends.emplace_back("out", finished);
+        if (finished)
+            sheet->hide();
     });
-    uiFadeView(sheet, 0, 1, 40, [&] { ++fadedIn; });
-    // Left running, the first fade, as long and started before, would have
-    // ended by the time the second does.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fadedIn == 1; }));
-    EXPECT_EQ(fadedOut, 0);
+    uiFadeView(sheet, 0, 1, 40, [&](bool finished) { ends.emplace_back("in", finished); });
+    EXPECT_EQ(ends, (std::vector<std::pair<std::string, bool>>{{"out", false}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }));
+    EXPECT_EQ(ends.back(), std::make_pair(std::string("in"), true));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(uiViewOpacity::opacityOf(*sheet), 1);
 }

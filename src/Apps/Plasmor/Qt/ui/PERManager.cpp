@@ -110,7 +110,10 @@ void PERManager::tableViewReleased()
 
 void PERManager::reloadFinished()
 {
-    uiFadeView(mView, 1, 0, 500, [this] {
+    uiFadeView(mView, 1, 0, 500, [this](bool finished) {
+        // The fade that took over puts the view away at its own end.
+        if (!finished)
+            return;
         // At the list's own left edge: the view lies in the list's
         // coordinates, whatever the list's place in its parent.
         mViewY = contentHeight();

@@ -563,7 +563,7 @@ void VornDashboardViewController::assignCommunityPreviewImage()
                 old->setGeometry(button->rect());
                 old->show();
                 self->setBackgroundPicture(*button, picture);
-                uiFadeView(old, 1, 0, previewFadeMilliseconds, [old] { old->deleteLater(); });
+                uiFadeView(old, 1, 0, previewFadeMilliseconds, [old](bool) { old->deleteLater(); });
             });
     })->start();
 }

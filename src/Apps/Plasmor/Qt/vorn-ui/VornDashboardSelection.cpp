@@ -191,7 +191,8 @@ void VornDashboardViewController::hideDetails(QWidget* view, int action, std::fu
                                        });
         return;
     }
-    uiFadeView(container, 1, 0, closeMilliseconds, removeCard);
+    // The card goes however its fade ends.
+    uiFadeView(container, 1, 0, closeMilliseconds, [removeCard](bool) { removeCard(); });
 }
 
 void VornDashboardViewController::placeCardById(const QVariant& assetId, const QString& artistId,
@@ -280,8 +281,9 @@ void VornDashboardViewController::dismissProfile(std::function<void()> then)
         return;
     }
     QPointer<ProfileViewController> sheet(profile);
-    uiFadeView(profile, 1, 0, profileFadeMilliseconds, [sheet, then = std::move(then)] {
-        if (sheet) {
+    uiFadeView(profile, 1, 0, profileFadeMilliseconds, [sheet, then = std::move(then)](bool finished) {
+        // A sheet brought back meanwhile stays.
+        if (sheet && finished) {
             sheet->hide();
             uiShowFadedView(*sheet);
         }

@@ -195,12 +195,15 @@ void VornDetailsViewController::onUpdateExportMesh(const QVariant& value)
     app->updateAlertOverlayProgress(float(mVornDetailsState == PrintOrder ? progress / 2 : progress));
 }
 
-void VornDetailsViewController::onDoneExportMesh(const QVariant& cancelled)
+void VornDetailsViewController::onDoneExportMesh(const QVariant& cancelled, std::function<void()> then)
 {
     mExportOperation.reset();
     scpAppDelegate* app = scpAppDelegate::appDelegate();
-    if (!app)
+    if (!app) {
+        if (then)
+            then();
         return;
+    }
     const bool wasCancelled = cancelled.typeId() == QMetaType::Bool && cancelled.toBool();
     if (wasCancelled) {
         app->dismissAlertOverlay(mVornDetailsState == PrintOrder ? QStringLiteral("Upload process cancelled")
@@ -210,26 +213,36 @@ void VornDetailsViewController::onDoneExportMesh(const QVariant& cancelled)
     }
     // The print order uploads the archive under the same overlay.
     if (mVornDetailsState == PrintOrder) {
+        if (then)
+            then();
         if (auto* print = dynamic_cast<VornPrintOrderPanel*>(mChildVCForDetails.data()))
             print->printPanel().performZuvorodaUploadProcess();
         return;
     }
     AnalyticsEvent::sendExportedMesh();
-    app->dismissAlertOverlay(QStringLiteral("Export finished"), 1.0);
+    app->dismissAlertOverlay(QStringLiteral("Export finished"), 1.0, std::move(then));
 }
 
 void VornDetailsViewController::exportZipSavedEmail(const QString& path)
 {
-    if (auto* panel = dynamic_cast<scpExportObjDelegate*>(mChildVCForDetails.data()))
-        panel->exportZipSavedEmail(path);
-    onDoneExportMesh(false);
+    deliverExport([path](scpExportObjDelegate& panel) { panel.exportZipSavedEmail(path); });
 }
 
 void VornDetailsViewController::exportZipSavediTunes(const QString& path)
 {
-    if (auto* panel = dynamic_cast<scpExportObjDelegate*>(mChildVCForDetails.data()))
-        panel->exportZipSavediTunes(path);
-    onDoneExportMesh(false);
+    deliverExport([path](scpExportObjDelegate& panel) { panel.exportZipSavediTunes(path); });
+}
+
+// To the panel shown as the export ended, while the card still shows it.
+void VornDetailsViewController::deliverExport(std::function<void(scpExportObjDelegate&)> deliver)
+{
+    QPointer<VornDetailsViewController> self(this);
+    QPointer<VornDetailsPanel> panel = mChildVCForDetails;
+    onDoneExportMesh(false, [self, panel, deliver = std::move(deliver)] {
+        auto* shown = dynamic_cast<scpExportObjDelegate*>(panel.data());
+        if (self && shown && self->mChildVCForDetails == panel)
+            deliver(*shown);
+    });
 }
 
 void VornDetailsViewController::exportZipFailed(bool cancelled)

@@ -108,8 +108,11 @@ public:
     /// under the message overlay; the panel shown hears of the result.
     void exportMeshWithFileName(const QString& fileName, bool viaEmail) override;
     void onUpdateExportMesh(const QVariant& value);
-    void onDoneExportMesh(const QVariant& cancelled);
-    /// The export's results, handed on to the panel shown.
+    /// `then` runs once the overlay has gone, or once the print order has
+    /// taken the archive over.
+    void onDoneExportMesh(const QVariant& cancelled, std::function<void()> then = {});
+    /// The export's results, handed on to the panel shown once the overlay
+    /// has gone, so that what the panel asks or says is not shown behind it.
     void exportZipSavedEmail(const QString& path) override;
     void exportZipSavediTunes(const QString& path) override;
     void exportZipFailed(bool cancelled) override;
@@ -164,6 +167,7 @@ private:
     void setDeleteButtonVisible(bool visible);
     void updatePictureMask();
     void startExport(const QString& source, const QString& result, bool viaEmail);
+    void deliverExport(std::function<void(scpExportObjDelegate&)> deliver);
 
     ProjectLauncherDelegate& mLauncher;
     DashboardAsset::Type mAssetType = DashboardAsset::Local;

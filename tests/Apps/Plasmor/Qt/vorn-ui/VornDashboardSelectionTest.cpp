@@ -201,6 +201,26 @@ TEST_F(CommunityBrowserTest, TheProfileComesUpAsASheet)
     EXPECT_TRUE(profile->isHidden());
 }
 
+// A sheet brought back while it fades away stays, and what its dismissal
+// was to do next still happens.
+TEST_F(CommunityBrowserTest, AProfileBroughtBackAsItFadesAwayStaysAndTheDismissalStillEnds)
+{
+    signIn();
+    browser->showProfile();
+    ProfileViewController* profile = delegate->mainVC()->profileViewController();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] { return profile->isVisible() && uiViewOpacity::opacityOf(*profile) == 1; }));
+
+    bool dismissed = false;
+    browser->dismissProfile([&] { dismissed = true; });
+    // As showing it again does, before the fade away has ended.
+    uiFadeView(profile, 0, 1, 250);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return dismissed; }));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return uiViewOpacity::opacityOf(*profile) == 1; }));
+    EXPECT_TRUE(profile->isVisible());
+}
+
 // The sheet stands out from the browser's ground it is shown over, and a
 // tap beside it takes all of it away, the chosen list's arrow included.
 TEST_F(CommunityBrowserTest, TheProfileSheetHasAGroundOfItsOwnAndLeavesNothingBehind)

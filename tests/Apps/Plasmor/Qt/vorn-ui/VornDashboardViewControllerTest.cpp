@@ -61,6 +61,18 @@ protected:
     static QImage named(const char* name) { return vornDashboardPicture(QLatin1String(name)); }
 };
 
+// Shown with its gallery standing at its full height, the browser's
+// completion runs once the call has returned, on the next turn.
+TEST_F(DashboardTest, ABrowserShownWithItsGalleryCompletesOnTheNextTurn)
+{
+    VornDashboardViewController& dashboard = shownDashboard();
+    ASSERT_GE(dashboard.projectsCollectionView()->height(), 250);
+    bool completed = false;
+    workspace().showDashboard([&] { completed = true; });
+    EXPECT_FALSE(completed) << "at once";
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return completed; }));
+}
+
 // A first start shows the browser; a new project takes it away, and the
 // browser shown again lists that project with its picture, whose card
 // opens it.

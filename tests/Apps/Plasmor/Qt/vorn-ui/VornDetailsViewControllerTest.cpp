@@ -30,7 +30,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,41 @@ public:
     int saves = 0;
     int dashboards = 0;
 };
+
+// The centres a view passes through as it moves or changes size.
+class PathRecorder : public QObject {
+public:
+    explicit PathRecorder(QWidget& view) : mView(view) { view.installEventFilter(this); }
+    std::vector<QPointF> path;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            path.push_back(QRectF(mView.geometry()).center());
+        return false;
+    }
+
+private:
+    QWidget& mView;
+};
+
+// How far the farthest point of `path` lies from the quadratic curve from
+// `from` through `control` to `to`.
+double farthestFromCurve(const std::vector<QPointF>& path, QPointF from, QPointF control, QPointF to)
+{
+    double farthest = 0;
+    for (const QPointF& point : path) {
+        double nearest = std::numeric_limits<double>::max();
+        for (int step = 0; step <= 1000; ++step) {
+            const double t = step / 1000.0;
+            const QPointF onCurve = (1 - t) * (1 - t) * from + 2 * (1 - t) * t * control + t * t * to;
+            nearest = std::min(nearest, std::hypot(onCurve.x() - point.x(), onCurve.y() - point.y()));
+        }
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
 
 class ProjectCardTest : public shelltest::ShellTest {
 protected:
@@ -372,9 +411,31 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
 }
 
+// Into the card and back, the view swings about its own place in the
+// workspace: both curves bend towards (0.75 x, y - 50) of its centre there.
+TEST_F(ProjectCardTest, TheViewFliesBothWaysAboutItsOwnPlace)
+{
+    workspace().startNewProject();
+    QWidget* view = workspace().glView();
+    const QPointF home = QRectF(view->geometry()).center();
+    const QPointF control(home.x() * 0.75, home.y() - 50);
+    PathRecorder recorder(*view);
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    const QPointF frame = QRectF(view->geometry()).center();
+    ASSERT_FALSE(recorder.path.empty());
+    EXPECT_LT(farthestFromCurve(recorder.path, home, control, frame), 3) << "into the card";
+
+    recorder.path.clear();
+    waitForTheWorkspace([&] { card->handleTapInOverlay(); });
+    ASSERT_FALSE(recorder.path.empty());
+    EXPECT_LT(farthestFromCurve(recorder.path, frame, control, home), 3) << "back";
+}
+
 // From the export panel's "Save to Downloads" the archive lands in the
-// downloads folder, and the panel says where. A cancel pressed before the
-// job starts changes nothing.
+// downloads folder, and the panel says where once the export's box has
+// gone, not behind it. A cancel pressed before the job starts changes
+// nothing.
 TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 {
     VX_REQUIRE_TOOL("unzip");
@@ -399,11 +460,23 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->message(), QStringLiteral("Saving mesh to Downloads"));
     overlay->cancelButtonTapped();
-    EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export finished"));
+    QPointer<AlertOverlay> box = overlay;
+    QString lastWords;
+    bool behindTheBox = false;
+    QMessageBox* saved = nullptr;
+    ASSERT_TRUE(bridgetest::processEventsUntil(
+        [&] {
+            if (box)
+                lastWords = box->message();
+            saved = panel->findChild<QMessageBox*>();
+            behindTheBox = behindTheBox || (saved && box && box->isVisible());
+            return saved != nullptr;
+        },
+        180000));
+    EXPECT_FALSE(behindTheBox);
+    EXPECT_EQ(lastWords, QStringLiteral("Export finished"));
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QFileInfo(archive).fileName()))) << "moved on";
-    QMessageBox* saved = nullptr;
-    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return (saved = panel->findChild<QMessageBox*>()); }));
     EXPECT_EQ(saved->windowTitle(), QStringLiteral("Save to Downloads"));
     EXPECT_TRUE(saved->text().endsWith(QDir::toNativeSeparators(archive))) << saved->text().toStdString();
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));

@@ -1,7 +1,7 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPictures.h"
 
+#include "Apps/Plasmor/Qt/ui/Help/uiToolGlyphs.h"
 #include "Components/Qt/Utilities/uiPictureCanvas.h"
-#include "Components/Qt/Utilities/uiToolGlyphs.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -57,21 +57,21 @@ double uiHelpPromptView::alpha() const
     return mFade.opacity();
 }
 
-// A fade that has not drawn its first frame still stands where it began: a
-// touch just after a prompt showed found it at 0 and left it fading in.
+// Where a running fade takes the plate counts as well as where it stands: a
+// fade that has not drawn its first frame still stands where it began.
 void uiHelpPromptView::fadeInWithDuration(double seconds)
 {
-    if (alpha() < 1 || heading() < 1)
+    if (alpha() < 1 || fadeTarget() < 1)
         fadeTo(1, seconds);
 }
 
 void uiHelpPromptView::fadeOutWithDuration(double seconds)
 {
-    if (alpha() > 0 || heading() > 0)
+    if (alpha() > 0 || fadeTarget() > 0)
         fadeTo(0, seconds);
 }
 
-double uiHelpPromptView::heading() const
+double uiHelpPromptView::fadeTarget() const
 {
     return mFadeAnimation->state() == QAbstractAnimation::Running ? mFadeAnimation->endValue().toDouble() : alpha();
 }

@@ -42,8 +42,8 @@ protected:
 
 private:
     void fadeTo(double alpha, double seconds);
-    /// Where a running fade ends; else the opacity now.
-    double heading() const;
+    /// The opacity a running fade ends at; else the opacity now.
+    double fadeTarget() const;
 
     QLabel* mFadingView;
     uiViewOpacity& mFade;

@@ -147,7 +147,8 @@ void uiStartupSlideshowViewController::done()
     if (mDismissing)
         return;
     mDismissing = true;
-    uiFadeView(this, 1, 0, slideshowFadeMilliseconds, [this] {
+    // Dismissed for good, however the fade ends.
+    uiFadeView(this, 1, 0, slideshowFadeMilliseconds, [this](bool) {
         hide();
         deleteLater();
         if (mCompletion)

@@ -101,7 +101,8 @@ OnlineNewsViewController* OnlineNewsViewController::present(QWidget& presenter, 
     page->show();
     page->raise();
     QPointer<OnlineNewsViewController> presented(page);
-    uiFadeView(page, 0, 1, newsFadeMilliseconds, [presented, contentURL] {
+    // Cut short only by the page's dismissal.
+    uiFadeView(page, 0, 1, newsFadeMilliseconds, [presented, contentURL](bool) {
         if (!presented || presented->mDismissing)
             return;
         presented->mHomeURL = contentURL;
@@ -129,7 +130,8 @@ void OnlineNewsViewController::dismiss()
         return;
     mDismissing = true;
     akNotificationCenter::defaultCenter().post(QLatin1String(dismissedNotification));
-    uiFadeView(this, 1, 0, newsFadeMilliseconds, [this] {
+    // Dismissed for good, however the fade ends.
+    uiFadeView(this, 1, 0, newsFadeMilliseconds, [this](bool) {
         mHomeURL.clear();
         deleteLater();
     });

@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
+#include "Components/Qt/OverlayView/BlockAlertFieldsView.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -89,7 +89,8 @@ QString attachmentNamed(const QString& path, const QString& name)
 DetailsExportMeshViewController::DetailsExportMeshViewController(VornDetailsViewController& card)
     : VornDetailsPanel(card), mExportFileName(new QLineEdit(this)),
       mExportFileNameBackground(vornMakeCardTextCellBackground(this)),
-      mExportMeshHeader(new QLabel(QStringLiteral("Export Mesh"), this)), mNameMessage(new QLabel(this))
+      mExportMeshHeader(new QLabel(QStringLiteral("Export Mesh"), this)), mNameMessage(new QLabel(this)),
+      mCancelButton(new QPushButton(QStringLiteral("Cancel"), this))
 {
     const int w = width();
     mExportMeshHeader->setGeometry(16, 16, w - 32, 32);
@@ -113,14 +114,14 @@ DetailsExportMeshViewController::DetailsExportMeshViewController(VornDetailsView
     for (int row = 0; row < RowCount; ++row)
         mCells[row] = makeCell(row);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
-    cancel->setGeometry((w - 200) / 2, 156 + RowCount * rowHeight + 24, 200, 44);
-    cancel->setFocusPolicy(Qt::NoFocus);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 8px;"
-                                         " background: #3a3b40; } QPushButton:pressed { background: #2c6ad8; }"));
-    uiComponentStyle::decorateButtonText(*cancel, 1);
-    connect(cancel, &QPushButton::clicked, this, [this] { exportMeshCancel(); });
+    mCancelButton->setObjectName(QStringLiteral("Cancel"));
+    mCancelButton->setGeometry((w - 200) / 2, 156 + RowCount * rowHeight + 24, 200, 44);
+    mCancelButton->setFocusPolicy(Qt::NoFocus);
+    mCancelButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: 1px solid #1b1c1f; border-radius: 8px;"
+                       " background: #3a3b40; } QPushButton:pressed { background: #2c6ad8; }"));
+    uiComponentStyle::decorateButtonText(*mCancelButton, 1);
+    connect(mCancelButton, &QPushButton::clicked, this, [this] { exportMeshCancel(); });
 }
 
 DetailsViewCell* DetailsExportMeshViewController::makeCell(int row)
@@ -240,15 +241,8 @@ void DetailsExportMeshViewController::askOverwriteOrRename(const QString& path, 
 
 void DetailsExportMeshViewController::askNewName(const QString& path, const QString& problem)
 {
-    auto* prompt = new QInputDialog(this);
-    prompt->setAttribute(Qt::WA_DeleteOnClose);
-    prompt->setWindowTitle(saveToDownloads);
-    prompt->setLabelText(problem.isEmpty() ? QStringLiteral("Enter new file name")
-                                           : QStringLiteral("Enter new file name\n") + problem);
-    prompt->setTextValue(QFileInfo(path).completeBaseName());
-    prompt->setOkButtonText(QStringLiteral("Save"));
-    prompt->setCancelButtonText(QStringLiteral("Cancel"));
-    connect(prompt, &QInputDialog::textValueSelected, this, [this, path](const QString& name) {
+    auto save = [this, path](const QStringList& texts) {
+        const QString name = texts.value(0);
         const QString refused = fileNameProblem(name);
         if (!refused.isEmpty()) {
             askNewName(path, refused);
@@ -260,8 +254,11 @@ void DetailsExportMeshViewController::askNewName(const QString& path, const QStr
             return;
         }
         exportZipSavediTunes(renamed);
-    });
-    prompt->open();
+    };
+    const QString message =
+        problem.isEmpty() ? QStringLiteral("Enter new file name") : QStringLiteral("Enter new file name\n") + problem;
+    showBlockAlertFieldsView(this, saveToDownloads, message, {{QString(), QFileInfo(path).completeBaseName()}}, 0,
+                             QStringLiteral("Cancel"), {}, QStringLiteral("Save"), std::move(save));
 }
 
 void DetailsExportMeshViewController::moveArchive(const QString& path, const QString& destination)
@@ -270,6 +267,7 @@ void DetailsExportMeshViewController::moveArchive(const QString& path, const QSt
         archiveKept(saveToDownloads, path);
         return;
     }
+    archiveDelivered();
     // The export would otherwise end without a word of where the file went.
     showBlockAlertView(this, saveToDownloads,
                        QStringLiteral("The mesh is saved as\n%1").arg(QDir::toNativeSeparators(destination)),
@@ -288,9 +286,17 @@ void DetailsExportMeshViewController::exportZipSavedEmail(const QString& path)
         return;
     }
     akMail::compose({{}, {}, {attachment}}, this, [this](bool handedOn) {
-        if (!handedOn)
+        if (handedOn)
+            archiveDelivered();
+        else
             unableToSendEmail();
     });
+}
+
+// Nothing is left to cancel.
+void DetailsExportMeshViewController::archiveDelivered()
+{
+    mCancelButton->setText(QStringLiteral("Done"));
 }
 
 void DetailsExportMeshViewController::unableToSendEmail()

@@ -24,7 +24,8 @@ class VornResizableImageView;
 /// A name is a plain file name: empty, "." and "..", or one holding a path
 /// separator, is refused in place with a message, so the archive never
 /// leaves its folder. A move that fails says so and leaves the archive
-/// where it was. Main thread only.
+/// where it was. The panel's way back reads "Cancel" until an archive has
+/// been delivered, "Done" from then on. Main thread only.
 class DetailsExportMeshViewController : public VornDetailsPanel, public scpExportObjDelegate {
 public:
     enum Row { EmailFileRow = 0, SendToITunesRow = 1, RowCount = 2 };
@@ -40,6 +41,8 @@ public:
     DetailsViewCell* cellForRow(int row) const { return mCells.at(row); }
     /// The help button of the "Save to Downloads" row.
     QAbstractButton* helpButton() const { return mHelpButton; }
+    /// The way back to the card's menu.
+    QPushButton* cancelButton() const { return mCancelButton; }
 
     /// What is wrong with `name` as the archive's file name; empty when it
     /// is a plain file name.
@@ -63,6 +66,7 @@ private:
     void askOverwriteOrRename(const QString& path, const QString& destination);
     void askNewName(const QString& path, const QString& problem);
     void moveArchive(const QString& path, const QString& destination);
+    void archiveDelivered();
     void unableToSendEmail();
     void archiveKept(const QString& title, const QString& path);
 
@@ -71,5 +75,6 @@ private:
     QLabel* mExportMeshHeader;
     QLabel* mNameMessage;
     QAbstractButton* mHelpButton = nullptr;
+    QPushButton* mCancelButton;
     std::array<DetailsViewCell*, RowCount> mCells{};
 };

@@ -162,8 +162,12 @@ void PaintToolsViewController::resizeEvent(QResizeEvent* event)
     mTextureSwitch->setGeometry(place(2) + (w - 44) / 2, top + 28, 44, 24);
     mColorizeSwitchLabel->setGeometry(place(3), top, w, 20);
     mColorizeSwitch->setGeometry(place(3) + (w - 44) / 2, top + 28, 44, 24);
-    mColorToolbarButton->setGeometry(place(4), top, w, vornToolsPanel::kButtonHeight);
-    mTextureToolbarButton->setGeometry(place(5), top, w, vornToolsPanel::kButtonHeight);
+    // The samples' frames fill the tops of the colour and texture buttons:
+    // those stand taller, their titles below the frames, level with the others.
+    constexpr int kSampleRise = 4;
+    const QRect sampleButton(0, top - kSampleRise, w, vornToolsPanel::kButtonHeight + kSampleRise);
+    mColorToolbarButton->setGeometry(sampleButton.translated(place(4), 0));
+    mTextureToolbarButton->setGeometry(sampleButton.translated(place(5), 0));
     mColorSwatch->setGeometry(1, 1, w - 2, 42);
     mTextureThumbnail->setGeometry((w - 44) / 2, 1, 42, 42);
     mTextureFrame->move(mTextureThumbnail->geometry().center() - mTextureFrame->rect().center());

@@ -4,7 +4,7 @@
 #include "Components/Qt/BladeController/TabHandlesImages.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/Utilities/uiPictureCanvas.h"
-#include "Components/Qt/Utilities/uiToolGlyphs.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiToolGlyphs.h"
 
 #include <QLabel>
 #include <QLinearGradient>

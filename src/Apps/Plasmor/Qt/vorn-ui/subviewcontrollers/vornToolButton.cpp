@@ -42,6 +42,13 @@ void vornToolButton::setBackground(const QPixmap& normal, const QPixmap& selecte
     update();
 }
 
+QRect vornToolButton::titleRect() const
+{
+    // On a plate the title keeps clear of its rounded bottom.
+    const int bottom = mBackground.isNull() ? 2 : 8;
+    return QRect(0, height() - kToolButtonTitleHeight - bottom, width(), kToolButtonTitleHeight);
+}
+
 void vornToolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -64,12 +71,9 @@ void vornToolButton::paintEvent(QPaintEvent*)
         QPalette title = palette();
         if (mSelected)
             title.setColor(QPalette::ButtonText, QColor(120, 186, 250));
-        // On a plate the title keeps clear of its rounded bottom.
-        const int bottom = background.isNull() ? 2 : 8;
         // Through the style, which draws the text element's shadow with it.
-        style()->drawItemText(&painter,
-                              QRect(0, height() - kToolButtonTitleHeight - bottom, width(), kToolButtonTitleHeight),
-                              Qt::AlignHCenter | Qt::AlignVCenter, title, true, text(), QPalette::ButtonText);
+        style()->drawItemText(&painter, titleRect(), Qt::AlignHCenter | Qt::AlignVCenter, title, true, text(),
+                              QPalette::ButtonText);
     }
     if (isDown())
         painter.fillRect(rect(), QColor(255, 255, 255, 24));

@@ -18,6 +18,8 @@ public:
     bool isSelected() const { return mSelected; }
     /// Stretched to the button but for the caps.
     void setBackground(const QPixmap& normal, const QPixmap& selected = {}, const QMargins& caps = {});
+    /// Where the title is drawn, along the button's bottom.
+    QRect titleRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -99,12 +99,25 @@ TEST(HelpEntry, TheHelpResourceHoldsEveryTopicTheApplicationNames)
     }
 }
 
+// The paint topics name both brushes of the paint room's buttons.
+TEST(HelpEntry, ThePaintTopicsNameBothBrushes)
+{
+    const std::optional<HelpEntry> paint = HelpEntry::helpEntryWithIdentifier(QStringLiteral("PaintTools"));
+    ASSERT_TRUE(paint);
+    QStringList titles;
+    for (const QVariant& child : paint->content())
+        titles << HelpEntry(child).title();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Paint"))) << titles.join(", ").toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Airbrush"))) << titles.join(", ").toStdString();
+}
+
 // A room's tools are told apart in their prompts by their own icons.
 TEST(HelpEntry, EachToolOfARoomShowsAnIconOfItsOwn)
 {
     const std::vector<std::vector<const char*>> rooms = {
         {"impDrawTool", "impMoveTool", "impShapeTool", "impRotateTool", "impScaleTool", "impToggleSkeleton"},
         {"WaxBrush", "SculptPushBrush", "SmoothBrush", "PinchBrush", "FlattenBrush", "GrabBrush", "SymmetryTool"},
+        {"PaintBrush", "AirBrush"},
         {"PhotoRoomLights", "PhotoRoomBackground", "PhotoRoomEffect", "PhotoRoomFrame"},
     };
     for (const auto& room : rooms) {

@@ -8,9 +8,10 @@
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
-#include <QInputDialog>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -52,16 +53,34 @@ protected:
             QDir(path).removeRecursively();
         }
     }
-    static QInputDialog* waitForPrompt()
+    /// The rename prompt: an alert with a line for the new name.
+    static QDialog* waitForPrompt()
     {
-        QInputDialog* shown = nullptr;
+        QDialog* shown = nullptr;
         bridgetest::processEventsUntil([&] {
-            for (QWidget* widget : QApplication::topLevelWidgets() + QApplication::allWidgets())
-                if (auto* prompt = qobject_cast<QInputDialog*>(widget); prompt && prompt->isVisible())
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* prompt = qobject_cast<QDialog*>(widget);
+                    prompt && prompt->isVisible() && prompt->findChild<QLineEdit*>())
                     shown = prompt;
             return shown != nullptr;
         });
         return shown;
+    }
+    static QString promptName(const QDialog& prompt) { return prompt.findChild<QLineEdit*>()->text(); }
+    /// The prompt's texts above its line, one per label.
+    static QStringList promptTexts(const QDialog& prompt)
+    {
+        QStringList texts;
+        for (const QLabel* label : prompt.findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    }
+    static void saveAs(QDialog& prompt, const QString& name)
+    {
+        prompt.findChild<QLineEdit*>()->setText(name);
+        for (QPushButton* button : prompt.findChildren<QPushButton*>())
+            if (button->text() == "Save")
+                button->click();
     }
     static QAbstractButton* button(QMessageBox& alert, const QString& title)
     {
@@ -110,10 +129,12 @@ TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
     DetailsExportMeshViewController& exporter = panel();
 
     const QString first = archiveInTemp("robot", "first");
+    EXPECT_EQ(exporter.cancelButton()->text(), "Cancel");
     exporter.exportZipSavediTunes(first);
     EXPECT_EQ(contents(robot), "first");
     EXPECT_FALSE(QFile::exists(first));
     expectSavedAs(robot);
+    EXPECT_EQ(exporter.cancelButton()->text(), "Done") << "nothing is left to cancel";
 
     const QString second = archiveInTemp("robot.obj", "second");
     exporter.exportZipSavediTunes(second);
@@ -133,25 +154,22 @@ TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
     exporter.exportZipSavediTunes(third);
     ASSERT_TRUE(alert = waitForAlert());
     button(*alert, "Rename")->click();
-    QInputDialog* prompt = waitForPrompt();
+    QDialog* prompt = waitForPrompt();
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->windowTitle(), "Save to Downloads");
-    EXPECT_EQ(prompt->labelText(), "Enter new file name");
-    EXPECT_EQ(prompt->textValue(), "robot");
-    prompt->setTextValue("other");
-    prompt->accept();
+    EXPECT_EQ(promptTexts(*prompt), QStringList({"Save to Downloads", "Enter new file name"}));
+    EXPECT_EQ(promptName(*prompt), "robot");
+    saveAs(*prompt, "other");
     ASSERT_TRUE(alert = waitForAlert());
     EXPECT_TRUE(alert->text().startsWith("File named \"other.zip\" already exists")) << alert->text().toStdString();
     button(*alert, "Rename")->click();
     ASSERT_TRUE(prompt = waitForPrompt());
-    EXPECT_EQ(prompt->textValue(), "other");
-    prompt->setTextValue("../fresh");
-    prompt->accept();
+    EXPECT_EQ(promptName(*prompt), "other");
+    saveAs(*prompt, "../fresh");
     ASSERT_TRUE(prompt = waitForPrompt());
-    EXPECT_TRUE(prompt->labelText().startsWith("Enter new file name\n"));
+    EXPECT_TRUE(promptTexts(*prompt).last().startsWith("Enter new file name\n"));
     EXPECT_TRUE(QFile::exists(QDir::temp().filePath("other"))) << "nothing moved";
-    prompt->setTextValue("fresh");
-    prompt->accept();
+    saveAs(*prompt, "fresh");
     EXPECT_EQ(contents(fresh), "third");
     expectSavedAs(fresh);
     EXPECT_EQ(contents(other), "taken");
@@ -185,10 +203,9 @@ TEST_F(ExportPanelTest, AFailedMoveKeepsTheArchiveAndSaysSo)
     exporter.exportZipSavediTunes(archive);
     ASSERT_TRUE(alert = waitForAlert());
     button(*alert, "Rename")->click();
-    QInputDialog* prompt = waitForPrompt();
+    QDialog* prompt = waitForPrompt();
     ASSERT_TRUE(prompt);
-    prompt->setTextValue("blocked-name");
-    prompt->accept();
+    saveAs(*prompt, "blocked-name");
     ASSERT_TRUE(alert = waitForAlert());
     EXPECT_TRUE(alert->text().contains(QDir::toNativeSeparators(archive))) << alert->text().toStdString();
     EXPECT_EQ(contents(archive), "zip bytes");

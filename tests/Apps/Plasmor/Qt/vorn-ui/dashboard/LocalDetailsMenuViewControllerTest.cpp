@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -190,6 +191,7 @@ void PrintTo(const Row& row, std::ostream* out)
 
 // Rows follow the card's state, the project's sculpt mesh, the document's
 // changes and whether this menu saved it; printing needs a sculpt mesh.
+// The card holds each list whole, without scrolling.
 TEST_F(LocalDetailsMenuTest, RowsFollowTheStateTheSculptMeshTheChangesAndTheSave)
 {
     const QColor goBack = QColor::fromRgbF(0.2, 0.2, 0.2, 0.4);
@@ -240,6 +242,8 @@ TEST_F(LocalDetailsMenuTest, RowsFollowTheStateTheSculptMeshTheChangesAndTheSave
         if (c.saved)
             menu().postSaveOperation();
         EXPECT_EQ(rows(), c.rows) << c.state << c.sculpt << c.changed << c.saved;
+        EXPECT_EQ(menu().localTableView()->verticalScrollBar()->maximum(), 0)
+            << c.state << c.sculpt << c.changed << c.saved;
         delete card.data();
     }
     EXPECT_TRUE(metadataAsked.contains(FileIO::getPathInDir(FileIO::FormFolder, project)));

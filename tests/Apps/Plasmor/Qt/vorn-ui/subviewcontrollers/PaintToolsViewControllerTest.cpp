@@ -59,6 +59,23 @@ TEST_F(PaintPanelTest, BothRoomsLayTheirRowsAcrossTheNarrowerToolsView)
     EXPECT_EQ(sculpt->buttons().back()->geometry().right() + 1, 36 + 5 * 108 + 72) << "inside the tools view";
 }
 
+// The colour and texture buttons' titles stand below their samples and
+// the samples' frames, level with the brushes' titles.
+TEST_F(PaintPanelTest, TheSampleButtonsTitlesClearTheirSamples)
+{
+    const auto titleInPanel = [&](const vornToolButton* button) {
+        return button->titleRect().translated(button->mapTo(panel, QPoint()));
+    };
+    for (const vornToolButton* button : {panel->colorToolbarButton(), panel->textureToolbarButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QList<QWidget*> samples = button->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(samples.size(), 2) << "the sample and its frame";
+        for (const QWidget* sample : samples)
+            EXPECT_FALSE(button->titleRect().intersects(sample->geometry()));
+        EXPECT_EQ(titleInPanel(button).top(), titleInPanel(panel->paintBrushButton()).top());
+    }
+}
+
 TEST_F(PaintPanelTest, FirstEntryPicksThePaintBrushAndTheBrushesSetTheStamps)
 {
     const std::optional<QList<akResourceImage>> stamps =

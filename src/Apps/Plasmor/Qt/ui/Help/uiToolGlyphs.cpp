@@ -1,4 +1,4 @@
-#include "Components/Qt/Utilities/uiToolGlyphs.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiToolGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +22,17 @@ const std::map<QString, ToolGlyph>& toolGlyphs()
              p.drawLine(QPointF(11, 16), QPointF(29, 16));
              p.drawLine(QPointF(20, 24), QPointF(13, 33));
              p.drawLine(QPointF(20, 24), QPointF(27, 33));
+         }},
+        // An eye: the look at the figure.
+        {QStringLiteral("LookAt"),
+         [](QPainter& p) {
+             QPainterPath eye;
+             eye.moveTo(7, 20);
+             eye.quadTo(20, 7, 33, 20);
+             eye.quadTo(20, 33, 7, 20);
+             p.drawPath(eye);
+             p.setBrush(p.pen().color());
+             p.drawEllipse(QPointF(20, 20), 4, 4);
          }},
         {QStringLiteral("Create_Add"),
          [](QPainter& p) {

@@ -8,7 +8,7 @@ class QString;
 
 /// Draws the tool's glyph with the painter's pen and brush in a 40 x 40
 /// box: "Create_Add", "Create_Move", "Create_Shape", "Create_Pose",
-/// "Create_Size", "Skeleton", "Sculpt_Add", "Sculpt_Push", "Sculpt_Smooth",
+/// "Create_Size", "Skeleton", "LookAt", "Sculpt_Add", "Sculpt_Push", "Sculpt_Smooth",
 /// "Sculpt_SharpenEdge", "Sculpt_Flatten", "Sculpt_Grab", "BrushSymmetry",
 /// "Paint_Brush", "Paint_AirBrush", "Render_Lights", "Render_Background",
 /// "Render_Effects", "Render_Orientation", "Render_Share". False, drawing
