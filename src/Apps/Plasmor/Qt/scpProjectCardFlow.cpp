@@ -116,8 +116,11 @@ void scpMainViewController::hideDetails(QWidget* view, int action, std::function
             blockTouches(false);
             if (completion)
                 completion();
-            scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed();
-            if (rooms && !(mDashboard && mDashboard->isVisible()))
+            // Under the browser the room stays down: the render room's stage
+            // and its message would stand over the browser.
+            if (mDashboard && mDashboard->isVisible())
+                return;
+            if (scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed())
                 rooms->restoreRoomAfterProjectCard();
             akNotificationCenter::defaultCenter().post(QStringLiteral("dismissingProjectCard"));
         });

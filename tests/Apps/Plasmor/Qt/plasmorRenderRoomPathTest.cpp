@@ -287,6 +287,17 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     ASSERT_FALSE(handles.currentTab()) << "still sliding in";
     ASSERT_NO_FATAL_FAILURE(quitAndStartAgain());
     EXPECT_TRUE(waitFor([&] { return rooms.currentRoom() == QLatin1String("Sculpt"); })) << "the room chosen";
+
+    // Gone to the projects from the room's card: the room stays down under
+    // the browser, with neither its stage nor its message over it.
+    pressButton(tab("Render"));
+    ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() != nullptr; }));
+    PhotoShootToolsViewController& left = *panel<PhotoShootToolsViewController>();
+    ASSERT_TRUE(pictureShown(left));
+    saveAndGoBack();
+    ASSERT_TRUE(dashboard() && dashboard()->isVisible());
+    EXPECT_FALSE(left.backdrop()) << "the stage stood up again";
+    EXPECT_FALSE(processingFilm());
 }
 
 }  // namespace
