@@ -54,8 +54,8 @@ set(PLASMOR_LAYERS
   akPlatformImage akPlatformText akPlatformBridge akPlatformKeyring akPlatformMail
   # The window: the GL view and its touches
   akPlatformWindow
-  # The screens' generic components
-  akQtUtilities akQtOverlayView
+  # The screens' generic components; the web view of their web pages
+  akQtUtilities akQtOverlayView akQtWebView
   # The project browser's generic frames
   akQtZelkDashboard
   # The community service's web client

@@ -1,5 +1,7 @@
 // The main of the screens' component tests: one widget application for the
 // whole run, offscreen unless the run has a display.
+#include "akUnconnectedControls.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@ int main(int argc, char** argv)
     if (!display || !*display)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    akFailOnUnconnectedControls(application);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
+#include "Components/Qt/WebView/uiWebView.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -124,9 +125,8 @@ WebLayout buildWebLayout(QWidget* root, const std::function<QWebEnginePage*()>& 
         return {};
     }
     WebLayout layout;
-    layout.webView = new QWebEngineView(root);
+    layout.webView = uiWebView(root, makePage());
     layout.webView->setObjectName("webView");
-    layout.webView->setPage(makePage());
     setTag(layout.webView, 1);
     fill->addWidget(layout.webView, 0, 0);
 

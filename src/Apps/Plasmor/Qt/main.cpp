@@ -19,11 +19,15 @@
 #include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 int main(int argc, char** argv)
 {
     // From the start, so that a tester's mailed log holds the whole run.
     akAppLog::install();
+    // The web engine describes its set-up when the first page shows: nothing
+    // the user asked to read. A developer's QT_LOGGING_RULES still can.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     akGLView::requestGLES2();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(PLASMOR_VERSION));

@@ -5,6 +5,7 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
+#include "Components/Qt/WebView/uiWebView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -85,8 +86,14 @@ vxMarketplaceSignInViewController::vxMarketplaceSignInViewController(QWidget* pa
         column->addWidget(mRefusal, 1);
         return;
     }
-    mWebView = new QWebEngineView(sheet);
+    // A failed load shows the page's own alert and a way to try again.
+    mWebView = uiWebView(sheet);
     column->addWidget(mWebView, 1);
+    mRetryButton = new QPushButton(text("Try Again"), sheet);
+    mRetryButton->setObjectName(QStringLiteral("retry"));
+    mRetryButton->hide();
+    column->addWidget(mRetryButton, 1, Qt::AlignCenter);
+    connect(mRetryButton, &QPushButton::clicked, this, &vxMarketplaceSignInViewController::loadSignInPage);
     connect(mWebView->page(), &QWebEnginePage::loadingChanged, this,
             &vxMarketplaceSignInViewController::loadingChanged);
     // The client's own authorities, when the deployment names any, vouch
@@ -118,7 +125,14 @@ void vxMarketplaceSignInViewController::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Not when the window comes back from being minimised.
     if (mWebView && !event->spontaneous())
-        mWebView->load(QUrl(vxMarketplace::sharedInstance().getSignInURL()));
+        loadSignInPage();
+}
+
+void vxMarketplaceSignInViewController::loadSignInPage()
+{
+    mRetryButton->hide();
+    mWebView->show();
+    mWebView->load(QUrl(vxMarketplace::sharedInstance().getSignInURL()));
 }
 
 void vxMarketplaceSignInViewController::loadingChanged(const QWebEngineLoadingInfo& info)
@@ -132,11 +146,16 @@ void vxMarketplaceSignInViewController::loadingChanged(const QWebEngineLoadingIn
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         mActivityIndicator->stopAnimating();
-        if (info.errorCode() != abortedLoadCode)
-            showBlockAlertView(this, text("Communication Error"),
-                               text("Unable to communicate with the Community. Make sure you have an internet "
-                                    "connection and try again."),
-                               text("OK"));
+        if (info.errorCode() == abortedLoadCode)
+            return;
+        mWebView->hide();
+        mRetryButton->show();
+        // One failure may be reported more than once; the member reads it once.
+        if (!mAlert || !mAlert->isVisible())
+            mAlert = showBlockAlertView(this, text("Communication Error"),
+                                        text("Unable to communicate with the Community. Make sure you have an "
+                                             "internet connection and try again."),
+                                        text("OK"));
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         break;

@@ -1,6 +1,7 @@
 // vxMarketplaceSignInViewController, the community's sign-in page.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -27,8 +28,9 @@ public:
 /// Each time it appears it loads the community client's sign-in address;
 /// after every finished load the client reads the session from the page's
 /// address, and once one is read the delegate is told. A failed load shows
-/// the "Communication Error" alert, except a load that was cancelled (by the
-/// next navigation, say); the page stays so the member can retry or cancel.
+/// the "Communication Error" alert, one at a time, except a load that was
+/// cancelled (by the next navigation, say); the page stays so the member can
+/// cancel or try again, which loads the sign-in address anew.
 ///
 /// Like every remote page it is shown only inside the web engine's sandbox;
 /// without one the page makes no web view and says why. Main thread only.
@@ -51,6 +53,9 @@ public:
     QWebEngineView* webView() const { return mWebView; }
     uiActivityIndicator* activityIndicator() const { return mActivityIndicator; }
     QPushButton* cancelButton() const { return mCancelButton; }
+    /// Shown in the web view's place after a failed load; null without the
+    /// sandbox.
+    QPushButton* retryButton() const { return mRetryButton; }
     /// Shown in the web view's place without the sandbox.
     QLabel* refusal() const { return mRefusal; }
 
@@ -60,11 +65,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void loadSignInPage();
     void loadingChanged(const QWebEngineLoadingInfo& info);
 
     std::weak_ptr<vxMarketplaceSignInViewControllerDelegate> mDelegate;
     QWebEngineView* mWebView = nullptr;
     uiActivityIndicator* mActivityIndicator = nullptr;
     QPushButton* mCancelButton = nullptr;
+    QPushButton* mRetryButton = nullptr;
+    QPointer<QWidget> mAlert;
     QLabel* mRefusal = nullptr;
 };

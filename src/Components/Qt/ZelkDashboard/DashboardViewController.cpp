@@ -184,6 +184,9 @@ void DashboardViewController::buildViews()
     mMainLogoButton = headerButton(this, QStringLiteral("mainLogoButton"));
     mMainLogoButton->setIcon(DashboardPictures::logo());
     mMainLogoButton->setIconSize(QSize(136, 136));
+    // A picture: no tap on the logo does anything.
+    mMainLogoButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mMainLogoButton->setFocusPolicy(Qt::NoFocus);
     mLearnSculptButton = headerButton(this, QStringLiteral("learnSculptButton"));
     mLearnSculptButton->setText(QStringLiteral("Learn"));
     mCreateNewButton = headerButton(this, QStringLiteral("createNewButton"));

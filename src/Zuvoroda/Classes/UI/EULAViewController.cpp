@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/EULAViewController.h"
 
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
+#include "Components/Qt/WebView/uiWebView.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
 #include <QLabel>
@@ -22,7 +23,7 @@ EULAViewController::EULAViewController(QWidget* parent) : QWidget(parent)
         layout->addWidget(refusal);
         return;
     }
-    mWebView = new QWebEngineView(this);
+    mWebView = uiWebView(this);
     layout->addWidget(mWebView);
     mWebView->load(QUrl::fromLocalFile(eulaPath()));
 }

@@ -79,6 +79,13 @@ bool UIMoreViewController::isMenu() const
     return uiTag(tableView()) == menuTag;
 }
 
+void UIMoreViewController::setDelegate(UIMoreViewControllerDelegate* delegate)
+{
+    mDelegate = delegate;
+    if (isMenu())
+        tableView()->reloadData();
+}
+
 int UIMoreViewController::numberOfSectionsInTableView(uiTableView&)
 {
     if (isMenu())
@@ -88,8 +95,11 @@ int UIMoreViewController::numberOfSectionsInTableView(uiTableView&)
 
 int UIMoreViewController::numberOfRowsInSection(uiTableView&, int section)
 {
-    if (isMenu())
+    if (isMenu()) {
+        if (section == rateSection)
+            return mDelegate && mDelegate->ratesApplication() ? 1 : 0;
         return section == contactSection ? 2 : 1;
+    }
     return section == accountSection ? accountRows : 1;
 }
 
@@ -172,7 +182,7 @@ uiTableViewCell* UIMoreViewController::settingsCell(uiTableView& table, const ui
 bool UIMoreViewController::didSelectRowAtIndexPath(uiTableView&, const uiIndexPath& path)
 {
     if (isMenu()) {
-        if (path.section == rateSection && mDelegate)
+        if (path.section == rateSection && mDelegate && mDelegate->ratesApplication())
             mDelegate->rateApplication();
         else if (path.section == settingsSection)
             performSegueWithIdentifier(QStringLiteral("showSettings"), this);

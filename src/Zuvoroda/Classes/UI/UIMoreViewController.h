@@ -35,9 +35,10 @@ public:
     static UIMoreViewController* zuvorodaUIMoreViewController();
 
     bool isMenu() const;
-    /// Not owned; the delegate clears itself before it goes.
+    /// Not owned; the delegate clears itself before it goes. The menu offers
+    /// to rate only when the delegate rates.
     UIMoreViewControllerDelegate* delegate() const { return mDelegate; }
-    void setDelegate(UIMoreViewControllerDelegate* delegate) { mDelegate = delegate; }
+    void setDelegate(UIMoreViewControllerDelegate* delegate);
 
     /// "showSettings" and "showEULA" push their screen on this screen's stack.
     void performSegueWithIdentifier(const QString& identifier, QObject* sender) override;

@@ -161,7 +161,7 @@ void ZuvorodaHomeViewController::loginRequestSucceeded(ZuvorodaFormDataRequest& 
         Constants::setCurrencySettings(*currency);
     if (const auto unit = integerValue(answer.value(QLatin1String("unit"))))
         Constants::setUnitSettings(*unit);
-    if (flagValue(answer.value(QLatin1String("rate")), true) && !Constants::didRateApplication())
+    if (ratesApplication() && flagValue(answer.value(QLatin1String("rate")), true) && !Constants::didRateApplication())
         showRate();
     Zuvoroda& client = Zuvoroda::singleton();
     client.setUser_id(integerValue(answer.value(QLatin1String("id"))).value_or(0));

@@ -94,11 +94,11 @@ public:
     QWidget* alert(AlertKind kind) const { return mAlerts[size_t(kind)]; }
     bool loginRunning() const { return bool(mLoginRequest); }
 
-    // Hooks of the storefront's home; nothing here.
+    // Hooks of the storefront's home; nothing here. Nothing rates here
+    // either: without a subclass that does, no rating is offered.
     virtual void loginDidStart() {}
     virtual void loginDidEnd() {}
     virtual void registerLater() {}
-    void rateApplication() override {}
 
 private:
     void requestFinished(uiHTTPRequest& request) override;

@@ -32,6 +32,8 @@ TEST_F(CommunityProgramTest, AMemberSignsInBrowsesDownloadsSharesAndStaysSignedI
     keep(run.settledPage(), "sign-in-page");
     ASSERT_NO_FATAL_FAILURE(signInOnPage(run));
     const QString session = keptSession();
+    for (const char* noise : {"qt.webenginecontext", "Fontconfig error"})
+        EXPECT_FALSE(run.messages().contains(noise)) << "a page shown, and the program says nothing of it: " << noise;
     ASSERT_TRUE(programWaitFor([&] { return publishedAsset() != 0; }, 120000)) << "the project is published";
     const int64_t shared = publishedAsset();
     EXPECT_NE(server.asset(shared).metadata.find("Pebble Friend"), std::string::npos) << "under the typed name";

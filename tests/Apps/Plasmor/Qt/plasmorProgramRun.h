@@ -500,6 +500,12 @@ public:
         mProcess.terminate();
         return waitForExit();
     }
+    /// What the program wrote on its error output so far.
+    QByteArray messages()
+    {
+        readMessages();
+        return mMessagesText;
+    }
     /// Closes the window as the user does; the program's exit code.
     int closeWindow()
     {
@@ -519,6 +525,7 @@ private:
             return;
         const QByteArray more = file.readAll();
         mMessagesRead += more.size();
+        mMessagesText += more;
         std::fwrite(more.constData(), 1, std::size_t(more.size()), stderr);
         mPartLine += more;
         for (qsizetype end = mPartLine.indexOf('\n'); end >= 0; end = mPartLine.indexOf('\n')) {
@@ -549,6 +556,7 @@ private:
     std::optional<QRect> mFrame;
     QTemporaryFile mMessages;
     qint64 mMessagesRead = 0;
+    QByteArray mMessagesText;
     QByteArray mPartLine;
     bool mLaunchPictureGone = false;
     int mOverlaysUp = 0;

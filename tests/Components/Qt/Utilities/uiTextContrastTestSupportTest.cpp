@@ -2,6 +2,8 @@
 // widget draws them, and one that cannot be found says so.
 #include "Components/Qt/Utilities/uiTextContrastTestSupport.h"
 
+#include "akUnconnectedControls.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,8 @@ const contrasttest::DrawnText& measuredFor(const std::vector<contrasttest::Measu
 // under a panel; one its widget never draws; and readable ones.
 TEST(TextContrastMeasure, ATextIsItsGlyphsAsTheWindowShowsThem)
 {
+    // Texts to measure, a button's among them, on no screen of the program.
+    const akControlsShownAlone alone;
     QWidget window;
     window.resize(400, 400);
     QPalette ground = window.palette();

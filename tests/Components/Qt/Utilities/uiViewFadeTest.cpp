@@ -23,11 +23,11 @@ TEST(uiViewFade, ClicksUnderAViewFadingInAreHeldAndUnderOneFadingOutPass)
     screen.resize(200, 200);
     auto* button = new QPushButton(QStringLiteral("Under"), &screen);
     button->setGeometry(50, 50, 100, 100);
+    QSignalSpy clicked(button, &QPushButton::clicked);
     auto* sheet = new QWidget(&screen);
     sheet->setGeometry(screen.rect());
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
-    QSignalSpy clicked(button, &QPushButton::clicked);
     uiViewOpacity& fade = uiViewOpacity::of(*sheet);
 
     const struct {

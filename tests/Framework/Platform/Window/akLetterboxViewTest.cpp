@@ -97,12 +97,12 @@ TEST(LetterboxView, TheLayoutsDialogsOpenAsWindowsOfTheirOwn)
 {
     auto* content = new QWidget;
     content->resize(768, 1024);
-    auto* button = new QPushButton(content);
+    auto* inside = new QWidget(content);
     akLetterboxView view(content);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
-    QDialog dialog(button);
+    QDialog dialog(inside);
     dialog.show();
     EXPECT_EQ(dialog.graphicsProxyWidget(), nullptr);
     EXPECT_EQ(view.scene()->items().size(), 1) << "the layout alone";

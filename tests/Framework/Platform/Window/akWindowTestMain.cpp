@@ -2,6 +2,8 @@
 // for the whole run, offscreen unless the run has a display.
 #include "Framework/Platform/Window/akGLView.h"
 
+#include "akUnconnectedControls.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     akGLView::requestGLES2();
     QApplication application(argc, argv);
+    akFailOnUnconnectedControls(application);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -23,8 +23,10 @@ namespace {
 class CountingDelegate : public UIMoreViewControllerDelegate {
 public:
     void changeAccount() override { ++changes; }
+    bool ratesApplication() const override { return rating; }
     void rateApplication() override { ++rates; }
     int changes = 0, rates = 0;
+    bool rating = true;
 };
 
 class UIMoreViewControllerTest : public storefronttest::StorefrontTest {
@@ -75,9 +77,19 @@ TEST_F(UIMoreViewControllerTest, theMenusRowsRateOpenSettingsContactAndTerms)
     EXPECT_FALSE(header(*menu, 0).has_value());
     savePicture(menu, "more-menu");
 
-    // A tap on the first row rates, through the delegate.
+    // A tap on the first row rates, through the delegate; a delegate that
+    // does not rate gets no such row.
     QTest::mouseClick(table.cellForRowAtIndexPath({0, 0}), Qt::LeftButton);
     EXPECT_EQ(delegate.rates, 1);
+    CountingDelegate notRating;
+    notRating.rating = false;
+    menu->setDelegate(&notRating);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table.cellForRowAtIndexPath({1, 0})->textLabel()->text(), "Settings");
+    menu->setDelegate(nullptr);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    menu->setDelegate(&delegate);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 1);
 
     select(*menu, {3, 0});
     EXPECT_TRUE(dynamic_cast<EULAViewController*>(stack->topViewController()));

@@ -8,6 +8,7 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Classes/UI/Editors/DesignPickerViewController.h"
+#include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemButton.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemPictureScroll.h"
 #include "Zuvoroda/Classes/UI/ImageGalleryViewController.h"
@@ -490,6 +491,34 @@ TEST_F(DesignPageTest, APickedDesignOpensItsPage)
     auto* opened = dynamic_cast<ZuvorodaDesignDetailsViewController*>(navigation->topViewController());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->design(), design);
+}
+
+// The pickers keep the completion type for the page and show no button for
+// it: nothing in them would answer one.
+TEST_F(DesignPageTest, ThePickersShowNoCompletionButtonInOrOutOfTheWalk)
+{
+    const char pickerRows[] = R"([{"class": "ScriptOperation", "temp_id": 1, "t": "", "d": "", "__params__": [
+      {"class": "DesignOperationTextureParameter", "controls": {"value": "t"}, "choices": "wood"},
+      {"class": "DesignOperationDesignParameter", "controls": {"value": "d"}, "choices": "bases"}]}])";
+    open(serve(pickerRows));
+    const auto pickerOnTop = [&](int type) {
+        QWidget* top = navigation->topViewController();
+        auto* textures = dynamic_cast<ZuvorodaTexturePickerViewController*>(top);
+        auto* designs = dynamic_cast<DesignPickerViewController*>(top);
+        ASSERT_TRUE(textures || designs);
+        EXPECT_EQ(textures ? textures->completionButtonType() : designs->completionButtonType(), type);
+        EXPECT_EQ(navigation->navigationItem(top).rightBarButtonItem, nullptr);
+        EXPECT_FALSE(navigation->findChild<QWidget*>("rightButton")->isVisible());
+    };
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        page->didSelectRowAtIndexPath(*page->tableView(), {1, row});
+        ASSERT_NO_FATAL_FAILURE(pickerOnTop(1));
+        navigation->popViewControllerAnimated(false);
+    }
+    page->customizeButtonClicked();
+    ASSERT_TRUE(page->customizing());
+    ASSERT_NO_FATAL_FAILURE(pickerOnTop(page->customizationButtonType()));
 }
 
 TEST_F(DesignPageTest, ATappedPictureOpensTheGalleryAtIt)

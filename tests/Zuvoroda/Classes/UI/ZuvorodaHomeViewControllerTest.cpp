@@ -20,8 +20,10 @@ public:
     void loginDidStart() override { ++started; }
     void loginDidEnd() override { ++ended; }
     void registerLater() override { ++later; }
+    bool ratesApplication() const override { return rating; }
     void rateApplication() override { ++rated; }
     int started = 0, ended = 0, later = 0, rated = 0;
+    bool rating = true;
 };
 
 class ZuvorodaHomeViewControllerTest : public storefronttest::StorefrontTest {
@@ -198,14 +200,17 @@ TEST_F(ZuvorodaHomeViewControllerTest, theRatingPromptFollowsTheReplyAndTheStore
         const char* extra;
         bool rated;
         bool prompt;
+        bool rating = true;
     };
     const Case cases[] = {
         {R"(,"rate":true)", false, true},
         {"", false, true},
         {R"(,"rate":false)", false, false},
+        {R"(,"rate":true)", false, false, false},
         {R"(,"rate":true)", true, false},
     };
     for (const Case& c : cases) {
+        home->rating = c.rating;
         if (c.rated)
             Constants::setRateApplication();
         service.script("POST", "/en/account/login/", loginReply(c.extra), 1);

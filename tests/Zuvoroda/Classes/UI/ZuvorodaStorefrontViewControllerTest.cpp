@@ -84,6 +84,7 @@ TEST_F(StorefrontHomeTest, ShownItSignsInAndShowsTheFeaturedDesigns)
     ASSERT_TRUE(more);
     EXPECT_TRUE(more->isMenu());
     EXPECT_EQ(more->delegate(), home);
+    EXPECT_EQ(more->tableView()->numberOfRowsInSection(0), 0) << "nothing here rates the application";
     stack->popViewControllerAnimated(false);
 
     EXPECT_EQ(homeButton->text(), "Home");

@@ -69,10 +69,6 @@ DesignPickerViewController* DesignPickerViewController::designPickerViewControll
 DesignPickerViewController::DesignPickerViewController(QWidget* parent)
     : ZuvorodaGridTableViewController(parent), d(std::make_unique<Private>())
 {
-    mCompletionButton = new ZuvorodaCompletionButton(*this, [this] {
-        if (navigationButtonClicked)
-            navigationButtonClicked();
-    });
     d->defaultListContent = d->searchListContent = std::make_shared<QList<Entry>>();
 
     mSearchBar = new QLineEdit(this);

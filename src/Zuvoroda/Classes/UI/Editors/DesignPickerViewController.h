@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
-#include "Zuvoroda/Classes/UI/Editors/ZuvorodaCompletionButton.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaGridTableViewController.h"
 
 #include <QList>
@@ -54,10 +53,9 @@ public:
     /// Stored for the caller.
     vx::Reference<Design> design;
 
-    int completionButtonType() const { return mCompletionButton->type(); }
-    void setCompletionButtonType(int type) { mCompletionButton->setType(type); }
-    /// What the completion button does; nothing by default.
-    std::function<void()> navigationButtonClicked;
+    /// Stored for the caller; the screen does not read it.
+    int completionButtonType() const { return mCompletionButtonType; }
+    void setCompletionButtonType(int type) { mCompletionButtonType = type; }
 
     const QStringList& designLists() const { return mDesignLists; }
     /// Reloads the screen.
@@ -122,5 +120,5 @@ private:
     bool mSearch = false;
     bool mSearching = false;
     QLineEdit* mSearchBar = nullptr;
-    ZuvorodaCompletionButton* mCompletionButton = nullptr;
+    int mCompletionButtonType = 0;
 };

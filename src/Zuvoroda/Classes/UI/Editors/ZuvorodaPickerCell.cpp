@@ -5,6 +5,7 @@
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -13,6 +14,37 @@ namespace ZuvorodaPickerCell {
 namespace {
 
 constexpr int thumbnailSide = 40;
+
+// Asks for the label's picture when the label first paints: a long list asks
+// only for the pictures of the rows on show, and for the others as they are
+// scrolled to.
+class PictureWhenDrawn : public QObject {
+public:
+    PictureWhenDrawn(QLabel& label, const QString& url) : QObject(&label), mURL(url)
+    {
+        setObjectName(QStringLiteral("pictureWhenDrawn"));
+        label.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            Zuvoroda::setImageViewURL(static_cast<QLabel*>(watched), mURL);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString mURL;
+};
+
+void forgetPicture(QLabel& label)
+{
+    delete label.findChild<PictureWhenDrawn*>(QStringLiteral("pictureWhenDrawn"), Qt::FindDirectChildrenOnly);
+}
 
 uiTableViewCell* make(const QString& identifier)
 {
@@ -57,6 +89,7 @@ void setText(uiTableViewCell& cell, const QString& value, qreal alpha)
     colour.setAlphaF(float(alpha));
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    forgetPicture(*image(cell));
     image(cell)->clear();
     image(cell)->setVisible(false);
 }
@@ -65,7 +98,11 @@ void setImageURL(uiTableViewCell& cell, const std::optional<QString>& url)
 {
     QLabel* label = image(cell);
     label->setVisible(true);
-    Zuvoroda::setImageViewURL(label, url.value_or(QString()));
+    forgetPicture(*label);
+    // The placeholder meanwhile.
+    Zuvoroda::setImageViewURL(label, QString());
+    if (url)
+        new PictureWhenDrawn(*label, *url);
 }
 
 }  // namespace ZuvorodaPickerCell

@@ -23,8 +23,8 @@ QLabel* image(const uiTableViewCell& cell);
 QLabel* text(const uiTableViewCell& cell);
 /// The text and its opacity; no picture.
 void setText(uiTableViewCell& cell, const QString& text, qreal alpha = 1.0);
-/// The picture from the address, the client's placeholder meanwhile or
-/// without one.
+/// The picture from the address, asked for when the row is first drawn;
+/// the client's placeholder meanwhile or without one.
 void setImageURL(uiTableViewCell& cell, const std::optional<QString>& url);
 
 }  // namespace ZuvorodaPickerCell

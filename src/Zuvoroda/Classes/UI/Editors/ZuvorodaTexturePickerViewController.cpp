@@ -17,6 +17,9 @@ namespace {
 const QString cellIdentifier = QStringLiteral("TextureCell");
 /// A list is a few hundred bytes a texture.
 constexpr qint64 maximumReplyLength = qint64(4) << 20;
+/// Every texture has its row, which costs far more than its bytes: a longer
+/// list is no list of the service's but a reply that would stall the screen.
+constexpr qsizetype maximumTextures = 2000;
 
 std::optional<QString> thumbnailURL(const QJsonObject& texture)
 {
@@ -43,18 +46,11 @@ struct ZuvorodaTexturePickerViewController::Private : uiHTTPRequestDelegate {
         const QJsonDocument reply = request.responseJSON();
         letGo(textureRequest);
         const QJsonValue body = reply.object().value(QStringLiteral("body"));
-        if (!reply.isObject() || !body.isArray()) {
+        if (!reply.isObject() || !body.isArray() || body.toArray().size() > maximumTextures) {
             fail();
             return;
         }
-        // Only the rows a picker shows are taken.
-        QJsonArray textures;
-        for (const QJsonValue& texture : body.toArray()) {
-            if (textures.size() == ZuvorodaPickerCell::maximumRows)
-                break;
-            textures.append(texture);
-        }
-        textureData = textures;
+        textureData = body.toArray();
         picker.tableView()->reloadData();
     }
 
@@ -79,10 +75,6 @@ ZuvorodaTexturePickerViewController* ZuvorodaTexturePickerViewController::zuvoro
 ZuvorodaTexturePickerViewController::ZuvorodaTexturePickerViewController(QWidget* parent)
     : ZuvorodaGridTableViewController(parent), d(std::make_unique<Private>(*this))
 {
-    mCompletionButton = new ZuvorodaCompletionButton(*this, [this] {
-        if (navigationButtonClicked)
-            navigationButtonClicked();
-    });
 }
 
 ZuvorodaTexturePickerViewController::~ZuvorodaTexturePickerViewController() = default;

@@ -2,12 +2,10 @@
 // texture list of the print service, for a texture parameter of a design.
 #pragma once
 
-#include "Zuvoroda/Classes/UI/Editors/ZuvorodaCompletionButton.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaGridTableViewController.h"
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,10 +38,9 @@ public:
     /// Not owned; must outlive the picker or be cleared.
     ZuvorodaTexturePickerViewControllerDelegate* delegate = nullptr;
 
-    int completionButtonType() const { return mCompletionButton->type(); }
-    void setCompletionButtonType(int type) { mCompletionButton->setType(type); }
-    /// What the completion button does; nothing by default.
-    std::function<void()> navigationButtonClicked;
+    /// Stored for the caller; the screen does not read it.
+    int completionButtonType() const { return mCompletionButtonType; }
+    void setCompletionButtonType(int type) { mCompletionButtonType = type; }
 
     /// Asks for the list; the screen does so once when first shown.
     void loadTextures();
@@ -61,5 +58,5 @@ protected:
 private:
     struct Private;
     std::unique_ptr<Private> d;
-    ZuvorodaCompletionButton* mCompletionButton = nullptr;
+    int mCompletionButtonType = 0;
 };

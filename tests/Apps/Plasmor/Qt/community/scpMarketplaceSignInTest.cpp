@@ -16,7 +16,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSslCertificate>
+#include <QTcpServer>
 #include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -360,6 +362,60 @@ TEST_F(scpMarketplaceSignInPageTest, OnlyALoadThatFailsShowsTheAlert)
                                               "internet connection and try again."));
     EXPECT_FALSE(page->activityIndicator()->isAnimating());
     EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(outcomes.empty());
+}
+
+// Offline: the page's one alert and a way to try again, and nothing of the
+// web engine's own error page. A failure reported again while the alert is
+// up (the engine's reload) adds none, and each retry after OK shows one.
+TEST_F(scpMarketplaceSignInPageTest, AnUnreachableServiceShowsOneAlertAndARetryStacksNone)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    client.setDomain(QStringLiteral("127.0.0.1:%1").arg(closed.serverPort()));
+    closed.close();
+    const auto signIn = scpMarketplaceSignIn::marketplaceSignIn(&presenter);
+    vxMarketplaceSignInViewController* page = showPage(signIn);
+    int failures = 0;
+    QObject::connect(page->webView()->page(), &QWebEnginePage::loadingChanged, page,
+                     [&](const QWebEngineLoadingInfo& info) {
+                         failures += info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+                     });
+    // A closed alert goes when the event loop next returns to the top.
+    const auto shownAlerts = [&] {
+        QList<QMessageBox*> alerts = presenter.findChildren<QMessageBox*>();
+        alerts.removeIf([](const QMessageBox* alert) { return !alert->isVisible(); });
+        return alerts;
+    };
+    const auto alerts = [&] { return shownAlerts().size(); };
+    const auto failOnce = [&] {
+        const int before = failures;
+        return webtest::waitFor([&] { return failures > before && alerts() > 0; }, std::chrono::seconds(30));
+    };
+    ASSERT_TRUE(failOnce());
+    page->webView()->reload();
+    ASSERT_TRUE(failOnce());
+    EXPECT_EQ(alerts(), 1);
+    EXPECT_EQ(shownAlerts().value(0)->windowTitle(), QStringLiteral("Communication Error"));
+    EXPECT_FALSE(page->webView()->isVisible());
+    QString text = QStringLiteral("unread");
+    page->webView()->page()->toPlainText([&](const QString& plain) { text = plain; });
+    ASSERT_TRUE(webtest::waitFor([&] { return text != QLatin1String("unread"); }));
+    EXPECT_EQ(text, QString()) << "the web engine's error page";
+    for (const QWebEnginePage::WebAction deadEnd : {QWebEnginePage::SavePage, QWebEnginePage::ViewSource})
+        EXPECT_FALSE(page->webView()->pageAction(deadEnd)->isVisible()) << "a context menu entry that would do nothing";
+
+    for (int retry = 0; retry < 2; ++retry) {
+        SCOPED_TRACE(retry);
+        shownAlerts().value(0)->buttons().value(0)->click();
+        ASSERT_TRUE(webtest::waitFor([&] { return alerts() == 0; }));
+        EXPECT_TRUE(page->isVisible()) << "the page stays";
+        ASSERT_TRUE(page->retryButton()->isVisible());
+        page->retryButton()->click();
+        ASSERT_TRUE(failOnce());
+        EXPECT_EQ(alerts(), 1);
+        EXPECT_TRUE(page->retryButton()->isVisible());
+    }
     EXPECT_TRUE(outcomes.empty());
 }
 

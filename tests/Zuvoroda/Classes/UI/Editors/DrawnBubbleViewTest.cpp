@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/Editors/DrawnBubbleView.h"
 
 #include "EditorsTestSupport.h"
+#include "akUnconnectedControls.h"
 
 #include <QLabel>
 #include <QTest>
@@ -89,6 +90,8 @@ TEST(DrawnBubbleViewTest, ATitleBubbleFitsItsTitleAndPointsAtThePosition)
 
 TEST(DrawnBubbleViewTest, Picture)
 {
+    // The bubbles' look, without the editor that connects them.
+    const akControlsShownAlone alone;
     QWidget board;
     board.resize(400, 240);
     board.setStyleSheet(QStringLiteral("background: #404040;"));

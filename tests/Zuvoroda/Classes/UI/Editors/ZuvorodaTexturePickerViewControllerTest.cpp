@@ -1,6 +1,8 @@
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
 
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
+#include "Framework/UI/akUIInitialize.h"
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerCell.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaPickerTestSupport.h"
@@ -145,6 +147,12 @@ TEST_F(TexturePickerTest, theListNameIsPercentEncoded)
 TEST_F(TexturePickerTest, aFailedLoadSaysSoAndATapRetries)
 {
     service.addTexture("wood", "Oak");
+    // More textures than any list of the service holds: a row each would
+    // stall the screen.
+    std::string overlong = "{\"body\":[";
+    for (int n = 0; n < 2001; ++n)
+        overlong += n ? ",{}" : "{}";
+    overlong += "]}";
     const struct Case {
         const char* name;
         webtest::Reply reply;
@@ -155,6 +163,7 @@ TEST_F(TexturePickerTest, aFailedLoadSaysSoAndATapRetries)
         {"not an object", {200, {}, "[{\"uuid\":\"T\"}]"}},
         {"body not a list", {200, {}, "{\"body\":{\"uuid\":\"T\"}}"}},
         {"no body", {200, {}, "{}"}},
+        {"too many textures", {200, {}, overlong}},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);
@@ -190,7 +199,46 @@ TEST_F(TexturePickerTest, hostileRecordsLeaveTheRowsUsable)
 
     service.script("GET", textureListPath, {200, {}, huge}, 1);
     picker = open(QStringLiteral("wood"));
-    EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), ZuvorodaPickerCell::maximumRows);
+    EXPECT_EQ(picker->tableView()->numberOfRowsInSection(0), 250) << "every texture has its row";
+}
+
+/// Remote pictures come through the application, here one never launched.
+class TexturePicturesTest : public TexturePickerTest {
+protected:
+    static void SetUpTestSuite() { appDelegate = std::make_unique<scpAppDelegate>(&akUI::initializeFramework, false); }
+    static void TearDownTestSuite() { appDelegate.reset(); }
+
+    static inline std::unique_ptr<scpAppDelegate> appDelegate;
+};
+
+// A long list asks only for the pictures of the rows on show, and for each
+// further one as it is scrolled to.
+TEST_F(TexturePicturesTest, aRowsPictureIsAskedForWhenTheRowIsFirstShown)
+{
+    std::vector<std::string> pictures;
+    for (int n = 0; n < 300; ++n)
+        pictures.push_back("/media/texture/" + service.addTexture("wood", "T" + std::to_string(n)) + ".png");
+    auto* picker = open(QStringLiteral("wood"));
+    uiTableView& table = *picker->tableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 300);
+    const auto pictureAsked = [&](int row) {
+        return !service.web().requestsUnder(pictures[row]).empty();
+    };
+    const auto rowShown = [&](int row) {
+        return !table.cellForRowAtIndexPath({0, row})->visibleRegion().isEmpty();
+    };
+    ASSERT_TRUE(rowShown(0));
+    ASSERT_FALSE(rowShown(299));
+    ASSERT_TRUE(webtest::waitFor([&] { return pictureAsked(0); }));
+    const QLabel* first = ZuvorodaPickerCell::image(*table.cellForRowAtIndexPath({0, 0}));
+    EXPECT_TRUE(webtest::waitFor([&] { return first->pixmap().size() == QSize(4, 4); })) << "the served picture";
+
+    table.scrollToRowAtIndexPath({0, 299}, uiTableViewScrollPosition::Bottom, false);
+    ASSERT_TRUE(webtest::waitFor([&] { return pictureAsked(299); }));
+    int asked = 0;
+    for (int row = 0; row < 300; ++row)
+        asked += pictureAsked(row);
+    EXPECT_LT(asked, 150) << "the rows between were never on show";
 }
 
 TEST_F(TexturePickerTest, aPictureOfThePicker)

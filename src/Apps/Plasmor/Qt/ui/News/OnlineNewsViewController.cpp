@@ -2,6 +2,7 @@
 
 #include "Components/Qt/Utilities/uiViewFade.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
+#include "Components/Qt/WebView/uiWebView.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,8 @@ OnlineNewsViewController::OnlineNewsViewController(QWidget& presenter) : QWidget
         updateControls();
         return;
     }
-    mWebView = new QWebEngineView(content);
+    // A failed load shows nothing else.
+    mWebView = uiWebView(content);
     column->addWidget(mWebView, 1);
     connect(mBackButton, &QToolButton::clicked, mWebView, &QWebEngineView::back);
     connect(mForwardButton, &QToolButton::clicked, mWebView, &QWebEngineView::forward);
