@@ -54,10 +54,11 @@ constexpr qint64 kStopBoundMs = 20000;
 // time for a slow machine to make it, while it lives: only what a case tests
 // may stop its scripts.
 struct Roomy {
+    static constexpr std::chrono::minutes timeLimit{2};
     Roomy()
     {
         ZuvorodaScriptEngine::shared().setMemoryLimit(ZuvorodaScriptProcess::defaultMemoryLimit);
-        ZuvorodaScriptEngine::shared().setTimeLimit(std::chrono::minutes(2));
+        ZuvorodaScriptEngine::shared().setTimeLimit(timeLimit);
     }
     ~Roomy()
     {
@@ -105,9 +106,9 @@ protected:
         EXPECT_EQ(mesh->face_count, 4u);
     }
 
-    bool waitForReports(std::size_t count)
+    bool waitForReports(std::size_t count, std::chrono::milliseconds timeout = std::chrono::minutes(1))
     {
-        return webtest::waitFor([&] { return recorder.reports.size() >= count; });
+        return webtest::waitFor([&] { return recorder.reports.size() >= count; }, timeout);
     }
 
     vx::Reference<ZuvorodaMesh> mesh{new ZuvorodaMesh};
@@ -488,7 +489,8 @@ TEST_F(ZuvorodaMeshScriptsTest, AnswersAndErrorsAreBoundedToWhatTheyServe)
         expectKept();
         recorder.reports.clear();
         scripts::exec_js_async(*mesh, c.script);
-        ASSERT_TRUE(waitForReports(1)) << c.script;
+        // Longer than a run may take: the answer, not the wait, decides.
+        ASSERT_TRUE(waitForReports(1, Roomy::timeLimit + std::chrono::minutes(1))) << c.script;
         EXPECT_EQ(QString::fromStdString(recorder.reports.front()), c.error) << c.script;
         expectKept();
     }
