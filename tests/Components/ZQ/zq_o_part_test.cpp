@@ -1,6 +1,7 @@
 #include "Components/ZQ/src/zq_o_part.h"
 
 #include "Components/ZQ/src/zq_box.h"
+#include "Components/ZQ/src/zq_object.h"
 #include "zq_test_support.h"
 #include "zq_topo_fixture.h"
 
@@ -281,6 +282,17 @@ TEST_F(ZqPart, PrintStopsAtLevelOne)
 {
     zq_assembly* assy = assembly_of({part_of({shell_at(0)})});
     zq_ob* a = (zq_ob*)assy;
+    {
+        // Only a part stays silent at level 0; the assembly's own print
+        // (which zq_print does not reach at level 0) shows its fields.
+        PrintCapture out;
+        EXPECT_EQ(zq_get_class_record(ZQ_ASSEMBLY_ID)->print(a, 0), 0);
+        EXPECT_NE(out.text().find("assembly pointer: "), std::string::npos);
+        EXPECT_NE(out.text().find("->box"), std::string::npos);
+        EXPECT_EQ(out.text().find("Assembly has"), std::string::npos);
+        EXPECT_EQ(zq_get_class_record(ZQ_PART_ID)->print((zq_ob*)assy->part0, 0), 0);
+        EXPECT_EQ(out.text().find("part pointer"), std::string::npos);
+    }
     {
         PrintCapture out;
         EXPECT_EQ(zq_print(a, 1), 0);

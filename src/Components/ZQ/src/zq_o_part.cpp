@@ -404,13 +404,11 @@ zq_ob* assy_copy(zq_ob* obj)
 
 int assy_print(zq_ob* obj, int level)
 {
-    if (level == 0)
-        return 0;
     zq_assembly* assy = as_assy(obj);
     zq_prf("assembly pointer: %p\n", (void*)assy);
     zq_prf("->part0           %p\n", (void*)assy->part0);
     zq_prf("->box             %p\n", (void*)assy->box);
-    if (level == 1)
+    if (level <= 1)
         return 0;
     int result = 0;
     if (assy->box && zq_box_print(assy->box, BOX_DIM) != 0)

@@ -59,7 +59,9 @@ struct ImageLoad;
 /// or once a reader takes it (findImage), whichever comes first; pixels
 /// missing then are zero, and parcels still to come land in the array.
 /// Until then the image is empty (0 x 0) with its pixel type and wrap flags,
-/// so that a header nobody takes allocates nothing. A parcel may start
+/// so that a header nobody takes allocates nothing; a taken image whose
+/// missing bytes outnumber 1,024 times those that came (the header counting
+/// as one) stays so until its pixels are complete. A parcel may start
 /// anywhere up to the end of what has arrived.
 ///
 /// Outside bytes are checked before anything is allocated: a header with a
@@ -82,8 +84,8 @@ public:
     void readBitmapParcel();
 
     /// The image this reader made at `object` (an object a reference of the
-    /// file resolved to), sized as its header says; null when it made none
-    /// there.
+    /// file resolved to), sized as its header says unless too little of it
+    /// came (above); null when it made none there.
     Image* findImage(const void* object);
 
 private:

@@ -9,6 +9,15 @@
 
 namespace vxImage::packetFile {
 
+namespace {
+
+// An image taken before all its pixels came holds zeros for the rest, as
+// many as its header claims: bounded by what came (the header counting as
+// one byte), so that a few bytes of a file never cost gigabytes.
+constexpr long long kBytesPerByteReceived = 1024;
+
+}  // namespace
+
 /// An image under way and its pixels' bytes, gathered parcel by parcel until
 /// the image is sized. A parcel may start anywhere up to the end of what has
 /// arrived, so the gathered bytes outgrow the parcels read by one parcel at
@@ -50,10 +59,10 @@ struct ImageLoad {
     }
 
     /// Gives the image its size and array: the bytes in so far, zeros for
-    /// the rest.
+    /// the rest, unless the rest is more than what came bears.
     void size()
     {
-        if (sized)
+        if (sized || (!complete() && total > kBytesPerByteReceived * (received + 1LL)))
             return;
         image->resize(width, height);
         if (total > 0) {

@@ -222,9 +222,8 @@ TEST(vxImagePacketFileFaults, ClaimsThatDoNotFitAreRefused)
 
 TEST(vxImagePacketFileFaults, HeaderClaimsAllocateNothing)
 {
-    // Two gigabytes claimed, four kilobytes sent, and nobody takes the
-    // image: the read holds about what arrived, not what the header
-    // announced.
+    // Two gigabytes claimed, four kilobytes sent, and the image taken: the
+    // read holds about what arrived, not what the header announced.
     const std::size_t before = heapBytesInUse();
     std::size_t during = 0;
     MemoryFile file;
@@ -234,8 +233,20 @@ TEST(vxImagePacketFileFaults, HeaderClaimsAllocateNothing)
         useImage(ctx);
     }),
               ioContextOk);
-    ASSERT_EQ(file.read([&](ReadInterface&) { during = heapBytesInUse(); }), ioContextOk);
+    vx::Reference<Image> image;
+    ASSERT_EQ(file.read([&](ReadInterface& reader) {
+        image = reader.findImage(reader.getContext().readReferenceUsage());
+        during = heapBytesInUse();
+    }),
+              ioContextOk);
     EXPECT_LT(during - before, std::size_t(16) << 20);
+    // Far from complete, so still empty, with what the header said of it
+    // otherwise.
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelType(), vxImage::PixelType_Int4);
+    EXPECT_EQ(image->width(), 0);
+    EXPECT_EQ(image->rawData(), nullptr);
+    EXPECT_TRUE(image->wrapU());
 }
 
 TEST(vxImagePacketFileFaults, AnImageTakenBeforeItsLastParcelHasItsSizeAndZerosForTheRest)
