@@ -50,21 +50,21 @@ constexpr qint64 kMemoryLimit = qint64(256) << 20;
 // Far more than a stopped script takes, far less than those below run unstopped.
 constexpr qint64 kStopBoundMs = 20000;
 
-// Room in the runner for an answer past the limit, as the program gives, and
-// time for a slow machine to make it, while it lives: only what a case tests
-// may stop its scripts.
+// Time for a slow machine to run what a case does not mean to stop: only
+// what a case tests may stop its scripts.
+constexpr std::chrono::minutes kRoomyTime{2};
+
+// The time limit of the cases about a script stopped at it, while it lives.
+struct Stopping {
+    Stopping() { ZuvorodaScriptEngine::shared().setTimeLimit(std::chrono::seconds(1)); }
+    ~Stopping() { ZuvorodaScriptEngine::shared().setTimeLimit(kRoomyTime); }
+};
+
+// Room in the runner for an answer past the limit, as the program gives, while
+// it lives.
 struct Roomy {
-    static constexpr std::chrono::minutes timeLimit{2};
-    Roomy()
-    {
-        ZuvorodaScriptEngine::shared().setMemoryLimit(ZuvorodaScriptProcess::defaultMemoryLimit);
-        ZuvorodaScriptEngine::shared().setTimeLimit(timeLimit);
-    }
-    ~Roomy()
-    {
-        ZuvorodaScriptEngine::shared().setMemoryLimit(kMemoryLimit);
-        ZuvorodaScriptEngine::shared().setTimeLimit(std::chrono::seconds(1));
-    }
+    Roomy() { ZuvorodaScriptEngine::shared().setMemoryLimit(ZuvorodaScriptProcess::defaultMemoryLimit); }
+    ~Roomy() { ZuvorodaScriptEngine::shared().setMemoryLimit(kMemoryLimit); }
 };
 
 struct Recorder : ZuvorodaMeshDelegate {
@@ -89,7 +89,7 @@ class ZuvorodaMeshScriptsTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ZuvorodaScriptEngine::shared().setTimeLimit(1s);
+        ZuvorodaScriptEngine::shared().setTimeLimit(kRoomyTime);
         ZuvorodaScriptEngine::shared().setMemoryLimit(kMemoryLimit);
     }
 
@@ -106,7 +106,7 @@ protected:
         EXPECT_EQ(mesh->face_count, 4u);
     }
 
-    bool waitForReports(std::size_t count, std::chrono::milliseconds timeout = std::chrono::minutes(1))
+    bool waitForReports(std::size_t count, std::chrono::milliseconds timeout = kRoomyTime + std::chrono::minutes(1))
     {
         return webtest::waitFor([&] { return recorder.reports.size() >= count; }, timeout);
     }
@@ -161,7 +161,6 @@ TEST_F(ZuvorodaMeshScriptsTest, AFailedScriptAnswersItsErrorAndKeepsTheMesh)
          "Error: the script's mesh does not hold together (the coordinates or vertex numbers are not in threes)"},
         {"this.v[0] = 1e39;", "Error: the script's mesh does not hold together (the coordinate 1e+39 is beyond the "
                               "range of a float)"},
-        {kForever, "Error: the script ran longer than 1000 ms and was stopped"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scripts::exec_js(*mesh, c.script).value_or("none"), c.error) << c.script;
@@ -237,8 +236,12 @@ TEST_F(ZuvorodaMeshScriptsTest, DeepRecursionIsAnError)
     expectKept();
 }
 
-TEST_F(ZuvorodaMeshScriptsTest, AWorkerThatNeverEndsIsStopped)
+TEST_F(ZuvorodaMeshScriptsTest, AScriptThatNeverEndsIsStopped)
 {
+    const Stopping stopping;
+    EXPECT_EQ(scripts::exec_js(*mesh, kForever).value_or("none"),
+              "Error: the script ran longer than 1000 ms and was stopped");
+    expectKept();
     scripts::exec_js_async(*mesh, kForever);
     ASSERT_TRUE(waitForReports(1));
     EXPECT_EQ(recorder.reports, std::vector<std::string>{"Error: the script ran longer than 1000 ms and was stopped"});
@@ -280,6 +283,7 @@ TEST_F(ZuvorodaMeshScriptsTest, DroppingAMeshMidRunEndsItsWorkerAndItsReports)
 TEST_F(ZuvorodaMeshScriptsTest, BuiltInsAndConversionsOfResultsEndAtTheLimitWithinTheMemoryCap)
 {
     const ZuvorodaScriptHangGuard guard(std::chrono::minutes(5));
+    const Stopping stopping;
     const char* hostile[] = {
         "'x'.repeat(1073741000);",
         "this.v = 'ab'.repeat(20000000).split('');",
@@ -490,7 +494,7 @@ TEST_F(ZuvorodaMeshScriptsTest, AnswersAndErrorsAreBoundedToWhatTheyServe)
         recorder.reports.clear();
         scripts::exec_js_async(*mesh, c.script);
         // Longer than a run may take: the answer, not the wait, decides.
-        ASSERT_TRUE(waitForReports(1, Roomy::timeLimit + std::chrono::minutes(1))) << c.script;
+        ASSERT_TRUE(waitForReports(1)) << c.script;
         EXPECT_EQ(QString::fromStdString(recorder.reports.front()), c.error) << c.script;
         expectKept();
     }

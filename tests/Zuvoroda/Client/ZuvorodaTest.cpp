@@ -191,7 +191,7 @@ TEST_F(ZuvorodaTest, ATimeOutIsRetriedThreeTimes)
     slow.startSynchronous();
     ASSERT_TRUE(slow.error());
     EXPECT_EQ(slow.error()->code, uiHTTPRequest::TimedOut);
-    EXPECT_TRUE(server.waitForRequests(4, std::chrono::seconds(5)));
+    EXPECT_TRUE(server.waitForRequests(4, std::chrono::minutes(1)));
     EXPECT_EQ(server.requests().size(), 4u);
 }
 
