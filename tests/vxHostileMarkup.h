@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,8 +25,17 @@ public:
         red.fill(Qt::red);
         red.save(picture(), "PNG");
         mWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (mWatch >= 0)
-            ::inotify_add_watch(mWatch, picture().toLocal8Bit().constData(), IN_OPEN | IN_ACCESS);
+        if (mWatch >= 0 && ::inotify_add_watch(mWatch, picture().toLocal8Bit().constData(), IN_OPEN | IN_ACCESS) < 0) {
+            ::close(mWatch);
+            mWatch = -1;
+        }
+        // A read of its own, which the watch must report, proves it.
+        QFile own(picture());
+        if (mWatch >= 0 && (!own.open(QIODevice::ReadOnly) || own.read(1).size() != 1 || !pictureRead())) {
+            ::close(mWatch);
+            mWatch = -1;
+        }
+        mRead = false;
     }
     ~HostileMarkup()
     {
@@ -53,6 +63,7 @@ public:
             mRead = true;
         return mRead;
     }
+    /// Whether a read of the picture would be seen.
     bool watching() const { return mWatch >= 0; }
 
     /// Whether `view`, drawn now, shows a pixel of the picture's red.

@@ -12,7 +12,7 @@ namespace webtest {
 
 /// Runs the event loop until `done` holds or `timeout` passes; answers
 /// `done()` at the end.
-inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::minutes(1))
+[[nodiscard]] inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::minutes(1))
 {
     QDeadlineTimer deadline(timeout);
     while (!done() && !deadline.hasExpired()) {

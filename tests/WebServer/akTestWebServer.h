@@ -69,7 +69,7 @@ public:
     /// The requests so far whose path starts with `prefix`.
     std::vector<Request> requestsUnder(const std::string& prefix) const;
     /// True once at least `n` requests arrived, false after `timeout`.
-    bool waitForRequests(size_t n, std::chrono::milliseconds timeout) const;
+    [[nodiscard]] bool waitForRequests(size_t n, std::chrono::milliseconds timeout) const;
     void clearRequests();
 
 private:

@@ -163,7 +163,7 @@ TEST_F(AsyncTaskTest, ExceptionOfTheWorkSurfacesOnTheMainThread)
         vx::Reference<TestTask> task(new TestTask(controller.access(), record));
         ASSERT_EQ(task->startThread().code(), 0);
     }
-    EXPECT_THROW(controller.drainUntil([&] { return record.deleted; }), std::runtime_error);
+    EXPECT_THROW(static_cast<void>(controller.drainUntil([&] { return record.deleted; })), std::runtime_error);
     EXPECT_TRUE(record.deleted);
     EXPECT_EQ(record.finishedSignals, 1);
     EXPECT_EQ(record.completions, 0);

@@ -48,7 +48,7 @@ public:
     }
 
     /// Runs posted tasks until done() holds or five seconds pass.
-    bool drainUntil(const std::function<bool()>& done)
+    [[nodiscard]] bool drainUntil(const std::function<bool()>& done)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done()) {

@@ -3,8 +3,8 @@
 #include "Framework/Support/akSupportDebug.h"
 
 #include <QAnimationDriver>
-#include <QBasicTimer>
 #include <QCoreApplication>
+#include <QEvent>
 
 Q_LOGGING_CATEGORY(akLogApp, "plasmor.app", QtInfoMsg)
 Q_LOGGING_CATEGORY(akLogGL, "plasmor.gl", QtInfoMsg)
@@ -13,27 +13,30 @@ Q_LOGGING_CATEGORY(akLogScreen, "plasmor.screen", QtInfoMsg)
 
 namespace {
 
-// Qt's own driver of the animations again, ticking as it does, which tells
-// when it starts and stops.
-class ScreenAnimationDriver : public QAnimationDriver {
+// Tells when the thread's animations begin to run and when the last has
+// ended, from Qt's own driver of them, which stays as users have it: the
+// driver is found as its first tick arrives and followed from then on.
+class AnimationWatch : public QObject {
 public:
-    explicit ScreenAnimationDriver(QObject* parent) : QAnimationDriver(parent)
-    {
-        connect(this, &QAnimationDriver::started, this, [this] {
-            mTick.start(16, this);
-            qCDebug(akLogScreen, "animations running");
-        });
-        connect(this, &QAnimationDriver::stopped, this, [this] {
-            mTick.stop();
-            qCDebug(akLogScreen, "animations ended");
-        });
-    }
+    using QObject::QObject;
 
 protected:
-    void timerEvent(QTimerEvent*) override { advance(); }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            if (auto* driver = qobject_cast<QAnimationDriver*>(receiver))
+                follow(*driver);
+        return false;
+    }
 
 private:
-    QBasicTimer mTick;
+    void follow(const QAnimationDriver& driver)
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        qCDebug(akLogScreen, "animations running");
+        connect(&driver, &QAnimationDriver::started, this, [] { qCDebug(akLogScreen, "animations running"); });
+        connect(&driver, &QAnimationDriver::stopped, this, [] { qCDebug(akLogScreen, "animations ended"); });
+    }
 };
 
 }  // namespace
@@ -50,5 +53,6 @@ void akFollowScreenLogging()
     if (followed || !akLogScreen().isDebugEnabled() || !QCoreApplication::instance())
         return;
     followed = true;
-    (new ScreenAnimationDriver(QCoreApplication::instance()))->install();
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new AnimationWatch(application));
 }

@@ -138,7 +138,7 @@ protected:
     }
     /// True once a request of `path` has arrived, after the first `since`
     /// requests, whose query values hold `values`.
-    bool waitForRequest(size_t since, const std::string& path, const std::map<std::string, std::string>& values = {},
+    [[nodiscard]] bool waitForRequest(size_t since, const std::string& path, const std::map<std::string, std::string>& values = {},
                         int milliseconds = 60000)
     {
         return programWaitFor(
@@ -160,7 +160,7 @@ protected:
     }
     /// Taps the point until the program sends the request: a loaded
     /// machine takes a tap late. Only for taps that may come twice.
-    bool tapUntilRequest(ProgramRun& run, const QPoint& point, const std::string& path,
+    [[nodiscard]] bool tapUntilRequest(ProgramRun& run, const QPoint& point, const std::string& path,
                          const std::map<std::string, std::string>& values)
     {
         for (int attempt = 0; attempt < 4; ++attempt) {
@@ -211,7 +211,7 @@ protected:
     }
     /// Taps the point until the window changes from what it showed, and
     /// waits for the change to end: a tap while the window moves is lost.
-    static bool tapUntilChanged(ProgramRun& run, const QPoint& point, double share = 0.02)
+    [[nodiscard]] static bool tapUntilChanged(ProgramRun& run, const QPoint& point, double share = 0.02)
     {
         const QImage before = run.settledPicture();
         if (!run.tapUntil(point, [&](const QImage& shown) { return programChangedShare(shown, before) > share; }))
@@ -473,7 +473,7 @@ protected:
     /// `printServiceHas` says. A tap is repeated only after a minute without
     /// its request: a second tap after a slow first one would land on the
     /// screen it opened.
-    bool tapUntilPrintServiceHas(ProgramRun& run, const QPoint& point, const std::string& path,
+    [[nodiscard]] bool tapUntilPrintServiceHas(ProgramRun& run, const QPoint& point, const std::string& path,
                                  const std::function<bool(const webtest::Request&)>& matches = {})
     {
         return run.tapUntil(point, [&](const QImage&) { return printServiceHas(path, matches); }, 3, 60000);

@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -282,7 +283,7 @@ inline bool programShowsRoomOverlay(const QImage& picture)
     return programPixelIs(picture, QPoint(5, 870), qRgb(36, 37, 41)) && !programOffersBake(picture);
 }
 
-inline bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
+[[nodiscard]] inline bool programWaitFor(const std::function<bool()>& done, int milliseconds = 120000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -327,14 +328,12 @@ public:
     std::optional<QImage> waitForFigure(int milliseconds = 120000)
     {
         std::optional<QImage> shown;
-        programWaitFor(
-            [&] {
-                if (const QImage now = picture(); programShowsFigure(now))
-                    shown = now;
-                return shown || mProcess.state() == QProcess::NotRunning;
-            },
-            milliseconds);
-        return shown;
+        const auto ended = [&] {
+            if (const QImage now = picture(); programShowsFigure(now))
+                shown = now;
+            return shown || mProcess.state() == QProcess::NotRunning;
+        };
+        return programWaitFor(ended, milliseconds) ? shown : std::nullopt;
     }
     /// A click at a point of the window, once it is there.
     bool clickAt(const QPoint& point)
@@ -354,14 +353,14 @@ public:
         ASSERT_EQ(vxTest::runCommand(command.str()).first, 0);
     }
     /// Waits for the window to show something other than `before`.
-    bool waitForChange(const QImage& before)
+    [[nodiscard]] bool waitForChange(const QImage& before)
     {
         return programWaitFor([&] { return programChangedShare(programPicture(*mFrame), before) > 0.005; }, 30000);
     }
     /// Clicks the point until the window shows what the click was meant
     /// for: a loaded machine takes a click late, and a click that lands on
     /// another screen never shows it.
-    bool tapUntil(const QPoint& point, const std::function<bool(const QImage&)>& shown, int attempts = 4,
+    [[nodiscard]] bool tapUntil(const QPoint& point, const std::function<bool(const QImage&)>& shown, int attempts = 4,
                   int milliseconds = 20000)
     {
         for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -403,14 +402,13 @@ public:
     }
     /// The window's picture once the screen is at rest and the picture has
     /// stayed the same for `stillFor` milliseconds, showing what `shows`
-    /// (if given) looks for; the last picture after a minute without.
+    /// (if given) looks for; a failure of the test saying what stood in the
+    /// way, and the last picture, after a minute without.
     QImage settledPicture(const std::function<bool(const QImage&)>& shows, int stillFor = 1000)
     {
         QImage settled;
         if (!waitForStillPicture(settled, stillFor, shows))
-            std::fprintf(stderr, "the window did not settle in a minute: launch picture %s, %d overlays up, %s\n",
-                         mLaunchPictureGone ? "gone" : "up", mOverlaysUp,
-                         mAnimating ? "animations running" : "no animation");
+            ADD_FAILURE() << "the window did not settle in a minute: " << mUnsettled;
         return settled;
     }
     /// The same, whatever the picture shows.
@@ -419,16 +417,21 @@ public:
     /// milliseconds while the screen is at rest and the picture `shows`
     /// (if given) what the caller waits for, within a minute; `settled` is
     /// the last picture.
-    bool waitForStillPicture(QImage& settled, int stillFor = 1000, const std::function<bool(const QImage&)>& shows = {})
+    [[nodiscard]] bool waitForStillPicture(QImage& settled, int stillFor = 1000,
+                                           const std::function<bool(const QImage&)>& shows = {})
     {
         settled = picture();
         QElapsedTimer still;
         still.start();
+        mUnsettled = "still for less than the time asked";
         return programWaitFor(
             [&] {
                 const QImage next = picture();
-                if (programChangedShare(next, settled) >= 0.001 || !screenAtRest() || (shows && !shows(next)))
+                const std::string unsettled = unrest(next, settled, shows);
+                if (!unsettled.empty()) {
+                    mUnsettled = unsettled;
                     still.restart();
+                }
                 settled = next;
                 return still.elapsed() >= stillFor;
             },
@@ -447,13 +450,16 @@ public:
     QImage settledPageAt(const QPoint& point, const QImage& left = {})
     {
         QImage page;
-        programWaitFor(
+        const bool shown = programWaitFor(
             [&] {
                 page = settledPage();
                 return !programShowsWebLoading(page) && programShowsSomethingAt(page, point) &&
                        (left.isNull() || programChangedShare(page, left) > 0.001);
             },
             120000);
+        if (!shown)
+            ADD_FAILURE() << "no page loaded in two minutes with something at (" << point.x() << ", " << point.y()
+                          << ")" << (programShowsWebLoading(page) ? ": the loading message still up" : "");
         return page;
     }
     /// Resizes the window as a user drags its edge; true once it has.
@@ -516,6 +522,26 @@ public:
     }
 
 private:
+    /// What keeps the screen from being at rest with its picture `next` as
+    /// it was and showing what `shows` looks for; empty when nothing does.
+    std::string unrest(const QImage& next, const QImage& before, const std::function<bool(const QImage&)>& shows)
+    {
+        std::string found;
+        const auto add = [&](const std::string& what) { found += (found.empty() ? "" : ", ") + what; };
+        if (programChangedShare(next, before) >= 0.001)
+            add(next.isNull() ? "no window" : "the picture changing");
+        if (!screenAtRest()) {
+            if (!mLaunchPictureGone)
+                add("the launch picture up");
+            if (mOverlaysUp > 0)
+                add(std::to_string(mOverlaysUp) + " overlays up");
+            if (mAnimating)
+                add("animations running");
+        }
+        if (shows && !shows(next))
+            add("the picture not yet showing what was waited for");
+        return found;
+    }
     /// The program's messages since the last look, passed on to the test's
     /// own; the screens' lines among them followed.
     void readMessages()
@@ -561,6 +587,7 @@ private:
     bool mLaunchPictureGone = false;
     int mOverlaysUp = 0;
     bool mAnimating = false;
+    std::string mUnsettled;
 };
 
 // A user who has seen the introduction and answered the analytics question,

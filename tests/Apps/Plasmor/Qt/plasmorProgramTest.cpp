@@ -261,11 +261,12 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
                 return room == 0 ? programChangedShare(run.picture().copy(kFigure), before.copy(kFigure)) > 0.001
                                  : programShowsPaint(run.picture());
             };
-            for (int attempt = 0; attempt < 4 && !shown(); ++attempt) {
+            bool changed = shown();
+            for (int attempt = 0; attempt < 4 && !changed; ++attempt) {
                 run.stroke(kBody, kBody + QPoint(0, 100));
-                programWaitFor(shown, 10000);
+                changed = programWaitFor(shown, 10000);
             }
-            EXPECT_TRUE(shown()) << (room == 0 ? "sculpted" : "painted");
+            EXPECT_TRUE(changed) << (room == 0 ? "sculpted" : "painted");
         });
         // As soon as the tap has taken, whether the room has slid in or not:
         // the next start opens the room the user chose.

@@ -5,20 +5,67 @@
 #include "Apps/Plasmor/Qt/scpApplicationPalette.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornTextView.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceSignInViewController.h"
+#include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiTextContrastTestSupport.h"
+#include "Components/Qt/Utilities/uiViewFade.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Screens/Zuvoroda3DViewController.h"
 
+#include <QAbstractAnimation>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// A community that takes connections and answers none: each is closed at
+// once, or, from hold() on, held until release() closes them.
+class HeldCommunity {
+public:
+    HeldCommunity()
+    {
+        mServer.listen(QHostAddress::LocalHost);
+        QObject::connect(&mServer, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* connection = mServer.nextPendingConnection()) {
+                if (mHolding)
+                    mHeld << connection;
+                else
+                    connection->abort();
+            }
+        });
+    }
+    bool listening() const { return mServer.isListening(); }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(mServer.serverPort()); }
+    void hold() { mHolding = true; }
+    bool holding() const { return !mHeld.isEmpty(); }
+    void release()
+    {
+        mHolding = false;
+        for (QTcpSocket* connection : std::exchange(mHeld, {}))
+            connection->abort();
+    }
+
+private:
+    QTcpServer mServer;
+    bool mHolding = false;
+    QList<QTcpSocket*> mHeld;
+};
 
 class TextContrastTest : public windowpathtest::WindowPathTest {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(community.listening());
+        {
+            QSettings defaults(home.settingsFile(), QSettings::IniFormat);
+            for (const char* key : {"communityDomain", "communityAPIDomain", "communityUploadDomain"})
+                defaults.setValue(QLatin1String(key), community.host());
+        }
         // As the program starts.
         QApplication::setPalette(scpApplicationPalette());
         WindowPathTest::SetUp();
@@ -39,38 +86,55 @@ protected:
         const auto* button = qobject_cast<const QAbstractButton*>(&widget);
         return button && button->text() == QLatin1String("Bake Skeleton");
     }
+    /// The window's picture with its spinners blanked: a spinner turns for
+    /// as long as what it waits for, which on some screens never comes.
+    static QImage stillPart(QWidget& window)
+    {
+        QImage picture = window.grab().toImage();
+        QPainter painter(&picture);
+        for (const uiActivityIndicator* spinner : window.findChildren<uiActivityIndicator*>())
+            if (spinner->isVisible())
+                painter.fillRect(QRect(spinner->mapTo(&window, QPoint()), spinner->size()), Qt::black);
+        return picture;
+    }
     /// Every text of every window shown, once the screen has settled: a
     /// text sliding, flipping or fading in is read where it comes to rest,
     /// when three looks in a row find every window as it was.
-    static std::vector<contrasttest::MeasuredText> measuredTexts()
+    static std::vector<contrasttest::MeasuredText> measuredTexts(const char* screen)
     {
         QList<QWidget*> windows;
         QStringList before;
         int alike = 0;
-        bridgetest::processEventsUntil(
+        const bool settled = bridgetest::processEventsUntil(
             [&] {
                 windows.clear();
                 QStringList looks;
                 for (QWidget* window : QApplication::topLevelWidgets())
                     if (window->isVisible()) {
                         windows << window;
-                        const QImage picture = window->grab().toImage();
+                        const QImage picture = stillPart(*window);
                         looks << QString::number(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
                     }
                 alike = looks == before ? alike + 1 : 0;
                 before = looks;
                 return alike >= 2;
             },
-            20000);
+            60000);
+        EXPECT_TRUE(settled) << screen << ": the windows kept changing for a minute";
+        return measuredTextsIn(windows);
+    }
+    /// The texts of `roots` and their children, as they stand now.
+    static std::vector<contrasttest::MeasuredText> measuredTextsIn(const QList<QWidget*>& roots)
+    {
         // Web pages draw grounds of their own.
         return contrasttest::measureTexts(
-            windows, [](const QWidget& widget) { return widget.inherits("QWebEngineView") || designColours(widget); });
+            roots, [](const QWidget& widget) { return widget.inherits("QWebEngineView") || designColours(widget); });
     }
     /// Each text of the screen found where its widget says it is and
     /// readable, and at least one seen.
-    void expectReadable(const char* screen)
+    void expectReadable(const char* screen) { expectReadable(screen, measuredTexts(screen)); }
+    void expectReadable(const char* screen, const std::vector<contrasttest::MeasuredText>& measured)
     {
-        const std::vector<contrasttest::MeasuredText> measured = measuredTexts();
         EXPECT_TRUE(std::any_of(measured.begin(), measured.end(), [](const auto& text) { return text.drawn.seen; }))
             << screen << ": no text seen";
         const QStringList missing = contrasttest::missing(measured);
@@ -79,6 +143,17 @@ protected:
         const QStringList found = contrasttest::unreadable(measured);
         EXPECT_TRUE(found.isEmpty()) << screen << ":\n  " << found.join(QStringLiteral("\n  ")).toStdString();
     }
+    /// Whether the overlay has faded and grown in and is not going.
+    static bool overlayAtRest(const AlertOverlay& overlay)
+    {
+        const QList<QAbstractAnimation*> animations = overlay.findChildren<QAbstractAnimation*>();
+        return uiViewOpacity::opacityOf(overlay) == 1 &&
+               std::none_of(animations.begin(), animations.end(), [](const QAbstractAnimation* animation) {
+                   return animation->state() == QAbstractAnimation::Running;
+               });
+    }
+
+    HeldCommunity community;
 };
 
 // The browser, its community out of reach, a room, the project card with
@@ -89,8 +164,21 @@ TEST_F(TextContrastTest, EveryTextOfTheWalkedScreensIsReadable)
     ASSERT_TRUE(waitFor([&] { return dashboard() && dashboard()->isVisible(); }));
     expectReadable("My Projects");
 
-    // The settings name a closed port: the community cannot be reached.
+    // The community cannot be reached. Its answer is held until the loading
+    // overlay has come to rest; the failure's words then stand in it for a
+    // second, measured as they come, and the gallery's reason follows.
+    community.hold();
     dashboard()->communityButtonTapped();
+    QPointer<AlertOverlay> overlay;
+    ASSERT_TRUE(waitFor([&] {
+        overlay = delegate->alertOverlay();
+        return overlay && community.holding() && overlayAtRest(*overlay);
+    })) << "the community's loading overlay at rest, its answer held";
+    community.release();
+    const QLatin1String failure(VornDashboardViewController::communityErrorText);
+    ASSERT_TRUE(waitFor([&] { return !overlay || overlay->message() == failure; }));
+    ASSERT_TRUE(overlay && overlayAtRest(*overlay)) << "the failure's words, before they go";
+    expectReadable("the community's failure overlay", measuredTextsIn({overlay}));
     EXPECT_TRUE(waitFor([&] { return !dashboard()->retryButton()->isHidden() && !delegate->alertOverlay(); }));
     expectReadable("the community out of reach");
 

@@ -32,17 +32,12 @@ protected:
     void skipSlideshow()
     {
         uiStartupSlideshowViewController* slideshow = nullptr;
-        waitFor(
-            [&] {
-                for (QWidget* child : delegate->mainView()->findChildren<QWidget*>())
-                    if (auto* shown = dynamic_cast<uiStartupSlideshowViewController*>(child);
-                        shown && shown->isVisible())
-                        slideshow = shown;
-                return slideshow != nullptr;
-            },
-            3000);
-        if (!slideshow)
-            return;
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget* child : delegate->mainView()->findChildren<QWidget*>())
+                if (auto* shown = dynamic_cast<uiStartupSlideshowViewController*>(child); shown && shown->isVisible())
+                    slideshow = shown;
+            return slideshow != nullptr;
+        })) << "the introduction of a first start and of each room's first visit";
         QPointer<uiStartupSlideshowViewController> showing = slideshow;
         uiHelpPageControl* dots = slideshow->pageControl();
         for (int page = 0; page < 10 && !slideshow->doneButton()->isEnabled(); ++page)
@@ -126,14 +121,14 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     VX_REQUIRE_TOOL("pngcheck");
 
     // The first start, its introduction skipped.
-    skipSlideshow();
+    ASSERT_NO_FATAL_FAILURE(skipSlideshow());
     ASSERT_TRUE(waitFor([&] { return workspace().dashboard() && workspace().dashboard()->isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return !delegate->splashScreenView(); }));
     picture("first-start");
 
     // A new project from the starting skeleton: a limb drawn, a joint moved.
     pressCreateNew();
-    skipSlideshow();
+    ASSERT_NO_FATAL_FAILURE(skipSlideshow());
     ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
     CreateToolsViewController& create = *panel<CreateToolsViewController>();
     pressButton(create.buttons()[0]);
@@ -150,7 +145,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
 
     // A symmetric sculpt stroke off the middle.
     pressButton(tab("Sculpt"));
-    skipSlideshow();
+    ASSERT_NO_FATAL_FAILURE(skipSlideshow());
     ASSERT_TRUE(waitFor([&] { return panel<SizeStrengthViewController>() != nullptr; }));
     EXPECT_TRUE(akProperty::getSessionProperties().at(QStringLiteral("ak.sculpt.symmetry"))->boolValue());
     EXPECT_TRUE(stroke({374, 420}, {374, 560})) << "sculpted";
@@ -159,7 +154,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     // A paint stroke in a colour chosen on the swatch palette.
     backToTheRooms();
     pressButton(tab("Paint"));
-    skipSlideshow();
+    ASSERT_NO_FATAL_FAILURE(skipSlideshow());
     ASSERT_TRUE(waitFor([&] { return panel<PaintToolsViewController>() != nullptr; }));
     PaintToolsViewController& paint = *panel<PaintToolsViewController>();
     // The room is in once its brush is the engine's tool.
@@ -202,7 +197,7 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     // A picture of the figure from the render room, saved.
     backToTheRooms();
     pressButton(tab("Render"));
-    skipSlideshow();
+    ASSERT_NO_FATAL_FAILURE(skipSlideshow());
     ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() != nullptr; }));
     PhotoShootToolsViewController& render = *panel<PhotoShootToolsViewController>();
     ASSERT_TRUE(pictureShown(render));

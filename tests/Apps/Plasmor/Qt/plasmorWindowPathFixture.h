@@ -82,7 +82,7 @@ protected:
                 return found;
         return nullptr;
     }
-    bool waitFor(const std::function<bool()>& done, int ms = 60000) const
+    [[nodiscard]] bool waitFor(const std::function<bool()>& done, int ms = 60000) const
     {
         return bridgetest::processEventsUntil(done, ms);
     }

@@ -343,7 +343,7 @@ protected:
                 shown.append(slideshow);
         return shown;
     }
-    bool waitForSplashToGo() const
+    [[nodiscard]] bool waitForSplashToGo() const
     {
         return QTest::qWaitFor([this] { return !delegate->splashScreenView(); }, scpSplashView::fadeMilliseconds + 3000);
     }

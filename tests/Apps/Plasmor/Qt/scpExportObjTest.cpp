@@ -32,7 +32,7 @@ class ExportObjTest : public shelltest::ShellTest {
 protected:
     QString path(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
     // Exports and waits until the job has ended; false when none started.
-    bool exportAndWait(const QString& project, const QString& finalPath, bool byMail = false)
+    [[nodiscard]] bool exportAndWait(const QString& project, const QString& finalPath, bool byMail = false)
     {
         ended = false;
         const std::shared_ptr<akAsyncOperation> operation =
@@ -100,9 +100,11 @@ TEST_F(ExportObjTest, ACancelledExportMovesNothingEvenOnceWritten)
     // The worker has written the whole archive; its end is not yet handled.
     const std::string test = "unzip -tq '" + path("export.zip").toStdString() + "' >/dev/null 2>&1";
     const QDeadlineTimer limit(120000);
-    while (vxTest::runCommand(test).first != 0 && !limit.hasExpired())
+    bool written = false;
+    while (!(written = vxTest::runCommand(test).first == 0) && !limit.hasExpired())
         QThread::msleep(20);
     operation->cancelAndFinalizeSync();
+    ASSERT_TRUE(written) << "no complete archive in two minutes";
     EXPECT_TRUE(listener.saved.isEmpty());
     EXPECT_TRUE(listener.failed && listener.cancelled);
     EXPECT_EQ(contents(path("figure.zip")), QByteArray("the previous archive"));

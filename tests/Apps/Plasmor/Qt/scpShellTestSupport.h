@@ -40,7 +40,7 @@ inline QString overlaysLastWords(const scpAppDelegate& delegate, int millisecond
 {
     QString last;
     QPointer<AlertOverlay> seen;
-    bridgetest::processEventsUntil(
+    const bool gone = bridgetest::processEventsUntil(
         [&] {
             if (AlertOverlay* overlay = delegate.alertOverlay())
                 seen = overlay;
@@ -49,6 +49,7 @@ inline QString overlaysLastWords(const scpAppDelegate& delegate, int millisecond
             return !delegate.alertOverlay() && !seen;
         },
         milliseconds);
+    EXPECT_TRUE(gone) << "the overlay still up, saying \"" << last.toStdString() << '"';
     return last;
 }
 
@@ -115,13 +116,13 @@ protected:
     static QMessageBox* waitForAlert()
     {
         QMessageBox* shown = nullptr;
-        bridgetest::processEventsUntil([&] {
+        const auto found = [&] {
             for (QMessageBox* alert : alerts())
                 if (alert->isVisible())
                     shown = alert;
             return shown != nullptr;
-        });
-        return shown;
+        };
+        return bridgetest::processEventsUntil(found) ? shown : nullptr;
     }
     /// A named engine function with no argument or one.
     static QVariant call(const char* name, const QVariant& argument = {})

@@ -184,8 +184,9 @@ struct Held : Exclusive {
     Gate* go = nullptr;
     void threadFunc(int t, int n) override
     {
-        if (t == 0)
-            go->waitOpen();
+        if (t == 0) {
+            EXPECT_TRUE(go->waitOpen()) << "the run held open";
+        }
         Exclusive::threadFunc(t, n);
     }
 };

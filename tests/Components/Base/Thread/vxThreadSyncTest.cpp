@@ -132,10 +132,12 @@ TEST(vxThreadSemaphore, InitialCountLetsExactlyThatManyWaitsThrough)
         // Until the waiter is asleep after n waits, or got further than it
         // may. The deadline is reached only when fewer than n waits pass.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (passed <= n && !(passed == n && tid != 0 && threadState(tid) == 'S') &&
+        bool asleep = false;
+        while (passed <= n && !(asleep = passed == n && tid != 0 && threadState(tid) == 'S') &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         EXPECT_EQ(passed, n);
+        EXPECT_TRUE(asleep) << "the waiter was not seen waiting";
         // Releases the waiter whatever the count was.
         for (unsigned i = passed; i <= n; ++i)
             semaphore.post();

@@ -241,7 +241,7 @@ TEST(vxThreadTaskQueue, SubmitBlocksWhileTwiceTheThreadsAreInFlight)
         auto* t = new JournalTask(j, "t");
         t->during = [&] {
             ++started;
-            go.waitOpen();
+            EXPECT_TRUE(go.waitOpen());
             ++completed;
         };
         return t;
@@ -259,8 +259,11 @@ TEST(vxThreadTaskQueue, SubmitBlocksWhileTwiceTheThreadsAreInFlight)
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while ((submitted < 7 || started < 4) && std::chrono::steady_clock::now() < limit)
         std::this_thread::yield();
+    const int submittedHeld = submitted, startedHeld = started;
     go.open();
     submitter.join();
+    EXPECT_TRUE(submittedHeld >= 7 && startedHeld >= 4)
+        << submittedHeld << " submitted, " << startedHeld << " started while the tasks were held";
     ASSERT_EQ(completedAtReturn.size(), 9u);
     EXPECT_EQ(completedAtReturn[6], 0);
     EXPECT_GE(completedAtReturn[7], 4);

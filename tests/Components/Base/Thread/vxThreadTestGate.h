@@ -17,7 +17,7 @@ public:
     }
 
     /// False when the gate stayed shut for the whole wait.
-    bool waitOpen(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    [[nodiscard]] bool waitOpen(std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         std::unique_lock<std::mutex> lock(mMutex);
         return mChanged.wait_for(lock, limit, [this] { return mOpen; });

@@ -93,8 +93,8 @@ struct Detached {
 void finishLater(void* data)
 {
     Detached& d = *static_cast<Detached*>(data);
-    d.go.waitOpen();
-    d.finished.open();
+    if (d.go.waitOpen())
+        d.finished.open();
 }
 
 TEST(vxThreadThread, UnwaitedThreadFinishesOnItsOwn)

@@ -174,7 +174,7 @@ protected:
     static QString site() { return qs(server->host()); }
     static QString assetHost() { return QStringLiteral("localhost:%1").arg(server->port()); }
 
-    bool waitForFinish()
+    [[nodiscard]] bool waitForFinish()
     {
         return webtest::waitFor([this] { return recorder->finished(); });
     }

@@ -133,7 +133,7 @@ public:
 
 /// Runs the main thread's event loop until `done` holds, for at most
 /// `milliseconds`; answers whether it held.
-inline bool processEventsUntil(const std::function<bool()>& done, int milliseconds = 60000)
+[[nodiscard]] inline bool processEventsUntil(const std::function<bool()>& done, int milliseconds = 60000)
 {
     QElapsedTimer clock;
     clock.start();

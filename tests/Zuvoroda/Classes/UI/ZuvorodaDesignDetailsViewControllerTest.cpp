@@ -130,11 +130,11 @@ protected:
     std::vector<int> sentOperations(const Design& design, std::size_t count)
     {
         std::vector<int> operations;
-        webtest::waitFor([&] {
+        EXPECT_TRUE(webtest::waitFor([&] {
             return design.edit_session() &&
                    service.editSession(design.edit_session()->toStdString()).modifications.size() >= count &&
                    !design.edit_syncing();
-        });
+        })) << "the service has fewer than " << count << " modifications, or the design still syncs";
         if (design.edit_session())
             for (const auto& modification : service.editSession(design.edit_session()->toStdString()).modifications)
                 operations.push_back(modification.seq);
@@ -143,14 +143,14 @@ protected:
     static QDialog* alert(const QString& title)
     {
         QDialog* found = nullptr;
-        webtest::waitFor([&] {
+        const auto shown = [&] {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (auto* dialog = qobject_cast<QDialog*>(widget);
                     dialog && dialog->isVisible() && dialog->windowTitle() == title)
                     found = dialog;
             return found != nullptr;
-        });
-        return found;
+        };
+        return webtest::waitFor(shown) ? found : nullptr;
     }
 
     int userId = 0;

@@ -157,13 +157,11 @@ TEST_F(CommunityBrowserTest, EmptyListingsSaySo)
 // The overlay saying that a listing failed, once it does.
 QPointer<AlertOverlay> failureOverlay(const scpAppDelegate& delegate)
 {
-    bridgetest::processEventsUntil(
-        [&] {
-            return delegate.alertOverlay() &&
-                   delegate.alertOverlay()->message() == QLatin1String(VornDashboardViewController::communityErrorText);
-        },
-        20000);
-    return delegate.alertOverlay();
+    const bool said = bridgetest::processEventsUntil([&] {
+        return delegate.alertOverlay() &&
+               delegate.alertOverlay()->message() == QLatin1String(VornDashboardViewController::communityErrorText);
+    });
+    return said ? delegate.alertOverlay() : nullptr;
 }
 
 // A failed listing says so one message at a time: the overlay's words, its

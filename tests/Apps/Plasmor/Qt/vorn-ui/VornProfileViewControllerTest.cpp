@@ -118,7 +118,7 @@ protected:
     {
         bool done = false;
         profile->refreshUserData(true, [&done] { done = true; });
-        waitFor([&] { return done || alert(); });
+        EXPECT_TRUE(waitFor([&] { return done || alert(); })) << "the refresh neither ended nor failed";
         return done;
     }
     QMessageBox* alert() const { return profile->findChild<QMessageBox*>(); }

@@ -355,7 +355,7 @@ TEST_F(SkeletonTest, AFinishingEditPreemptsThePendingTaskAndSaysSoOnTheAsyncChan
 
     EXPECT_TRUE(preempted);
     int checks = 0;
-    controller.drainUntil([&checks] { return ++checks > 1; });
+    EXPECT_TRUE(controller.drainUntil([&checks] { return ++checks > 1; })) << "the task's completion came";
     EXPECT_FALSE(task->completedOnMain);
     EXPECT_EQ(log, "SkeletonMod( finish=1 )\n"
                    "SkeletonMod::onPreSend (synchronous)\n"

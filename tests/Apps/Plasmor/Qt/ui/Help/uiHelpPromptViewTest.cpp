@@ -27,7 +27,7 @@ protected:
     ~ToolPromptTest() override { uiHelpViewController::clearPrompt(); }
 
     static uiHelpPromptView& bubble() { return uiHelpViewController::sharedPromptView(); }
-    static bool waitForAlpha(double alpha)
+    [[nodiscard]] static bool waitForAlpha(double alpha)
     {
         return QTest::qWaitFor([&] { return bubble().alpha() == alpha; }, 60000);
     }

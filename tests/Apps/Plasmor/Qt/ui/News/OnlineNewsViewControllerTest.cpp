@@ -17,6 +17,10 @@
 
 namespace {
 
+// Long enough for the web engine to start and load on any machine; only a
+// failing case waits that long.
+constexpr int kPatienceMs = 120000;
+
 class OnlineNewsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -37,9 +41,10 @@ protected:
         for (akNotificationCenter::Token token : tokens)
             akNotificationCenter::defaultCenter().removeObserver(token);
     }
-    static bool waitForPage(OnlineNewsViewController& page, const QString& title)
+    [[nodiscard]] static bool waitForPage(OnlineNewsViewController& page, const QString& title)
     {
-        return QTest::qWaitFor([&] { return page.webView()->title() == title && page.progress()->isHidden(); }, 30000);
+        return QTest::qWaitFor(
+            [&] { return page.webView()->title() == title && page.progress()->isHidden(); }, kPatienceMs);
     }
     static std::pair<bool, bool> controls(const OnlineNewsViewController& page)
     {
@@ -63,7 +68,7 @@ TEST_F(OnlineNewsTest, ThePageCoversTheRectangleAndATapAroundItClosesIt)
     EXPECT_EQ(page->edgeConstraints(), QMargins(100, 50, 200, 150));
     EXPECT_EQ(posted, QStringList{OnlineNewsViewController::presentedNotification});
     EXPECT_TRUE(page->homeURL().isEmpty()) << "set once the page has come";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->homeURL().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->homeURL().isEmpty(); }, kPatienceMs));
     EXPECT_EQ(page->homeURL(), server.url(QStringLiteral("/first")));
     if (OnlineNewsViewController::sandboxRuns()) {
         ASSERT_TRUE(waitForPage(*page, QStringLiteral("first")));
@@ -72,7 +77,7 @@ TEST_F(OnlineNewsTest, ThePageCoversTheRectangleAndATapAroundItClosesIt)
     EXPECT_EQ(content->geometry(), QRect(100, 50, 500, 400));
     EXPECT_EQ(controls(*page), std::make_pair(false, false));
     presenter->resize(900, 700);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->geometry() == presenter->rect(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->geometry() == presenter->rect(); }, kPatienceMs))
         << "the page follows the window";
     EXPECT_EQ(content->geometry(), QRect(100, 50, 600, 500));
     presenter->resize(800, 600);
@@ -87,7 +92,7 @@ TEST_F(OnlineNewsTest, ThePageCoversTheRectangleAndATapAroundItClosesIt)
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(750, 550));
     EXPECT_EQ(posted, (QStringList{OnlineNewsViewController::presentedNotification,
                                    OnlineNewsViewController::dismissedNotification}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, kPatienceMs));
 
     page = OnlineNewsViewController::present(*presenter, server.url(QStringLiteral("/first")), presenter->rect());
     EXPECT_EQ(page->edgeConstraints(), QMargins());
@@ -118,7 +123,7 @@ TEST_F(OnlineNewsTest, BackAndForwardFollowTheHistory)
     const QUrl gone = server.url(QStringLiteral("/first"));
     server.close();
     page->webView()->load(gone);
-    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(finished.wait(kPatienceMs));
     EXPECT_FALSE(finished.front().front().toBool());
     EXPECT_TRUE(page->progress()->isHidden());
     EXPECT_EQ(controls(*page),
@@ -147,11 +152,11 @@ TEST_F(OnlineNewsTest, WithoutTheSandboxNoPageIsShownAndTheUserIsTold)
     EXPECT_TRUE(page->refusal()->text().contains(QStringLiteral("sandbox")));
     EXPECT_EQ(controls(*page), std::make_pair(false, false));
     EXPECT_FALSE(page->findChild<QToolButton*>(QStringLiteral("home"))->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->homeURL().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->homeURL().isEmpty(); }, kPatienceMs));
     page->loadHomepage();
     EXPECT_TRUE(page->progress()->isHidden());
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(50, 20));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); })) << "it still closes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, kPatienceMs)) << "it still closes";
 }
 
 }  // namespace

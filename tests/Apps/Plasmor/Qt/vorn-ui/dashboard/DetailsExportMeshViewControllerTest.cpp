@@ -57,14 +57,14 @@ protected:
     static QDialog* waitForPrompt()
     {
         QDialog* shown = nullptr;
-        bridgetest::processEventsUntil([&] {
+        const auto found = [&] {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (auto* prompt = qobject_cast<QDialog*>(widget);
                     prompt && prompt->isVisible() && prompt->findChild<QLineEdit*>())
                     shown = prompt;
             return shown != nullptr;
-        });
-        return shown;
+        };
+        return bridgetest::processEventsUntil(found) ? shown : nullptr;
     }
     static QString promptName(const QDialog& prompt) { return prompt.findChild<QLineEdit*>()->text(); }
     /// The prompt's texts above its line, one per label.
@@ -234,7 +234,7 @@ TEST_F(ExportPanelTest, MailThatCannotBeSentSaysSo)
                   "Unable to Send Email|This device is not configured to send email");
         EXPECT_EQ(alert->buttons().first()->text().remove('&'), "Cancel");
         answer(*alert);
-        bridgetest::processEventsUntil([&] { return !alert->isVisible(); });
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !alert->isVisible(); })) << "the alert still up";
         EXPECT_EQ(contents(archive), "zip bytes");
         QFile::remove(archive);
     }
@@ -266,12 +266,12 @@ TEST_F(ExportPanelTest, TheCardStartsNoExportForADotName)
         shown.exportMeshWithFileName(QLatin1String(name), false);
         bool parked = false;
         QString last;
-        bridgetest::processEventsUntil([&] {
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] {
             parked = parked || delegate->haveTemporaryFile();
             if (AlertOverlay* overlay = delegate->alertOverlay())
                 last = overlay->message();
             return !delegate->alertOverlay();
-        });
+        })) << name << ": the overlay still up, saying " << last.toStdString();
         EXPECT_FALSE(parked) << name;
         EXPECT_EQ(last, "Export failed") << name;
     }

@@ -27,7 +27,7 @@ protected:
         const auto shown = [this] {
             return dynamic_cast<DetailsMetadataUploadViewController*>(card->childVCForDetails());
         };
-        bridgetest::processEventsUntil([&] { return shown() != nullptr; });
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return shown() != nullptr; })) << "the upload form";
         return *shown();
     }
     /// The member taps into the view.

@@ -155,17 +155,18 @@ protected:
     {
         QStringList seen;
         QPointer<AlertOverlay> shown;
-        bridgetest::processEventsUntil([&] { return delegate->alertOverlay() != nullptr; });
-        bridgetest::processEventsUntil([&] {
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return delegate->alertOverlay() != nullptr; }))
+            << "no overlay";
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] {
             if (AlertOverlay* overlay = delegate->alertOverlay())
                 shown = overlay;
             if (shown && (seen.isEmpty() || seen.last() != shown->message()))
                 seen << shown->message();
             return !delegate->alertOverlay() && !shown;
-        });
+        })) << "the overlay still up: " << seen.join(", ").toStdString();
         return seen;
     }
-    bool waitForSteps(qsizetype count) const
+    [[nodiscard]] bool waitForSteps(qsizetype count) const
     {
         return bridgetest::processEventsUntil([&] { return launcher.steps.size() >= count; });
     }

@@ -20,7 +20,7 @@ namespace {
 constexpr int kPatienceMs = 60000;
 
 // Turns the event loop until `done`; false after twice the patience.
-bool composerWaitFor(const std::function<bool()>& done)
+[[nodiscard]] bool composerWaitFor(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
