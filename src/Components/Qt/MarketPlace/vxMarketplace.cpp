@@ -133,6 +133,7 @@ const Callbacks callbacks[] = {
 };
 constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
 
+// The pieces of an answer as one array; a single piece as it is.
 QByteArray joined(QList<QByteArray> pieces)
 {
     if (pieces.size() == 1)
