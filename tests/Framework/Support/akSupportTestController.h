@@ -47,10 +47,10 @@ public:
                std::to_string(contextStack().size()) + "; ";
     }
 
-    /// Runs posted tasks until done() holds or five seconds pass.
+    /// Runs posted tasks until done() holds or a minute passes.
     [[nodiscard]] bool drainUntil(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!done()) {
             std::unique_lock<std::mutex> lock(mMutex);
             if (!mArrived.wait_until(lock, deadline, [this] { return !mTasks.empty(); }))

@@ -111,6 +111,24 @@ protected:
         return webtest::waitFor([&] { return recorder.reports.size() >= count; }, timeout);
     }
 
+    // The mesh's files, as a run in the background leaves them for the page.
+    bool writeMeshFiles()
+    {
+        scripts::exec_js_async(*mesh, "");
+        return waitForReports(1);
+    }
+
+    // What the page posts a worker to run a script on the mesh's files.
+    static QJsonObject workerMessage(const char* script)
+    {
+        const QString folder = zuvorodaScriptFolder();
+        return {{"mesh", QJsonObject{{"v_file", folder + "/vertex.bin"},
+                                     {"f_file", folder + "/face.bin"},
+                                     {"__matIndex_file", folder + "/material.bin"},
+                                     {"__flag_file", folder + "/flag.bin"}}},
+                {"script", script}};
+    }
+
     vx::Reference<ZuvorodaMesh> mesh{new ZuvorodaMesh};
     Recorder recorder;
     std::vector<double> before;
@@ -353,8 +371,7 @@ TEST_F(ZuvorodaMeshScriptsTest, TheWorkerFilesLieInAPrivateFolder)
         tenVertices += std::to_string(i) + (i < 29 ? "," : "");
     tenVertices += R"(],"f":[0,1,2, 3,4,5, 6,7,8, 9,0,1]})";
     ASSERT_TRUE(mesh->fromJSON(tenVertices));
-    scripts::exec_js_async(*mesh, "");
-    ASSERT_TRUE(waitForReports(1));
+    ASSERT_TRUE(writeMeshFiles());
 
     const QString folder = zuvorodaScriptFolder();
     struct stat status {};
@@ -372,8 +389,7 @@ TEST_F(ZuvorodaMeshScriptsTest, TheWorkerFilesLieInAPrivateFolder)
 // the files the mesh before it left, and take its triangles for its own.
 TEST_F(ZuvorodaMeshScriptsTest, AFailedWriteOfTheMeshsFilesFailsTheRun)
 {
-    scripts::exec_js_async(*mesh, "");
-    ASSERT_TRUE(waitForReports(1));
+    ASSERT_TRUE(writeMeshFiles());
     vx::Reference<ZuvorodaMesh> other(new ZuvorodaMesh);
     ASSERT_TRUE(other->fromJSON(R"({"v":[0,0,0, 4,0,0, 0,4,0],"f":[0,1,2]})"));
     Recorder otherRecorder;
@@ -414,14 +430,8 @@ TEST_F(ZuvorodaMeshScriptsTest, AMeshPastTheScriptLimitsGoesToNoScript)
 
 TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
 {
-    scripts::exec_js_async(*mesh, "");
-    ASSERT_TRUE(waitForReports(1));
-    const QString folder = zuvorodaScriptFolder();
-    const QJsonObject message{{"mesh", QJsonObject{{"v_file", folder + "/vertex.bin"},
-                                                   {"f_file", folder + "/face.bin"},
-                                                   {"__matIndex_file", folder + "/material.bin"},
-                                                   {"__flag_file", folder + "/flag.bin"}}},
-                              {"script", kForever}};
+    ASSERT_TRUE(writeMeshFiles());
+    const QJsonObject message = workerMessage(kForever);
     ZuvorodaScriptEngine& page = ZuvorodaScriptEngine::shared();
     page.evaluate(QString("var answers = [], crowd = [];"
                           "for (var i = 0; i <= %1; i++) {"
@@ -439,16 +449,8 @@ TEST_F(ZuvorodaMeshScriptsTest, ThePageRunsAFewWorkersAtOnce)
 // running workers are: a page cannot pile meshes up.
 TEST_F(ZuvorodaMeshScriptsTest, MeshesKeptForTheirReceiptsAreBounded)
 {
-    // Four runners at once on a busy machine.
-    const Roomy roomy;
-    scripts::exec_js_async(*mesh, "");
-    ASSERT_TRUE(waitForReports(1));
-    const QString folder = zuvorodaScriptFolder();
-    const QJsonObject message{{"mesh", QJsonObject{{"v_file", folder + "/vertex.bin"},
-                                                   {"f_file", folder + "/face.bin"},
-                                                   {"__matIndex_file", folder + "/material.bin"},
-                                                   {"__flag_file", folder + "/flag.bin"}}},
-                              {"script", ""}};
+    ASSERT_TRUE(writeMeshFiles());
+    const QJsonObject message = workerMessage("");
     ZuvorodaScriptEngine& page = ZuvorodaScriptEngine::shared();
     const QString post = QString("var w = new Worker('prologue.js'); keeping.push(w);"
                                  "w.onmessage = function(message) { answers.push(message.data); };"

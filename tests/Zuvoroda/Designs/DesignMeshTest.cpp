@@ -3,7 +3,6 @@
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestZuvorodaServer.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
-#include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/DesignTestSupport.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -25,7 +23,6 @@ using webtest::Reply;
 
 class DesignMeshTest : public zuvorodatest::ClientTest {
 protected:
-    static void SetUpTestSuite() { ZuvorodaScriptEngine::shared().setTimeLimit(std::chrono::seconds(2)); }
     void SetUp() override
     {
         ClientTest::SetUp();

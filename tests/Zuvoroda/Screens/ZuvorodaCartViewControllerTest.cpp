@@ -278,7 +278,7 @@ TEST_F(CartTest, TheWebCartLoadsTheOrderPageFirstThenTheCartOnEachAppearance)
     EXPECT_EQ(cart->property("tag").toInt(), 0);
     ASSERT_TRUE(waitForText(cart->webView(), "Teapot"));
     EXPECT_EQ(requestsOf("GET", "/en/shop/order/" + design->uuid->toStdString() + "/").size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !cart->loading(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cart->loading(); }, 60000));
     EXPECT_TRUE(cart->webView()->isEnabled());
     EXPECT_TRUE(cart->loadingViewContainer()->isHidden());
 

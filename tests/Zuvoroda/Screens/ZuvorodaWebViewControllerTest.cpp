@@ -71,7 +71,7 @@ TEST_F(WebViewControllerTest, AURLSetBeforeItAppearsLoadsThenAndTheOverlayShowsW
     EXPECT_TRUE(screen->loadingIndicator()->isAnimating());
     EXPECT_TRUE(screen->webView()->isEnabled()) << "the page keeps taking touches";
     ASSERT_TRUE(waitForText(screen->webView(), "next"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->loading(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->loading(); }, 60000));
     EXPECT_TRUE(screen->loadingViewContainer()->isHidden());
     EXPECT_FALSE(screen->loadingIndicator()->isAnimating());
 

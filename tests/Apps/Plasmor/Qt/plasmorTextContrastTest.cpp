@@ -86,11 +86,15 @@ protected:
         const auto* button = qobject_cast<const QAbstractButton*>(&widget);
         return button && button->text() == QLatin1String("Bake Skeleton");
     }
-    /// The window's picture with its spinners blanked: a spinner turns for
-    /// as long as what it waits for, which on some screens never comes.
-    static QImage stillPart(QWidget& window)
+    /// The window's picture, its spinners blanked where a screen's spinner
+    /// turns for as long as what it waits for, which never comes. Only such
+    /// screens blank them, since a spinner's widget may cover more than it
+    /// draws.
+    static QImage stillPart(QWidget& window, bool spinning)
     {
         QImage picture = window.grab().toImage();
+        if (!spinning)
+            return picture;
         QPainter painter(&picture);
         for (const uiActivityIndicator* spinner : window.findChildren<uiActivityIndicator*>())
             if (spinner->isVisible())
@@ -100,7 +104,7 @@ protected:
     /// Every text of every window shown, once the screen has settled: a
     /// text sliding, flipping or fading in is read where it comes to rest,
     /// when three looks in a row find every window as it was.
-    static std::vector<contrasttest::MeasuredText> measuredTexts(const char* screen)
+    static std::vector<contrasttest::MeasuredText> measuredTexts(const char* screen, bool spinning)
     {
         QList<QWidget*> windows;
         QStringList before;
@@ -112,7 +116,7 @@ protected:
                 for (QWidget* window : QApplication::topLevelWidgets())
                     if (window->isVisible()) {
                         windows << window;
-                        const QImage picture = stillPart(*window);
+                        const QImage picture = stillPart(*window, spinning);
                         looks << QString::number(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
                     }
                 alike = looks == before ? alike + 1 : 0;
@@ -132,7 +136,10 @@ protected:
     }
     /// Each text of the screen found where its widget says it is and
     /// readable, and at least one seen.
-    void expectReadable(const char* screen) { expectReadable(screen, measuredTexts(screen)); }
+    void expectReadable(const char* screen, bool spinning = false)
+    {
+        expectReadable(screen, measuredTexts(screen, spinning));
+    }
     void expectReadable(const char* screen, const std::vector<contrasttest::MeasuredText>& measured)
     {
         EXPECT_TRUE(std::any_of(measured.begin(), measured.end(), [](const auto& text) { return text.drawn.seen; }))
@@ -217,7 +224,8 @@ TEST_F(TextContrastTest, EveryTextOfTheWalkedScreensIsReadable)
     QPointer<uiNavigationController> bar = new uiNavigationController(view);
     bar->present(card, true);
     ASSERT_TRUE(waitFor([&] { return view->isVisible(); }));
-    expectReadable("the 3D view");
+    // Its model never comes: its loading spinner turns on.
+    expectReadable("the 3D view", true);
     for (QMessageBox* failure : alerts())
         failure->accept();
     bar->dismiss(false);

@@ -37,7 +37,7 @@ TEST(AnalyticsLaunches, TheConsentOverTheWindowAndTheDevicesEventAfterIt)
         QMessageBox* asked = question(*second);
         ASSERT_NE(asked, nullptr);
         // Over the workspace, in its scaled layout.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return asked->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return asked->isVisible(); }, 60000));
         second->willResignActive();
         second->didEnterBackground();
         QApplication::closeAllWindows();

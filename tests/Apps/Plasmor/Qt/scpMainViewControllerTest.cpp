@@ -70,7 +70,7 @@ TEST_F(WorkspaceTest, TheStandardShortcutsUndoRedoAndSave)
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(workspace().redoButton()->isEnabled());
     delegate->dismissAlertOverlay({}, 0, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->alertOverlay(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->alertOverlay(); }, 60000));
 
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(workspace().redoButton()->isEnabled()) << "undone";

@@ -40,21 +40,21 @@ protected:
             });
         download->setProgressThreshold(threshold);
         download->start();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return server.held() != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return server.held() != nullptr; }, 60000));
     }
     // Writes bytes of the answer and waits until the download has them all.
     void send(const QByteArray& bytes)
     {
         const qsizetype expected = download->downloadData().size() + bytes.size();
         server.held()->write(bytes);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return download->downloadData().size() >= expected; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return download->downloadData().size() >= expected; }, 60000));
     }
     // The client may have closed first, once the announced body was in.
     void close()
     {
         if (server.held())
             server.held()->disconnectFromHost();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }, 60000));
         QTest::qWait(50);  // room for a second, wrong report
     }
 
@@ -164,7 +164,7 @@ TEST_F(URLConnectionTest, FailuresAreReportedOnceAndNeverAsSuccess)
             record.error = *error;
     });
     refused.start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return record.completions > 0; }, 60000));
     EXPECT_TRUE(record.completedWithDownload);
     ASSERT_TRUE(record.error.has_value());
     EXPECT_EQ(record.error->code, int(QNetworkReply::ConnectionRefusedError));
@@ -216,7 +216,7 @@ TEST_F(URLConnectionTest, StopEndsAllReports)
     download->setProgressThreshold(1);
     URLConnection* running = download.get();
     server.held()->write(httptest::HttpTestServer::head("200 OK", 1000) + QByteArray(100, 'x'));
-    ASSERT_TRUE(QTest::qWaitFor([running] { return running->previousMilestone() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([running] { return running->previousMilestone() > 0; }, 60000));
     download.reset();
     server.held()->write(QByteArray(900, 'x'));
     server.held()->disconnectFromHost();

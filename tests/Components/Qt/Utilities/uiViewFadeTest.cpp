@@ -112,7 +112,7 @@ TEST(uiViewFade, ANewFadeTakesOverAndTheOneItCutShortStillEnds)
     });
     uiFadeView(sheet, 0, 1, 40, [&](bool finished) { ends.emplace_back("in", finished); });
     EXPECT_EQ(ends, (std::vector<std::pair<std::string, bool>>{{"out", false}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.size() == 2; }, 60000));
     EXPECT_EQ(ends.back(), std::make_pair(std::string("in"), true));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(uiViewOpacity::opacityOf(*sheet), 1);

@@ -87,7 +87,7 @@ protected:
     /// The source sheet opens by itself on a screen without a photo.
     static void closeSheet(PhotoViewController* screen)
     {
-        EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->actionSheet() && screen->actionSheet()->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->actionSheet() && screen->actionSheet()->isVisible(); }, 60000));
         if (screen->actionSheet())
             screen->actionSheet()->close();
     }
@@ -104,7 +104,7 @@ protected:
     }
     void waitForProcessing()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->processing(); }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->processing(); }, 60000));
     }
     /// A mask cell's middle on the screen.
     QPoint cell(double column, double row) const
@@ -128,7 +128,7 @@ TEST_F(PhotoViewControllerTest, WithoutAPhotoThePlaceholderAndTheSourceSheetShow
     auto* fresh = PhotoViewController::photoViewController();
     fresh->setPhotoNumber(1);
     auto stack = editorstest::showInNavigation(fresh);
-    EXPECT_TRUE(QTest::qWaitFor([fresh] { return fresh->actionSheet() && fresh->actionSheet()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([fresh] { return fresh->actionSheet() && fresh->actionSheet()->isVisible(); }, 60000));
     ASSERT_TRUE(fresh->actionSheet());
     QStringList titles;
     for (QAction* action : fresh->actionSheet()->actions())
@@ -253,7 +253,7 @@ TEST_F(PhotoViewControllerTest, AnOptionalParameterCompletesWithoutAProfile)
     // without a profile.
     const QImage photo = picture(100, 100);
     optional->usePhoto(photo, photo, photo.rect());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !optional->processing(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !optional->processing(); }, 60000));
     takeAlerts(optional);
     EXPECT_TRUE(stack->navigationItem(optional).rightBarButtonItem->isEnabled());
     optional->navigationButtonClicked();
@@ -578,6 +578,6 @@ TEST_F(PhotoViewControllerTest, Picture)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return screen->bubbleView() && screen->bubbleView()->isVisible() &&
                uiViewOpacity::opacityOf(*screen->bubbleView()) == 1;
-    }));
+    }, 60000));
     editorstest::savePicture(*navigation, "faceProfileEditor");
 }

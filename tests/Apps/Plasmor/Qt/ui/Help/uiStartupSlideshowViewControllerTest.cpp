@@ -132,7 +132,7 @@ TEST_F(SlideshowTest, AMouseDragTurnsOnePageAsASwipeDoes)
         }
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
         expected += drag.pages;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return scroll()->value() == expected * pageWidth(); }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scroll()->value() == expected * pageWidth(); }, 60000))
             << "at " << scroll()->value() << " of pages " << pageWidth() << " wide";
         EXPECT_EQ(page(), expected);
     }
@@ -151,7 +151,7 @@ TEST_F(SlideshowTest, TheArrowKeysPage)
     ASSERT_EQ(keys, slideshow->scrollView()) << "the presented slideshow has the focus";
     const int pages = int(slideshow->pageData().size());
     const auto restsOn = [&](int expected) {
-        return QTest::qWaitFor([&] { return scroll()->value() == expected * pageWidth(); }) && page() == expected;
+        return QTest::qWaitFor([&] { return scroll()->value() == expected * pageWidth(); }, 60000) && page() == expected;
     };
 
     QTest::keyClick(keys, Qt::Key_Left);

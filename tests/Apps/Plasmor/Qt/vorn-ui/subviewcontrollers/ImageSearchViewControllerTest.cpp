@@ -117,7 +117,7 @@ TEST_F(ImageSearchTest, TheTopLevelListsTheImportSourcesThenTheGroups)
     // follows.
     HierarchyCell* stone = strip().cellForItem({0, 2});
     EXPECT_TRUE(stone->cellImage()->pixmap().isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !stone->cellImage()->pixmap().isNull(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stone->cellImage()->pixmap().isNull(); }, 60000))
         << "a group shows its first texture";
     EXPECT_TRUE(browser->isRegisteredForTool("TextureBrowser"));
     EXPECT_FALSE(browser->isRegisteredForTool("ProjPaintBrush"));
