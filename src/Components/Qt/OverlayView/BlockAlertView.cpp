@@ -20,8 +20,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool placed = watched == &mAlert ? event->type() == QEvent::Show
-                                               : event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        // The alert's own size may settle after it shows.
+        const bool placed = event->type() == QEvent::Resize ||
+                            event->type() == (watched == &mAlert ? QEvent::Show : QEvent::Move);
         if (placed && mWindow && mAlert.isVisible()) {
             QRect frame = mAlert.frameGeometry();
             frame.moveCenter(mWindow->frameGeometry().center());

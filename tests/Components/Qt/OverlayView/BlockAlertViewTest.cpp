@@ -44,6 +44,10 @@ TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
         EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= 2; }, 60000)) << "moved " << offCentre() << " off";
         window.resize(400, 500);
         EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= 2; }, 60000)) << "resized " << offCentre() << " off";
+        // An alert whose layout settles after it shows, as the window system
+        // gives it its size.
+        alert->resize(alert->width() + 200, alert->height() + 40);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= 2; }, 60000)) << "grown " << offCentre() << " off";
         delete alert;
     }
 }
