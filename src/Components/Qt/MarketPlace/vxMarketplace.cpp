@@ -1,21 +1,21 @@
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
 
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -134,18 +134,9 @@ const Callbacks callbacks[] = {
 constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
 
 // The pieces of an answer as one array; a single piece as it is.
-QByteArray joined(QList<QByteArray> pieces)
+QByteArray joined(const QByteArrayList& pieces)
 {
-    if (pieces.size() == 1)
-        return pieces.takeFirst();
-    QByteArray whole;
-    qsizetype size = 0;
-    for (const QByteArray& piece : std::as_const(pieces))
-        size += piece.size();
-    whole.reserve(size);
-    for (const QByteArray& piece : std::as_const(pieces))
-        whole += piece;
-    return whole;
+    return pieces.size() == 1 ? pieces.first() : pieces.join();
 }
 
 QVariant parsed(const QByteArray& body)
@@ -1127,17 +1118,15 @@ void vxMarketplace::complete()
     QList<QByteArray> arrived = std::exchange(mArrived, {});
     dropConnection();
     const unsigned kind = mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest;
-    QThreadPool::globalInstance()->start([this, kind, arrived = std::move(arrived), budget = answerBudget(),
-                                          client = QPointer<QObject>(&network()), serial = mSerial]() mutable {
-        Reading reading = Reading::of(kind, joined(std::move(arrived)), budget);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, client, serial, reading = std::move(reading)] {
-                if (client && serial == mSerial && mRequest)
-                    answered(reading);
-            },
-            Qt::QueuedConnection);
-    });
+    const auto reading = std::make_shared<Reading>();
+    uiRunOffMainThread(
+        [reading, kind, arrived = std::move(arrived), budget = answerBudget()] {
+            *reading = Reading::of(kind, joined(arrived), budget);
+        },
+        [this, reading, client = QPointer<QObject>(&network()), serial = mSerial] {
+            if (client && serial == mSerial && mRequest)
+                answered(*reading);
+        });
 }
 
 void vxMarketplace::answered(const Reading& reading)
