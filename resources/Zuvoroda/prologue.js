@@ -39,27 +39,22 @@ Mesh.prototype.toJSON = function() {
 // so whatever a script replaces here ends at the limit.
 var Worker;
 (function() {
-    var requests = [], posted = {}, ids = new WeakMap(), count = 0;
+    // Each worker's methods hold its number: no table of workers is kept,
+    // and a script cannot post as another worker. (The engine's WeakMap
+    // reads keys it has already collected.)
+    var requests = [], posted = {}, count = 0;
     var stringify = JSON.stringify;
-    function idOf(worker) {
-        var id = ids.get(worker);
-        if (id === undefined)
-            throw new TypeError('not a worker');
-        return id;
-    }
     Worker = function(name) {
+        var id = ++count, worker = this;
         this.onmessage = null;
-        ids.set(this, ++count);
-    };
-    Worker.prototype.postMessage = function(message) {
-        var id = idOf(this);
-        posted[id] = this;
-        requests.push({ id: id, message: String(message) });
-    };
-    Worker.prototype.terminate = function() {
-        var id = idOf(this);
-        delete posted[id];
-        requests.push({ id: id, terminate: true });
+        this.postMessage = function(message) {
+            posted[id] = worker;
+            requests.push({ id: id, message: String(message) });
+        };
+        this.terminate = function() {
+            delete posted[id];
+            requests.push({ id: id, terminate: true });
+        };
     };
     return {
         take: function() {

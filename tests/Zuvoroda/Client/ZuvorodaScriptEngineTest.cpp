@@ -95,6 +95,20 @@ TEST_F(ZuvorodaScriptEngineTest, WhatAScriptReplacesCannotHoldThePage)
     EXPECT_EQ(page().evaluate("[1].concat([2]).length"), "2");
 }
 
+TEST_F(ZuvorodaScriptEngineTest, WorkersInUseOutliveTheOnesDroppedBeforeThem)
+{
+    // Rounds of workers, most dropped, with garbage enough between them for
+    // the engine to collect the dropped ones before the kept ones are used.
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_EQ(page().evaluate("var kept = [];"
+                                  "for (var i = 0; i < 50; ++i) { var w = new Worker('x'); if (i % 3 == 0) kept.push(w); }"
+                                  "for (var j = 0; j < 20000; ++j) [j, String(j)];"
+                                  "kept.forEach(function(w) { w.terminate(); }); kept.length"),
+                  "17")
+            << "round " << round;
+    }
+}
+
 TEST_F(ZuvorodaScriptEngineTest, AWorkerReadsOnlyTheMeshFilesOfItsOwnFolder)
 {
     page().evaluate("var answer = null; var w = new Worker('prologue.js');"
