@@ -106,12 +106,18 @@ protected:
     {
         pressButton(workspace().cardButton());
         auto* card = static_cast<VornDetailsViewController*>(workspace().projectCard());
-        return card && waitFor([&] {
-                   LocalDetailsMenuViewController* menu = localmenutest::localMenu(*card);
-                   return menu && menu->isVisible() && menu->localTableView()->numberOfRows() > 0;
-               })
-                   ? card
-                   : nullptr;
+        if (!card || !waitFor([&] {
+                LocalDetailsMenuViewController* menu = localmenutest::localMenu(*card);
+                return menu && menu->isVisible() && menu->localTableView()->numberOfRows() > 0;
+            }))
+            return nullptr;
+        // The workspace's corner buttons stay away while the card shows,
+        // whatever the room's blades do under it.
+        for (QWidget* corner : {static_cast<QWidget*>(workspace().undoButton()),
+                                static_cast<QWidget*>(workspace().redoButton()),
+                                static_cast<QWidget*>(workspace().cardButton())})
+            EXPECT_FALSE(corner->isVisible());
+        return card;
     }
     VornDashboardViewController* dashboard() const
     {

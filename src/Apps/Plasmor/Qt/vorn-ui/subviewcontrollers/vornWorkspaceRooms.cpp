@@ -134,9 +134,11 @@ int vornWorkspaceRooms::toolsViewHeight() const
 void vornWorkspaceRooms::coverForProjectCard()
 {
     BladeControllerManager& manager = BladeControllerManager::instance();
+    // Dimmed first: blades that close at once would show the corner buttons
+    // the card has just hidden.
+    manager.dimTools();
     if (workspaceRoomsHaveBlades(manager))
         manager.collapseBlades();
-    manager.dimTools();
 }
 
 void vornWorkspaceRooms::unDimTools()
