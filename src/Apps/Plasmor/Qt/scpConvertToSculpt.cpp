@@ -38,8 +38,10 @@ void scpMainViewController::convertToSculpt()
         if (const std::shared_ptr<akAsyncOperation> running = weak.lock())
             running->progress().cancel();
     });
+    mBake = operation;
+    // A bake cancelled as the screen goes finishes nothing on it.
     operation->startWithFinalizer([this, weak] {
-        if (const std::shared_ptr<akAsyncOperation> finished = weak.lock())
+        if (const std::shared_ptr<akAsyncOperation> finished = weak.lock(); finished && !mBake.expired())
             onDoneConvertToSculpt(*finished);
     });
 }

@@ -8,6 +8,7 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Framework/Platform/Bridge/RTBNotificationCenter.h"
+#include "Framework/Platform/Bridge/akAsyncOperation.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
@@ -19,6 +20,8 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVariant>
+
+#include <utility>
 
 namespace {
 
@@ -87,6 +90,8 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
 
 scpMainViewController::~scpMainViewController()
 {
+    if (const std::shared_ptr<akAsyncOperation> bake = std::exchange(mBake, {}).lock())
+        bake->cancelAndFinalizeSync();
     // The panels work on this screen's view and engine: they never outlive it.
     if (scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed())
         rooms->releaseWorkspace(*this);

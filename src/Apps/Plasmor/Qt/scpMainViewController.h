@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -183,4 +184,7 @@ private:
     bool mRenderToolParked = false;
     // The tool whose prompt the last tool change showed.
     QString mPromptedTool;
+    // The bake under way. Its worker uses the engine, which goes after this
+    // screen: the screen cancels it and waits as it goes.
+    std::weak_ptr<akAsyncOperation> mBake;
 };

@@ -87,6 +87,18 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     EXPECT_TRUE(tab("Sculpt"));
 }
 
+// The application goes while its bake runs: the bake ends with it, and what
+// it had still to report reaches nothing that has gone.
+TEST_F(WindowPathTest, AnApplicationThatGoesMidBakeEndsTheBakeFirst)
+{
+    pressCreateNew();
+    ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() && !workspace().dashboard(); }));
+    bake();
+    ASSERT_TRUE(waitFor([&] { return delegate->alertOverlay() && delegate->alertOverlay()->progressValue() > 0; }));
+    delegate.reset();
+    QCoreApplication::sendPostedEvents();
+}
+
 // Each skeleton tool from the create room, used on the starting figure; the
 // prompt of the tool shows, fades with a touch and opens its topic; then,
 // after the bake, each brush from the sculpt room, sized and weighted by the
