@@ -1,5 +1,7 @@
 // A stand-in "xdg-email" first on PATH for the life of the fixture: it
 // records each call's arguments and exits with the code the test chooses.
+// A call's record appears whole (written aside, then renamed), so a test
+// that sees it never reads it half written.
 #pragma once
 
 #include <QDir>
@@ -17,7 +19,9 @@ public:
         QFile script(mDir.filePath(QStringLiteral("xdg-email")));
         script.open(QIODevice::WriteOnly);
         script.write("#!/bin/sh\n"
-                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$(dirname \"$0\")/call-$$\"\n"
+                     "d=\"$(dirname \"$0\")\"\n"
+                     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$d/partial-$$\"\n"
+                     "mv \"$d/partial-$$\" \"$d/call-$$\"\n"
                      "exit " + QByteArray::number(exitCode) + "\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
