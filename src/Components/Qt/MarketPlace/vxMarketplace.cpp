@@ -133,12 +133,6 @@ const Callbacks callbacks[] = {
 };
 constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
 
-// The pieces of an answer as one array; a single piece as it is.
-QByteArray joined(const QByteArrayList& pieces)
-{
-    return pieces.size() == 1 ? pieces.first() : pieces.join();
-}
-
 QVariant parsed(const QByteArray& body)
 {
     const QJsonDocument json = QJsonDocument::fromJson(body.isValidUtf8() ? body : QString::fromLatin1(body).toUtf8());
@@ -1121,7 +1115,7 @@ void vxMarketplace::complete()
     const auto reading = std::make_shared<Reading>();
     uiRunOffMainThread(
         [reading, kind, arrived = std::move(arrived), budget = answerBudget()] {
-            *reading = Reading::of(kind, joined(arrived), budget);
+            *reading = Reading::of(kind, uiJoined(arrived), budget);
         },
         [this, reading, client = QPointer<QObject>(&network()), serial = mSerial] {
             if (client && serial == mSerial && mRequest)

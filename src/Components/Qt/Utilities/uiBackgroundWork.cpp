@@ -13,3 +13,8 @@ void uiRunOffMainThread(std::function<void()> work, std::function<void()> done)
             QMetaObject::invokeMethod(application, std::move(done), Qt::QueuedConnection);
     });
 }
+
+QByteArray uiJoined(const QByteArrayList& pieces)
+{
+    return pieces.size() == 1 ? pieces.first() : pieces.join();
+}

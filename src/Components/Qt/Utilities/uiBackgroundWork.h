@@ -1,9 +1,15 @@
 // uiRunOffMainThread, work too large for the main thread handed to the
-// application's pool, with its result taken back on the main thread.
+// application's pool, with its result taken back on the main thread; and
+// uiJoined, for answers read in pieces to be joined there.
 #pragma once
+
+#include <QByteArrayList>
 
 #include <functional>
 
 /// Runs `work` on a thread of the application's pool, then `done` on the
 /// main thread, unless the application object has gone by then.
 void uiRunOffMainThread(std::function<void()> work, std::function<void()> done);
+
+/// The pieces of an answer as one array; a single piece as it is, uncopied.
+QByteArray uiJoined(const QByteArrayList& pieces);

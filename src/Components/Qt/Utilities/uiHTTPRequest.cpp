@@ -17,13 +17,6 @@ namespace {
 
 constexpr qint64 kReadPiece = qint64(256) << 10;
 
-QByteArray joined(const QByteArrayList& pieces)
-{
-    if (pieces.size() == 1)
-        return pieces.first();
-    return pieces.join();
-}
-
 // Qt reports some answers as errors; for this client every answer that
 // came whole is the server's word, whatever its status.
 bool isAnswer(QNetworkReply::NetworkError error)
@@ -201,7 +194,7 @@ void uiHTTPRequest::clearDelegatesAndCancel()
 void uiHTTPRequest::finishRequest()
 {
     if (!mReadsJSON && !mReader) {
-        mBody = joined(std::exchange(mPieces, {}));
+        mBody = uiJoined(std::exchange(mPieces, {}));
         tellFinished();
         return;
     }
@@ -209,7 +202,7 @@ void uiHTTPRequest::finishRequest()
     auto json = std::make_shared<QJsonDocument>();
     uiRunOffMainThread(
         [pieces = std::exchange(mPieces, {}), body, json, reader = mReader, readsJSON = mReadsJSON] {
-            *body = joined(pieces);
+            *body = uiJoined(pieces);
             if (reader)
                 reader(*body);
             if (readsJSON)
