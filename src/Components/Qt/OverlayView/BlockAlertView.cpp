@@ -3,6 +3,9 @@
 #include "Components/Qt/Utilities/uiPlainText.h"
 
 #include <QEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -35,6 +38,17 @@ private:
     QWidget& mAlert;
     QPointer<QWidget> mWindow;
 };
+
+// The window `widget` shows in: a widget embedded in a graphics view has a
+// window of its own, in the scene's coordinates, and shows in the view's.
+QWidget& shownWindow(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty())
+        return shownWindow(*proxy->scene()->views().first());
+    return *window;
+}
 
 QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& message)
 {
@@ -82,5 +96,5 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
 void keepBlockAlertOverItsWindow(QWidget& alert)
 {
     if (QWidget* parent = alert.parentWidget())
-        new AlertOverWindow(alert, *parent->window());
+        new AlertOverWindow(alert, shownWindow(*parent));
 }

@@ -6,6 +6,8 @@
 #include "vxHostileMarkup.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,15 +24,24 @@ namespace {
 
 // An alert stays centred over its parent's window: as it opens, and when
 // the window is placed anew afterwards, as a window manager places the
-// window at start-up; and so does one asking for text.
+// window at start-up; and so does one asking for text, and one whose parent
+// shows in a graphics view, as the application's screens do.
 TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
 {
-    for (const bool fields : {false, true}) {
-        SCOPED_TRACE(fields ? "with fields" : "plain");
-        QWidget window;
+    for (const auto& [fields, embedded] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(fields ? "with fields" : embedded ? "embedded" : "plain");
+        QGraphicsView window(new QGraphicsScene);
+        window.scene()->setParent(&window);
         window.setGeometry(0, 0, 600, 800);
-        auto* inside = new QWidget(&window);
+        // Its dialogs stay windows of their own.
+        auto* content = new QWidget(nullptr, Qt::BypassGraphicsProxyWidget);
+        content->resize(600, 800);
+        auto* inside = new QWidget(embedded ? content : window.viewport());
         inside->setGeometry(100, 100, 200, 200);
+        if (embedded)
+            window.scene()->addWidget(content);
+        else
+            delete content;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QWidget* alert = fields ? showBlockAlertFieldsView(inside, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})
