@@ -24,6 +24,7 @@
 #include "Framework/PacketFile/akPFHeader.h"
 #include "Framework/Platform/Image/akImageIO.h"
 #include "akBenchServices.h"
+#include "vxBenchPeakMemory.h"
 #include "vxBenchRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +33,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -178,31 +177,14 @@ private:
     long mTotal = 0;
 };
 
-long statusKB(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long kb = 0;
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, std::strlen(field)) == 0)
-            kb = std::atol(line + std::strlen(field));
-    if (status)
-        std::fclose(status);
-    return kb;
-}
-
 /// The peak of the resident memory `call` adds, in bytes per triangle.
 template <class Call>
 double peakBytesPerTriangle(Call call)
 {
-    malloc_trim(0);
-    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", clear);  // the peak starts again from the current size
-        std::fclose(clear);
-    }
-    const long before = statusKB("VmRSS:");
+    vxBench::PeakMemory memory;
+    memory.start();
     call();
-    return 1024.0 * double(statusKB("VmHWM:") - before) / kTriangles;
+    return memory.peak() * 1048576.0 / kTriangles;
 }
 
 void SaveOurs(benchmark::State& state)

@@ -16,8 +16,8 @@ namespace vxBench {
 
 class PeakMemory {
 public:
-    /// False when the kernel cannot reset the mark: peak() then says 0.
-    bool start()
+    /// Where the kernel cannot reset the mark, peak() says 0.
+    void start()
     {
         malloc_trim(0);
         std::ofstream reset("/proc/self/clear_refs");
@@ -25,7 +25,6 @@ public:
         reset.close();
         mWorks = bool(reset);
         mStart = field("VmRSS:");
-        return mWorks;
     }
     /// In MiB, since start().
     double peak() const { return mWorks ? (field("VmHWM:") - mStart) / 1024.0 : 0; }

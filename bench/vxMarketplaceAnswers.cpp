@@ -11,7 +11,7 @@
 // a picture fetched, decoded and put into a view. Beside each, the
 // baseline fetches the same bytes with Qt's network client and parses them
 // with the same library directly on the main thread (QJsonDocument,
-// QImageReader), as the client did before.
+// QImageReader).
 
 #include "vxBenchHeap.h"
 #include "vxBenchHeld.h"

@@ -266,16 +266,14 @@ void measure(benchmark::State& state, const std::function<void(std::function<voi
     state.counters["peak_MiB"] = peak;
 }
 
-// A request of the service for `path` with the limit and reading of the
-// kind, whose end `taken` hears once `use` has taken the answer in.
+// A request of the service for `path` with the kind's limit, whose end
+// `taken` hears once `use` has taken the answer in.
 class Fetch : public uiHTTPRequestDelegate {
 public:
-    Fetch(const char* path, qint64 limit, bool readsJSON, std::function<void(uiHTTPRequest&)> use,
-          std::function<void()> taken)
+    Fetch(const char* path, qint64 limit, std::function<void(uiHTTPRequest&)> use, std::function<void()> taken)
         : mRequest(at(path)), mUse(std::move(use)), mTaken(std::move(taken))
     {
         mRequest.setMaximumLength(limit);
-        mRequest.setReadsJSON(readsJSON);
         mRequest.setDelegate(this);
     }
     VevodavoDUZODuzirid& request() { return mRequest; }
@@ -293,16 +291,14 @@ private:
     std::function<void()> mTaken;
 };
 
-// Fetches `path` as the kind does (`limit`, read as JSON away from the main
-// thread or not), then `use`s the answer.
-void fetched(benchmark::State& state, const char* path, qint64 limit, bool readsJSON,
-             std::function<void(uiHTTPRequest&)> use)
+// Fetches `path` with the kind's `limit`, then `use`s the answer.
+void fetched(benchmark::State& state, const char* path, qint64 limit, std::function<void(uiHTTPRequest&)> use)
 {
     std::unique_ptr<Fetch> fetch;
     measure(
         state,
         [&](std::function<void()> taken) {
-            fetch = std::make_unique<Fetch>(path, limit, readsJSON, use, taken);
+            fetch = std::make_unique<Fetch>(path, limit, use, taken);
             fetch->start();
         },
         [&] { fetch.reset(); });
@@ -314,7 +310,7 @@ void direct(benchmark::State& state, const char* path, std::function<void(const 
     QByteArray bytes;
     {
         QEventLoop loop;
-        Fetch fetch(path, qint64(64) << 20, false, [&](uiHTTPRequest& r) { bytes = r.responseData(); },
+        Fetch fetch(path, qint64(64) << 20, [&](uiHTTPRequest& r) { bytes = r.responseData(); },
                     [&] { loop.quit(); });
         fetch.start();
         loop.exec();
@@ -362,7 +358,7 @@ void informationOurs(benchmark::State& state)
     measure(state, [&](std::function<void()> taken) {
         auto information = std::make_shared<std::optional<DesignInformation>>();
         fetch = std::make_unique<Fetch>(
-            "/information", DesignExtend::answerLimit, false,
+            "/information", DesignExtend::answerLimit,
             [&design, information](uiHTTPRequest&) { design->setExtendedInformation(*information, std::nullopt); },
             taken);
         fetch->request().setAnswerReader(
@@ -384,7 +380,7 @@ void designersOurs(benchmark::State& state)
         [&](std::function<void()> taken) {
             auto designers = std::make_shared<std::optional<QList<vx::Reference<Designer>>>>();
             fetch = std::make_unique<Fetch>(
-                "/designers", DesignerLookup::answerLimit, false,
+                "/designers", DesignerLookup::answerLimit,
                 [&kept, designers](uiHTTPRequest&) { kept = designers->value_or(kept); }, taken);
             fetch->request().setAnswerReader(
                 [designers](const QByteArray& body) { *designers = Designer::fromJSON(body); });
@@ -398,7 +394,7 @@ void designersOurs(benchmark::State& state)
 
 void recordOurs(benchmark::State& state)
 {
-    fetched(state, "/record", ZuvorodaRequestConventions::answerLimit, false,
+    fetched(state, "/record", ZuvorodaRequestConventions::answerLimit,
             [](uiHTTPRequest& request) { parseJSON(request.responseData()); });
 }
 
@@ -443,7 +439,7 @@ void renderOurs(benchmark::State& state)
     measure(state, [&](std::function<void()> taken) {
         auto texture = std::make_shared<_texture_*>(nullptr);
         fetch = std::make_unique<Fetch>(
-            "/render", qint64(16) << 20, false, [texture](uiHTTPRequest&) { texture_delete(*texture); }, taken);
+            "/render", qint64(16) << 20, [texture](uiHTTPRequest&) { texture_delete(*texture); }, taken);
         fetch->request().setAnswerReader([texture](const QByteArray& body) {
             *texture = MViewTexture::potTexture(MViewTexture::readPicture(body, 4096));
         });

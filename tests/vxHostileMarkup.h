@@ -25,13 +25,10 @@ public:
         red.fill(Qt::red);
         red.save(picture(), "PNG");
         mWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (mWatch >= 0 && ::inotify_add_watch(mWatch, picture().toLocal8Bit().constData(), IN_OPEN | IN_ACCESS) < 0) {
-            ::close(mWatch);
-            mWatch = -1;
-        }
         // A read of its own, which the watch must report, proves it.
         QFile own(picture());
-        if (mWatch >= 0 && (!own.open(QIODevice::ReadOnly) || own.read(1).size() != 1 || !pictureRead())) {
+        if (mWatch >= 0 && (::inotify_add_watch(mWatch, picture().toLocal8Bit().constData(), IN_OPEN | IN_ACCESS) < 0 ||
+                            !own.open(QIODevice::ReadOnly) || own.read(1).size() != 1 || !pictureRead())) {
             ::close(mWatch);
             mWatch = -1;
         }

@@ -39,9 +39,9 @@ Mesh.prototype.toJSON = function() {
 // so whatever a script replaces here ends at the limit.
 var Worker;
 (function() {
-    // Each worker's methods hold its number: no table of workers is kept,
-    // and a script cannot post as another worker. (The engine's WeakMap
-    // reads keys it has already collected.)
+    // Each worker's methods hold its number: no table from a worker to its
+    // number is kept (the engine's WeakMap reads keys it has already
+    // collected), and a script cannot post as another worker.
     var requests = [], posted = {}, count = 0;
     var stringify = JSON.stringify;
     Worker = function(name) {

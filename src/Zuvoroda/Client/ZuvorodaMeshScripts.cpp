@@ -37,6 +37,7 @@ std::optional<QString> tooLargeForAScript(const ZuvorodaMesh& mesh)
 {
     if (mesh.face_count <= ZuvorodaMesh::MaxScriptTriangles && mesh.vertex_count <= ZuvorodaMesh::MaxScriptVertices)
         return std::nullopt;
+    static_assert(ZuvorodaMesh::MaxScriptTriangles == ZuvorodaMesh::MaxScriptVertices, "one count names both");
     return QStringLiteral("Error: the mesh holds more than a script may take (%1 triangles and as many vertices)")
         .arg(ZuvorodaMesh::MaxScriptTriangles);
 }
@@ -144,7 +145,7 @@ void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject&
         for (const auto& [key, path] : ZuvorodaMesh::tempFilePaths(folder.toStdString()))
             files.insert(QString::fromStdString(key), QString::fromStdString(path));
         // Written away from the main thread before the worker reads them.
-        zuvorodaWriteScriptFiles(mesh.tempFileContents());
+        zuvorodaWriteScriptFiles(folder, mesh.tempFileContents());
     }
     const QJsonObject message{{"mesh", files}, {"context", context}, {"script", script}};
     const QString started =

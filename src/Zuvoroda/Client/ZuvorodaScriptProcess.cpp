@@ -27,7 +27,7 @@ QByteArray ZuvorodaScriptProcess::input(const QStringList& scripts)
 
 ZuvorodaScriptProcess::ZuvorodaScriptProcess(const QByteArray& input, std::chrono::milliseconds timeLimit,
                                              qint64 memoryLimit, Finished finished)
-    : mTimeLimit(timeLimit), mMemoryLimit(memoryLimit), mFinished(std::move(finished))
+    : mTimeLimit(timeLimit), mFinished(std::move(finished))
 {
     // The runner has nothing to say beyond its answer. The answer's room is
     // set aside at once, so that it is never copied to grow: its pages come

@@ -70,7 +70,6 @@ private:
     std::chrono::milliseconds backstop() const;
 
     std::chrono::milliseconds mTimeLimit;
-    qint64 mMemoryLimit;
     Finished mFinished;
     bool mEnded = false;
     QByteArray mAnswer;

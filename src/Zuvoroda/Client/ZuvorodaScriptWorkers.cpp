@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -114,6 +113,24 @@ std::string_view trimmed(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Runs `work` away from the main thread, after all the work given before it
+// (so that a mesh's files are written before a worker reads them, and read
+// before the next mesh's files take their place), then `done` on the main
+// thread, unless the application has gone by then.
+void zuvorodaScriptFolderWork(std::function<void()> work, std::function<void()> done)
+{
+    // One thread takes the work in the order given. It goes with the
+    // application object, after the work given to it, and a later call makes
+    // another.
+    static QThreadPool* inTurn = nullptr;
+    if (!inTurn) {
+        inTurn = new QThreadPool;
+        inTurn->setMaxThreadCount(1);
+        qAddPostRoutine([] { delete std::exchange(inTurn, nullptr); });
+    }
+    uiRunOffMainThreadIn(*inTurn, std::move(work), std::move(done));
 }
 
 }  // namespace
@@ -285,8 +302,8 @@ std::optional<QString> zuvorodaReadMeshAnswer(const ZuvorodaScriptAnswer& answer
         return QStringLiteral("Error: the script answered no mesh");
     std::string refusal;
     if (!ZuvorodaMesh::readJSON(text, geometry, &refusal))
-        return uiAlertText(
-            QStringLiteral("Error: the script's mesh does not hold together (%1)").arg(QString::fromStdString(refusal)));
+        return uiAlertText(QStringLiteral("Error: the script's mesh does not hold together (%1)")
+                               .arg(QString::fromStdString(refusal)));
     return std::nullopt;
 }
 
@@ -296,30 +313,8 @@ QString zuvorodaScriptFolder()
     return folder.isValid() ? folder.path() : QString();
 }
 
-void zuvorodaWriteScriptFiles(ZuvorodaMeshFiles files)
+void zuvorodaWriteScriptFiles(const QString& folder, ZuvorodaMeshFiles files)
 {
     zuvorodaScriptFolderWork(
-        [files = std::move(files), folder = zuvorodaScriptFolder().toStdString()] {
-            meshFilesWritten = !folder.empty() && files.write(folder);
-        },
-        [] {});
-}
-
-void zuvorodaScriptFolderWork(std::function<void()> work, std::function<void()> done)
-{
-    // One thread takes the work in the order given. It goes with the
-    // application object, after the work given to it, and a later call makes
-    // another.
-    static QThreadPool* inTurn = nullptr;
-    if (!inTurn) {
-        inTurn = new QThreadPool;
-        inTurn->setMaxThreadCount(1);
-        qAddPostRoutine([] { delete std::exchange(inTurn, nullptr); });
-    }
-    inTurn->start([work = std::move(work), done = std::move(done),
-                   application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
-        work();
-        if (application)
-            QMetaObject::invokeMethod(application, std::move(done), Qt::QueuedConnection);
-    });
+        [files = std::move(files), folder = folder.toStdString()] { meshFilesWritten = files.write(folder); }, [] {});
 }

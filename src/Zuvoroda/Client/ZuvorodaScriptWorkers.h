@@ -100,13 +100,8 @@ std::optional<QString> zuvorodaReadMeshAnswer(const ZuvorodaScriptAnswer& answer
 /// first use and removed at exit. Empty when it cannot be made.
 QString zuvorodaScriptFolder();
 
-/// Writes a mesh's files into the script folder, away from the main thread
-/// and in turn with zuvorodaScriptFolderWork: a worker that reads them after
-/// a failed write answers an error rather than take what another mesh left.
-void zuvorodaWriteScriptFiles(ZuvorodaMeshFiles files);
-
-/// Runs `work` away from the main thread, after all the work given before it
-/// (so that a mesh's files are written before a worker reads them, and read
-/// before the next mesh's files take their place), then `done` on the main
-/// thread, unless the application has gone by then.
-void zuvorodaScriptFolderWork(std::function<void()> work, std::function<void()> done);
+/// Writes a mesh's files into `folder`, the script folder, away from the
+/// main thread and in turn with the workers' reading of them: a worker that
+/// reads them after a failed write answers an error rather than take what
+/// another mesh left.
+void zuvorodaWriteScriptFiles(const QString& folder, ZuvorodaMeshFiles files);

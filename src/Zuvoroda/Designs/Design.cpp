@@ -97,12 +97,12 @@ std::optional<QList<vx::Reference<Design>>> Design::fromJSONList(const QByteArra
 
 std::optional<DesignInformation> Design::information(const QByteArray& reply)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    const std::optional<QJsonObject> dict = ZuvorodaJSON::object(reply);
     qsizetype operations = 0;
-    if (!document.isObject() || !withinLimits(document.object(), operations) ||
-        document.object().value(QStringLiteral("materials")).toArray().size() > MaxMaterials)
+    if (!dict || !withinLimits(*dict, operations) ||
+        dict->value(QStringLiteral("materials")).toArray().size() > MaxMaterials)
         return std::nullopt;
-    DesignInformation information{document.object(), std::nullopt, QString()};
+    DesignInformation information{*dict, std::nullopt, QString()};
     if (const QJsonValue oplist = information.dict.value(QStringLiteral("oplist")); oplist.isArray())
         std::tie(information.operations, information.operationsText) = inlinedOperations(oplist.toArray());
     return information;

@@ -12,7 +12,6 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
 #include <QList>

@@ -161,7 +161,7 @@ void DesignExtend::requestFinished(uiHTTPRequest& request)
 
 void DesignExtend::requestFailed(uiHTTPRequest&)
 {
-    design.setExtendedInformationFromJSON(std::nullopt, std::nullopt);
+    design.setExtendedInformation(std::nullopt, std::nullopt);
 }
 
 PriceLookup::PriceLookup(Design& design) : design(design) {}

@@ -167,7 +167,6 @@ bool Design::_generateNextOperation(ZuvorodaMesh& mesh, const QJsonObject& opDic
             return false;
         }
         // The load replaces the replay's mesh; the later operations work on it.
-        const vx::Reference<ZuvorodaMesh> keep(&mesh);
         detach(mReplayMesh);
         loaded->setDelegate(this);
         mReplayMesh = loaded;

@@ -2,13 +2,18 @@
 
 namespace ZuvorodaJSON {
 
-std::optional<QJsonObject> object(const QString& reply)
+std::optional<QJsonObject> object(const QByteArray& reply)
 {
     // Qt's reader refuses nesting past its own depth limit.
-    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8());
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
     if (!document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+std::optional<QJsonObject> object(const QString& reply)
+{
+    return object(reply.toUtf8());
 }
 
 std::optional<QString> text(const QJsonObject& object, const QString& key)

@@ -12,6 +12,7 @@
 namespace ZuvorodaJSON {
 
 /// The reply's top-level dictionary; none when it is not JSON or not one.
+std::optional<QJsonObject> object(const QByteArray& reply);
 std::optional<QJsonObject> object(const QString& reply);
 std::optional<QString> text(const QJsonObject& object, const QString& key);
 /// A number, or a text holding one.

@@ -94,7 +94,7 @@ void MView::requestFinished(uiHTTPRequest&)
 {
     const std::shared_ptr<ServerPicture> picture = std::exchange(mServerPicture, nullptr);
     const QImage image = picture->image;
-    _texture_* texture = picture->texture.release();
+    const _texture_* texture = picture->texture.get();
     {
         std::lock_guard<std::mutex> lock(mLock);
         dropRemoteRender();
@@ -109,7 +109,6 @@ void MView::requestFinished(uiHTTPRequest&)
     }
     mView.makeCurrent();
     loadTexture(mRenderTexture, texture->pixel, texture->width, texture->height);
-    texture_delete(texture);
     const double aspect = double(image.width()) / image.height();
     if (aspect >= 1)
         setQuad(mRenderVertexBuffer, mRenderCoordBuffer, float(aspect), 1);

@@ -106,9 +106,9 @@ protected:
         EXPECT_EQ(mesh->face_count, 4u);
     }
 
-    bool waitForReports(std::size_t count, std::chrono::milliseconds timeout = kRoomyTime + std::chrono::minutes(1))
+    bool waitForReports(std::size_t count)
     {
-        return webtest::waitFor([&] { return recorder.reports.size() >= count; }, timeout);
+        return webtest::waitFor([&] { return recorder.reports.size() >= count; }, kRoomyTime + std::chrono::minutes(1));
     }
 
     // The mesh's files, as a run in the background leaves them for the page.
@@ -506,6 +506,8 @@ TEST_F(ZuvorodaMeshScriptsTest, AnswersAndErrorsAreBoundedToWhatTheyServe)
 // read in the background, reaches the page as a receipt, taken once.
 TEST_F(ZuvorodaMeshScriptsTest, AWorkersMeshReachesThePageAsAReceipt)
 {
+    // Written as the client writes them first: workers read only files it wrote.
+    ASSERT_TRUE(writeMeshFiles());
     const QString folder = zuvorodaScriptFolder();
     const auto files = mesh->toTempFiles(folder.toStdString());
     ASSERT_EQ(files.size(), 4u);

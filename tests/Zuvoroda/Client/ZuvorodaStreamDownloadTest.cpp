@@ -94,7 +94,7 @@ TEST_F(StreamDownloadTest, WarningsTakeTheFirstElementsIdOnly)
 }
 
 // Tags are taken out in one pass over the text, not one pass each: a header
-// of many tags held the main thread for most of a second. Its time is the
+// of many tags would hold the main thread for most of a second. Its time is the
 // point here; the bound leaves room for a slow machine many times over.
 TEST_F(StreamDownloadTest, AWarningOfManyTagsTakesOnePass)
 {

@@ -18,6 +18,15 @@ using webtest::Reply;
 
 namespace {
 
+// `count` copies of `element`, joined by commas.
+std::string joined(qsizetype count, const std::string& element)
+{
+    std::string text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += (i ? "," : "") + element;
+    return text;
+}
+
 const char* const listPath = "/en/gallery/x_design_list/";
 const char* const pricePath = "/en/api/design/price/";
 
@@ -187,12 +196,6 @@ TEST_F(LookupTest, HostileListRepliesEndTheQuery)
 // million tiny elements is refused without a design made for each.
 TEST_F(LookupTest, ListRepliesPastTheirBudgetAreFailedPages)
 {
-    const auto joined = [](qsizetype count, const std::string& element) {
-        std::string text;
-        for (qsizetype i = 0; i < count; ++i)
-            text += (i ? "," : "") + element;
-        return text;
-    };
     const auto reply = [&](qsizetype count, const std::string& item) {
         return R"({"body":[)" + joined(count, item) + "]}";
     };
@@ -342,16 +345,11 @@ TEST_F(LookupTest, ExtendedInformationIsFetchedOnceAndAFailureKeepsTheRecord)
 // describe, as a failed lookup: the design keeps what it had.
 TEST_F(LookupTest, InformationPastItsBudgetFailsTheLookup)
 {
-    const auto many = [](qsizetype count, const char* element) {
-        std::string text = "[";
-        for (qsizetype i = 0; i < count; ++i)
-            text += (i ? "," : "") + std::string(element);
-        return text + "]";
-    };
     const std::string path = "/en/api/design/information/" + uuids[0];
-    for (const std::string& body : {R"({"name":"Many","oplist":)" + many(Design::MaxOperations + 1, "{}") + "}",
-                                    R"({"name":"Many","materials":)" + many(Design::MaxMaterials + 1, "{}") + "}",
-                                    R"({"name":"Many","pictures":)" + many(Design::MaxPictures + 1, R"("p")") + "}"}) {
+    for (const std::string& body :
+         {R"({"name":"Many","oplist":[)" + joined(Design::MaxOperations + 1, "{}") + "]}",
+          R"({"name":"Many","materials":[)" + joined(Design::MaxMaterials + 1, "{}") + "]}",
+          R"({"name":"Many","pictures":[)" + joined(Design::MaxPictures + 1, R"("p")") + "]}"}) {
         service.script("GET", path, Reply{200, {}, body}, 1);
         vx::Reference<Design> design(new Design(QString::fromStdString(uuids[0])));
         design->delegate = &told;

@@ -160,7 +160,7 @@ TEST_F(DesignMeshTest, ANewReplayAbandonsTheOlderOne)
 }
 
 // A list as long as an answer may make it is replayed one operation after
-// another, not each inside the one before, which ran out of stack.
+// another, not each inside the one before, which would run out of stack.
 TEST_F(DesignMeshTest, AReplayOfManyLoadsTakesNoDeeperStack)
 {
     const designtest::Resource ring(QStringLiteral("ringtest.svm"), zuvorodaTest::triangleSVM(2));

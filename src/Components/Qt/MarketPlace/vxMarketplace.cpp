@@ -1098,10 +1098,14 @@ void vxMarketplace::readArrivedBytes()
         complete();
 }
 
+unsigned vxMarketplace::kindInFlight() const
+{
+    return mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest;
+}
+
 vxMarketplaceAnswerBudget vxMarketplace::answerBudget() const
 {
-    return vxMarketplaceAnswerBudget::forKind(mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest,
-                                              mAnswerLimit);
+    return vxMarketplaceAnswerBudget::forKind(kindInFlight(), mAnswerLimit);
 }
 
 // The answer is read in a worker, the main thread told of it when it is
@@ -1111,7 +1115,7 @@ void vxMarketplace::complete()
 {
     QList<QByteArray> arrived = std::exchange(mArrived, {});
     dropConnection();
-    const unsigned kind = mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest;
+    const unsigned kind = kindInFlight();
     const auto reading = std::make_shared<Reading>();
     uiRunOffMainThread(
         [reading, kind, arrived = std::move(arrived), budget = answerBudget()] {

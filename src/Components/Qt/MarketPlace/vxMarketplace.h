@@ -354,6 +354,8 @@ private:
     bool acceptHeaders();
     /// Completes once the answer has ended and every byte of it is read.
     void readArrivedBytes();
+    /// The kind of the answer awaited: the guest session's while one is got.
+    unsigned kindInFlight() const;
     /// The budget of the exchange in flight.
     vxMarketplaceAnswerBudget answerBudget() const;
     void complete();

@@ -6,8 +6,13 @@
 
 void uiRunOffMainThread(std::function<void()> work, std::function<void()> done)
 {
-    QThreadPool::globalInstance()->start([work = std::move(work), done = std::move(done),
-                                          application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
+    uiRunOffMainThreadIn(*QThreadPool::globalInstance(), std::move(work), std::move(done));
+}
+
+void uiRunOffMainThreadIn(QThreadPool& pool, std::function<void()> work, std::function<void()> done)
+{
+    pool.start([work = std::move(work), done = std::move(done),
+                application = QPointer<QCoreApplication>(QCoreApplication::instance())]() mutable {
         work();
         if (application)
             QMetaObject::invokeMethod(application, std::move(done), Qt::QueuedConnection);

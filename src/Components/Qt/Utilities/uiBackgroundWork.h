@@ -7,9 +7,13 @@
 
 #include <functional>
 
+class QThreadPool;
+
 /// Runs `work` on a thread of the application's pool, then `done` on the
 /// main thread, unless the application object has gone by then.
 void uiRunOffMainThread(std::function<void()> work, std::function<void()> done);
+/// The same on a thread of `pool`.
+void uiRunOffMainThreadIn(QThreadPool& pool, std::function<void()> work, std::function<void()> done);
 
 /// The pieces of an answer as one array; a single piece as it is, uncopied.
 QByteArray uiJoined(const QByteArrayList& pieces);

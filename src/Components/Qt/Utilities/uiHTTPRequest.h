@@ -82,7 +82,6 @@ public:
     void setNumberOfTimesToRetryOnTimeout(int times) { mRetriesOnTimeout = times; }
     /// The retries made so far.
     int retryCount() const { return mRetryCount; }
-    qint64 maximumLength() const { return mMaximumLength; }
     void setMaximumLength(qint64 bytes) { mMaximumLength = bytes; }
     /// Work on a whole answer done away from the main thread before the
     /// delegate hears that the request finished, for answers too costly to
@@ -124,7 +123,7 @@ protected:
     /// The body to send, made for each attempt; null for none.
     virtual QHttpMultiPart* makeMultiPart() { return nullptr; }
     /// The step after a whole answer: tells the delegate it finished, after
-    /// reading the answer when it reads JSON. Kinds of request that turn
+    /// reading the answer when it has an answer reader or reads JSON. Kinds of request that turn
     /// some answers into failures override it.
     virtual void finishRequest();
     /// Ends the request as failed and tells the delegate.

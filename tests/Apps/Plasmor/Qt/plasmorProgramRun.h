@@ -547,10 +547,9 @@ private:
     void readMessages()
     {
         QFile file(mMessages.fileName());
-        if (!file.open(QIODevice::ReadOnly) || !file.seek(mMessagesRead))
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(mMessagesText.size()))
             return;
         const QByteArray more = file.readAll();
-        mMessagesRead += more.size();
         mMessagesText += more;
         std::fwrite(more.constData(), 1, std::size_t(more.size()), stderr);
         mPartLine += more;
@@ -581,7 +580,6 @@ private:
     QProcess mProcess;
     std::optional<QRect> mFrame;
     QTemporaryFile mMessages;
-    qint64 mMessagesRead = 0;
     QByteArray mMessagesText;
     QByteArray mPartLine;
     bool mLaunchPictureGone = false;

@@ -64,7 +64,7 @@ TEST(vxImageTypedImage, ResizeKeepsPixelsOnlyForTheSameCount)
 TEST(vxImageTypedImage, NegativeSidesHoldNoPixels)
 {
     // Two negative sides multiply to a positive count, which must not
-    // allocate an array that no index can address: no pixels, as before.
+    // allocate an array that no index can address: no pixels.
     ImageRGBA image;
     EXPECT_TRUE(image.resize(-2, -3));
     EXPECT_EQ(image.rawData(), nullptr);

@@ -33,15 +33,15 @@ TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
         QGraphicsView window(new QGraphicsScene);
         window.scene()->setParent(&window);
         window.setGeometry(0, 0, 600, 800);
-        // Its dialogs stay windows of their own.
-        auto* content = new QWidget(nullptr, Qt::BypassGraphicsProxyWidget);
-        content->resize(600, 800);
-        auto* inside = new QWidget(embedded ? content : window.viewport());
+        QWidget* parent = window.viewport();
+        if (embedded) {
+            // Its dialogs stay windows of their own.
+            parent = new QWidget(nullptr, Qt::BypassGraphicsProxyWidget);
+            parent->resize(600, 800);
+            window.scene()->addWidget(parent);
+        }
+        auto* inside = new QWidget(parent);
         inside->setGeometry(100, 100, 200, 200);
-        if (embedded)
-            window.scene()->addWidget(content);
-        else
-            delete content;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QWidget* alert = fields ? showBlockAlertFieldsView(inside, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})

@@ -2,9 +2,8 @@
 
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
+#include "Zuvoroda/Viewer/MViewTexture.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -191,15 +190,8 @@ QPixmap ZuvorodaMapView::tile(int zoom, int x, int y)
     request->setMaximumLength(maximumTileLength);
     auto* receiver = new TileReceiver([this, address](uiHTTPRequest& done, bool finished) {
         QPixmap picture;
-        if (finished && done.responseStatusCode() == 200) {
-            QBuffer bytes;
-            bytes.setData(done.responseData());
-            bytes.open(QIODevice::ReadOnly);
-            QImageReader reader(&bytes);
-            const QSize size = reader.size();
-            if (size.isValid() && size.width() <= maximumTileSide && size.height() <= maximumTileSide)
-                picture = QPixmap::fromImage(reader.read());
-        }
+        if (finished && done.responseStatusCode() == 200)
+            picture = QPixmap::fromImage(MViewTexture::readPicture(done.responseData(), maximumTileSide));
         mTiles.insert(address, picture);
         mTileRequests.remove(address);
         done.deleteLater();
