@@ -9,9 +9,9 @@
 //
 // Ours is the panel as the card shows it, from a service played on this
 // machine over https. Beside it, the baseline shows the same pages from the
-// same comment cache the way the panel showed them before: every row made
-// at once, each text measured and drawn whole on the main thread, and every
-// row made again for the second page.
+// same comment cache all at once: every row made at once, each text
+// measured and drawn whole on the main thread, and every row made again for
+// the second page.
 
 #include "vxBenchCommunityService.h"
 #include "vxBenchSteps.h"
@@ -183,7 +183,7 @@ void ours(benchmark::State& state, const QByteArray& body, bool secondPage)
     shown.reset();
 }
 
-// A row of the panel as it was: its text drawn whole at every paint.
+// A row's text drawn whole at every paint.
 class WholeTextLabel : public QLabel {
 protected:
     void paintEvent(QPaintEvent*) override
@@ -197,7 +197,7 @@ protected:
     }
 };
 
-// Every row of the cache made at once, as the panel's reload made them.
+// Every row of the cache made at once, with the panel's measures.
 void makeEveryRow(QScrollArea& list)
 {
     QWidget* content = list.widget();

@@ -6,13 +6,13 @@
 // measure; what their reading costs is zuvorodaAnswerBudgets'.
 //
 // The featured list with one design whose description fills the design
-// list's 4 MiB, drawn; beside it, Qt alone showing that description as the
-// featured card did before it was cut: elided from the whole text, with a
-// tooltip of it. The design page's description row with a description
-// filling the design information's 1 MiB: the information applied, the row
-// drawn cut, tapped, drawn in full at its end; beside it, the row as it was:
-// the whole text measured on the main thread for its height and given to a
-// word-wrapped label.
+// list's 4 MiB, drawn; beside it, Qt alone showing that description in a
+// label elided from the whole text, with a tooltip of it. The design page's
+// description row with a description filling the design information's
+// 1 MiB: the information applied, the row drawn cut, tapped, drawn in full
+// at its end; beside it, a row that measures the whole text on the main
+// thread for its height, at each measure, and gives it to a word-wrapped
+// label.
 
 #include "vxBenchPeakMemory.h"
 #include "vxBenchSteps.h"
@@ -150,8 +150,9 @@ private:
     std::unique_ptr<SectionItem> mRow;
 };
 
-// The row as it was: the whole description measured for the row's height,
-// again at each fill, and given to a word-wrapped label in the cell's grid.
+// A description row that measures the whole description for the row's
+// height, again at each fill, and gives it to a word-wrapped label in the
+// cell's grid.
 class WholeDescriptionRow : public SectionItem {
 public:
     explicit WholeDescriptionRow(Design& design) : mDesign(&design) {}
