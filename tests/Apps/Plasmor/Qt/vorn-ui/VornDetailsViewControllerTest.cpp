@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -430,6 +431,27 @@ TEST_F(ProjectCardTest, TheViewFliesBothWaysAboutItsOwnPlace)
     waitForTheWorkspace([&] { card->handleTapInOverlay(); });
     ASSERT_FALSE(recorder.path.empty());
     EXPECT_LT(farthestFromCurve(recorder.path, frame, control, home), 3) << "back";
+}
+
+// A card closed again before its fade ends goes once, and each close's
+// caller hears, the view back in its place.
+TEST_F(ProjectCardTest, ACardClosedTwiceWhileItFadesTellsBothCallers)
+{
+    workspace().startNewProject();
+    QWidget* view = workspace().glView();
+    const QRect home = view->geometry();
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    QStringList told;
+    for (const QString close : {"first", "second"})
+        workspace().hideDetails(card, DetailsViewController::CardClose, [&told, close] { told << close; });
+    // QTest's wait deletes what is deleted later, as the window's own loop
+    // does: the card goes mid-fade.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }, 60000));
+    EXPECT_EQ(told.join(", ").toStdString(), "first, second");
+    EXPECT_EQ(workspace().projectCard(), nullptr);
+    EXPECT_EQ(view->geometry(), home);
+    EXPECT_TRUE(workspace().cardButton()->isVisible());
 }
 
 // From the export panel's "Save to Downloads" the archive lands in the
