@@ -174,6 +174,15 @@ public:
     static constexpr std::uint32_t MaxVertices = 1u << 20;
     static constexpr std::uint32_t MaxMaterials = 1u << 16;
     static constexpr std::uint64_t MaxTexturePixels = std::uint64_t(MaxTextureSide) * MaxTextureSide;
+    /// What the textures may hold at once while one is decoded: those kept,
+    /// 4 bytes a pixel, and the decode, weighed from its file's header (the
+    /// decoder's picture and buffers, then that picture and the material's
+    /// copy). A texture that would pass what is left is refused undecoded.
+    /// It is what a picture of the most pixels takes decoded and copied,
+    /// which any PNG or single-scan JPEG holds to, and a progressive colour
+    /// JPEG of halved colour; so that a mesh at every limit stays within
+    /// 256 MiB with its content.
+    static constexpr std::uint64_t MaxTextureBytes = MaxTexturePixels * 8;
     /// The largest SVM content taken from the service.
     static constexpr std::size_t MaxContentBytes = std::size_t(32) << 20;
     /// What a mesh made by a script may hold, and a mesh a script may be
