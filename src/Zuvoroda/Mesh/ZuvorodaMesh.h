@@ -62,6 +62,15 @@ struct ZuvorodaScriptGeometry {
 /// The four files of the script exchange, as a mesh's toTempFiles writes
 /// them: made at once, written later on any thread.
 struct ZuvorodaMeshFiles {
+    /// The triangles and vertices they hold.
+    struct Counts {
+        std::size_t faces = 0;
+        std::size_t vertices = 0;
+    };
+    /// Room for the files of a mesh of `counts`, every page of it touched:
+    /// made on any thread, filled by that mesh's tempFileContents with no
+    /// new memory.
+    static ZuvorodaMeshFiles room(Counts counts);
     /// x, y, z per vertex in model units.
     std::vector<float> vertices;
     /// Three vertex numbers per triangle.
@@ -116,6 +125,10 @@ public:
     std::map<std::string, std::string> toTempFiles(const std::string& folder) const;
     /// What toTempFiles writes.
     ZuvorodaMeshFiles tempFileContents() const;
+    /// The same into `files`, which grows only when it is less than room for
+    /// this mesh's counts.
+    void tempFileContents(ZuvorodaMeshFiles& files) const;
+    ZuvorodaMeshFiles::Counts tempFileCounts() const;
     /// The paths toTempFiles writes, by key.
     static std::map<std::string, std::string> tempFilePaths(const std::string& folder);
     /// Takes the geometry of a script's JSON answer; refuses (false, mesh
