@@ -11,6 +11,7 @@
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
 #include "Zuvoroda/Client/ZuvorodaScriptHangGuard.h"
+#include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "vxAllocationWatch.h"
 
 #include <QElapsedTimer>
@@ -564,12 +565,7 @@ TEST_F(ZuvorodaMeshScriptsTest, AWorkersMeshReachesThePageAsAReceipt)
 // should its folder go, could be made again by anyone.
 TEST_F(ZuvorodaMeshScriptsTest, OnlyTheRunnerBesideTheProgramRuns)
 {
-    const QString beside = ZuvorodaScriptProcess::runnerPath();
-    ASSERT_TRUE(QFile::rename(beside, beside + ".away"));
-    struct Back {
-        QString path;
-        ~Back() { QFile::rename(path + ".away", path); }
-    } back{beside};
+    const zuvorodatest::ScriptRunnerAway away;
     EXPECT_EQ(scripts::exec_js(*mesh, kMoveX).value_or("none"), "Error: the script runner cannot start");
     expectKept();
 }
