@@ -650,7 +650,8 @@ TEST(vxMarketplaceAnswerBudget, aBodyPastItsValuesAllocatesNothing)
     for (int i = 1; i < 80000; ++i)
         maps += ",{}";
     maps += "]";
-    const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(1, 64 * 1024 * 1024);
+    const vxMarketplaceAnswerBudget budget =
+        vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind::GetUser, 64 * 1024 * 1024);
     ASSERT_LE(maps.size(), budget.bytes);
     if (!vxTest::AllocationWatch::start())
         GTEST_SKIP() << "no sanitizer to watch the allocations";
