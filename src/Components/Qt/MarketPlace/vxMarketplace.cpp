@@ -1034,6 +1034,9 @@ void vxMarketplace::setUpConnection(const QUrl& url, const QByteArray& method,
     mContentLength = 0;
     mHeadersSeen = false;
     QNetworkReply* reply = network().sendCustomRequest(request, method, body);
+    // The network's thread hands the reply no more than a slice ahead of
+    // what is taken from it: bytes past an answer's budget are never held.
+    uiBoundReadBuffer(*reply, readSlice);
     mReply = reply;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { acceptHeaders(); });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { readArrivedBytes(); });
