@@ -66,7 +66,7 @@ QByteArray atLimit(qint64 bytes, qint64 values, const QByteArray& first, const Q
 }
 
 // The costliest values to parse and hold: empty maps.
-QByteArray mapsAtLimit(unsigned kind)
+QByteArray mapsAtLimit(vxMarketplaceRequestKind kind)
 {
     const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(kind, ceiling);
     return atLimit(budget.bytes, budget.values, "{}", "{}", 1);
@@ -75,7 +75,8 @@ QByteArray mapsAtLimit(unsigned kind)
 // A chain of replies, each comment answering the one before.
 QByteArray commentsAtLimit()
 {
-    const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(5, ceiling);
+    const vxMarketplaceAnswerBudget budget =
+        vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind::GetAssetComments, ceiling);
     QByteArray page = R"({"COMMENTINFO":[{"COMMENTID":0})";
     qint64 values = 3 + 3;
     for (int id = 1; values + 7 <= budget.values - 2; ++id, values += 7)
@@ -197,16 +198,16 @@ void parse(const QByteArray& body)
 
 struct Kind {
     const char* name;
-    unsigned number;
+    vxMarketplaceRequestKind kind;
     std::function<void(vxMarketplace&)> start;
 };
 
 const std::vector<Kind>& kinds()
 {
     static const std::vector<Kind> all = {
-        {"record", 1, [](vxMarketplace& c) { c.getUser(); }},
-        {"page", 6, [](vxMarketplace& c) { c.getMemberAssets({}); }},
-        {"members", 35, [](vxMarketplace& c) { c.getMemberFollowers(); }},
+        {"record", vxMarketplaceRequestKind::GetUser, [](vxMarketplace& c) { c.getUser(); }},
+        {"page", vxMarketplaceRequestKind::GetMemberAssets, [](vxMarketplace& c) { c.getMemberAssets({}); }},
+        {"members", vxMarketplaceRequestKind::GetMemberFollowers, [](vxMarketplace& c) { c.getMemberFollowers(); }},
     };
     return all;
 }
@@ -223,7 +224,7 @@ void registerCase(const std::string& name, std::function<void(benchmark::State&)
 void registerCases()
 {
     for (const Kind& kind : kinds()) {
-        const QByteArray body = mapsAtLimit(kind.number);
+        const QByteArray body = mapsAtLimit(kind.kind);
         registerCase(std::string(kind.name) + "/ours",
                      [body, start = kind.start](benchmark::State& state) { ours(state, body, start); });
         registerCase(std::string(kind.name) + "/baseline",
