@@ -154,6 +154,11 @@ private:
     void onViewTouchEnded() override;
     void onViewTouchCancelled() override;
     void scheduleFadeOut(int milliseconds);
+    /// Puts the background, the effect and the border in the session
+    /// properties. On every choice as well as on leaving: only the room's
+    /// tool keeps them with the figure, and the project card drops the tool
+    /// before the room hears of the card, so a save from it would miss them.
+    void storeChoices();
     void selectActiveItem();
     void layoutSecondBlade();
     void showModePrompt();
