@@ -85,12 +85,15 @@ public:
     void delayedRefresh();
 
     // The compositing.
+    /// The figure's render is taken for the next composition, on the turn
+    /// after its overlay shows.
     void loadContentImage();
     /// Takes the active background for the compositions to come; the
     /// worker reads and makes it.
     void loadBackgroundImage();
     /// Shows the "Processing film..." overlay over the stage, composes on
-    /// the worker and puts the picture on the stage; `done` (may be empty)
+    /// the worker (what the composition takes from this thread is taken on
+    /// the next turn) and puts the picture on the stage; `done` (may be empty)
     /// runs after that. A newer request supersedes it: then `done` runs once
     /// the newer picture is on the stage. `fadeInScene` drops both.
     void applyEffects(std::function<void()> done);
@@ -195,6 +198,7 @@ private:
         std::make_shared<vornPhotoRoomCompositor::LoadedBackground>();
     // The figure's render; the image graph takes it in on the worker.
     QImage fContentImage;
+    bool fContentWanted = false;
     vornPhotoRoomCache fCache;
     std::unique_ptr<QThreadPool> fWorkQueue;
     QList<QWidget*> viewsToHide;
