@@ -38,31 +38,19 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
-#include "Components/Base/OS/vxOSAppOutput.h"
-#include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
-#include "Framework/DataModel/defn/akDMDDocument.h"
-#include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/Events/akEVVirtualTimers.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 #include "Framework/Platform/Bridge/akRender.h"
 #include "Framework/Platform/Image/akImageIO.h"
-#include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUICameraControls.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIInitialize.h"
-#include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Implicit/dataModel/akDMDImplicitInitialize.h"
-#include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
-#include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
-#include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
-#include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/ui/akUISculptInitialize.h"
-#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
-#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 #include "akUIBenchFactory.h"
 #include "vornBenchPhotoRoom.h"
 #include "vxBenchHeld.h"
@@ -260,22 +248,14 @@ struct Studio {
         akSetPlatformApplication(&app);
         // The first frame sets the draw system up, as the host's first draw does.
         app.getCurrentDocument()->draw();
-        akSupport::Context bake(&app, akSupport::Context::Momentary);
-        app.getCurrentDocument()->resizeViewport(Width, Height);
-        akDMD::Skeleton* skeleton = akDMD::createImpSkeleton();
-        akDMD::SkeletonMod mod(skeleton, true);
-        akDMA::skelCreateBlank(skeleton);
-        mod.send();
-        akDMA::ImpToSculptMesh baking;
-        vxUtil::Progress progress;
-        if (!baking.run(*vxOS::AppOutput::getInstance(), *skeleton, progress))
-            return;
-        vx::Reference<akSCP::Mesh> mesh =
-            baking.takeMesh(*app.getCurrentDocument()->undoManager()->getDataModelManager());
-        skeleton->owner()->destroy();
-        if (!mesh)
-            return;
-        akSupport::ci().get<akDMD::Document>()->addObject(akDMD::createSculptMesh(mesh)->owner());
+        {
+            akSupport::Context bake(&app, akSupport::Context::Momentary);
+            app.getCurrentDocument()->resizeViewport(Width, Height);
+            if (!akBench::bakeStartingFigure(app))
+                return;
+        }
+        // Framed as an import frames it, once the draw data holds the figure.
+        akSupport::Context frame(&app, akSupport::Context::Transient);
         vxGeom::Camera& camera = app.getCurrentDocument()->model()->camera()->modifyCameraDirectly();
         camera.setWorldToEye(akUI::computeRecomposition(false));
         camera.update();
@@ -378,6 +358,16 @@ int main(int argc, char** argv)
     if (studio().rigs.size() < 2) {
         std::printf("no light rigs to change between\n");
         return 1;
+    }
+    {
+        Studio::invoke("SculptRender");
+        const QImage render = Studio::render().convertToFormat(QImage::Format_RGBA8888);
+        Studio::invoke("Empty");
+        qsizetype covered = 0;
+        for (int y = 0; y < render.height(); ++y)
+            for (int x = 0; x < render.width(); ++x)
+                covered += qAlpha(render.pixel(x, y)) > 0;
+        std::printf("the figure's render covers %.1f%% of the picture\n", 100.0 * double(covered) / (Width * Height));
     }
     vxBench::registerTimed("change/window_thread", onTheWindowsThread)->UseManualTime();
     vxBench::registerTimed("change/worker", onTheWorker)->UseManualTime();
