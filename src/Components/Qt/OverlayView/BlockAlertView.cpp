@@ -1,14 +1,13 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 
 #include "Components/Qt/Utilities/uiPlainText.h"
+#include "Components/Qt/Utilities/uiShownWindow.h"
 
 #include <QEvent>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -23,6 +22,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Before the alert's window shows: a modal window holds only the
+        // window it is the transient of, which Qt takes from the parent's
+        // own window, none on screen for a screen in a graphics view.
+        if (watched == &mAlert && event->type() == QEvent::Show && mWindow && mAlert.windowHandle())
+            mAlert.windowHandle()->setTransientParent(mWindow->windowHandle());
         // The alert's own size may settle after it shows.
         const bool placed = event->type() == QEvent::Resize ||
                             event->type() == (watched == &mAlert ? QEvent::Show : QEvent::Move);
@@ -38,17 +42,6 @@ private:
     QWidget& mAlert;
     QPointer<QWidget> mWindow;
 };
-
-// The window `widget` shows in: a widget embedded in a graphics view has a
-// window of its own, in the scene's coordinates, and shows in the view's.
-QWidget& shownWindow(QWidget& widget)
-{
-    QWidget* window = widget.window();
-    const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
-    if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty())
-        return shownWindow(*proxy->scene()->views().first());
-    return *window;
-}
 
 QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& message)
 {
@@ -96,5 +89,5 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
 void keepBlockAlertOverItsWindow(QWidget& alert)
 {
     if (QWidget* parent = alert.parentWidget())
-        new AlertOverWindow(alert, shownWindow(*parent));
+        new AlertOverWindow(alert, uiShownWindow(*parent));
 }

@@ -23,6 +23,7 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
 /// Keeps the alert, a window, centred over its parent's window once shown,
 /// and while that window moves or changes size: one still being placed when
 /// the alert opens, as at start-up, would leave the alert where the window
-/// first stood. The alerts of showBlockAlertView and showBlockAlertFieldsView
-/// keep so.
+/// first stood. A window-modal alert holds that window, also where the parent
+/// shows in a graphics view. The alerts of showBlockAlertView and
+/// showBlockAlertFieldsView keep so.
 void keepBlockAlertOverItsWindow(QWidget& alert);

@@ -63,6 +63,42 @@ TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
     }
 }
 
+// An alert holds its window while it is up: a click through the window
+// system on the screen beneath reaches nothing, whether the screen shows in
+// the window or in a graphics view, as the application's screens do; and so
+// does one asking for text.
+TEST(BlockAlertView, AnAlertHoldsTheWindowItShowsOver)
+{
+    for (const auto& [fields, embedded] : {std::pair{false, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(fields ? "with fields" : embedded ? "embedded" : "plain");
+        QGraphicsView window(new QGraphicsScene);
+        window.scene()->setParent(&window);
+        window.setGeometry(0, 0, 600, 800);
+        QWidget* parent = embedded ? new QWidget(nullptr, Qt::BypassGraphicsProxyWidget) : window.viewport();
+        parent->resize(500, 700);
+        auto* beneath = new QPushButton(QStringLiteral("Beneath"), parent);
+        beneath->setGeometry(100, 100, 200, 200);
+        int pressed = 0;
+        QObject::connect(beneath, &QPushButton::clicked, [&pressed] { ++pressed; });
+        if (embedded)
+            window.scene()->addWidget(parent);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QPoint centre = beneath->geometry().center();
+        const QPoint at = embedded ? window.viewport()->mapTo(&window, window.mapFromScene(QPointF(centre)))
+                                   : parent->mapTo(&window, centre);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(pressed, 1) << "the click reaches the button while no alert is up";
+
+        QWidget* alert = fields ? showBlockAlertFieldsView(beneath, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})
+                                : showBlockAlertView(beneath, "Title", "Message", "Ok");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(pressed, 1) << "a click beneath the alert";
+        delete alert;
+    }
+}
+
 // The callback is the user's answer: only the button (or Escape, which
 // presses it) gives one; the window system closing the alert, or its parent
 // going, does not.
