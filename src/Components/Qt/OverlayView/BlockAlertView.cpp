@@ -56,13 +56,15 @@ QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& mes
 
 // Only the buttons answer: an alert closed by the window system or by the
 // application quitting was never answered.
-void addButton(QMessageBox& alert, const QString& text, QMessageBox::ButtonRole role, std::function<void()> pressed)
+QPushButton* addButton(QMessageBox& alert, const QString& text, QMessageBox::ButtonRole role,
+                       std::function<void()> pressed)
 {
     QPushButton* button = alert.addButton(text, role);
     QObject::connect(button, &QPushButton::clicked, &alert, [pressed = std::move(pressed)] {
         if (pressed)
             pressed();
     });
+    return button;
 }
 
 }  // namespace
@@ -80,7 +82,8 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
                             std::function<void()> cancelled, const QString& otherButton, std::function<void()> done)
 {
     QMessageBox* alert = makeAlert(parent, title, message);
-    addButton(*alert, cancelButton, QMessageBox::RejectRole, std::move(cancelled));
+    // Return would otherwise press the other button: "Delete", "Overwrite".
+    alert->setDefaultButton(addButton(*alert, cancelButton, QMessageBox::RejectRole, std::move(cancelled)));
     addButton(*alert, otherButton, QMessageBox::AcceptRole, std::move(done));
     alert->open();
     return alert;

@@ -16,7 +16,8 @@ class QWidget;
 QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
                             std::function<void()> done = {});
 /// The same with two buttons: `cancelButton` in the cancel position (Escape
-/// presses it) and `otherButton`, each running its own callback.
+/// and Return press it: the safe choice where the other deletes or
+/// replaces) and `otherButton`, each running its own callback.
 QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
                             std::function<void()> cancelled, const QString& otherButton, std::function<void()> done);
 

@@ -138,25 +138,28 @@ TEST(BlockAlertView, OnlyTheButtonRunsTheCallback)
     }
 }
 
-// Two buttons answer apart; Escape presses the one in the cancel position.
+// Two buttons answer apart; Escape and Return press the one in the cancel
+// position, the safe one where the other deletes.
 TEST(BlockAlertView, EachOfTwoButtonsRunsItsOwnCallback)
 {
     const struct {
         const char* press;
         QStringList answers;
-    } cases[] = {{"Cancel", {"cancelled"}}, {"Report", {"done"}}, {"Escape", {"cancelled"}}};
+    } cases[] = {{"Cancel", {"cancelled"}}, {"Delete", {"done"}}, {"Escape", {"cancelled"}}, {"Return", {"cancelled"}}};
     for (const auto& c : cases) {
         QWidget parent;
         parent.show();
         QStringList answers;
         showBlockAlertView(
             &parent, QStringLiteral("Title"), QStringLiteral("Message"), QStringLiteral("Cancel"),
-            [&answers] { answers << "cancelled"; }, QStringLiteral("Report"), [&answers] { answers << "done"; });
+            [&answers] { answers << "cancelled"; }, QStringLiteral("Delete"), [&answers] { answers << "done"; });
         QPointer<QMessageBox> alert = parent.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
         if (QLatin1String(c.press) == QLatin1String("Escape")) {
             QTest::keyClick(alert, Qt::Key_Escape);
+        } else if (QLatin1String(c.press) == QLatin1String("Return")) {
+            QTest::keyClick(alert, Qt::Key_Return);
         } else {
             for (QAbstractButton* button : alert->buttons())
                 if (button->text() == QLatin1String(c.press))

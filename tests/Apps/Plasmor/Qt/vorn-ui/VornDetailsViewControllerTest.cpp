@@ -610,6 +610,8 @@ TEST_F(ProjectCardTest, DeletingALocalProjectRemovesItsFileAndTheBrowserForgetsI
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Confirm Action"));
     EXPECT_EQ(confirm->text(), QStringLiteral("Are you sure you want to delete this vexling?"));
+    ASSERT_TRUE(confirm->defaultButton());
+    EXPECT_EQ(confirm->defaultButton()->text(), QStringLiteral("Cancel")) << "Return keeps the project";
     for (QAbstractButton* button : confirm->buttons())
         if (button->text() == QStringLiteral("Delete"))
             button->click();

@@ -7,9 +7,7 @@
 #include "Framework/Platform/Bridge/akUserTextures.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QStandardPaths>
 
 QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser)
@@ -53,18 +51,8 @@ akResourceImage vornAddPickedPicture(QWidget* parent, const akUserTextures& libr
 
 void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::function<void()> remove)
 {
-    auto* box =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
-                        QStringLiteral("Remove image from %1 folder?").arg(folder), QMessageBox::NoButton, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* removeButton = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
-    QObject::connect(box, &QMessageBox::buttonClicked, parent,
-                     [removeButton, remove = std::move(remove)](QAbstractButton* button) {
-                         if (button == removeButton)
-                             remove();
-                     });
-    box->open();
+    showBlockAlertView(parent, QStringLiteral("Remove Image"), QStringLiteral("Remove image from %1 folder?").arg(folder),
+                       QStringLiteral("Cancel"), {}, QStringLiteral("Remove"), std::move(remove));
 }
 
 namespace {
