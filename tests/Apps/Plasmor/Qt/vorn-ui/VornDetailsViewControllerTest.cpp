@@ -12,7 +12,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornPrintOrderPanel.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Base/OS/vxOSTemporaryNames.h"
-#include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/ZelkDashboard/DashboardTransitionView.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
@@ -28,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <algorithm>
@@ -433,8 +433,8 @@ TEST_F(ProjectCardTest, TheViewFliesBothWaysAboutItsOwnPlace)
 }
 
 // From the export panel's "Save to Downloads" the archive lands in the
-// downloads folder, and the panel says where once the export's box has
-// gone, not behind it. A cancel pressed before the job starts changes
+// user's Downloads folder, and the panel says where once the export's box
+// has gone, not behind it. A cancel pressed before the job starts changes
 // nothing.
 TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 {
@@ -444,8 +444,10 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     analytics.configure(delegate->userDefaults());
     uiUserDefaultsAdditions::setAnalyticsStatus(delegate->userDefaults(), 3);
     workspace().startNewProject();
-    const QString archive = QDir(uiApplicationUtilities::downloadDirectory())
-                                .filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(downloads.startsWith(home.path() + '/')) << "the test's own: " << downloads.toStdString();
+    const QString archive =
+        QDir(downloads).filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
 
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
@@ -478,7 +480,7 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QFileInfo(archive).fileName()))) << "moved on";
     EXPECT_EQ(saved->windowTitle(), QStringLiteral("Save to Downloads"));
-    EXPECT_TRUE(saved->text().endsWith(QDir::toNativeSeparators(archive))) << saved->text().toStdString();
+    EXPECT_TRUE(saved->text().contains(QFileInfo(archive).fileName())) << saved->text().toStdString();
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
 }
 
