@@ -3,6 +3,7 @@
 #include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiShownWindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,6 +28,15 @@ protected:
         // own window, none on screen for a screen in a graphics view.
         if (watched == &mAlert && event->type() == QEvent::Show && mWindow && mAlert.windowHandle())
             mAlert.windowHandle()->setTransientParent(mWindow->windowHandle());
+        // A click on the window it holds makes that window active (without a
+        // window manager, Qt's own doing): the keyboard would reach neither.
+        if (watched != &mAlert && event->type() == QEvent::WindowActivate && mAlert.isVisible() &&
+            mAlert.isModal())
+            mAlert.activateWindow();
+        // The alert has gone with the keyboard, which without a window
+        // manager nothing gives back.
+        if (watched == &mAlert && event->type() == QEvent::Hide && mWindow && !QApplication::activeWindow())
+            mWindow->activateWindow();
         // The alert's own size may settle after it shows.
         const bool placed = event->type() == QEvent::Resize ||
                             event->type() == (watched == &mAlert ? QEvent::Show : QEvent::Move);

@@ -25,6 +25,7 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
 /// and while that window moves or changes size: one still being placed when
 /// the alert opens, as at start-up, would leave the alert where the window
 /// first stood. A window-modal alert holds that window, also where the parent
-/// shows in a graphics view. The alerts of showBlockAlertView and
+/// shows in a graphics view, keeps the keyboard while it is up and gives it
+/// back to the window once it has gone. The alerts of showBlockAlertView and
 /// showBlockAlertFieldsView keep so.
 void keepBlockAlertOverItsWindow(QWidget& alert);

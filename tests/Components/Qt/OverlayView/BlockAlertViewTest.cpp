@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,38 @@
 
 namespace {
 
+// A window with a screen in it, the parent of its alerts: the window's own
+// viewport, or, embedded, a screen shown through the graphics view, as the
+// application's screens are (its dialogs stay windows of their own).
+struct WindowWithScreen {
+    explicit WindowWithScreen(bool embedded)
+        : screen(embedded ? new QWidget(nullptr, Qt::BypassGraphicsProxyWidget) : window.viewport()),
+          embedded(embedded)
+    {
+        window.scene()->setParent(&window);
+        window.setGeometry(0, 0, 600, 800);
+        screen->resize(500, 700);
+    }
+    /// Once the screen's children are made.
+    [[nodiscard]] bool show()
+    {
+        if (embedded)
+            window.scene()->addWidget(screen);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    /// Where a point of the screen shows in the window.
+    QPoint inWindow(QPoint onScreen) const
+    {
+        return embedded ? window.viewport()->mapTo(&window, window.mapFromScene(QPointF(onScreen)))
+                        : screen->mapTo(&window, onScreen);
+    }
+
+    QGraphicsView window{new QGraphicsScene};
+    QWidget* screen;
+    bool embedded;
+};
+
 // An alert stays centred over its parent's window: as it opens, and when
 // the window is placed anew afterwards, as a window manager places the
 // window at start-up; and so does one asking for text, and one whose parent
@@ -30,20 +63,11 @@ TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
 {
     for (const auto& [fields, embedded] : {std::pair{false, false}, {true, false}, {false, true}}) {
         SCOPED_TRACE(fields ? "with fields" : embedded ? "embedded" : "plain");
-        QGraphicsView window(new QGraphicsScene);
-        window.scene()->setParent(&window);
-        window.setGeometry(0, 0, 600, 800);
-        QWidget* parent = window.viewport();
-        if (embedded) {
-            // Its dialogs stay windows of their own.
-            parent = new QWidget(nullptr, Qt::BypassGraphicsProxyWidget);
-            parent->resize(600, 800);
-            window.scene()->addWidget(parent);
-        }
-        auto* inside = new QWidget(parent);
+        WindowWithScreen shown(embedded);
+        QGraphicsView& window = shown.window;
+        auto* inside = new QWidget(shown.screen);
         inside->setGeometry(100, 100, 200, 200);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(shown.show());
         QWidget* alert = fields ? showBlockAlertFieldsView(inside, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})
                                 : showBlockAlertView(inside, "Title", "Message", "Ok");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
@@ -65,37 +89,36 @@ TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
 
 // An alert holds its window while it is up: a click through the window
 // system on the screen beneath reaches nothing, whether the screen shows in
-// the window or in a graphics view, as the application's screens do; and so
-// does one asking for text.
+// the window or in a graphics view, as the application's screens do, and
+// once answered it gives the window the keyboard back; and so does one
+// asking for text. (A click beside it leaving it the keyboard, which needs a
+// window system's own focus, is the program's test.)
 TEST(BlockAlertView, AnAlertHoldsTheWindowItShowsOver)
 {
     for (const auto& [fields, embedded] : {std::pair{false, false}, {false, true}, {true, true}}) {
         SCOPED_TRACE(fields ? "with fields" : embedded ? "embedded" : "plain");
-        QGraphicsView window(new QGraphicsScene);
-        window.scene()->setParent(&window);
-        window.setGeometry(0, 0, 600, 800);
-        QWidget* parent = embedded ? new QWidget(nullptr, Qt::BypassGraphicsProxyWidget) : window.viewport();
-        parent->resize(500, 700);
-        auto* beneath = new QPushButton(QStringLiteral("Beneath"), parent);
+        WindowWithScreen shown(embedded);
+        auto* beneath = new QPushButton(QStringLiteral("Beneath"), shown.screen);
         beneath->setGeometry(100, 100, 200, 200);
         int pressed = 0;
         QObject::connect(beneath, &QPushButton::clicked, [&pressed] { ++pressed; });
-        if (embedded)
-            window.scene()->addWidget(parent);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const QPoint centre = beneath->geometry().center();
-        const QPoint at = embedded ? window.viewport()->mapTo(&window, window.mapFromScene(QPointF(centre)))
-                                   : parent->mapTo(&window, centre);
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(shown.show());
+        QWindow* window = shown.window.windowHandle();
+        const QPoint at = shown.inWindow(beneath->geometry().center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
         ASSERT_EQ(pressed, 1) << "the click reaches the button while no alert is up";
 
         QWidget* alert = fields ? showBlockAlertFieldsView(beneath, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})
                                 : showBlockAlertView(beneath, "Title", "Message", "Ok");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
         EXPECT_EQ(pressed, 1) << "a click beneath the alert";
-        delete alert;
+        // Answered, it gives the keyboard back to the window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(alert));
+        QPointer<QWidget> answered = alert;
+        QTest::keyClick(alert, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&shown.window)) << "the keyboard with the window again";
+        delete answered.data();
     }
 }
 
