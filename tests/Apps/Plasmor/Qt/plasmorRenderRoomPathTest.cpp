@@ -109,16 +109,6 @@ protected:
         return up.size() == 3 ? QVector3D(up[0].toFloat(), up[1].toFloat(), up[2].toFloat()) : QVector3D();
     }
     bool renderToolInHand() const { return call("getCurrentTool").toString() == QStringLiteral("SculptRender"); }
-    /// Quits as the window's closing does, and starts again.
-    void quitAndStartAgain()
-    {
-        delegate->willResignActive();
-        delegate->didEnterBackground();
-        delegate.reset();
-        delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
-        delegate->didFinishLaunching();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
-    }
 };
 
 TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
