@@ -73,8 +73,8 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     ASSERT_TRUE(programWaitFor(saidWhere, 60000)) << "the export says where the archive went";
     ASSERT_EQ(vxTest::runCommand("xdotool key Return").first, 0);
     ASSERT_TRUE(programWaitFor([&] { return !saidWhere(); }, 30000)) << "the message goes";
-    // On a loaded machine the export's message stood still over the panel
-    // for over a second after the archive was written, and took the tap.
+    // On a loaded machine the export's message may stand over the panel a
+    // while after the archive is written, and take the tap.
     ASSERT_TRUE(run.tapUntil(kEmailFileRow, [&](const QImage&) { return !mail.calls().isEmpty(); }))
         << "the mail program asked";
     const QStringList arguments = mail.calls().first();

@@ -175,8 +175,8 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     })) << "the purchase is confirmed first";
     keep(run.settledPage(), "buy-confirmation");
     markPrintRequests();
-    // "Yes", the alert's default button.
-    ASSERT_EQ(vxTest::runCommand("xdotool key Return").first, 0);
+    // "Yes": Return answers the alert's safe choice, "No".
+    ASSERT_EQ(vxTest::runCommand("xdotool key Tab space").first, 0);
     ASSERT_TRUE(printServiceAsked("/en/design/x_save_operations/", [&](const webtest::Request& r) {
         const auto found = r.params.find("uuid");
         return found != r.params.end() && found->second == session;
