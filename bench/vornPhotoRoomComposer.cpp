@@ -101,11 +101,13 @@ Room& room()
 
 // One change after another: `change` starts the composition and calls its
 // argument with the picture once it is shown. Each iteration's time is the
-// change's; "held_ms" is the longest hold of the run.
+// change's; "held_ms" is the longest hold of the run, "work_ms" the most
+// processor time the window's thread itself spent in one hold: the rest of
+// a hold is waiting, as for the rasteriser's threads.
 void measure(benchmark::State& state, const std::function<void(std::function<void(const QImage&)>)>& change)
 {
     vxBench::HeldThread held;
-    double longest = 0;
+    double longest = 0, work = 0;
     for (auto _ : state) {
         QEventLoop loop;
         QImage picture;
@@ -119,12 +121,14 @@ void measure(benchmark::State& state, const std::function<void(std::function<voi
         loop.exec();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         longest = std::max(longest, held.stop());
+        work = std::max(work, held.longestWork());
         if (picture.size() != QSize(Width, Height)) {
             state.SkipWithError("no picture");
             break;
         }
     }
     state.counters["held_ms"] = longest;
+    state.counters["work_ms"] = work;
 }
 
 void onTheWindowsThread(benchmark::State& state)
@@ -360,8 +364,17 @@ int main(int argc, char** argv)
         return 1;
     }
     {
+        // The session's first entry: what the engine does once (its shaders
+        // made, the picture's buffers first written) falls in it.
+        QElapsedTimer clock;
+        clock.start();
         Studio::invoke("SculptRender");
-        const QImage render = Studio::render().convertToFormat(QImage::Format_RGBA8888);
+        const qint64 tool = clock.nsecsElapsed();
+        QImage render = Studio::render();
+        const qint64 drawn = clock.nsecsElapsed() - tool;
+        std::printf("the session's first entry: the tool %.0f ms, the figure's render %.0f ms\n", tool / 1e6,
+                    drawn / 1e6);
+        render = render.convertToFormat(QImage::Format_RGBA8888);
         Studio::invoke("Empty");
         qsizetype covered = 0;
         for (int y = 0; y < render.height(); ++y)
@@ -390,12 +403,14 @@ int main(int argc, char** argv)
          {std::pair{"image graph on the window's thread (before)", "first_visit/window_thread"},
           std::pair{"image graph on the workers", "first_visit/workers"}})
         std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
-    std::printf("\nwith the engine, the figure's render 1536 x 2048   to the picture   window's thread held\n");
+    std::printf("\nwith the engine, the figure's render 1536 x 2048   to the picture   window's thread held"
+                "   its own work in it\n");
     for (const auto& [label, name] : {std::pair{"entry, tool and render in one turn (before)", "entry/one_turn"},
                                       std::pair{"entry, the render on a turn of its own", "entry/turns"},
                                       std::pair{"light rig, change and render in one turn (before)", "rig/one_turn"},
                                       std::pair{"light rig, the render on a turn of its own", "rig/turns"}})
-        std::printf("%-50s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
+        std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name),
+                    reporter.counter(name, "work_ms"));
     std::printf("goal: held at most 16 ms\n");
     vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
                         reporter.time("change/window_thread"));
