@@ -18,9 +18,13 @@ namespace {
 
 /// A chart texture's image in the cache, made over the texture's current
 /// image without copying it; the cache counts it as size 0, as the document
-/// owns the pixels.
+/// owns the pixels. Keyed by the texture's address, the entry must go with
+/// its keys: a texture made later at that address would find it, and the
+/// framebuffer made from it, with an image of another size and paint.
 class TexImageKeyData : public akRES::ImageKeyData {
 public:
+    static constexpr vxKRCache::Shim::KeyType kKeyType = vxKRCache::Shim::Unique;
+
     explicit TexImageKeyData(const akSCP::Texture* texture) : mTexture(texture) {}
 
     bool hasPredeterminedSize() const override { return true; }
@@ -72,7 +76,7 @@ SculptMeshDrawShading::SculptMeshDrawShading(const akSCP::Mesh& mesh) : mMesh(me
     }
     vxKRCache::Manager& manager = *found;
     for (const akSCP::Chart* chart : mesh.mCharts) {
-        akRES::ImageKey image(manager, vx::Reference<akRES::ImageKeyData>(new TexImageKeyData(chart->mTexture)));
+        const akRES::ImageKey image = vxKRCache::Key<TexImageKeyData>(manager, new TexImageKeyData(chart->mTexture));
         mImageKeys.push_back(image);
         mFBOKeys.push_back(akGR::FBOKey(
             vxKRCache::Key<akGR::ImageFBOKeyData>(manager, vx::Reference<akGR::ImageFBOKeyData>(new akGR::ImageFBOKeyData(image)))));

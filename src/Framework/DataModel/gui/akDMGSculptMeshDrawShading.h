@@ -23,9 +23,10 @@ namespace akDMG {
 
 /// Per chart, in chart order: a cache key of the chart's texture image and
 /// the key of an FBO of its size whose colour texture the cache fills from
-/// that image whenever it makes the FBO (first use, after an eviction). A
-/// chart's image is uploaded lazily, by apply, after the mesh reported its
-/// texture changed, or directly by the GPU painting through writePixels.
+/// that image whenever it makes the FBO (first use, after an eviction); both
+/// cache entries go with the shading. A chart's image is uploaded lazily, by
+/// apply, after the mesh reported its texture changed, or directly by the
+/// GPU painting through writePixels.
 ///
 /// The chart count is that of construction. A chart that is not one of the
 /// mesh's (null, or an index beyond that count) breaks the caller's contract:

@@ -100,6 +100,31 @@ TEST_F(ChartTextures, ReadBackReturnsWhatWasWrittenAndAFailedReadChangesNothing)
     }
 }
 
+// Charts are keyed by their texture's address, which the next project's
+// texture may take once this one has gone (opening a project for its export
+// closes the one at work): the cache must not hand it the image and the
+// framebuffer of the texture that had the address before.
+TEST_F(ChartTextures, AChartsCacheEntriesGoWithItsShading)
+{
+    akSCP::Chart& chart = *front;
+    const int entries = services.cache.numEntries();
+    vx::Reference<vxImage::Image> read = new vxImage::ImageRGBA;
+    {
+        akDMG::SculptMeshDrawShading earlier(mesh());
+        ASSERT_TRUE(earlier.readPixels(&chart, read));
+    }
+    EXPECT_EQ(services.cache.numEntries(), entries);
+
+    const vx::Reference<vxImage::Image> next = new vxImage::ImageRGBA;
+    next->resize(read->width() / 2, read->height());
+    std::fill_n(static_cast<unsigned char*>(next->rawData()), next->width() * next->height() * 4, 44);
+    chart.mTexture->mImage.mImage = next;
+    akDMG::SculptMeshDrawShading later(mesh());
+    ASSERT_TRUE(later.readPixels(&chart, read));
+    EXPECT_EQ(read->width(), next->width());
+    EXPECT_EQ(static_cast<const unsigned char*>(read->rawData())[0], 44);
+}
+
 TEST_F(ChartTextures, TheModellingPolicyShadesWithTheChartTexture)
 {
     vx::Reference<akDMG::DefaultSculptMeshDrawPolicy> policy(new akDMG::DefaultSculptMeshDrawPolicy);
