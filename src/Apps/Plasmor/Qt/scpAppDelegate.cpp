@@ -299,8 +299,13 @@ void scpAppDelegate::updateAlertOverlayCancelAvailability(bool available)
 void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, std::function<void()> then)
 {
     QPointer<AlertOverlay> overlay = mAlertOverlay;
-    if (overlay && !message.isEmpty())
+    // The last words tell how the work ended: nothing beside them may say it
+    // still runs.
+    if (overlay && !message.isEmpty()) {
+        overlay->setHasSpinner(false);
+        overlay->setHasProgressBar(false);
         overlay->setMessage(message);
+    }
     auto dismissal = [this, overlay, then = std::move(then)]() mutable {
         if (mAlertOverlay == overlay)
             mAlertOverlay = nullptr;
