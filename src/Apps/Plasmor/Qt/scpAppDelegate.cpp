@@ -317,6 +317,18 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
         dismissal();
 }
 
+bool scpAppDelegate::saveWithOverlay(const std::function<bool()>& saving, std::function<void()> saved)
+{
+    showAlertOverlay(QStringLiteral("Saving..."), true, false, mMainVC ? mMainVC->geometry() : QRect(0, 0, 768, 1024),
+                     true);
+    if (!saving()) {
+        dismissAlertOverlay(QString(), 0);
+        return false;
+    }
+    dismissAlertOverlay(QStringLiteral("Save complete."), 0.4, std::move(saved));
+    return true;
+}
+
 QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
 {
     const QString path = FileIO::getPathInDir(FileIO::FormFolder, name);
