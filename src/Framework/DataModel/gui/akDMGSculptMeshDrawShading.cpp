@@ -69,6 +69,7 @@ SculptMeshDrawShading::SculptMeshDrawShading(const akSCP::Mesh& mesh) : mMesh(me
             this, &SculptMeshDrawShading::onMeshModified),
         mSignalClient);
     mTexturesModified.resizeAndReset(mesh.mNumCharts);
+    mUnreadPaint.resizeAndReset(mesh.mNumCharts);
     vxKRCache::Manager* found = akSupport::ci().get<vxKRCache::Manager>();
     if (!found) {
         sayShadingContractBroken("SculptMeshDrawShading", "no resource cache; the charts have no textures");
@@ -83,7 +84,12 @@ SculptMeshDrawShading::SculptMeshDrawShading(const akSCP::Mesh& mesh) : mMesh(me
     }
 }
 
-SculptMeshDrawShading::~SculptMeshDrawShading() = default;
+SculptMeshDrawShading::~SculptMeshDrawShading()
+{
+    for (int c = 0; c < mUnreadPaint.size(); ++c)
+        if (mUnreadPaint.getBit(c))
+            mFBOKeys[c].unlockResource();
+}
 
 int SculptMeshDrawShading::chartIndex(const akSCP::Chart* chart, const char* operation) const
 {
@@ -144,6 +150,7 @@ void SculptMeshDrawShading::writePixels(const akSCP::Chart* chart, vx::Reference
         return;
     }
     drawSystem->createTextureRenderTarget(mFBOKeys[index])->writePixels(std::move(image));
+    setUnreadPaint(chart, false);
 }
 
 bool SculptMeshDrawShading::readPixels(const akSCP::Chart* chart, vx::Reference<vxImage::Image> image)
@@ -173,6 +180,18 @@ akGR::FBOKey SculptMeshDrawShading::getFBOKey(const akSCP::Chart* chart) const
 {
     const int index = chartIndex(chart, "getFBOKey");
     return index < 0 ? akGR::FBOKey() : mFBOKeys[index];
+}
+
+void SculptMeshDrawShading::setUnreadPaint(const akSCP::Chart* chart, bool unread)
+{
+    const int index = chartIndex(chart, "setUnreadPaint");
+    if (index < 0 || mUnreadPaint.getBit(index) == unread)
+        return;
+    mUnreadPaint.setBit(index, unread);
+    if (unread)
+        mFBOKeys[index].lockResource();
+    else
+        mFBOKeys[index].unlockResource();
 }
 
 void SculptMeshDrawShading::modified()
