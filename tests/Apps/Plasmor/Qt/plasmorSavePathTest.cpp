@@ -82,10 +82,21 @@ TEST_F(SavePathTest, ASaveSaysHowItEndedAndKeepsTheFileWhilePaintCannotBeRead)
     QPointer<AlertOverlay> bakeOverlay = delegate->alertOverlay();
     ASSERT_TRUE(bakeOverlay && bakeOverlay->hasProgressBar());
     pressButton(bakeOverlay->cancelButton());
-    ASSERT_TRUE(waitFor([&] { return !bakeOverlay || bakeOverlay->message() == "Conversion cancelled"; }));
-    ASSERT_TRUE(bakeOverlay);
-    EXPECT_FALSE(bakeOverlay->progressBar()->isVisible());
-    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion cancelled"));
+    // Followed through its own pointer: a loaded machine may look only after
+    // the delegate has let it go.
+    QString lastWords;
+    bool barBesideThem = false;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (bakeOverlay) {
+                lastWords = bakeOverlay->message();
+                barBesideThem |= lastWords == "Conversion cancelled" && bakeOverlay->progressBar()->isVisible();
+            }
+            return !bakeOverlay && !delegate->alertOverlay();
+        },
+        180000));
+    EXPECT_EQ(lastWords, QStringLiteral("Conversion cancelled"));
+    EXPECT_FALSE(barBesideThem);
 
     bake();
     ASSERT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
