@@ -304,8 +304,13 @@ void scpAppDelegate::updateAlertOverlayCancelAvailability(bool available)
 void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, std::function<void()> then)
 {
     QPointer<AlertOverlay> overlay = mAlertOverlay;
-    if (overlay && !message.isEmpty())
+    // The last words tell how the work ended: nothing beside them may say it
+    // still runs.
+    if (overlay && !message.isEmpty()) {
+        overlay->setHasSpinner(false);
+        overlay->setHasProgressBar(false);
         overlay->setMessage(message);
+    }
     auto dismissal = [this, overlay, then = std::move(then)]() mutable {
         if (mAlertOverlay == overlay)
             mAlertOverlay = nullptr;
@@ -315,6 +320,18 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
         performBlockAfterDelay(window(), std::move(dismissal), delay);
     else
         dismissal();
+}
+
+bool scpAppDelegate::saveWithOverlay(const std::function<bool()>& saving, std::function<void()> saved)
+{
+    showAlertOverlay(QStringLiteral("Saving..."), true, false, mMainVC ? mMainVC->geometry() : QRect(0, 0, 768, 1024),
+                     true);
+    if (!saving()) {
+        dismissAlertOverlay(QString(), 0);
+        return false;
+    }
+    dismissAlertOverlay(QStringLiteral("Save complete."), 0.4, std::move(saved));
+    return true;
 }
 
 QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)

@@ -120,11 +120,17 @@ public:
     float getAlertOverlayProgress() const;
     /// From now on the button shows exactly when `available`.
     void updateAlertOverlayCancelAvailability(bool available);
-    /// A non-empty `message` replaces the shown one; after `delay` seconds (at
-    /// once when not above 0) the overlay goes and `then` runs.
+    /// A non-empty `message` replaces the shown one, alone: the spinner and
+    /// the progress bar go. After `delay` seconds (at once when not above 0)
+    /// the overlay goes and `then` runs.
     void dismissAlertOverlay(const QString& message, double delay, std::function<void()> then = {});
     /// Null while none is shown.
     AlertOverlay* alertOverlay() const { return mAlertOverlay; }
+    /// Runs `saving` under "Saving..." over the workspace, then shows "Save
+    /// complete." for 0.4 s and runs `saved`; a save that fails ends the
+    /// overlay at once without a word, the saver having said why. Whether it
+    /// saved.
+    bool saveWithOverlay(const std::function<bool()>& saving, std::function<void()> saved = {});
 
     // The launch picture and the introduction slideshows. Six user defaults
     // decide when a slideshow plays: "SkipStartupSlideshow" (the first-start

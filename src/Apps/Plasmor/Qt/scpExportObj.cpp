@@ -55,8 +55,11 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
             QFile::remove(exportPath);
     };
 
-    const std::shared_ptr<akAsyncOperation> operation = akTemporaryObjects::callForAsyncOperation(
-        akContext::Const, QStringLiteral("sculptExportObjAsync"), {exportPath});
+    // An archive without the paint still to be read back would not be the figure shown.
+    const std::shared_ptr<akAsyncOperation> operation =
+        app.commitUnreadPaint() ? akTemporaryObjects::callForAsyncOperation(
+                                      akContext::Const, QStringLiteral("sculptExportObjAsync"), {exportPath})
+                                : nullptr;
     if (!operation) {
         discardScratch();
         reopenParked();

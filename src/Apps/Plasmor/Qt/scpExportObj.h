@@ -34,7 +34,8 @@ public:
 /// only while it exists.
 ///
 /// Answers the started operation, whose progress the caller follows and
-/// cancels, or null when none could start. Main thread only; the caller
-/// leaves the current document alone until the operation completes.
+/// cancels, or null when none could start (also while paint of the open
+/// document cannot be read back). Main thread only; the caller leaves the
+/// current document alone until the operation completes.
 std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const QString& exportPath,
                                                const QString& finalPath, bool byMail, QObject* delegate);

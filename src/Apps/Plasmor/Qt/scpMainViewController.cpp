@@ -142,9 +142,10 @@ void scpMainViewController::setupShortcuts()
     };
     new QShortcut(QKeySequence::Undo, this, press(mUndoButton));
     new QShortcut(QKeySequence::Redo, this, press(mRedoButton));
+    // As the card's Save: the user sees the save and how it ended.
     new QShortcut(QKeySequence::Save, this, [this] {
         if (workspaceInFront())
-            saveFile();
+            scpAppDelegate::appDelegate()->saveWithOverlay([this] { return saveFile(); });
     });
     new QShortcut(QKeySequence::Quit, this, [] { QCoreApplication::quit(); });
 }

@@ -295,7 +295,13 @@ void AlertOverlay::showInLayoutRect(const QRect& rect)
     if (!mHiddenStatusSet)
         mCancelButton->setHidden(!mCancelBlock);
 
-    mMessageBox->setGeometry(rect.width() / 2 - width / 2, rect.height() / 2 - height / 2, width, height);
+    const QRect boxFrame(rect.width() / 2 - width / 2, rect.height() / 2 - height / 2, width, height);
+    // A box still growing into view grows into its new frame: its first one
+    // would come back as the growth ends.
+    if (mAppearingBox)
+        mAppearingBox->setEndValue(boxFrame);
+    else
+        mMessageBox->setGeometry(boxFrame);
     // The box's shadow, drawn by the overlay, follows it.
     update();
     mLabel->setGeometry(20, 20, width - 40, textHeight);
@@ -353,6 +359,7 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
     const QRect boxFrame = mMessageBox->geometry();
     mMessageBox->setGeometry(overlayScaled(boxFrame, 0.1));
     QAbstractAnimation* appear = overlayFadeAndScale(this, 1.0, mMessageBox, boxFrame);
+    mAppearingBox = appear->findChild<QPropertyAnimation*>();
     appear->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPropertyAnimation;
 class QPushButton;
 class AlertOverlayMessageView;
 class uiActivityIndicator;
@@ -109,6 +110,8 @@ private:
     QColor mBackground;
     float mProgressValue = 0;
     std::function<void()> mCancelBlock;
+    // The box's growth into view while it runs.
+    QPointer<QPropertyAnimation> mAppearingBox;
 };
 
 /// Runs `block` once after `seconds` on the event loop of the calling

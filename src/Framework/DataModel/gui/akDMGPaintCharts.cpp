@@ -2,6 +2,7 @@
 
 #include "Components/Base/Utility/vxUtilBitField.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
 #include "Framework/DataModel/gui/akDMGRasterizeGeometry.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
@@ -84,18 +85,22 @@ void downloadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& char
     forEachPaintedChart(mesh, charts, "downloadChartTextures", [&](SculptMeshDraw& draw, const akSCP::Chart* chart) {
         akSCP::Texture* texture = chart->mTexture;
         const vx::Reference<vxImage::Image> image = texture ? texture->image() : vx::Reference<vxImage::Image>();
-        // Read aside: after a failed read the chart's image and its undo
-        // record must stay as they were.
+        // Read aside: after a failed read the chart's image must stay as it
+        // was. Its undo record is made all the same: the paint is an edit,
+        // and its read-back may come later.
         vx::Reference<vxImage::Image> texels(new vxImage::ImageRGBA);
-        if (!image || !draw.shading().readPixels(chart, texels) || texels->width() != image->width() ||
-            texels->height() != image->height() || image->sizeofPixel() != 4) {
+        const bool read = image && draw.shading().readPixels(chart, texels) && texels->width() == image->width() &&
+                          texels->height() == image->height() && image->sizeofPixel() == 4;
+        draw.shading().setUnreadPaint(chart, !read);
+        if (image)
+            texture->transactImage();
+        if (!read) {
             unread.setBit(chart->mIndex, true);
-            std::fprintf(stderr,
-                         "The paint of chart %d could not be read back from the GPU; the chart keeps its image.\n",
-                         int(chart->mIndex));
+            std::fprintf(
+                stderr, "The paint of chart %d could not be read back from the GPU; it stays there for a later read.\n",
+                int(chart->mIndex));
             return;
         }
-        texture->transactImage();
         std::memcpy(image->rawData(), texels->rawData(), std::size_t(image->width()) * image->height() * 4);
     });
 }
@@ -133,10 +138,12 @@ void commitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& painte
     downloadChartTextures(mesh, painted, unread);
     unlockChartTextures(mesh, painted);
     vxUtil::BitField gutters(charted.mNumCharts);
+    SculptMeshDraw* draw = chartPaintingDraw(mesh, "commitChartTextures");
     if (updateGutters) {
         const vxUtil::BitField read = painted & ~unread;
         akSCP::updateGutters(charted, read, gutters);
-        uploadChartTextures(mesh, gutters);
+        // An upload would put the image over the paint a read-back left.
+        uploadChartTextures(mesh, draw ? gutters & ~draw->shading().unreadPaint() : gutters);
     }
     vxUtil::BitField changed(charted.mNumCharts);
     changed |= painted;
@@ -144,12 +151,28 @@ void commitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& painte
     akSCP::Modification modification(&charted);
     modification.setTextures(changed);
     charted.modified(modification);
-    // The FBOs of these hold their images now; an unread chart keeps the
-    // flag the modification gave it and is uploaded from its image again.
-    vxUtil::BitField current = changed & ~unread;
-    if (current.numBitsSet() > 0)
-        if (SculptMeshDraw* draw = chartPaintingDraw(mesh, "commitChartTextures"))
-            draw->shading().clearModifiedFlags(current);
+    // The FBOs of these hold their images now, or paint still to be read.
+    if (draw && changed.numBitsSet() > 0)
+        draw->shading().clearModifiedFlags(changed);
+}
+
+bool holdsUnreadPaint(akDMD::SculptMesh& mesh)
+{
+    SculptMeshDraw* draw = mesh.mesh() ? chartPaintingDraw(mesh, "holdsUnreadPaint") : nullptr;
+    return draw && draw->shading().unreadPaint().numBitsSet() > 0;
+}
+
+bool commitUnreadPaint(akDMD::SculptMesh& mesh)
+{
+    if (!holdsUnreadPaint(mesh))
+        return true;
+    SculptMeshDraw& draw = *chartPaintingDraw(mesh, "commitUnreadPaint");
+    const vxUtil::BitField unread = draw.shading().unreadPaint();
+    akDMD::TypedMod<akDMD::SculptMesh> modification(&mesh);
+    lockChartTextures(mesh, unread);
+    commitChartTextures(mesh, unread, true);
+    modification.send();
+    return !holdsUnreadPaint(mesh);
 }
 
 }  // namespace akDMG

@@ -32,11 +32,11 @@ void lockChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts);
 void unlockChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts);
 /// Reads each FBO back into its chart's image, recording the old image for
 /// undo first (call inside a transaction). A chart that cannot be read (an
-/// incomplete framebuffer, a lost context) keeps its image and records no
-/// undo; its bit is set in `unread`, sized to `charts`, and the application
-/// output says so.
+/// incomplete framebuffer, a lost context) keeps its image; its bit is set
+/// in `unread`, sized to `charts`, its FBO keeps the paint as the draw's
+/// unread paint, and the application output says so.
 void downloadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, vxUtil::BitField& unread);
-/// Writes each chart's image into its FBO.
+/// Writes each chart's image into its FBO, in place of any unread paint.
 void uploadChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts);
 
 /// Emits each chart once more, as the sculpt draw does (its shading under
@@ -50,10 +50,18 @@ void emitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, 
 /// copies seam texels into their clones in other charts when asked and
 /// uploads those charts, sends one texture modification of every chart
 /// whose texels changed, and clears their draw's modified flags (their FBOs
-/// hold the images already). A chart that could not be read is named in the
-/// modification but keeps its flag, so its FBO is rebuilt from its
-/// unchanged image. Inside a transaction and a typed modification of the
-/// mesh.
+/// hold the images already). A chart that could not be read keeps its
+/// image, and its FBO keeps the paint, still shown, as unread paint; no
+/// seam copy goes into such a chart's FBO. Inside a transaction and a typed
+/// modification of the mesh.
 void commitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& painted, bool updateGutters);
+
+/// Whether some chart's FBO holds paint that a read-back could not take into
+/// its image.
+bool holdsUnreadPaint(akDMD::SculptMesh& mesh);
+/// Commits the unread paint of every chart that holds some, as a stroke's
+/// end does, in a typed modification of its own (call inside a
+/// transaction); false while some of it still cannot be read.
+bool commitUnreadPaint(akDMD::SculptMesh& mesh);
 
 }  // namespace akDMG

@@ -18,9 +18,13 @@ namespace {
 
 /// A chart texture's image in the cache, made over the texture's current
 /// image without copying it; the cache counts it as size 0, as the document
-/// owns the pixels.
+/// owns the pixels. Keyed by the texture's address, the entry must go with
+/// its keys: a texture made later at that address would find it, and the
+/// framebuffer made from it, with an image of another size and paint.
 class TexImageKeyData : public akRES::ImageKeyData {
 public:
+    static constexpr vxKRCache::Shim::KeyType kKeyType = vxKRCache::Shim::Unique;
+
     explicit TexImageKeyData(const akSCP::Texture* texture) : mTexture(texture) {}
 
     bool hasPredeterminedSize() const override { return true; }
@@ -65,6 +69,7 @@ SculptMeshDrawShading::SculptMeshDrawShading(const akSCP::Mesh& mesh) : mMesh(me
             this, &SculptMeshDrawShading::onMeshModified),
         mSignalClient);
     mTexturesModified.resizeAndReset(mesh.mNumCharts);
+    mUnreadPaint.resizeAndReset(mesh.mNumCharts);
     vxKRCache::Manager* found = akSupport::ci().get<vxKRCache::Manager>();
     if (!found) {
         sayShadingContractBroken("SculptMeshDrawShading", "no resource cache; the charts have no textures");
@@ -72,14 +77,19 @@ SculptMeshDrawShading::SculptMeshDrawShading(const akSCP::Mesh& mesh) : mMesh(me
     }
     vxKRCache::Manager& manager = *found;
     for (const akSCP::Chart* chart : mesh.mCharts) {
-        akRES::ImageKey image(manager, vx::Reference<akRES::ImageKeyData>(new TexImageKeyData(chart->mTexture)));
+        const akRES::ImageKey image = vxKRCache::Key<TexImageKeyData>(manager, new TexImageKeyData(chart->mTexture));
         mImageKeys.push_back(image);
         mFBOKeys.push_back(akGR::FBOKey(
             vxKRCache::Key<akGR::ImageFBOKeyData>(manager, vx::Reference<akGR::ImageFBOKeyData>(new akGR::ImageFBOKeyData(image)))));
     }
 }
 
-SculptMeshDrawShading::~SculptMeshDrawShading() = default;
+SculptMeshDrawShading::~SculptMeshDrawShading()
+{
+    for (int c = 0; c < mUnreadPaint.size(); ++c)
+        if (mUnreadPaint.getBit(c))
+            mFBOKeys[c].unlockResource();
+}
 
 int SculptMeshDrawShading::chartIndex(const akSCP::Chart* chart, const char* operation) const
 {
@@ -140,6 +150,7 @@ void SculptMeshDrawShading::writePixels(const akSCP::Chart* chart, vx::Reference
         return;
     }
     drawSystem->createTextureRenderTarget(mFBOKeys[index])->writePixels(std::move(image));
+    setUnreadPaint(chart, false);
 }
 
 bool SculptMeshDrawShading::readPixels(const akSCP::Chart* chart, vx::Reference<vxImage::Image> image)
@@ -169,6 +180,18 @@ akGR::FBOKey SculptMeshDrawShading::getFBOKey(const akSCP::Chart* chart) const
 {
     const int index = chartIndex(chart, "getFBOKey");
     return index < 0 ? akGR::FBOKey() : mFBOKeys[index];
+}
+
+void SculptMeshDrawShading::setUnreadPaint(const akSCP::Chart* chart, bool unread)
+{
+    const int index = chartIndex(chart, "setUnreadPaint");
+    if (index < 0 || mUnreadPaint.getBit(index) == unread)
+        return;
+    mUnreadPaint.setBit(index, unread);
+    if (unread)
+        mFBOKeys[index].lockResource();
+    else
+        mFBOKeys[index].unlockResource();
 }
 
 void SculptMeshDrawShading::modified()

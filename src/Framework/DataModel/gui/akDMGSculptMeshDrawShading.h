@@ -23,9 +23,15 @@ namespace akDMG {
 
 /// Per chart, in chart order: a cache key of the chart's texture image and
 /// the key of an FBO of its size whose colour texture the cache fills from
-/// that image whenever it makes the FBO (first use, after an eviction). A
-/// chart's image is uploaded lazily, by apply, after the mesh reported its
-/// texture changed, or directly by the GPU painting through writePixels.
+/// that image whenever it makes the FBO (first use, after an eviction); both
+/// cache entries go with the shading. A chart's image is uploaded lazily, by
+/// apply, after the mesh reported its texture changed, or directly by the
+/// GPU painting through writePixels.
+///
+/// A chart whose paint the painting could not read back into its image holds
+/// unread paint: its FBO stays locked, so that the cache cannot make it again
+/// from the image, until a read-back succeeds or an upload of an image
+/// replaces the paint.
 ///
 /// The chart count is that of construction. A chart that is not one of the
 /// mesh's (null, or an index beyond that count) breaks the caller's contract:
@@ -50,7 +56,8 @@ public:
     void apply(akGR::Draw& draw, const akSCP::Chart* chart, vx::Reference<akGR::DrawPolicy> policy);
     /// Uploads the chart texture's current image into its FBO.
     void writePixels(const akSCP::Chart* chart);
-    /// Uploads an RGBA image covering the FBO into it.
+    /// Uploads an RGBA image covering the FBO into it; any unread paint of
+    /// the chart is gone.
     void writePixels(const akSCP::Chart* chart, vx::Reference<vxImage::Image> image);
     /// Reads the chart's FBO into an RGBA image (resized to the FBO). When
     /// GL cannot read it (an incomplete FBO, a lost context) the image is
@@ -68,6 +75,10 @@ public:
 
     /// The charts whose images wait for their upload.
     const vxUtil::BitField& texturesModified() const { return mTexturesModified; }
+    /// The charts whose textures hold paint their images lack.
+    const vxUtil::BitField& unreadPaint() const { return mUnreadPaint; }
+    /// Whether the chart's texture holds paint that its image lacks.
+    void setUnreadPaint(const akSCP::Chart* chart, bool unread);
 
 private:
     // The chart's index, or -1 (said on the debug code) when it is not the mesh's.
@@ -78,6 +89,7 @@ private:
     vx::vector<akRES::ImageKey> mImageKeys;
     vx::vector<akGR::FBOKey> mFBOKeys;
     vxUtil::BitField mTexturesModified;
+    vxUtil::BitField mUnreadPaint;
 };
 
 }  // namespace akDMG

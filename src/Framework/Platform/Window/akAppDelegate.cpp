@@ -3,6 +3,7 @@
 #include "Components/Base/OS/vxOSClock.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
+#include "Framework/DataModel/gui/akDMGPaintCharts.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDrawPolicy.h"
 #include "Framework/Platform/Bridge/RTBNotificationCenter.h"
@@ -19,6 +20,7 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUISaveRestore.h"
+#include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -280,6 +282,7 @@ bool akAppDelegate::saveDocumentAs(const QString& path, bool setCurrentFile)
 {
     qCDebug(akLogApp) << "Saving file" << path << "with thumbnail";
     const bool saved =
+        commitUnreadPaint() &&
         delegateCall("saveDocumentAsWithThumbSize", path, delegateThumbnailSize, delegateThumbnailSize).toBool();
     if (saved && setCurrentFile)
         setCurrentDocumentFilename(path);
@@ -290,6 +293,21 @@ bool akAppDelegate::saveDocumentAs(const QString& path)
 {
     DelegateCleanThumbnail clean;
     return saveDocumentAs(path, true);
+}
+
+bool akAppDelegate::commitUnreadPaint()
+{
+    if (!mApplication->getCurrentDocument())
+        return true;
+    {
+        akContext look(akContext::Const);
+        akDMD::SculptMesh* sculpt = akDMA::findSculptMesh();
+        if (!sculpt || !akDMG::holdsUnreadPaint(*sculpt))
+            return true;
+    }
+    akContext edit(akContext::Momentary);
+    akDMD::SculptMesh* sculpt = akDMA::findSculptMesh();
+    return !sculpt || akDMG::commitUnreadPaint(*sculpt);
 }
 
 QImage akAppDelegate::getHeaderImageFromFile(const QString& path)

@@ -69,10 +69,16 @@ public:
     /// current document file as it was.
     bool openDocumentWithFilename(const QString& path);
     /// Saves with a 600 x 600 thumbnail; `setCurrentFile` records the path
-    /// as the current document file.
+    /// as the current document file. False, writing nothing, while paint
+    /// cannot be read back (commitUnreadPaint).
     bool saveDocumentAs(const QString& path, bool setCurrentFile);
     /// The user's own save: the thumbnail shows no editing aids.
     bool saveDocumentAs(const QString& path);
+    /// Takes the paint that read-backs left in the sculpt mesh's chart
+    /// textures into their images, as an edit of its own: what writes the
+    /// project or its mesh must not go without it. False while some of it
+    /// still cannot be read; true when there is none.
+    bool commitUnreadPaint();
     /// The preview stored in a project file's header; null when it has none.
     QImage getHeaderImageFromFile(const QString& path);
 

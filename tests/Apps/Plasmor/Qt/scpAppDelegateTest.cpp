@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -161,10 +162,32 @@ TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)
     int after = 0;
     delegate->dismissAlertOverlay(QString(), 0.1, [&] { ++after; });
     EXPECT_EQ(second->message(), QStringLiteral("Converting To Sculpt...")) << "an empty text keeps the message";
+    EXPECT_TRUE(second->progressBar()->isVisible()) << "and what goes with it";
     EXPECT_TRUE(second->isActive()) << "not before the delay";
     EXPECT_TRUE(QTest::qWaitFor([&] { return after == 1; }, 60000));
     EXPECT_EQ(delegate->alertOverlay(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 60000));
+}
+
+// "Save complete." beside a turning spinner, "Conversion cancelled" beside a
+// full progress bar: the last words stand alone.
+TEST_F(OverlayServiceTest, AnOverlaysLastWordsShowWithoutSpinnerOrProgressBar)
+{
+    for (const bool progressBar : {false, true}) {
+        SCOPED_TRACE(progressBar);
+        delegate->showAlertOverlay(QStringLiteral("Working..."), !progressBar, progressBar, delegate->window()->rect(),
+                                   true);
+        QPointer<AlertOverlay> overlay = delegate->alertOverlay();
+        ASSERT_TRUE(overlay);
+        delegate->updateAlertOverlayProgress(1.0f);
+        ASSERT_TRUE(overlay->spinner()->isVisible() || overlay->progressBar()->isVisible());
+        delegate->dismissAlertOverlay(QStringLiteral("Done."), 0.4);
+        EXPECT_EQ(overlay->message(), QStringLiteral("Done."));
+        EXPECT_FALSE(overlay->spinner()->isVisible());
+        EXPECT_FALSE(overlay->progressBar()->isVisible());
+        EXPECT_TRUE(overlay->label()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 60000));
+    }
 }
 
 using LaunchSettingsTest = shelltest::ShellTest;

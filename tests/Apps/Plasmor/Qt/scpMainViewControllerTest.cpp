@@ -80,6 +80,10 @@ TEST_F(WorkspaceTest, TheStandardShortcutsUndoRedoAndSave)
     ASSERT_TRUE(call("isDocumentModified").toBool());
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(call("isDocumentModified").toBool());
+    // It says so as the card's Save does.
+    ASSERT_TRUE(delegate->alertOverlay());
+    EXPECT_FALSE(delegate->alertOverlay()->spinner()->isVisible());
+    EXPECT_EQ(waitForOverlayToGo(), QStringLiteral("Save complete."));
     const QString saved = workspace().currentAsset().filename();
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_TRUE(QFile::exists(FileIO::getPathInDir(FileIO::FormFolder, saved)));

@@ -68,6 +68,19 @@ TEST_F(AlertOverlayTest, TheBoxGrowsWithTheTextTheBarAndTheButton)
     EXPECT_EQ(overlay->cancelButton()->geometry(), QRect(150 - 42, height - 20 - 30, 84, 30));
 }
 
+// A save shows "Saving...", works while the box still grows into view, and
+// ends with its last words alone: the box ends at the frame of what it shows
+// then, not of what it showed at first.
+TEST_F(AlertOverlayTest, ABoxLaidOutAgainWhileItGrowsIntoViewEndsAtItsNewFrame)
+{
+    overlay->setMessage(QStringLiteral("Saving..."));
+    overlay->showInView(&window);
+    overlay->setHasSpinner(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uiViewOpacity::opacityOf(*overlay) == 1; }, 60000));
+    const int text = overlay->label()->height();
+    EXPECT_EQ(overlay->messageBox()->geometry(), QRect(384 - 135, 512 - (text + 40) / 2, 270, text + 40));
+}
+
 TEST_F(AlertOverlayTest, CancelRunsItsCallbackOnceAndDisablesTheButton)
 {
     int cancelled = 0;

@@ -68,6 +68,42 @@ protected:
         charts.setBit(chart, true);
         return charts;
     }
+    /// Detaches the chart's FBO from its texture, or attaches it again: with
+    /// none attached the framebuffer is incomplete and reads nothing, as
+    /// after a lost context.
+    void breakReadBack(int chart, bool broken)
+    {
+        const akGR::FBOKey key = shading().getFBOKey(mesh().mCharts[chart]);
+        auto* gl = dynamic_cast<vxRen::GLFBOTexture2D*>(key.access()->getFBO());
+        ASSERT_NE(gl, nullptr);
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->frameBufferObject().framebuffer());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               broken ? 0 : gl->frameBufferObject().colorTexture(), 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    }
+    /// Paints the chart blue on the GPU as a stroke does, then commits it
+    /// while its framebuffer cannot be read; the application output.
+    std::string paintUnreadably(int chart)
+    {
+        const vxUtil::BitField charts = only(chart);
+        akDMG::lockChartTextures(*sculpt, charts);
+        vx::Reference<akGR::FillChartShader> shader(new akGR::FillChartShader(false));
+        shader->mColor.mValue = vxUtil::Color{0, 0, 1, 1};
+        akDMG::rasterizeCharts(*sculpt, charts, shader.get(), this);
+        drawSystem->deleteDrawData(this);
+        breakReadBack(chart, true);
+        services.txn.startTransaction();
+        testing::internal::CaptureStderr();
+        {
+            akDMD::TypedMod<akDMD::SculptMesh> mod(sculpt);
+            akDMG::commitChartTextures(*sculpt, charts, true);
+            mod.send();
+        }
+        services.txn.commitTransaction();
+        return testing::internal::GetCapturedStderr();
+    }
     /// The fill inside a transaction of its own; its state.
     vx::Reference<akTXN::State> fill(const vxUtil::BitField& charts, const vxUtil::Color& color, bool alphaOnly,
                                      bool gutters)
@@ -161,43 +197,88 @@ TEST_F(PaintCharts, AFillThatChangesOtherChartsGuttersUploadsAndSendsThem)
     EXPECT_GE(gutterCharts, 4);
 }
 
-TEST_F(PaintCharts, AChartThatCannotBeReadBackKeepsItsImageAndItsUndo)
+// A read-back that fails leaves the chart's image as it was and the paint
+// where it is shown: in the chart's texture, which the cache may not make
+// again from the image, until a later commit reads it, undoably.
+TEST_F(PaintCharts, PaintThatCannotBeReadBackStaysInTheTextureUntilItCanBe)
 {
     const int c = front->mIndex;
     const Bytes start = chartImage(c);
     const vxUtil::BitField charts = only(c);
-    akDMG::lockChartTextures(*sculpt, charts);
-    vx::Reference<akGR::FillChartShader> shader(new akGR::FillChartShader(false));
-    akDMG::rasterizeCharts(*sculpt, charts, shader.get(), this);
-    drawSystem->deleteDrawData(this);
-    // As a lost context leaves it: the framebuffer no longer holds its texture.
-    auto* gl = dynamic_cast<vxRen::GLFBOTexture2D*>(shading().getFBOKey(front).access()->getFBO());
-    ASSERT_NE(gl, nullptr);
-    const GLuint name = gl->frameBufferObject().framebuffer();
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, name);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
-
     const vx::Reference<akTXN::State> before = services.txn.getCurrentState();
-    services.txn.startTransaction();
-    testing::internal::CaptureStderr();
-    {
-        akDMD::TypedMod<akDMD::SculptMesh> mod(sculpt);
-        akDMG::commitChartTextures(*sculpt, charts, true);
-        mod.send();
-    }
-    const std::string output = testing::internal::GetCapturedStderr();
-    const vx::Reference<akTXN::State> after = services.txn.commitTransaction();
+    const std::string output = paintUnreadably(c);
     EXPECT_NE(output.find("could not be read back"), std::string::npos) << output;
     EXPECT_EQ(chartImage(c), start);
-    // Still marked: the next draw rebuilds the texture from the image.
-    EXPECT_TRUE(shading().texturesModified().getBit(c));
+    EXPECT_EQ(shading().unreadPaint(), charts);
+    EXPECT_FALSE(shading().texturesModified().getBit(c)) << "an upload would cover the paint";
+    EXPECT_TRUE(shading().getFBOKey(front).shim()->isLocked());
+
+    // Still unreadable: nothing changes.
+    services.txn.startTransaction();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(akDMG::commitUnreadPaint(*sculpt));
+    testing::internal::GetCapturedStderr();
+    services.txn.commitTransaction();
+    EXPECT_EQ(chartImage(c), start);
+
+    breakReadBack(c, false);
+    services.txn.startTransaction();
+    EXPECT_TRUE(akDMG::commitUnreadPaint(*sculpt));
+    const vx::Reference<akTXN::State> read = services.txn.commitTransaction();
+    const Bytes painted = chartImage(c);
+    EXPECT_NE(painted, start);
+    EXPECT_EQ(chartTexture(c), painted);
+    EXPECT_EQ(shading().unreadPaint().numBitsSet(), 0);
+    EXPECT_FALSE(shading().getFBOKey(front).shim()->isLocked());
     services.txn.rollToState(before.get());
     EXPECT_EQ(chartImage(c), start);
-    services.txn.rollToState(after.get());
-    EXPECT_EQ(chartImage(c), start);
+    services.txn.rollToState(read.get());
+    EXPECT_EQ(chartImage(c), painted);
+}
+
+// Seams copied from the other charts go into the image alone: uploaded, the
+// image would cover the paint still to be read.
+TEST_F(PaintCharts, CopiesIntoTheGuttersOfAChartWithUnreadPaintLeaveThePaint)
+{
+    services.txn.startTransaction();
+    akDMG::prepareTextures(sculpt);
+    services.txn.commitTransaction();
+    const int c = front->mIndex;
+    paintUnreadably(c);
+    vxUtil::BitField others(mesh().mNumCharts);
+    others.setAll();
+    others.setBit(c, false);
+    const Bytes before = chartImage(c);
+    fill(others, vxUtil::Color{1, 0, 0, 1}, false, true);
+    ASSERT_NE(chartImage(c), before) << "no seam of the chart was copied";
+    EXPECT_TRUE(shading().unreadPaint().getBit(c));
+
+    breakReadBack(c, false);
+    services.txn.startTransaction();
+    EXPECT_TRUE(akDMG::commitUnreadPaint(*sculpt));
+    services.txn.commitTransaction();
+    const Bytes painted = chartImage(c);
+    int blue = 0;
+    for (std::size_t i = 0; i < painted.size(); i += 4)
+        blue += Bytes(&painted[i], &painted[i] + 4) == Bytes{0, 0, 255, 255};
+    EXPECT_GT(blue, int(painted.size() / 16));
+}
+
+// The paint gives way to the image when the image is uploaded over it: after
+// an undo the chart shows what its image holds.
+TEST_F(PaintCharts, UnreadPaintGoesWhenTheImageIsUploadedOverIt)
+{
+    const int c = front->mIndex;
+    const Bytes start = chartImage(c);
+    paintUnreadably(c);
+    breakReadBack(c, false);
+    ASSERT_TRUE(shading().unreadPaint().getBit(c));
+
+    shading().modified();
+    frame();
+    EXPECT_EQ(shading().unreadPaint().numBitsSet(), 0);
+    EXPECT_FALSE(shading().getFBOKey(front).shim()->isLocked());
+    EXPECT_EQ(chartTexture(c), start);
 }
 
 TEST_F(PaintCharts, AFillThatThrowsLeavesNoChartTextureLocked)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using dmgtest::DebugLog;
@@ -98,6 +100,36 @@ TEST_F(ChartTextures, ReadBackReturnsWhatWasWrittenAndAFailedReadChangesNothing)
     key.unlockResource();
     while (glGetError() != GL_NO_ERROR) {
     }
+}
+
+// The next project's texture may take the address of one that has gone
+// (opening a project for its export closes the one at work), while a draw
+// item of the earlier one still shades with its framebuffer: the cache must
+// not hand the new texture the image and framebuffer of the earlier one,
+// whose entries go with their last keys.
+TEST_F(ChartTextures, ATextureAtTheAddressOfAnEarlierOneGetsCacheEntriesOfItsOwn)
+{
+    akSCP::Chart& chart = *front;
+    const int entries = services.cache.numEntries();
+    vx::Reference<vxImage::Image> read = new vxImage::ImageRGBA;
+    akGR::FBOKey drawn;
+    {
+        akDMG::SculptMeshDrawShading earlier(mesh());
+        ASSERT_TRUE(earlier.readPixels(&chart, read));
+        drawn = earlier.getFBOKey(&chart);
+    }
+    const vx::Reference<vxImage::Image> next = new vxImage::ImageRGBA;
+    next->resize(read->width() / 2, read->height());
+    std::fill_n(static_cast<unsigned char*>(next->rawData()), next->width() * next->height() * 4, 44);
+    chart.mTexture->mImage.mImage = next;
+    {
+        akDMG::SculptMeshDrawShading later(mesh());
+        ASSERT_TRUE(later.readPixels(&chart, read));
+        EXPECT_EQ(read->width(), next->width());
+        EXPECT_EQ(static_cast<const unsigned char*>(read->rawData())[0], 44);
+    }
+    drawn = akGR::FBOKey();
+    EXPECT_EQ(services.cache.numEntries(), entries);
 }
 
 TEST_F(ChartTextures, TheModellingPolicyShadesWithTheChartTexture)

@@ -411,23 +411,17 @@ void LocalDetailsMenuViewController::saveAsAction()
 
 void LocalDetailsMenuViewController::save(const std::function<bool()>& saving)
 {
-    scpAppDelegate* app = scpAppDelegate::appDelegate();
-    if (app)
-        app->showAlertOverlay(QStringLiteral("Saving..."), true, false, workspaceFrame(), true);
-    if (!saving()) {
-        if (app)
-            app->dismissAlertOverlay(QString(), 0);
-        mLocalTableView->setEnabled(true);
-        return;
-    }
     QPointer<LocalDetailsMenuViewController> self(this);
     const auto saved = [self] {
         if (self)
             self->postSaveOperation();
     };
-    if (app)
-        app->dismissAlertOverlay(QStringLiteral("Save complete."), 0.4, saved);
-    else
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    if (!(app ? app->saveWithOverlay(saving, saved) : saving())) {
+        mLocalTableView->setEnabled(true);
+        return;
+    }
+    if (!app)
         saved();
 }
 
