@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 
 /// The application's akRES::ImageIO; register it under that type.
 ///
@@ -60,6 +61,22 @@ public:
     static vx::Reference<vxImage::Image> readJPEG(const unsigned char* data, std::size_t size,
                                                   int maxDimension = MaxDimension,
                                                   const std::atomic<bool>* stop = nullptr);
+
+    /// What a JPEG file's header tells of decoding it, read up to its first
+    /// scan without decoding a pixel.
+    struct JPEGLayout {
+        int width = 0, height = 0;
+        /// In the file: 1 for grey, 3 for colour, 4 for CMYK.
+        int components = 0;
+        /// What libjpeg keeps of the whole picture's coefficients while it
+        /// decodes a file of several scans (a progressive one, or one that
+        /// sends its channels apart): every channel's blocks at its own
+        /// resolution, whatever the scale of the output. 0 for a file of one
+        /// scan, which is decoded a few rows at a time.
+        std::size_t coefficientBytes = 0;
+    };
+    /// Null when the bytes hold no JPEG header and first scan.
+    static std::optional<JPEGLayout> readJPEGLayout(const unsigned char* data, std::size_t size);
 
     /// A Huffman-coded JPEG spends at least a bit on every 8 x 8 block of its
     /// full-resolution channel, 512 pixels a byte; a file claiming twice that

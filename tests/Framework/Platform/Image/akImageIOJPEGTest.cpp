@@ -219,3 +219,38 @@ TEST(akImageIOJPEG, ACallersBoundAndStopAreHeld)
     const std::atomic<bool> going = false;
     EXPECT_TRUE(akImageIO::readJPEG(flat.data(), flat.size(), akImageIO::MaxDimension, &going));
 }
+
+// What a decode keeps whole, told from the header: a file of several scans
+// keeps every channel's 8 x 8 blocks at 128 bytes each, rounded to whole
+// groups of its sampling; a file of one scan keeps none.
+TEST(akImageIOJPEG, TheLayoutTellsTheCoefficientsKeptWhole)
+{
+    const struct {
+        const char* name;
+        int width, height;
+        Encoding encoding;
+        int components;
+        std::size_t coefficientBytes;
+    } cases[] = {
+        {"baseline colour", 64, 48, {}, 3, 0},
+        // Brightness 8 x 6 blocks, each half-size colour 4 x 3.
+        {"progressive colour", 64, 48, {JCS_RGB, JCS_UNKNOWN, 90, false, true}, 3, (48 + 12 + 12) * 128},
+        {"progressive CMYK", 64, 48, {JCS_CMYK, JCS_UNKNOWN, 90, true, true}, 4, 4 * 48 * 128},
+        {"progressive grey", 20, 20, {JCS_GRAYSCALE, JCS_UNKNOWN, 90, false, true}, 1, 9 * 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = writeJPEG(c.width, c.height, picture(c.width, c.height, componentsOf(c.encoding.input)),
+                                    c.encoding);
+        const auto layout = akImageIO::readJPEGLayout(file.data(), file.size());
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->width, c.width);
+        EXPECT_EQ(layout->height, c.height);
+        EXPECT_EQ(layout->components, c.components);
+        EXPECT_EQ(layout->coefficientBytes, c.coefficientBytes);
+    }
+    const auto file = writeJPEG(16, 16, picture(16, 16, 3), {});
+    EXPECT_FALSE(akImageIO::readJPEGLayout(file.data(), 40)) << "cut before its first scan";
+    const unsigned char text[] = "not a picture";
+    EXPECT_FALSE(akImageIO::readJPEGLayout(text, sizeof text));
+}
