@@ -8,8 +8,8 @@
 // Ours is the client as the program runs it, over https from a service
 // played on this machine: the answer read in a worker, then handed to a
 // delegate that lets it go, or the comments threaded by their request, or
-// a picture fetched, decoded and put into a view. Beside each, the
-// baseline fetches the same bytes with Qt's network client and parses them
+// a picture fetched, decoded at the size its view draws it (a window of
+// 640 x 480) and put into it. Beside each, the baseline fetches the same bytes with Qt's network client and parses them
 // with the same library directly on the main thread (QJsonDocument,
 // QImageReader).
 
@@ -302,10 +302,13 @@ void registerCases()
 
     const QByteArray picture = pictureAtLimit();
     registerCase("picture/ours", [picture](benchmark::State& state) {
-        const QString address = QStringLiteral("https://%1/Preview/p.png").arg(service->host());
         const QString caBundle = QString::fromStdString(fixture("ca.pem"));
+        int run = 0;
         measure(state, picture, [&](std::function<void()> done) {
             auto* view = new QLabel;
+            // An address of its own each time: a picture still held would
+            // come without a fetch.
+            const QString address = QStringLiteral("https://%1/Preview/p%2.png").arg(service->host()).arg(++run);
             scpAppDelegate::appDelegate()->getImageAsynchronouslyFromURL(
                 address, view, {},
                 [view, done](const QImage&, const std::function<void()>& put) {

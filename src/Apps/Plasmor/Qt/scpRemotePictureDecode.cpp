@@ -12,7 +12,7 @@ namespace {
 
 // 4096 x 4096 pixels of four bytes: those of more bytes a pixel get fewer.
 constexpr qint64 decodedLimit = qint64(64) << 20;
-// What the libraries keep besides the pictures: tables, a row or two, the
+// What the libraries keep besides the pictures and their rows: tables, the
 // inflater's window.
 constexpr qint64 libraryBytes = qint64(256) << 10;
 // The result, its conversion to a pixmap's format and a caller's own

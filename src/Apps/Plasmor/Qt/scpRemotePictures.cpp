@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -23,6 +25,8 @@ constexpr std::size_t waitingLimit = 4096;
 // The network's bytes wait in the reply no more than this before they are
 // read, or while reading waits for room.
 constexpr qint64 readSlice = qint64(256) << 10;
+// A decode that held more hands its memory back to the system.
+constexpr qint64 trimAfterBytes = qint64(8) << 20;
 // The request a view waits for: an earlier one for it comes to nobody.
 constexpr char requestProperty[] = "scpRemotePictureRequest";
 
@@ -51,11 +55,12 @@ void scpRemotePictures::fetch(const QString& url, QLabel* view, const std::optio
         return;
     Request request{mNextRequest++, url, caBundle, view, view != nullptr, box, std::move(background),
                     std::move(mainThread)};
-    if (view) {
+    // The view most likely shows something else from now on, and the
+    // fetches start on the next turn of the event loop, outside the work of
+    // the screen that asks.
+    if (view)
         view->setProperty(requestProperty, request.id);
-        // Most likely it shows something else from now on.
-        sweepSoon();
-    }
+    settleSoon();
     if (!request.background) {
         const QString key = keyOf(request);
         if (mKept.contains(key)) {
@@ -66,7 +71,6 @@ void scpRemotePictures::fetch(const QString& url, QLabel* view, const std::optio
     if (mWaiting.size() >= waitingLimit)
         mWaiting.pop_front();
     mWaiting.push_back(std::move(request));
-    pump();
 }
 
 void scpRemotePictures::settle()
@@ -274,6 +278,11 @@ void scpRemotePictures::admit()
             QImage picture = decode->header.decode(bytes, decode->drawn);
             if (background && !picture.isNull())
                 picture = scpRemotePictureDecode::inPixmapFormat(background(picture));
+            // The C library keeps what a thread freed for that thread's
+            // next blocks: each worker would keep the memory of its largest
+            // decode, beyond the budget.
+            if (decode->cost > trimAfterBytes)
+                malloc_trim(0);
             QMetaObject::invokeMethod(this, [this, decode, picture] {
                 decoded(decode, picture);
                 settle();
@@ -375,9 +384,10 @@ void scpRemotePictures::deliver(const Request& request, const QImage& picture, c
         if (self)
             if (const auto kept = self->mKept.find(key); kept != self->mKept.end()) {
                 view->setPixmap(kept->pixmap);
-                kept->views.push_back(view);
+                if (std::find(kept->views.begin(), kept->views.end(), view) == kept->views.end())
+                    kept->views.push_back(view);
                 kept->lastUse = ++self->mUses;
-                connect(view, &QObject::destroyed, self, &scpRemotePictures::sweepSoon, Qt::UniqueConnection);
+                connect(view, &QObject::destroyed, self, &scpRemotePictures::settleSoon, Qt::UniqueConnection);
                 return;
             }
         view->setPixmap(QPixmap::fromImage(picture, Qt::NoOpaqueDetection));
@@ -390,9 +400,11 @@ void scpRemotePictures::deliver(const Request& request, const QImage& picture, c
 
 void scpRemotePictures::deliverLater(const Request& request, const QString& key)
 {
+    ++mDelivering;
     QMetaObject::invokeMethod(
         this,
         [this, request, key] {
+            --mDelivering;
             if (mKept.contains(key)) {
                 deliver(request, mKept.value(key).picture, key);
                 return;
@@ -442,15 +454,15 @@ void scpRemotePictures::sweep(bool all)
     }
 }
 
-void scpRemotePictures::sweepSoon()
+void scpRemotePictures::settleSoon()
 {
-    if (mSweepPosted)
+    if (mSettlePosted)
         return;
-    mSweepPosted = true;
+    mSettlePosted = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            mSweepPosted = false;
+            mSettlePosted = false;
             sweep();
             settle();
         },

@@ -67,15 +67,13 @@ public:
     void fetch(const QString& url, QLabel* view, const std::optional<scpPictureBox>& box, Background background,
                MainThread mainThread, const QString& caBundle);
 
-    qint64 budget() const { return mBudget; }
     /// What is held now, in bytes: pictures kept, answers read, decodes
     /// running.
     qint64 charged() const { return mCharged; }
-    /// The most held at once since the last reset.
+    /// The most held at once so far.
     qint64 peakCharged() const { return mPeak; }
-    void resetPeak() { mPeak = mCharged; }
     /// Whether a request is still waiting, being fetched or decoded.
-    bool busy() const { return !mWaiting.empty() || !mJobs.empty(); }
+    bool busy() const { return !mWaiting.empty() || !mJobs.empty() || mDelivering > 0; }
 
 private:
     struct Request {
@@ -143,7 +141,9 @@ private:
     /// Lets go of pictures no view shows beyond the small cache, all of
     /// them when `all`.
     void sweep(bool all = false);
-    void sweepSoon();
+    /// Sweeps and settles on the next turn of the event loop, once however
+    /// often asked meanwhile.
+    void settleSoon();
 
     qint64 mBudget;
     qint64 mCharged = 0;
@@ -151,7 +151,9 @@ private:
     quint64 mNextRequest = 1;
     quint64 mUses = 0;
     int mDecoding = 0;
-    bool mSweepPosted = false;
+    // Pictures held when asked for, on their way to their views.
+    int mDelivering = 0;
+    bool mSettlePosted = false;
     std::deque<Request> mWaiting;
     std::deque<std::shared_ptr<Decode>> mAdmissions;
     std::vector<std::shared_ptr<Job>> mJobs;

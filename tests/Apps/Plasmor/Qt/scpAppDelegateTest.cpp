@@ -11,8 +11,6 @@
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 #include "Framework/Support/akSupportDisplayUnits.h"
-#include "WebServer/akTestPNG.h"
-#include "vxAllocationWatch.h"
 
 #include <QBuffer>
 #include <QDateTime>

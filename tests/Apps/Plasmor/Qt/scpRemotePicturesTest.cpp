@@ -164,6 +164,19 @@ TEST_F(RemotePictureLoaderTest, PicturesNoViewShowsAreLetGo)
     EXPECT_TRUE(webtest::waitFor([&] { return loader.charged() <= 16 * MiB; }));
 }
 
+// An answer may not grow past 32 MiB: one that never ends is cut off there,
+// and what it brought is let go.
+TEST_F(RemotePictureLoaderTest, AnAnswerPastItsLimitIsCutOff)
+{
+    scpRemotePictures loader;
+    server.script("GET", "/endless.png", Reply{200, {}, {}, 0, Reply::Body::Endless});
+    QLabel view;
+    loader.fetch(QString::fromStdString("http://" + server.host() + "/endless.png"), &view, {}, {}, {}, {});
+    ASSERT_TRUE(webtest::waitFor([&] { return !loader.busy(); }));
+    EXPECT_TRUE(view.pixmap().isNull());
+    EXPECT_EQ(loader.charged(), 0);
+}
+
 // A view asked for another picture before the first came shows the second
 // only, whichever answer comes last.
 TEST_F(RemotePictureLoaderTest, AViewShowsThePictureLastAskedFor)
