@@ -21,7 +21,9 @@
 // beside them the time until the pictures in view have come (all of them
 // on the design page), and how many pictures came.
 
+#include "vxBenchCommunity.h"
 #include "vxBenchHeld.h"
+#include "vxBenchPlayedService.h"
 #include "vxBenchPeakMemory.h"
 
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
@@ -30,7 +32,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
-#include "Components/Qt/MarketPlace/vxMarketplace.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceAnswerBudget.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
@@ -60,7 +61,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <cstdio>
@@ -68,7 +68,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -80,10 +79,7 @@ constexpr int screenLimitMs = 600000;
 // The design page's most pictures.
 constexpr int designPictures = 64;
 
-std::string fixture(const char* name)
-{
-    return std::string(PLASMOR_TEST_DATA) + "/WebServer/" + name;
-}
+using vxBench::webServerFixture;
 
 // The services on this machine: the community's answers and the print
 // service's pictures over https, the community's author pictures over
@@ -91,33 +87,20 @@ std::string fixture(const char* name)
 // with the picture served last.
 class Services {
 public:
-    Services() : mSecure(fixture("server.pem").c_str(), fixture("server.key").c_str())
+    Services()
+        : mSecure(true,
+                  [this](const httplib::Request& request, httplib::Response& response) {
+                      std::lock_guard<std::mutex> lock(mMutex);
+                      if (request.path.rfind("/designs/", 0) == 0)
+                          response.set_content(mPicture, "image/png");
+                      else
+                          response.set_content(mComments, "application/octet-stream");
+                  }),
+          mPlain(false, [this](const httplib::Request&, httplib::Response& response) {
+              std::lock_guard<std::mutex> lock(mMutex);
+              response.set_content(mPicture, "image/png");
+          })
     {
-        mSecure.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(mMutex);
-            if (request.path.rfind("/designs/", 0) == 0)
-                response.set_content(mPicture, "image/png");
-            else
-                response.set_content(mComments, "application/octet-stream");
-        });
-        mPlain.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(mMutex);
-            response.set_content(mPicture, "image/png");
-        });
-        mSecurePort = mSecure.bind_to_any_port("127.0.0.1");
-        mPlainPort = mPlain.bind_to_any_port("127.0.0.1");
-        mThreads.emplace_back([this] { mSecure.listen_after_bind(); });
-        mThreads.emplace_back([this] { mPlain.listen_after_bind(); });
-        // A stop before the loops run would be lost.
-        while (!mSecure.is_running() || !mPlain.is_running())
-            std::this_thread::yield();
-    }
-    ~Services()
-    {
-        mSecure.stop();
-        mPlain.stop();
-        for (std::thread& thread : mThreads)
-            thread.join();
     }
     void serve(const std::string& picture, const QByteArray& comments)
     {
@@ -125,12 +108,12 @@ public:
         mPicture = picture;
         mComments = comments.toStdString();
     }
-    QString secureHost() const { return QStringLiteral("127.0.0.1:%1").arg(mSecurePort); }
+    QString secureHost() const { return mSecure.host(); }
     // Each run names pictures of its own: none is held or cached from an
     // earlier one.
     QString authorPicture(int run, int author) const
     {
-        return QStringLiteral("http://127.0.0.1:%1/authors/%2/%3.png").arg(mPlainPort).arg(run).arg(author);
+        return QStringLiteral("http://%1/authors/%2/%3.png").arg(mPlain.host()).arg(run).arg(author);
     }
     QString designPicture(int run, int picture) const
     {
@@ -138,12 +121,9 @@ public:
     }
 
 private:
-    httplib::SSLServer mSecure;
-    httplib::Server mPlain;
-    int mSecurePort = 0, mPlainPort = 0;
-    std::vector<std::thread> mThreads;
     std::mutex mMutex;
     std::string mPicture, mComments;
+    vxBench::PlayedService mSecure, mPlain;
 };
 
 Services* services = nullptr;
@@ -178,12 +158,18 @@ QByteArray bytes(const std::vector<unsigned char>& file)
     return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
 }
 
+// A picture's file and its side.
+struct Picture {
+    std::string file;
+    int side = 0;
+};
+
 // The largest flat CMYK progressive JPEG, its sides a multiple of 16, whose
 // decode into `box` the pictures' budget admits beside what the screen
 // holds meanwhile: `others` pictures drawn in the same box, and the bytes
 // of the other answers being fetched. Weighed from the header of a picture
 // of every side, then made at the side found.
-std::string costliestJPEG(const scpPictureBox& box, int others)
+Picture costliestJPEG(const scpPictureBox& box, int others)
 {
     const auto write = [](int side) {
         return akImageIOTest::writeJPEG(side, side, std::vector<unsigned char>(std::size_t(side) * side * 4, 60),
@@ -212,7 +198,7 @@ std::string costliestJPEG(const scpPictureBox& box, int others)
         const qint64 held = qint64(others) * drawn.width() * drawn.height() * 4;
         if (weighed->cost(drawn) + held + answers <= scpRemotePictures::defaultBudget) {
             const std::vector<unsigned char> file = write(side);
-            return std::string(file.begin(), file.end());
+            return {std::string(file.begin(), file.end()), side};
         }
     }
     return {};
@@ -437,7 +423,7 @@ Shown showDesign(const vx::Reference<Design>& design, int run, WholePictures* wh
         uiViewWithTag<QScrollArea>(strip->cell(), 3)->widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     views.insert(views.end(), pages.begin(), pages.end());
     if (whole) {
-        const QString caBundle = QString::fromStdString(fixture("ca.pem"));
+        const QString caBundle = QString::fromStdString(webServerFixture("ca.pem"));
         whole->show(services->designPicture(run, 0), views.front(), caBundle);
         for (int picture = 0; picture < designPictures; ++picture)
             whole->show(services->designPicture(run, picture), views[std::size_t(picture) + 1], caBundle);
@@ -464,26 +450,15 @@ void registerCase(const std::string& name, std::function<void(benchmark::State&)
 
 int main(int argc, char** argv)
 {
-    // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vxBench::useFoldersIn(home);
     QApplication application(argc, argv);
     // Only its pictures serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
     Services played;
     services = &played;
-    vxMarketplace& client = vxMarketplace::sharedInstance();
-    client.setDomain(played.secureHost());
-    client.setPlasticDomain(played.secureHost());
-    client.setSessionID(QStringLiteral("m-1"));
-    client.setUserID(QStringLiteral("42"));
-    client.setCABundle(QString::fromStdString(fixture("ca.pem")));
-    client.setAnswerLimit(ceiling);
-    Constants::userDefaults().setValue(QStringLiteral("zuvorodaCABundle"), QString::fromStdString(fixture("ca.pem")));
+    vxBench::speakToCommunityAt(played.secureHost(), QString::fromStdString(webServerFixture("ca.pem")), ceiling);
+    Constants::userDefaults().setValue(QStringLiteral("zuvorodaCABundle"), QString::fromStdString(webServerFixture("ca.pem")));
 
     Launcher launcher;
     VornDetailsViewController card(launcher);
@@ -507,10 +482,10 @@ int main(int argc, char** argv)
         measure(state, [&](const vxBench::PeakMemory&) { return showDesign(design, ++runs, nullptr); });
     });
 
-    const std::string png = webtest::solidPNG(4096, 4096, 0x4080c0ff, true);
+    const Picture png{webtest::solidPNG(4096, 4096, 0x4080c0ff, true), 4096};
     const struct {
         const char* kind;
-        std::string comments, design;
+        Picture comments, design;
     } pictures[] = {
         {"png", png, png},
         // The comments' rows in view, the design's every picture.
@@ -518,14 +493,14 @@ int main(int argc, char** argv)
     };
     for (const auto& picture : pictures) {
         const std::string kind = picture.kind;
-        registerCase("comments/" + kind + "/ours", [&, file = picture.comments](benchmark::State& state) {
+        registerCase("comments/" + kind + "/ours", [&, file = picture.comments.file](benchmark::State& state) {
             measure(state, [&](const vxBench::PeakMemory&) {
                 const int run = ++runs;
                 played.serve(file, commentsPage("AUTHORIMAGE", run));
                 return showComments(card, comments, run, true, nullptr);
             });
         });
-        registerCase("comments/" + kind + "/baseline", [&, file = picture.comments](benchmark::State& state) {
+        registerCase("comments/" + kind + "/baseline", [&, file = picture.comments.file](benchmark::State& state) {
             measure(state, [&](const vxBench::PeakMemory& memory) {
                 const int run = ++runs;
                 // The same bytes and values, under a key the panel does not
@@ -535,7 +510,7 @@ int main(int argc, char** argv)
                 return showComments(card, comments, run, true, &whole);
             });
         });
-        registerCase("design/" + kind + "/ours", [&, file = picture.design](benchmark::State& state) {
+        registerCase("design/" + kind + "/ours", [&, file = picture.design.file](benchmark::State& state) {
             played.serve(file, {});
             measure(state, [&](const vxBench::PeakMemory&) {
                 const int run = ++runs;
@@ -546,7 +521,7 @@ int main(int argc, char** argv)
                 return showDesign(design, run, nullptr);
             });
         });
-        registerCase("design/" + kind + "/baseline", [&, file = picture.design](benchmark::State& state) {
+        registerCase("design/" + kind + "/baseline", [&, file = picture.design.file](benchmark::State& state) {
             played.serve(file, {});
             // Names of no picture: the page asks for none, the baseline for all.
             design->imageUrls = QStringList(designPictures, QStringLiteral("file://none"));
@@ -562,8 +537,10 @@ int main(int argc, char** argv)
     vxBench::HeldReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nscreens at their limits (medians; %d comments a page, %d pictures a design)\n", comments,
-                designPictures);
+    std::printf("\nscreens at their limits (medians; %d comments a page, %d pictures a design; the pictures 4096 x "
+                "4096 interlaced PNGs or CMYK progressive JPEGs of %d x %d for the comments, %d x %d for the design)\n",
+                comments, designPictures, pictures[1].comments.side, pictures[1].comments.side,
+                pictures[1].design.side, pictures[1].design.side);
     std::printf("%-28s %10s %12s %14s %10s\n", "", "time", "memory", "main thread", "pictures");
     for (const char* screen : {"comments", "design"})
         for (const char* kind : {"none", "png", "jpeg"})

@@ -13,8 +13,10 @@
 // with the same library directly on the main thread (QJsonDocument,
 // QImageReader).
 
+#include "vxBenchCommunity.h"
 #include "vxBenchHeap.h"
 #include "vxBenchHeld.h"
+#include "vxBenchPlayedService.h"
 
 #include "Apps/Plasmor/Qt/community/scpMarketplaceGetAssetComments.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
@@ -36,14 +38,12 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,49 +52,32 @@ namespace {
 constexpr qint64 ceiling = 64 * 1024 * 1024;
 constexpr int runLimitMs = 120000;
 
-std::string fixture(const char* name)
-{
-    return std::string(PLASMOR_TEST_DATA) + "/WebServer/" + name;
-}
+using vxBench::webServerFixture;
 
 // The service on this machine: every request gets the body last served.
 // Its threads stand for the outside, so their heap does not count.
 class Service {
 public:
-    Service() : mServer(fixture("server.pem").c_str(), fixture("server.key").c_str())
+    Service()
+        : mServed(true, [this](const httplib::Request&, httplib::Response& response) {
+              vxBench::Heap::ignoreThisThread();
+              std::lock_guard<std::mutex> lock(mMutex);
+              // Not a type the server compresses: the bytes go as they are.
+              response.set_content(mBody, "application/octet-stream");
+          })
     {
-        const auto answer = [this](const httplib::Request&, httplib::Response& response) {
-            vxBench::Heap::ignoreThisThread();
-            std::lock_guard<std::mutex> lock(mMutex);
-            // Not a type the server compresses: the bytes go as they are.
-            response.set_content(mBody, "application/octet-stream");
-        };
-        mServer.Get(".*", answer);
-        mServer.Put(".*", answer);
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        // A stop before the loop runs would be lost.
-        while (!mServer.is_running())
-            std::this_thread::yield();
-    }
-    ~Service()
-    {
-        mServer.stop();
-        mThread.join();
     }
     void serve(const QByteArray& body)
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mBody = body.toStdString();
     }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+    QString host() const { return mServed.host(); }
 
 private:
-    httplib::SSLServer mServer;
     std::mutex mMutex;
     std::string mBody;
-    int mPort = 0;
-    std::thread mThread;
+    vxBench::PlayedService mServed;
 };
 
 Service* service = nullptr;
@@ -224,7 +207,7 @@ void ours(benchmark::State& state, const QByteArray& body, const std::function<v
 // Fetched with Qt's client, then `take` on the main thread.
 void baseline(benchmark::State& state, const QByteArray& body, const std::function<void(const QByteArray&)>& take)
 {
-    const QString caBundle = QString::fromStdString(fixture("ca.pem"));
+    const QString caBundle = QString::fromStdString(webServerFixture("ca.pem"));
     const QUrl address(QStringLiteral("https://%1/API/v1/Member").arg(service->host()));
     measure(state, body, [&](std::function<void()> done) {
         QNetworkRequest request(address);
@@ -302,8 +285,8 @@ void registerCases()
 
     const QByteArray picture = pictureAtLimit();
     registerCase("picture/ours", [picture](benchmark::State& state) {
-        const QString caBundle = QString::fromStdString(fixture("ca.pem"));
-        int run = 0;
+        const QString caBundle = QString::fromStdString(webServerFixture("ca.pem"));
+        static int run = 0;
         measure(state, picture, [&](std::function<void()> done) {
             auto* view = new QLabel;
             // An address of its own each time: a picture still held would
@@ -334,25 +317,14 @@ void registerCases()
 
 int main(int argc, char** argv)
 {
-    // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vxBench::useFoldersIn(home);
     QApplication application(argc, argv);
     // Only its picture fetches serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
     Service played;
     service = &played;
-    vxMarketplace& client = vxMarketplace::sharedInstance();
-    client.setDomain(played.host());
-    client.setPlasticDomain(played.host());
-    client.setSessionID(QStringLiteral("m-1"));
-    client.setUserID(QStringLiteral("42"));
-    client.setCABundle(QString::fromStdString(fixture("ca.pem")));
-    client.setAnswerLimit(ceiling);
+    vxBench::speakToCommunityAt(played.host(), QString::fromStdString(webServerFixture("ca.pem")), ceiling);
 
     registerCases();
     if (!vxBench::initialize(argc, argv))
