@@ -9,14 +9,12 @@
 // played on this machine: the answer read in a worker, then handed to a
 // delegate that lets it go, or the comments threaded by their request, or
 // a picture fetched, decoded at the size its view draws it (a window of
-// 640 x 480) and put into it. Beside each, the baseline fetches the same bytes with Qt's network client and parses them
-// with the same library directly on the main thread (QJsonDocument,
-// QImageReader).
+// 640 x 480) and put into it. Beside each, the baseline fetches the same
+// bytes with Qt's network client and parses them with the same library
+// directly on the main thread (QJsonDocument, QImageReader).
 
-#include "vxBenchCommunity.h"
-#include "vxBenchHeap.h"
+#include "vxBenchCommunityService.h"
 #include "vxBenchHeld.h"
-#include "vxBenchPlayedService.h"
 
 #include "Apps/Plasmor/Qt/community/scpMarketplaceGetAssetComments.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
@@ -42,7 +40,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,35 +49,7 @@ namespace {
 constexpr qint64 ceiling = 64 * 1024 * 1024;
 constexpr int runLimitMs = 120000;
 
-using vxBench::webServerFixture;
-
-// The service on this machine: every request gets the body last served.
-// Its threads stand for the outside, so their heap does not count.
-class Service {
-public:
-    Service()
-        : mServed(true, [this](const httplib::Request&, httplib::Response& response) {
-              vxBench::Heap::ignoreThisThread();
-              std::lock_guard<std::mutex> lock(mMutex);
-              // Not a type the server compresses: the bytes go as they are.
-              response.set_content(mBody, "application/octet-stream");
-          })
-    {
-    }
-    void serve(const QByteArray& body)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mBody = body.toStdString();
-    }
-    QString host() const { return mServed.host(); }
-
-private:
-    std::mutex mMutex;
-    std::string mBody;
-    vxBench::PlayedService mServed;
-};
-
-Service* service = nullptr;
+vxBench::CommunityService* service = nullptr;
 
 // A list of `element` as many times as `values` allows (each copy counting
 // `perElement`), then one text to fill `bytes`.
@@ -97,7 +66,7 @@ QByteArray atLimit(qint64 bytes, qint64 values, const QByteArray& first, const Q
 }
 
 // The costliest values to parse and hold: empty maps.
-QByteArray mapsAtLimit(unsigned kind)
+QByteArray mapsAtLimit(vxMarketplaceRequestKind kind)
 {
     const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(kind, ceiling);
     return atLimit(budget.bytes, budget.values, "{}", "{}", 1);
@@ -106,7 +75,8 @@ QByteArray mapsAtLimit(unsigned kind)
 // A chain of replies, each comment answering the one before.
 QByteArray commentsAtLimit()
 {
-    const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(5, ceiling);
+    const vxMarketplaceAnswerBudget budget =
+        vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind::GetAssetComments, ceiling);
     QByteArray page = R"({"COMMENTINFO":[{"COMMENTID":0})";
     qint64 values = 3 + 3;
     for (int id = 1; values + 7 <= budget.values - 2; ++id, values += 7)
@@ -207,7 +177,7 @@ void ours(benchmark::State& state, const QByteArray& body, const std::function<v
 // Fetched with Qt's client, then `take` on the main thread.
 void baseline(benchmark::State& state, const QByteArray& body, const std::function<void(const QByteArray&)>& take)
 {
-    const QString caBundle = QString::fromStdString(webServerFixture("ca.pem"));
+    const QString caBundle = QString::fromStdString(vxBench::communityFixture("ca.pem"));
     const QUrl address(QStringLiteral("https://%1/API/v1/Member").arg(service->host()));
     measure(state, body, [&](std::function<void()> done) {
         QNetworkRequest request(address);
@@ -228,16 +198,16 @@ void parse(const QByteArray& body)
 
 struct Kind {
     const char* name;
-    unsigned number;
+    vxMarketplaceRequestKind kind;
     std::function<void(vxMarketplace&)> start;
 };
 
 const std::vector<Kind>& kinds()
 {
     static const std::vector<Kind> all = {
-        {"record", 1, [](vxMarketplace& c) { c.getUser(); }},
-        {"page", 6, [](vxMarketplace& c) { c.getMemberAssets({}); }},
-        {"members", 35, [](vxMarketplace& c) { c.getMemberFollowers(); }},
+        {"record", vxMarketplaceRequestKind::GetUser, [](vxMarketplace& c) { c.getUser(); }},
+        {"page", vxMarketplaceRequestKind::GetMemberAssets, [](vxMarketplace& c) { c.getMemberAssets({}); }},
+        {"members", vxMarketplaceRequestKind::GetMemberFollowers, [](vxMarketplace& c) { c.getMemberFollowers(); }},
     };
     return all;
 }
@@ -254,7 +224,7 @@ void registerCase(const std::string& name, std::function<void(benchmark::State&)
 void registerCases()
 {
     for (const Kind& kind : kinds()) {
-        const QByteArray body = mapsAtLimit(kind.number);
+        const QByteArray body = mapsAtLimit(kind.kind);
         registerCase(std::string(kind.name) + "/ours",
                      [body, start = kind.start](benchmark::State& state) { ours(state, body, start); });
         registerCase(std::string(kind.name) + "/baseline",
@@ -285,7 +255,7 @@ void registerCases()
 
     const QByteArray picture = pictureAtLimit();
     registerCase("picture/ours", [picture](benchmark::State& state) {
-        const QString caBundle = QString::fromStdString(webServerFixture("ca.pem"));
+        const QString caBundle = QString::fromStdString(vxBench::communityFixture("ca.pem"));
         static int run = 0;
         measure(state, picture, [&](std::function<void()> done) {
             auto* view = new QLabel;
@@ -317,14 +287,20 @@ void registerCases()
 
 int main(int argc, char** argv)
 {
+    // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
-    vxBench::useFoldersIn(home);
+    vxBench::keepHomeIn(home);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // Only its picture fetches serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
-    Service played;
+    vxBench::CommunityService played;
     service = &played;
-    vxBench::speakToCommunityAt(played.host(), QString::fromStdString(webServerFixture("ca.pem")), ceiling);
+    vxMarketplace& client = vxMarketplace::sharedInstance();
+    played.connectClient(client);
+    client.setSessionID(QStringLiteral("m-1"));
+    client.setUserID(QStringLiteral("42"));
+    client.setAnswerLimit(ceiling);
 
     registerCases();
     if (!vxBench::initialize(argc, argv))

@@ -58,14 +58,14 @@ std::optional<scpRemotePictureDecode> scpRemotePictureDecode::weigh(const QByteA
     header.mWorkBytes = qint64(header.mSize.width()) * 128 + qint64(header.mSize.height()) * 8;
     const QByteArray kind = reader.format();
     if (kind == "jpeg") {
-        const auto layout =
-            akImageIO::readJPEGLayout(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
-        if (!layout || QSize(layout->width, layout->height) != header.mSize)
+        const auto cost =
+            akImageIO::jpegDecodeCost(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
+        if (!cost || QSize(cost->width, cost->height) != header.mSize)
             return std::nullopt;
         header.mReaderScales = true;
         header.mJPEG = true;
-        header.mGrey = layout->components == 1;
-        header.mWorkBytes += qint64(layout->coefficientBytes);
+        header.mGrey = format == QImage::Format_Grayscale8;
+        header.mWorkBytes += qint64(cost->coefficientBytes);
     } else if (kind == "png" && pngScalesInRows(bytes)) {
         header.mReaderScales = true;
     } else {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 /// The application's akRES::ImageIO; register it under that type.
@@ -62,21 +63,29 @@ public:
                                                   int maxDimension = MaxDimension,
                                                   const std::atomic<bool>* stop = nullptr);
 
-    /// What a JPEG file's header tells of decoding it, read up to its first
-    /// scan without decoding a pixel.
-    struct JPEGLayout {
-        int width = 0, height = 0;
-        /// In the file: 1 for grey, 3 for colour, 4 for CMYK.
-        int components = 0;
-        /// What libjpeg keeps of the whole picture's coefficients while it
-        /// decodes a file of several scans (a progressive one, or one that
-        /// sends its channels apart): every channel's blocks at its own
-        /// resolution, whatever the scale of the output. 0 for a file of one
-        /// scan, which is decoded a few rows at a time.
-        std::size_t coefficientBytes = 0;
+    /// What decoding a picture takes, read from its file's header alone.
+    struct DecodeCost {
+        int width = 0;
+        int height = 0;
+        /// The most the decode holds at once: the RGBA picture it makes and
+        /// the decoder's own buffers.
+        std::uint64_t bytes = 0;
+        /// Of those, what a JPEG of several scans keeps of its coefficients
+        /// until the last, at full resolution whatever the size the picture
+        /// is made at; 0 for a PNG and a JPEG of one scan.
+        std::uint64_t coefficientBytes = 0;
     };
-    /// Null when the bytes hold no JPEG header and first scan.
-    static std::optional<JPEGLayout> readJPEGLayout(const unsigned char* data, std::size_t size);
+    /// The costs of the decoders here; none for bytes of another format, a
+    /// damaged header, or a side of 0 or beyond MaxDimension.
+    /// A PNG's, from its header chunk: its decode holds the picture and a few
+    /// rows.
+    static std::optional<DecodeCost> pngDecodeCost(const unsigned char* data, std::size_t size);
+    /// A JPEG's, from its markers up to its first scan. A file whose first
+    /// scan holds only part of the picture (a progressive one, or one scan a
+    /// component) is decoded from every coefficient of the picture, kept
+    /// until the last scan: two bytes a pixel of each component at its own
+    /// resolution, on top of the picture.
+    static std::optional<DecodeCost> jpegDecodeCost(const unsigned char* data, std::size_t size);
 
     /// A Huffman-coded JPEG spends at least a bit on every 8 x 8 block of its
     /// full-resolution channel, 512 pixels a byte; a file claiming twice that

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,37 +221,48 @@ TEST(akImageIOJPEG, ACallersBoundAndStopAreHeld)
     EXPECT_TRUE(akImageIO::readJPEG(flat.data(), flat.size(), akImageIO::MaxDimension, &going));
 }
 
-// What a decode keeps whole, told from the header: a file of several scans
-// keeps every channel's 8 x 8 blocks at 128 bytes each, rounded to whole
-// groups of its sampling; a file of one scan keeps none.
-TEST(akImageIOJPEG, TheLayoutTellsTheCoefficientsKeptWhole)
+// The cost read from the header is what the decode holds at its height, for
+// every kind of scan and colour: a progressive or ink picture's coefficients
+// included, each component at its own resolution.
+TEST(akImageIOJPEG, ItsCostFromTheHeaderIsWhatItsDecodeHolds)
 {
-    const struct {
+    const int width = 1001, height = 603;
+    struct Case {
         const char* name;
-        int width, height;
         Encoding encoding;
-        int components;
-        std::size_t coefficientBytes;
-    } cases[] = {
-        {"baseline colour", 64, 48, {}, 3, 0},
-        // Brightness 8 x 6 blocks, each half-size colour 4 x 3.
-        {"progressive colour", 64, 48, {JCS_RGB, JCS_UNKNOWN, 90, false, true}, 3, (48 + 12 + 12) * 128},
-        {"progressive CMYK", 64, 48, {JCS_CMYK, JCS_UNKNOWN, 90, true, true}, 4, 4 * 48 * 128},
-        {"progressive grey", 20, 20, {JCS_GRAYSCALE, JCS_UNKNOWN, 90, false, true}, 1, 9 * 128},
     };
-    for (const auto& c : cases) {
+    const Case cases[] = {
+        {"colour", {}},
+        {"colour, progressive", {JCS_RGB, JCS_UNKNOWN, 90, false, true}},
+        {"colour at full resolution, progressive", {JCS_RGB, JCS_UNKNOWN, 90, true, true}},
+        {"grey, progressive", {JCS_GRAYSCALE, JCS_UNKNOWN, 90, false, true}},
+        {"ink", {JCS_CMYK}},
+        {"ink, progressive", {JCS_CMYK, JCS_UNKNOWN, 90, false, true}},
+        {"ink stored as YCCK, progressive", {JCS_CMYK, JCS_YCCK, 90, false, true}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = writeJPEG(c.width, c.height, picture(c.width, c.height, componentsOf(c.encoding.input)),
-                                    c.encoding);
-        const auto layout = akImageIO::readJPEGLayout(file.data(), file.size());
-        ASSERT_TRUE(layout);
-        EXPECT_EQ(layout->width, c.width);
-        EXPECT_EQ(layout->height, c.height);
-        EXPECT_EQ(layout->components, c.components);
-        EXPECT_EQ(layout->coefficientBytes, c.coefficientBytes);
+        const auto file = writeJPEG(width, height, picture(width, height, componentsOf(c.encoding.input)), c.encoding);
+        const std::optional<akImageIO::DecodeCost> cost = akImageIO::jpegDecodeCost(file.data(), file.size());
+        ASSERT_TRUE(cost);
+        EXPECT_EQ(cost->width, width);
+        EXPECT_EQ(cost->height, height);
+        // Kept whatever the size the picture is made at.
+        EXPECT_EQ(cost->bytes, std::uint64_t(width) * height * 4 + cost->coefficientBytes);
+        EXPECT_EQ(cost->coefficientBytes > 0, c.encoding.progressive);
+        if (!vxTest::AllocationWatch::start())
+            continue;
+        ASSERT_TRUE(read(file));
+        // Beyond the picture and the coefficients, the decoder keeps a few
+        // rows and its tables.
+        EXPECT_GE(vxTest::AllocationWatch::peak(), (long long)cost->bytes);
+        EXPECT_LT(vxTest::AllocationWatch::peak(), (long long)cost->bytes + (256 << 10));
     }
-    const auto file = writeJPEG(16, 16, picture(16, 16, 3), {});
-    EXPECT_FALSE(akImageIO::readJPEGLayout(file.data(), 40)) << "cut before its first scan";
-    const unsigned char text[] = "not a picture";
-    EXPECT_FALSE(akImageIO::readJPEGLayout(text, sizeof text));
+
+    const auto small = writeJPEG(16, 16, picture(16, 16, 3), {});
+    EXPECT_FALSE(akImageIO::jpegDecodeCost(small.data(), 100));
+    const auto wide = claiming(small, akImageIO::MaxDimension + 1, 16);
+    EXPECT_FALSE(akImageIO::jpegDecodeCost(wide.data(), wide.size()));
+    const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0};
+    EXPECT_FALSE(akImageIO::jpegDecodeCost(png.data(), png.size()));
 }
