@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,21 +114,22 @@ TEST_F(RemotePicturesTest, ManyLargePicturesAreDecodedWithinTheBudget)
 }
 
 // A CMYK progressive JPEG of 4096 x 4096 keeps 128 MiB of coefficients
-// however small it is drawn: more than all pictures together may hold. It
-// shows as none, with nothing allocated for it, and the pictures asked for
-// after it still come.
+// however small it is drawn: more than all pictures together may hold.
+// Twenty rows naming it show it as none, with nothing allocated for it,
+// and the picture asked for after it still comes.
 TEST_F(RemotePicturesTest, APictureCostlierThanTheBudgetShowsAsNone)
 {
     const std::vector<unsigned char> samples(std::size_t(4096) * 4096 * 4, 60);
     const auto jpeg = akImageIOTest::writeJPEG(4096, 4096, samples, {JCS_CMYK, JCS_UNKNOWN, 90, true, true});
     const QString costly = serve("/costly.jpg", std::string(jpeg.begin(), jpeg.end()));
     const QString small = serve("/small.png", webtest::solidPNG(64, 64, 0xff0000ff));
-    const auto rows = authorPictures(2);
+    const auto rows = authorPictures(21);
     const bool watching = vxTest::AllocationWatch::start();
-    delegate.getImageAsynchronouslyFromURL(costly, rows[0].get());
-    delegate.getImageAsynchronouslyFromURL(small, rows[1].get());
-    ASSERT_TRUE(webtest::waitFor([&] { return !rows[1]->pixmap().isNull() && !delegate.remotePictures().busy(); }));
-    EXPECT_TRUE(rows[0]->pixmap().isNull());
+    for (int row = 0; row < 20; ++row)
+        delegate.getImageAsynchronouslyFromURL(costly, rows[std::size_t(row)].get());
+    delegate.getImageAsynchronouslyFromURL(small, rows[20].get());
+    ASSERT_TRUE(webtest::waitFor([&] { return !rows[20]->pixmap().isNull() && !delegate.remotePictures().busy(); }));
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end() - 1, [](const auto& row) { return row->pixmap().isNull(); }));
     EXPECT_LT(delegate.remotePictures().charged(), MiB);
     if (watching)
         EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(16 * MiB));
