@@ -1,7 +1,7 @@
 // What the screens that show the services' remote pictures cost at their
 // limits: the community card's comments at the budget of a page, pulled for
-// a second page, every author's picture the costliest the pictures' budget
-// lets through; and the print service's design page with its most
+// a second page, each page scrolled to its end, every author's picture the
+// costliest the pictures' budget lets through; and the print service's design page with its most
 // pictures, 64, each the costliest. A picture is one of two kinds: a flat
 // interlaced PNG of 4096 x 4096, which a reader can only decode whole, or
 // the largest CMYK progressive JPEG whose coefficients the budget holds.
@@ -11,9 +11,11 @@
 // baseline shows the same answers in the same screen with its pictures as
 // they were shown before they had a budget: each fetched with Qt's client,
 // decoded whole on four workers and put into its view, which scales its own
-// copy. It stops decoding once the process has grown by 1 GiB, so as not
-// to take the machine down: its figures are then at least that. And each
-// screen once more with answers that name no picture: what it costs itself.
+// copy; the comments panel makes its rows as they come into view, so both
+// ask only for the pictures of the rows made. It stops decoding once the
+// process has grown by 1 GiB, so as not to take the machine down: its
+// figures are then at least that. And each screen once more with answers
+// that name no picture: what it costs itself.
 //
 // The figures, medians of three runs: the process's resident peak beyond
 // what it held when the screen was asked for, and the main thread's
@@ -21,15 +23,13 @@
 // beside them the time until the pictures in view have come (all of them
 // on the design page), and how many pictures came.
 
-#include "vxBenchCommunity.h"
+#include "vornBenchCommentsPanel.h"
+#include "vxBenchCommunityService.h"
 #include "vxBenchHeld.h"
-#include "vxBenchPlayedService.h"
 #include "vxBenchPeakMemory.h"
 
-#include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
-#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceAnswerBudget.h"
@@ -54,7 +54,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QScrollArea>
-#include <QSet>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -79,51 +79,50 @@ constexpr int screenLimitMs = 600000;
 // The design page's most pictures.
 constexpr int designPictures = 64;
 
-using vxBench::webServerFixture;
+using vxBench::communityFixture;
 
 // The services on this machine: the community's answers and the print
 // service's pictures over https, the community's author pictures over
-// plain http, as the service may name them. Every picture path answers
-// with the picture served last.
+// plain http, as the service may name them. Every picture's address
+// answers with the picture served last.
 class Services {
 public:
     Services()
-        : mSecure(true,
-                  [this](const httplib::Request& request, httplib::Response& response) {
-                      std::lock_guard<std::mutex> lock(mMutex);
-                      if (request.path.rfind("/designs/", 0) == 0)
-                          response.set_content(mPicture, "image/png");
-                      else
-                          response.set_content(mComments, "application/octet-stream");
-                  }),
-          mPlain(false, [this](const httplib::Request&, httplib::Response& response) {
-              std::lock_guard<std::mutex> lock(mMutex);
-              response.set_content(mPicture, "image/png");
-          })
+        : mDesigns(true, [this](const httplib::Request&, httplib::Response& response) { answerPicture(response); }),
+          mAuthors(false, [this](const httplib::Request&, httplib::Response& response) { answerPicture(response); })
     {
     }
     void serve(const std::string& picture, const QByteArray& comments)
     {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mPicture = picture;
-        mComments = comments.toStdString();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mPicture = picture;
+        }
+        community.serve(comments);
     }
-    QString secureHost() const { return mSecure.host(); }
     // Each run names pictures of its own: none is held or cached from an
     // earlier one.
     QString authorPicture(int run, int author) const
     {
-        return QStringLiteral("http://%1/authors/%2/%3.png").arg(mPlain.host()).arg(run).arg(author);
+        return QStringLiteral("http://%1/authors/%2/%3.png").arg(mAuthors.host()).arg(run).arg(author);
     }
     QString designPicture(int run, int picture) const
     {
-        return QStringLiteral("https://%1/designs/%2/%3.png").arg(secureHost()).arg(run).arg(picture);
+        return QStringLiteral("https://%1/designs/%2/%3.png").arg(mDesigns.host()).arg(run).arg(picture);
     }
 
+    vxBench::CommunityService community;
+
 private:
+    void answerPicture(httplib::Response& response)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        response.set_content(mPicture, "image/png");
+    }
+
     std::mutex mMutex;
-    std::string mPicture, mComments;
-    vxBench::PlayedService mSecure, mPlain;
+    std::string mPicture;
+    vxBench::PlayedService mDesigns, mAuthors;
 };
 
 Services* services = nullptr;
@@ -133,7 +132,8 @@ int runs = 0;
 // bytes allow, each by an author of its own, under `pictureKey`.
 QByteArray commentsPage(const char* pictureKey, int run, int* count = nullptr)
 {
-    const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(5, ceiling);
+    const vxMarketplaceAnswerBudget budget =
+        vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind::GetAssetComments, ceiling);
     QByteArray page = R"({"COMMENTINFO":[)";
     // The page's map, its key and list; each comment a map of three keys.
     qint64 values = 3;
@@ -317,34 +317,13 @@ void measure(benchmark::State& state, const std::function<Shown(const vxBench::P
     state.counters["pictures"] = pictures;
 }
 
-// The card's launcher, asked for nothing here.
-class Launcher : public ProjectLauncherDelegate {
-public:
-    void showDetailsWithCompletionBlock(std::function<void()> completion) override
-    {
-        if (completion)
-            completion();
-    }
-    void hideDetails(QWidget*, int, std::function<void()> completion) override
-    {
-        if (completion)
-            completion();
-    }
-    void startNewProject() override {}
-    bool loadExistingProject(const scpLocalAsset&) override { return false; }
-    void loadProjectForSkeletonRevert(const scpLocalAsset&, const QString&) override {}
-    bool saveFile() override { return true; }
-    bool saveAsAction() override { return true; }
-    void showDashboard(std::function<void()>) override {}
-};
-
 // The rows the list has made, in their order. The cell declares no class of
 // its own to Qt's meta-objects: it is known by its name.
 std::vector<CommentsViewCell*> commentRows(DetailsCommentsViewController& panel)
 {
     std::vector<CommentsViewCell*> rows;
-    for (QWidget* row :
-         panel.commentsViewCommentsTable()->widget()->findChildren<QWidget*>(QLatin1String(CommentsViewCell::identifier)))
+    for (QWidget* row : panel.commentsViewCommentsTable()->widget()->findChildren<QWidget*>(
+             QLatin1String(CommentsViewCell::identifier)))
         if (auto* cell = dynamic_cast<CommentsViewCell*>(row))
             rows.push_back(cell);
     return rows;
@@ -364,31 +343,36 @@ bool rowsInViewShown(DetailsCommentsViewController& panel, int* pictures)
     return inView > 0 && shown == inView;
 }
 
-// The comments of one card: the first page, then the next pulled for, each
-// until the rows in view show their authors' pictures. With `whole`, they
-// come the way they came before (until it stops); without `pictures`, the
-// page names none.
-Shown showComments(VornDetailsViewController& card, int comments, int run, bool pictures, WholePictures* whole)
+// The comments of the card: the first page, then the next pulled for, each
+// laid out, scrolled to its end and drawn there until the rows in view show
+// their authors' pictures. With `whole`, they come the way they came before
+// (until it stops); without `pictures`, the page names none.
+Shown showComments(vxBench::PanelOnCard& on, int comments, int run, bool pictures, WholePictures* whole)
 {
     Shown shown;
-    auto panel = std::make_unique<DetailsCommentsViewController>(card);
-    panel->show();
-    QSet<QLabel*> asked;
+    on.showPanel();
+    const std::unique_ptr<DetailsCommentsViewController> panel(on.panel);
+    int askedWhole = 0;
     const auto askWhole = [&] {
-        const std::vector<CommentsViewCell*> rows = commentRows(*panel);
-        for (std::size_t row = 0; row < rows.size(); ++row)
-            if (QLabel* view = rows[row]->commentsAuthorImage(); !asked.contains(view)) {
-                asked.insert(view);
-                whole->show(services->authorPicture(run, int(row) % comments), view);
+        for (CommentsViewCell* row : commentRows(*panel))
+            if (QLabel* view = row->commentsAuthorImage(); !view->property("asked").toBool()) {
+                view->setProperty("asked", true);
+                whole->show(services->authorPicture(run, askedWhole++ % comments), view);
             }
     };
     for (const int page : {1, 2}) {
         if (page == 2)
             panel->refreshTableBottom();
+        bool scrolled = false;
         const bool ended = waitUntil([&] {
-            const VornCommentsManager& cache = VornCommentsManager::instance();
-            if (cache.currentpage() != page || panel->numberOfRows() < page * comments)
+            if (panel->numberOfRowsLaidOut() < page * comments)
                 return false;
+            if (!scrolled) {
+                QScrollBar& bar = *on.list().verticalScrollBar();
+                bar.setValue(bar.maximum());
+                on.list().viewport()->repaint();
+                scrolled = true;
+            }
             if (!pictures)
                 return true;
             if (whole)
@@ -419,18 +403,18 @@ Shown showDesign(const vx::Reference<Design>& design, int run, WholePictures* wh
     // Its rows are made as it shows.
     page.show();
     std::vector<QLabel*> views = {uiViewWithTag<QLabel>(page.tableView(), 100)};
-    const QList<QLabel*> pages =
-        uiViewWithTag<QScrollArea>(strip->cell(), 3)->widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QLabel*> pages = uiViewWithTag<QScrollArea>(strip->cell(), 3)
+                                     ->widget()
+                                     ->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     views.insert(views.end(), pages.begin(), pages.end());
     if (whole) {
-        const QString caBundle = QString::fromStdString(webServerFixture("ca.pem"));
+        const QString caBundle = QString::fromStdString(communityFixture("ca.pem"));
         whole->show(services->designPicture(run, 0), views.front(), caBundle);
         for (int picture = 0; picture < designPictures; ++picture)
             whole->show(services->designPicture(run, picture), views[std::size_t(picture) + 1], caBundle);
     }
-    shown.ended = waitUntil([&] {
-        return whole ? whole->done() : !scpAppDelegate::appDelegate()->remotePictures().busy();
-    });
+    shown.ended =
+        waitUntil([&] { return whole ? whole->done() : !scpAppDelegate::appDelegate()->remotePictures().busy(); });
     const qint64 placeholder = Zuvoroda::singleton().placeholderImage().cacheKey();
     for (QLabel* view : views)
         shown.pictures += !view->pixmap().isNull() && view->pixmap().cacheKey() != placeholder;
@@ -450,19 +434,20 @@ void registerCase(const std::string& name, std::function<void(benchmark::State&)
 
 int main(int argc, char** argv)
 {
+    // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
-    vxBench::useFoldersIn(home);
+    vxBench::keepHomeIn(home);
     QApplication application(argc, argv);
     // Only its pictures serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
+    vxBench::Window window;
     Services played;
     services = &played;
-    vxBench::speakToCommunityAt(played.secureHost(), QString::fromStdString(webServerFixture("ca.pem")), ceiling);
-    Constants::userDefaults().setValue(QStringLiteral("zuvorodaCABundle"), QString::fromStdString(webServerFixture("ca.pem")));
+    played.community.connectMember(vxMarketplace::sharedInstance(), ceiling);
+    Constants::userDefaults().setValue(QStringLiteral("zuvorodaCABundle"),
+                                       QString::fromStdString(communityFixture("ca.pem")));
 
-    Launcher launcher;
-    VornDetailsViewController card(launcher);
-    card.setAsset(scpCloudAsset({{QStringLiteral("ASSET_ID"), qint64(6)}}));
+    vxBench::PanelOnCard card;
     int comments = 0;
     commentsPage("AUTHORIMAGE", 0, &comments);
     vx::Reference<Design> design(new Design);
@@ -539,8 +524,8 @@ int main(int argc, char** argv)
 
     std::printf("\nscreens at their limits (medians; %d comments a page, %d pictures a design; the pictures 4096 x "
                 "4096 interlaced PNGs or CMYK progressive JPEGs of %d x %d for the comments, %d x %d for the design)\n",
-                comments, designPictures, pictures[1].comments.side, pictures[1].comments.side,
-                pictures[1].design.side, pictures[1].design.side);
+                comments, designPictures, pictures[1].comments.side, pictures[1].comments.side, pictures[1].design.side,
+                pictures[1].design.side);
     std::printf("%-28s %10s %12s %14s %10s\n", "", "time", "memory", "main thread", "pictures");
     for (const char* screen : {"comments", "design"})
         for (const char* kind : {"none", "png", "jpeg"})

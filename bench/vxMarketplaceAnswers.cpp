@@ -290,17 +290,12 @@ int main(int argc, char** argv)
     // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
     vxBench::keepHomeIn(home);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // Only its picture fetches serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
     vxBench::CommunityService played;
     service = &played;
-    vxMarketplace& client = vxMarketplace::sharedInstance();
-    played.connectClient(client);
-    client.setSessionID(QStringLiteral("m-1"));
-    client.setUserID(QStringLiteral("42"));
-    client.setAnswerLimit(ceiling);
+    played.connectMember(vxMarketplace::sharedInstance(), ceiling);
 
     registerCases();
     if (!vxBench::initialize(argc, argv))
