@@ -13,12 +13,11 @@
 // measured and drawn whole on the main thread, and every row made again for
 // the second page.
 
+#include "vornBenchCommentsPanel.h"
 #include "vxBenchCommunityService.h"
 #include "vxBenchSteps.h"
 
-#include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
-#include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
@@ -44,13 +43,12 @@
 
 namespace {
 
-constexpr unsigned commentsKind = 5;
-
 vxBench::CommunityService* service = nullptr;
 
 vxMarketplaceAnswerBudget pageBudget()
 {
-    return vxMarketplaceAnswerBudget::forKind(commentsKind, vxMarketplace::sharedInstance().answerLimit());
+    return vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind::GetAssetComments,
+                                              vxMarketplace::sharedInstance().answerLimit());
 }
 
 // The page's map, its two keys, the page count and the list: five values.
@@ -83,30 +81,6 @@ int commentsIn(const QByteArray& body)
     return int(body.count("COMMENTID"));
 }
 
-class NoLauncher : public ProjectLauncherDelegate {
-public:
-    void showDetailsWithCompletionBlock(std::function<void()> completion) override
-    {
-        if (completion)
-            completion();
-    }
-    void hideDetails(QWidget*, int, std::function<void()> completion) override
-    {
-        if (completion)
-            completion();
-    }
-    void startNewProject() override {}
-    bool loadExistingProject(const scpLocalAsset&) override { return false; }
-    void loadProjectForSkeletonRevert(const scpLocalAsset&, const QString&) override {}
-    bool saveFile() override { return false; }
-    bool saveAsAction() override { return false; }
-    void showDashboard(std::function<void()> completion) override
-    {
-        if (completion)
-            completion();
-    }
-};
-
 using vxBench::Step;
 
 // The heap held beyond what was held at the start, in MiB.
@@ -133,25 +107,7 @@ bool scrolledToTheEnd(QScrollArea& list)
     return drawn(list);
 }
 
-// The panel on a card of the asset in the window, with the card's fonts and
-// sizes.
-struct PanelOnCard {
-    NoLauncher launcher;
-    VornDetailsViewController card{launcher};
-    DetailsCommentsViewController* panel = nullptr;
-    PanelOnCard()
-    {
-        card.setAsset(scpCloudAsset({{"ASSET_ID", qint64(6)}, {"ARTIST_ID", qint64(7)}}));
-        vxBench::inWindow(&card)->show();
-    }
-    void showPanel()
-    {
-        panel = new DetailsCommentsViewController(card);
-        panel->setParent(card.rightSideContainerView());
-        panel->show();
-    }
-    QScrollArea& list() const { return *panel->commentsViewCommentsTable(); }
-};
+using vxBench::PanelOnCard;
 
 void ours(benchmark::State& state, const QByteArray& body, bool secondPage)
 {
@@ -273,7 +229,6 @@ int main(int argc, char** argv)
     // settings in a place of its own.
     QTemporaryDir home;
     vxBench::keepHomeIn(home);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     vxBench::Window window;
     vxBench::CommunityService played;

@@ -8,10 +8,10 @@
 // Ours is the client as the program runs it, over https from a service
 // played on this machine: the answer read in a worker, then handed to a
 // delegate that lets it go, or the comments threaded by their request, or
-// a picture fetched, decoded and put into a view. Beside each, the
-// baseline fetches the same bytes with Qt's network client and parses them
-// with the same library directly on the main thread (QJsonDocument,
-// QImageReader).
+// a picture fetched, decoded at the size its view draws it (a window of
+// 640 x 480) and put into it. Beside each, the baseline fetches the same
+// bytes with Qt's network client and parses them with the same library
+// directly on the main thread (QJsonDocument, QImageReader).
 
 #include "vxBenchCommunityService.h"
 #include "vxBenchHeld.h"
@@ -255,10 +255,13 @@ void registerCases()
 
     const QByteArray picture = pictureAtLimit();
     registerCase("picture/ours", [picture](benchmark::State& state) {
-        const QString address = QStringLiteral("https://%1/Preview/p.png").arg(service->host());
         const QString caBundle = QString::fromStdString(vxBench::communityFixture("ca.pem"));
+        static int run = 0;
         measure(state, picture, [&](std::function<void()> done) {
             auto* view = new QLabel;
+            // An address of its own each time: a picture still held would
+            // come without a fetch.
+            const QString address = QStringLiteral("https://%1/Preview/p%2.png").arg(service->host()).arg(++run);
             scpAppDelegate::appDelegate()->getImageAsynchronouslyFromURL(
                 address, view, {},
                 [view, done](const QImage&, const std::function<void()>& put) {
@@ -287,17 +290,12 @@ int main(int argc, char** argv)
     // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
     vxBench::keepHomeIn(home);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // Only its picture fetches serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
     vxBench::CommunityService played;
     service = &played;
-    vxMarketplace& client = vxMarketplace::sharedInstance();
-    played.connectClient(client);
-    client.setSessionID(QStringLiteral("m-1"));
-    client.setUserID(QStringLiteral("42"));
-    client.setAnswerLimit(ceiling);
+    played.connectMember(vxMarketplace::sharedInstance(), ceiling);
 
     registerCases();
     if (!vxBench::initialize(argc, argv))

@@ -7,12 +7,18 @@
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/ZuvorodaFormDataRequest.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
+#include "vxAllocationWatch.h"
 
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -276,4 +282,30 @@ TEST_F(ZuvorodaPictureTest, APlainHttpPictureAddressIsFetchedOverHttps)
     EXPECT_EQ(view.pixmap().size(), QSize(10, 10));
     ASSERT_TRUE(webtest::waitFor([&] { return view.pixmap().size() == QSize(8, 4); }));
     EXPECT_EQ(server.requestsUnder("/p.png").size(), 1u);
+}
+
+// A design's pictures, each a flat 4096 x 4096 PNG sent interlaced (82 KB
+// that a reader can only decode whole, 64 MiB), come at the size their
+// views draw them, within the pictures' budget of 128 MiB together.
+TEST_F(ZuvorodaPictureTest, LargePicturesComeAtTheSizeTheirViewsDrawThem)
+{
+    const std::string large = webtest::solidPNG(4096, 4096, 0x4080c0ff, true);
+    std::vector<std::unique_ptr<QLabel>> views;
+    const bool watching = vxTest::AllocationWatch::start();
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "/designs/" + std::to_string(i) + ".png";
+        server.script("GET", path, Reply{200, {{"Content-Type", "image/png"}}, large});
+        views.push_back(std::make_unique<QLabel>());
+        views.back()->resize(72, 72);
+        Zuvoroda::setImageViewURL(views.back().get(), zuvorodatest::address(server, path.c_str(), false));
+    }
+    const qint64 placeholder = Zuvoroda::singleton().placeholderImage().cacheKey();
+    ASSERT_TRUE(webtest::waitFor([&] {
+        return std::all_of(views.begin(), views.end(),
+                           [&](const auto& view) { return view->pixmap().cacheKey() != placeholder; });
+    }));
+    for (const auto& view : views)
+        EXPECT_EQ(view->pixmap().size(), QSize(72, 72));
+    if (watching)
+        EXPECT_LT(vxTest::AllocationWatch::peak(), 128ll << 20);
 }

@@ -11,7 +11,6 @@
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -19,39 +18,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
-#include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-constexpr qint64 remoteImageLimit = qint64(32) << 20;
-// 4096 x 4096 pixels of four bytes: those of more bytes a pixel get fewer.
-constexpr qint64 remoteImageDecodedLimit = qint64(64) << 20;
-
-// A picture in the format a pixmap keeps, so that making one of it on the
-// main thread neither converts nor scans its pixels: without alpha when
-// every pixel is opaque, else premultiplied.
-QImage inPixmapFormat(QImage image)
-{
-    if (image.hasAlphaChannel()) {
-        image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            if (std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
-                return image;
-        }
-    }
-    return std::move(image).convertToFormat(QImage::Format_RGB32);
-}
 
 // An overlay that has left the screen is of no further use.
 void scpDismissAndDelete(AlertOverlay* overlay, std::function<void()> then = {})
@@ -350,64 +323,10 @@ QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
     return QImage::fromData(file.read(size), "PNG");
 }
 
-QImage scpAppDelegate::decodeRemoteImage(const QByteArray& data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    // At least four bytes a pixel, as the pixmap it becomes takes, and more
-    // when the format that the header names has more.
-    const QImage::Format format = reader.imageFormat();
-    const int bits =
-        format == QImage::Format_Invalid ? 32 : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
-    if (!size.isValid() || qint64(size.width()) * size.height() * (bits / 8) > remoteImageDecodedLimit)
-        return {};
-    return reader.read();
-}
-
 void scpAppDelegate::getImageAsynchronouslyFromURL(
     const QString& url, QLabel* imageView, std::function<QImage(const QImage&)> background,
-    std::function<void(const QImage&, const std::function<void()>& put)> mainThread, const QString& caBundle)
+    std::function<void(const QImage&, const std::function<void()>& put)> mainThread, const QString& caBundle,
+    const std::optional<scpPictureBox>& box)
 {
-    mAsyncImageOperationQueue.setMaxThreadCount(4);
-    // An address from outside may name a local file or any other scheme
-    // the client reads.
-    const QUrl address(url);
-    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
-        return;
-    QNetworkRequest request(address);
-    uiTrustOnly(request, caBundle);
-    QNetworkReply* reply = uiNetworkAccess().get(request);
-    // Outside bytes: the answer may not grow past the limit.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > remoteImageLimit || total > remoteImageLimit)
-            reply->abort();
-    });
-    QPointer<QLabel> view(imageView);
-    QObject::connect(reply, &QNetworkReply::finished, &mImageFetches, [this, reply, view, background, mainThread] {
-        reply->deleteLater();
-        const QByteArray data = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        if (data.isEmpty())
-            return;
-        mAsyncImageOperationQueue.start([data, view, background, mainThread] {
-            QImage image = decodeRemoteImage(data);
-            if (image.isNull())
-                return;
-            if (background)
-                image = background(image);
-            image = inPixmapFormat(std::move(image));
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [image, view, mainThread] {
-                auto put = [image, view] {
-                    if (view)
-                        view->setPixmap(QPixmap::fromImage(image, Qt::NoOpaqueDetection));
-                };
-                if (mainThread)
-                    mainThread(image, put);
-                else
-                    put();
-            });
-        });
-    });
+    mRemotePictures.fetch(url, imageView, box, std::move(background), std::move(mainThread), caBundle);
 }

@@ -2,15 +2,16 @@
 // main screen and its property panels.
 #pragma once
 
+#include "Apps/Plasmor/Qt/scpRemotePictures.h"
 #include "Apps/Plasmor/Qt/scpSplashView.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Framework/Platform/Window/akAppDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <functional>
+#include <optional>
 
 class QDateTime;
 class QImage;
@@ -42,27 +43,24 @@ public:
     /// null when the file has none or its header promises bytes it lacks.
     static QImage extractThumbnailFromFilePath(const QString& name);
 
-    /// A picture from outside bytes; null when they do not decode, or when
-    /// the size their header gives is missing or past 64 MiB at four bytes a
-    /// pixel (4096 x 4096), or at the bytes of the format the header names
-    /// when it has more (a few kilobytes may promise gigabytes), checked
-    /// before any pixel is decoded.
-    static QImage decodeRemoteImage(const QByteArray& data);
-
-    /// Fetches a remote picture for `imageView`: decoded, passed through
-    /// `background` when given, and put into the format a pixmap keeps, on a
-    /// pool of at most four threads; then on the main thread handed to
-    /// `mainThread` with a callback that puts it into the view, or put there
-    /// directly. Only http and https addresses
-    /// are fetched, trusting only the authorities of the PEM file `caBundle`
+    /// Fetches a remote picture for `imageView`: decoded at the size the
+    /// view draws it (or in `box` when given: for a view that is not shown,
+    /// or none), passed through `background` when given, and put into the
+    /// format a pixmap keeps, on the pictures' workers; then on the main
+    /// thread handed to `mainThread` with a callback that puts it into the
+    /// view, or put there directly. Only http and https addresses are
+    /// fetched, trusting only the authorities of the PEM file `caBundle`
     /// when one is given. Another scheme, a transport error, an empty or
-    /// undecodable answer (see decodeRemoteImage), one over 32 MiB, or a
-    /// view gone by then leaves the view as it was.
-    void
-    getImageAsynchronouslyFromURL(const QString& url, QLabel* imageView,
-                                  std::function<QImage(const QImage&)> background = {},
-                                  std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {},
-                                  const QString& caBundle = {});
+    /// undecodable answer (see scpRemotePictureDecode::weigh), one over 32
+    /// MiB, a picture that does not fit the pictures' budget, or a view gone
+    /// or asked for another picture by then leaves the view as it was (see
+    /// scpRemotePictures).
+    void getImageAsynchronouslyFromURL(const QString& url, QLabel* imageView,
+                                       std::function<QImage(const QImage&)> background = {},
+                                       std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {},
+                                       const QString& caBundle = {}, const std::optional<scpPictureBox>& box = {});
+    /// Every remote picture of both services, within one budget.
+    const scpRemotePictures& remotePictures() const { return mRemotePictures; }
 
     /// Tells the engine the viewport's density first, sends the device's
     /// usage event, then launches; then asks the analytics consent, stores
@@ -177,6 +175,5 @@ private:
     // Shown in the window, which owns it; deleted once dismissed.
     QPointer<AlertOverlay> mAlertOverlay;
     // Answers that arrive after the delegate has gone reach nobody.
-    QObject mImageFetches;
-    QThreadPool mAsyncImageOperationQueue;
+    scpRemotePictures mRemotePictures;
 };

@@ -70,6 +70,10 @@ public:
         /// The most the decode holds at once: the RGBA picture it makes and
         /// the decoder's own buffers.
         std::uint64_t bytes = 0;
+        /// Of those, what a JPEG of several scans keeps of its coefficients
+        /// until the last, at full resolution whatever the size the picture
+        /// is made at; 0 for a PNG and a JPEG of one scan.
+        std::uint64_t coefficientBytes = 0;
     };
     /// The costs of the decoders here; none for bytes of another format, a
     /// damaged header, or a side of 0 or beyond MaxDimension.

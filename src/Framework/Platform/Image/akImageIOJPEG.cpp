@@ -180,9 +180,11 @@ std::optional<akImageIO::DecodeCost> akImageIO::jpegDecodeCost(const unsigned ch
         if (info.progressive_mode || info.comps_in_scan < info.num_components)
             for (int i = 0; i < info.num_components; ++i) {
                 const jpeg_component_info& component = info.comp_info[i];
-                cost->bytes += roundedUp(component.width_in_blocks, component.h_samp_factor) *
-                               roundedUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+                cost->coefficientBytes += roundedUp(component.width_in_blocks, component.h_samp_factor) *
+                                          roundedUp(component.height_in_blocks, component.v_samp_factor) *
+                                          sizeof(JBLOCK);
             }
+        cost->bytes += cost->coefficientBytes;
     }
     jpeg_destroy_decompress(&info);
     return cost;

@@ -11,8 +11,6 @@
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 #include "Framework/Support/akSupportDisplayUnits.h"
-#include "WebServer/akTestPNG.h"
-#include "vxAllocationWatch.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -304,41 +302,6 @@ TEST_F(RemoteImageTest, OnlyNetworkAddressesAreFetched)
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !remote.pixmap().isNull(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(local.pixmap().isNull());
-}
-
-// Outside bytes decode only when their header tells a size within the
-// limit, before any pixel is made.
-TEST(RemoteImageDecodeTest, APictureDecodesOnlyWithinThePixelLimit)
-{
-    const auto png = [](QSize size) {
-        QImage picture(size, QImage::Format_Mono);
-        picture.fill(0);
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        return data;
-    };
-    EXPECT_EQ(scpAppDelegate::decodeRemoteImage(png({8, 4})).size(), QSize(8, 4));
-    EXPECT_EQ(scpAppDelegate::decodeRemoteImage(png({4096, 4096})).size(), QSize(4096, 4096));
-    // A few kilobytes that would decode to 20 million pixels.
-    EXPECT_TRUE(scpAppDelegate::decodeRemoteImage(png({5000, 4000})).isNull());
-    EXPECT_TRUE(scpAppDelegate::decodeRemoteImage("not a picture").isNull());
-    EXPECT_TRUE(scpAppDelegate::decodeRemoteImage(png({8, 4}).left(40)).isNull()) << "cut short";
-}
-
-// Sixteen bits a channel take twice the bytes of eight: a picture whose
-// sides pass is still refused by the bytes its header's format would take,
-// before anything is allocated for its pixels.
-TEST(RemoteImageDecodeTest, APictureOfMoreBytesAPixelGetsFewerPixels)
-{
-    const auto bytes = [](const std::string& png) { return QByteArray::fromStdString(png); };
-    EXPECT_EQ(scpAppDelegate::decodeRemoteImage(bytes(webtest::solidPNG(16, 8, 0xff0000ff))).size(), QSize(16, 8));
-    const QByteArray deep = bytes(webtest::promisingPNG(4096, 4096, 16));
-    if (!vxTest::AllocationWatch::start())
-        GTEST_SKIP() << "no sanitizer to watch the allocations";
-    EXPECT_TRUE(scpAppDelegate::decodeRemoteImage(deep).isNull());
-    EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(1) << 20);
 }
 
 }  // namespace

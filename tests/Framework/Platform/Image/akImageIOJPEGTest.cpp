@@ -247,6 +247,9 @@ TEST(akImageIOJPEG, ItsCostFromTheHeaderIsWhatItsDecodeHolds)
         ASSERT_TRUE(cost);
         EXPECT_EQ(cost->width, width);
         EXPECT_EQ(cost->height, height);
+        // Kept whatever the size the picture is made at.
+        EXPECT_EQ(cost->bytes, std::uint64_t(width) * height * 4 + cost->coefficientBytes);
+        EXPECT_EQ(cost->coefficientBytes > 0, c.encoding.progressive);
         if (!vxTest::AllocationWatch::start())
             continue;
         ASSERT_TRUE(read(file));

@@ -564,7 +564,8 @@ void VornDashboardViewController::assignCommunityPreviewImage()
                 old->show();
                 self->setBackgroundPicture(*button, picture);
                 uiFadeView(old, 1, 0, previewFadeMilliseconds, [old](bool) { old->deleteLater(); });
-            });
+            },
+            {}, scpPictureBox{previewSize});
     })->start();
 }
 

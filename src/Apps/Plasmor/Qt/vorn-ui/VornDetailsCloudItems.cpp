@@ -98,7 +98,8 @@ void loadLargePicture(VornDetailsViewController& card, QLabel* view)
                                            if (self)
                                                self->leftSideImageView()->setPixmap(
                                                    QPixmap::fromImage(vornCardLeftPicture(picture)));
-                                       });
+                                       },
+                                       {}, scpPictureBox{vornCardPictureBox});
 }
 
 void showCommunityAsset(VornDetailsViewController& card, CommunityDetailsMenuViewController& menu,

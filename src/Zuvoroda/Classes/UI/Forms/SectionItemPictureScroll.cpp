@@ -117,8 +117,9 @@ uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
         auto* picture = new QLabel;
         picture->setAlignment(Qt::AlignCenter);
         picture->setStyleSheet(QStringLiteral("background: #2c2c2c"));
-        Zuvoroda::setImageViewURL(picture, url);
+        // Placed first: the picture is decoded at the size it is drawn.
         addPage(picture);
+        Zuvoroda::setImageViewURL(picture, url);
     }
     pages->setNumberOfPages(pageCount);
     pages->setChangeBlock([this] { changePage(); });

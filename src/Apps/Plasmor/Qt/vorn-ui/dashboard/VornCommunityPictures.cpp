@@ -104,6 +104,6 @@ QString vornLargePictureAddress(const QString& largeThumbnail)
 
 QImage vornCardLeftPicture(const QImage& picture)
 {
-    const QImage canvas = uiImageTransform::imageByScalingProportionallyToSize(picture, QSizeF(512, 512));
+    const QImage canvas = uiImageTransform::imageByScalingProportionallyToSize(picture, vornCardPictureBox);
     return uiImageTransform::cropImageWithRect(canvas, QRectF(64, 0, 384, 512));
 }

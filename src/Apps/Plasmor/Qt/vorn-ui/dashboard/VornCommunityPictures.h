@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 /// "NoImageFallback" (an artist without a picture of their own),
@@ -20,3 +21,5 @@ QString vornLargePictureAddress(const QString& largeThumbnail);
 /// The large picture as the card's left side shows it: scaled to fit a
 /// 512 x 512 canvas, centred, then cut to the 384 x 512 at x 64, y 0.
 QImage vornCardLeftPicture(const QImage& picture);
+/// That canvas, in points: the large picture is fetched to fit it.
+inline constexpr QSizeF vornCardPictureBox(512, 512);

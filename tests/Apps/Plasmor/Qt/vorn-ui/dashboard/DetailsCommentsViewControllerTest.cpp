@@ -4,7 +4,9 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceSignInViewController.h"
+#include "WebServer/akTestPNG.h"
 #include "WebServer/akTestWaitFor.h"
+#include "WebServer/akTestWebServer.h"
 #include "vxAllocationWatch.h"
 
 #include <QBuffer>
@@ -267,6 +269,43 @@ TEST_F(DetailsCommentsViewControllerTest, APageAtItsBudgetMakesOnlyTheRowsInView
     bar.setValue(bar.maximum());
     cellsCoverTheView();
     EXPECT_EQ(cells().last()->commentsText()->text(), QStringLiteral("c22338"));
+}
+
+// A page at its budget whose every comment names one author picture, a
+// flat 4096 x 4096 PNG sent interlaced (82 KB that a reader can only decode
+// whole, 64 MiB): the rows in view show it at their size, fetched once,
+// within the pictures' budget of 128 MiB.
+TEST_F(DetailsCommentsViewControllerTest, EveryAuthorALargePictureIsShownAtTheRowsSize)
+{
+    webtest::TestWebServer pictures(false);
+    pictures.script("GET", "/large.png",
+                    webtest::Reply{200, {{"Content-Type", "image/png"}}, webtest::solidPNG(4096, 4096, 0x4080c0ff, true)});
+    const std::string address = "http://" + pictures.host() + "/large.png";
+    serveComments(992, [address](int) {
+        std::string comments;
+        for (int i = 0; i < 2339; ++i)
+            comments += std::string(i ? "," : "") + R"({"COMMENTID":)" + std::to_string(i) +
+                        R"(,"BODY":"c","AUTHORIMAGE":")" + address + R"("})";
+        return R"({"TOTAL_PAGE_COUNT":1,"COMMENTINFO":[)" + comments + "]}";
+    });
+    const bool watching = vxTest::AllocationWatch::start();
+    Panel& panel = openComments(992, 2339);
+    const auto made = [&] {
+        return panel.commentsViewCommentsTable()->widget()->findChildren<CommentsViewCell*>(
+            QString(), Qt::FindDirectChildrenOnly);
+    };
+    ASSERT_TRUE(webtest::waitFor([&] {
+        const QList<CommentsViewCell*> cells = made();
+        return std::all_of(cells.begin(), cells.end(),
+                           [](CommentsViewCell* cell) { return !cell->commentsAuthorImage()->pixmap().isNull(); });
+    }));
+    for (CommentsViewCell* cell : made()) {
+        const QLabel& view = *cell->commentsAuthorImage();
+        EXPECT_EQ(view.pixmap().deviceIndependentSize().toSize(), view.contentsRect().size());
+    }
+    EXPECT_EQ(pictures.requestsUnder("/large.png").size(), 1u);
+    if (watching)
+        EXPECT_LT(vxTest::AllocationWatch::peak(), 128ll << 20);
 }
 
 // A comment of 261,000 characters, about the most a page's bytes carry: its

@@ -1,0 +1,139 @@
+#include "Apps/Plasmor/Qt/scpRemotePictureDecode.h"
+
+#include "Framework/Platform/Image/akImageIOTestSupport.h"
+#include "WebServer/akTestPNG.h"
+#include "vxAllocationWatch.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytes(const std::string& file)
+{
+    return QByteArray::fromStdString(file);
+}
+
+QByteArray bytes(const std::vector<unsigned char>& file)
+{
+    return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+}
+
+QByteArray monoPNG(QSize size)
+{
+    QImage picture(size, QImage::Format_Mono);
+    picture.fill(0);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return data;
+}
+
+QByteArray jpeg(int side, J_COLOR_SPACE space, bool progressive)
+{
+    const int channels = akImageIOTest::componentsOf(space);
+    return bytes(akImageIOTest::writeJPEG(side, side, std::vector<unsigned char>(std::size_t(side) * side * channels, 90),
+                                          {space, JCS_UNKNOWN, 90, true, progressive}));
+}
+
+// Outside bytes are weighed only when their header tells a size within the
+// limit, before any pixel is made.
+TEST(RemotePictureDecodeTest, OnlyAPictureWithinThePixelLimitIsWeighed)
+{
+    EXPECT_EQ(scpRemotePictureDecode::weigh(monoPNG({8, 4}))->size(), QSize(8, 4));
+    EXPECT_EQ(scpRemotePictureDecode::weigh(monoPNG({4096, 4096}))->size(), QSize(4096, 4096));
+    // A few kilobytes that would decode to 20 million pixels.
+    EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({5000, 4000})));
+    EXPECT_FALSE(scpRemotePictureDecode::weigh("not a picture"));
+    EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({8, 4}).left(40))) << "cut short";
+    // The header may be whole while the pixels are not.
+    const QByteArray png = monoPNG({8, 4});
+    const QByteArray cut = png.left(png.indexOf("IDAT") + 6);
+    const auto header = scpRemotePictureDecode::weigh(cut);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->decode(cut, {{8, 4}, 1}).isNull()) << "cut in its pixels";
+}
+
+// Sixteen bits a channel take twice the bytes of eight: a picture whose
+// sides pass is still refused by the bytes its header's format would take,
+// before anything is allocated for its pixels.
+TEST(RemotePictureDecodeTest, APictureOfMoreBytesAPixelGetsFewerPixels)
+{
+    EXPECT_TRUE(scpRemotePictureDecode::weigh(bytes(webtest::solidPNG(16, 8, 0xff0000ff))));
+    const QByteArray deep = bytes(webtest::promisingPNG(4096, 4096, 16));
+    if (!vxTest::AllocationWatch::start())
+        GTEST_SKIP() << "no sanitizer to watch the allocations";
+    EXPECT_FALSE(scpRemotePictureDecode::weigh(deep));
+    EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(1) << 20);
+}
+
+// A picture is drawn no larger than itself, stretched to its box or fitted
+// inside it, at as many pixels as the box has where it is shown, and keeps
+// the points it takes at one pixel a point.
+TEST(RemotePictureDecodeTest, APictureIsDrawnAtItsBoxNeverEnlarged)
+{
+    const auto header = scpRemotePictureDecode::weigh(bytes(webtest::solidPNG(400, 200, 0x336699ff)));
+    ASSERT_TRUE(header);
+    const struct {
+        QSizeF box;
+        qreal ratio;
+        bool stretched;
+        QSize pixels;
+        qreal pixelRatio;
+    } cases[] = {
+        {{36, 36}, 1, true, {36, 36}, 1},
+        {{36, 36}, 1, false, {36, 18}, 1},
+        {{800, 100}, 1, true, {400, 100}, 1},
+        {{800, 800}, 1, false, {400, 200}, 1},
+        {{100, 100}, 2, false, {200, 100}, 2},
+        {{300, 300}, 2, false, {400, 200}, 400.0 / 300},
+        {{}, 1, false, {400, 200}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box.width() << " x " << c.box.height() << " at " << c.ratio
+                                        << (c.stretched ? " stretched" : " fitted"));
+        const scpRemotePictureDecode::Drawn drawn = header->drawnAt(c.box, c.ratio, c.stretched);
+        EXPECT_EQ(drawn.pixels, c.pixels);
+        EXPECT_DOUBLE_EQ(drawn.ratio, c.pixelRatio);
+    }
+}
+
+// What a decode holds at once stays within what its header weighed: a
+// progressive CMYK JPEG's coefficients of every channel, an interlaced
+// PNG's whole picture, and for the pictures Qt's readers shrink as they
+// decode, little more than the result. The picture comes at its drawn size.
+TEST(RemotePictureDecodeTest, ADecodeHoldsNoMoreThanItsHeaderWeighed)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+        // What decoding it into a small box takes at least: what it keeps whole.
+        qint64 atLeast;
+    } cases[] = {
+        {"interlaced PNG", bytes(webtest::solidPNG(2048, 2048, 0x20406080, true)), qint64(2048) * 2048 * 4},
+        {"plain PNG", bytes(webtest::solidPNG(2048, 2048, 0x20406080)), 0},
+        {"progressive CMYK JPEG", jpeg(1024, JCS_CMYK, true), qint64(1024) * 1024 * 4 * 2},
+        {"progressive grey JPEG", jpeg(1024, JCS_GRAYSCALE, true), qint64(1024) * 1024 * 2},
+        {"baseline colour JPEG", jpeg(2048, JCS_RGB, false), 0},
+        {"paletted PNG", monoPNG({2048, 2048}), qint64(2048) * 2048 / 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto header = scpRemotePictureDecode::weigh(c.file);
+        ASSERT_TRUE(header);
+        for (const bool stretched : {true, false}) {
+            const scpRemotePictureDecode::Drawn drawn = header->drawnAt({36, 24}, 1, stretched);
+            const qint64 cost = header->cost(drawn.pixels);
+            EXPECT_GE(cost, c.atLeast);
+            if (!vxTest::AllocationWatch::start())
+                GTEST_SKIP() << "no sanitizer to watch the allocations";
+            const QImage picture = header->decode(c.file, drawn);
+            EXPECT_LE(vxTest::AllocationWatch::peak(), cost);
+            EXPECT_EQ(picture.size(), drawn.pixels);
+        }
+    }
+}
+
+}  // namespace
