@@ -10,6 +10,7 @@
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 #include <algorithm>
 
