@@ -320,13 +320,16 @@ TEST_F(DashboardTest, TheNewsButtonNeedsAnAddress)
     QGraphicsProxyWidget* proxy = news.window()->graphicsProxyWidget();
     ASSERT_TRUE(proxy && !proxy->scene()->views().isEmpty()) << "the browser shows in the letterbox";
     QGraphicsView& view = *proxy->scene()->views().first();
-    // The button runs past the browser's right edge: the middle of what shows.
-    const QRect shown = QRect(news.mapTo(news.window(), QPoint()), news.size()) & news.window()->rect();
-    const QPointF inScene = proxy->mapToScene(QPointF(shown.center()));
-    const QPoint inWindow = view.viewport()->mapTo(view.window(), view.mapFromScene(inScene));
     for (const char* address : {"", "file:///etc/passwd", "news.plasmor.app", "http://"}) {
         delegate->userDefaults().setValue(QLatin1String(VornDashboardViewController::newsHomePageKey),
                                           QLatin1String(address));
+        // Where the button is now: the header may have moved since the last
+        // press. It runs past the browser's right edge: the middle of what
+        // shows.
+        zelkTest::finishAnimations(dashboard);
+        const QRect visible = QRect(news.mapTo(news.window(), QPoint()), news.size()) & news.window()->rect();
+        const QPointF inScene = proxy->mapToScene(QPointF(visible.center()));
+        const QPoint inWindow = view.viewport()->mapTo(view.window(), view.mapFromScene(inScene));
         for (int press = 0; press < 4; ++press)
             QTest::mouseClick(view.window()->windowHandle(), Qt::LeftButton, {}, inWindow);
         ASSERT_TRUE(waitForAlert()) << address;
