@@ -394,7 +394,8 @@ public:
     /// Whether nothing the program tells of stands over its screens: the
     /// launch picture has gone, no overlay is up and no animation runs. A
     /// still picture alone is no ready screen: on a loaded machine a fade,
-    /// or an overlay's spinner between its frames, stood still for seconds.
+    /// or an overlay's spinner between its frames, can stand still for
+    /// seconds.
     bool screenAtRest()
     {
         readMessages();
@@ -433,17 +434,21 @@ public:
                     still.restart();
                 }
                 settled = next;
-                return still.elapsed() >= stillFor;
+                ended = next.isNull() && mProcess.state() == QProcess::NotRunning;
+                return ended || still.elapsed() >= stillFor;
             },
             60000);
+        if (ended)
+            mUnsettled = "no window, the program has ended";
+        return waited && !ended;
     }
-    /// A web page's picture once settled: on a busy machine a page stayed
-    /// blank for over a second while it loaded.
+    /// A web page's picture once settled: on a busy machine a page can stay
+    /// blank for over a second while it loads.
     QImage settledPage() { return settledPicture(2000); }
     /// A web page's picture once settled, loaded, with something drawn at
-    /// `point`, where the next tap goes: on a busy machine a page stayed
+    /// `point`, where the next tap goes: on a busy machine a page can stay
     /// blank under its loading message for longer than any stillness, and a
-    /// drawn page took no taps until its load ended. A followed link leaves
+    /// drawn page takes no taps until its load ends. A followed link leaves
     /// its page shown until the next one draws, and that page may show
     /// something at `point` too: with `left` given, a page that still looks
     /// like it does not count.
