@@ -320,6 +320,8 @@ TEST_F(CommunityBrowserTest, TheCloudListsTheMembersPrivateProjects)
     zelkTest::finishAnimations(*browser);
     browser->projectsFilter()->setSelectedSegmentIndex(DashboardViewController::PrivateCloudProjects);
     browser->filterChanged();
+    // As drawn: the invitation and its button each readable.
+    zelkTest::finishAnimations(*browser);
     EXPECT_EQ(browser->emptyGalleryMessage()->text(), QLatin1String(VornDashboardViewController::cloudSignedOutText));
     EXPECT_FALSE(browser->myCornerButton()->isHidden());
     EXPECT_EQ(browser->myCornerButton()->text(), QStringLiteral("Sign In"));
