@@ -37,7 +37,8 @@ protected:
     }
 
     /// The card of `asset` gone from its community menu to its comments,
-    /// once the first page has arrived.
+    /// once the first page has arrived and the loader, which waits at the
+    /// top of the list until then, has moved below its rows.
     Panel& openComments(int64_t asset, int totalComments)
     {
         delete card.data();
@@ -48,18 +49,26 @@ protected:
         Panel* panel = nullptr;
         const bool loaded = webtest::waitFor([&] {
             panel = dynamic_cast<Panel*>(made.childVCForDetails());
-            return panel && panel->pullEndRefreshManager();
+            return panel && panel->pullEndRefreshManager() &&
+                   panel->pullEndRefreshManager()->refreshView()->y() >=
+                       panel->commentsViewCommentsTable()->widget()->geometry().bottom();
         });
         if (!loaded)
             throw std::runtime_error("the comments panel never loaded its first page");
         return *panel;
     }
-    /// The next page, once it has arrived.
+    /// The next page, pulled for as a finger does, past the end by more than
+    /// the loader's height and let go; once it has arrived and the loader,
+    /// which says nothing meanwhile, has moved below the new rows.
     static void pullForMore(Panel& panel)
     {
         const int page = VornCommentsManager::instance().currentpage();
-        panel.refreshTableBottom();
+        panel.scrollViewDidScroll();
+        PERManager& pull = *panel.pullEndRefreshManager();
+        pull.setContentOffset(pull.contentOffset() + pull.tableScrollOffset() + pull.refreshView()->height() + 1);
+        pull.tableViewReleased();
         ASSERT_TRUE(webtest::waitFor([&] { return VornCommentsManager::instance().currentpage() == page + 1; }));
+        ASSERT_TRUE(webtest::waitFor([&] { return !pull.refreshView()->isLoading(); }));
     }
     static bool pullControlShows(Panel& panel)
     {
