@@ -6,14 +6,27 @@
 
 #include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/OS/vxOSAppOutputStream.h"
+#include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/GL/vxGLExtensions.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Render/gl/vxRenVBO.h"
+#include "Framework/DataModel/defn/akDMDDocument.h"
+#include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
 #include "Framework/Graphics/Materials/GLSL/akGRSculptGLSL.h"
 #include "Framework/Graphics/Materials/Shaders/base/akGRStateUniforms.h"
+#include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportDebug.h"
+#include "Framework/UI/akUIApplication.h"
+#include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIUndoManager.h"
+#include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
+#include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
+#include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
+#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
+#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 #include "akGRBench.h"
 #include "vxBenchGL.h"
 
@@ -136,6 +149,28 @@ inline bool startBakedFigureBench()
     akSupport::Debug::getInstance();
     (*vxOS::AppOutput::getInstance())[0].open(vxString::IString("/dev/null", vxString::UTF8), false);
     return true;
+}
+
+/// Bakes the starting figure into a new sculpt object of the application's
+/// document, inside the caller's engine call that may change it; null when
+/// the bake fails.
+inline akDMD::SculptMesh* bakeStartingFigure(akUI::Application& app)
+{
+    akDMD::Skeleton* skeleton = akDMD::createImpSkeleton();
+    akDMD::SkeletonMod mod(skeleton, true);
+    akDMA::skelCreateBlank(skeleton);
+    mod.send();
+    akDMA::ImpToSculptMesh baking;
+    vxUtil::Progress progress;
+    if (!baking.run(*vxOS::AppOutput::getInstance(), *skeleton, progress))
+        return nullptr;
+    vx::Reference<akSCP::Mesh> mesh = baking.takeMesh(*app.getCurrentDocument()->undoManager()->getDataModelManager());
+    skeleton->owner()->destroy();
+    if (!mesh)
+        return nullptr;
+    akDMD::SculptMesh* sculpt = akDMD::createSculptMesh(mesh);
+    akSupport::ci().get<akDMD::Document>()->addObject(sculpt->owner());
+    return sculpt;
 }
 
 /// Of two RGBA pictures of `pixels` pixels: the share of pixels that differ

@@ -18,9 +18,6 @@
 // ours over theirs, from the medians. Goal: at most 1.2.
 
 #include "Framework/UI/akUIScreenPhotographer.h"
-#include "Components/Base/OS/vxOSAppOutput.h"
-#include "Components/Base/OS/vxOSAppOutputStream.h"
-#include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/GL/vxGLExtensions.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
@@ -37,14 +34,8 @@
 #include "Framework/UI/akUICameraControls.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIInitialize.h"
-#include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Implicit/dataModel/akDMDImplicitInitialize.h"
-#include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
-#include "Modules/Implicit/dataModel/defn/akDMDImpClass.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
-#include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
-#include "Modules/Skeleton/dataModel/alg/edit/akDMASkelEdit.h"
-#include "Modules/Skeleton/dataModel/defn/akDMDSkeletonMod.h"
 #include "akBenchSculptLoop.h"
 #include "akUIBenchFactory.h"
 #include "vxBenchGL.h"
@@ -95,21 +86,9 @@ struct PhotoWorld {
     {
         Context bake(&app, Context::Momentary);
         app.getCurrentDocument()->resizeViewport(kWidth, kHeight);
-        akDMD::Skeleton* skeleton = akDMD::createImpSkeleton();
-        akDMD::SkeletonMod mod(skeleton, true);
-        akDMA::skelCreateBlank(skeleton);
-        mod.send();
-        akDMA::ImpToSculptMesh baking;
-        vxUtil::Progress progress;
-        if (!baking.run(*vxOS::AppOutput::getInstance(), *skeleton, progress))
+        sculpt = akBench::bakeStartingFigure(app);
+        if (!sculpt)
             return;
-        vx::Reference<akSCP::Mesh> mesh =
-            baking.takeMesh(*app.getCurrentDocument()->undoManager()->getDataModelManager());
-        skeleton->owner()->destroy();
-        if (!mesh)
-            return;
-        sculpt = akDMD::createSculptMesh(mesh);
-        akSupport::ci().get<akDMD::Document>()->addObject(sculpt->owner());
         akDMG::Default3DPipeline& pipeline =
             *static_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>());
         akGR::DrawSettings settings;

@@ -19,11 +19,39 @@
 // render into the image graph and reads each landed thumbnail through it on
 // the window's thread. The image graph's one-time start-up falls in the
 // warm-up.
+//
+// The room's entry and its change of light rig, with the engine: the baked
+// starting figure drawn headless (EGL, Mesa's software rasteriser), the
+// room's tool made current or its rig changed through the session property,
+// the figure's render taken for the picture at the tablet's full size, and
+// the picture composed over the gradient with the effect. The engine draws
+// on the window's thread: the tool's shadow maps, then the render. Ours
+// takes the render on a turn of the event loop after the tool's work, as the
+// room does; beside it the baseline does both in one turn, as the room did.
+// Each iteration stages anew (the tool left first, untimed) or turns to the
+// next rig.
 
-#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
+// Before Qt's headers: the engine's draw headers name a function emit.
+#include "akBenchSculptLoop.h"
+
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
+#include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/Events/akEVVirtualTimers.h"
+#include "Framework/Platform/Bridge/akDynamicDispatch.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
+#include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Platform/Bridge/akRender.h"
+#include "Framework/Platform/Image/akImageIO.h"
+#include "Framework/UI/akUIApplication.h"
+#include "Framework/UI/akUICameraControls.h"
+#include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIInitialize.h"
+#include "Modules/Implicit/dataModel/akDMDImplicitInitialize.h"
+#include "Modules/Sculpt/ui/akUISculptInitialize.h"
+#include "akUIBenchFactory.h"
 #include "vornBenchPhotoRoom.h"
 #include "vxBenchHeld.h"
 
@@ -197,6 +225,120 @@ void firstVisitWorkers(benchmark::State& state)
     firstVisit(state, false);
 }
 
+void startStudioModules()
+{
+    akDMD::initializeImplicit();
+    akUI::initializeSculpt();
+    akUI::initializeFramework();
+}
+
+// The engine with the baked starting figure, framed, drawn at the tablet's
+// full size; the platform's application, as the room's calls need.
+struct Studio {
+    akImageIO imageIO;
+    akBench::NoPlatformServices factory;
+    akUI::Application app{&imageIO,         &factory,        new akEV::VirtualTimers,
+                          akUI::PlatformQt, vxOS::sysInfo(), &startStudioModules};
+    QStringList rigs;
+    int rig = 0;
+
+    Studio()
+    {
+        app.newDocument();
+        akSetPlatformApplication(&app);
+        // The first frame sets the draw system up, as the host's first draw does.
+        app.getCurrentDocument()->draw();
+        {
+            akSupport::Context bake(&app, akSupport::Context::Momentary);
+            app.getCurrentDocument()->resizeViewport(Width, Height);
+            if (!akBench::bakeStartingFigure(app))
+                return;
+        }
+        // Framed as an import frames it, once the draw data holds the figure.
+        akSupport::Context frame(&app, akSupport::Context::Transient);
+        vxGeom::Camera& camera = app.getCurrentDocument()->model()->camera()->modifyCameraDirectly();
+        camera.setWorldToEye(akUI::computeRecomposition(false));
+        camera.update();
+    }
+    static bool baked() { return akDynamicDispatch::callFunction(QStringLiteral("sculptCheckIfBaked")).toBool(); }
+    static void invoke(const char* tool)
+    {
+        akDynamicDispatch::callFunction(QStringLiteral("invokeTool"), QString::fromLatin1(tool));
+    }
+    void nextRig()
+    {
+        rig = (rig + 1) % int(rigs.size());
+        akProperty::getSessionProperties()
+            .at(QStringLiteral("ak.tools.SculptRender.activeLightRig"))
+            ->setString(rigs[rig]);
+    }
+    /// The figure's render for the picture, as the room takes it.
+    static QImage render() { return akRender::renderImageWithMultisampling(true, Width, Height); }
+};
+
+Studio& studio()
+{
+    static Studio* shared = new Studio;
+    return *shared;
+}
+
+// The job of a picture of the figure's render over the cached gradient.
+vornPhotoRoomComposer::Job studioPicture(const QImage& render)
+{
+    Room& r = room();
+    const auto loaded = std::make_shared<vornPhotoRoomCompositor::LoadedBackground>();
+    return [background = r.background, loaded, cache = r.cache, render] {
+        return vornPhotoRoomCompositor::compose(loaded->load(background, cache), vornPhotoRoomImage::fromImage(render),
+                                                Effect, background.bounds, Scale);
+    };
+}
+
+// The engine's step on the window's thread (the tool made current, or the
+// next rig), then the picture: the render taken in the same turn, or
+// `onATurnOfItsOwn`.
+void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
+{
+    Studio& s = studio();
+    vornPhotoRoomComposer composer;
+    if (!entry)
+        Studio::invoke("SculptRender");
+    measure(state, [&](std::function<void(const QImage&)> shown) {
+        if (entry) {
+            state.PauseTiming();
+            Studio::invoke("Empty");
+            state.ResumeTiming();
+            Studio::invoke("SculptRender");
+        } else {
+            s.nextRig();
+        }
+        if (onATurnOfItsOwn)
+            composer.composeAfterThisTurn([] { return studioPicture(Studio::render()); }, std::move(shown));
+        else
+            composer.compose(studioPicture(Studio::render()), std::move(shown));
+    });
+    Studio::invoke("Empty");
+}
+
+void entryOneTurn(benchmark::State& state)
+{
+    studioChange(state, true, false);
+}
+
+void entryTurns(benchmark::State& state)
+{
+    studioChange(state, true, true);
+}
+
+void rigOneTurn(benchmark::State& state)
+{
+    studioChange(state, false, false);
+}
+
+void rigTurns(benchmark::State& state)
+{
+    studioChange(state, false, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -204,10 +346,37 @@ int main(int argc, char** argv)
     // The presets are found beside the program.
     QCoreApplication application(argc, argv);
     vornPhotoRoomImage::initializeLibrary();
+    if (!akBench::startBakedFigureBench())
+        return 1;
+    if (studio(); !Studio::baked()) {
+        std::printf("the starting figure did not bake\n");
+        return 1;
+    }
+    studio().rigs = akDynamicDispatch::callFunction(QStringLiteral("getSessionPropertyValue"),
+                                                    QStringLiteral("ak.tools.SculptRender.lightRigs"))
+                        .toStringList();
+    if (studio().rigs.size() < 2) {
+        std::printf("no light rigs to change between\n");
+        return 1;
+    }
+    {
+        Studio::invoke("SculptRender");
+        const QImage render = Studio::render().convertToFormat(QImage::Format_RGBA8888);
+        Studio::invoke("Empty");
+        qsizetype covered = 0;
+        for (int y = 0; y < render.height(); ++y)
+            for (int x = 0; x < render.width(); ++x)
+                covered += qAlpha(render.pixel(x, y)) > 0;
+        std::printf("the figure's render covers %.1f%% of the picture\n", 100.0 * double(covered) / (Width * Height));
+    }
     vxBench::registerTimed("change/window_thread", onTheWindowsThread)->UseManualTime();
     vxBench::registerTimed("change/worker", onTheWorker)->UseManualTime();
     vxBench::registerTimed("first_visit/window_thread", firstVisitWindowThread)->UseManualTime();
     vxBench::registerTimed("first_visit/workers", firstVisitWorkers)->UseManualTime();
+    vxBench::registerTimed("entry/one_turn", entryOneTurn)->UseManualTime();
+    vxBench::registerTimed("entry/turns", entryTurns)->UseManualTime();
+    vxBench::registerTimed("rig/one_turn", rigOneTurn)->UseManualTime();
+    vxBench::registerTimed("rig/turns", rigTurns)->UseManualTime();
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::HeldReporter reporter;
@@ -221,11 +390,21 @@ int main(int argc, char** argv)
          {std::pair{"image graph on the window's thread (before)", "first_visit/window_thread"},
           std::pair{"image graph on the workers", "first_visit/workers"}})
         std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
+    std::printf("\nwith the engine, the figure's render 1536 x 2048   to the picture   window's thread held\n");
+    for (const auto& [label, name] : {std::pair{"entry, tool and render in one turn (before)", "entry/one_turn"},
+                                      std::pair{"entry, the render on a turn of its own", "entry/turns"},
+                                      std::pair{"light rig, change and render in one turn (before)", "rig/one_turn"},
+                                      std::pair{"light rig, the render on a turn of its own", "rig/turns"}})
+        std::printf("%-50s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
     std::printf("goal: held at most 16 ms\n");
     vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
                         reporter.time("change/window_thread"));
     vxBench::printRatio("first visit's longest hold, workers / window's thread", reporter.held("first_visit/workers"),
                         reporter.held("first_visit/window_thread"));
+    vxBench::printRatio("entry's longest hold, turns / one turn", reporter.held("entry/turns"),
+                        reporter.held("entry/one_turn"));
+    vxBench::printRatio("light rig's longest hold, turns / one turn", reporter.held("rig/turns"),
+                        reporter.held("rig/one_turn"));
     benchmark::Shutdown();
     return 0;
 }

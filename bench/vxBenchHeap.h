@@ -6,9 +6,10 @@
 // test server playing the service) excepted.
 #pragma once
 
+#include "vxHeldBytes.h"
+
 #include <malloc.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 
@@ -25,29 +26,21 @@ namespace vxBench {
 class Heap {
 public:
     /// Forgets the peak: what is held from now on counts.
-    static void start()
-    {
-        held() = 0;
-        peakHeld() = 0;
-    }
+    static void start() { held().start(); }
     /// In bytes, since start().
-    static long long peak() { return peakHeld().load(); }
+    static long long peak() { return held().peak(); }
     /// The calling thread's blocks count no more.
     static void ignoreThisThread() { ignored() = true; }
 
     static void noteAllocation(void* block)
     {
-        if (!block || ignored())
-            return;
-        const long long now = held() += static_cast<long long>(malloc_usable_size(block));
-        long long was = peakHeld().load();
-        while (now > was && !peakHeld().compare_exchange_weak(was, now)) {
-        }
+        if (block && !ignored())
+            held().add(static_cast<long long>(malloc_usable_size(block)));
     }
     static void noteFree(void* block)
     {
         if (block && !ignored())
-            held() -= static_cast<long long>(malloc_usable_size(block));
+            held().remove(static_cast<long long>(malloc_usable_size(block)));
     }
 
 private:
@@ -56,15 +49,9 @@ private:
         static thread_local bool ignoredThread = false;
         return ignoredThread;
     }
-    // Signed: blocks made before start() may be freed after it.
-    static std::atomic<long long>& held()
+    static vxTest::HeldBytes& held()
     {
-        static std::atomic<long long> bytes{0};
-        return bytes;
-    }
-    static std::atomic<long long>& peakHeld()
-    {
-        static std::atomic<long long> bytes{0};
+        static vxTest::HeldBytes bytes;
         return bytes;
     }
 };

@@ -13,7 +13,7 @@
 // with the same library directly on the main thread (QJsonDocument,
 // QImageReader).
 
-#include "vxBenchHeap.h"
+#include "vxBenchCommunityService.h"
 #include "vxBenchHeld.h"
 
 #include "Apps/Plasmor/Qt/community/scpMarketplaceGetAssetComments.h"
@@ -36,14 +36,11 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,52 +49,7 @@ namespace {
 constexpr qint64 ceiling = 64 * 1024 * 1024;
 constexpr int runLimitMs = 120000;
 
-std::string fixture(const char* name)
-{
-    return std::string(PLASMOR_TEST_DATA) + "/WebServer/" + name;
-}
-
-// The service on this machine: every request gets the body last served.
-// Its threads stand for the outside, so their heap does not count.
-class Service {
-public:
-    Service() : mServer(fixture("server.pem").c_str(), fixture("server.key").c_str())
-    {
-        const auto answer = [this](const httplib::Request&, httplib::Response& response) {
-            vxBench::Heap::ignoreThisThread();
-            std::lock_guard<std::mutex> lock(mMutex);
-            // Not a type the server compresses: the bytes go as they are.
-            response.set_content(mBody, "application/octet-stream");
-        };
-        mServer.Get(".*", answer);
-        mServer.Put(".*", answer);
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        // A stop before the loop runs would be lost.
-        while (!mServer.is_running())
-            std::this_thread::yield();
-    }
-    ~Service()
-    {
-        mServer.stop();
-        mThread.join();
-    }
-    void serve(const QByteArray& body)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mBody = body.toStdString();
-    }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
-
-private:
-    httplib::SSLServer mServer;
-    std::mutex mMutex;
-    std::string mBody;
-    int mPort = 0;
-    std::thread mThread;
-};
-
-Service* service = nullptr;
+vxBench::CommunityService* service = nullptr;
 
 // A list of `element` as many times as `values` allows (each copy counting
 // `perElement`), then one text to fill `bytes`.
@@ -114,7 +66,7 @@ QByteArray atLimit(qint64 bytes, qint64 values, const QByteArray& first, const Q
 }
 
 // The costliest values to parse and hold: empty maps.
-QByteArray mapsAtLimit(unsigned kind)
+QByteArray mapsAtLimit(vxMarketplaceRequestKind kind)
 {
     const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(kind, ceiling);
     return atLimit(budget.bytes, budget.values, "{}", "{}", 1);
@@ -123,7 +75,8 @@ QByteArray mapsAtLimit(unsigned kind)
 // A chain of replies, each comment answering the one before.
 QByteArray commentsAtLimit()
 {
-    const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(5, ceiling);
+    const vxMarketplaceAnswerBudget budget =
+        vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind::GetAssetComments, ceiling);
     QByteArray page = R"({"COMMENTINFO":[{"COMMENTID":0})";
     qint64 values = 3 + 3;
     for (int id = 1; values + 7 <= budget.values - 2; ++id, values += 7)
@@ -224,7 +177,7 @@ void ours(benchmark::State& state, const QByteArray& body, const std::function<v
 // Fetched with Qt's client, then `take` on the main thread.
 void baseline(benchmark::State& state, const QByteArray& body, const std::function<void(const QByteArray&)>& take)
 {
-    const QString caBundle = QString::fromStdString(fixture("ca.pem"));
+    const QString caBundle = QString::fromStdString(vxBench::communityFixture("ca.pem"));
     const QUrl address(QStringLiteral("https://%1/API/v1/Member").arg(service->host()));
     measure(state, body, [&](std::function<void()> done) {
         QNetworkRequest request(address);
@@ -245,16 +198,16 @@ void parse(const QByteArray& body)
 
 struct Kind {
     const char* name;
-    unsigned number;
+    vxMarketplaceRequestKind kind;
     std::function<void(vxMarketplace&)> start;
 };
 
 const std::vector<Kind>& kinds()
 {
     static const std::vector<Kind> all = {
-        {"record", 1, [](vxMarketplace& c) { c.getUser(); }},
-        {"page", 6, [](vxMarketplace& c) { c.getMemberAssets({}); }},
-        {"members", 35, [](vxMarketplace& c) { c.getMemberFollowers(); }},
+        {"record", vxMarketplaceRequestKind::GetUser, [](vxMarketplace& c) { c.getUser(); }},
+        {"page", vxMarketplaceRequestKind::GetMemberAssets, [](vxMarketplace& c) { c.getMemberAssets({}); }},
+        {"members", vxMarketplaceRequestKind::GetMemberFollowers, [](vxMarketplace& c) { c.getMemberFollowers(); }},
     };
     return all;
 }
@@ -271,7 +224,7 @@ void registerCase(const std::string& name, std::function<void(benchmark::State&)
 void registerCases()
 {
     for (const Kind& kind : kinds()) {
-        const QByteArray body = mapsAtLimit(kind.number);
+        const QByteArray body = mapsAtLimit(kind.kind);
         registerCase(std::string(kind.name) + "/ours",
                      [body, start = kind.start](benchmark::State& state) { ours(state, body, start); });
         registerCase(std::string(kind.name) + "/baseline",
@@ -303,7 +256,7 @@ void registerCases()
     const QByteArray picture = pictureAtLimit();
     registerCase("picture/ours", [picture](benchmark::State& state) {
         const QString address = QStringLiteral("https://%1/Preview/p.png").arg(service->host());
-        const QString caBundle = QString::fromStdString(fixture("ca.pem"));
+        const QString caBundle = QString::fromStdString(vxBench::communityFixture("ca.pem"));
         measure(state, picture, [&](std::function<void()> done) {
             auto* view = new QLabel;
             scpAppDelegate::appDelegate()->getImageAsynchronouslyFromURL(
@@ -333,22 +286,17 @@ int main(int argc, char** argv)
 {
     // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    vxBench::keepHomeIn(home);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // Only its picture fetches serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
-    Service played;
+    vxBench::CommunityService played;
     service = &played;
     vxMarketplace& client = vxMarketplace::sharedInstance();
-    client.setDomain(played.host());
-    client.setPlasticDomain(played.host());
+    played.connectClient(client);
     client.setSessionID(QStringLiteral("m-1"));
     client.setUserID(QStringLiteral("42"));
-    client.setCABundle(QString::fromStdString(fixture("ca.pem")));
     client.setAnswerLimit(ceiling);
 
     registerCases();

@@ -10,10 +10,13 @@
 // bytes of tiny elements, refused), a design's information (the most
 // operations and materials), the designer list, a record (a price, a save,
 // a sign-in: the default limit), an SVM mesh at every limit of the decoder
-// with a 4096 x 4096 progressive JPEG texture, and a server render of
-// 4096 x 4096. The scripts' answers are zuvorodaScriptAnswer's.
+// (its texture the costliest decode the textures' budget admits, every
+// material a texture, and textures past what is left, refused), and a
+// server render of 4096 x 4096. The scripts' answers are
+// zuvorodaScriptAnswer's.
 
-#include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Components/Qt/Utilities/uiAnswerReading.h"
+#include "Framework/Platform/Image/akImageIOTestSupport.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Client/ZuvorodaMeshDownload.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
@@ -31,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -119,23 +121,19 @@ std::string record()
                   [](int) { return std::string(R"({"a":[0]})"); });
 }
 
-// A picture of every side given, smooth, as a progressive JPEG.
-QByteArray progressiveJPEG(int side)
+// A progressive JPEG of `side` x `side`, colour or ink, of the tests' picture
+// or of one flat shade.
+std::string progressiveJPEG(int side, J_COLOR_SPACE colour, bool flat = false)
 {
-    QImage picture(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            row[x] = qRgb(x * 255 / side, y * 255 / side, (x ^ y) & 255);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(true);
-    writer.write(picture);
-    return bytes;
+    akImageIOTest::Encoding encoding;
+    encoding.input = colour;
+    encoding.progressive = true;
+    const int components = akImageIOTest::componentsOf(colour);
+    const std::vector<unsigned char> samples =
+        flat ? std::vector<unsigned char>(std::size_t(side) * side * components, 128)
+             : akImageIOTest::picture(side, side, components);
+    const std::vector<unsigned char> bytes = akImageIOTest::writeJPEG(side, side, samples, encoding);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // SVM content, most significant bit first.
@@ -163,15 +161,14 @@ struct Bits {
 };
 
 // A mesh at every limit of the decoder: the most triangles, in strips of the
-// connectivity code, the most vertices, and one texture of the most pixels.
-std::string meshAtTheLimits()
+// connectivity code, the most vertices, and a texture material of each file.
+std::string meshAtTheLimits(const std::vector<std::string>& textures)
 {
     const std::uint32_t faces = ZuvorodaMesh::MaxTriangles - 2;
     Bits strips;
     for (std::uint32_t t = 2; t < faces; ++t)
         strips.put(0b101, 3);
     strips.put(0b111, 3);
-    const QByteArray jpeg = progressiveJPEG(int(ZuvorodaMesh::MaxTextureSide));
     Bits w;
     for (std::uint32_t word : {0x53564D3Du, 2u, 0x007u, 0u})
         w.u32(word);
@@ -184,16 +181,18 @@ std::string meshAtTheLimits()
     w.u32(faces);
     w.u32(0);
     w.bytes(strips.data);
-    // One texture material.
-    w.u32(std::uint32_t(8 + 4 + 12 + jpeg.size()));
+    // The section's size, which the decoder does not read, and the records.
     w.u32(0);
-    w.u32(1);
-    w.u32(std::uint32_t(12 + jpeg.size()));
-    w.u32(0x4D415430);
-    w.u32(2);
     w.u32(0);
-    w.bytes(jpeg.toStdString());
-    // Every face on the texture's material, no coordinates.
+    w.u32(std::uint32_t(textures.size()));
+    for (const std::string& file : textures) {
+        w.u32(std::uint32_t(12 + file.size()));
+        w.u32(0x4D415430);
+        w.u32(2);
+        w.u32(0);
+        w.bytes(file);
+    }
+    // Every face on the first material, no coordinates.
     w.u32(0);
     w.bytes(std::string(4 * std::size_t(faces), '\0'));
     w.u32(0);
@@ -204,9 +203,38 @@ std::string meshAtTheLimits()
     return w.data;
 }
 
+// A texture whose decode costs the most the budget admits: all the pixels,
+// decoded and copied, and its coefficients on the way.
+std::string meshWithTheCostliestTexture()
+{
+    return meshAtTheLimits({progressiveJPEG(int(ZuvorodaMesh::MaxTextureSide), JCS_RGB)});
+}
+
+// The most materials, every one a texture, of all the pixels together:
+// 65,536 PNG files of 16 x 16, small enough for the content.
+std::string meshOfTextures()
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(qRgba(200, 100, 50, 255));
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    return meshAtTheLimits(std::vector<std::string>(ZuvorodaMesh::MaxMaterials, file.toStdString()));
+}
+
+// Two textures each of all the pixels, progressive ink, whose decodes took
+// 320 MiB when each was weighed once decoded: refused from the first's
+// header.
+std::string meshOfTexturesPastTheBudget()
+{
+    const std::string file = progressiveJPEG(int(ZuvorodaMesh::MaxTextureSide), JCS_CMYK, true);
+    return meshAtTheLimits({file, file});
+}
+
 std::string renderPicture()
 {
-    return progressiveJPEG(4096).toStdString();
+    return progressiveJPEG(4096, JCS_RGB);
 }
 
 // The answers' sizes by path, once they are served.
@@ -220,8 +248,14 @@ std::map<std::string, std::size_t>& answerSizes()
 void serveAnswers()
 {
     const std::pair<const char*, std::function<std::string()>> answers[] = {
-        {"/list", designList},        {"/tiny", tinyElements}, {"/information", designInformation},
-        {"/designers", designers},    {"/record", record},     {"/mesh", meshAtTheLimits},
+        {"/list", designList},
+        {"/tiny", tinyElements},
+        {"/information", designInformation},
+        {"/designers", designers},
+        {"/record", record},
+        {"/mesh", meshWithTheCostliestTexture},
+        {"/textures", meshOfTextures},
+        {"/past", meshOfTexturesPastTheBudget},
         {"/render", renderPicture},
     };
     for (const auto& [path, make] : answers) {
@@ -355,19 +389,23 @@ void informationOurs(benchmark::State& state)
 {
     vx::Reference<Design> design;
     std::unique_ptr<Fetch> fetch;
-    measure(state, [&](std::function<void()> taken) {
-        auto information = std::make_shared<std::optional<DesignInformation>>();
-        fetch = std::make_unique<Fetch>(
-            "/information", DesignExtend::answerLimit,
-            [&design, information](uiHTTPRequest&) { design->setExtendedInformation(*information, std::nullopt); },
-            taken);
-        fetch->request().setAnswerReader(
-            [information](const QByteArray& body) { *information = Design::information(body); });
-        fetch->start();
-    }, [&] {
-        fetch.reset();
-        design = new Design;
-    });
+    measure(
+        state,
+        [&](std::function<void()> taken) {
+            auto information = std::make_shared<uiAnswerReading<DesignInformation>>();
+            fetch = std::make_unique<Fetch>(
+                "/information", DesignExtend::answerLimit,
+                [&design, information](uiHTTPRequest&) {
+                    design->setExtendedInformation(information->take(), std::nullopt);
+                },
+                taken);
+            information->start(fetch->request(), Design::information);
+            fetch->start();
+        },
+        [&] {
+            fetch.reset();
+            design = new Design;
+        });
 }
 
 // As the designer lookup takes its answer: made away from the main thread.
@@ -378,12 +416,11 @@ void designersOurs(benchmark::State& state)
     measure(
         state,
         [&](std::function<void()> taken) {
-            auto designers = std::make_shared<std::optional<QList<vx::Reference<Designer>>>>();
+            auto designers = std::make_shared<uiAnswerReading<QList<vx::Reference<Designer>>>>();
             fetch = std::make_unique<Fetch>(
                 "/designers", DesignerLookup::answerLimit,
-                [&kept, designers](uiHTTPRequest&) { kept = designers->value_or(kept); }, taken);
-            fetch->request().setAnswerReader(
-                [designers](const QByteArray& body) { *designers = Designer::fromJSON(body); });
+                [&kept, designers](uiHTTPRequest&) { kept = designers->take().value_or(kept); }, taken);
+            designers->start(fetch->request(), Designer::fromJSON);
             fetch->start();
         },
         [&] {
@@ -408,7 +445,7 @@ struct MeshTaken : ZuvorodaMeshDelegate {
     }
 };
 
-void meshOurs(benchmark::State& state)
+void meshOurs(benchmark::State& state, const char* path)
 {
     MeshTaken told;
     vx::Reference<ZuvorodaMesh> mesh;
@@ -416,14 +453,14 @@ void meshOurs(benchmark::State& state)
         state,
         [&](std::function<void()> taken) {
             told.taken = taken;
-            mesh = ZuvorodaMeshFromURL(QString::fromStdString(server().address("/mesh")), &told);
+            mesh = ZuvorodaMeshFromURL(QString::fromStdString(server().address(path)), &told);
         },
         [&] { mesh.reset(); });
 }
 
-void meshDirect(benchmark::State& state)
+void meshDirect(benchmark::State& state, const char* path)
 {
-    direct(state, "/mesh", [](const QByteArray& bytes) {
+    direct(state, path, [](const QByteArray& bytes) {
         ZuvorodaBinaryInputStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         ZuvorodaMesh mesh;
         std::string error;
@@ -436,15 +473,19 @@ void meshDirect(benchmark::State& state)
 void renderOurs(benchmark::State& state)
 {
     std::unique_ptr<Fetch> fetch;
-    measure(state, [&](std::function<void()> taken) {
-        auto texture = std::make_shared<_texture_*>(nullptr);
-        fetch = std::make_unique<Fetch>(
-            "/render", qint64(16) << 20, [texture](uiHTTPRequest&) { texture_delete(*texture); }, taken);
-        fetch->request().setAnswerReader([texture](const QByteArray& body) {
-            *texture = MViewTexture::potTexture(MViewTexture::readPicture(body, 4096));
-        });
-        fetch->start();
-    }, [&] { fetch.reset(); });
+    measure(
+        state,
+        [&](std::function<void()> taken) {
+            auto texture = std::make_shared<uiAnswerReading<_texture_*>>();
+            fetch = std::make_unique<Fetch>(
+                "/render", qint64(16) << 20,
+                [texture](uiHTTPRequest&) { texture_delete(texture->take().value_or(nullptr)); }, taken);
+            texture->start(fetch->request(), [](const QByteArray& body) {
+                return MViewTexture::potTexture(MViewTexture::readPicture(body, 4096));
+            });
+            fetch->start();
+        },
+        [&] { fetch.reset(); });
 }
 
 struct Kind {
@@ -473,8 +514,11 @@ int main(int argc, char** argv)
     add("designers/direct", [](benchmark::State& s) { direct(s, "/designers", parseJSON); });
     add("record/ours", recordOurs);
     add("record/direct", [](benchmark::State& s) { direct(s, "/record", parseJSON); });
-    add("mesh/ours", meshOurs);
-    add("mesh/direct", meshDirect);
+    for (const auto& [name, path] :
+         {std::pair{"mesh", "/mesh"}, std::pair{"textures", "/textures"}, std::pair{"past", "/past"}}) {
+        add((std::string(name) + "/ours").c_str(), [path = path](benchmark::State& s) { meshOurs(s, path); });
+        add((std::string(name) + "/direct").c_str(), [path = path](benchmark::State& s) { meshDirect(s, path); });
+    }
     add("render/ours", renderOurs);
     add("render/direct", [](benchmark::State& s) {
         direct(s, "/render", [](const QByteArray& bytes) { benchmark::DoNotOptimize(QImage::fromData(bytes)); });
@@ -486,12 +530,10 @@ int main(int argc, char** argv)
 
     std::printf("\nanswers at their limits (medians)               bytes    taken in  main held  its work  peak memory\n");
     const Kind kinds[] = {
-        {"design list, 1000 designs", "list", "/list"},
-        {"design list, tiny elements", "tiny_list", "/tiny"},
-        {"design information", "information", "/information"},
-        {"designer list", "designers", "/designers"},
-        {"record (the default limit)", "record", "/record"},
-        {"SVM mesh at every limit", "mesh", "/mesh"},
+        {"design list, 1000 designs", "list", "/list"},         {"design list, tiny elements", "tiny_list", "/tiny"},
+        {"design information", "information", "/information"},  {"designer list", "designers", "/designers"},
+        {"record (the default limit)", "record", "/record"},    {"SVM mesh, costliest texture", "mesh", "/mesh"},
+        {"SVM mesh, 65,536 textures", "textures", "/textures"}, {"SVM textures past, refused", "past", "/past"},
         {"server render, 4096 x 4096", "render", "/render"},
     };
     for (const Kind& kind : kinds)

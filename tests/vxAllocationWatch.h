@@ -4,6 +4,9 @@
 // allocating for it, and decoders must not hold more than they say.
 #pragma once
 
+#include "vxHeldBytes.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
@@ -23,16 +26,18 @@ public:
         static const bool watching = __sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size &&
                                      __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
         largestSeen() = 0;
-        held() = 0;
-        peakHeld() = 0;
+        largestOnThisThread() = 0;
+        held().start();
         return watching;
     }
 
     /// The largest single allocation in bytes since start().
     static std::size_t largest() { return largestSeen().load(); }
+    /// The same of those the calling thread made, since it called start().
+    static std::size_t largestHere() { return largestOnThisThread(); }
 
     /// The most bytes held at once since start(), beyond what was held then.
-    static long long peak() { return peakHeld().load(); }
+    static long long peak() { return held().peak(); }
 
 private:
     static std::atomic<std::size_t>& largestSeen()
@@ -40,38 +45,29 @@ private:
         static std::atomic<std::size_t> largest{0};
         return largest;
     }
-    // Signed: blocks made before start() may be freed after it.
-    static std::atomic<long long>& held()
+    static std::size_t& largestOnThisThread()
     {
-        static std::atomic<long long> bytes{0};
-        return bytes;
+        static thread_local std::size_t largest = 0;
+        return largest;
     }
-    static std::atomic<long long>& peakHeld()
+    static HeldBytes& held()
     {
-        static std::atomic<long long> bytes{0};
+        static HeldBytes bytes;
         return bytes;
-    }
-
-    static void raise(std::atomic<long long>& to, long long value)
-    {
-        long long was = to.load();
-        while (value > was && !to.compare_exchange_weak(was, value)) {
-        }
     }
 
     static void noteAllocation(const volatile void*, std::size_t size)
     {
-        std::size_t was = largestSeen().load();
-        while (size > was && !largestSeen().compare_exchange_weak(was, size)) {
-        }
-        raise(peakHeld(), held() += static_cast<long long>(size));
+        raiseTo(largestSeen(), size);
+        largestOnThisThread() = std::max(largestOnThisThread(), size);
+        held().add(static_cast<long long>(size));
     }
 
     // Called before the block is freed, while its size can still be asked.
     static void noteFree(const volatile void* block)
     {
         if (block)
-            held() -= static_cast<long long>(__sanitizer_get_allocated_size(block));
+            held().remove(static_cast<long long>(__sanitizer_get_allocated_size(block)));
     }
 };
 

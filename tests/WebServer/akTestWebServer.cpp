@@ -100,8 +100,12 @@ struct TestWebServer::State {
         arrived.notify_all();
         if (handler)
             reply = handler(request);
-        if (reply.delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+        if (reply.delayMs > 0) {
+            // A stop cuts the wait short, so a reply held for longer than any
+            // client waits costs the test nothing at its end.
+            std::unique_lock lock(mutex);
+            arrived.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopping.load(); });
+        }
         if (reply.reset) {
             shutDownConnection(in);
             return;
@@ -193,7 +197,11 @@ TestWebServer::TestWebServer(bool tls, bool untrusted) : mState(std::make_unique
 
 TestWebServer::~TestWebServer()
 {
-    mState->stopping = true;
+    {
+        std::lock_guard lock(mState->mutex);
+        mState->stopping = true;
+    }
+    mState->arrived.notify_all();
     mState->server->stop();
     mState->thread.join();
 }

@@ -414,6 +414,8 @@ void Application::onEndContext(const akSupport::Context& context)
     }
     if (contextStack().size() != 1)
         return;
+    if (mTemporaryKeys)
+        mTemporaryKeys->clearAllKeys();
     s_ci = nullptr;
     delete mAppOnlyInfo;
     mAppOnlyInfo = nullptr;

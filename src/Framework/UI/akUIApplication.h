@@ -63,7 +63,8 @@ enum Platform : std::int32_t {
 /// callbacks), broadcasts the start-up messages through which the modules
 /// register, owns the documents, and is the controller of every context:
 /// AppOnly contexts get a call information of application services only,
-/// every other mode goes to the current document's call stack.
+/// and the outermost one's end clears the temporary keys; every other mode
+/// goes to the current document's call stack.
 ///
 /// The current call information is one process-wide pointer; between calls
 /// none is current. Main thread only, except submitTask and contexts that

@@ -14,9 +14,10 @@ class AsyncOperation;
 /// The application's registry through which the screens hold engine objects
 /// (images, asynchronous operations) between calls: a filed key keeps its
 /// cache entry, and with it the object, alive. The application clears it
-/// whenever it makes or opens a document, so a name is good until then or
-/// until it is cleared. Names are the only thing that leaves the engine.
-/// Main thread only.
+/// whenever it makes, opens or checks a document and when an outermost call
+/// of the application alone ends, so a name is good until then or until it
+/// is cleared. Names are the only thing that leaves the engine. Main thread
+/// only.
 class TemporaryKeys {
 public:
     using AnyKey = vxKRCache::Key<vxKRCache::KeyData>;

@@ -1,5 +1,6 @@
 #include "Zuvoroda/Client/ZuvorodaMeshScripts.h"
 
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaLog.h"
@@ -74,20 +75,65 @@ const char* const kEndWorker =
 // answers.
 class ScriptPoll : public ZuvorodaScriptPoll {
 public:
-    ScriptPoll(ZuvorodaMesh& mesh, QString run, std::optional<QString> startError)
-        : mMesh(mesh), mRun(std::move(run)), mStartError(std::move(startError))
+    /// A run refused before it started, told at the first poll.
+    ScriptPoll(ZuvorodaMesh& mesh, QString run, QString refusal)
+        : mMesh(mesh), mRun(std::move(run)), mStartError(std::move(refusal))
     {
         QObject::connect(&mTimer, &QTimer::timeout, [this] { poll(); });
-        mTimer.start(100);
+        mTimer.start(pollInterval);
+    }
+
+    /// A run of `script` on the mesh, whose worker starts once the mesh's
+    /// files are on their way.
+    ScriptPoll(ZuvorodaMesh& mesh, QString run, const QString& script, const QJsonObject& context)
+        : mMesh(mesh), mRun(std::move(run))
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { poll(); });
+        const QString folder = zuvorodaScriptFolder();
+        if (folder.isEmpty()) {
+            start(QJsonObject(), script, context);
+            return;
+        }
+        QJsonObject files;
+        for (const auto& [key, path] : ZuvorodaMesh::tempFilePaths(folder.toStdString()))
+            files.insert(QString::fromStdString(key), QString::fromStdString(path));
+        // The files of a mesh at a script's limits take megabytes, whose new
+        // pages are slow to come: they are made away from the main thread,
+        // filled here, where the mesh lives and changes, and written away.
+        auto room = std::make_shared<ZuvorodaMeshFiles>();
+        uiRunOffMainThread([room, counts = mesh.tempFileCounts()] { *room = ZuvorodaMeshFiles::room(counts); },
+                           [alive = mAlive, room, folder, files, script, context] {
+                               ScriptPoll* poll = *alive;
+                               if (!poll)
+                                   return;
+                               poll->mMesh.tempFileContents(*room);
+                               // Written in turn with the workers' reading.
+                               zuvorodaWriteScriptFiles(folder, std::move(*room));
+                               poll->start(files, script, context);
+                           });
     }
 
     ~ScriptPoll() override
     {
+        *mAlive = nullptr;
         if (mTimer.isActive())
             ZuvorodaScriptEngine::shared().run(QString::fromLatin1(kEndWorker).arg(mRun));
     }
 
 private:
+    static constexpr int pollInterval = 100;
+
+    void start(const QJsonObject& files, const QString& script, const QJsonObject& context)
+    {
+        const QJsonObject message{{"mesh", files}, {"context", context}, {"script", script}};
+        const QString started = ZuvorodaScriptEngine::shared().evaluate(
+            QString::fromLatin1(kStartWorker).arg(mRun, zuvorodaJSONCode(message)));
+        ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("worker started: %1").arg(started));
+        if (started != QLatin1String("OK"))
+            mStartError = started;
+        mTimer.start(pollInterval);
+    }
+
     void poll()
     {
         std::optional<QString> error = mStartError;
@@ -111,6 +157,8 @@ private:
     const QString mRun;
     std::optional<QString> mStartError;
     QTimer mTimer;
+    // Seen by the making of the files: it finds no run once this has gone.
+    std::shared_ptr<ScriptPoll*> mAlive = std::make_shared<ScriptPoll*>(this);
 };
 
 }  // namespace
@@ -136,25 +184,10 @@ void exec_js_async(ZuvorodaMesh& mesh, const QString& script, const QJsonObject&
     // Main thread only, so the count needs no lock.
     static std::uint64_t runs = 0;
     const QString run = QString::number(++runs);
-    if (std::optional<QString> refused = tooLargeForAScript(mesh)) {
-        mesh.exec_js_async_timer = std::make_unique<ScriptPoll>(mesh, run, std::move(refused));
-        return;
-    }
-    QJsonObject files;
-    if (const QString folder = zuvorodaScriptFolder(); !folder.isEmpty()) {
-        for (const auto& [key, path] : ZuvorodaMesh::tempFilePaths(folder.toStdString()))
-            files.insert(QString::fromStdString(key), QString::fromStdString(path));
-        // Written away from the main thread before the worker reads them.
-        zuvorodaWriteScriptFiles(folder, mesh.tempFileContents());
-    }
-    const QJsonObject message{{"mesh", files}, {"context", context}, {"script", script}};
-    const QString started =
-        ZuvorodaScriptEngine::shared().evaluate(QString::fromLatin1(kStartWorker).arg(run, zuvorodaJSONCode(message)));
-    ZuvorodaLog(__FILE__, __LINE__, QStringLiteral("worker started: %1").arg(started));
-    std::optional<QString> startError;
-    if (started != QLatin1String("OK"))
-        startError = started;
-    mesh.exec_js_async_timer = std::make_unique<ScriptPoll>(mesh, run, std::move(startError));
+    if (std::optional<QString> refused = tooLargeForAScript(mesh))
+        mesh.exec_js_async_timer = std::make_unique<ScriptPoll>(mesh, run, std::move(*refused));
+    else
+        mesh.exec_js_async_timer = std::make_unique<ScriptPoll>(mesh, run, script, context);
 }
 
 std::optional<QString> exec_js_resource(ZuvorodaMesh& mesh, const QString& name, const QJsonObject& context)

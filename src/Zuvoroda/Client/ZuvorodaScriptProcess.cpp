@@ -58,10 +58,14 @@ ZuvorodaScriptProcess::~ZuvorodaScriptProcess()
         return;
     // A killed runner ends at once, but the system takes a while to take a
     // large one down: its exit is not waited for here, and the process
-    // object goes after it.
+    // object goes after it, or after its start failed: a runner still
+    // starting may never have run.
     QProcess* process = mProcess.release();
     process->disconnect();
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::stateChanged, process, [process](QProcess::ProcessState state) {
+        if (state == QProcess::NotRunning)
+            process->deleteLater();
+    });
     process->kill();
 }
 

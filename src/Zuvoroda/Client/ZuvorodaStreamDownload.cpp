@@ -42,8 +42,8 @@ ZuvorodaStreamDownload::ZuvorodaStreamDownload(ZuvorodaBinaryInputStream& stream
     // Streams carry meshes, whose content is copied for the stream away from
     // the main thread.
     mRequest.setMaximumLength(qint64(ZuvorodaMesh::MaxContentBytes));
-    mRequest.setAnswerReader(
-        [content = mContent](const QByteArray& body) { content->assign(body.begin(), body.end()); });
+    mContent.start(mRequest,
+                   [](const QByteArray& body) { return std::vector<std::uint8_t>(body.begin(), body.end()); });
 }
 
 ZuvorodaStreamDownload::~ZuvorodaStreamDownload()
@@ -90,7 +90,7 @@ void ZuvorodaStreamDownload::requestFinished(uiHTTPRequest& request)
     if (const auto message = warning(request.responseHeader("X-Zuvoroda-Warnings")))
         mStream.tellMessage(message->toStdString());
     // Drops this download: nothing here is touched after.
-    mStream.receive(std::move(*mContent));
+    mStream.receive(mContent.take().value_or(std::vector<std::uint8_t>()));
 }
 
 void ZuvorodaStreamDownload::requestFailed(uiHTTPRequest& request)

@@ -2,6 +2,7 @@
 // print service.
 #pragma once
 
+#include "Components/Qt/Utilities/uiAnswerReading.h"
 #include "Zuvoroda/Client/VevodavoDUZODuzirid.h"
 #include "Zuvoroda/Mesh/ZuvorodaBinaryInputStream.h"
 
@@ -42,7 +43,7 @@ private:
     void setProgress(float progress) override;
 
     ZuvorodaBinaryInputStream& mStream;
-    std::shared_ptr<std::vector<std::uint8_t>> mContent = std::make_shared<std::vector<std::uint8_t>>();
+    uiAnswerReading<std::vector<std::uint8_t>> mContent;
     VevodavoDUZODuzirid mRequest;
 };
 

@@ -102,9 +102,12 @@ std::optional<DesignInformation> Design::information(const QByteArray& reply)
     if (!dict || !withinLimits(*dict, operations) ||
         dict->value(QStringLiteral("materials")).toArray().size() > MaxMaterials)
         return std::nullopt;
-    DesignInformation information{*dict, std::nullopt, QString()};
+    DesignInformation information{*dict, std::nullopt, QString(), std::nullopt};
     if (const QJsonValue oplist = information.dict.value(QStringLiteral("oplist")); oplist.isArray())
         std::tie(information.operations, information.operationsText) = inlinedOperations(oplist.toArray());
+    // A description may fill the answer: megabytes to make on the main thread.
+    if (const auto text = ZuvorodaJSON::text(information.dict, QStringLiteral("description")))
+        information.description = flattenHTML(*text);
     return information;
 }
 
@@ -283,8 +286,8 @@ void Design::setExtendedInformation(const std::optional<DesignInformation>& read
     printingOptions->setFromJSONDict(info);
     if (const auto text = ZuvorodaJSON::text(info, QStringLiteral("name")))
         name = text;
-    if (const auto text = ZuvorodaJSON::text(info, QStringLiteral("description")))
-        descr = flattenHTML(*text);
+    if (read->description)
+        descr = read->description;
     const QJsonValue sourceValue = info.value(QStringLiteral("src"));
     const QJsonObject source = sourceValue.toObject();
     if (sourceValue.isObject())

@@ -40,12 +40,13 @@ struct DesignModification {
 };
 
 /// A design's information as the service's reply gives it, ready to apply:
-/// its dictionary, and its operations with the script resources they name
-/// read in, with their JSON text.
+/// its dictionary, its operations with the script resources they name
+/// read in, with their JSON text, and its description as plain text.
 struct DesignInformation {
     QJsonObject dict;
     std::optional<QJsonArray> operations;
     QString operationsText;
+    std::optional<QString> description;
 };
 
 class Design : public vx::ReferenceCount, public ZuvorodaMeshDelegate, public uiHTTPRequestDelegate {

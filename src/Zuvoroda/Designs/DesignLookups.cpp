@@ -92,8 +92,7 @@ void DesignLookup::startRequest(const QUrl& address)
     searchRequest = std::make_unique<VevodavoDUZODuzirid>(address);
     searchRequest->setMaximumLength(answerLimit);
     // The designs are read and made away from the main thread.
-    mDesigns = std::make_shared<std::optional<QList<vx::Reference<Design>>>>();
-    searchRequest->setAnswerReader([designs = mDesigns](const QByteArray& body) { *designs = Design::fromJSONList(body); });
+    mDesigns.start(*searchRequest, Design::fromJSONList);
     searchRequest->setDelegate(this);
     searchRequest->startAsynchronous();
 }
@@ -105,7 +104,7 @@ void DesignLookup::cancel()
 
 void DesignLookup::requestFinished(uiHTTPRequest& request)
 {
-    const std::optional<QList<vx::Reference<Design>>> read = std::move(*std::exchange(mDesigns, nullptr));
+    const std::optional<QList<vx::Reference<Design>>> read = mDesigns.take();
     // A list past what one answer may describe is a failed page.
     if (!read)
         return requestFailed(request);
@@ -135,9 +134,7 @@ void DesignExtend::start(bool sync)
                                                           encoded(design.uuid.value_or(QString())));
     extendRequest->setMaximumLength(answerLimit);
     // Read and made ready to apply away from the main thread.
-    mInformation = std::make_shared<std::optional<DesignInformation>>();
-    extendRequest->setAnswerReader(
-        [information = mInformation](const QByteArray& body) { *information = Design::information(body); });
+    mInformation.start(*extendRequest, Design::information);
     extendRequest->setDelegate(this);
     if (sync)
         extendRequest->startSynchronous();
@@ -152,10 +149,10 @@ DesignExtend::~DesignExtend()
 
 // The design drops this lookup as it applies the answer: nothing of it is
 // touched afterwards.
-void DesignExtend::requestFinished(uiHTTPRequest& request)
+void DesignExtend::requestFinished(uiHTTPRequest&)
 {
     const auto fallback = bbox;
-    const std::optional<DesignInformation> information = std::move(*mInformation);
+    const std::optional<DesignInformation> information = mInformation.take();
     design.setExtendedInformation(information, fallback);
 }
 
@@ -242,9 +239,7 @@ DesignerLookup& DesignerLookup::start(const QList<std::int32_t>& ids, bool sync)
     extendRequest = std::make_unique<ZuvorodaFormDataRequest>(QStringLiteral("/en/gallery/x_designer_list/"));
     extendRequest->setMaximumLength(answerLimit);
     // Read and made away from the main thread.
-    mDesigners = std::make_shared<std::optional<QList<vx::Reference<Designer>>>>();
-    extendRequest->setAnswerReader(
-        [designers = mDesigners](const QByteArray& body) { *designers = Designer::fromJSON(body); });
+    mDesigners.start(*extendRequest, Designer::fromJSON);
     extendRequest->setPostValue(QStringLiteral("list"),
                                 QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     extendRequest->setDelegate(this);
@@ -260,9 +255,9 @@ void DesignerLookup::cancel()
     letGo(extendRequest);
 }
 
-void DesignerLookup::requestFinished(uiHTTPRequest& request)
+void DesignerLookup::requestFinished(uiHTTPRequest&)
 {
-    const std::optional<QList<vx::Reference<Designer>>> designers = std::move(*mDesigners);
+    const std::optional<QList<vx::Reference<Designer>>> designers = mDesigners.take();
     letGo(extendRequest);
     // Past the limit, as failed: nothing follows.
     if (!designers)

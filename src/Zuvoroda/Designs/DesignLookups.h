@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
-#include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Components/Qt/Utilities/uiAnswerReading.h"
 
 #include <QList>
 #include <QString>
@@ -70,7 +70,7 @@ public:
 private:
     std::unique_ptr<VevodavoDUZODuzirid> searchRequest;
     /// What the running query's answer was made into.
-    std::shared_ptr<std::optional<QList<vx::Reference<Design>>>> mDesigns;
+    uiAnswerReading<QList<vx::Reference<Design>>> mDesigns;
 };
 
 /// The extended information of one design, applied to it. The design owns
@@ -97,7 +97,7 @@ private:
     std::optional<Box> bbox;
     std::unique_ptr<VevodavoDUZODuzirid> extendRequest;
     /// What the answer was made into.
-    std::shared_ptr<std::optional<DesignInformation>> mInformation;
+    uiAnswerReading<DesignInformation> mInformation;
 };
 
 /// The price of one design for its current printing options.
@@ -148,5 +148,5 @@ public:
 private:
     std::unique_ptr<ZuvorodaFormDataRequest> extendRequest;
     /// What the answer was made into.
-    std::shared_ptr<std::optional<QList<vx::Reference<Designer>>>> mDesigners;
+    uiAnswerReading<QList<vx::Reference<Designer>>> mDesigners;
 };

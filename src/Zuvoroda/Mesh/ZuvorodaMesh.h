@@ -62,6 +62,15 @@ struct ZuvorodaScriptGeometry {
 /// The four files of the script exchange, as a mesh's toTempFiles writes
 /// them: made at once, written later on any thread.
 struct ZuvorodaMeshFiles {
+    /// The triangles and vertices they hold.
+    struct Counts {
+        std::size_t faces = 0;
+        std::size_t vertices = 0;
+    };
+    /// Room for the files of a mesh of `counts`, every page of it touched:
+    /// made on any thread, filled by that mesh's tempFileContents with no
+    /// new memory.
+    static ZuvorodaMeshFiles room(Counts counts);
     /// x, y, z per vertex in model units.
     std::vector<float> vertices;
     /// Three vertex numbers per triangle.
@@ -116,6 +125,10 @@ public:
     std::map<std::string, std::string> toTempFiles(const std::string& folder) const;
     /// What toTempFiles writes.
     ZuvorodaMeshFiles tempFileContents() const;
+    /// The same into `files`, which grows only when it is less than room for
+    /// this mesh's counts.
+    void tempFileContents(ZuvorodaMeshFiles& files) const;
+    ZuvorodaMeshFiles::Counts tempFileCounts() const;
     /// The paths toTempFiles writes, by key.
     static std::map<std::string, std::string> tempFilePaths(const std::string& folder);
     /// Takes the geometry of a script's JSON answer; refuses (false, mesh
@@ -174,6 +187,15 @@ public:
     static constexpr std::uint32_t MaxVertices = 1u << 20;
     static constexpr std::uint32_t MaxMaterials = 1u << 16;
     static constexpr std::uint64_t MaxTexturePixels = std::uint64_t(MaxTextureSide) * MaxTextureSide;
+    /// What the textures may hold at once while one is decoded: those kept,
+    /// 4 bytes a pixel, and the decode, weighed from its file's header (the
+    /// decoder's picture and buffers, then that picture and the material's
+    /// copy). A texture that would pass what is left is refused undecoded.
+    /// It is what a picture of the most pixels takes decoded and copied,
+    /// which any PNG or single-scan JPEG holds to, and a progressive colour
+    /// JPEG of halved colour; so that a mesh at every limit stays within
+    /// 256 MiB with its content.
+    static constexpr std::uint64_t MaxTextureBytes = MaxTexturePixels * 8;
     /// The largest SVM content taken from the service.
     static constexpr std::size_t MaxContentBytes = std::size_t(32) << 20;
     /// What a mesh made by a script may hold, and a mesh a script may be

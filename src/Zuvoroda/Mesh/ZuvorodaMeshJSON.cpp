@@ -12,24 +12,12 @@
 
 namespace {
 
-// Positions in model units, 3 per vertex.
-std::vector<float> modelVertices(const ZuvorodaMesh& mesh)
-{
-    const std::size_t count = std::min<std::size_t>(mesh.vertex_count, mesh.vertex.size() / 3);
-    const float center[3] = {mesh.center_x, mesh.center_y, mesh.center_z};
-    std::vector<float> model(count * 3);
-    for (std::size_t i = 0; i < model.size(); ++i)
-        model[i] = center[i % 3] + 0.5f * mesh.scale * mesh.vertex[i];
-    return model;
-}
-
 // The per-face arrays cut or padded to the face count.
 template <class T>
-std::vector<T> perFace(const std::vector<T>& values, std::size_t count, T missing)
+void perFace(const std::vector<T>& values, std::size_t count, T missing, std::vector<T>& cut)
 {
-    std::vector<T> cut(values.begin(), values.begin() + std::min(values.size(), count));
+    cut.assign(values.begin(), values.begin() + std::min(values.size(), count));
     cut.resize(count, missing);
-    return cut;
 }
 
 template <class T>
@@ -86,15 +74,15 @@ Key keyBefore(std::string_view text)
 
 std::string ZuvorodaMesh::toDictJSON() const
 {
-    const std::size_t faces = std::min<std::size_t>(face_count, indices.size() / 3);
+    const ZuvorodaMeshFiles files = tempFileContents();
     std::string json = "{";
-    appendArray(json, "v", modelVertices(*this));
+    appendArray(json, "v", files.vertices);
     json += ',';
-    appendArray(json, "f", std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3));
+    appendArray(json, "f", files.faces);
     json += ',';
-    appendArray(json, "__flag", perFace<std::uint8_t>(flag, faces, 0));
+    appendArray(json, "__flag", files.flags);
     json += ',';
-    appendArray(json, "__matIndex", perFace<std::int32_t>(matIndex, faces, -1));
+    appendArray(json, "__matIndex", files.materials);
     json += '}';
     return json;
 }
@@ -107,11 +95,35 @@ std::map<std::string, std::string> ZuvorodaMesh::tempFilePaths(const std::string
             {"__flag_file", folder + "/flag.bin"}};
 }
 
+ZuvorodaMeshFiles::Counts ZuvorodaMesh::tempFileCounts() const
+{
+    return {std::min<std::size_t>(face_count, indices.size() / 3),
+            std::min<std::size_t>(vertex_count, vertex.size() / 3)};
+}
+
+ZuvorodaMeshFiles ZuvorodaMeshFiles::room(Counts counts)
+{
+    return {std::vector<float>(counts.vertices * 3), std::vector<std::uint32_t>(counts.faces * 3),
+            std::vector<std::int32_t>(counts.faces), std::vector<std::uint8_t>(counts.faces)};
+}
+
 ZuvorodaMeshFiles ZuvorodaMesh::tempFileContents() const
 {
-    const std::size_t faces = std::min<std::size_t>(face_count, indices.size() / 3);
-    return {modelVertices(*this), std::vector<std::uint32_t>(indices.begin(), indices.begin() + faces * 3),
-            perFace<std::int32_t>(matIndex, faces, -1), perFace<std::uint8_t>(flag, faces, 0)};
+    ZuvorodaMeshFiles files;
+    tempFileContents(files);
+    return files;
+}
+
+void ZuvorodaMesh::tempFileContents(ZuvorodaMeshFiles& files) const
+{
+    const ZuvorodaMeshFiles::Counts counts = tempFileCounts();
+    const float center[3] = {center_x, center_y, center_z};
+    files.vertices.resize(counts.vertices * 3);
+    for (std::size_t i = 0; i < files.vertices.size(); ++i)
+        files.vertices[i] = center[i % 3] + 0.5f * scale * vertex[i];
+    files.faces.assign(indices.begin(), indices.begin() + counts.faces * 3);
+    perFace<std::int32_t>(matIndex, counts.faces, -1, files.materials);
+    perFace<std::uint8_t>(flag, counts.faces, 0, files.flags);
 }
 
 bool ZuvorodaMeshFiles::write(const std::string& folder) const

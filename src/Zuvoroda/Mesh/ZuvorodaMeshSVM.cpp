@@ -7,10 +7,12 @@
 #include "Zuvoroda/Mesh/EdgeBreaker.h"
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -73,6 +75,32 @@ float sixteenBitCoordinate(std::uint32_t value)
     return float((value + 0.5) * std::ldexp(1.0, -15) - 1.0);
 }
 
+enum class TextureFile { Other, PNG, JPEG };
+
+TextureFile textureFile(const std::string& payload)
+{
+    if (payload.size() >= 8 && payload.compare(0, 4, "\x89PNG") == 0)
+        return TextureFile::PNG;
+    if (payload.size() >= 3 && payload.compare(0, 3, "\xFF\xD8\xFF") == 0)
+        return TextureFile::JPEG;
+    return TextureFile::Other;
+}
+
+// The most a texture's decode holds at once, from its file's header: the
+// decoder's picture and buffers, then that picture and the material's copy.
+std::optional<akImageIO::DecodeCost> textureCost(const std::string& payload)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(payload.data());
+    std::optional<akImageIO::DecodeCost> cost;
+    if (textureFile(payload) == TextureFile::PNG)
+        cost = akImageIO::pngDecodeCost(bytes, payload.size());
+    else if (textureFile(payload) == TextureFile::JPEG)
+        cost = akImageIO::jpegDecodeCost(bytes, payload.size());
+    if (cost)
+        cost->bytes = std::max(cost->bytes, std::uint64_t(cost->width) * std::uint64_t(cost->height) * 8);
+    return cost;
+}
+
 // Rows top first, as the image file stores them; the platform's decoder
 // hands them over bottom first. Either format is refused from its header
 // when wider or taller than a texture may be.
@@ -80,9 +108,9 @@ bool decodeTexture(const std::string& payload, _material_& material, const std::
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(payload.data());
     vx::Reference<vxImage::Image> image;
-    if (payload.size() >= 8 && payload.compare(0, 4, "\x89PNG") == 0)
+    if (textureFile(payload) == TextureFile::PNG)
         image = akImageIO::readPNG(bytes, unsigned(payload.size()), int(ZuvorodaMesh::MaxTextureSide));
-    else if (payload.size() >= 3 && payload.compare(0, 3, "\xFF\xD8\xFF") == 0)
+    else if (textureFile(payload) == TextureFile::JPEG)
         image = akImageIO::readJPEG(bytes, payload.size(), int(ZuvorodaMesh::MaxTextureSide), abandoned);
     if (!image || image->sizeofPixel() != 4 || !image->rawData())
         return false;
@@ -310,19 +338,32 @@ bool ZuvorodaMesh::decodeMaterial(ZuvorodaBinaryInputStream& stream, std::int32_
             error = "abandoned";
             return false;
         }
-        if (!decodeTexture(readBytes(stream, payload), material, mAbandoned)) {
+        const std::string file = readBytes(stream, payload);
+        const std::optional<akImageIO::DecodeCost> cost = textureCost(file);
+        const auto refuseFile = [&] {
             error = format("material %d: texture neither PNG nor JPEG, damaged, or wider or taller than %u", int(index),
                            MaxTextureSide);
             return false;
-        }
-        // One texture at a time: what the mesh keeps stays within the budget,
-        // and only the one being decoded goes beyond it.
-        texturePixels += material.tex.pixel.size();
-        if (texturePixels > MaxTexturePixels) {
+        };
+        if (!cost || std::uint32_t(cost->width) > MaxTextureSide || std::uint32_t(cost->height) > MaxTextureSide)
+            return refuseFile();
+        // Weighed before it is decoded: what the mesh keeps, and what the
+        // decode holds beyond it, stay within the budget.
+        if (texturePixels + std::uint64_t(cost->width) * std::uint64_t(cost->height) > MaxTexturePixels) {
             error = format("material %d: textures of more than %llu pixels in all", int(index),
                            (unsigned long long)MaxTexturePixels);
             return false;
         }
+        if (texturePixels * 4 + cost->bytes > MaxTextureBytes) {
+            error =
+                format("material %d: a texture whose decode takes %llu bytes, more than the %llu left of %llu",
+                       int(index), (unsigned long long)cost->bytes,
+                       (unsigned long long)(MaxTextureBytes - texturePixels * 4), (unsigned long long)MaxTextureBytes);
+            return false;
+        }
+        if (!decodeTexture(file, material, mAbandoned))
+            return refuseFile();
+        texturePixels += material.tex.pixel.size();
         ++texture_count;
         payload = 0;
     }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
-#include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Components/Qt/Utilities/uiAnswerReading.h"
 #include "Zuvoroda/Designs/ViewerMaterial.h"
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 #include "Zuvoroda/Mesh/ZuvorodaTexture.h"
@@ -284,7 +284,7 @@ private:
     /// What the render request's answer was made into, away from the main
     /// thread.
     struct ServerPicture;
-    std::shared_ptr<ServerPicture> mServerPicture;
+    uiAnswerReading<ServerPicture> mServerPicture;
     vx::Reference<Design> mRenderDesign;
     MViewRenderDelegate* mRenderDelegate = nullptr;
     unsigned mRenderType = 0;

@@ -70,10 +70,11 @@ void MView::remoteRender(Design& design, MViewRenderDelegate* delegate, int widt
     mRemoteRenderRequest = std::make_unique<VevodavoDUZODuzirid>(QUrl(url));
     mRemoteRenderRequest->setMaximumLength(serverRenderLimit);
     // Decoded and made a texture as it arrives, on another thread.
-    mServerPicture = std::make_shared<ServerPicture>();
-    mRemoteRenderRequest->setAnswerReader([picture = mServerPicture](const QByteArray& body) {
-        picture->image = MViewTexture::readPicture(body, serverRenderMaxSide);
-        picture->texture.reset(getPOTTextureFromUIImage(picture->image));
+    mServerPicture.start(*mRemoteRenderRequest, [](const QByteArray& body) {
+        ServerPicture picture;
+        picture.image = MViewTexture::readPicture(body, serverRenderMaxSide);
+        picture.texture.reset(getPOTTextureFromUIImage(picture.image));
+        return picture;
     });
     mRemoteRenderRequest->addRequestHeader(
         "X-Zuvoroda-Viewer", QStringLiteral("ios/%1/%2").arg(mUuid).arg(mDate.toMSecsSinceEpoch()).toUtf8());
@@ -92,9 +93,9 @@ void MView::dropRemoteRender()
 
 void MView::requestFinished(uiHTTPRequest&)
 {
-    const std::shared_ptr<ServerPicture> picture = std::exchange(mServerPicture, nullptr);
-    const QImage image = picture->image;
-    const _texture_* texture = picture->texture.get();
+    const std::optional<ServerPicture> picture = mServerPicture.take();
+    const QImage image = picture ? picture->image : QImage();
+    const _texture_* texture = picture ? picture->texture.get() : nullptr;
     {
         std::lock_guard<std::mutex> lock(mLock);
         dropRemoteRender();

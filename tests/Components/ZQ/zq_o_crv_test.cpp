@@ -7,6 +7,7 @@
 #include "Components/ZQ/src/zq_conic.h"
 #include "Components/ZQ/src/zq_o_crv.h"
 #include "Components/ZQ/src/zq_o_crv_list.h"
+#include "Components/ZQ/src/zq_sub_str.h"
 
 #include <cmath>
 #include <vector>
@@ -269,6 +270,37 @@ TEST_F(ZqCurveList, WrittenListReadsBackEqual)
     bytes[bytes.size() - 1] = 2;
     EXPECT_EQ(zq_test_read(bytes), nullptr);
     zq_delete_var(&l);
+}
+
+// A node ring hung on a spline as sub-structure 21 is freed whole, its
+// nodes, then its header, whatever the ring's length.
+TEST_F(ZqCurveList, ANodeRingIsFreedWithItsHeader)
+{
+    for (const int nodes : {0, 1, 3}) {
+        SCOPED_TRACE(nodes);
+        AllocCount count;
+        auto* header = (zq_lbs*)zq_al_mem(sizeof(zq_lbs));
+        header->nodes = nullptr;
+        for (int i = 0; i < nodes; ++i) {
+            auto* node = (zq_lbs_node*)zq_al_mem(sizeof(zq_lbs_node));
+            node->next = header->nodes ? header->nodes->next : node;
+            if (header->nodes)
+                header->nodes->next = node;
+            header->nodes = node;
+        }
+        void* record = header;
+        EXPECT_EQ(zq_db_lbs(&record), 0);
+        EXPECT_EQ(record, nullptr);
+        EXPECT_EQ(AllocCount::frees(), nodes + 1);
+    }
+    AllocCount count;
+    auto* header = (zq_lbs*)zq_al_mem(sizeof(zq_lbs));
+    header->nodes = (zq_lbs_node*)zq_al_mem(sizeof(zq_lbs_node));
+    header->nodes->next = header->nodes;
+    zq_sub_str* structures = nullptr;
+    ASSERT_EQ(zq_sub_str_add(&structures, header, 21, sizeof(zq_lbs), 2), 1);
+    zq_sub_str_clr(&structures);
+    EXPECT_EQ(AllocCount::frees(), AllocCount::allocs());
 }
 
 }  // namespace

@@ -4,49 +4,6 @@
 
 namespace {
 
-// Counts the memory hook's allocations and frees while alive.
-class AllocCount {
-public:
-    AllocCount()
-    {
-        allocs() = frees() = 0;
-        old_al_ = zq_al_mem;
-        old_dal_ = zq_dal_mem;
-        zq_al_mem = al;
-        zq_dal_mem = dal;
-    }
-    ~AllocCount()
-    {
-        zq_al_mem = old_al_;
-        zq_dal_mem = old_dal_;
-    }
-    static int& allocs()
-    {
-        static int n;
-        return n;
-    }
-    static int& frees()
-    {
-        static int n;
-        return n;
-    }
-
-private:
-    static void* al(int size)
-    {
-        ++allocs();
-        return zq_al_mem_default(size);
-    }
-    static void dal(void** var, int size)
-    {
-        if (var && *var)
-            ++frees();
-        zq_dal_mem_default(var, size);
-    }
-    void* (*old_al_)(int);
-    void (*old_dal_)(void**, int);
-};
-
 class ZqTss : public ZqTest {};
 
 TEST_F(ZqTss, FetchedMeshIsEmptyWithItsBlockSizes)

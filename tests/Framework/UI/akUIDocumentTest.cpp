@@ -48,9 +48,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -172,22 +174,32 @@ TEST_F(DocumentTest, TheHostsTurntableReachesTheDocumentsCamera)
     EXPECT_TRUE(akSupport::ci().get<akUI::CameraEventClient>()->turntableOn());
 }
 
-TEST_F(DocumentTest, NamesHandedToTheScreensLastUntilTheNextDocument)
+// A name outlives the call that made it, for the screens to fetch what it
+// names, and goes at the end of the next outermost call of the application
+// alone, as when a new document is made.
+TEST_F(DocumentTest, NamesHandedToTheScreensLastUntilACallOfTheApplicationAloneEnds)
 {
-    krtest::Calls calls;
-    akUI::TemporaryKeys& keys = *host.app->getTemporaryKeys();
-    vxString::CString name;
-    {
-        Context make(host.app.get(), Context::Momentary);
-        name = keys.addKey(vxKRCache::Key<krtest::UniqueBlobKeyData>::create(1, 16, &calls));
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"a call of the application alone", [&] { Context alone(host.app.get(), Context::AppOnly); }},
+        {"a new document", [&] { call("newDocumentSkipConfirm"); }},
+    };
+    for (const auto& [moment, end] : ends) {
+        SCOPED_TRACE(moment);
+        krtest::Calls calls;
+        akUI::TemporaryKeys& keys = *host.app->getTemporaryKeys();
+        vxString::CString name;
+        {
+            Context make(host.app.get(), Context::Momentary);
+            name = keys.addKey(vxKRCache::Key<krtest::UniqueBlobKeyData>::create(1, 16, &calls));
+        }
+        {
+            Context later(host.app.get(), Context::Const);
+            EXPECT_TRUE(keys.findKey(name)) << "the screens fetch it in a later call";
+        }
+        end();
+        EXPECT_FALSE(keys.findKey(name));
+        EXPECT_EQ(calls.removed, 1);
     }
-    for (Context::Mode mode : {Context::Const, Context::AppOnly}) {
-        Context later(host.app.get(), mode);
-        EXPECT_TRUE(keys.findKey(name)) << "the screens fetch it in a later call";
-    }
-    call("newDocumentSkipConfirm");
-    EXPECT_FALSE(keys.findKey(name));
-    EXPECT_EQ(calls.removed, 1);
 }
 
 TEST_F(DocumentTest, ModifiedFollowsUndoAgainstTheSavedState)

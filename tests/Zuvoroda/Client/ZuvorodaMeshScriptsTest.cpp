@@ -11,6 +11,8 @@
 #include "WebServer/akTestWaitFor.h"
 #include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
 #include "Zuvoroda/Client/ZuvorodaScriptHangGuard.h"
+#include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
+#include "vxAllocationWatch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -410,6 +412,34 @@ TEST_F(ZuvorodaMeshScriptsTest, AFailedWriteOfTheMeshsFilesFailsTheRun)
     EXPECT_EQ(other->face_count, 1u);
 }
 
+// The files of a script's run on a large mesh take megabytes: starting the
+// run makes nothing of their size on the main thread, and the run still
+// takes the mesh as it was. Made there, at a script's limits, they held the
+// main thread some 50 ms.
+TEST_F(ZuvorodaMeshScriptsTest, StartingAScriptOnALargeMeshMakesNoFileOnTheMainThread)
+{
+    const Roomy roomy;
+    const std::uint32_t most = 1 << 16;
+    ZuvorodaScriptGeometry geometry;
+    geometry.vertex.assign(3 * std::size_t(most), 0.0f);
+    geometry.vertex[0] = 1;
+    for (std::uint32_t i = 0; i < most; ++i)
+        geometry.indices.insert(geometry.indices.end(), {i, (i + 1) % most, (i + 2) % most});
+    mesh->takeGeometry(std::move(geometry));
+    ASSERT_EQ(mesh->face_count, most);
+    const float first = mesh->tempFileContents().vertices[0];
+
+    const bool watching = vxTest::AllocationWatch::start();
+    scripts::exec_js_async(*mesh, kMoveX);
+    if (watching) {
+        EXPECT_LT(vxTest::AllocationWatch::largestHere(), std::size_t(most) * sizeof(float));
+    }
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(recorder.reports, std::vector<std::string>{""});
+    EXPECT_EQ(mesh->face_count, most);
+    EXPECT_FLOAT_EQ(mesh->tempFileContents().vertices[0], first + 10);
+}
+
 // A mesh larger than a script's answer may hold goes to no runner: what a
 // script made of it could not come back.
 TEST_F(ZuvorodaMeshScriptsTest, AMeshPastTheScriptLimitsGoesToNoScript)
@@ -535,12 +565,7 @@ TEST_F(ZuvorodaMeshScriptsTest, AWorkersMeshReachesThePageAsAReceipt)
 // should its folder go, could be made again by anyone.
 TEST_F(ZuvorodaMeshScriptsTest, OnlyTheRunnerBesideTheProgramRuns)
 {
-    const QString beside = ZuvorodaScriptProcess::runnerPath();
-    ASSERT_TRUE(QFile::rename(beside, beside + ".away"));
-    struct Back {
-        QString path;
-        ~Back() { QFile::rename(path + ".away", path); }
-    } back{beside};
+    const zuvorodatest::ScriptRunnerAway away;
     EXPECT_EQ(scripts::exec_js(*mesh, kMoveX).value_or("none"), "Error: the script runner cannot start");
     expectKept();
 }

@@ -4,6 +4,8 @@
 #include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
 #include "Zuvoroda/Client/ZuvorodaScriptHangGuard.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,6 +101,10 @@ TEST_F(ZuvorodaScriptEngineTest, WorkersInUseOutliveTheOnesDroppedBeforeThem)
 {
     // Rounds of workers, most dropped, with garbage enough between them for
     // the engine to collect the dropped ones before the kept ones are used.
+    // Making that garbage is slow on a loaded machine, and the time limit is
+    // not what this tests.
+    page().setTimeLimit(std::chrono::minutes(10));
+    const auto restore = qScopeGuard([] { page().setTimeLimit(1s); });
     for (int round = 0; round < 10; ++round) {
         ASSERT_EQ(page().evaluate("var kept = [];"
                                   "for (var i = 0; i < 50; ++i) { var w = new Worker('x'); if (i % 3 == 0) kept.push(w); }"

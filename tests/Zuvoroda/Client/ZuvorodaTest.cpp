@@ -185,9 +185,11 @@ TEST_F(ZuvorodaTest, AnAnswerPastTheServicesDefaultLimitFails)
 
 TEST_F(ZuvorodaTest, ATimeOutIsRetriedThreeTimes)
 {
-    server.script("GET", "/slow", Reply{200, {}, "late", 1500});
+    // Each try waits long enough for its request to reach the server on a
+    // loaded machine; the answer comes later than any try waits.
+    server.script("GET", "/slow", Reply{200, {}, "late", 600'000});
     VevodavoDUZODuzirid slow(QStringLiteral("/slow"));
-    slow.setTimeOutSeconds(0.2);
+    slow.setTimeOutSeconds(2);
     slow.startSynchronous();
     ASSERT_TRUE(slow.error());
     EXPECT_EQ(slow.error()->code, uiHTTPRequest::TimedOut);

@@ -5,9 +5,11 @@
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
+#include "Zuvoroda/Client/ZuvorodaScriptProcess.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -81,6 +83,18 @@ OpenedUrls::~OpenedUrls()
 {
     for (const auto& scheme : mSchemes)
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+ScriptRunnerAway::ScriptRunnerAway()
+{
+    const QString beside = ZuvorodaScriptProcess::runnerPath();
+    EXPECT_TRUE(QFile::rename(beside, beside + ".away"));
+}
+
+ScriptRunnerAway::~ScriptRunnerAway()
+{
+    const QString beside = ZuvorodaScriptProcess::runnerPath();
+    QFile::rename(beside + ".away", beside);
 }
 
 }  // namespace zuvorodatest

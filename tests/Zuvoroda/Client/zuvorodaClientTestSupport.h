@@ -37,6 +37,16 @@ protected:
     webtest::TestWebServer server;
 };
 
+/// While it lives, the script runner is away from beside the program, so
+/// that no runner can start.
+class ScriptRunnerAway {
+public:
+    ScriptRunnerAway();
+    ~ScriptRunnerAway();
+    ScriptRunnerAway(const ScriptRunnerAway&) = delete;
+    ScriptRunnerAway& operator=(const ScriptRunnerAway&) = delete;
+};
+
 /// Stands in for the desktop while it lives: records the addresses of
 /// these schemes that it is asked to open.
 class OpenedUrls : public QObject {

@@ -106,7 +106,7 @@ TEST_F(DesignTest, ExtendedInformationCompletesTheDesign)
     design->delegate = &told;
     design->setExtendedInformationFromJSON(QStringLiteral(R"({"bbox":[10,4,2],"order_url":"/order/D1/",
         "picture":"/p.png","pictures":["/p1.png","/p2.png"],"rating":3.5,"designer":7,"username":"ada",
-        "designer_scale":5,"designer_unit":"cm",
+        "designer_scale":5,"designer_unit":"cm","description":"<p>A <b>fine</b> ring</p>",
         "materials":[{"product":6,"is_default":true,"max_x":20,"max_y":30,"max_z":8}]})"),
                                            std::nullopt);
     EXPECT_EQ(told.events, QStringList{"extended"});
@@ -119,6 +119,7 @@ TEST_F(DesignTest, ExtendedInformationCompletesTheDesign)
     EXPECT_EQ(design->designer, 7);
     EXPECT_EQ(design->userName, QStringLiteral("ada"));
     EXPECT_EQ(design->name, QStringLiteral("Ring"));
+    EXPECT_EQ(design->descr, QStringLiteral("A finering"));
     EXPECT_EQ(design->orderURL(), host("/order/D1/") + "?scale=3.000000&material=6&unit=cm&currency=USD&ios=1");
     EXPECT_EQ(design->getCurrentBbox(), (Design::Box{30, 12, 6}));
     EXPECT_EQ(design->getCurrentBbox(2), (Design::Box{20, 8, 4}));

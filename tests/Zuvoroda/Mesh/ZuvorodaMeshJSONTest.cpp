@@ -1,5 +1,6 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 #include "Zuvoroda/Mesh/ZuvorodaSVMWriter.h"
+#include "vxAllocationWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -216,6 +218,27 @@ TEST(ZuvorodaMeshJSON, tempFilesHoldRawNativeValues)
 
     EXPECT_TRUE(mesh.toTempFiles(folder + "/missing").empty());
     std::filesystem::remove_all(folder);
+}
+
+// Room made for a mesh's counts, on another thread as it may be, takes the
+// mesh's files without any new memory, and as they are made anew.
+TEST(ZuvorodaMeshJSON, tempFilesFillTheirRoomWithoutNewMemory)
+{
+    ZuvorodaMesh mesh;
+    fillTwoTriangles(mesh);
+    mesh.matIndex.pop_back();
+    ZuvorodaMeshFiles room;
+    std::thread([&] { room = ZuvorodaMeshFiles::room(mesh.tempFileCounts()); }).join();
+    const bool watching = vxTest::AllocationWatch::start();
+    mesh.tempFileContents(room);
+    if (watching) {
+        EXPECT_EQ(vxTest::AllocationWatch::largest(), 0u);
+    }
+    const ZuvorodaMeshFiles made = mesh.tempFileContents();
+    EXPECT_EQ(room.vertices, made.vertices);
+    EXPECT_EQ(room.faces, made.faces);
+    EXPECT_EQ(room.materials, (std::vector<std::int32_t>{3, -1}));
+    EXPECT_EQ(room.flags, made.flags);
 }
 
 TEST(ZuvorodaMeshJSON, parametricTubeIsClosedWithItsTriangleCount)

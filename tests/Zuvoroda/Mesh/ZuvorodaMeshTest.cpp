@@ -800,6 +800,61 @@ TEST(ZuvorodaMesh, aMeshAtEveryLimitDecodesWithinItsMemory)
     }
 }
 
+// Each texture is weighed from its file's header against what the textures
+// before it left, in pixels and in what its decode holds (a progressive or
+// ink JPEG's coefficients included), before it is decoded: one that would
+// pass either is never decoded. Two 4096 x 4096 progressive ink textures
+// took 320 MiB when each was weighed only once decoded.
+TEST(ZuvorodaMesh, aTextureIsWeighedAgainstWhatIsLeftBeforeItIsDecoded)
+{
+    constexpr int side = int(ZuvorodaMesh::MaxTextureSide);
+    const auto texture = [](int height, bool inkProgressive) {
+        akImageIOTest::Encoding encoding;
+        encoding.input = inkProgressive ? JCS_CMYK : JCS_RGB;
+        encoding.progressive = inkProgressive;
+        const std::vector<unsigned char> samples(
+            std::size_t(side) * height * std::size_t(akImageIOTest::componentsOf(encoding.input)), 128);
+        const std::vector<unsigned char> jpeg = akImageIOTest::writeJPEG(side, height, samples, encoding);
+        return svmMaterial(2, "", std::vector<std::uint8_t>(jpeg.begin(), jpeg.end()));
+    };
+    const SVMMaterial inkWhole = texture(side, true);
+    const struct {
+        const char* name;
+        std::vector<SVMMaterial> textures;
+        // The rows of the texture refused, 0 when none is.
+        int refusedHeight;
+        const char* error;
+    } cases[] = {
+        {"a progressive ink texture of 4096 x 2560 alone", {texture(2560, true)}, 0, ""},
+        {"two progressive ink textures of 4096 x 4096",
+         {inkWhole, inkWhole},
+         side,
+         "material 0: a texture whose decode takes 201326592 bytes, more than the 134217728 left of 134217728"},
+        {"a second texture past the pixels left",
+         {texture(2048, false), texture(2049, false)},
+         2049,
+         "material 1: textures of more than 16777216 pixels in all"},
+        {"a second texture past the memory left",
+         {texture(1024, false), texture(2560, true)},
+         2560,
+         "material 1: a texture whose decode takes 125829120 bytes, more than the 117440512 left of 134217728"},
+    };
+    for (const auto& c : cases) {
+        SVMWriter w;
+        materialCase(w, c.textures);
+        const bool watching = vxTest::AllocationWatch::start();
+        const Decoded d = decode(w.data);
+        EXPECT_EQ(d.error, c.error) << c.name;
+        if (!watching)
+            continue;
+        EXPECT_LT(vxTest::AllocationWatch::peak(), (long long)(ZuvorodaMesh::MaxTextureBytes + w.data.size() * 2))
+            << c.name;
+        if (c.refusedHeight) {
+            EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(side) * c.refusedHeight * 4) << c.name;
+        }
+    }
+}
+
 // A JPEG texture is weighed by the sides its header states, as a PNG one
 // is, before its pixels are decoded: one past the side is refused without
 // an allocation of its size.

@@ -179,7 +179,12 @@ void scpAppDelegate::startupWithRestore()
         startupWithoutRestore();
     else {
         mMainVC->loadRestoredProject();
-        QTimer::singleShot(100, window(), [this] { dismissSplashView(); });
+        QTimer::singleShot(100, window(), [this, workspace = QPointer(mMainVC)] {
+            dismissSplashView([workspace] {
+                if (workspace)
+                    workspace->playHeldRoomSlide();
+            });
+        });
     }
 }
 

@@ -134,8 +134,10 @@ public:
     // slideshow is still to play).
     /// Once the first screen is up: on the first start, or when the user
     /// asked for the introduction, arms every slideshow and plays
-    /// "StartSlides"; then the launch picture fades. Once per launch.
-    void dismissSplashView();
+    /// "StartSlides"; then the launch picture fades. Once per launch. `then`
+    /// (may be empty) runs once "StartSlides" has gone, or at once when it
+    /// does not play.
+    void dismissSplashView(std::function<void()> then = {});
     /// The slideshow of that identifier over the whole window; `completion`
     /// (may be empty) runs once it has gone, or at once before the launch.
     void presentStartupSlideshow(const QString& identifier, std::function<void()> completion = {});

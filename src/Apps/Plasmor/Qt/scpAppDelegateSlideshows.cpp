@@ -26,17 +26,22 @@ void scpAppDelegate::setSlideshowFlags(const QStringList& keys, bool value)
 // The browser calls this whenever it appears; only the launch's first
 // screen may start the introduction, or it would replay over the browser
 // for the rest of the first session.
-void scpAppDelegate::dismissSplashView()
+void scpAppDelegate::dismissSplashView(std::function<void()> then)
 {
-    if (!mSplashScreenView || mSplashScreenView->isFading())
+    if (!mSplashScreenView || mSplashScreenView->isFading()) {
+        if (then)
+            then();
         return;
+    }
     const QSettings& defaults = userDefaults();
     if (!defaults.value(QStringLiteral("SkipStartupSlideshow")).toBool() ||
         defaults.value(QStringLiteral("ShowSlideshowSetting")).toBool()) {
         setSlideshowFlags(QStringList{QStringLiteral("ShowSlideshowSetting")} + slideshowRoomKeys() +
                               QStringList{QStringLiteral("SkipStartupSlideshow")},
                           true);
-        presentStartupSlideshow(QStringLiteral("StartSlides"));
+        presentStartupSlideshow(QStringLiteral("StartSlides"), std::move(then));
+    } else if (then) {
+        then();
     }
     mSplashScreenView->animateSplashView();
 }

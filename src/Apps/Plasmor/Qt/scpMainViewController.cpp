@@ -219,6 +219,13 @@ void scpMainViewController::onNewDocument()
     followUndoState();
 }
 
+void scpMainViewController::playHeldRoomSlide()
+{
+    const std::optional<QString> held = std::exchange(mHeldRoomSlide, std::nullopt);
+    if (held && !held->isEmpty())
+        onOpenRoomSlide(*held, {});
+}
+
 void scpMainViewController::showPromptForTopic(const QString& topic)
 {
     uiHelpViewController::showPromptForTopicWithId(
@@ -273,6 +280,12 @@ void scpMainViewController::onLookAtTapped()
 
 void scpMainViewController::onOpenRoomSlide(const QString& key, std::function<void()> completion)
 {
+    if (mHeldRoomSlide) {
+        *mHeldRoomSlide = key;
+        if (completion)
+            completion();
+        return;
+    }
     scpAppDelegate* delegate = scpAppDelegate::appDelegate();
     if (!delegate || !delegate->userDefaults().value(key).toBool()) {
         if (completion)

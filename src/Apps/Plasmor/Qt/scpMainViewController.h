@@ -69,7 +69,9 @@ public:
     /// A room opens: while its introduction is still to play (the user
     /// default `key`, "SkeletonSlide" and so on, is set) the key is cleared
     /// and the slideshow of that identifier plays first; `completion` (may
-    /// be empty) runs once it has gone, or at once when none plays.
+    /// be empty) runs once it has gone, or at once when none plays. While
+    /// introductions are held (loadRestoredProject), the room opens at once
+    /// and its introduction waits.
     void onOpenRoomSlide(const QString& key, std::function<void()> completion);
     /// The help prompt of the topic over the workspace; a tap opens the topic.
     void showPromptForTopic(const QString& topic);
@@ -105,8 +107,13 @@ public:
     /// Takes the browser away, posting "DashboardDismissed".
     void dismissDashboard();
     /// The project the application reopened at launch, at its stage, in the
-    /// room and with the symmetry it was parked with.
+    /// room and with the symmetry it was parked with. Room introductions
+    /// wait for playHeldRoomSlide: the launch arms them later.
     void loadRestoredProject();
+    /// Once the launch has armed the introductions or not: the introduction
+    /// of the room the restore opened plays if it is still to play, and
+    /// rooms' introductions play as they open again.
+    void playHeldRoomSlide();
     /// Before the project is parked: the open room and the symmetry are
     /// kept for the next start, and the render room's tool steps out, so
     /// that the parked camera is the scene's, not the one its landscape
@@ -182,6 +189,9 @@ private:
     std::optional<QPoint> mTapInCardStart;
     // The render room's tool is out while its scene is parked.
     bool mRenderToolParked = false;
+    // While room introductions wait for the launch: the key of the one due
+    // (empty while no room has opened).
+    std::optional<QString> mHeldRoomSlide;
     // The tool whose prompt the last tool change showed.
     QString mPromptedTool;
     // The bake under way. Its worker uses the engine, which goes after this

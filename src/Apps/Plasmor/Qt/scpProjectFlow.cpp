@@ -180,6 +180,9 @@ void scpMainViewController::loadRestoredProject()
         symmetry->setBool(symmetryWas.toBool());
     removeRooms();
     followEngineStage();
+    // The launch arms the introductions only after this: asked now, the
+    // room's own would be skipped in a start that plays them.
+    mHeldRoomSlide.emplace();
     if (scpWorkspaceRooms* rooms = scpWorkspaceRooms::installed())
         rooms->openRoom(app->userDefaults().value(kParkedRoomKey).toString());
 }

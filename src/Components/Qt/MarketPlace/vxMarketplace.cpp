@@ -19,6 +19,7 @@
 
 namespace {
 
+using Kind = vxMarketplaceRequestKind;
 using Query = QList<QPair<QString, QString>>;
 
 const QByteArray boundary = QByteArrayLiteral("0xKhTmLbOuNdArY");
@@ -79,8 +80,8 @@ using Failure = void (vxMarketplaceDelegate::*)(vxMarketplace&, const vxMarketpl
 using WithAnswer = void (vxMarketplaceDelegate::*)(vxMarketplace&, const QVariant&);
 using Plain = void (vxMarketplaceDelegate::*)(vxMarketplace&);
 
-// The callbacks of each kind, by its number; kinds whose success carries
-// something other than the answer are told in sendSuccess.
+// The callbacks of each kind, in the kinds' order; kinds whose success
+// carries something other than the answer are told in sendSuccess.
 struct Callbacks {
     Failure failed;
     WithAnswer withAnswer = nullptr;
@@ -131,7 +132,12 @@ const Callbacks callbacks[] = {
     {&D::planProcessUploadFailed},
     {&D::planCreateProjectFailed},
 };
-constexpr unsigned kindCount = sizeof callbacks / sizeof callbacks[0] - 1;
+static_assert(std::size(callbacks) == unsigned(Kind::GuestSession), "a kind without its callbacks");
+
+const Callbacks& callbacksOf(Kind kind)
+{
+    return callbacks[unsigned(kind)];
+}
 
 QVariant parsed(const QByteArray& body)
 {
@@ -152,17 +158,17 @@ struct vxMarketplace::Reading {
     /// The plan upload's text after "UploadID=" up to the line's end.
     std::optional<QString> uploadID;
 
-    static Reading of(unsigned kind, const QByteArray& body, const vxMarketplaceAnswerBudget& budget);
+    static Reading of(Kind kind, const QByteArray& body, const vxMarketplaceAnswerBudget& budget);
 };
 
-vxMarketplace::Reading vxMarketplace::Reading::of(unsigned kind, const QByteArray& body,
+vxMarketplace::Reading vxMarketplace::Reading::of(Kind kind, const QByteArray& body,
                                                   const vxMarketplaceAnswerBudget& budget)
 {
     Reading reading;
-    if (kind == 16) {
+    if (kind == Kind::DownloadFile) {
         reading.file = body;
         reading.isText = body.isValidUtf8();
-    } else if (kind == 39) {
+    } else if (kind == Kind::PlanUploadFiles) {
         const QString text = QString::fromUtf8(body);
         const qsizetype start = text.indexOf(QLatin1String("UploadID="));
         if (start >= 0) {
@@ -224,19 +230,19 @@ uiNetworkClient& vxMarketplace::network()
 
 void vxMarketplace::getUser()
 {
-    if (startRequest(1))
+    if (startRequest(Kind::GetUser))
         send(false);
 }
 
 void vxMarketplace::signOut()
 {
-    if (startRequest(2))
+    if (startRequest(Kind::SignOut))
         send(false);
 }
 
 void vxMarketplace::getAsset(qint64 assetID, bool asGuest)
 {
-    if (!startRequest(3))
+    if (!startRequest(Kind::GetAsset))
         return;
     mParameters.assetID = assetID;
     send(asGuest);
@@ -244,7 +250,7 @@ void vxMarketplace::getAsset(qint64 assetID, bool asGuest)
 
 void vxMarketplace::putAssetComment(const QString& comment)
 {
-    if (!startRequest(4))
+    if (!startRequest(Kind::PutAssetComment))
         return;
     mParameters.comment = comment;
     send(false);
@@ -252,7 +258,7 @@ void vxMarketplace::putAssetComment(const QString& comment)
 
 void vxMarketplace::getAssetComments(qint64 assetID, bool asGuest, const QVariantMap& options)
 {
-    if (!startRequest(5))
+    if (!startRequest(Kind::GetAssetComments))
         return;
     mParameters.assetID = assetID;
     mParameters.getCommentsDescriptor = options;
@@ -261,7 +267,7 @@ void vxMarketplace::getAssetComments(qint64 assetID, bool asGuest, const QVarian
 
 void vxMarketplace::getAssets(const QVariantMap& options)
 {
-    if (!startRequest(6))
+    if (!startRequest(Kind::GetAssets))
         return;
     mParameters.getAssetsDescriptor = options;
     send(mSessionID.isEmpty());
@@ -269,7 +275,7 @@ void vxMarketplace::getAssets(const QVariantMap& options)
 
 void vxMarketplace::getMemberAssets(const QVariantMap& options)
 {
-    if (!startRequest(7))
+    if (!startRequest(Kind::GetMemberAssets))
         return;
     mParameters.getAssetsDescriptor = options;
     send(false);
@@ -277,7 +283,7 @@ void vxMarketplace::getMemberAssets(const QVariantMap& options)
 
 void vxMarketplace::getMemberFavorites(const QVariantMap& options)
 {
-    if (!startRequest(8))
+    if (!startRequest(Kind::GetMemberFavorites))
         return;
     mParameters.getFavoritesDescriptor = options;
     send(false);
@@ -285,7 +291,7 @@ void vxMarketplace::getMemberFavorites(const QVariantMap& options)
 
 void vxMarketplace::getCategories(const QString& mediaTypeID)
 {
-    if (!startRequest(9))
+    if (!startRequest(Kind::GetCategories))
         return;
     mParameters.categoryMediaTypeID = mediaTypeID;
     send(true);
@@ -293,7 +299,7 @@ void vxMarketplace::getCategories(const QString& mediaTypeID)
 
 void vxMarketplace::flagAsset(qint64 assetID)
 {
-    if (!startRequest(10))
+    if (!startRequest(Kind::FlagAsset))
         return;
     mParameters.assetID = assetID;
     send(false);
@@ -301,7 +307,7 @@ void vxMarketplace::flagAsset(qint64 assetID)
 
 void vxMarketplace::likeAsset(qint64 assetID)
 {
-    if (!startRequest(11))
+    if (!startRequest(Kind::LikeAsset))
         return;
     mParameters.assetID = assetID;
     send(false);
@@ -309,7 +315,7 @@ void vxMarketplace::likeAsset(qint64 assetID)
 
 void vxMarketplace::unlikeAsset(qint64 assetID)
 {
-    if (!startRequest(12))
+    if (!startRequest(Kind::UnlikeAsset))
         return;
     mParameters.assetID = assetID;
     send(false);
@@ -317,13 +323,13 @@ void vxMarketplace::unlikeAsset(qint64 assetID)
 
 void vxMarketplace::getUploadServer()
 {
-    if (startRequest(13))
+    if (startRequest(Kind::GetUploadServer))
         send(false);
 }
 
 void vxMarketplace::uploadFile(const QString& path, const QString& server)
 {
-    if (!startRequest(14))
+    if (!startRequest(Kind::UploadFile))
         return;
     QFile file(path);
     mParameters.filename = path;
@@ -334,7 +340,7 @@ void vxMarketplace::uploadFile(const QString& path, const QString& server)
 
 void vxMarketplace::uploadData(const QByteArray& data, const QString& server)
 {
-    if (!startRequest(14))
+    if (!startRequest(Kind::UploadFile))
         return;
     mParameters.filename = QStringLiteral("data");
     mParameters.uploadServer = server;
@@ -344,13 +350,13 @@ void vxMarketplace::uploadData(const QByteArray& data, const QString& server)
 
 void vxMarketplace::getDownloadServer()
 {
-    if (startRequest(15))
+    if (startRequest(Kind::GetDownloadServer))
         send(true);
 }
 
 void vxMarketplace::downloadFile(qint64 assetID, qint64 fileID, const QString& server, bool asGuest)
 {
-    if (!startRequest(16))
+    if (!startRequest(Kind::DownloadFile))
         return;
     mParameters.assetID = assetID;
     mParameters.fileID = fileID;
@@ -360,7 +366,7 @@ void vxMarketplace::downloadFile(qint64 assetID, qint64 fileID, const QString& s
 
 void vxMarketplace::registerDeviceForPush(const QString& token)
 {
-    if (!startRequest(17))
+    if (!startRequest(Kind::RegisterDeviceForPush))
         return;
     mPushToken = token;
     send(mSessionID.isEmpty());
@@ -368,7 +374,7 @@ void vxMarketplace::registerDeviceForPush(const QString& token)
 
 void vxMarketplace::keltoGetPhotoList(qint64 assetID)
 {
-    if (!startRequest(18))
+    if (!startRequest(Kind::KeltoGetPhotoList))
         return;
     mParameters.assetID = assetID;
     send(true);
@@ -376,7 +382,7 @@ void vxMarketplace::keltoGetPhotoList(qint64 assetID)
 
 void vxMarketplace::keltoGetPhotoScenes(qint64 assetID, bool asGuest)
 {
-    if (!startRequest(19))
+    if (!startRequest(Kind::KeltoGetPhotoScenes))
         return;
     mParameters.assetID = assetID;
     send(asGuest);
@@ -384,7 +390,7 @@ void vxMarketplace::keltoGetPhotoScenes(qint64 assetID, bool asGuest)
 
 void vxMarketplace::keltoCreateAsset(const QVariantMap& metadata)
 {
-    if (!startRequest(20))
+    if (!startRequest(Kind::KeltoCreateAsset))
         return;
     mParameters.metadataDictionary = metadata;
     send(false);
@@ -392,7 +398,7 @@ void vxMarketplace::keltoCreateAsset(const QVariantMap& metadata)
 
 void vxMarketplace::keltoPublishAsset(qint64 assetID, bool toGallery)
 {
-    if (!startRequest(21))
+    if (!startRequest(Kind::KeltoPublishAsset))
         return;
     mParameters.assetID = assetID;
     mParameters.publishToGallery = toGallery;
@@ -401,7 +407,7 @@ void vxMarketplace::keltoPublishAsset(qint64 assetID, bool toGallery)
 
 void vxMarketplace::keltoDeleteAsset(qint64 assetID)
 {
-    if (!startRequest(22))
+    if (!startRequest(Kind::KeltoDeleteAsset))
         return;
     mParameters.assetID = assetID;
     send(false);
@@ -409,7 +415,7 @@ void vxMarketplace::keltoDeleteAsset(qint64 assetID)
 
 void vxMarketplace::keltoUpdateMetadata(qint64 assetID, const QVariantMap& metadata)
 {
-    if (!startRequest(23))
+    if (!startRequest(Kind::KeltoUpdateMetadata))
         return;
     mParameters.assetID = assetID;
     mParameters.metadataDictionary = metadata;
@@ -418,7 +424,7 @@ void vxMarketplace::keltoUpdateMetadata(qint64 assetID, const QVariantMap& metad
 
 void vxMarketplace::sculptCreateAssetWithMetadata(const vxMarketplaceSculptMetadata& metadata)
 {
-    if (!startRequest(24))
+    if (!startRequest(Kind::SculptCreateAsset))
         return;
     mParameters.metadata = metadata.asJSONString();
     send(false);
@@ -426,7 +432,7 @@ void vxMarketplace::sculptCreateAssetWithMetadata(const vxMarketplaceSculptMetad
 
 void vxMarketplace::sculptDescribeAsset(qint64 assetID, const vxMarketplaceSculptMetadata& metadata)
 {
-    if (!startRequest(25))
+    if (!startRequest(Kind::SculptDescribeAsset))
         return;
     mParameters.assetID = assetID;
     mParameters.metadata = metadata.asJSONString();
@@ -435,7 +441,7 @@ void vxMarketplace::sculptDescribeAsset(qint64 assetID, const vxMarketplaceSculp
 
 void vxMarketplace::sculptDeleteAsset(qint64 assetID)
 {
-    if (!startRequest(26))
+    if (!startRequest(Kind::SculptDeleteAsset))
         return;
     mParameters.assetID = assetID;
     send(false);
@@ -443,7 +449,7 @@ void vxMarketplace::sculptDeleteAsset(qint64 assetID)
 
 void vxMarketplace::sculptPublishAsset(qint64 assetID, bool toGallery)
 {
-    if (!startRequest(toGallery ? 27 : 28))
+    if (!startRequest(toGallery ? Kind::SculptPublishAsset : Kind::SculptUnpublishAsset))
         return;
     mParameters.assetID = assetID;
     send(false);
@@ -451,7 +457,7 @@ void vxMarketplace::sculptPublishAsset(qint64 assetID, bool toGallery)
 
 void vxMarketplace::sculptAddFile(qint64 fileID, qint64 assetID)
 {
-    if (!startRequest(29))
+    if (!startRequest(Kind::SculptAddFile))
         return;
     mParameters.fileID = fileID;
     mParameters.assetID = assetID;
@@ -460,7 +466,7 @@ void vxMarketplace::sculptAddFile(qint64 fileID, qint64 assetID)
 
 void vxMarketplace::sculptAddThumbnail(qint64 fileID, qint64 assetID, const QString& camera)
 {
-    if (!startRequest(30))
+    if (!startRequest(Kind::SculptAddThumbnail))
         return;
     mParameters.fileID = fileID;
     mParameters.assetID = assetID;
@@ -470,7 +476,7 @@ void vxMarketplace::sculptAddThumbnail(qint64 fileID, qint64 assetID, const QStr
 
 void vxMarketplace::sculptAddThumbnailAlt(qint64 fileID, qint64 assetID, const QString& camera)
 {
-    if (!startRequest(31))
+    if (!startRequest(Kind::SculptAddThumbnailAlt))
         return;
     mParameters.fileID = fileID;
     mParameters.assetID = assetID;
@@ -480,7 +486,7 @@ void vxMarketplace::sculptAddThumbnailAlt(qint64 fileID, qint64 assetID, const Q
 
 void vxMarketplace::sculptGetFileFromAsset(qint64 assetID)
 {
-    if (!startRequest(32))
+    if (!startRequest(Kind::SculptGetFile))
         return;
     mParameters.assetID = assetID;
     send(true);
@@ -488,7 +494,7 @@ void vxMarketplace::sculptGetFileFromAsset(qint64 assetID)
 
 void vxMarketplace::sculptGetThumbnailFromAsset(qint64 assetID)
 {
-    if (!startRequest(33))
+    if (!startRequest(Kind::SculptGetThumbnail))
         return;
     mParameters.assetID = assetID;
     send(true);
@@ -496,19 +502,19 @@ void vxMarketplace::sculptGetThumbnailFromAsset(qint64 assetID)
 
 void vxMarketplace::getMemberFollowing()
 {
-    if (startRequest(34))
+    if (startRequest(Kind::GetMemberFollowing))
         send(false);
 }
 
 void vxMarketplace::getMemberFollowers()
 {
-    if (startRequest(35))
+    if (startRequest(Kind::GetMemberFollowers))
         send(false);
 }
 
 void vxMarketplace::getMemberActivityStreamWithLimit(int limit)
 {
-    if (!startRequest(36))
+    if (!startRequest(Kind::GetActivityStream))
         return;
     mParameters.activityStreamLimit = limit;
     send(false);
@@ -516,13 +522,13 @@ void vxMarketplace::getMemberActivityStreamWithLimit(int limit)
 
 void vxMarketplace::sculptGetNotifications()
 {
-    if (startRequest(36))
+    if (startRequest(Kind::GetActivityStream))
         send(false);
 }
 
 void vxMarketplace::followMember(qint64 memberID, bool start)
 {
-    if (!startRequest(start ? 37 : 38))
+    if (!startRequest(start ? Kind::FollowMember : Kind::UnfollowMember))
         return;
     mParameters.memberFollowUnfollowId = memberID;
     send(false);
@@ -530,7 +536,7 @@ void vxMarketplace::followMember(qint64 memberID, bool start)
 
 void vxMarketplace::planUploadFiles(const QStringList& paths, const QString& server)
 {
-    if (!startRequest(39))
+    if (!startRequest(Kind::PlanUploadFiles))
         return;
     mParameters.filenames = paths;
     mParameters.uploadServer = server;
@@ -539,7 +545,7 @@ void vxMarketplace::planUploadFiles(const QStringList& paths, const QString& ser
 
 void vxMarketplace::planProcessUpload(const QString& uploadID, const QString& server)
 {
-    if (!startRequest(40))
+    if (!startRequest(Kind::PlanProcessUpload))
         return;
     mParameters.uploadID = uploadID;
     mParameters.uploadServer = server;
@@ -548,7 +554,7 @@ void vxMarketplace::planProcessUpload(const QString& uploadID, const QString& se
 
 void vxMarketplace::planCreateProject(const QString& fileItemIDs)
 {
-    if (!startRequest(41))
+    if (!startRequest(Kind::PlanCreateProject))
         return;
     mParameters.filename = fileItemIDs;
     send(false);
@@ -583,57 +589,57 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
     };
     const QString asset = number(p.assetID);
     switch (mRequest) {
-    case 1:
+    case Kind::GetUser:
         out.path = QStringLiteral("API/v1/Member");
         break;
-    case 2:
+    case Kind::SignOut:
         out.method = "DELETE";
         out.path = QStringLiteral("API/v1/Session");
         break;
-    case 3:
+    case Kind::GetAsset:
         out.path = QStringLiteral("API/v1/Asset/") + asset;
         break;
-    case 4:
+    case Kind::PutAssetComment:
         out.method = "PUT";
         out.path = QStringLiteral("API/v1/Asset/") + asset;
         out.query = {{QStringLiteral("comment"), p.comment}};
         break;
-    case 5:
+    case Kind::GetAssetComments:
         out.path = QStringLiteral("API/v1/Asset/%1/Comments").arg(asset);
         options(p.getCommentsDescriptor);
         break;
-    case 6:
+    case Kind::GetAssets:
         out.path = QStringLiteral("API/v1/Search");
         options(p.getAssetsDescriptor);
         break;
-    case 7:
+    case Kind::GetMemberAssets:
         out.path = QStringLiteral("API/v1/Member/Assets");
         options(p.getAssetsDescriptor);
         break;
-    case 8:
+    case Kind::GetMemberFavorites:
         out.path = QStringLiteral("API/v1/Member/Favorites");
         options(p.getFavoritesDescriptor);
         break;
-    case 9:
+    case Kind::GetCategories:
         out.path = QStringLiteral("API/v1/Search");
         out.query = {{QStringLiteral("media_type_id"), p.categoryMediaTypeID}};
         break;
-    case 10:
-    case 11:
-    case 12:
+    case Kind::FlagAsset:
+    case Kind::LikeAsset:
+    case Kind::UnlikeAsset:
         out.method = "PUT";
         out.path = QStringLiteral("API/v1/Asset/") + asset;
-        if (mRequest == 10)
+        if (mRequest == Kind::FlagAsset)
             out.query = {{QStringLiteral("flag"), QStringLiteral("true")}};
         else
-            out.query = {
-                {QStringLiteral("favorite"), mRequest == 11 ? QStringLiteral("true") : QStringLiteral("false")}};
+            out.query = {{QStringLiteral("favorite"),
+                          mRequest == Kind::LikeAsset ? QStringLiteral("true") : QStringLiteral("false")}};
         break;
-    case 13:
+    case Kind::GetUploadServer:
         out.path = QStringLiteral("API/v1/Server/upload");
         out.stagingCookie = true;
         break;
-    case 14:
+    case Kind::UploadFile:
         out.method = "POST";
         out.host = p.uploadServer;
         out.path = QStringLiteral("v1/Upload");
@@ -641,17 +647,17 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
         out.stagingCookie = true;
         out.body = dataForPOSTWithDictionary({{QFileInfo(p.filename).fileName(), p.data}}, boundary);
         break;
-    case 15:
+    case Kind::GetDownloadServer:
         out.path = QStringLiteral("API/v1/Server/download");
         out.stagingCookie = true;
         break;
-    case 16:
+    case Kind::DownloadFile:
         out.host = p.downloadServer;
         out.path = QStringLiteral("Download/");
         out.query = {{QStringLiteral("id"), asset + QLatin1Char('_') + number(p.fileID)}};
         out.stagingCookie = true;
         break;
-    case 17:
+    case Kind::RegisterDeviceForPush:
         out.method = "PUT";
         out.path = QStringLiteral("API/v1/Device/");
         out.query = {{QStringLiteral("appId"), mAppId},
@@ -659,17 +665,17 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
                      {QStringLiteral("deviceType"), QStringLiteral("2")},
                      {QStringLiteral("messageVersion"), QStringLiteral("V1")}};
         break;
-    case 18:
-    case 19:
+    case Kind::KeltoGetPhotoList:
+    case Kind::KeltoGetPhotoScenes:
         out.host = mPlasticDomain;
-        out.path = mRequest == 18 ? QStringLiteral("Kelto/v1/GetKeltoPhotoList")
-                                  : QStringLiteral("Kelto/v1/GetPhotoScenesForAsset");
+        out.path = mRequest == Kind::KeltoGetPhotoList ? QStringLiteral("Kelto/v1/GetKeltoPhotoList")
+                                                       : QStringLiteral("Kelto/v1/GetPhotoScenesForAsset");
         out.query = {{QStringLiteral("afc"), mAffiliateCode},
                      {QStringLiteral("session"), session},
                      {QStringLiteral("assetId"), asset}};
         out.xSession = false;
         break;
-    case 20:
+    case Kind::KeltoCreateAsset:
         out.method = "POST";
         out.host = mPlasticDomain;
         out.path = QStringLiteral("Kelto/v1/CreateAsset");
@@ -679,7 +685,7 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
         metadata();
         out.xSession = false;
         break;
-    case 21:
+    case Kind::KeltoPublishAsset:
         out.host = mPlasticDomain;
         out.path = QStringLiteral("Kelto/v1/PublishAsset");
         out.query = {
@@ -689,16 +695,16 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
             {QStringLiteral("gallery"), p.publishToGallery ? QStringLiteral("true") : QStringLiteral("false")}};
         out.xSession = false;
         break;
-    case 22:
-    case 23:
-        assetPieces(mRequest == 22 ? "Kelto/v1/DeleteAsset" : "Kelto/v1/UpdateAssetMetadata");
-        if (mRequest == 23) {
+    case Kind::KeltoDeleteAsset:
+    case Kind::KeltoUpdateMetadata:
+        assetPieces(mRequest == Kind::KeltoDeleteAsset ? "Kelto/v1/DeleteAsset" : "Kelto/v1/UpdateAssetMetadata");
+        if (mRequest == Kind::KeltoUpdateMetadata) {
             out.method = "POST";
             metadata();
         }
         out.xSession = false;
         break;
-    case 24:
+    case Kind::SculptCreateAsset:
         out.host = mPlasticDomain;
         out.path = QStringLiteral("Vorn/v1/CreateAsset");
         out.query = {{QStringLiteral("type"), QStringLiteral("mobile")},
@@ -706,55 +712,56 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
                      {QStringLiteral("afc"), mAffiliateCode}};
         metadata();
         break;
-    case 25:
+    case Kind::SculptDescribeAsset:
         assetPieces("Vorn/v1/UpdateAssetMetadata");
         metadata();
         break;
-    case 26:
+    case Kind::SculptDeleteAsset:
         assetPieces("Vorn/v1/DeleteAsset");
         break;
-    case 27:
-    case 28: {
-        const QString shown = mRequest == 27 ? QStringLiteral("true") : QStringLiteral("false");
+    case Kind::SculptPublishAsset:
+    case Kind::SculptUnpublishAsset: {
+        const QString shown = mRequest == Kind::SculptPublishAsset ? QStringLiteral("true") : QStringLiteral("false");
         assetPieces("Vorn/v1/PublishAsset", {{QStringLiteral("gallery"), shown}, {QStringLiteral("publish"), shown}});
         break;
     }
-    case 29:
+    case Kind::SculptAddFile:
         assetPieces("Vorn/v1/AddVornFile", {{QStringLiteral("fileItemId"), number(p.fileID)}});
         out.query.append({QStringLiteral("ModelToCentimeters"), QStringLiteral("-1")});
         break;
-    case 30:
-    case 31:
+    case Kind::SculptAddThumbnail:
+    case Kind::SculptAddThumbnailAlt:
         assetPieces("Vorn/v1/AddAssetThumbnail",
                     {{QStringLiteral("fileItemId"), number(p.fileID)}, {QStringLiteral("thumbnailData"), p.camera}});
         out.query.append({QStringLiteral("ModelToCentimeters"), QStringLiteral("-1")});
         break;
-    case 32:
+    case Kind::SculptGetFile:
         assetPieces("Vorn/v1/GetVornFile");
         break;
-    case 33:
+    case Kind::SculptGetThumbnail:
         assetPieces("Vorn/v1/GetAssetThumbnail");
         break;
-    case 34:
-    case 35:
-        out.path =
-            mRequest == 34 ? QStringLiteral("API/v1/Member/Following") : QStringLiteral("API/v1/Member/Followers");
+    case Kind::GetMemberFollowing:
+    case Kind::GetMemberFollowers:
+        out.path = mRequest == Kind::GetMemberFollowing ? QStringLiteral("API/v1/Member/Following")
+                                                        : QStringLiteral("API/v1/Member/Followers");
         out.query = {{QStringLiteral("id"), mUserID}, {QStringLiteral("page_size"), QStringLiteral("9999")}};
         break;
-    case 36:
+    case Kind::GetActivityStream:
         out.path = QStringLiteral("API/v1/Member/UserActivityStreamByType");
         out.query = {{QStringLiteral("limit"), QString::number(p.activityStreamLimit)},
                      {QStringLiteral("activitytype"), QStringLiteral("LIKE,FOLLOW,COMMENT,FEATURE")},
                      {QStringLiteral("media_type_id"), QStringLiteral("35")}};
         break;
-    case 37:
-    case 38:
+    case Kind::FollowMember:
+    case Kind::UnfollowMember:
         out.method = "PUT";
         out.path = QStringLiteral("API/v1/Member/Follow");
         out.query = {{QStringLiteral("id"), number(p.memberFollowUnfollowId)},
-                     {QStringLiteral("start"), mRequest == 37 ? QStringLiteral("true") : QStringLiteral("false")}};
+                     {QStringLiteral("start"),
+                      mRequest == Kind::FollowMember ? QStringLiteral("true") : QStringLiteral("false")}};
         break;
-    case 39: {
+    case Kind::PlanUploadFiles: {
         out.method = "POST";
         out.host = p.uploadServer;
         out.path = QStringLiteral("Upload/index.php");
@@ -765,7 +772,7 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
         out.body = dataForPOSTWithDictionary(files, boundary);
         break;
     }
-    case 40:
+    case Kind::PlanProcessUpload:
         out.path = QStringLiteral("TokenAPI/index.cfm");
         out.query = {{QStringLiteral("package"), QStringLiteral("FileSystemR2")},
                      {QStringLiteral("op"), QStringLiteral("Upload")},
@@ -778,7 +785,7 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
                      {QStringLiteral("uploadid"), p.uploadID},
                      {QStringLiteral("uploadserver"), p.uploadServer}};
         break;
-    case 41: {
+    case Kind::PlanCreateProject: {
         const int extra = std::max<int>(0, int(p.filenames.size()) - 1);
         out.path = QStringLiteral("TokenAPI/index.cfm");
         out.query = {
@@ -796,6 +803,9 @@ vxMarketplace::Outgoing vxMarketplace::outgoing(const QString& session) const
             {QStringLiteral("afc"), mAffiliateCode}};
         break;
     }
+    case Kind::None:
+    case Kind::GuestSession:
+        break;
     }
     return out;
 }
@@ -949,9 +959,9 @@ QByteArray vxMarketplace::dataForPOSTWithDictionary(const vxMarketplaceFormField
 
 // ------------------------------------------------------------- transport
 
-bool vxMarketplace::startRequest(unsigned kind)
+bool vxMarketplace::startRequest(Kind kind)
 {
-    if (mRequest != 0)
+    if (mRequest != Kind::None)
         return false;
     mRequest = kind;
     ++mSerial;
@@ -964,7 +974,7 @@ void vxMarketplace::send(bool asGuest)
 {
     // The delegate may have cancelled in marketplaceDidStartRequest, and
     // started another request that is on its way already.
-    if (!mRequest || mReply)
+    if (!processingRequest() || mReply)
         return;
     if (asGuest)
         getGuestSession();
@@ -992,7 +1002,7 @@ void vxMarketplace::sendRequest(const QString& session)
     // returned, as any failure is.
     if (!isServiceAddress(url)) {
         QTimer::singleShot(0, &network(), [this, serial = mSerial] {
-            if (serial == mSerial && mRequest)
+            if (serial == mSerial && processingRequest())
                 failAndFinish(vxMarketplaceError::ConnectionFailed);
         });
         return;
@@ -1002,7 +1012,7 @@ void vxMarketplace::sendRequest(const QString& session)
         headers.append({"X-Session", session.toUtf8()});
     if (out.stagingCookie && mStaging)
         headers.append({"Cookie", "SITECHALLENGE=" + mStagingCookieValue.toUtf8()});
-    if (mRequest == 14 || mRequest == 39)
+    if (mRequest == Kind::UploadFile || mRequest == Kind::PlanUploadFiles)
         headers.append({"Content-Type", "multipart/form-data; boundary=" + boundary});
     setUpConnection(url, out.method, headers, out.body);
 }
@@ -1024,12 +1034,15 @@ void vxMarketplace::setUpConnection(const QUrl& url, const QByteArray& method,
     mContentLength = 0;
     mHeadersSeen = false;
     QNetworkReply* reply = network().sendCustomRequest(request, method, body);
+    // The network's thread hands the reply no more than a slice ahead of
+    // what is taken from it: bytes past an answer's budget are never held.
+    uiBoundReadBuffer(*reply, readSlice);
     mReply = reply;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { acceptHeaders(); });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { readArrivedBytes(); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this] { readArrivedBytes(); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
-        if ((mRequest == 14 || mRequest == 39) && total > 0 && !mGettingGuestSession)
+        if ((mRequest == Kind::UploadFile || mRequest == Kind::PlanUploadFiles) && total > 0 && !mGettingGuestSession)
             if (auto delegate = mDelegate)
                 delegate->uploadProgress(*this, int(float(sent) / float(total) * 100.0f));
     });
@@ -1098,9 +1111,9 @@ void vxMarketplace::readArrivedBytes()
         complete();
 }
 
-unsigned vxMarketplace::kindInFlight() const
+Kind vxMarketplace::kindInFlight() const
 {
-    return mGettingGuestSession ? vxMarketplaceAnswerBudget::guestSession : mRequest;
+    return mGettingGuestSession ? Kind::GuestSession : mRequest;
 }
 
 vxMarketplaceAnswerBudget vxMarketplace::answerBudget() const
@@ -1115,16 +1128,14 @@ void vxMarketplace::complete()
 {
     QList<QByteArray> arrived = std::exchange(mArrived, {});
     dropConnection();
-    const unsigned kind = kindInFlight();
+    const Kind kind = kindInFlight();
     const auto reading = std::make_shared<Reading>();
-    uiRunOffMainThread(
-        [reading, kind, arrived = std::move(arrived), budget = answerBudget()] {
-            *reading = Reading::of(kind, uiJoined(arrived), budget);
-        },
-        [this, reading, client = QPointer<QObject>(&network()), serial = mSerial] {
-            if (client && serial == mSerial && mRequest)
-                answered(*reading);
-        });
+    uiRunOffMainThread([reading, kind, arrived = std::move(arrived),
+                        budget = answerBudget()] { *reading = Reading::of(kind, uiJoined(arrived), budget); },
+                       [this, reading, client = QPointer<QObject>(&network()), serial = mSerial] {
+                           if (client && serial == mSerial && processingRequest())
+                               answered(*reading);
+                       });
 }
 
 void vxMarketplace::answered(const Reading& reading)
@@ -1141,77 +1152,81 @@ void vxMarketplace::answered(const Reading& reading)
     }
     const quint64 serial = mSerial;
     sendSuccess(reading);
-    if (serial == mSerial && mRequest)
+    if (serial == mSerial && processingRequest())
         finishRequest();
 }
 
 void vxMarketplace::sendSuccess(const Reading& reading)
 {
-    const unsigned kind = mRequest;
+    const Kind kind = mRequest;
     const QVariant& answer = reading.answer;
     auto delegate = mDelegate;
     switch (kind) {
-    case 1:
+    case Kind::GetUser:
         mUser = textValue(member(answer, "MEMBERNAME")).toString();
         mUserID = textValue(member(answer, "MEMBERID")).toString();
         break;
-    case 2:
+    case Kind::SignOut:
         mSessionID.clear();
         mUser.clear();
         mUserID.clear();
         break;
-    case 14:
+    case Kind::UploadFile:
         mParameters.data.clear();
         break;
-    case 16:
+    case Kind::DownloadFile:
         // A text answer is the service's error page, never a project file.
         if (reading.isText) {
             sendError(vxMarketplaceError::SessionRejected);
             return;
         }
         break;
+    default:
+        break;
     }
     if (!delegate)
         return;
     switch (kind) {
-    case 14:
+    case Kind::UploadFile:
         delegate->didUploadFile(*this, member(answer, "FILEITEMIDS"));
         return;
-    case 16:
+    case Kind::DownloadFile:
         delegate->didDownloadFile(*this, reading.file);
         return;
-    case 24:
+    case Kind::SculptCreateAsset:
         delegate->sculptDidCreateAsset(*this, member(answer, "ASSETID"));
         return;
-    case 39:
+    case Kind::PlanUploadFiles:
         if (reading.uploadID)
             delegate->planDidUploadFiles(*this, *reading.uploadID);
         return;
-    case 40:
+    case Kind::PlanProcessUpload:
         delegate->planDidProcessUpload(*this, member(member(answer, "FILESYSTEMR2_UPLOAD_REPLY"), "ISTFILEITEMIDS"));
         return;
-    case 41:
+    case Kind::PlanCreateProject:
         delegate->planDidCreateProject(
             *this, member(member(member(answer, "WENDLO_CREATEPROJECT_REPLY"), "PROJECT"), "PROJECT_ID"));
         return;
+    default:
+        break;
     }
-    if (kind <= kindCount && callbacks[kind].withAnswer)
-        (delegate.get()->*callbacks[kind].withAnswer)(*this, answer);
-    else if (kind <= kindCount && callbacks[kind].plain)
-        (delegate.get()->*callbacks[kind].plain)(*this);
+    if (const Callbacks& told = callbacksOf(kind); told.withAnswer)
+        (delegate.get()->*told.withAnswer)(*this, answer);
+    else if (told.plain)
+        (delegate.get()->*told.plain)(*this);
 }
 
 void vxMarketplace::sendError(int code)
 {
-    const unsigned kind = mRequest;
-    if (kind == 2) {
+    const Kind kind = mRequest;
+    if (kind == Kind::SignOut) {
         mSessionID.clear();
         mUser.clear();
         mUserID.clear();
-    } else if (kind == 14)
+    } else if (kind == Kind::UploadFile)
         mParameters.data.clear();
-    if (auto delegate = mDelegate; delegate && kind >= 1 && kind <= kindCount)
-        (delegate.get()->*callbacks[kind].failed)(*this, vxMarketplaceError{code});
+    if (auto delegate = mDelegate; delegate && kind != Kind::None)
+        (delegate.get()->*callbacksOf(kind).failed)(*this, vxMarketplaceError{code});
 }
 
 void vxMarketplace::failAndFinish(int code)
@@ -1224,7 +1239,7 @@ void vxMarketplace::failAndFinish(int code)
     }
     const quint64 serial = mSerial;
     sendError(code);
-    if (serial == mSerial && mRequest)
+    if (serial == mSerial && processingRequest())
         finishRequest();
 }
 
@@ -1243,7 +1258,7 @@ void vxMarketplace::dropConnection()
 
 void vxMarketplace::cancelRequest()
 {
-    if (!mRequest)
+    if (!processingRequest())
         return;
     dropConnection();
     mGettingGuestSession = false;
@@ -1252,7 +1267,7 @@ void vxMarketplace::cancelRequest()
 
 void vxMarketplace::finishRequest()
 {
-    mRequest = 0;
+    mRequest = Kind::None;
     if (auto delegate = mDelegate)
         delegate->marketplaceDidFinishRequest(*this);
 }

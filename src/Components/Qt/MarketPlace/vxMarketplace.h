@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Qt/MarketPlace/vxMarketplaceAnswerBudget.h"
+#include "Components/Qt/MarketPlace/vxMarketplaceRequestKind.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceSculptMetadata.h"
 
 #include <QByteArray>
@@ -56,7 +57,7 @@ public:
     virtual void marketplaceDidStartRequest(vxMarketplace&) {}
     /// The client is idle again when this arrives.
     virtual void marketplaceDidFinishRequest(vxMarketplace&) {}
-    /// Percent of a file upload sent (kinds 14 and 39).
+    /// Percent of a file upload sent (UploadFile and PlanUploadFiles).
     virtual void uploadProgress(vxMarketplace&, int /*percent*/) {}
     /// Percent of an answer body received; only for answers that announce
     /// their length.
@@ -228,64 +229,64 @@ public:
     std::shared_ptr<vxMarketplaceDelegate> delegate() const { return mDelegate; }
 
     /// The kind in flight (1 to 41), 0 when idle.
-    unsigned request() const { return mRequest; }
-    bool processingRequest() const { return mRequest != 0; }
+    unsigned request() const { return unsigned(mRequest); }
+    bool processingRequest() const { return mRequest != vxMarketplaceRequestKind::None; }
     /// Ends the request in flight with `marketplaceDidFinishRequest` alone;
     /// nothing when idle.
     void cancelRequest();
 
-    // The request kinds; "guest" names a flag asking for a fresh guest
-    // session instead of the member's.
-    void getUser();                               // 1
-    void signOut();                               // 2
-    void getAsset(qint64 assetID, bool asGuest);  // 3
+    // The request kinds, in the order of vxMarketplaceRequestKind; "guest"
+    // names a flag asking for a fresh guest session instead of the member's.
+    void getUser();
+    void signOut();
+    void getAsset(qint64 assetID, bool asGuest);
     /// To the asset whose id the client holds (the last one asked about).
-    void putAssetComment(const QString& comment);                                     // 4
-    void getAssetComments(qint64 assetID, bool asGuest, const QVariantMap& options);  // 5
+    void putAssetComment(const QString& comment);
+    void getAssetComments(qint64 assetID, bool asGuest, const QVariantMap& options);
     /// With the member session when one is known, else a guest session.
-    void getAssets(const QVariantMap& options);           // 6
-    void getMemberAssets(const QVariantMap& options);     // 7
-    void getMemberFavorites(const QVariantMap& options);  // 8
-    void getCategories(const QString& mediaTypeID);       // 9
-    void flagAsset(qint64 assetID);                       // 10
-    void likeAsset(qint64 assetID);                       // 11
-    void unlikeAsset(qint64 assetID);                     // 12
-    void getUploadServer();                               // 13
+    void getAssets(const QVariantMap& options);
+    void getMemberAssets(const QVariantMap& options);
+    void getMemberFavorites(const QVariantMap& options);
+    void getCategories(const QString& mediaTypeID);
+    void flagAsset(qint64 assetID);
+    void likeAsset(qint64 assetID);
+    void unlikeAsset(qint64 assetID);
+    void getUploadServer();
     /// Reads the file at once; an unreadable file uploads no bytes.
-    void uploadFile(const QString& path, const QString& server);                            // 14
-    void uploadData(const QByteArray& data, const QString& server);                         // 14
-    void getDownloadServer();                                                               // 15
-    void downloadFile(qint64 assetID, qint64 fileID, const QString& server, bool asGuest);  // 16
+    void uploadFile(const QString& path, const QString& server);
+    void uploadData(const QByteArray& data, const QString& server);
+    void getDownloadServer();
+    void downloadFile(qint64 assetID, qint64 fileID, const QString& server, bool asGuest);
     /// With the member session when one is known, else a guest session.
-    void registerDeviceForPush(const QString& token);                                       // 17
-    void keltoGetPhotoList(qint64 assetID);                                                 // 18
-    void keltoGetPhotoScenes(qint64 assetID, bool asGuest);                                 // 19
-    void keltoCreateAsset(const QVariantMap& metadata);                                     // 20
-    void keltoPublishAsset(qint64 assetID, bool toGallery);                                 // 21
-    void keltoDeleteAsset(qint64 assetID);                                                  // 22
-    void keltoUpdateMetadata(qint64 assetID, const QVariantMap& metadata);                  // 23
-    void sculptCreateAssetWithMetadata(const vxMarketplaceSculptMetadata& metadata);        // 24
-    void sculptDescribeAsset(qint64 assetID, const vxMarketplaceSculptMetadata& metadata);  // 25
-    void sculptDeleteAsset(qint64 assetID);                                                 // 26
-    /// 27 when `toGallery`, else 28.
-    void sculptPublishAsset(qint64 assetID, bool toGallery);                           // 27, 28
-    void sculptAddFile(qint64 fileID, qint64 assetID);                                 // 29
-    void sculptAddThumbnail(qint64 fileID, qint64 assetID, const QString& camera);     // 30
-    void sculptAddThumbnailAlt(qint64 fileID, qint64 assetID, const QString& camera);  // 31
-    void sculptGetFileFromAsset(qint64 assetID);                                       // 32
-    void sculptGetThumbnailFromAsset(qint64 assetID);                                  // 33
-    void getMemberFollowing();                                                         // 34
+    void registerDeviceForPush(const QString& token);
+    void keltoGetPhotoList(qint64 assetID);
+    void keltoGetPhotoScenes(qint64 assetID, bool asGuest);
+    void keltoCreateAsset(const QVariantMap& metadata);
+    void keltoPublishAsset(qint64 assetID, bool toGallery);
+    void keltoDeleteAsset(qint64 assetID);
+    void keltoUpdateMetadata(qint64 assetID, const QVariantMap& metadata);
+    void sculptCreateAssetWithMetadata(const vxMarketplaceSculptMetadata& metadata);
+    void sculptDescribeAsset(qint64 assetID, const vxMarketplaceSculptMetadata& metadata);
+    void sculptDeleteAsset(qint64 assetID);
+    /// SculptPublishAsset when `toGallery`, else SculptUnpublishAsset.
+    void sculptPublishAsset(qint64 assetID, bool toGallery);
+    void sculptAddFile(qint64 fileID, qint64 assetID);
+    void sculptAddThumbnail(qint64 fileID, qint64 assetID, const QString& camera);
+    void sculptAddThumbnailAlt(qint64 fileID, qint64 assetID, const QString& camera);
+    void sculptGetFileFromAsset(qint64 assetID);
+    void sculptGetThumbnailFromAsset(qint64 assetID);
+    void getMemberFollowing();
     void sculptGetFollowing() { getMemberFollowing(); }
-    void getMemberFollowers();  // 35
+    void getMemberFollowers();
     void sculptGetFollowers() { getMemberFollowers(); }
-    void getMemberActivityStreamWithLimit(int limit);  // 36
-    /// Kind 36 with the limit stored last.
+    void getMemberActivityStreamWithLimit(int limit);
+    /// GetActivityStream with the limit stored last.
     void sculptGetNotifications();
-    /// 37 when `start`, else 38.
-    void followMember(qint64 memberID, bool start);                          // 37, 38
-    void planUploadFiles(const QStringList& paths, const QString& server);   // 39
-    void planProcessUpload(const QString& uploadID, const QString& server);  // 40
-    void planCreateProject(const QString& fileItemIDs);                      // 41
+    /// FollowMember when `start`, else UnfollowMember.
+    void followMember(qint64 memberID, bool start);
+    void planUploadFiles(const QStringList& paths, const QString& server);
+    void planProcessUpload(const QString& uploadID, const QString& server);
+    void planCreateProject(const QString& fileItemIDs);
 
     /// The sign-in page on the site's host.
     QString getSignInURL() const;
@@ -339,7 +340,7 @@ private:
     struct Outgoing;
     struct Reading;
 
-    bool startRequest(unsigned kind);
+    bool startRequest(vxMarketplaceRequestKind kind);
     /// Sends the kind in flight with the member session, or first fetches a
     /// guest session for it.
     void send(bool asGuest);
@@ -355,7 +356,7 @@ private:
     /// Completes once the answer has ended and every byte of it is read.
     void readArrivedBytes();
     /// The kind of the answer awaited: the guest session's while one is got.
-    unsigned kindInFlight() const;
+    vxMarketplaceRequestKind kindInFlight() const;
     /// The budget of the exchange in flight.
     vxMarketplaceAnswerBudget answerBudget() const;
     void complete();
@@ -378,7 +379,7 @@ private:
     QString mSessionID, mSecureSessionID, mGuestSessionID, mUser, mUserID;
     std::shared_ptr<vxMarketplaceDelegate> mDelegate;
 
-    unsigned mRequest = 0;
+    vxMarketplaceRequestKind mRequest = vxMarketplaceRequestKind::None;
     Parameters mParameters;
     QPointer<QNetworkReply> mReply;
     /// The answer's bytes as they arrived, and how many.

@@ -25,29 +25,32 @@ bool endsBareValue(char c)
 
 }  // namespace
 
-vxMarketplaceAnswerBudget vxMarketplaceAnswerBudget::forKind(unsigned kind, qint64 ceiling)
+vxMarketplaceAnswerBudget vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind kind, qint64 ceiling)
 {
+    using Kind = vxMarketplaceRequestKind;
     vxMarketplaceAnswerBudget budget = record;
     switch (kind) {
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 18:
-    case 19:
-    case 36:
+    case Kind::GetAsset:
+    case Kind::GetAssets:
+    case Kind::GetMemberAssets:
+    case Kind::GetMemberFavorites:
+    case Kind::GetCategories:
+    case Kind::KeltoGetPhotoList:
+    case Kind::KeltoGetPhotoScenes:
+    case Kind::GetActivityStream:
         budget = page;
         break;
-    case 34:
-    case 35:
+    case Kind::GetMemberFollowing:
+    case Kind::GetMemberFollowers:
         budget = members;
         break;
-    case 16:
+    case Kind::DownloadFile:
         budget = {ceiling, 0};
         break;
-    case 39:
+    case Kind::PlanUploadFiles:
         budget = {64 * KiB, 0};
+        break;
+    default:
         break;
     }
     budget.bytes = std::min(budget.bytes, ceiling);

@@ -2,6 +2,8 @@
 // cost, by request kind.
 #pragma once
 
+#include "Components/Qt/MarketPlace/vxMarketplaceRequestKind.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -21,12 +23,10 @@
 ///     photo lists, the activity): 2 MiB, 65,536 values;
 ///   the members one follows or who follow one (asked all at once):
 ///     4 MiB, 131,072 values;
-///   a project file (16): the ceiling, read as bytes, never parsed;
-///   the plan upload's answer (39): 64 KiB, read as text.
+///   a project file: the ceiling, read as bytes, never parsed;
+///   the plan upload's answer: 64 KiB, read as text.
 /// Lists and maps nest at most 32 deep in every kind.
 struct vxMarketplaceAnswerBudget {
-    /// The guest session's fetch, which goes before a guest kind.
-    static constexpr unsigned guestSession = 0;
     static constexpr int deepestNesting = 32;
 
     qint64 bytes = 0;
@@ -34,9 +34,8 @@ struct vxMarketplaceAnswerBudget {
     qint64 values = 0;
     int depth = deepestNesting;
 
-    /// The budget of `kind` (1 to 41, or guestSession), its bytes at most
-    /// `ceiling`.
-    static vxMarketplaceAnswerBudget forKind(unsigned kind, qint64 ceiling);
+    /// The budget of `kind`, its bytes at most `ceiling`.
+    static vxMarketplaceAnswerBudget forKind(vxMarketplaceRequestKind kind, qint64 ceiling);
     /// The largest budget of a JSON answer, for readers that know no kind.
     static vxMarketplaceAnswerBudget largest();
 

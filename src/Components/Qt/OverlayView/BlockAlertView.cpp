@@ -1,14 +1,14 @@
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 
 #include "Components/Qt/Utilities/uiPlainText.h"
+#include "Components/Qt/Utilities/uiShownWindow.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -23,6 +23,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Before the alert's window shows: a modal window holds only the
+        // window it is the transient of, which Qt takes from the parent's
+        // own window, none on screen for a screen in a graphics view.
+        if (watched == &mAlert && event->type() == QEvent::Show && mWindow && mAlert.windowHandle())
+            mAlert.windowHandle()->setTransientParent(mWindow->windowHandle());
+        // A click on the window it holds makes that window active (without a
+        // window manager, Qt's own doing): the keyboard would reach neither.
+        if (watched != &mAlert && event->type() == QEvent::WindowActivate && mAlert.isVisible() &&
+            mAlert.isModal())
+            mAlert.activateWindow();
+        // The alert has gone with the keyboard, which without a window
+        // manager nothing gives back.
+        if (watched == &mAlert && event->type() == QEvent::Hide && mWindow && !QApplication::activeWindow())
+            mWindow->activateWindow();
         // The alert's own size may settle after it shows.
         const bool placed = event->type() == QEvent::Resize ||
                             event->type() == (watched == &mAlert ? QEvent::Show : QEvent::Move);
@@ -39,17 +53,6 @@ private:
     QPointer<QWidget> mWindow;
 };
 
-// The window `widget` shows in: a widget embedded in a graphics view has a
-// window of its own, in the scene's coordinates, and shows in the view's.
-QWidget& shownWindow(QWidget& widget)
-{
-    QWidget* window = widget.window();
-    const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
-    if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty())
-        return shownWindow(*proxy->scene()->views().first());
-    return *window;
-}
-
 QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& message)
 {
     auto* alert = new QMessageBox(QMessageBox::NoIcon, title, QString(), QMessageBox::NoButton, parent);
@@ -63,13 +66,15 @@ QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& mes
 
 // Only the buttons answer: an alert closed by the window system or by the
 // application quitting was never answered.
-void addButton(QMessageBox& alert, const QString& text, QMessageBox::ButtonRole role, std::function<void()> pressed)
+QPushButton* addButton(QMessageBox& alert, const QString& text, QMessageBox::ButtonRole role,
+                       std::function<void()> pressed)
 {
     QPushButton* button = alert.addButton(text, role);
     QObject::connect(button, &QPushButton::clicked, &alert, [pressed = std::move(pressed)] {
         if (pressed)
             pressed();
     });
+    return button;
 }
 
 }  // namespace
@@ -87,7 +92,8 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
                             std::function<void()> cancelled, const QString& otherButton, std::function<void()> done)
 {
     QMessageBox* alert = makeAlert(parent, title, message);
-    addButton(*alert, cancelButton, QMessageBox::RejectRole, std::move(cancelled));
+    // Return would otherwise press the other button: "Delete", "Overwrite".
+    alert->setDefaultButton(addButton(*alert, cancelButton, QMessageBox::RejectRole, std::move(cancelled)));
     addButton(*alert, otherButton, QMessageBox::AcceptRole, std::move(done));
     alert->open();
     return alert;
@@ -96,5 +102,5 @@ QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString
 void keepBlockAlertOverItsWindow(QWidget& alert)
 {
     if (QWidget* parent = alert.parentWidget())
-        new AlertOverWindow(alert, shownWindow(*parent));
+        new AlertOverWindow(alert, uiShownWindow(*parent));
 }

@@ -16,13 +16,16 @@ class QWidget;
 QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& button,
                             std::function<void()> done = {});
 /// The same with two buttons: `cancelButton` in the cancel position (Escape
-/// presses it) and `otherButton`, each running its own callback.
+/// and Return press it: the safe choice where the other deletes or
+/// replaces) and `otherButton`, each running its own callback.
 QWidget* showBlockAlertView(QWidget* parent, const QString& title, const QString& message, const QString& cancelButton,
                             std::function<void()> cancelled, const QString& otherButton, std::function<void()> done);
 
 /// Keeps the alert, a window, centred over its parent's window once shown,
 /// and while that window moves or changes size: one still being placed when
 /// the alert opens, as at start-up, would leave the alert where the window
-/// first stood. The alerts of showBlockAlertView and showBlockAlertFieldsView
-/// keep so.
+/// first stood. A window-modal alert holds that window, also where the parent
+/// shows in a graphics view, keeps the keyboard while it is up and gives it
+/// back to the window once it has gone. The alerts of showBlockAlertView and
+/// showBlockAlertFieldsView keep so.
 void keepBlockAlertOverItsWindow(QWidget& alert);

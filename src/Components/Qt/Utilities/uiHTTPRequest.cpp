@@ -114,7 +114,7 @@ void uiHTTPRequest::send()
     }
     // What the reply holds for the main thread to take at once: a large
     // answer arrives in pieces of this size, never in one long copy.
-    mReply->setReadBufferSize(kReadPiece);
+    uiBoundReadBuffer(*mReply, kReadPiece);
     connect(mReply, &QNetworkReply::readyRead, this, [this] { receiveData(); });
     connect(mReply, &QNetworkReply::finished, this, &uiHTTPRequest::replyEnded);
     connect(mReply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {

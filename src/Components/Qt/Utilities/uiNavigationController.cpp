@@ -301,10 +301,14 @@ void uiNavigationController::dismiss(bool animated, std::function<void()> comple
         if (finished)
             deleteLater();
     };
-    if (animated && isVisible())
+    if (animated && isVisible()) {
         uiFadeView(this, 1, 0, fadeMilliseconds, std::move(done));
-    else
-        done(true);
+        return;
+    }
+    // A presentation still fading in ends first, so its caller hears before
+    // this one.
+    uiShowFadedView(*this);
+    done(true);
 }
 
 bool uiNavigationController::eventFilter(QObject* watched, QEvent* event)

@@ -81,6 +81,16 @@ void uiTrustOnly(QNetworkRequest& request, const QString& caBundle)
     request.setSslConfiguration(tls);
 }
 
+void uiBoundReadBuffer(QNetworkReply& reply, qint64 bytes)
+{
+    reply.setReadBufferSize(bytes);
+    // Qt hands the bound to the transfer only once it has started, which for
+    // a request with a body is on the event loop's next turn: it is handed
+    // again after that start, whose turn comes first.
+    QMetaObject::invokeMethod(
+        &reply, [&reply, bytes] { reply.setReadBufferSize(bytes); }, Qt::QueuedConnection);
+}
+
 void uiDiscardReply(QNetworkReply* reply, QObject* receiver)
 {
     if (!reply)

@@ -38,6 +38,10 @@ uiNetworkClient& uiNetworkAccess();
 /// empty path leaves the system's.
 void uiTrustOnly(QNetworkRequest& request, const QString& caBundle);
 
+/// Holds `reply` to `bytes` unread: the network's thread reads no further
+/// ahead of what is taken from it. Called as soon as the request is sent.
+void uiBoundReadBuffer(QNetworkReply& reply, qint64 bytes);
+
 /// Detaches `reply` from `receiver`, aborts it while it runs and deletes it
 /// later; null does nothing.
 void uiDiscardReply(QNetworkReply* reply, QObject* receiver);

@@ -1,5 +1,6 @@
 #include "Components/Qt/Utilities/uiViewFade.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -50,8 +51,17 @@ uiViewOpacity::uiViewOpacity(QWidget& view) : QObject(&view), mView(view)
     view.installEventFilter(this);
 }
 
+// The fade's end is posted to the view's parent: it runs once the view has
+// gone whole, so that a guard on the view answers truly, and it is dropped
+// when the parent goes too, with whatever the end would carry on.
 uiViewOpacity::~uiViewOpacity()
 {
+    if (std::function<void(bool)> cutShort = takeFade()) {
+        QObject* screen = mView.parentWidget();
+        QMetaObject::invokeMethod(
+            screen ? screen : QCoreApplication::instance(), [cutShort = std::move(cutShort)] { cutShort(false); },
+            Qt::QueuedConnection);
+    }
     delete mCover.data();
 }
 
@@ -153,15 +163,29 @@ bool uiViewOpacity::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void uiViewOpacity::fade(double from, double to, int milliseconds, std::function<void(bool finished)> done)
+// Both would set the opacity, and the first one's end could hide a view
+// that the second is bringing back.
+std::function<void(bool finished)> uiViewOpacity::takeFade()
 {
-    // Both would set the opacity, and the first one's end could hide a view
-    // that the second is bringing back.
     if (mFade) {
         mFade->disconnect(this);
         mFade->stop();
     }
-    std::function<void(bool)> cutShort = std::exchange(mFadeDone, std::move(done));
+    return std::exchange(mFadeDone, {});
+}
+
+void uiViewOpacity::showWhole()
+{
+    std::function<void(bool)> cutShort = takeFade();
+    setOpacity(1);
+    if (cutShort)
+        cutShort(false);
+}
+
+void uiViewOpacity::fade(double from, double to, int milliseconds, std::function<void(bool finished)> done)
+{
+    std::function<void(bool)> cutShort = takeFade();
+    mFadeDone = std::move(done);
     setOpacity(from);
     mFade = new QVariantAnimation(this);
     mFade->setDuration(milliseconds);
@@ -187,5 +211,5 @@ void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::fu
 
 void uiShowFadedView(QWidget& view)
 {
-    uiViewOpacity::of(view).setOpacity(1);
+    uiViewOpacity::of(view).showWhole();
 }

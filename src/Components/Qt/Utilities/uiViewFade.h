@@ -31,6 +31,8 @@ public:
     void setOpacity(double opacity);
     /// See uiFadeView.
     void fade(double from, double to, int milliseconds, std::function<void(bool finished)> done);
+    /// See uiShowFadedView.
+    void showWhole();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +44,8 @@ private:
     static uiViewOpacity* madeFor(const QWidget& view);
     void showView();
     void placeCover();
+    /// Stops the fade running, if any, and answers its `done`.
+    std::function<void(bool finished)> takeFade();
 
     QWidget& mView;
     QPointer<QWidget> mCover;
@@ -57,10 +61,14 @@ private:
 /// runs `done` (may be empty) once with `finished` true. A new fade of the
 /// view takes over from the one running, whose `done` then runs at once with
 /// `finished` false: its continuation still runs, but the view's looks are
-/// the new fade's. A fade whose view goes runs nothing. A view faded fully
-/// in draws as before; one faded out stays unseen until it goes, fades in
-/// again or is shown by uiShowFadedView. Main thread only.
+/// the new fade's. When the view goes mid-fade, `done` runs with `finished`
+/// false from the event loop once the view has gone, so it must reach the
+/// view only through a guard (QPointer); when the view's parent goes with
+/// it, `done` goes too. A view faded fully in draws as before; one faded out
+/// stays unseen until it goes, fades in again or is shown by
+/// uiShowFadedView. Main thread only.
 void uiFadeView(QWidget* view, double from, double to, int milliseconds, std::function<void(bool finished)> done = {});
 
-/// The view at full opacity again, at once.
+/// The view at full opacity again, at once: a fade running ends there, its
+/// `done` run with `finished` false.
 void uiShowFadedView(QWidget& view);

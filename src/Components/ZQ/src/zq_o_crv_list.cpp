@@ -110,7 +110,24 @@ zq_registry zq__register_CRVS_LIST_ID(zq_registry reg)
     return zq__register(reg, ZQ_CRVS_LIST_ID, ZQ_GOB_ID, &list_class);
 }
 
-int zq_db_lbs(void**)
+int zq_db_lbs(void** record)
 {
-    return -1;
+    if (!record || !*record)
+        return 0;
+    auto* header = (zq_lbs*)*record;
+    if (zq_lbs_node* first = header->nodes) {
+        // Opened first, so the walk ends at NULL rather than at a node
+        // already freed.
+        zq_lbs_node* last = first;
+        while (last->next && last->next != first)
+            last = last->next;
+        last->next = NULL;
+        for (zq_lbs_node* node = first; node;) {
+            zq_lbs_node* next = node->next;
+            zq_dal(&node, sizeof(zq_lbs_node));
+            node = next;
+        }
+    }
+    zq_dal_mem(record, sizeof(zq_lbs));
+    return 0;
 }

@@ -23,7 +23,14 @@ zq_crvs* zq_bld_crvs(zq_crvs* next, zq_crvs* prev, zq_curve* curve);
 // Appends a new entry with the curve; NULL (nothing changed) for a NULL list
 // or curve.
 zq_crvs* zq_crvl_app_crv(zq_crvs_list* list, zq_curve* curve);
-// Frees the data of a node-ring sub-structure (id 21). No part of the
-// system makes one and its record's size is not known here, so there is
-// nothing it could free: -1.
+// The data of a node-ring sub-structure (id 21): a header whose last field
+// heads a ring of nodes. Nothing in the system makes one.
+struct zq_lbs_node {
+    zq_lbs_node* next;
+};
+struct zq_lbs {
+    zq_lbs_node* nodes;  // any node of the ring, or NULL
+};
+
+// Frees every node of the ring, then the header, and clears *record; 0.
 int zq_db_lbs(void** record);

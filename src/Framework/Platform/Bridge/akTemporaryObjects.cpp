@@ -61,7 +61,13 @@ std::shared_ptr<akAsyncOperation> akTemporaryObjects::callForAsyncOperation(int 
         // The context itself may be refused, as without a document.
         qWarning() << function << "failed:" << error.what();
     }
-    return name.isEmpty() ? nullptr : getAsyncOperation(name);
+    if (name.isEmpty())
+        return nullptr;
+    // The operation object holds the engine's operation itself: the name
+    // has done its work.
+    std::shared_ptr<akAsyncOperation> operation = getAsyncOperation(name);
+    releaseObject(name);
+    return operation;
 }
 
 void akTemporaryObjects::releaseObject(const QString& name)

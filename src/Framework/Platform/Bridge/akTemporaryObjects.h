@@ -15,8 +15,9 @@ class TemporaryKeys;
 }
 
 /// Names are those of the application's temporary keys: text of a fresh
-/// UUID, good until released or until a document is made or opened. Main
-/// thread only.
+/// UUID, good until released, until a document is made, opened or checked,
+/// or until an outermost call of the application alone ends. Main thread
+/// only.
 class akTemporaryObjects {
 public:
     static akUI::TemporaryKeys& getKeys();
@@ -31,8 +32,8 @@ public:
     static std::shared_ptr<akAsyncOperation> getAsyncOperation(const QString& name);
     /// Calls, in an engine context of `mode` (akContext's index), the named
     /// function that files a background operation and answers its name, and
-    /// answers the operation, not started; null when the context or the call
-    /// fails (reported) or the call names none.
+    /// answers the operation, not started, its name released; null when the
+    /// context or the call fails (reported) or the call names none.
     static std::shared_ptr<akAsyncOperation> callForAsyncOperation(int mode, const QString& function,
                                                                    const QVariantList& arguments);
     /// Removes the entry; nothing for an unknown name.

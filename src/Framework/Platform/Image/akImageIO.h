@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 /// The application's akRES::ImageIO; register it under that type.
 ///
@@ -60,6 +62,26 @@ public:
     static vx::Reference<vxImage::Image> readJPEG(const unsigned char* data, std::size_t size,
                                                   int maxDimension = MaxDimension,
                                                   const std::atomic<bool>* stop = nullptr);
+
+    /// What decoding a picture takes, read from its file's header alone.
+    struct DecodeCost {
+        int width = 0;
+        int height = 0;
+        /// The most the decode holds at once: the RGBA picture it makes and
+        /// the decoder's own buffers.
+        std::uint64_t bytes = 0;
+    };
+    /// The costs of the decoders here; none for bytes of another format, a
+    /// damaged header, or a side of 0 or beyond MaxDimension.
+    /// A PNG's, from its header chunk: its decode holds the picture and a few
+    /// rows.
+    static std::optional<DecodeCost> pngDecodeCost(const unsigned char* data, std::size_t size);
+    /// A JPEG's, from its markers up to its first scan. A file whose first
+    /// scan holds only part of the picture (a progressive one, or one scan a
+    /// component) is decoded from every coefficient of the picture, kept
+    /// until the last scan: two bytes a pixel of each component at its own
+    /// resolution, on top of the picture.
+    static std::optional<DecodeCost> jpegDecodeCost(const unsigned char* data, std::size_t size);
 
     /// A Huffman-coded JPEG spends at least a bit on every 8 x 8 block of its
     /// full-resolution channel, 512 pixels a byte; a file claiming twice that

@@ -140,3 +140,50 @@ vx::Reference<vxImage::Image> akImageIO::readJPEG(const unsigned char* data, std
     return vx::Reference<vxImage::Image>(
         new vxImage::ImageRGBA(d.pixels, static_cast<int>(d.width), static_cast<int>(d.height)));
 }
+
+namespace {
+
+// Reads the markers up to the first scan; false when they are damaged.
+bool readJPEGHeader(jpeg_decompress_struct* info, JPEGDecoding* d, const unsigned char* data, std::size_t size)
+{
+    if (setjmp(d->escape))
+        return false;
+    jpeg_create_decompress(info);
+    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(info, TRUE);
+    return true;
+}
+
+std::uint64_t roundedUp(JDIMENSION value, int multiple)
+{
+    return (std::uint64_t(value) + multiple - 1) / multiple * multiple;
+}
+
+}  // namespace
+
+std::optional<akImageIO::DecodeCost> akImageIO::jpegDecodeCost(const unsigned char* data, std::size_t size)
+{
+    if (!data || size == 0)
+        return std::nullopt;
+    jpeg_decompress_struct info{};
+    JPEGDecoding d{};
+    info.err = jpeg_std_error(&d.errors);
+    d.errors.error_exit = stopOnError;
+    d.errors.emit_message = onMessage;
+    std::optional<DecodeCost> cost;
+    if (readJPEGHeader(&info, &d, data, size) && info.image_width <= JDIMENSION(MaxDimension) &&
+        info.image_height <= JDIMENSION(MaxDimension)) {
+        cost = DecodeCost{int(info.image_width), int(info.image_height),
+                          std::uint64_t(info.image_width) * info.image_height * 4};
+        // As libjpeg sizes them: each component's blocks rounded up to whole
+        // units of its sampling.
+        if (info.progressive_mode || info.comps_in_scan < info.num_components)
+            for (int i = 0; i < info.num_components; ++i) {
+                const jpeg_component_info& component = info.comp_info[i];
+                cost->bytes += roundedUp(component.width_in_blocks, component.h_samp_factor) *
+                               roundedUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+            }
+    }
+    jpeg_destroy_decompress(&info);
+    return cost;
+}

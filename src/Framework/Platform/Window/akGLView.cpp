@@ -78,6 +78,9 @@ akGLView::akGLView(akUI::Application& application, QWidget* parent)
     : akLetterboxGLWidget(parent), mApplication(application), mTranslator(application, *this)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // The framebuffer keeps the last frame between paints, for the paints
+    // that want no new one.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     mRedrawHandler = std::make_unique<RedrawHandler>(application, *this);
 }
 
@@ -112,6 +115,7 @@ void akGLView::enableDrawing(bool enabled)
 
 void akGLView::drawView()
 {
+    mFrameWanted = true;
     akLetterboxView::updateGLWidget(*this);
 }
 
@@ -141,7 +145,7 @@ void akGLView::setQuarterTurn(bool turned)
     mQuarterTurn = turned;
     mTranslator.setQuarterTurn(turned);
     sendViewportSize();
-    update();
+    drawView();
 }
 
 QSize akGLView::enginePixelSize() const
@@ -192,6 +196,7 @@ void akGLView::releaseTurnedTarget()
 // The widget has just remade its framebuffer at the new size.
 void akGLView::resizeGL(int, int)
 {
+    mFrameWanted = true;
     checkFramebuffer();
     sendViewportSize();
 }
@@ -218,8 +223,14 @@ void akGLView::sendViewportSize()
     akDynamicDispatch::callFunction(QStringLiteral("resizeViewport"), size.width(), size.height());
 }
 
+// In a letterbox every repaint of the layout over the view grabs its
+// framebuffer, which calls this: a spinner turning over the view would have
+// the whole scene drawn at each of its turns.
 void akGLView::paintGL()
 {
+    if (!mFrameWanted)
+        return;
+    mFrameWanted = false;
     QOpenGLFunctions& gl = *context()->functions();
     if (mQuarterTurn)
         bindTurnedTarget();

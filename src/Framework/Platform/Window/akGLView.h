@@ -25,7 +25,8 @@ public:
 };
 
 /// A GL widget that draws the application's current document whenever the
-/// document asks for a draw and tells the engine its size in pixels. Its
+/// document asks for a draw, and only then (or when its framebuffer is
+/// remade), and tells the engine its size in pixels. Its
 /// touches and mouse (one finger) go to the engine through a touch
 /// translator. Once its context exists, the view is the platform's GL
 /// activator: every entry into the engine makes its context current, with
@@ -83,6 +84,10 @@ private:
     std::unique_ptr<RedrawHandler> mRedrawHandler;
     akGLViewDelegate* mDelegate = nullptr;
     int mFramesDrawn = 0;
+    // Set by every change that needs a new frame: the engine's requests, a
+    // new framebuffer, a turn. Other paints show the frame the framebuffer
+    // keeps.
+    bool mFrameWanted = true;
     bool mQuarterTurn = false;
     std::unique_ptr<QOpenGLFramebufferObject> mTurnedTarget;
     std::unique_ptr<QOpenGLTextureBlitter> mBlitter;

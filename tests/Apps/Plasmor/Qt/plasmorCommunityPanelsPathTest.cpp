@@ -6,6 +6,7 @@
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -57,7 +58,9 @@ TEST_F(CommunityPanelsPathTest, AMemberWalksTheCardsPanelsAndTheirProfile)
     ASSERT_EQ(vxTest::runCommand("xdotool key ctrl+a").first, 0);
     ASSERT_TRUE(run.type("pebble"));
     keep(run.settledPicture(), "export-panel");
-    const QString archive = home.filePath(QStringLiteral("Plasmor/Downloads/pebble.zip"));
+    const QString archive = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                                .filePath(QStringLiteral("pebble.zip"));
+    ASSERT_TRUE(archive.startsWith(home.path() + '/')) << "the test's own: " << archive.toStdString();
     run.clickAt(kSendToITunesRow);
     ASSERT_TRUE(programWaitFor([&] { return QFile::exists(archive); }, 60000)) << "the zip in the downloads folder";
     EXPECT_TRUE(zipIsSound(archive));

@@ -20,7 +20,7 @@ const QPoint kMyProjectsButton(289, 99);
 // text row's field and the description's price button.
 const QPoint kFirstFeatured(384, 276);
 const QPoint kTextRowField(495, 258);
-const QPoint kPriceButton(503, 99);
+const QPoint kPriceButton(252, 97);
 
 // A design of the storefront with one customisable row: the text it prints.
 const char kNameTagOperations[] =

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -348,6 +349,52 @@ TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
     })) << "Community shifts the header";
     programKeepPicture(run.settledPicture(), "browser", "05-community");
     EXPECT_EQ(run.quit(), 0);
+}
+
+// The expanded header's "News", which with no news site set says so in an
+// alert.
+const QPoint kExpandedNewsButton(740, 147);
+
+// Visible alerts of that title.
+int programAlertsTitled(const std::string& title)
+{
+    const auto [status, listed] =
+        vxTest::runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | wc -l");
+    return status == 0 ? std::stoi(listed) : -1;
+}
+
+// An alert holds the window while it is up: presses beneath it reach
+// nothing, so News pressed again and again shows one; a click beside it
+// leaves it the keyboard, whose Return answers it; then the window has the
+// keyboard again, and the quit key quits. The display has no window
+// manager, which would otherwise see to the keyboard.
+TEST(Program, AnAlertHoldsTheWindowAndGivesTheKeyboardBack)
+{
+    SCP_REQUIRE_DISPLAY();
+    VX_REQUIRE_TOOL("xdotool");
+    akTestUserFolders home;
+    programAsAReturningUser(home);
+
+    ProgramRun run;
+    ASSERT_TRUE(programWaitFor([&] { return programShowsBrowserStart(run.picture()); }))
+        << "the program opens on the browser";
+    ASSERT_TRUE(run.tapUntil(kMyProjectsButton, [&](const QImage& shown) {
+        return !programShowsBrowserStart(shown);
+    })) << "My Projects expands the gallery";
+    run.settledPicture();
+    ASSERT_TRUE(run.tapUntil(kExpandedNewsButton, [](const QImage&) { return programAlertsTitled("News") > 0; }))
+        << "News says there is none";
+    for (int press = 0; press < 3; ++press)
+        ASSERT_TRUE(run.clickAt(kExpandedNewsButton));
+    run.settledPicture();
+    EXPECT_EQ(programAlertsTitled("News"), 1);
+
+    ASSERT_TRUE(run.clickAt(QPoint(384, 700)));
+    run.settledPicture();
+    ASSERT_TRUE(run.key("Return"));
+    EXPECT_TRUE(programWaitFor([] { return programAlertsTitled("News") == 0; }, 30000)) << "Return answers it";
+    ASSERT_TRUE(run.key("ctrl+q"));
+    EXPECT_EQ(run.waitForExit(), 0) << "the quit key reaches the window";
 }
 
 // The light pixels of the picture within `area`: the controls' titles and

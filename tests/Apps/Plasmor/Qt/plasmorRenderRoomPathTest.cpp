@@ -109,16 +109,6 @@ protected:
         return up.size() == 3 ? QVector3D(up[0].toFloat(), up[1].toFloat(), up[2].toFloat()) : QVector3D();
     }
     bool renderToolInHand() const { return call("getCurrentTool").toString() == QStringLiteral("SculptRender"); }
-    /// Quits as the window's closing does, and starts again.
-    void quitAndStartAgain()
-    {
-        delegate->willResignActive();
-        delegate->didEnterBackground();
-        delegate.reset();
-        delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
-        delegate->didFinishLaunching();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
-    }
 };
 
 TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
@@ -298,6 +288,45 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     ASSERT_TRUE(dashboard() && dashboard()->isVisible());
     EXPECT_FALSE(left.backdrop()) << "the stage stood up again";
     EXPECT_FALSE(processingFilm());
+}
+
+// Every choice of the room, saved from the card opened over it and opened
+// again from the browser, is the room's again on the next entry.
+TEST_F(RenderRoomPathTest, KeepsItsChoicesThroughASaveAndAnOpen)
+{
+    pressCreateNew();
+    ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
+    bake();
+    ASSERT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    pressButton(tab("Render"));
+    ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() != nullptr; }));
+    PhotoShootToolsViewController& room = *panel<PhotoShootToolsViewController>();
+    ASSERT_TRUE(pictureShown(room));
+
+    ASSERT_GE(room.lightRigs().size(), 2);
+    tapCell(room, 0, 1);
+    const QString rig = room.lightRigs()[1];
+    switchMode(room, PhotoShootToolsViewController::Backgrounds);
+    tapCell(room, 0, 3 + 3);  // after "Photos", "Camera" and "Transparent"
+    switchMode(room, PhotoShootToolsViewController::Effects);
+    tapCell(room, 0, 1 + 2);  // after "None"
+    switchMode(room, PhotoShootToolsViewController::Frames);
+    tapCell(room, 0, 1);
+    ASSERT_EQ(room.backgrounds().value(room.activeBackground()), QStringLiteral("Brown_Ramp.xml"));
+    ASSERT_EQ(room.effects().value(room.activeEffect()), QStringLiteral("Sepia_3.xml"));
+
+    saveAndGoBack();
+    ASSERT_TRUE(dashboard() && dashboard()->isVisible());
+    openFromBrowser(workspace().currentAsset().filename());
+    ASSERT_TRUE(waitFor([&] { return tab("Render") && tab("Render")->isVisible(); }));
+    pressButton(tab("Render"));
+    ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() && renderToolInHand(); }));
+    PhotoShootToolsViewController& reopened = *panel<PhotoShootToolsViewController>();
+    ASSERT_TRUE(pictureShown(reopened));
+    EXPECT_EQ(session("activeLightRig"), rig);
+    EXPECT_EQ(reopened.activeBackground(), 3) << "Brown Ramp";
+    EXPECT_EQ(reopened.activeEffect(), 2) << "Sepia 3";
+    EXPECT_EQ(reopened.activeFrame(), 1) << "portrait without a border";
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "Components/Base/String/vxStringIString.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
-#include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/defn/akDMDObject.h"
 #include "Framework/UI/akUIApplication.h"
@@ -19,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -248,12 +248,14 @@ TEST_F(UserPathTest, FromTheFirstStartToTheExportedArchive)
     }));
     QTest::mouseClick(sendToDocuments, Qt::LeftButton);
     const QString stem = QFileInfo(workspace().currentAsset().filename()).completeBaseName();
-    const QString archive = QDir(uiApplicationUtilities::downloadDirectory()).filePath(stem + QStringLiteral(".zip"));
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(downloads.startsWith(home.path() + '/')) << "the test's own: " << downloads.toStdString();
+    const QString archive = QDir(downloads).filePath(stem + QStringLiteral(".zip"));
     ASSERT_TRUE(waitFor([&] { return !delegate->alertOverlay() && QFile::exists(archive); }, 180000));
     QMessageBox* savedWord = nullptr;
     ASSERT_TRUE(waitFor([&] { return (savedWord = card->findChild<QMessageBox*>()) && savedWord->isVisible(); }))
         << "the export says where the archive went";
-    EXPECT_TRUE(savedWord->text().endsWith(QDir::toNativeSeparators(archive))) << savedWord->text().toStdString();
+    EXPECT_TRUE(savedWord->text().contains(QFileInfo(archive).fileName())) << savedWord->text().toStdString();
     picture("export");
     savedWord->buttons().front()->click();
     const std::string zip = archive.toStdString();

@@ -216,6 +216,19 @@ protected:
     {
         return waitFor([&] { return room.showsPicture() && !delegate->alertOverlay(); }, 180000);
     }
+    /// Quits as the window's closing does, and starts again; `meanwhile`
+    /// (may be empty) runs while the program is not running.
+    void quitAndStartAgain(const std::function<void()>& meanwhile = {})
+    {
+        delegate->willResignActive();
+        delegate->didEnterBackground();
+        delegate.reset();
+        if (meanwhile)
+            meanwhile();
+        delegate = std::make_unique<scpAppDelegate>(&akUI::initialize);
+        delegate->didFinishLaunching();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->window()));
+    }
     void bake()
     {
         CreateToolsViewController* create = panel<CreateToolsViewController>();

@@ -5,9 +5,12 @@
 
 #include "Apps/Plasmor/Qt/analytics/AnalyticsTestServer.h"
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiStartupSlideshowViewController.h"
 #include "Framework/UI/akUIApplication.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QSettings>
 
 namespace {
 
@@ -108,6 +111,40 @@ TEST_F(WindowPathTest, AnApplicationThatGoesMidBakeEndsTheBakeFirst)
     QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     EXPECT_EQ(project.readAll(), saved);
+}
+
+// The user has switched the introduction on, and the next start reopens the
+// project in the room it was left in: that room's own introduction plays
+// once the start's has gone, as on any first visit while it is on.
+TEST_F(WindowPathTest, TheRoomAStartReopensPlaysItsIntroductionAfterTheStarts)
+{
+    pressCreateNew();
+    ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() && !workspace().dashboard(); }));
+    bake();
+    ASSERT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    pressButton(tab("Paint"));
+    ASSERT_TRUE(waitFor([&] { return panel<PaintToolsViewController>() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(quitAndStartAgain([&] {
+        QSettings(home.settingsFile(), QSettings::IniFormat).setValue("ShowSlideshowSetting", true);
+    }));
+
+    QPointer<uiStartupSlideshowViewController> shown;
+    const auto showing = [&](const char* identifier) {
+        return waitFor([&] {
+            for (QWidget* child : delegate->mainView()->findChildren<QWidget*>())
+                if (auto* slideshow = dynamic_cast<uiStartupSlideshowViewController*>(child);
+                    slideshow && slideshow->isVisible() && slideshow->identifier() == QLatin1String(identifier))
+                    shown = slideshow;
+            return shown && shown->identifier() == QLatin1String(identifier);
+        });
+    };
+    ASSERT_TRUE(showing("StartSlides"));
+    shown->done();
+    ASSERT_TRUE(showing("PaintSlide")) << "the room's own introduction";
+    EXPECT_FALSE(delegate->userDefaults().value("PaintSlide").toBool()) << "played once";
+    shown->done();
+    EXPECT_TRUE(waitFor([&] { return rooms.currentRoom() == QLatin1String("Paint") && panel<PaintToolsViewController>(); }))
+        << "the room it was left in";
 }
 
 // Each skeleton tool from the create room, used on the starting figure; the

@@ -1,4 +1,5 @@
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
+#include "WebServer/akTestHeldInReplies.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestWebServer.h"
 #include "vxAllocationWatch.h"
@@ -650,7 +651,8 @@ TEST(vxMarketplaceAnswerBudget, aBodyPastItsValuesAllocatesNothing)
     for (int i = 1; i < 80000; ++i)
         maps += ",{}";
     maps += "]";
-    const vxMarketplaceAnswerBudget budget = vxMarketplaceAnswerBudget::forKind(1, 64 * 1024 * 1024);
+    const vxMarketplaceAnswerBudget budget =
+        vxMarketplaceAnswerBudget::forKind(vxMarketplaceRequestKind::GetUser, 64 * 1024 * 1024);
     ASSERT_LE(maps.size(), budget.bytes);
     if (!vxTest::AllocationWatch::start())
         GTEST_SKIP() << "no sanitizer to watch the allocations";
@@ -815,6 +817,28 @@ TEST_F(vxMarketplaceTest, aDownloadOfTextFails)
         EXPECT_EQ(recorder->outcome(), c.outcome);
     }
     EXPECT_EQ(recorder->data, QByteArray::fromStdString(binary));
+}
+
+// The network's thread runs no more than a slice of the answer ahead of the
+// client, and a few of its blocks past it at times: the reply never holds
+// much more, whatever the answer's size. Unbounded, megabytes waited in it
+// while the client took a slice a turn.
+TEST_F(vxMarketplaceTest, aReplyHoldsNoMoreThanASliceOfTheAnswer)
+{
+    const webtest::MostHeldInReplies mostHeld;
+    // Only the reading may end the answer, never the time it takes on a
+    // slow machine.
+    client.setTimeouts(50000, 50000);
+    const std::string file(32 << 20, '\xff');
+    Reply download = streamed(Reply::Body::Chunked, file);
+    download.headers = {{"Content-Type", "application/octet-stream"}};
+    server->script("GET", "/Download/", download);
+    client.downloadFile(1, 2, site(), false);
+    ASSERT_TRUE(waitForFinish());
+    EXPECT_EQ(recorder->outcome(), QStringLiteral("didDownloadFile"));
+    EXPECT_EQ(recorder->data.size(), qsizetype(file.size()));
+    EXPECT_GT(mostHeld.bytes(), 0);
+    EXPECT_LE(mostHeld.bytes(), 2 * 256 * 1024);
 }
 
 // Answers name the upload and download servers: the member's session goes

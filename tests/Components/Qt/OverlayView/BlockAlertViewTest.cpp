@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,38 @@
 
 namespace {
 
+// A window with a screen in it, the parent of its alerts: the window's own
+// viewport, or, embedded, a screen shown through the graphics view, as the
+// application's screens are (its dialogs stay windows of their own).
+struct WindowWithScreen {
+    explicit WindowWithScreen(bool embedded)
+        : screen(embedded ? new QWidget(nullptr, Qt::BypassGraphicsProxyWidget) : window.viewport()),
+          embedded(embedded)
+    {
+        window.scene()->setParent(&window);
+        window.setGeometry(0, 0, 600, 800);
+        screen->resize(500, 700);
+    }
+    /// Once the screen's children are made.
+    [[nodiscard]] bool show()
+    {
+        if (embedded)
+            window.scene()->addWidget(screen);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    /// Where a point of the screen shows in the window.
+    QPoint inWindow(QPoint onScreen) const
+    {
+        return embedded ? window.viewport()->mapTo(&window, window.mapFromScene(QPointF(onScreen)))
+                        : screen->mapTo(&window, onScreen);
+    }
+
+    QGraphicsView window{new QGraphicsScene};
+    QWidget* screen;
+    bool embedded;
+};
+
 // An alert stays centred over its parent's window: as it opens, and when
 // the window is placed anew afterwards, as a window manager places the
 // window at start-up; and so does one asking for text, and one whose parent
@@ -30,20 +63,11 @@ TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
 {
     for (const auto& [fields, embedded] : {std::pair{false, false}, {true, false}, {false, true}}) {
         SCOPED_TRACE(fields ? "with fields" : embedded ? "embedded" : "plain");
-        QGraphicsView window(new QGraphicsScene);
-        window.scene()->setParent(&window);
-        window.setGeometry(0, 0, 600, 800);
-        QWidget* parent = window.viewport();
-        if (embedded) {
-            // Its dialogs stay windows of their own.
-            parent = new QWidget(nullptr, Qt::BypassGraphicsProxyWidget);
-            parent->resize(600, 800);
-            window.scene()->addWidget(parent);
-        }
-        auto* inside = new QWidget(parent);
+        WindowWithScreen shown(embedded);
+        QGraphicsView& window = shown.window;
+        auto* inside = new QWidget(shown.screen);
         inside->setGeometry(100, 100, 200, 200);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(shown.show());
         QWidget* alert = fields ? showBlockAlertFieldsView(inside, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})
                                 : showBlockAlertView(inside, "Title", "Message", "Ok");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
@@ -60,6 +84,41 @@ TEST(BlockAlertView, AnAlertStaysCentredOverItsWindow)
         alert->resize(alert->width() + 200, alert->height() + 40);
         EXPECT_TRUE(QTest::qWaitFor([&] { return offCentre() <= 2; }, 60000)) << "grown " << offCentre() << " off";
         delete alert;
+    }
+}
+
+// An alert holds its window while it is up: a click through the window
+// system on the screen beneath reaches nothing, whether the screen shows in
+// the window or in a graphics view, as the application's screens do, and
+// once answered it gives the window the keyboard back; and so does one
+// asking for text. (A click beside it leaving it the keyboard, which needs a
+// window system's own focus, is the program's test.)
+TEST(BlockAlertView, AnAlertHoldsTheWindowItShowsOver)
+{
+    for (const auto& [fields, embedded] : {std::pair{false, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(fields ? "with fields" : embedded ? "embedded" : "plain");
+        WindowWithScreen shown(embedded);
+        auto* beneath = new QPushButton(QStringLiteral("Beneath"), shown.screen);
+        beneath->setGeometry(100, 100, 200, 200);
+        int pressed = 0;
+        QObject::connect(beneath, &QPushButton::clicked, [&pressed] { ++pressed; });
+        ASSERT_TRUE(shown.show());
+        QWindow* window = shown.window.windowHandle();
+        const QPoint at = shown.inWindow(beneath->geometry().center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        ASSERT_EQ(pressed, 1) << "the click reaches the button while no alert is up";
+
+        QWidget* alert = fields ? showBlockAlertFieldsView(beneath, "Title", "Message", {{}}, 0, "Cancel", {}, "Ok", {})
+                                : showBlockAlertView(beneath, "Title", "Message", "Ok");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(pressed, 1) << "a click beneath the alert";
+        // Answered, it gives the keyboard back to the window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(alert));
+        QPointer<QWidget> answered = alert;
+        QTest::keyClick(alert, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&shown.window)) << "the keyboard with the window again";
+        delete answered.data();
     }
 }
 
@@ -102,25 +161,28 @@ TEST(BlockAlertView, OnlyTheButtonRunsTheCallback)
     }
 }
 
-// Two buttons answer apart; Escape presses the one in the cancel position.
+// Two buttons answer apart; Escape and Return press the one in the cancel
+// position, the safe one where the other deletes.
 TEST(BlockAlertView, EachOfTwoButtonsRunsItsOwnCallback)
 {
     const struct {
         const char* press;
         QStringList answers;
-    } cases[] = {{"Cancel", {"cancelled"}}, {"Report", {"done"}}, {"Escape", {"cancelled"}}};
+    } cases[] = {{"Cancel", {"cancelled"}}, {"Delete", {"done"}}, {"Escape", {"cancelled"}}, {"Return", {"cancelled"}}};
     for (const auto& c : cases) {
         QWidget parent;
         parent.show();
         QStringList answers;
         showBlockAlertView(
             &parent, QStringLiteral("Title"), QStringLiteral("Message"), QStringLiteral("Cancel"),
-            [&answers] { answers << "cancelled"; }, QStringLiteral("Report"), [&answers] { answers << "done"; });
+            [&answers] { answers << "cancelled"; }, QStringLiteral("Delete"), [&answers] { answers << "done"; });
         QPointer<QMessageBox> alert = parent.findChild<QMessageBox*>();
         ASSERT_NE(alert, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(alert));
         if (QLatin1String(c.press) == QLatin1String("Escape")) {
             QTest::keyClick(alert, Qt::Key_Escape);
+        } else if (QLatin1String(c.press) == QLatin1String("Return")) {
+            QTest::keyClick(alert, Qt::Key_Return);
         } else {
             for (QAbstractButton* button : alert->buttons())
                 if (button->text() == QLatin1String(c.press))

@@ -2,6 +2,7 @@
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
+#include "WebServer/akTestHeldInReplies.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestWebServer.h"
 
@@ -161,6 +162,32 @@ TEST(uiHTTPRequestTest, BodiesAreBoundedAndCutAnswersFail)
     cut.startSynchronous();
     ASSERT_TRUE(cut.error());
     EXPECT_EQ(cut.error()->code, uiHTTPRequest::ConnectionFailure);
+}
+
+// Whatever the request sends, the network's thread runs no more than a piece
+// of the answer ahead of what is taken (and a few of its blocks past it at
+// times). A request with a body started a turn later, and its bound was lost.
+TEST(uiHTTPRequestTest, TheReplyHoldsAboutAPieceOfTheAnswerAhead)
+{
+    const std::string answer(32 << 20, 'x');
+    TestWebServer server;
+    for (const char* method : {"GET", "POST"})
+        server.script(method, "/large",
+                      Reply{200, {{"Content-Type", "application/octet-stream"}}, answer, 0, Reply::Body::Chunked});
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        const webtest::MostHeldInReplies mostHeld;
+        uiHTTPRequest request(address(server, "/large"));
+        request.setCABundle(fixtureAuthorities());
+        request.setMaximumLength(qint64(64) << 20);
+        request.setRequestMethod(method);
+        if (QByteArray(method) == "POST")
+            request.setPostBody("sent");
+        request.startSynchronous();
+        ASSERT_FALSE(request.error());
+        EXPECT_EQ(request.responseData().size(), qsizetype(answer.size()));
+        EXPECT_LE(mostHeld.bytes(), 2 * 256 * 1024);
+    }
 }
 
 TEST(uiHTTPRequestTest, AnAnswerAnnouncedLongerThanTheLimitIsRefusedUnread)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 QToolButton* button(uiNavigationController& navigation, const char* name)
@@ -173,18 +175,29 @@ TEST(uiNavigationController, DismissRunsTheCompletionAndDeletesTheStack)
 }
 
 // A fade cut short still ends its caller's wait: dismissed while it fades
-// in, the stack tells both callers; dismissed again while it fades out,
-// each caller hears and the stack goes once.
+// in, with a fade or at once, the stack tells both callers in turn; dismissed
+// again while it fades out, each caller hears and the stack goes once.
 TEST(uiNavigationController, EveryCompletionRunsThoughAFadeIsCutShort)
 {
-    QWidget window;
-    window.resize(400, 600);
-    window.show();
-    QPointer<uiNavigationController> navigation = new uiNavigationController(new QWidget);
-    QStringList heard;
-    navigation->present(&window, true, [&] { heard << "presented"; });
-    navigation->dismiss(true, [&] { heard << "dismissed"; });
-    navigation->dismiss(true, [&] { heard << "dismissed again"; });
-    QTRY_VERIFY_WITH_TIMEOUT(navigation.isNull(), 60000);
-    EXPECT_EQ(heard, QStringList({"presented", "dismissed", "dismissed again"}));
+    const struct {
+        std::vector<bool> dismissals;  // animated or not
+        QStringList heard;
+    } cases[] = {
+        {{true, true}, {"presented", "dismissed", "dismissed again"}},
+        {{false}, {"presented", "dismissed"}},
+    };
+    for (const auto& each : cases) {
+        QWidget window;
+        window.resize(400, 600);
+        window.show();
+        QPointer<uiNavigationController> navigation = new uiNavigationController(new QWidget);
+        QStringList heard;
+        navigation->present(&window, true, [&] { heard << "presented"; });
+        for (std::size_t i = 0; i < each.dismissals.size(); ++i)
+            navigation->dismiss(each.dismissals[i],
+                                [&heard, said = QString(i ? "dismissed again" : "dismissed")] { heard << said; });
+        QTRY_VERIFY_WITH_TIMEOUT(navigation.isNull(), 60000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard.join(", ").toStdString(), each.heard.join(", ").toStdString());
+    }
 }

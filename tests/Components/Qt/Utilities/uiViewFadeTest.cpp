@@ -3,6 +3,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -96,7 +97,7 @@ TEST(uiViewFade, AFadingViewInAScaledSceneIsDrawnWholeWhereItLies)
 // A sheet faded out and at once faded in again, as the profile sheet is
 // when opened right after its dismissal: the second fade takes over, the
 // first one's continuation still runs at once, told it was cut short, and
-// the sheet ends fully shown.
+// the sheet ends fully shown. Shown whole at once, a sheet's fade ends there.
 TEST(uiViewFade, ANewFadeTakesOverAndTheOneItCutShortStillEnds)
 {
     QWidget screen;
@@ -116,4 +117,39 @@ TEST(uiViewFade, ANewFadeTakesOverAndTheOneItCutShortStillEnds)
     EXPECT_EQ(ends.back(), std::make_pair(std::string("in"), true));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(uiViewOpacity::opacityOf(*sheet), 1);
+
+    uiFadeView(sheet, 1, 0, 60000, [&](bool finished) { ends.emplace_back("out again", finished); });
+    uiShowFadedView(*sheet);
+    EXPECT_EQ(ends.back(), std::make_pair(std::string("out again"), false));
+    EXPECT_EQ(uiViewOpacity::opacityOf(*sheet), 1);
+}
+
+// A view that goes mid-fade still ends its fade once, told it was cut
+// short, after it has gone whole, so that a guard on it answers truly: as
+// the project card does when a second close takes over and the first one's
+// end deletes the card. A view that goes with its screen takes its fade's
+// end with it: what that end would carry on went too.
+TEST(uiViewFade, AViewThatGoesMidFadeEndsItOnceUnlessItsScreenGoesToo)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto* screen = new QWidget(&window);
+    screen->setGeometry(window.rect());
+    auto* sheet = new QWidget(screen);
+    sheet->setGeometry(20, 20, 100, 100);
+    window.show();
+    std::vector<std::pair<bool, bool>> ends;  // finished, the sheet still there
+    QPointer<QWidget> guard(sheet);
+    uiFadeView(sheet, 1, 0, 60000, [&](bool finished) { ends.emplace_back(finished, !guard.isNull()); });
+    sheet->deleteLater();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ends.empty(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, (std::vector<std::pair<bool, bool>>{{false, false}}));
+
+    auto* gone = new QWidget(screen);
+    bool heard = false;
+    uiFadeView(gone, 0, 1, 60000, [&](bool) { heard = true; });
+    delete screen;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(heard);
 }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,4 +219,47 @@ TEST(akImageIOJPEG, ACallersBoundAndStopAreHeld)
     EXPECT_FALSE(akImageIO::readJPEG(flat.data(), flat.size(), akImageIO::MaxDimension, &stopped));
     const std::atomic<bool> going = false;
     EXPECT_TRUE(akImageIO::readJPEG(flat.data(), flat.size(), akImageIO::MaxDimension, &going));
+}
+
+// The cost read from the header is what the decode holds at its height, for
+// every kind of scan and colour: a progressive or ink picture's coefficients
+// included, each component at its own resolution.
+TEST(akImageIOJPEG, ItsCostFromTheHeaderIsWhatItsDecodeHolds)
+{
+    const int width = 1001, height = 603;
+    struct Case {
+        const char* name;
+        Encoding encoding;
+    };
+    const Case cases[] = {
+        {"colour", {}},
+        {"colour, progressive", {JCS_RGB, JCS_UNKNOWN, 90, false, true}},
+        {"colour at full resolution, progressive", {JCS_RGB, JCS_UNKNOWN, 90, true, true}},
+        {"grey, progressive", {JCS_GRAYSCALE, JCS_UNKNOWN, 90, false, true}},
+        {"ink", {JCS_CMYK}},
+        {"ink, progressive", {JCS_CMYK, JCS_UNKNOWN, 90, false, true}},
+        {"ink stored as YCCK, progressive", {JCS_CMYK, JCS_YCCK, 90, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = writeJPEG(width, height, picture(width, height, componentsOf(c.encoding.input)), c.encoding);
+        const std::optional<akImageIO::DecodeCost> cost = akImageIO::jpegDecodeCost(file.data(), file.size());
+        ASSERT_TRUE(cost);
+        EXPECT_EQ(cost->width, width);
+        EXPECT_EQ(cost->height, height);
+        if (!vxTest::AllocationWatch::start())
+            continue;
+        ASSERT_TRUE(read(file));
+        // Beyond the picture and the coefficients, the decoder keeps a few
+        // rows and its tables.
+        EXPECT_GE(vxTest::AllocationWatch::peak(), (long long)cost->bytes);
+        EXPECT_LT(vxTest::AllocationWatch::peak(), (long long)cost->bytes + (256 << 10));
+    }
+
+    const auto small = writeJPEG(16, 16, picture(16, 16, 3), {});
+    EXPECT_FALSE(akImageIO::jpegDecodeCost(small.data(), 100));
+    const auto wide = claiming(small, akImageIO::MaxDimension + 1, 16);
+    EXPECT_FALSE(akImageIO::jpegDecodeCost(wide.data(), wide.size()));
+    const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0};
+    EXPECT_FALSE(akImageIO::jpegDecodeCost(png.data(), png.size()));
 }

@@ -11,6 +11,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using vxImage::Byte4;
@@ -316,4 +317,34 @@ TEST(akImageIOPNG, TinyFilesClaimingHugePicturesAllocateNothingBig)
             EXPECT_LT(vxTest::AllocationWatch::largest(), 1u << 20) << claim[0] << " x " << claim[1];
         }
     }
+}
+
+// The cost read from the header chunk is what the decode holds, for the
+// widest rows a file may have, interlaced; other bytes, and sides of none
+// or past the limit, have no cost.
+TEST(akImageIOPNG, ItsCostFromTheHeaderIsWhatItsDecodeHolds)
+{
+    const png_uint_32 width = 1001, height = 603;
+    const auto file =
+        encodeWithLibpng(width, 16, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7,
+                         std::vector<std::vector<unsigned char>>(height, std::vector<unsigned char>(width * 8, 0x5a)));
+    const std::optional<akImageIO::DecodeCost> cost = akImageIO::pngDecodeCost(file.data(), file.size());
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->width, int(width));
+    EXPECT_EQ(cost->height, int(height));
+    if (vxTest::AllocationWatch::start()) {
+        ASSERT_TRUE(akImageIO::readPNG(file.data(), static_cast<unsigned int>(file.size())));
+        // Beyond the picture, a few rows and the inflater's window.
+        EXPECT_GE(vxTest::AllocationWatch::peak(), (long long)cost->bytes);
+        EXPECT_LT(vxTest::AllocationWatch::peak(), (long long)cost->bytes + (256 << 10));
+    }
+
+    const std::vector<unsigned char> none[] = {
+        claimingPNG(akImageIO::MaxDimension + 1, 1),
+        claimingPNG(1, 0),
+        std::vector<unsigned char>(file.begin(), file.begin() + 23),
+        {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xff, 0xd9, 0, 0},
+    };
+    for (const auto& bytes : none)
+        EXPECT_FALSE(akImageIO::pngDecodeCost(bytes.data(), bytes.size()));
 }

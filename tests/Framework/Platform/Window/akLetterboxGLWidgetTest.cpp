@@ -7,6 +7,7 @@
 #include "Framework/Platform/Window/akGLView.h"
 #include "Framework/Platform/Window/akLetterboxView.h"
 
+#include <QLabel>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QTest>
@@ -64,18 +65,30 @@ TEST(LetterboxGLWidget, DrawsThePixelsItCovers)
     }
 }
 
+/// The engine's view filling a layout of 300 x 400 points in a letterbox.
+class LetterboxGLView : public testing::Test {
+protected:
+    static QWidget* layout()
+    {
+        auto* content = new QWidget;
+        content->resize(300, 400);
+        return content;
+    }
+
+    bridgetest::BridgeHost host;
+    QWidget* content = layout();
+    akGLView* view = new akGLView(*host.app, content);
+    akLetterboxView letterbox{content};
+
+    void SetUp() override { view->setGeometry(content->rect()); }
+};
+
 // In a layout shown at twice its size the engine draws a viewport of twice
 // the view's points and hears touches at those pixels; back at the layout's
 // own size, at its points; at half, also when the view was hidden as the
 // window changed.
-TEST(LetterboxGLWidget, TheEngineHearsThePixelsTheGLViewCovers)
+TEST_F(LetterboxGLView, TheEngineHearsThePixelsTheGLViewCovers)
 {
-    bridgetest::BridgeHost host;
-    auto* content = new QWidget;
-    content->resize(300, 400);
-    auto* view = new akGLView(*host.app, content);
-    view->setGeometry(content->rect());
-    akLetterboxView letterbox(content);
 
     struct Case {
         double scale;
@@ -105,6 +118,38 @@ TEST(LetterboxGLWidget, TheEngineHearsThePixelsTheGLViewCovers)
         EXPECT_EQ(at.x, 50 * pixelsPerPoint);
         EXPECT_EQ(at.y, (400 - 100) * pixelsPerPoint);
     }
+}
+
+// Whatever repaints over the view in a letterbox (a spinner turning on it)
+// shows the frame the view keeps; the scene is drawn again only when the
+// engine asks for it.
+TEST_F(LetterboxGLView, DrawsOnlyTheFramesTheEngineAsksFor)
+{
+    auto* over = new QLabel(QStringLiteral("over the view"), content);
+    over->setGeometry(100, 150, 100, 100);
+    over->show();
+    letterbox.resize(content->size());
+    letterbox.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&letterbox));
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return view->framesDrawn() > 0; }, 10000));
+    // Whatever the showing asked for is drawn now.
+    letterbox.viewport()->repaint();
+    const int drawn = view->framesDrawn();
+    const QImage shown = letterbox.grab().toImage();
+
+    for (int turn = 0; turn < 5; ++turn) {
+        over->setText(QString::number(turn));
+        over->repaint();
+        letterbox.viewport()->repaint();
+    }
+    EXPECT_EQ(view->framesDrawn(), drawn) << "repaints over the view drew the scene";
+    const QImage kept = letterbox.grab().toImage();
+    const QPoint corner(10, 10);
+    EXPECT_EQ(kept.pixel(corner), shown.pixel(corner)) << "the kept frame shows";
+
+    host.change(1);
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return view->framesDrawn() > drawn; }, 10000))
+        << "a change in the engine draws";
 }
 
 }  // namespace

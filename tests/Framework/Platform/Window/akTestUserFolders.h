@@ -3,24 +3,25 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
 
-/// Points the user's configuration, data, cache and pictures folders
-/// ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME, XDG_PICTURES_DIR) and
-/// the temporary folder ($TMPDIR) at a new temporary folder for its
-/// lifetime, so that an application delegate under test neither reads nor
-/// writes the real user's defaults, projects and cached answers, and no two
-/// tests meet over a file name in the shared temporary folder. Programs
-/// started meanwhile inherit it.
+/// Points the user's home ($HOME), configuration, data and cache folders
+/// ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME) and the temporary
+/// folder ($TMPDIR) at a new temporary folder for its lifetime, so that an
+/// application delegate under test neither reads nor writes the real user's
+/// defaults, projects, cached answers, pictures and downloads (the desktop's
+/// folders, with no user-dirs.dirs in the configuration folder, are the
+/// home's "Pictures", "Downloads" and so on), and no two tests meet over a
+/// file name in the shared temporary folder. Programs started meanwhile
+/// inherit it.
 class akTestUserFolders {
 public:
     akTestUserFolders()
     {
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             mSaved.emplace_back(variable, qgetenv(variable));
             qputenv(variable, mHome.path().toUtf8());
         }
@@ -29,10 +30,6 @@ public:
             mSaved.emplace_back("TMPDIR", qgetenv("TMPDIR"));
             qputenv("TMPDIR", temporary.toUtf8());
         }
-        // Saved pictures too, which otherwise go to the real home's.
-        QFile dirs(mHome.filePath(QStringLiteral("user-dirs.dirs")));
-        if (dirs.open(QIODevice::WriteOnly))
-            dirs.write("XDG_PICTURES_DIR=\"" + mHome.filePath(QStringLiteral("Pictures")).toUtf8() + "\"\n");
     }
     ~akTestUserFolders()
     {

@@ -284,11 +284,7 @@ void VornDashboardViewController::presentNewsInRect(const QRect& rect)
 {
     const QUrl home = dashboardNewsHomePage();
     if (home.isEmpty()) {
-        showBlockAlertView(this, QStringLiteral("News"),
-                           QStringLiteral("No news site is set. Its address (http or https) goes under \"%1\" "
-                                          "in the settings file.")
-                               .arg(QLatin1String(newsHomePageKey)),
-                           QStringLiteral("OK"));
+        showBlockAlertView(this, QStringLiteral("News"), QStringLiteral("No news is available."), QStringLiteral("OK"));
         return;
     }
     OnlineNewsViewController::present(*this, home, rect);

@@ -35,8 +35,9 @@ public:
             pivot[j] = false;
             if (j == 2 && pivot[0] && pivot[1])
                 break;
-            // Row j first, then the other candidates in ascending order:
-            // a strict comparison keeps row j, then the lower row, on ties.
+            // Row j first, then the other candidates in ascending order: a
+            // strict comparison keeps row j, then the lower-numbered row, on
+            // ties, as the mesh algorithms' other tie rules keep the first.
             int best = j;
             for (int r = 0; r < 3; ++r) {
                 const bool candidate = r > j || (r < j && !pivot[r]);

@@ -86,6 +86,13 @@ AudioRecord::AudioRecord(const QUrl& url, const QString& name, const std::option
     }
     mDownloadRequest = std::make_unique<VevodavoDUZODuzirid>(downloadAddress(url));
     mDownloadRequest->setMaximumLength(maximumDownloadLength);
+    // A clip of megabytes is put together and written away from the main
+    // thread. One cancelled meanwhile may still be written: it is a whole
+    // clip all the same.
+    mStored.start(*mDownloadRequest, [cache](const QByteArray& body) {
+        QSaveFile file(cache);
+        return file.open(QIODevice::WriteOnly) && file.write(body) == body.size() && file.commit();
+    });
     mDownloadRequest->setDelegate(this);
     mDownloadRequest->setDownloadProgressDelegate(this);
     mDownloadRequest->startAsynchronous();
@@ -126,13 +133,11 @@ void AudioRecord::hideProgressView()
 
 void AudioRecord::requestFinished(uiHTTPRequest& request)
 {
-    const QString cache = cachePathForName(QStringLiteral("Default"));
-    QSaveFile file(cache);
-    if (!file.open(QIODevice::WriteOnly) || file.write(request.responseData()) != request.responseData().size() ||
-        !file.commit()) {
+    if (!mStored.take().value_or(false)) {
         requestFailed(request);
         return;
     }
+    const QString cache = cachePathForName(QStringLiteral("Default"));
     ZuvorodaRequestConventions::letGo(mDownloadRequest);
     mPath = cache;
     hideProgressView();

@@ -3,7 +3,7 @@
 // clips are kept in and their file names.
 #pragma once
 
-#include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Components/Qt/Utilities/uiAnswerReading.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaWavWriter.h"
 
 #include <QDateTime>
@@ -108,4 +108,6 @@ private:
     QPointer<QProgressBar> mProgressView;
     AudioRecordDownloadDelegate* mDelegate;
     std::unique_ptr<VevodavoDUZODuzirid> mDownloadRequest;
+    /// Whether the download was written to the cache.
+    uiAnswerReading<bool> mStored;
 };

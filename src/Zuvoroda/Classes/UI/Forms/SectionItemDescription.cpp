@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDescription.h"
 
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
@@ -7,38 +8,40 @@
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/Design.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <climits>
+#include <limits>
+#include <memory>
 
 const QColor SectionItemDescription::buyTint = QColor::fromRgbF(113 / 255.0, 190 / 255.0, 79 / 255.0);
 const QColor SectionItemDescription::availableTint = QColor::fromRgbF(0.72, 0.72, 0.74);
 
 namespace {
 
-QFont descriptionFont()
+uiTextWrap descriptionWrap()
 {
     QFont font;
     font.setPixelSize(SectionItemDescription::fontPixelSize);
-    return font;
+    return {font, SectionItemDescription::textWidth};
 }
 
+using Item = SectionItemDescription;
+
+// The description and its mark are placed as each fill measures them.
 uiTableViewCell* makeDescriptionCell()
 {
     auto* cell = new uiTableViewCell(QStringLiteral("descriptionCell"));
-    auto* layout = new QGridLayout(cell->contentView());
-    auto* pictureButton = new QPushButton;
+    QWidget* content = cell->contentView();
+    auto* pictureButton = new QPushButton(content);
     uiSetTag(pictureButton, 106);
     pictureButton->setFlat(true);
-    pictureButton->setFixedSize(120, 120);
+    pictureButton->setGeometry(Item::sideMargin, Item::pictureTop, Item::pictureSide, Item::pictureSide);
     auto* picture = new QLabel(pictureButton);
     uiSetTag(picture, 100);
-    picture->setGeometry(0, 0, 120, 120);
+    picture->setGeometry(0, 0, Item::pictureSide, Item::pictureSide);
     picture->setAlignment(Qt::AlignCenter);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The design's name, description and designer are the service's.
@@ -48,17 +51,15 @@ uiTableViewCell* makeDescriptionCell()
     nameFont.setBold(true);
     nameFont.setPixelSize(18);
     name->setFont(nameFont);
-    QLabel* text = uiPlainLabel();
+    auto* text = new uiWrappedTextLabel(content);
     uiSetTag(text, 102);
-    text->setFont(descriptionFont());
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setFixedWidth(SectionItemDescription::textWidth);
+    text->setFont(descriptionWrap().font);
     QLabel* designer = uiPlainLabel();
     uiSetTag(designer, 103);
-    auto* moreMark = new QLabel(QStringLiteral("more…"));
+    auto* moreMark = new QLabel(QStringLiteral("more…"), content);
     uiSetTag(moreMark, 105);
     moreMark->setStyleSheet(QStringLiteral("color: #3070c0"));
+    moreMark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* price = new SegmentedControl;
     uiSetTag(price, 107);
     price->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -69,16 +70,12 @@ uiTableViewCell* makeDescriptionCell()
     price->setParent(buy);
     price->setGeometry(0, 0, 200, 30);
 
-    auto* heading = new QVBoxLayout;
+    auto* heading = new QVBoxLayout(content);
+    heading->setContentsMargins(Item::sideMargin + Item::pictureSide + 12, Item::pictureTop, Item::sideMargin, 0);
     heading->addWidget(name);
     heading->addWidget(designer);
     heading->addWidget(buy);
     heading->addStretch(1);
-    layout->addWidget(pictureButton, 0, 0);
-    layout->addLayout(heading, 0, 1);
-    layout->addWidget(text, 1, 0, 1, 2);
-    layout->addWidget(moreMark, 2, 0, 1, 2, Qt::AlignRight);
-    layout->setRowStretch(1, 1);
     return cell;
 }
 
@@ -112,14 +109,54 @@ qreal SectionItemDescription::heightForText(qreal textHeight, bool more, bool* c
     return std::max(minimumRowHeight, textHeight + rowMargin);
 }
 
-qreal SectionItemDescription::height(bool* cut) const
+qreal SectionItemDescription::height(bool* cut)
 {
-    qreal textHeight = 0;
-    if (design->descr && !design->descr->isEmpty())
-        textHeight = QFontMetrics(descriptionFont())
-                         .boundingRect(QRect(0, 0, textWidth, INT_MAX), Qt::TextWordWrap, *design->descr)
-                         .height();
-    return heightForText(textHeight, more, cut);
+    const uiWrappedText* shown = shownText();
+    if (!shown)
+        return heightForText(0, more, cut);
+    // A text laid out only in part runs on past the cut.
+    const qreal textHeight = shown->whole ? shown->height : std::numeric_limits<qreal>::infinity();
+    return heightForText(textHeight, more && shown->whole, cut);
+}
+
+const uiWrappedText* SectionItemDescription::shownText()
+{
+    const QString text = design->descr.value_or(QString());
+    if (text.isEmpty())
+        return nullptr;
+    if (mCut.text != text) {
+        mCut = uiWrapText(text, descriptionWrap(), cutThreshold, uiWrapOnMainThread);
+        mWhole = {};
+    }
+    if (!more || mCut.whole)
+        return &mCut;
+    if (mWhole.text != text && text.size() <= uiWrapOnMainThread)
+        mWhole = uiWrapText(text, descriptionWrap());
+    if (mWhole.text == text)
+        return &mWhole;
+    measureWholeText(text);
+    return &mCut;
+}
+
+void SectionItemDescription::measureWholeText(const QString& text)
+{
+    if (mMeasuringWhole)
+        return;
+    mMeasuringWhole = true;
+    auto whole = std::make_shared<uiWrappedText>();
+    QPointer<SectionItemDescription> self(this);
+    uiRunOffMainThread([text, whole] { *whole = uiWrapText(text, descriptionWrap()); },
+                       [self, whole] {
+                           if (!self)
+                               return;
+                           self->mMeasuringWhole = false;
+                           if (whole->text == self->mCut.text)
+                               self->mWhole = std::move(*whole);
+                           // The row shows its text in full now, or measures
+                           // a description changed meanwhile.
+                           if (self->more && self->mTappedTable)
+                               self->mTappedTable->reloadRowsAtIndexPaths({self->mTappedPath}, false);
+                       });
 }
 
 std::optional<QString> SectionItemDescription::priceText() const
@@ -143,8 +180,6 @@ uiTableViewCell* SectionItemDescription::fillCell(uiTableView& table)
     }
     if (auto* name = uiViewWithTag<QLabel>(cell, 101))
         name->setText(design->name.value_or(QString()));
-    if (auto* text = uiViewWithTag<QLabel>(cell, 102))
-        text->setText(design->descr.value_or(QString()));
 
     const std::optional<QString> price = priceText();
     auto* control = uiViewWithTag<SegmentedControl>(cell, 107);
@@ -168,8 +203,17 @@ uiTableViewCell* SectionItemDescription::fillCell(uiTableView& table)
     }
     bool cut = false;
     height(&cut);
-    if (auto* moreMark = uiViewWithTag<QLabel>(cell, 105))
+    const uiWrappedText* shown = shownText();
+    const int textHeight = cut ? int(cutHeight) : shown ? int(shown->height) : 0;
+    if (auto* text = uiViewWithTag<uiWrappedTextLabel>(cell, 102)) {
+        text->setWrappedText(shown ? *shown : uiWrappedText());
+        text->setGeometry(sideMargin, textTop, textWidth, textHeight);
+    }
+    if (auto* moreMark = uiViewWithTag<QLabel>(cell, 105)) {
         moreMark->setVisible(cut);
+        const int markWidth = moreMark->sizeHint().width();
+        moreMark->setGeometry(sideMargin + textWidth - markWidth, textTop + textHeight, markWidth, markHeight);
+    }
     if (auto* designer = uiViewWithTag<QLabel>(cell, 103))
         designer->setText(design->designerName ? QStringLiteral("designed by %1").arg(*design->designerName)
                                                : QString());
@@ -180,6 +224,8 @@ uiTableViewCell* SectionItemDescription::fillCell(uiTableView& table)
 void SectionItemDescription::didSelect(const uiIndexPath& path, uiTableViewController& controller)
 {
     more = !more;
+    mTappedTable = controller.tableView();
+    mTappedPath = path;
     controller.tableView()->reloadRowsAtIndexPaths({path}, false);
 }
 

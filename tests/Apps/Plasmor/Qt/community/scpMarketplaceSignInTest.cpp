@@ -68,7 +68,7 @@ protected:
     // Long enough for the web engine's page to answer on a loaded machine.
     bool waitForOutcome()
     {
-        return webtest::waitFor([&] { return !outcomes.empty(); }, std::chrono::seconds(30));
+        return webtest::waitFor([&] { return !outcomes.empty(); });
     }
     QMessageBox* alert() const { return presenter.findChild<QMessageBox*>(); }
 
@@ -256,8 +256,7 @@ protected:
     static bool showsPage(vxMarketplaceSignInViewController& page, const QString& path)
     {
         return webtest::waitFor(
-            [&] { return page.webView()->url().path() == path && !page.activityIndicator()->isAnimating(); },
-            std::chrono::seconds(30));
+            [&] { return page.webView()->url().path() == path && !page.activityIndicator()->isAnimating(); });
     }
     static void submit(vxMarketplaceSignInViewController& page, const QString& member)
     {
@@ -296,7 +295,7 @@ TEST_F(scpMarketplaceSignInPageTest, ThePageLoadsFromAServerOfTheConfiguredAutho
     const auto refused = scpMarketplaceSignIn::marketplaceSignIn(&presenter);
     start(refused);
     ASSERT_NE(refused->marketplaceSignInViewController(), nullptr);
-    ASSERT_TRUE(webtest::waitFor([&] { return alert() != nullptr; }, std::chrono::seconds(30)))
+    ASSERT_TRUE(webtest::waitFor([&] { return alert() != nullptr; }))
         << "the system's authorities alone know nothing of the test's";
     EXPECT_EQ(alert()->windowTitle(), QStringLiteral("Communication Error"));
     alert()->close();
@@ -347,16 +346,16 @@ TEST_F(scpMarketplaceSignInPageTest, OnlyALoadThatFailsShowsTheAlert)
 
     const size_t before = server.web().requests().size();
     page->webView()->load(QUrl(QString::fromStdString("https://" + server.host() + "/slow")));
-    ASSERT_TRUE(webtest::waitFor([&] { return server.web().requests().size() > before; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(webtest::waitFor([&] { return server.web().requests().size() > before; }));
     page->webView()->stop();
-    ASSERT_TRUE(webtest::waitFor([&] { return !page->activityIndicator()->isAnimating(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(webtest::waitFor([&] { return !page->activityIndicator()->isAnimating(); }));
     EXPECT_EQ(alert(), nullptr);
 
     webtest::Reply gone;
     gone.reset = true;
     server.web().script("GET", "/gone", gone);
     page->webView()->load(QUrl(QString::fromStdString("https://" + server.host() + "/gone")));
-    ASSERT_TRUE(webtest::waitFor([&] { return alert() != nullptr; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(webtest::waitFor([&] { return alert() != nullptr; }));
     EXPECT_EQ(alert()->windowTitle(), QStringLiteral("Communication Error"));
     EXPECT_EQ(alert()->text(), QStringLiteral("Unable to communicate with the Community. Make sure you have an "
                                               "internet connection and try again."));
@@ -390,7 +389,7 @@ TEST_F(scpMarketplaceSignInPageTest, AnUnreachableServiceShowsOneAlertAndARetryS
     const auto alerts = [&] { return shownAlerts().size(); };
     const auto failOnce = [&] {
         const int before = failures;
-        return webtest::waitFor([&] { return failures > before && alerts() > 0; }, std::chrono::seconds(30));
+        return webtest::waitFor([&] { return failures > before && alerts() > 0; });
     };
     ASSERT_TRUE(failOnce());
     page->webView()->reload();

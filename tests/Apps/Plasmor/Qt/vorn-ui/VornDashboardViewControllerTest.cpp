@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -304,20 +307,34 @@ TEST_F(DashboardTest, ACardFliesOutOfItsCellAndBack)
     EXPECT_TRUE(cell->contentView()->isVisible());
 }
 
-// Without a usable address the news button says so and opens nothing.
-// (The page itself, with its web engine, has its own test.)
+// Without a usable address the news button says so in a user's words and
+// opens nothing; presses while the alert is up reach nothing. (The page
+// itself, with its web engine, has its own test.)
 TEST_F(DashboardTest, TheNewsButtonNeedsAnAddress)
 {
     VornDashboardViewController& dashboard = shownDashboard();
+    // The header as "My Projects" shows it, with the news button on screen.
+    dashboard.recentButton()->click();
+    zelkTest::finishAnimations(dashboard);
+    QAbstractButton& news = *dashboard.newsButton();
+    QGraphicsProxyWidget* proxy = news.window()->graphicsProxyWidget();
+    ASSERT_TRUE(proxy && !proxy->scene()->views().isEmpty()) << "the browser shows in the letterbox";
+    QGraphicsView& view = *proxy->scene()->views().first();
+    // The button runs past the browser's right edge: the middle of what shows.
+    const QRect shown = QRect(news.mapTo(news.window(), QPoint()), news.size()) & news.window()->rect();
+    const QPointF inScene = proxy->mapToScene(QPointF(shown.center()));
+    const QPoint inWindow = view.viewport()->mapTo(view.window(), view.mapFromScene(inScene));
     for (const char* address : {"", "file:///etc/passwd", "news.plasmor.app", "http://"}) {
         delegate->userDefaults().setValue(QLatin1String(VornDashboardViewController::newsHomePageKey),
                                           QLatin1String(address));
-        dashboard.newsButton()->click();
-        auto* alert = dashboard.findChild<QMessageBox*>();
-        ASSERT_NE(alert, nullptr) << address;
-        EXPECT_TRUE(alert->text().contains(QLatin1String(VornDashboardViewController::newsHomePageKey)));
+        for (int press = 0; press < 4; ++press)
+            QTest::mouseClick(view.window()->windowHandle(), Qt::LeftButton, {}, inWindow);
+        ASSERT_TRUE(waitForAlert()) << address;
+        const QList<QMessageBox*> shown = dashboard.findChildren<QMessageBox*>();
+        ASSERT_EQ(shown.size(), 1) << address;
+        EXPECT_EQ(shown.front()->windowTitle() + "|" + shown.front()->text(), "News|No news is available.");
         EXPECT_EQ(dashboard.findChild<QWidget*>(QLatin1String(OnlineNewsViewController::objectNameOfPage)), nullptr);
-        alert->buttons().front()->click();
+        shown.front()->buttons().front()->click();
         QTRY_VERIFY(dashboard.findChild<QMessageBox*>() == nullptr);
     }
 }

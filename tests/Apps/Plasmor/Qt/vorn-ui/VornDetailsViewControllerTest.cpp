@@ -12,7 +12,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornPrintOrderPanel.h"
 #include "Components/Base/OS/vxOSTemp.h"
 #include "Components/Base/OS/vxOSTemporaryNames.h"
-#include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/ZelkDashboard/DashboardTransitionView.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
@@ -28,6 +27,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -432,9 +433,30 @@ TEST_F(ProjectCardTest, TheViewFliesBothWaysAboutItsOwnPlace)
     EXPECT_LT(farthestFromCurve(recorder.path, frame, control, home), 3) << "back";
 }
 
+// A card closed again before its fade ends goes once, and each close's
+// caller hears, the view back in its place.
+TEST_F(ProjectCardTest, ACardClosedTwiceWhileItFadesTellsBothCallers)
+{
+    workspace().startNewProject();
+    QWidget* view = workspace().glView();
+    const QRect home = view->geometry();
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    QStringList told;
+    for (const QString close : {"first", "second"})
+        workspace().hideDetails(card, DetailsViewController::CardClose, [&told, close] { told << close; });
+    // QTest's wait deletes what is deleted later, as the window's own loop
+    // does: the card goes mid-fade.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }, 60000));
+    EXPECT_EQ(told.join(", ").toStdString(), "first, second");
+    EXPECT_EQ(workspace().projectCard(), nullptr);
+    EXPECT_EQ(view->geometry(), home);
+    EXPECT_TRUE(workspace().cardButton()->isVisible());
+}
+
 // From the export panel's "Save to Downloads" the archive lands in the
-// downloads folder, and the panel says where once the export's box has
-// gone, not behind it. A cancel pressed before the job starts changes
+// user's Downloads folder, and the panel says where once the export's box
+// has gone, not behind it. A cancel pressed before the job starts changes
 // nothing.
 TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 {
@@ -444,8 +466,10 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     analytics.configure(delegate->userDefaults());
     uiUserDefaultsAdditions::setAnalyticsStatus(delegate->userDefaults(), 3);
     workspace().startNewProject();
-    const QString archive = QDir(uiApplicationUtilities::downloadDirectory())
-                                .filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(downloads.startsWith(home.path() + '/')) << "the test's own: " << downloads.toStdString();
+    const QString archive =
+        QDir(downloads).filePath(QFileInfo(workspace().currentAsset().filename()).completeBaseName() + ".zip");
 
     VornDetailsViewController* card = openCard();
     ASSERT_TRUE(card);
@@ -478,7 +502,7 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
     EXPECT_EQ(vxTest::runCommand("unzip -tq '" + archive.toStdString() + "'").first, 0);
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QFileInfo(archive).fileName()))) << "moved on";
     EXPECT_EQ(saved->windowTitle(), QStringLiteral("Save to Downloads"));
-    EXPECT_TRUE(saved->text().endsWith(QDir::toNativeSeparators(archive))) << saved->text().toStdString();
+    EXPECT_TRUE(saved->text().contains(QFileInfo(archive).fileName())) << saved->text().toStdString();
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return analytics.names().contains("exportmesh"); }));
 }
 
@@ -610,6 +634,8 @@ TEST_F(ProjectCardTest, DeletingALocalProjectRemovesItsFileAndTheBrowserForgetsI
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->windowTitle(), QStringLiteral("Confirm Action"));
     EXPECT_EQ(confirm->text(), QStringLiteral("Are you sure you want to delete this vexling?"));
+    ASSERT_TRUE(confirm->defaultButton());
+    EXPECT_EQ(confirm->defaultButton()->text(), QStringLiteral("Cancel")) << "Return keeps the project";
     for (QAbstractButton* button : confirm->buttons())
         if (button->text() == QStringLiteral("Delete"))
             button->click();

@@ -45,4 +45,16 @@ TEST(vxGeomPlaneFit, DegenerateSets)
     EXPECT_NEAR(plane.mNormal.mZ, k, 1e-12);
 }
 
+// Rows y and z tie for the pivot of column x, both beating row x: the
+// lower-numbered row y is taken, and the normal is the one its pivot gives.
+TEST(vxGeomPlaneFit, ATieForThePivotTakesTheLowerNumberedRow)
+{
+    const Point pts[6] = {{1, 2, 2}, {-1, -2, -2}, {0, 1, -1}, {0, -1, 1}, {0, 1, 2}, {0, -1, -2}};
+    vxLinear::Plane plane;
+    EXPECT_EQ(vxGeom::fit(6, pts, plane), 2);
+    EXPECT_NEAR(plane.mNormal.mX, -2.0 / 3, 1e-12);
+    EXPECT_NEAR(plane.mNormal.mY, -1.0 / 3, 1e-12);
+    EXPECT_NEAR(plane.mNormal.mZ, 2.0 / 3, 1e-12);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Zuvoroda/Classes/UI/Editors/AudioRecord.h"
 
 #include "Zuvoroda/Classes/UI/Editors/EditorsTestSupport.h"
+#include "vxAllocationWatch.h"
 #include "vxTestFifo.h"
 
 #include <QDir>
@@ -212,6 +213,26 @@ TEST_F(AudioRecordTest, ARemoteClipIsDownloadedIntoTheCacheOnceAndPlayableFromTh
     // From the cache at once: a download would leave it without a file.
     auto again = AudioRecord::make(remote, "Current Selection", uuid, &downloads);
     EXPECT_EQ(again->path(), cache);
+}
+
+// A clip of megabytes is put together and written away from the main
+// thread, which makes nothing of its size.
+TEST_F(AudioRecordTest, ALargeClipIsJoinedAndWrittenAwayFromTheMainThread)
+{
+    const std::string clip = "RIFF....WAVEfmt " + std::string(std::size_t(4) << 20, 'a');
+    service.script("GET", "/media/audio/" + uuid.toStdString() + ".wav", {200, {{"Content-Type", "audio/wav"}}, clip});
+    Downloads downloads;
+    const bool watching = vxTest::AllocationWatch::start();
+    auto record = AudioRecord::make(QUrl(QString::fromStdString(service.origin()) + "/media/audio/" + uuid + ".wav"),
+                                    "Current Selection", uuid, &downloads);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.downloaded || downloads.failed; }, 60000));
+    ASSERT_TRUE(downloads.downloaded);
+    if (watching) {
+        EXPECT_LT(vxTest::AllocationWatch::largestHere(), clip.size());
+    }
+    QFile file(*downloads.downloaded);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), clip);
 }
 
 // The service names a clip in the clear on another host: it comes over

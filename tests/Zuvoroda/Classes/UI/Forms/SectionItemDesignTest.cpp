@@ -4,7 +4,9 @@
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 #include "Zuvoroda/Classes/UI/Forms/FormItemsTestSupport.h"
+#include "vxAllocationWatch.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -12,12 +14,22 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using formitemstest::jsonObject;
 
 namespace {
 
 const char listParameter[] = R"({"class":"DesignOperationDesignParameter","controls":{"value":"base"},
     "choices":"bases","optional":true})";
+
+// The description's height as the row measures it on the tablet.
+int descriptionHeight(const QString& text)
+{
+    QFont font;
+    font.setPixelSize(14);
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 728, INT_MAX), Qt::TextWordWrap, text).height();
+}
 
 struct DescriptionRecorder : SectionItemDescriptionDelegate {
     int buys = 0;
@@ -195,4 +207,67 @@ TEST_F(SectionItemDescriptionPageTest, ATapShowsTheWholeDescription)
     EXPECT_FALSE(uiViewWithTag<QLabel>(rows.cell(0), 105)->isVisible());
     rows.tap(0);
     EXPECT_EQ(rows.cell(0)->height(), 216);
+}
+
+// The row is laid out as its height allows for: the picture above the text,
+// the name, designer and price beside the picture, the "more" mark under the
+// cut text; nothing meets another.
+TEST_F(SectionItemDescriptionPageTest, TheTextLiesUnderThePictureAndTheMarkUnderTheText)
+{
+    vx::Reference<Design> design = new Design;
+    design->name = "Vase";
+    design->designerName = "Ann";
+    design->printingOptions->price = QString("$5.00");
+    design->descr = QString("A long story. ").repeated(200);
+    formitemstest::RowsPage& rows = showPage();
+    rows.add(new SectionItemDescription(*design, nullptr));
+    for (bool more : {false, true}) {
+        SCOPED_TRACE(more);
+        uiTableViewCell* cell = rows.cell(0);
+        const auto place = [cell](int tag) {
+            const QWidget* view = uiViewWithTag(cell, tag);
+            return QRect(view->mapTo(cell, QPoint()), view->size());
+        };
+        const QRect picture = place(106), text = place(102), mark = place(105);
+        EXPECT_EQ(picture.size(), QSize(120, 120));
+        EXPECT_GT(text.top(), picture.bottom());
+        EXPECT_EQ(text.height(), more ? descriptionHeight(*design->descr) : 70);
+        EXPECT_EQ(cell->height(), text.height() + 146);
+        EXPECT_EQ(uiViewWithTag(cell, 105)->isVisible(), !more);
+        EXPECT_GT(mark.top(), text.bottom());
+        EXPECT_TRUE(cell->rect().contains(mark));
+        for (int tag : {101, 103, 104})
+            for (const QRect& other : {picture, text})
+                EXPECT_FALSE(place(tag).intersects(other)) << tag;
+        savePicture(more ? "descriptionRowWhole" : "descriptionRowCut");
+        rows.tap(0);
+    }
+}
+
+// A description of 4 M characters, as a design list of one design at its
+// 4 MiB may bring: the cut row measures and lays out its first lines only;
+// its whole text, a tap away, is measured away from the main thread.
+TEST_F(SectionItemDescriptionPageTest, ALongDescriptionIsLaidOutAsFarAsShown)
+{
+    vx::Reference<Design> design = new Design;
+    design->descr = QString("A long story. ").repeated((4 << 20) / 14);
+    formitemstest::RowsPage& rows = showPage();
+    if (!vxTest::AllocationWatch::start())
+        GTEST_SKIP() << "no allocation hooks";
+    auto* item = rows.add(new SectionItemDescription(*design, nullptr));
+    bool cut = false;
+    EXPECT_EQ(item->height(&cut), 216);
+    EXPECT_TRUE(cut);
+    rows.cell(0)->grab();
+    EXPECT_LT(vxTest::AllocationWatch::peak(), 16 << 20) << "the whole text was laid out";
+
+    // Longer than the main thread lays out at once.
+    design->descr = QString("A long story. ").repeated(8000);
+    rows.tableView()->reloadData();
+    EXPECT_EQ(rows.cell(0)->height(), 216);
+    rows.tap(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.cell(0)->height() > 216; }, 60000));
+    EXPECT_EQ(uiViewWithTag<QLabel>(rows.cell(0), 102)->height(), descriptionHeight(*design->descr));
+    EXPECT_EQ(rows.cell(0)->height(), descriptionHeight(*design->descr) + 146);
+    EXPECT_FALSE(uiViewWithTag<QLabel>(rows.cell(0), 105)->isVisible());
 }

@@ -66,7 +66,10 @@ public:
     }
 
 private:
-    vx::Reference<TxnDMState> mState;  // never set
+    // The tool's own undoable state, recorded with each of its steps: null,
+    // since the one change the tool makes, its import, is undone through the
+    // data model's transactions.
+    vx::Reference<TxnDMState> mState;
 };
 
 class PerformanceTool : public Tool {

@@ -12,6 +12,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornTextView.h"
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,7 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <climits>
+#include <algorithm>
 
 namespace {
 
@@ -55,7 +56,10 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
                                          "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
     mTable->setWidget(new QWidget);
     mTable->widget()->resize(mTable->viewport()->width(), 0);
-    connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
+    connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        showRowsInView();
+        scrollViewDidScroll();
+    });
 
     const QRect field(8, height() - 104, width() - 96, 92);
     mFieldBackground->setGeometry(field);
@@ -97,45 +101,113 @@ int DetailsCommentsViewController::numberOfRows() const
 
 CommentsViewCell* DetailsCommentsViewController::cellForRow(int row) const
 {
-    const QList<CommentsViewCell*> cells =
-        mTable->widget()->findChildren<CommentsViewCell*>(QString(), Qt::FindDirectChildrenOnly);
-    return row >= 0 && row < cells.size() ? cells[row] : nullptr;
+    const auto cell = mCells.find(row);
+    return cell == mCells.end() ? nullptr : cell->second;
 }
 
-// The indentation is not measured: deep replies may run past the row.
-int DetailsCommentsViewController::heightForRow(int row)
+int DetailsCommentsViewController::heightForRow(int row) const
 {
-    const QFontMetrics metrics(VornFontManager::sharedInstance().returnFontForElement(commentsTextElement));
-    const QString& body = VornCommentsManager::instance().flattenedComments().at(row)->body;
-    return metrics.boundingRect(QRect(0, 0, CommentsViewCell::textWidth, INT_MAX), Qt::TextWordWrap, body).height() +
-           CommentsViewCell::chromeHeight;
+    return row >= 0 && row < numberOfRowsLaidOut() ? mRows[std::size_t(row)].height : 0;
 }
 
 void DetailsCommentsViewController::reloadData()
 {
-    QWidget* content = mTable->widget();
-    for (CommentsViewCell* cell : content->findChildren<CommentsViewCell*>(QString(), Qt::FindDirectChildrenOnly))
-        delete cell;
+    const scpCommentNodes& nodes = VornCommentsManager::instance().flattenedComments();
+    std::size_t kept = 0;
+    while (kept < mRows.size() && kept < std::size_t(nodes.size()) && mRows[kept].node == nodes[qsizetype(kept)])
+        ++kept;
+    dropRowsFrom(kept);
+    measureRowsFrom(kept);
+}
+
+void DetailsCommentsViewController::dropRowsFrom(std::size_t row)
+{
+    mRows.resize(row);
+    mRowTops.resize(row + 1);
+    for (auto cell = mCells.lower_bound(int(row)); cell != mCells.end(); cell = mCells.erase(cell))
+        delete cell->second;
+}
+
+// A page within its budget may bring thousands of comments, or one of a
+// quarter of a million characters: wrapping them takes far longer than a
+// frame. The indentation is not measured: deep replies may run past the
+// row, which cuts them.
+void DetailsCommentsViewController::measureRowsFrom(std::size_t row)
+{
     const VornCommentsManager& cache = VornCommentsManager::instance();
-    const int width = mTable->viewport()->width();
-    VornFontManager& fonts = VornFontManager::sharedInstance();
-    scpAppDelegate* app = scpAppDelegate::appDelegate();
-    int top = 0;
-    for (int row = 0; row < numberOfRows(); ++row) {
-        const scpCommentNode& node = *cache.flattenedComments().at(row);
-        auto* cell = new CommentsViewCell(width, heightForRow(row), content);
-        cell->move(0, top);
-        fonts.decorateLabelText(*cell->commentsText(), commentsTextElement);
-        cell->commentsText()->setText(QStringLiteral("\t\t\t").repeated(cache.flattenedCommentLevels().at(row)) +
-                                      node.body);
-        cell->commentsAuthorName()->setText(node.authorName + QStringLiteral(" says:"));
-        cell->commentsDate()->setText(node.timeStamp.toString());
-        if (app && !node.authorImage.isEmpty())
-            app->getImageAsynchronouslyFromURL(node.authorImage, cell->commentsAuthorImage());
-        cell->show();
-        top += cell->height();
+    std::vector<std::shared_ptr<scpCommentNode>> nodes;
+    std::vector<std::pair<QString, int>> texts;
+    for (qsizetype i = qsizetype(row); i < cache.flattenedComments().size(); ++i) {
+        nodes.push_back(cache.flattenedComments().at(i));
+        texts.emplace_back(nodes.back()->body, cache.flattenedCommentLevels().at(i));
     }
-    content->resize(width, top);
+    const uiTextWrap wrap{VornFontManager::sharedInstance().returnFontForElement(commentsTextElement),
+                          CommentsViewCell::textWidth};
+    auto rows = std::make_shared<std::vector<Row>>();
+    const int reload = ++mReloads;
+    QPointer<DetailsCommentsViewController> self(this);
+    uiRunOffMainThread(
+        [texts = std::move(texts), wrap, rows] {
+            const uiTextWrap indented{wrap.font, wrap.width, CommentsViewCell::tabStop};
+            for (const auto& [body, level] : texts) {
+                const qreal height = uiWrapText(body, wrap).height;
+                rows->push_back({nullptr, int(height) + CommentsViewCell::chromeHeight,
+                                 uiWrapText(QStringLiteral("\t\t\t").repeated(level) + body, indented, height)});
+            }
+        },
+        [self, reload, nodes = std::move(nodes), rows] {
+            if (self && self->mReloads == reload)
+                self->placeRows(nodes, std::move(*rows));
+        });
+}
+
+void DetailsCommentsViewController::placeRows(const std::vector<std::shared_ptr<scpCommentNode>>& nodes,
+                                              std::vector<Row> rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].node = nodes[i];
+        mRowTops.push_back(mRowTops.back() + rows[i].height);
+        mRows.push_back(std::move(rows[i]));
+    }
+    mTable->widget()->resize(mTable->viewport()->width(), mRowTops.back());
+    showRowsInView();
+    finishLoading();
+}
+
+void DetailsCommentsViewController::showRowsInView()
+{
+    const int top = mTable->verticalScrollBar()->value();
+    const int bottom = top + mTable->viewport()->height();
+    const int first = std::max(0, int(std::upper_bound(mRowTops.begin(), mRowTops.end(), top) - mRowTops.begin()) - 1);
+    const int end = std::min(numberOfRowsLaidOut(),
+                             int(std::lower_bound(mRowTops.begin(), mRowTops.end(), bottom) - mRowTops.begin()));
+    for (auto cell = mCells.begin(); cell != mCells.end();) {
+        if (cell->first >= first && cell->first < end) {
+            ++cell;
+            continue;
+        }
+        delete cell->second;
+        cell = mCells.erase(cell);
+    }
+    for (int row = first; row < end; ++row)
+        if (!mCells.count(row))
+            makeCell(row);
+}
+
+void DetailsCommentsViewController::makeCell(int row)
+{
+    const Row& laidOut = mRows[std::size_t(row)];
+    const scpCommentNode& node = *laidOut.node;
+    auto* cell = new CommentsViewCell(mTable->viewport()->width(), laidOut.height, mTable->widget());
+    cell->move(0, mRowTops[std::size_t(row)]);
+    VornFontManager::sharedInstance().decorateLabelText(*cell->commentsText(), commentsTextElement);
+    cell->commentsText()->setWrappedText(laidOut.text);
+    cell->commentsAuthorName()->setText(node.authorName + QStringLiteral(" says:"));
+    cell->commentsDate()->setText(node.timeStamp.toString());
+    if (scpAppDelegate* app = scpAppDelegate::appDelegate(); app && !node.authorImage.isEmpty())
+        app->getImageAsynchronouslyFromURL(node.authorImage, cell->commentsAuthorImage());
+    cell->show();
+    mCells[row] = cell;
 }
 
 void DetailsCommentsViewController::scrollViewDidScroll()
@@ -169,7 +241,6 @@ void DetailsCommentsViewController::fetchPage(int page)
             self->makePullControl();
         self->updateNeedsPullRefresh();
         self->reloadData();
-        self->finishLoading();
     });
 }
 

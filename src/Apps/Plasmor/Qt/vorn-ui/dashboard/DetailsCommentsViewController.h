@@ -5,10 +5,13 @@
 #include "Apps/Plasmor/Qt/ui/PERManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
+#include "Components/Qt/Utilities/uiWrappedText.h"
 
 #include <QColor>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 class CommentsViewCell;
 class QLabel;
@@ -16,6 +19,7 @@ class QPushButton;
 class VornResizableImageView;
 class QScrollArea;
 class QTextEdit;
+struct scpCommentNode;
 
 /// Lists the comments of the card's asset as an indented discussion (from
 /// VornCommentsManager), loads the next page when the list is pulled past
@@ -24,7 +28,9 @@ class QTextEdit;
 /// is something to send, else "Done" (tag 101), which closes the panel. The
 /// field shows its dark grey placeholder while its text is not black. A
 /// post keeps the text in the field until the community confirms it. Every
-/// exchange waits while the community client is busy. Main thread only.
+/// exchange waits while the community client is busy. The rows of a page
+/// are measured away from the main thread, and only the rows in view have
+/// cells, made as they come into view. Main thread only.
 class DetailsCommentsViewController : public VornDetailsPanel, public PERClient {
 public:
     static constexpr int postTag = 100;
@@ -48,10 +54,17 @@ public:
 
     // The list.
     int numberOfRows() const;
-    /// Null for a row out of range.
+    /// The rows measured and placed, the first of the cache's; the others
+    /// follow once measured.
+    int numberOfRowsLaidOut() const { return int(mRows.size()); }
+    /// Null for a row without a cell: out of view, or not laid out.
     CommentsViewCell* cellForRow(int row) const;
-    static int heightForRow(int row);
-    /// Builds the rows again from the cache.
+    /// The height of the row's body wrapped in text element 5's font, and
+    /// the row's chrome; 0 until the row is laid out.
+    int heightForRow(int row) const;
+    /// Lays the rows out again from the cache: the rows of the comments it
+    /// still lists first stay as they are, the others are measured away from
+    /// the main thread, then placed.
     void reloadData();
     void scrollViewDidScroll();
 
@@ -79,6 +92,20 @@ private:
     void finishLoading();
     qint64 assetId() const;
 
+    /// A comment laid out: the row's height, and its indented text wrapped
+    /// as far as the row shows it.
+    struct Row {
+        std::shared_ptr<scpCommentNode> node;
+        int height = 0;
+        uiWrappedText text;
+    };
+    void dropRowsFrom(std::size_t row);
+    void measureRowsFrom(std::size_t row);
+    void placeRows(const std::vector<std::shared_ptr<scpCommentNode>>& nodes, std::vector<Row> rows);
+    /// Makes the cells of the rows in view, and drops the others'.
+    void showRowsInView();
+    void makeCell(int row);
+
     QLabel* mHeader;
     VornResizableImageView* mFieldBackground;
     QTextEdit* mComment;
@@ -87,4 +114,10 @@ private:
     std::unique_ptr<PERManager> mPullEndRefreshManager;
     bool mNeedsPullRefresh = false;
     bool mPosting = false;
+    std::vector<Row> mRows;
+    /// The top of each row, then the bottom of the last.
+    std::vector<int> mRowTops{0};
+    std::map<int, CommentsViewCell*> mCells;
+    /// Counts the reloads: a measure that a later reload overtook is dropped.
+    int mReloads = 0;
 };

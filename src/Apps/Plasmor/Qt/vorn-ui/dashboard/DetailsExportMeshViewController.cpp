@@ -7,7 +7,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornCardTextCell.h"
 #include "Components/Qt/OverlayView/BlockAlertFieldsView.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
-#include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Framework/Platform/Mail/akMail.h"
@@ -22,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -65,6 +65,25 @@ constexpr RowDefinition rows[] = {{emailIcon, "Email File"}, {downloadsIcon, "Sa
 QColor rowBackground(int row)
 {
     return row % 2 == 0 ? QColor::fromRgbF(52.0f / 255.0f, 0.2f, 0.2f, 0.4f) : QColor(Qt::transparent);
+}
+
+// The folder as the user knows it: the home folder as "~".
+QString shownFolder(const QString& folder)
+{
+    const QString home = QDir::homePath();
+    const QString relative = QDir(home).relativeFilePath(folder);
+    if (home != QDir::rootPath() && !relative.startsWith(QLatin1String("..")))
+        return QDir::toNativeSeparators(relative == QLatin1String(".") ? QStringLiteral("~")
+                                                                      : QStringLiteral("~/") + relative);
+    return QDir::toNativeSeparators(folder);
+}
+
+// One line of the alert with the names the panel offers (a project's is 18
+// digits); the folder comes first, so a longer name wraps after it.
+QString savedMessage(const QString& destination)
+{
+    const QFileInfo saved(destination);
+    return QStringLiteral("The mesh is saved in %1 as \"%2\".").arg(shownFolder(saved.path()), saved.fileName());
 }
 
 // The mail program names an attachment after its file: one of another name
@@ -209,8 +228,10 @@ void DetailsExportMeshViewController::iTunesHelpTapped()
 
 void DetailsExportMeshViewController::exportZipSavediTunes(const QString& path)
 {
-    const QString folder = uiApplicationUtilities::downloadDirectory();
-    if (folder.isEmpty()) {
+    // Where a desktop user looks for what they saved, and reaches it in a
+    // file manager; made on a fresh home.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
         archiveKept(saveToDownloads, path);
         return;
     }
@@ -269,9 +290,7 @@ void DetailsExportMeshViewController::moveArchive(const QString& path, const QSt
     }
     archiveDelivered();
     // The export would otherwise end without a word of where the file went.
-    showBlockAlertView(this, saveToDownloads,
-                       QStringLiteral("The mesh is saved as\n%1").arg(QDir::toNativeSeparators(destination)),
-                       QStringLiteral("OK"));
+    showBlockAlertView(this, saveToDownloads, savedMessage(destination), QStringLiteral("OK"));
 }
 
 void DetailsExportMeshViewController::exportZipSavedEmail(const QString& path)

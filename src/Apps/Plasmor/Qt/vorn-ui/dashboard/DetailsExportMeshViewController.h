@@ -18,8 +18,9 @@ class VornResizableImageView;
 /// A file name and two rows: "Email File" and "Save to Downloads". A row tap
 /// has the card export the project under the typed name; the finished
 /// archive comes back to the panel, which mails it or moves it into the
-/// user's downloads folder as "<name without extension>.zip", asking before
-/// it replaces a file there, and says where it put it.
+/// user's Downloads folder (the desktop's, $XDG_DOWNLOAD_DIR, made when
+/// missing) as "<name without extension>.zip", asking before it replaces a
+/// file there, and says where it put it.
 ///
 /// A name is a plain file name: empty, "." and "..", or one holding a path
 /// separator, is refused in place with a message, so the archive never

@@ -1,5 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 
+#include <QTimer>
+
 #include <utility>
 
 vornPhotoRoomComposer::vornPhotoRoomComposer()
@@ -16,10 +18,39 @@ vornPhotoRoomComposer::~vornPhotoRoomComposer()
 
 void vornPhotoRoomComposer::compose(Job job, Landed landed)
 {
+    start(request(std::move(landed)), std::move(job));
+}
+
+void vornPhotoRoomComposer::composeAfterThisTurn(Prepare prepare, Landed landed)
+{
+    const int generation = request(std::move(landed));
+    // The loop takes the window system's events after its posted calls and
+    // timers: a timer started now would be due, at the next turn, before
+    // the input that came meanwhile. Started from a posted call on that
+    // turn, it is not yet due when the timers are taken, and waits for the
+    // input.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, prepare = std::move(prepare)]() mutable {
+            QTimer::singleShot(1, this, [this, generation, prepare = std::move(prepare)] {
+                if (generation == mGeneration)
+                    start(generation, prepare());
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+int vornPhotoRoomComposer::request(Landed landed)
+{
     const int generation = ++mGeneration;
     mComposing = true;
     mLanded = std::move(landed);
     mWorker.clear();
+    return generation;
+}
+
+void vornPhotoRoomComposer::start(int generation, Job job)
+{
     mWorker.start([this, generation, job = std::move(job)] {
         if (generation != mGeneration)
             return;

@@ -19,6 +19,8 @@ class vornPhotoRoomComposer : public QObject {
 public:
     using Job = std::function<QImage()>;
     using Landed = std::function<void(const QImage&)>;
+    /// Makes a job on the asking thread.
+    using Prepare = std::function<Job()>;
 
     vornPhotoRoomComposer();
     /// Waits for the running job; nothing lands afterwards.
@@ -26,6 +28,12 @@ public:
 
     /// Supersedes every earlier request: `landed` gets the picture of `job`.
     void compose(Job job, Landed landed);
+    /// As compose, with the job made by `prepare` on this thread once its
+    /// event loop has turned: what the asker's turn queued (the picture of
+    /// its progress) and the input that came during it go first, so that
+    /// the asker's work and the preparation are two holds, not one. A newer
+    /// request or a cancel drops a `prepare` that has not run.
+    void composeAfterThisTurn(Prepare prepare, Landed landed);
     /// Runs `done` after the newest picture has landed, at once when none is
     /// being composed. Every request's `done` waits for the newest picture,
     /// since that is the one the stage shows.
@@ -35,6 +43,9 @@ public:
     bool isComposing() const { return mComposing; }
 
 private:
+    /// Supersedes the earlier requests; answers the new one's number.
+    int request(Landed landed);
+    void start(int generation, Job job);
     void land(int generation, const QImage& picture);
 
     QThreadPool mWorker;

@@ -9,11 +9,11 @@
 
 #include <QImage>
 
+#include <utility>
+
 void PhotoShootToolsViewController::loadContentImage()
 {
-    if (!fGLView)
-        return;
-    fContentImage = akRender::renderImageWithMultisampling(true, int(fImageRect.width()), int(fImageRect.height()));
+    fContentWanted = true;
 }
 
 void PhotoShootToolsViewController::loadBackgroundImage()
@@ -39,14 +39,21 @@ void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
                                    true);
         fOverlay = delegate->alertOverlay();
     }
-    const double scale = contentsScale();
-    fComposer->compose(
-        [background = fBackgroundImage, loaded = fLoadedBackground, content = fContentImage,
-         effect = effects().value(fActiveEffectPortrait), bounds = fImageRect, scale, cache = fCache] {
-            QImage picture = vornPhotoRoomCompositor::compose(
-                loaded->load(background, cache), vornPhotoRoomImage::fromImage(content), effect, bounds, scale);
-            picture.setDevicePixelRatio(scale);
-            return picture;
+    fComposer->composeAfterThisTurn(
+        [this] {
+            // The engine draws the figure on this thread, the longest of the
+            // room's work here: on a turn of its own, the overlay shown.
+            if (std::exchange(fContentWanted, false) && fGLView)
+                fContentImage =
+                    akRender::renderImageWithMultisampling(true, int(fImageRect.width()), int(fImageRect.height()));
+            const double scale = contentsScale();
+            return [background = fBackgroundImage, loaded = fLoadedBackground, content = fContentImage,
+                    effect = effects().value(fActiveEffectPortrait), bounds = fImageRect, scale, cache = fCache] {
+                QImage picture = vornPhotoRoomCompositor::compose(
+                    loaded->load(background, cache), vornPhotoRoomImage::fromImage(content), effect, bounds, scale);
+                picture.setDevicePixelRatio(scale);
+                return picture;
+            };
         },
         [this](const QImage& picture) {
             dismissProcessingOverlay(0.5);

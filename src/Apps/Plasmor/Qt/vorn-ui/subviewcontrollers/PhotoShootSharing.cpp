@@ -4,15 +4,14 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootToolsViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPicturePicker.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QStandardPaths>
 
 #include <numbers>
 
@@ -22,14 +21,6 @@ PhotoShootToolsViewController::PictureFileChooser& photoShootPictureChooser()
 {
     static PhotoShootToolsViewController::PictureFileChooser chooser;
     return chooser;
-}
-
-QString photoShootSaveDialog(QWidget* parent)
-{
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Share"),
-                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
-                                            QStringLiteral("/Vexling.png"),
-                                        QStringLiteral("PNG pictures (*.png)"));
 }
 
 }  // namespace
@@ -66,7 +57,10 @@ void PhotoShootToolsViewController::performExport()
         picture = uiImageTransform::imageRotatedByRadians(picture, std::numbers::pi / 2);
 
     const PictureFileChooser& chooser = photoShootPictureChooser();
-    const QString file = chooser ? chooser(this) : photoShootSaveDialog(this);
+    const QString file =
+        chooser ? chooser(this)
+                : vornAskForPictureFile(this, QStringLiteral("Share"), QStringLiteral("PNG pictures (*.png)"),
+                                        QStringLiteral("Vexling.png"));
     fExportButton->setSelected(false);
     // Cancelled: nothing is shared, and the clipboard keeps what it held.
     if (file.isEmpty())

@@ -313,12 +313,7 @@ void PhotoShootToolsViewController::teardownRenderRoomEffects(bool leaving)
     uiHelpViewController::clearPrompt();
     fadeInScene();
 
-    if (fBackgroundPty)
-        fBackgroundPty->setString(vornPhotoRoomPresets::backgroundsPortrait().value(fActiveBackgroundPortrait));
-    if (fEffectPty)
-        fEffectPty->setString(vornPhotoRoomPresets::effectsPortrait().value(fActiveEffectPortrait));
-    if (fFrameHasBorderPty)
-        fFrameHasBorderPty->setBool(vornPhotoRoomPresets::frameHasBorder(fActiveFrame));
+    storeChoices();
     akDynamicDispatch::tryCallFunction(QStringLiteral("eraseCurrentDocumentUndo"));
     vornToolsPanel::invokeTool(QStringLiteral("Empty"));
 
@@ -332,6 +327,16 @@ void PhotoShootToolsViewController::teardownRenderRoomEffects(bool leaving)
             fGLView->setGeometry(backdrop->geometry());
         removeBackdrop();
     }
+}
+
+void PhotoShootToolsViewController::storeChoices()
+{
+    if (fBackgroundPty)
+        fBackgroundPty->setString(vornPhotoRoomPresets::backgroundsPortrait().value(fActiveBackgroundPortrait));
+    if (fEffectPty)
+        fEffectPty->setString(vornPhotoRoomPresets::effectsPortrait().value(fActiveEffectPortrait));
+    if (fFrameHasBorderPty)
+        fFrameHasBorderPty->setBool(vornPhotoRoomPresets::frameHasBorder(fActiveFrame));
 }
 
 void PhotoShootToolsViewController::clearCurrentTool()
@@ -429,6 +434,7 @@ void PhotoShootToolsViewController::chooseBackground(int index)
 {
     fActiveBackgroundPortrait = index;
     fActiveBackgroundName.clear();
+    storeChoices();
     loadBackgroundImage();
     applyEffects({});
 }
@@ -443,6 +449,7 @@ void PhotoShootToolsViewController::chooseUserBackground(const QString& resource
 void PhotoShootToolsViewController::chooseEffect(int index)
 {
     fActiveEffectPortrait = index;
+    storeChoices();
     applyEffects({});
 }
 
@@ -451,6 +458,7 @@ void PhotoShootToolsViewController::chooseFrame(int frame)
     fActiveFrame = frame;
     if (fFrameIsPortraitPty)
         fFrameIsPortraitPty->setBool(!vornPhotoRoomPresets::frameIsLandscape(frame));
+    storeChoices();
     applyFrameStyle();
 }
 

@@ -85,12 +85,15 @@ public:
     void delayedRefresh();
 
     // The compositing.
+    /// The figure's render is taken for the next composition, on the turn
+    /// after its overlay shows.
     void loadContentImage();
     /// Takes the active background for the compositions to come; the
     /// worker reads and makes it.
     void loadBackgroundImage();
     /// Shows the "Processing film..." overlay over the stage, composes on
-    /// the worker and puts the picture on the stage; `done` (may be empty)
+    /// the worker (what the composition takes from this thread is taken on
+    /// the next turn) and puts the picture on the stage; `done` (may be empty)
     /// runs after that. A newer request supersedes it: then `done` runs once
     /// the newer picture is on the stage. `fadeInScene` drops both.
     void applyEffects(std::function<void()> done);
@@ -154,6 +157,11 @@ private:
     void onViewTouchEnded() override;
     void onViewTouchCancelled() override;
     void scheduleFadeOut(int milliseconds);
+    /// Puts the background, the effect and the border in the session
+    /// properties. On every choice as well as on leaving: only the room's
+    /// tool keeps them with the figure, and the project card drops the tool
+    /// before the room hears of the card, so a save from it would miss them.
+    void storeChoices();
     void selectActiveItem();
     void layoutSecondBlade();
     void showModePrompt();
@@ -190,6 +198,7 @@ private:
         std::make_shared<vornPhotoRoomCompositor::LoadedBackground>();
     // The figure's render; the image graph takes it in on the worker.
     QImage fContentImage;
+    bool fContentWanted = false;
     vornPhotoRoomCache fCache;
     std::unique_ptr<QThreadPool> fWorkQueue;
     QList<QWidget*> viewsToHide;

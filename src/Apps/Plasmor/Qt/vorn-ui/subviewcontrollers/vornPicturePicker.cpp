@@ -3,14 +3,29 @@
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
+#include "Components/Qt/Utilities/uiShownWindow.h"
 #include "Framework/Platform/Bridge/akResourceImage.h"
 #include "Framework/Platform/Bridge/akUserTextures.h"
 
+#include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QStandardPaths>
+
+QString vornAskForPictureFile(QWidget* parent, const QString& title, const QString& filter, const QString& saveAs)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QDir().mkpath(folder);
+    QPointer<QWidget> window = parent ? &uiShownWindow(*parent) : nullptr;
+    const QString file = saveAs.isEmpty()
+                             ? QFileDialog::getOpenFileName(parent, title, folder, filter)
+                             : QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(saveAs), filter);
+    // Without a window manager nothing gives it back: the keyboard would
+    // stay with no window until a click.
+    if (window)
+        window->activateWindow();
+    return file;
+}
 
 QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser& chooser)
 {
@@ -19,11 +34,10 @@ QImage vornPickPicture(QWidget* parent, int source, const vornPictureFileChooser
                            QStringLiteral("OK"));
         return {};
     }
-    const QString file = chooser ? chooser(parent)
-                                 : QFileDialog::getOpenFileName(
-                                       parent, QStringLiteral("Photos"),
-                                       QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                       QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
+    const QString file =
+        chooser ? chooser(parent)
+                : vornAskForPictureFile(parent, QStringLiteral("Photos"),
+                                        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
     if (file.isEmpty())
         return {};
     const QImage picture(file);
@@ -53,18 +67,8 @@ akResourceImage vornAddPickedPicture(QWidget* parent, const akUserTextures& libr
 
 void vornConfirmPictureRemoval(QWidget* parent, const QString& folder, std::function<void()> remove)
 {
-    auto* box =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Remove Image"),
-                        QStringLiteral("Remove image from %1 folder?").arg(folder), QMessageBox::NoButton, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* removeButton = box->addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
-    QObject::connect(box, &QMessageBox::buttonClicked, parent,
-                     [removeButton, remove = std::move(remove)](QAbstractButton* button) {
-                         if (button == removeButton)
-                             remove();
-                     });
-    box->open();
+    showBlockAlertView(parent, QStringLiteral("Remove Image"), QStringLiteral("Remove image from %1 folder?").arg(folder),
+                       QStringLiteral("Cancel"), {}, QStringLiteral("Remove"), std::move(remove));
 }
 
 namespace {

@@ -1,5 +1,6 @@
-// vornPickPicture, vornAddPickedPicture, vornConfirmPictureRemoval and
-// vornShowThumbnailLater: the user's own pictures in the rooms' folders.
+// vornAskForPictureFile, vornPickPicture, vornAddPickedPicture,
+// vornConfirmPictureRemoval and vornShowThumbnailLater: the user's own
+// pictures in the rooms' folders.
 #pragma once
 
 #include <QImage>
@@ -13,6 +14,15 @@ class akUserTextures;
 
 /// Answers the file of the picture the user chose, empty when cancelled.
 using vornPictureFileChooser = std::function<QString(QWidget* parent)>;
+
+/// The file dialog over `parent`, titled `title`, offering the files
+/// `filter` names: one to open, or, with a `saveAs` name, one to save that
+/// name in. It opens in the user's pictures folder, made when missing (a
+/// dialog given a folder that is not there opens in the working folder), and
+/// once it has gone the window `parent` shows in has the keyboard again.
+/// Answers the chosen file, empty when cancelled.
+QString vornAskForPictureFile(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& saveAs = {});
 
 /// The picture from source 0, the user's picture files, chosen through
 /// `chooser` or, without one, the file dialog. Null when the user cancels,

@@ -111,6 +111,18 @@ TEST(HelpEntry, ThePaintTopicsNameBothBrushes)
     EXPECT_TRUE(titles.contains(QStringLiteral("Airbrush"))) << titles.join(", ").toStdString();
 }
 
+// The saving topic tells what keeps the work and what drops it, by the
+// project card's own row titles.
+TEST(HelpEntry, TheSavingTopicTellsWhatKeepsTheWorkAndWhatDropsIt)
+{
+    const std::optional<HelpEntry> saving = HelpEntry::helpEntryWithIdentifier(QStringLiteral("ProjectSaving"));
+    ASSERT_TRUE(saving);
+    const QString text = saving->prompt() + '\n' + saving->description();
+    for (const char* row : {"Save (overwrite existing)", "Save as New", "Go to My Projects Without Saving"})
+        EXPECT_TRUE(text.contains(QLatin1String(row))) << row;
+    EXPECT_FALSE(text.contains(QStringLiteral("as you go"))) << text.toStdString();
+}
+
 // A room's tools are told apart in their prompts by their own icons.
 TEST(HelpEntry, EachToolOfARoomShowsAnIconOfItsOwn)
 {

@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 #include "Components/Qt/MarketPlace/vxMarketplaceSignInViewController.h"
 #include "WebServer/akTestWaitFor.h"
+#include "vxAllocationWatch.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -37,8 +39,8 @@ protected:
     }
 
     /// The card of `asset` gone from its community menu to its comments,
-    /// once the first page has arrived and the loader, which waits at the
-    /// top of the list until then, has moved below its rows.
+    /// once the first page has arrived, its first row shows and the loader
+    /// has moved below its rows.
     Panel& openComments(int64_t asset, int totalComments)
     {
         delete card.data();
@@ -49,7 +51,7 @@ protected:
         Panel* panel = nullptr;
         const bool loaded = webtest::waitFor([&] {
             panel = dynamic_cast<Panel*>(made.childVCForDetails());
-            return panel && panel->pullEndRefreshManager() &&
+            return panel && panel->pullEndRefreshManager() && (panel->numberOfRows() == 0 || panel->cellForRow(0)) &&
                    panel->pullEndRefreshManager()->refreshView()->y() >=
                        panel->commentsViewCommentsTable()->widget()->geometry().bottom();
         });
@@ -76,6 +78,25 @@ protected:
         return !panel.pullEndRefreshManager()->refreshView()->isHidden();
     }
     static int buttonTag(Panel& panel) { return panel.commentsViewDoneButton()->property("tag").toInt(); }
+    /// Once the row shows `text`.
+    static bool rowShows(Panel& panel, int row, const QString& text)
+    {
+        return webtest::waitFor([&] {
+            const CommentsViewCell* cell = panel.cellForRow(row);
+            return cell && cell->commentsText()->text() == text;
+        });
+    }
+    /// Serves `pages(n)` as page n of the asset's comments.
+    void serveComments(int64_t asset, std::function<std::string(int)> pages)
+    {
+        server->web().handle("GET", "/API/v1/Asset/" + std::to_string(asset) + "/Comments",
+                             [pages](const webtest::Request& request) {
+                                 webtest::Reply reply;
+                                 reply.headers = {{"Content-Type", "application/json"}};
+                                 reply.body = pages(std::stoi(request.params.at("page_num")));
+                                 return reply;
+                             });
+    }
     /// Typed into the field as the member would, the field focused first.
     void type(Panel& panel, const QString& text)
     {
@@ -168,12 +189,7 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
         {"COMMENTID": 2, "BODY": "reply", "AUTHORNAME": "bea", "INREPLYTO": {"COMMENTID": 1}},
         {"COMMENTID": 3, "BODY": ")" +
                              longBody.toStdString() + R"(", "INREPLYTO": {"COMMENTID": 2}}]})";
-    server->web().handle("GET", "/API/v1/Asset/990/Comments", [page](const webtest::Request&) {
-        webtest::Reply reply;
-        reply.headers = {{"Content-Type", "application/json"}};
-        reply.body = page;
-        return reply;
-    });
+    serveComments(990, [page](int) { return page; });
     Panel& panel = openComments(990, 3);
     ASSERT_EQ(panel.numberOfRows(), 3);
 
@@ -190,14 +206,105 @@ TEST_F(DetailsCommentsViewControllerTest, RowsIndentByDepthAndGrowWithTheirText)
     }
     EXPECT_EQ(panel.cellForRow(0)->commentsAuthorName()->text(), QStringLiteral("ann says:"));
     EXPECT_EQ(panel.cellForRow(0)->commentsDate()->text(), QStringLiteral("2026-03-04 05:06:07"));
-    EXPECT_EQ(Panel::heightForRow(0),
+    EXPECT_EQ(panel.heightForRow(0),
               metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, "x").height() + 51);
-    EXPECT_EQ(Panel::heightForRow(2),
+    EXPECT_EQ(panel.heightForRow(2),
               metrics.boundingRect(QRect(0, 0, 287, INT_MAX), Qt::TextWordWrap, longBody).height() + 51);
-    EXPECT_GT(Panel::heightForRow(2), Panel::heightForRow(0) + metrics.height());
-    EXPECT_EQ(panel.cellForRow(2)->height(), Panel::heightForRow(2));
+    EXPECT_GT(panel.heightForRow(2), panel.heightForRow(0) + metrics.height());
+    EXPECT_EQ(panel.cellForRow(2)->height(), panel.heightForRow(2));
     EXPECT_TRUE(webtest::waitFor([&] { return !panel.cellForRow(0)->commentsAuthorImage()->pixmap().isNull(); }));
     EXPECT_TRUE(panel.cellForRow(1)->commentsAuthorImage()->pixmap().isNull());
+}
+
+// A page at the most a page's budget lets through: 2,339 comments of one
+// short line, each naming its author (seven values each, 16,378 of 16,384).
+std::string pageAtItsBudget(int page)
+{
+    std::string comments;
+    for (int i = 0; i < 2339; ++i) {
+        const std::string id = std::to_string(page * 10000 + i);
+        comments += std::string(i ? "," : "") + R"({"COMMENTID":)" + id + R"(,"BODY":"c)" + id + R"(","AUTHORNAME":"a"})";
+    }
+    return R"({"TOTAL_PAGE_COUNT":2,"COMMENTINFO":[)" + comments + "]}";
+}
+
+// Rows are made as they come into view, and a page pulled for keeps the rows
+// made before it.
+TEST_F(DetailsCommentsViewControllerTest, APageAtItsBudgetMakesOnlyTheRowsInView)
+{
+    serveComments(991, pageAtItsBudget);
+    Panel& panel = openComments(991, 2 * 2339);
+    QScrollArea& list = *panel.commentsViewCommentsTable();
+    QScrollBar& bar = *list.verticalScrollBar();
+    const auto cells = [&] {
+        QList<CommentsViewCell*> made =
+            list.widget()->findChildren<CommentsViewCell*>(QString(), Qt::FindDirectChildrenOnly);
+        std::sort(made.begin(), made.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+        return made;
+    };
+    // The cells meet the view and cover it, one after another.
+    const auto cellsCoverTheView = [&] {
+        const QList<CommentsViewCell*> made = cells();
+        const int top = bar.value(), bottom = std::min(top + list.viewport()->height(), list.widget()->height());
+        EXPECT_LE(made.size(), list.viewport()->height() / CommentsViewCell::chromeHeight + 2);
+        if (made.isEmpty()) {
+            ADD_FAILURE() << "no rows";
+            return;
+        }
+        EXPECT_LE(made.first()->y(), top);
+        EXPECT_GE(made.last()->geometry().bottom() + 1, bottom);
+        for (qsizetype i = 0; i + 1 < made.size(); ++i)
+            EXPECT_EQ(made[i]->geometry().bottom() + 1, made[i + 1]->y());
+    };
+    cellsCoverTheView();
+    bar.setValue(bar.maximum() / 2);
+    cellsCoverTheView();
+    bar.setValue(bar.maximum());
+    cellsCoverTheView();
+
+    std::vector<std::pair<QPointer<CommentsViewCell>, QString>> shown;
+    for (CommentsViewCell* cell : cells())
+        shown.emplace_back(cell, cell->commentsText()->text());
+    const int height = list.widget()->height();
+    pullForMore(panel);
+    ASSERT_TRUE(webtest::waitFor([&] { return list.widget()->height() > height; }));
+    EXPECT_EQ(panel.numberOfRows(), 2 * 2339);
+    for (const auto& [cell, text] : shown) {
+        ASSERT_TRUE(cell) << "a row in view was made again";
+        EXPECT_EQ(cell->commentsText()->text(), text);
+    }
+    bar.setValue(bar.maximum());
+    cellsCoverTheView();
+    EXPECT_EQ(cells().last()->commentsText()->text(), QStringLiteral("c22338"));
+}
+
+// A comment of 261,000 characters, about the most a page's bytes carry: its
+// row is as tall as its whole text, and a repaint lays out only the lines it
+// draws.
+TEST_F(DetailsCommentsViewControllerTest, ALongCommentIsLaidOutOnlyAsFarAsItIsDrawn)
+{
+    const QString body = QStringLiteral("a long comment ").repeated(17400);
+    serveComments(992, [body](int) {
+        return R"({"TOTAL_PAGE_COUNT":1,"COMMENTINFO":[{"COMMENTID":1,"BODY":")" + body.toStdString() + R"("}]})";
+    });
+    Panel& panel = openComments(992, 1);
+    QScrollArea& list = *panel.commentsViewCommentsTable();
+    CommentsViewCell* cell = panel.cellForRow(0);
+    QWidget& text = *cell->commentsText();
+    EXPECT_EQ(cell->commentsText()->text(), body);
+    EXPECT_GT(text.height(), 100 * list.viewport()->height()) << "the whole text a scroll away";
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    ASSERT_EQ(panel.cellForRow(0), cell);
+
+    const QRect end(0, text.height() - 100, text.width(), 100);
+    QImage blank(end.size(), QImage::Format_ARGB32), drawn(end.size(), QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    drawn.fill(Qt::transparent);
+    if (!vxTest::AllocationWatch::start())
+        GTEST_SKIP() << "no allocation hooks";
+    text.render(&drawn, QPoint(), QRegion(end));
+    EXPECT_LT(vxTest::AllocationWatch::peak(), 1 << 20);
+    EXPECT_FALSE(drawn == blank) << "the end of the text is drawn";
 }
 
 struct EditCase {
@@ -283,7 +390,7 @@ TEST_F(DetailsCommentsViewControllerTest, PostingSendsTheTextThenShowsItFromTheF
     panel.commentDoneButtonTapped();
     ASSERT_TRUE(webtest::waitFor([&] { return panel.numberOfRows() == 1; }));
     EXPECT_EQ(server->asset(asset).comments.at(0).body, "fine work");
-    EXPECT_EQ(panel.cellForRow(0)->commentsText()->text(), QStringLiteral("fine work"));
+    EXPECT_TRUE(rowShows(panel, 0, QStringLiteral("fine work")));
     EXPECT_EQ(panel.commentsViewComment()->toPlainText(), QString::fromLatin1(Panel::placeholder));
     EXPECT_EQ(panel.commentsViewComment()->palette().color(QPalette::Text), Panel::placeholderColour());
     EXPECT_EQ(buttonTag(panel), Panel::doneTag);
@@ -328,7 +435,7 @@ TEST_F(DetailsCommentsViewControllerTest, APostWhileAPullRunsWaitsForIt)
     // Then page 1 again, the newest first.
     EXPECT_TRUE(webtest::waitFor([&] { return VornCommentsManager::instance().currentpage() == 1; }));
     EXPECT_EQ(panel.numberOfRows(), 20);
-    EXPECT_EQ(panel.cellForRow(0)->commentsText()->text(), QStringLiteral("meanwhile"));
+    EXPECT_TRUE(rowShows(panel, 0, QStringLiteral("meanwhile")));
 }
 
 TEST_F(DetailsCommentsViewControllerTest, TheCardCountsTheAssetsComments)

@@ -4,7 +4,6 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommunityCardTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
-#include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Framework/Platform/Mail/akMailStandIn.h"
 
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -27,7 +27,13 @@ protected:
         }
         return *dynamic_cast<DetailsExportMeshViewController*>(card->childVCForDetails());
     }
-    static QString downloads() { return uiApplicationUtilities::downloadDirectory(); }
+    /// The desktop's Downloads folder, which the test's own home holds.
+    QString downloads() const
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        EXPECT_TRUE(folder.startsWith(home.path() + '/')) << folder.toStdString();
+        return folder;
+    }
     static QString writeFile(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);
@@ -45,13 +51,6 @@ protected:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-    }
-    static void removeAll(const QStringList& paths)
-    {
-        for (const QString& path : paths) {
-            QFile::remove(path);
-            QDir(path).removeRecursively();
-        }
     }
     /// The rename prompt: an alert with a line for the new name.
     static QDialog* waitForPrompt()
@@ -94,13 +93,17 @@ protected:
         alert->close();
         delete alert;
     }
-    /// The word that the archive is at `destination`, answered.
-    static void expectSavedAs(const QString& destination)
+    /// The word that the archive is in the Downloads folder, in a line that
+    /// fits its box, answered.
+    static void expectSavedAs(const QString& name)
     {
         QMessageBox* alert = waitForAlert();
         ASSERT_TRUE(alert) << "no word of where the archive went";
         EXPECT_EQ(alert->windowTitle(), "Save to Downloads");
-        EXPECT_TRUE(alert->text().endsWith("\n" + QDir::toNativeSeparators(destination))) << alert->text().toStdString();
+        EXPECT_EQ(alert->text(), "The mesh is saved in ~/Downloads as \"" + name + "\".");
+        const auto* label = alert->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_TRUE(label);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(alert->text()), label->contentsRect().width());
         answer(*alert);
     }
 };
@@ -116,16 +119,17 @@ TEST_F(ExportPanelTest, TheArchiveIsNamedAfterThePathWithoutItsExtension)
         EXPECT_TRUE(DetailsExportMeshViewController::fileNameProblem(QLatin1String(name)).isEmpty()) << name;
 }
 
-// The first archive of a name moves in; the second asks. "Overwrite"
-// replaces; "Rename" offers the name without extension, a taken new name
-// asks again, a name with a folder in it is refused in the prompt, and a
-// free one moves in under that name. Each move says where the file is.
+// The first archive of a name moves in, the Downloads folder made on a
+// fresh home; the second asks, "Rename" the default. "Overwrite" replaces;
+// "Rename" offers the name without extension, a taken new name asks again,
+// a name with a folder in it is refused in the prompt, and a free one moves
+// in under that name. Each move says where the file is.
 TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
 {
     const QString robot = QDir(downloads()).filePath("robot.zip");
     const QString other = QDir(downloads()).filePath("other.zip");
-    const QString fresh = QDir(downloads()).filePath("fresh.zip");
-    removeAll({robot, other, fresh});
+    const QString fresh = QDir(downloads()).filePath("202612180040530000.zip");
+    ASSERT_FALSE(QFileInfo::exists(downloads()));
     DetailsExportMeshViewController& exporter = panel();
 
     const QString first = archiveInTemp("robot", "first");
@@ -133,7 +137,7 @@ TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
     exporter.exportZipSavediTunes(first);
     EXPECT_EQ(contents(robot), "first");
     EXPECT_FALSE(QFile::exists(first));
-    expectSavedAs(robot);
+    expectSavedAs("robot.zip");
     EXPECT_EQ(exporter.cancelButton()->text(), "Done") << "nothing is left to cancel";
 
     const QString second = archiveInTemp("robot.obj", "second");
@@ -143,11 +147,13 @@ TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
     EXPECT_EQ(alert->windowTitle(), "Save to Downloads");
     EXPECT_EQ(alert->text(), "File named \"robot.zip\" already exists in your Downloads folder. Do you "
                              "want to rename new file or overwrite existing one?");
+    ASSERT_TRUE(alert->defaultButton());
+    EXPECT_EQ(alert->defaultButton()->text(), "Rename") << "Return keeps the file there";
     ASSERT_TRUE(button(*alert, "Overwrite"));
     button(*alert, "Overwrite")->click();
     EXPECT_EQ(contents(robot), "second");
     EXPECT_FALSE(QFile::exists(second));
-    expectSavedAs(robot);
+    expectSavedAs("robot.zip");
 
     writeFile(other, "taken");
     const QString third = archiveInTemp("robot", "third");
@@ -165,34 +171,39 @@ TEST_F(ExportPanelTest, SaveToDownloadsMovesAndAsksBeforeReplacing)
     button(*alert, "Rename")->click();
     ASSERT_TRUE(prompt = waitForPrompt());
     EXPECT_EQ(promptName(*prompt), "other");
-    saveAs(*prompt, "../fresh");
+    saveAs(*prompt, "../202612180040530000");
     ASSERT_TRUE(prompt = waitForPrompt());
     EXPECT_TRUE(promptTexts(*prompt).last().startsWith("Enter new file name\n"));
     EXPECT_TRUE(QFile::exists(QDir::temp().filePath("other"))) << "nothing moved";
-    saveAs(*prompt, "fresh");
+    saveAs(*prompt, "202612180040530000");
     EXPECT_EQ(contents(fresh), "third");
-    expectSavedAs(fresh);
+    expectSavedAs("202612180040530000.zip");
     EXPECT_EQ(contents(other), "taken");
     EXPECT_EQ(contents(robot), "second");
-    removeAll({robot, other, fresh});
 }
 
-// A removal or a move that fails leaves the archive in the temporary
-// folder and says where it is.
+// A Downloads folder that cannot be made, a removal or a move that fails
+// leaves the archive in the temporary folder and says where it is.
 TEST_F(ExportPanelTest, AFailedMoveKeepsTheArchiveAndSaysSo)
 {
-    const QString robot = QDir(downloads()).filePath("robot.zip");
-    const QString blocker = QDir::temp().filePath("blocked-name");
-    removeAll({robot, blocker});
-    // A folder of that name cannot be removed as a file.
-    ASSERT_TRUE(QDir().mkpath(QDir(robot).filePath("inside")));
-    ASSERT_TRUE(QDir().mkpath(QDir(blocker).filePath("inside")));
     DetailsExportMeshViewController& exporter = panel();
-
     const QString archive = archiveInTemp("robot", "zip bytes");
+    writeFile(downloads(), "a file where the folder goes");
     exporter.exportZipSavediTunes(archive);
     QMessageBox* alert = waitForAlert();
     ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->text().contains(QDir::toNativeSeparators(archive))) << alert->text().toStdString();
+    EXPECT_EQ(contents(archive), "zip bytes");
+    answer(*alert);
+    ASSERT_TRUE(QFile::remove(downloads()));
+
+    const QString robot = QDir(downloads()).filePath("robot.zip");
+    const QString blocker = QDir::temp().filePath("blocked-name");
+    // A folder of that name cannot be removed as a file.
+    ASSERT_TRUE(QDir().mkpath(QDir(robot).filePath("inside")));
+    ASSERT_TRUE(QDir().mkpath(QDir(blocker).filePath("inside")));
+    exporter.exportZipSavediTunes(archive);
+    ASSERT_TRUE(alert = waitForAlert());
     button(*alert, "Overwrite")->click();
     ASSERT_TRUE(alert = waitForAlert());
     EXPECT_TRUE(alert->text().contains(QDir::toNativeSeparators(archive))) << alert->text().toStdString();
@@ -211,7 +222,6 @@ TEST_F(ExportPanelTest, AFailedMoveKeepsTheArchiveAndSaysSo)
     EXPECT_EQ(contents(archive), "zip bytes");
     EXPECT_TRUE(QDir(blocker).exists("inside"));
     answer(*alert);
-    removeAll({robot, blocker, archive});
 }
 
 // Without a mail program, or when it fails, the one alert; the archive stays.

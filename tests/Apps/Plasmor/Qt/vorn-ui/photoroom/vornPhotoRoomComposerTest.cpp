@@ -149,3 +149,60 @@ TEST(PhotoRoomComposer, ACancelledOrOrphanedPictureNeverLands)
     EXPECT_EQ(log, QStringList());
     EXPECT_EQ(ran, QStringList({"cancelled", "orphaned"}));
 }
+
+// Asked from a turn of the event loop, the job is made on the asking thread
+// after what that turn queued, a posted call and a timer, and lands.
+TEST(PhotoRoomComposer, AJobPreparedAfterTheTurnLetsWhatTheTurnQueuedGoFirst)
+{
+    vornPhotoRoomComposer composer;
+    QStringList log;
+    std::atomic<QThread*> worker = nullptr;
+    std::optional<QImage> landed;
+    QTimer::singleShot(0, [&] {
+        composer.composeAfterThisTurn(
+            [&] {
+                log << "prepared";
+                EXPECT_EQ(QThread::currentThread(), qApp->thread());
+                return vornPhotoRoomComposer::Job([&] {
+                    worker = QThread::currentThread();
+                    return composerPicture(Qt::red);
+                });
+            },
+            [&](const QImage& picture) { landed = picture; });
+        EXPECT_TRUE(composer.isComposing());
+        QMetaObject::invokeMethod(
+            qApp, [&] { log << "posted"; }, Qt::QueuedConnection);
+        QTimer::singleShot(0, [&] { log << "timed"; });
+        log << "asked";
+    });
+    ASSERT_TRUE(composerWaitFor([&] { return landed.has_value(); }));
+    EXPECT_EQ(log, QStringList({"asked", "posted", "timed", "prepared"}));
+    EXPECT_NE(worker, QThread::currentThread());
+    EXPECT_EQ(*landed, composerPicture(Qt::red));
+}
+
+// A preparation not yet run is dropped by a newer request or a cancel.
+TEST(PhotoRoomComposer, APreparationSupersededOrCancelledNeverRuns)
+{
+    vornPhotoRoomComposer composer;
+    QStringList log;
+    const auto preparing = [&](const QString& name) {
+        return [&, name] {
+            log << name;
+            return vornPhotoRoomComposer::Job([] { return composerPicture(Qt::green); });
+        };
+    };
+    std::optional<QImage> landed;
+    composer.composeAfterThisTurn(preparing("superseded"), [&](const QImage&) { log << "superseded landed"; });
+    composer.composeAfterThisTurn(preparing("newest"), [&](const QImage& picture) { landed = picture; });
+    ASSERT_TRUE(composerWaitFor([&] { return landed.has_value(); }));
+    EXPECT_EQ(log, QStringList({"newest"}));
+
+    composer.composeAfterThisTurn(preparing("cancelled"), [&](const QImage&) { log << "cancelled landed"; });
+    composer.cancel();
+    bool next = false;
+    composer.compose([] { return composerPicture(Qt::blue); }, [&](const QImage&) { next = true; });
+    ASSERT_TRUE(composerWaitFor([&] { return next; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"newest"}));
+}

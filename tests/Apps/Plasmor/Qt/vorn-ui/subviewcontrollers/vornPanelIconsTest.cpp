@@ -72,6 +72,8 @@ TEST(vornPanelIconsTest, EveryPictureThePanelsNameIsDrawnAtTheSizeOfItsPlace)
     const std::map<QString, QSize> sizes = panelIconSizes();
     std::set<QString> names = panelIconNamesInSources();
     ASSERT_TRUE(names.contains("Render_LightRigBackplate.png")) << "the panels' sources were not read";
+    // The name the render room suggests for the user's picture file.
+    names.erase("Vexling.png");
     for (const auto& [name, size] : sizes)
         names.insert(name);
     for (const QString& name : names) {

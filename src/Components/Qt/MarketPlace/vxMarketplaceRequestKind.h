@@ -1,0 +1,52 @@
+// vxMarketplaceRequestKind, the kinds of the community client's requests.
+#pragma once
+
+/// Each kind by the number the client gives it (1 to 41): the client sends
+/// and reads by it, and its answer's budget is chosen by it.
+enum class vxMarketplaceRequestKind : unsigned {
+    None,
+    GetUser,
+    SignOut,
+    GetAsset,
+    PutAssetComment,
+    GetAssetComments,
+    GetAssets,
+    GetMemberAssets,
+    GetMemberFavorites,
+    GetCategories,
+    FlagAsset,
+    LikeAsset,
+    UnlikeAsset,
+    GetUploadServer,
+    UploadFile,
+    GetDownloadServer,
+    DownloadFile,
+    RegisterDeviceForPush,
+    KeltoGetPhotoList,
+    KeltoGetPhotoScenes,
+    KeltoCreateAsset,
+    KeltoPublishAsset,
+    KeltoDeleteAsset,
+    KeltoUpdateMetadata,
+    SculptCreateAsset,
+    SculptDescribeAsset,
+    SculptDeleteAsset,
+    SculptPublishAsset,
+    SculptUnpublishAsset,
+    SculptAddFile,
+    SculptAddThumbnail,
+    SculptAddThumbnailAlt,
+    SculptGetFile,
+    SculptGetThumbnail,
+    GetMemberFollowing,
+    GetMemberFollowers,
+    GetActivityStream,
+    FollowMember,
+    UnfollowMember,
+    PlanUploadFiles,
+    PlanProcessUpload,
+    PlanCreateProject,
+    /// The guest session's fetch, which goes before a guest kind; never the
+    /// kind in flight.
+    GuestSession,
+};
