@@ -140,6 +140,10 @@ void PERManager::hideRefreshView(bool hide)
 
 void PERManager::showBelowContent()
 {
+    if (!mView->isLoading()) {
+        mViewY = contentHeight();
+        placeContent();
+    }
     mView->setVisible(mShown && mViewY >= contentHeight());
 }
 

@@ -57,8 +57,7 @@ class PERManager : public QObject {
 public:
     /// Neither the list nor the client is owned; both must outlive the
     /// manager. The pull view (`height` high, the list's width) becomes a
-    /// child of the list's viewport, below the end of the content the list
-    /// has then.
+    /// child of the list's viewport, below the end of the content.
     PERManager(int height, QScrollArea* list, PERClient* client);
     ~PERManager() override;
 
@@ -102,7 +101,9 @@ private:
     void scrollTo(double offset, int milliseconds);
     /// The nearest offset inside the range and the extra room.
     double restingOffset() const;
-    /// Shown as the client asks, only below the content's end.
+    /// Shown as the client asks, only below the content's end: idle, the
+    /// view follows the end; loading, it keeps the place the pull left it
+    /// in, out of sight while the new page's rows lie over it.
     void showBelowContent();
 
     QScrollArea* mList;

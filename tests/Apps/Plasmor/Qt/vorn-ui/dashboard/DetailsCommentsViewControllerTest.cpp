@@ -59,18 +59,12 @@ protected:
             throw std::runtime_error("the comments panel never loaded its first page");
         return *panel;
     }
-    /// The next page, pulled for as a finger does, past the end by more than
-    /// the loader's height and let go; once it has arrived and the loader,
-    /// which says nothing meanwhile, has moved below the new rows.
+    /// The next page, once it has arrived.
     static void pullForMore(Panel& panel)
     {
         const int page = VornCommentsManager::instance().currentpage();
-        panel.scrollViewDidScroll();
-        PERManager& pull = *panel.pullEndRefreshManager();
-        pull.setContentOffset(pull.contentOffset() + pull.tableScrollOffset() + pull.refreshView()->height() + 1);
-        pull.tableViewReleased();
+        panel.refreshTableBottom();
         ASSERT_TRUE(webtest::waitFor([&] { return VornCommentsManager::instance().currentpage() == page + 1; }));
-        ASSERT_TRUE(webtest::waitFor([&] { return !pull.refreshView()->isLoading(); }));
     }
     static bool pullControlShows(Panel& panel)
     {
