@@ -161,8 +161,16 @@ inline int drawnOver(const std::vector<Painted>& painted, int at)
         const QRect common = under.shown & text;
         if (common.isEmpty())
             continue;
-        const QImage paint = ownPaint(under, common);
         const QRect crossed = under.text & text;
+        // The figure's GL view is the scene the workspace's screens and
+        // their hints stand on, as a window's ground is: opaque where it is.
+        if (under.widget->inherits("QOpenGLWidget")) {
+            QPainter(&grounds).fillRect(common.translated(-text.topLeft()), Qt::black);
+            if (covered(grounds, grounds.rect()))
+                return -1;
+            continue;
+        }
+        const QImage paint = ownPaint(under, common);
         if (crossed.isEmpty() && under.shown.contains(text)) {
             if (!paint.isNull()) {
                 QPainter painter(&grounds);
@@ -222,16 +230,21 @@ struct ItemViewProbe : QAbstractItemView {
 };
 
 /// Whether an animation moves, sizes or otherwise changes a widget of the
-/// window now: a screen on its way in may pass over another.
+/// window now: a screen on its way in may pass over another, and one fading
+/// out still shows under the one fading in. An animation that runs for as
+/// long as its screen shows (a loop) changes nothing of its place.
 inline bool animated(const QWidget& window)
 {
-    for (const QObject* root : {static_cast<const QObject*>(&window), static_cast<const QObject*>(qApp)}) {
-        for (const QPropertyAnimation* animation : root->findChildren<QPropertyAnimation*>()) {
-            const auto* target = qobject_cast<const QWidget*>(animation->targetObject());
-            if (animation->state() == QAbstractAnimation::Running && target &&
-                (target == &window || window.isAncestorOf(target)))
-                return true;
-        }
+    const auto changes = [&](const QVariantAnimation& animation) {
+        return animation.state() == QAbstractAnimation::Running && animation.loopCount() != -1;
+    };
+    for (const QVariantAnimation* animation : window.findChildren<QVariantAnimation*>())
+        if (changes(*animation))
+            return true;
+    for (const QPropertyAnimation* animation : qApp->findChildren<QPropertyAnimation*>()) {
+        const auto* target = qobject_cast<const QWidget*>(animation->targetObject());
+        if (changes(*animation) && target && (target == &window || window.isAncestorOf(target)))
+            return true;
     }
     return false;
 }
