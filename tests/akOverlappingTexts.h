@@ -230,21 +230,16 @@ struct ItemViewProbe : QAbstractItemView {
 };
 
 /// Whether an animation moves, sizes or otherwise changes a widget of the
-/// window now: a screen on its way in may pass over another, and one fading
-/// out still shows under the one fading in. An animation that runs for as
-/// long as its screen shows (a loop) changes nothing of its place.
+/// window now: a screen on its way in may pass over another.
 inline bool animated(const QWidget& window)
 {
-    const auto changes = [&](const QVariantAnimation& animation) {
-        return animation.state() == QAbstractAnimation::Running && animation.loopCount() != -1;
-    };
-    for (const QVariantAnimation* animation : window.findChildren<QVariantAnimation*>())
-        if (changes(*animation))
-            return true;
-    for (const QPropertyAnimation* animation : qApp->findChildren<QPropertyAnimation*>()) {
-        const auto* target = qobject_cast<const QWidget*>(animation->targetObject());
-        if (changes(*animation) && target && (target == &window || window.isAncestorOf(target)))
-            return true;
+    for (const QObject* root : {static_cast<const QObject*>(&window), static_cast<const QObject*>(qApp)}) {
+        for (const QPropertyAnimation* animation : root->findChildren<QPropertyAnimation*>()) {
+            const auto* target = qobject_cast<const QWidget*>(animation->targetObject());
+            if (animation->state() == QAbstractAnimation::Running && target &&
+                (target == &window || window.isAncestorOf(target)))
+                return true;
+        }
     }
     return false;
 }
@@ -280,6 +275,21 @@ protected:
         if (event->type() != QEvent::User)
             return QObject::event(event);
         mPosted = false;
+        lookNow();
+        return true;
+    }
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != mAnimationsWait.timerId())
+            return QObject::timerEvent(event);
+        mAnimationsWait.stop();
+        post();
+    }
+
+public:
+    /// Looks at the windows shown or sized since the last look, now.
+    void lookNow()
+    {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QList<QPointer<QWidget>> moving;
         for (const QPointer<QWidget>& window : std::exchange(mPending, {})) {
@@ -303,14 +313,6 @@ protected:
             mPending << moving;
             mAnimationsWait.start(20, this);
         }
-        return true;
-    }
-    void timerEvent(QTimerEvent* event) override
-    {
-        if (event->timerId() != mAnimationsWait.timerId())
-            return QObject::timerEvent(event);
-        mAnimationsWait.stop();
-        post();
     }
 
 private:
@@ -341,6 +343,12 @@ private:
     QPointer<Watch> mWatch;
 };
 
+inline QPointer<Watch>& installed()
+{
+    static QPointer<Watch> watch;
+    return watch;
+}
+
 }  // namespace akOverlappingTexts
 
 /// From now on, a text that shows over another widget (not its ancestor,
@@ -348,6 +356,15 @@ private:
 inline void akFailOnOverlappingTexts(QApplication& application)
 {
     auto* watch = new akOverlappingTexts::Watch(&application);
+    akOverlappingTexts::installed() = watch;
     application.installEventFilter(watch);
     testing::UnitTest::GetInstance()->listeners().Append(new akOverlappingTexts::ForgetEachTest(*watch));
+}
+
+/// Looks now, for a test that ends before its events would have turned to
+/// the check: a window shown and gone in one turn is never looked at.
+inline void akLookForOverlappingTextsNow()
+{
+    if (akOverlappingTexts::Watch* watch = akOverlappingTexts::installed())
+        watch->lookNow();
 }
