@@ -1,5 +1,6 @@
 // The main of the screens' component tests: one widget application for the
 // whole run, offscreen unless the run has a display.
+#include "akOverlappingTexts.h"
 #include "akUnconnectedControls.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     akFailOnUnconnectedControls(application);
+    akFailOnOverlappingTexts(application);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

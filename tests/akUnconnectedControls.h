@@ -1,14 +1,22 @@
 // akFailOnUnconnectedControls: a check over every screen a test shows, that
-// a button a user can press does something when pressed.
+// a button a user can press, or a menu item a user can choose, does
+// something when pressed.
 #pragma once
+
+#include "akWidgetPath.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -28,11 +36,67 @@ struct SignalProbe : QObject {
     {
         return (object.*&SignalProbe::isSignalConnected)(QMetaMethod::fromSignal(signal));
     }
+    // A signal given as SIGNAL() names it.
+    static int receiverCount(const QObject& object, const char* signal)
+    {
+        return (object.*&SignalProbe::receivers)(signal);
+    }
 };
+
+// Qt connects an action's trigger itself to each menu that holds it, each
+// tool button that shows it and its group: only receivers beyond those hear
+// the user. A grouped action also reports through its group.
+inline bool triggerHeard(const QAction& action)
+{
+    int own = action.actionGroup() ? 1 : 0;
+    for (const QObject* holder : action.associatedObjects()) {
+        const auto* tool = qobject_cast<const QToolButton*>(holder);
+        own += qobject_cast<const QMenu*>(holder) || (tool && tool->defaultAction() == &action);
+    }
+    return SignalProbe::receiverCount(action, SIGNAL(triggered(bool))) > own ||
+           (action.actionGroup() && SignalProbe::connected(*action.actionGroup(), &QActionGroup::triggered));
+}
 
 inline bool runsSomething(const QAction& action)
 {
-    return action.menu() || action.isCheckable() || SignalProbe::connected(action, &QAction::triggered);
+    return action.menu() || action.isCheckable() || triggerHeard(action);
+}
+
+// A menu's item also reports through the menu, and through the menus that
+// opened it.
+inline bool runsSomething(const QMenu& menu, const QAction& item)
+{
+    if (runsSomething(item))
+        return true;
+    for (const QMenu* opened = &menu; opened; opened = qobject_cast<const QMenu*>(opened->parentWidget()))
+        if (SignalProbe::connected(*opened, &QMenu::triggered))
+            return true;
+    return false;
+}
+
+// A dialog box connects its buttons' clicks itself and answers through its
+// own signals, those of the button's role and, in a message box, the
+// message box's. A message box also closes on any of its buttons: that is
+// all a cancelling button, or an alert's only one, need do.
+inline bool boxAnswerReachesSomething(const QDialogButtonBox& box, const QAbstractButton& button)
+{
+    const auto* message = qobject_cast<const QMessageBox*>(box.parentWidget());
+    const QDialogButtonBox::ButtonRole role = box.buttonRole(const_cast<QAbstractButton*>(&button));
+    const bool accepting = role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole;
+    const bool rejecting = role == QDialogButtonBox::RejectRole || role == QDialogButtonBox::NoRole;
+    if (SignalProbe::receiverCount(button, SIGNAL(clicked(bool))) > 1 ||
+        SignalProbe::receiverCount(box, SIGNAL(clicked(QAbstractButton*))) > (message ? 1 : 0) ||
+        (accepting && SignalProbe::connected(box, &QDialogButtonBox::accepted)) ||
+        (rejecting && SignalProbe::connected(box, &QDialogButtonBox::rejected)) ||
+        (role == QDialogButtonBox::HelpRole && SignalProbe::connected(box, &QDialogButtonBox::helpRequested)))
+        return true;
+    if (!message)
+        return false;
+    return rejecting || message->escapeButton() == &button || message->buttons().size() == 1 ||
+           SignalProbe::connected(*message, &QMessageBox::buttonClicked) ||
+           SignalProbe::connected(*message, &QDialog::finished) ||
+           (accepting && SignalProbe::connected(*message, &QDialog::accepted)) ||
+           (rejecting && SignalProbe::connected(*message, &QDialog::rejected));
 }
 
 // A checkable button holds a value that is read later, a grouped one reports
@@ -40,11 +104,20 @@ inline bool runsSomething(const QAction& action)
 // own press and release.
 inline bool runsSomething(const QAbstractButton& button)
 {
-    if (button.isCheckable() || button.group() || SignalProbe::connected(button, &QAbstractButton::clicked))
+    if (button.isCheckable() || button.group())
         return true;
-    if (const auto* tool = qobject_cast<const QToolButton*>(&button))
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(button.parentWidget());
+        box && box->buttons().contains(const_cast<QAbstractButton*>(&button)))
+        return boxAnswerReachesSomething(*box, button);
+    if (SignalProbe::connected(button, &QAbstractButton::clicked))
+        return true;
+    // A tool bar hears its buttons' items itself and tells them on.
+    if (const auto* tool = qobject_cast<const QToolButton*>(&button)) {
+        const auto* bar = qobject_cast<const QToolBar*>(tool->parentWidget());
         return tool->menu() || (tool->defaultAction() && runsSomething(*tool->defaultAction())) ||
-               SignalProbe::connected(button, &QToolButton::triggered);
+               SignalProbe::receiverCount(button, SIGNAL(triggered(QAction*))) > (bar ? 1 : 0) ||
+               (bar && SignalProbe::connected(*bar, &QToolBar::actionTriggered));
+    }
     if (const auto* push = qobject_cast<const QPushButton*>(&button); push && push->menu())
         return true;
     return SignalProbe::connected(button, &QAbstractButton::pressed) ||
@@ -53,18 +126,14 @@ inline bool runsSomething(const QAbstractButton& button)
 
 inline std::string describe(const QAbstractButton& button)
 {
-    QString path;
-    for (const QWidget* widget = &button; widget; widget = widget->parentWidget())
-        path.prepend(QLatin1Char('/') + (widget->objectName().isEmpty()
-                                             ? QString::fromLatin1(widget->metaObject()->className())
-                                             : widget->objectName()));
     const auto* tool = qobject_cast<const QToolButton*>(&button);
     const QString text = tool && tool->defaultAction() ? tool->defaultAction()->text() : button.text();
-    return QStringLiteral("\"%1\" at %2").arg(text, path).toStdString();
+    return QStringLiteral("\"%1\" at %2").arg(text, akWidgetPath(button)).toStdString();
 }
 
 // A bar's button takes each screen's item in turn: the check runs when it
-// shows, when it takes an item and when it is enabled.
+// shows, when it is enabled and once it has taken an item, as the event
+// that gives it the item is handled after this filter has seen it.
 class Watch : public QObject {
 public:
     using QObject::QObject;
@@ -75,18 +144,35 @@ protected:
         const QEvent::Type type = event->type();
         if (shownAlone() || (type != QEvent::Show && type != QEvent::ActionAdded && type != QEvent::EnabledChange))
             return false;
-        const auto* button = qobject_cast<const QAbstractButton*>(watched);
+        if (const auto* button = qobject_cast<const QAbstractButton*>(watched); button && type == QEvent::ActionAdded)
+            QMetaObject::invokeMethod(
+                this, [button = QPointer<const QAbstractButton>(button)] { check(button); }, Qt::QueuedConnection);
+        else if (button)
+            check(button);
+        if (const auto* menu = qobject_cast<const QMenu*>(watched); menu && type == QEvent::Show) {
+            for (const QAction* item : menu->actions())
+                if (item->isVisible() && item->isEnabled() && !item->isSeparator() && !runsSomething(*menu, *item))
+                    ADD_FAILURE() << "a menu item on show does nothing when chosen: \"" << item->text().toStdString()
+                                  << "\" in " << akWidgetPath(*menu).toStdString();
+        }
+        return false;
+    }
+
+private:
+    static void check(const QAbstractButton* button)
+    {
         if (button && button->isVisible() && button->isEnabled() &&
             !button->testAttribute(Qt::WA_TransparentForMouseEvents) && !runsSomething(*button))
             ADD_FAILURE() << "a button on show does nothing when pressed: " << describe(*button);
-        return false;
     }
 };
 
 }  // namespace akUnconnectedControls
 
 /// From now on, a button that shows, enabled, and whose press reaches no
-/// receiver (nor its bar item's) fails the test that showed it.
+/// receiver (nor its bar item's, nor its dialog box's answer), and a menu
+/// item that shows, enabled, and whose choice reaches none, fail the test
+/// that showed them.
 inline void akFailOnUnconnectedControls(QApplication& application)
 {
     application.installEventFilter(new akUnconnectedControls::Watch(&application));

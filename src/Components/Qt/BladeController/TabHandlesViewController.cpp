@@ -316,10 +316,10 @@ void TabHandlesViewController::fitToolsPanels()
     }
 }
 
-void TabHandlesViewController::removeCurrentTools()
+void TabHandlesViewController::removeCurrentTools(const QWidget* keep)
 {
     for (QWidget* child : mToolsView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<QLabel*>(child))
+        if (qobject_cast<QLabel*>(child) || child == keep)
             continue;
         child->hide();
         child->setParent(nullptr);
@@ -366,9 +366,12 @@ void TabHandlesViewController::removeNotificatonObserversForCurrentTab()
         panel->removeNotificationObservers();
 }
 
+// One room's tools at a time: a room tapped while another's panel was still
+// placed would show its tools over the other's.
 void TabHandlesViewController::showToolsOf(const QString& tabId)
 {
     if (QWidget* panel = toolsVCForTab(tabId)) {
+        removeCurrentTools(panel);
         panel->setParent(mToolsView);
         panel->move(0, 0);
         fitToolsPanels();

@@ -57,8 +57,8 @@ public:
     /// +1 toward the overlay's geometry, -1 toward compact.
     void adjustHeightsForOverlayAndToolViews(int direction);
     void setInitialPositionsForOverlayAndTools();
-    /// Takes every view but the artwork out of the tools view.
-    void removeCurrentTools();
+    /// Takes every view but the artwork, and `keep`, out of the tools view.
+    void removeCurrentTools(const QWidget* keep = nullptr);
 
     bool overlayViewShownStatus() const { return mOverlayViewShown; }
     /// What the current tab's tools panel keeps hidden; none while no tab is current.

@@ -290,10 +290,12 @@ void AlertOverlay::showInLayoutRect(const QRect& rect)
         height = width;
         spinnerOnly = mHasSpinner;
     }
-    if (mCancelBlock && !spinnerOnly)
-        height += overlayCancelSize.height() + 20;
     if (!mHiddenStatusSet)
         mCancelButton->setHidden(!mCancelBlock);
+    // Room for the button whenever it shows, also when its availability was
+    // set on an overlay made without a cancel action.
+    if (!mCancelButton->isHidden() && !spinnerOnly)
+        height += overlayCancelSize.height() + 20;
 
     const QRect boxFrame(rect.width() / 2 - width / 2, rect.height() / 2 - height / 2, width, height);
     // A box still growing into view grows into its new frame: its first one

@@ -163,8 +163,9 @@ void DashboardViewController::buildViews()
     searchColours.setColor(QPalette::Text, Qt::white);
     searchColours.setColor(QPalette::PlaceholderText, QColor(180, 180, 180));
     mProjectsSearchBar->setPalette(searchColours);
+    // Under the empty gallery's message, which it goes with.
     mMyCornerButton = markButton(mUndersideContentsView, QStringLiteral("myCornerButton"), QStringLiteral("Sign In"),
-                                 QRect(284, 300, 200, 44));
+                                 QRect(284, 360, 200, 44));
     mEmptyGalleryLogo = new QLabel(mUndersideContentsView);
     mEmptyGalleryLogo->setPixmap(DashboardPictures::emptyGalleryLogo());
     mEmptyGalleryLogo->setGeometry(QRect(QPoint(320, 150), DashboardPictures::emptyGalleryLogo().size()));

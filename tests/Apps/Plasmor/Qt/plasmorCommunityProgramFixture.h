@@ -179,7 +179,8 @@ protected:
     bool searchFor(ProgramRun& run, const std::string& text)
     {
         for (int attempt = 0; attempt < 4; ++attempt) {
-            run.settledPicture();
+            if (!run.settle())
+                return false;
             const size_t since = requestCount();
             if (!run.clickAt(kSearchField) || !run.key("ctrl+a") || !run.type(text, "Return"))
                 return false;
@@ -216,8 +217,7 @@ protected:
         const QImage before = run.settledPicture();
         if (!run.tapUntil(point, [&](const QImage& shown) { return programChangedShare(shown, before) > share; }))
             return false;
-        run.settledPicture();
-        return true;
+        return run.settle();
     }
     /// Taps beside the member's profile until it goes. Its ground is only a
     /// shade lighter than the browser's, so its going changes its text, its
@@ -235,8 +235,7 @@ protected:
     /// Opens the community card of the first cell of the browser.
     bool openFirstCard(ProgramRun& run, int64_t asset)
     {
-        run.settledPicture();
-        return tapUntilRequest(run, kFirstCell, "/API/v1/Asset/" + std::to_string(asset), {});
+        return run.settle() && tapUntilRequest(run, kFirstCell, "/API/v1/Asset/" + std::to_string(asset), {});
     }
     /// On the open sign-in page: "alice" signs in, and the program keeps
     /// the session the service holds.
@@ -312,12 +311,12 @@ protected:
         // Saved once the project's file takes its new name: a tap lost while
         // the card flew in passed on the flight's change alone, and the next
         // taps then met the Save row and the workspace, never the print.
-        run.settledPicture();
+        ASSERT_TRUE(run.settle());
         const QStringList unsaved = projects();
         ASSERT_TRUE(run.tapUntil(
             kFirstRow, [&](const QImage&) { return projects() != unsaved; }, 3, 60000))
             << "saved";
-        run.settledPicture();
+        ASSERT_TRUE(run.settle());
         ASSERT_TRUE(tapUntilChanged(run, kFirstRow, 0.2)) << "the browser";
     }
     /// From the browser: the baked first project's card, the print order's

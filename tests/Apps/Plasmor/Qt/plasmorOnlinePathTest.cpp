@@ -62,7 +62,7 @@ TEST_F(OnlinePathTest, AMemberGoesFromSigningInToTheStorefrontsCheckout)
     ASSERT_TRUE(tapUntilRequest(run, kExpandedCommunityButton, "/API/v1/Search", {})) << "the community";
     // The header's buttons slide in as the community opens: a tap at once
     // met the news button on its way.
-    run.settledPicture();
+    ASSERT_TRUE(run.settle());
     ASSERT_TRUE(tapUntilRequest(run, kSignInButton, "/TokenAPI/login.cfm", {})) << "the sign-in page opens";
     keep(run.settledPage(), "sign-in-page");
     ASSERT_NO_FATAL_FAILURE(signInOnPage(run));

@@ -206,13 +206,12 @@ inline int programColourDistance(QRgb a, QRgb b)
 }
 
 // The share of pixels that differ clearly from the same pixel of `other`;
-// all of them when the sizes differ, as when a look found no window.
+// all of them when the sizes differ or a look found no window: a window
+// that has gone is no picture that stays the same.
 inline double programChangedShare(const QImage& picture, const QImage& other)
 {
-    if (picture.size() != other.size())
+    if (picture.size() != other.size() || picture.isNull())
         return 1.0;
-    if (picture.isNull())
-        return 0.0;
     long changed = 0;
     for (int y = 0; y < picture.height(); y += 2)
         for (int x = 0; x < picture.width(); x += 2)
@@ -394,7 +393,8 @@ public:
     /// Whether nothing the program tells of stands over its screens: the
     /// launch picture has gone, no overlay is up and no animation runs. A
     /// still picture alone is no ready screen: on a loaded machine a fade,
-    /// or an overlay's spinner between its frames, stood still for seconds.
+    /// or an overlay's spinner between its frames, can stand still for
+    /// seconds.
     bool screenAtRest()
     {
         readMessages();
@@ -407,16 +407,23 @@ public:
     QImage settledPicture(const std::function<bool(const QImage&)>& shows, int stillFor = 1000)
     {
         QImage settled;
-        if (!waitForStillPicture(settled, stillFor, shows))
-            ADD_FAILURE() << "the window did not settle in a minute: " << mUnsettled;
+        settleInto(settled, stillFor, shows);
         return settled;
     }
     /// The same, whatever the picture shows.
     QImage settledPicture(int stillFor = 1000) { return settledPicture({}, stillFor); }
+    /// Whether the window settles, for a step that needs no picture; a
+    /// failure of the test, as settledPicture's, when not.
+    [[nodiscard]] bool settle()
+    {
+        QImage settled;
+        return settleInto(settled);
+    }
     /// Whether the window's picture stays the same for `stillFor`
     /// milliseconds while the screen is at rest and the picture `shows`
     /// (if given) what the caller waits for, within a minute; `settled` is
-    /// the last picture.
+    /// the last picture. A program that has ended without its window
+    /// settles never.
     [[nodiscard]] bool waitForStillPicture(QImage& settled, int stillFor = 1000,
                                            const std::function<bool(const QImage&)>& shows = {})
     {
@@ -424,7 +431,8 @@ public:
         QElapsedTimer still;
         still.start();
         mUnsettled = "still for less than the time asked";
-        return programWaitFor(
+        bool ended = false;
+        const bool waited = programWaitFor(
             [&] {
                 const QImage next = picture();
                 const std::string unsettled = unrest(next, settled, shows);
@@ -433,17 +441,21 @@ public:
                     still.restart();
                 }
                 settled = next;
-                return still.elapsed() >= stillFor;
+                ended = next.isNull() && mProcess.state() == QProcess::NotRunning;
+                return ended || still.elapsed() >= stillFor;
             },
             60000);
+        if (ended)
+            mUnsettled = "no window, the program has ended";
+        return waited && !ended;
     }
-    /// A web page's picture once settled: on a busy machine a page stayed
-    /// blank for over a second while it loaded.
+    /// A web page's picture once settled: on a busy machine a page can stay
+    /// blank for over a second while it loads.
     QImage settledPage() { return settledPicture(2000); }
     /// A web page's picture once settled, loaded, with something drawn at
-    /// `point`, where the next tap goes: on a busy machine a page stayed
+    /// `point`, where the next tap goes: on a busy machine a page can stay
     /// blank under its loading message for longer than any stillness, and a
-    /// drawn page took no taps until its load ended. A followed link leaves
+    /// drawn page takes no taps until its load ends. A followed link leaves
     /// its page shown until the next one draws, and that page may show
     /// something at `point` too: with `left` given, a page that still looks
     /// like it does not count.
@@ -522,6 +534,13 @@ public:
     }
 
 private:
+    bool settleInto(QImage& settled, int stillFor = 1000, const std::function<bool(const QImage&)>& shows = {})
+    {
+        if (waitForStillPicture(settled, stillFor, shows))
+            return true;
+        ADD_FAILURE() << "the window did not settle in a minute: " << mUnsettled;
+        return false;
+    }
     /// What keeps the screen from being at rest with its picture `next` as
     /// it was and showing what `shows` looks for; empty when nothing does.
     std::string unrest(const QImage& next, const QImage& before, const std::function<bool(const QImage&)>& shows)

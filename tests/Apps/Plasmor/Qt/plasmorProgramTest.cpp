@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QSettings>
 
+#include <gtest/gtest-spi.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -83,6 +85,8 @@ TEST(Program, ANewFigureIsDrawnTurnsAndComesBackAfterQuitting)
         run.drag();
         EXPECT_TRUE(run.waitForChange(*figure)) << "the drag turns the figure";
         EXPECT_EQ(run.quit(), 0);
+        // A window that has gone is no screen at rest: a step waiting for one fails.
+        EXPECT_NONFATAL_FAILURE(run.settledPicture(), "no window, the program has ended");
     }
     QSettings defaults(home.settingsFile(), QSettings::IniFormat);
     EXPECT_TRUE(defaults.value("akHaveTemporaryFile").toBool()) << "quitting parked the figure";
@@ -227,7 +231,7 @@ void programVisitRooms(ProgramRun& run, const std::function<void(int room)>& ins
         inside(room);
         // The button back to the overlay takes no touches while the blades
         // bounce open: a tap as soon as the stroke showed was lost.
-        run.settledPicture();
+        ASSERT_TRUE(run.settle());
         ASSERT_TRUE(run.tapUntil(kLeaveRoomButton, programShowsRoomOverlay)) << "the overlay comes back";
     }
     EXPECT_TRUE(run.tapUntil(programRoomTab(2), [](const QImage& picture) {
@@ -284,7 +288,7 @@ TEST(Program, ABakedFigureComesBackInItsRoomsAfterTheWindowIsClosed)
     EXPECT_TRUE(programWaitFor([&] { return programShowsRoom(again.picture()); }, 30000))
         << "the render room it was left in, not the rooms' overlay";
     EXPECT_FALSE(programOffersBake(again.picture()));
-    again.settledPicture();
+    ASSERT_TRUE(again.settle());
     ASSERT_TRUE(again.tapUntil(kLeaveRoomButton, programShowsRoomOverlay)) << "the overlay comes back";
     EXPECT_TRUE(again.tapUntil(programRoomTab(0), programShowsRoom)) << "the sculpt room opens again";
     EXPECT_EQ(again.quit(), 0);

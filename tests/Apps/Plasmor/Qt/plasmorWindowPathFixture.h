@@ -210,7 +210,8 @@ protected:
         return picture.save(file) ? file : QString();
     }
     /// The render room's stage shows a composed picture and the overlay has
-    /// gone; under the sanitizers on a loaded machine that took over a minute.
+    /// gone; under the sanitizers on a loaded machine that can take over a
+    /// minute.
     bool pictureShown(PhotoShootToolsViewController& room)
     {
         return waitFor([&] { return room.showsPicture() && !delegate->alertOverlay(); }, 180000);

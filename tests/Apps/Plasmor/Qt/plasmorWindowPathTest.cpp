@@ -6,7 +6,9 @@
 #include "Apps/Plasmor/Qt/analytics/AnalyticsTestServer.h"
 #include "Apps/Plasmor/Qt/analytics/uiUserDefaultsAdditions.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiStartupSlideshowViewController.h"
+#include "Framework/UI/akUIApplication.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QSettings>
 
@@ -91,16 +93,24 @@ TEST_F(WindowPathTest, FromTheBrowserThroughTheBakeToTheCardAndBack)
     EXPECT_TRUE(tab("Sculpt"));
 }
 
-// The application goes while its bake runs: the bake ends with it, and what
-// it had still to report reaches nothing that has gone.
+// The application goes while its bake runs: the bake ends with it, nothing
+// of it is left running or waiting to finish, and the project's file stays
+// as it was saved.
 TEST_F(WindowPathTest, AnApplicationThatGoesMidBakeEndsTheBakeFirst)
 {
     pressCreateNew();
     ASSERT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() && !workspace().dashboard(); }));
+    QFile project(FileIO::getPathInDir(FileIO::FormFolder, workspace().currentAsset().filename()));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QByteArray saved = project.readAll();
+    project.close();
     bake();
     ASSERT_TRUE(waitFor([&] { return delegate->alertOverlay() && delegate->alertOverlay()->progressValue() > 0; }));
     delegate.reset();
+    EXPECT_EQ(akUI::Application::asyncOperationCount(), 0) << "the bake cancelled and let go";
     QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    EXPECT_EQ(project.readAll(), saved);
 }
 
 // The user has switched the introduction on, and the next start reopens the

@@ -69,6 +69,20 @@ TEST_F(TabHandlesTest, TheOverlayShowsTitledRoomsAndCompactModeShrinksThemUntitl
     EXPECT_EQ(handles().currentTab(), tab(1)) << "no such room";
 }
 
+// A room tapped while another's tools are placed shows its own alone: the
+// two drew their buttons over each other.
+TEST_F(TabHandlesTest, ARoomsToolsShowAlone)
+{
+    addRooms({"Sculpt", "Render"});
+    manager.showCompactModeForTab(QStringLiteral("Sculpt"));
+    handles().roomTapped(tab(1));
+    QList<QWidget*> placed;
+    for (QWidget* child : handles().toolsView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QLabel*>(child))
+            placed << child;
+    EXPECT_EQ(placed, QList<QWidget*>{panels[1]});
+}
+
 TEST_F(TabHandlesTest, ATapCallbackThatCallsBackLateDelaysTheRoomChange)
 {
     std::function<void()> opening;

@@ -81,6 +81,21 @@ TEST_F(AlertOverlayTest, ABoxLaidOutAgainWhileItGrowsIntoViewEndsAtItsNewFrame)
     EXPECT_EQ(overlay->messageBox()->geometry(), QRect(384 - 135, 512 - (text + 40) / 2, 270, text + 40));
 }
 
+// A bake's overlay, made without a cancel action, offers its cancel later:
+// the box makes room for the button under the bar.
+TEST_F(AlertOverlayTest, AButtonMadeAvailableLaterGetsItsRoom)
+{
+    overlay->setMessage(QStringLiteral("Converting To Sculpt..."));
+    overlay->setHasProgressBar(true);
+    showAndSettle();
+    const int text = overlay->label()->height();
+    overlay->setCancelButtonAvailability(true);
+    const int height = text + 9 + 60 + 30 + 20;
+    EXPECT_EQ(overlay->messageBoxSize().height(), height);
+    EXPECT_EQ(overlay->cancelButton()->geometry(), QRect(135 - 42, height - 20 - 30, 84, 30));
+    EXPECT_GT(overlay->cancelButton()->y(), overlay->progressBar()->geometry().bottom());
+}
+
 TEST_F(AlertOverlayTest, CancelRunsItsCallbackOnceAndDisablesTheButton)
 {
     int cancelled = 0;

@@ -1,5 +1,7 @@
 #include "Components/Qt/Utilities/uiNavigationController.h"
 
+#include "akUnconnectedControls.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -23,8 +25,10 @@ QString title(uiNavigationController& navigation)
 }
 
 // A window with a navigation stack presented over it, its root titled
-// "Root".
+// "Root". Its items reach nothing: the bars' own behaviour, on no screen of
+// the program.
 struct PresentedStack {
+    const akControlsShownAlone alone;
     QWidget window;
     QWidget* root = new QWidget;
     QPointer<uiNavigationController> navigation = new uiNavigationController(root);

@@ -2,6 +2,7 @@
 // for the whole run, offscreen unless the run has a display.
 #include "Framework/Platform/Window/akGLView.h"
 
+#include "akOverlappingTexts.h"
 #include "akUnconnectedControls.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     akGLView::requestGLES2();
     QApplication application(argc, argv);
     akFailOnUnconnectedControls(application);
+    akFailOnOverlappingTexts(application);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

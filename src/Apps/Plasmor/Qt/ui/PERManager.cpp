@@ -51,8 +51,11 @@ PERManager::PERManager(int height, QScrollArea* list, PERClient* client)
     : mList(list), mClient(client), mView(new PERView(QRect(0, 0, list->width(), height), list->viewport())),
       mStyleDelegate(uiComponentStyle::styleManager())
 {
+    mViewY = contentHeight();
     mView->show();
     list->viewport()->installEventFilter(this);
+    if (QWidget* content = list->widget())
+        content->installEventFilter(this);
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         placeContent();
         tableViewScrolled();
@@ -121,6 +124,7 @@ void PERManager::reloadFinished()
         placeContent();
         uiShowFadedView(*mView);
         mView->changeRefreshViewState(PERView::Idle);
+        showBelowContent();
     });
     mBottomInset = 0;
     if (mScrolling)
@@ -130,7 +134,17 @@ void PERManager::reloadFinished()
 
 void PERManager::hideRefreshView(bool hide)
 {
-    mView->setHidden(hide);
+    mShown = !hide;
+    showBelowContent();
+}
+
+void PERManager::showBelowContent()
+{
+    if (!mView->isLoading()) {
+        mViewY = contentHeight();
+        placeContent();
+    }
+    mView->setVisible(mShown && mViewY >= contentHeight());
 }
 
 double PERManager::contentOffset() const
@@ -153,6 +167,11 @@ void PERManager::setContentOffset(double offset)
 
 bool PERManager::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != mList->viewport()) {
+        if (event->type() == QEvent::Resize)
+            showBelowContent();
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);

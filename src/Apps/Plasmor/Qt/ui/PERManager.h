@@ -57,8 +57,7 @@ class PERManager : public QObject {
 public:
     /// Neither the list nor the client is owned; both must outlive the
     /// manager. The pull view (`height` high, the list's width) becomes a
-    /// child of the list's viewport, at the top of the content until the
-    /// first reloadFinished.
+    /// child of the list's viewport, below the end of the content.
     PERManager(int height, QScrollArea* list, PERClient* client);
     ~PERManager() override;
 
@@ -78,7 +77,9 @@ public:
     /// out, the list's extra room goes, and the view comes back idle just
     /// below the new end of the content.
     void reloadFinished();
-    /// The clients hide the view while there is no further page.
+    /// The clients hide the view while there is no further page. Shown, it
+    /// still stays hidden while the rows of a new page lie over its place,
+    /// until reloadFinished moves it below them.
     void hideRefreshView(bool hide);
 
     PERView* refreshView() const { return mView; }
@@ -100,6 +101,10 @@ private:
     void scrollTo(double offset, int milliseconds);
     /// The nearest offset inside the range and the extra room.
     double restingOffset() const;
+    /// Shown as the client asks, only below the content's end: idle, the
+    /// view follows the end; loading, it keeps the place the pull left it
+    /// in, out of sight while the new page's rows lie over it.
+    void showBelowContent();
 
     QScrollArea* mList;
     PERClient* mClient;
@@ -108,6 +113,7 @@ private:
     double mBeyondRange = 0;  // how far the offset lies past the scroll bar's range
     int mBottomInset = 0;
     double mViewY = 0;  // the view's top in content coordinates
+    bool mShown = true;  // as the client asks
     bool mDragging = false;
     double mDragStartY = 0, mDragStartOffset = 0;
     QVariantAnimation* mScrolling = nullptr;

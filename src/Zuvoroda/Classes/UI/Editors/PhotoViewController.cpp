@@ -156,7 +156,8 @@ void PhotoViewController::photoButtonClicked()
     mActionSheet->setAttribute(Qt::WA_DeleteOnClose);
     mActionSheet->addAction(QStringLiteral("From library"), this, [this] { libraryButtonClicked(); });
     mActionSheet->addAction(QStringLiteral("Use example"), this, [this] { exampleButtonClicked(); });
-    mActionSheet->addAction(QStringLiteral("Cancel"));
+    // Any choice closes the sheet: all its cancel does.
+    mActionSheet->addAction(QStringLiteral("Cancel"), mActionSheet, &QWidget::close);
     mActionSheet->popup(mPhotoButton->mapToGlobal(QPoint(0, 0)));
 }
 

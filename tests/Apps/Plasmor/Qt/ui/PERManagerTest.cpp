@@ -95,13 +95,19 @@ TEST_F(PERManagerTest, LettingGoBeyondTheViewsHeightLoadsOnceAndKeepsTheViewInSi
     EXPECT_TRUE(manager->refreshView()->messageLabel()->text().isEmpty());
     expectedRest = 700;
     ASSERT_TRUE(settled()) << "the extra room holds the view below the content";
-    EXPECT_EQ(manager->refreshView()->y(), -700) << "the view has not moved to the end yet";
+    EXPECT_EQ(manager->refreshView()->y(), 1000 - 700) << "below the content it was made under, until the page arrives";
 
     // While loading, pulls and releases send nothing more.
     pull(300);
     manager->tableViewReleased();
     EXPECT_EQ(client.requests, 1);
     EXPECT_EQ(manager->refreshView()->state(), PERView::Loading);
+
+    // The page's rows come before the client says it has arrived.
+    list.widget()->resize(300, 1600);
+    EXPECT_TRUE(manager->refreshView()->isHidden()) << "not drawn over the new rows";
+    manager->reloadFinished();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->refreshView()->isHidden(); }, 60000)) << "below them";
 }
 
 TEST_F(PERManagerTest, ShortContentLoadsWhenPulledUpByMoreThanTheView)

@@ -5,6 +5,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornRefreshControl.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
 #include "WebServer/akTestPNG.h"
+#include "akOverlappingTexts.h"
 
 #include <QBuffer>
 #include <QHostAddress>
@@ -320,6 +321,9 @@ TEST_F(CommunityBrowserTest, TheCloudListsTheMembersPrivateProjects)
     zelkTest::finishAnimations(*browser);
     browser->projectsFilter()->setSelectedSegmentIndex(DashboardViewController::PrivateCloudProjects);
     browser->filterChanged();
+    // As drawn: the invitation and its button each readable.
+    zelkTest::finishAnimations(*browser);
+    akLookForOverlappingTextsNow();
     EXPECT_EQ(browser->emptyGalleryMessage()->text(), QLatin1String(VornDashboardViewController::cloudSignedOutText));
     EXPECT_FALSE(browser->myCornerButton()->isHidden());
     EXPECT_EQ(browser->myCornerButton()->text(), QStringLiteral("Sign In"));

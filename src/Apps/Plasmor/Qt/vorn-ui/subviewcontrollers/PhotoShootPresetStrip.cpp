@@ -9,6 +9,7 @@
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 
 #include <QLabel>
@@ -192,11 +193,10 @@ void PhotoShootPresetStrip::dressCell(HierarchyCell& cell, const HierarchyIndexP
 
 void PhotoShootPresetStrip::queueThumbnail(HierarchyCell& cell, const HierarchyIndexPath& path)
 {
-    auto* spinner = new QLabel(QStringLiteral("…"), cell.contentView());
+    auto* spinner = new uiActivityIndicator(uiActivityIndicator::Style::SmallWhite, cell.contentView());
     spinner->setObjectName(QStringLiteral("PhotoShootSpinner"));
-    spinner->setAlignment(Qt::AlignCenter);
     spinner->setGeometry(cell.contentView()->rect());
-    spinner->show();
+    spinner->startAnimating();
 
     const QString name = cell.name();
     const int mode = mPanel.mode();
@@ -207,7 +207,7 @@ void PhotoShootPresetStrip::queueThumbnail(HierarchyCell& cell, const HierarchyI
     ++mPendingThumbnails;
     QPointer<PhotoShootPresetStrip> strip(this);
     QPointer<HierarchyCell> target(&cell);
-    QPointer<QLabel> busy(spinner);
+    QPointer<QWidget> busy(spinner);
     mPanel.workQueue().start([=] {
         cache.cacheThumbnail(vornPhotoRoomCompositor::thumbnailSource(name, effect, sample, bounds), name);
         QMetaObject::invokeMethod(

@@ -41,7 +41,8 @@ protected:
     }
 
     /// The card of `asset` gone from its community menu to its comments,
-    /// once the first page has arrived and its first row shows.
+    /// once the first page has arrived, its first row shows and the loader
+    /// has moved below its rows.
     Panel& openComments(int64_t asset, int totalComments)
     {
         delete card.data();
@@ -52,7 +53,9 @@ protected:
         Panel* panel = nullptr;
         const bool loaded = webtest::waitFor([&] {
             panel = dynamic_cast<Panel*>(made.childVCForDetails());
-            return panel && panel->pullEndRefreshManager() && (panel->numberOfRows() == 0 || panel->cellForRow(0));
+            return panel && panel->pullEndRefreshManager() && (panel->numberOfRows() == 0 || panel->cellForRow(0)) &&
+                   panel->pullEndRefreshManager()->refreshView()->y() >=
+                       panel->commentsViewCommentsTable()->widget()->geometry().bottom();
         });
         if (!loaded)
             throw std::runtime_error("the comments panel never loaded its first page");

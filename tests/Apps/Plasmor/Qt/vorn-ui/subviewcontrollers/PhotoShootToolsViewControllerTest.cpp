@@ -246,9 +246,9 @@ TEST_F(PhotoShootTest, PresetThumbnailsAreMadeOnceAndOnlyShownWhereStillWanted)
     ASSERT_GT(strip().pendingThumbnails(), 0);
     HierarchyCell* sepia = strip().collectionView()->cellForItem({0, 1});
     ASSERT_TRUE(sepia);
-    EXPECT_TRUE(sepia->contentView()->findChild<QLabel*>("PhotoShootSpinner")) << "busy while its job runs";
+    EXPECT_TRUE(sepia->contentView()->findChild<QWidget*>("PhotoShootSpinner")) << "busy while its job runs";
     QTRY_COMPARE_WITH_TIMEOUT(strip().pendingThumbnails(), 0, 60000);
-    EXPECT_FALSE(sepia->contentView()->findChild<QLabel*>("PhotoShootSpinner"));
+    EXPECT_FALSE(sepia->contentView()->findChild<QWidget*>("PhotoShootSpinner"));
     EXPECT_FALSE(sepia->cellImage()->pixmap().isNull());
     EXPECT_EQ(QImage(room.cache().thumbnailPath("Sepia_1.xml")).size(), QSize(100, 100));
 
