@@ -98,9 +98,32 @@ void overlayBoxShadow(QPainter& painter, const QRectF& box)
 /// rounded back plate; the overlay draws its shadow.
 class AlertOverlayMessageView : public QWidget {
 public:
-    explicit AlertOverlayMessageView(QWidget* parent) : QWidget(parent) {}
+    explicit AlertOverlayMessageView(QWidget* parent) : QWidget(parent), mScaled(new QLabel(this))
+    {
+        mScaled->setScaledContents(true);
+        mScaled->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mScaled->hide();
+    }
+
+    /// While the box grows into view or shrinks away, it shows itself as it
+    /// stands at its full size, scaled: its message and controls keep the
+    /// places of the full size, and a smaller box would cut them off centre.
+    void showScaled()
+    {
+        mScaled->hide();
+        mScaled->setPixmap(grab());
+        mScaled->setGeometry(rect());
+        mScaled->raise();
+        mScaled->show();
+    }
+    void showContents()
+    {
+        mScaled->hide();
+        mScaled->clear();
+    }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { mScaled->setGeometry(rect()); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -112,6 +135,9 @@ protected:
         painter.setBrush(plate);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
+
+private:
+    QLabel* mScaled;
 };
 
 AlertOverlay::AlertOverlay()
@@ -359,9 +385,14 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
             qUtf8Printable(QString(mMessage).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
     const QRect boxFrame = mMessageBox->geometry();
+    mMessageBox->showScaled();
     mMessageBox->setGeometry(overlayScaled(boxFrame, 0.1));
     QAbstractAnimation* appear = overlayFadeAndScale(this, 1.0, mMessageBox, boxFrame);
     mAppearingBox = appear->findChild<QPropertyAnimation*>();
+    connect(appear, &QAbstractAnimation::finished, this, [this] {
+        if (!mDismissing)
+            mMessageBox->showContents();
+    });
     appear->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -376,10 +407,12 @@ void AlertOverlay::dismiss(std::function<void()> dismissed)
         return;
     mDismissing = true;
     const QRect boxFrame = mMessageBox->geometry();
+    mMessageBox->showScaled();
 
     QAbstractAnimation* vanish = overlayFadeAndScale(this, 0.0, mMessageBox, overlayScaled(boxFrame, 0.1));
     connect(vanish, &QAbstractAnimation::finished, this, [this, boxFrame] {
         mMessageBox->setGeometry(boxFrame);
+        mMessageBox->showContents();
         mMessageBox->hide();
         hide();
         uiShowFadedView(*this);

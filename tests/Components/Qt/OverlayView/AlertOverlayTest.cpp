@@ -96,6 +96,39 @@ TEST_F(AlertOverlayTest, AButtonMadeAvailableLaterGetsItsRoom)
     EXPECT_GT(overlay->cancelButton()->y(), overlay->progressBar()->geometry().bottom());
 }
 
+// While the box grows into view and shrinks away, what shows of it is the
+// whole box scaled, a picture of it at its full size, not its message where
+// the full size puts it, cut by the smaller box and off its centre.
+TEST_F(AlertOverlayTest, TheBoxGrowsAndShrinksAsAWhole)
+{
+    overlay->setMessage(QStringLiteral("Save complete."));
+    overlay->setHasSpinner(false);
+    overlay->showInView(&window);
+    QWidget* box = overlay->messageBox();
+    // The topmost of the box's parts that shows at its middle, where the
+    // message stands at full size.
+    const auto shownInTheMiddle = [&]() -> QWidget* {
+        const QList<QWidget*> parts = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            if ((*part)->isVisible() && (*part)->geometry().contains(box->rect().center()))
+                return *part;
+        return nullptr;
+    };
+    const auto scaledPicture = [&] {
+        const auto* picture = qobject_cast<QLabel*>(shownInTheMiddle());
+        return picture && picture != overlay->label() && !picture->pixmap().isNull();
+    };
+    ASSERT_LT(box->width(), overlay->messageBoxWidth()) << "growing";
+    EXPECT_TRUE(scaledPicture()) << "growing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownInTheMiddle() == overlay->label(); }, 60000)) << "grown";
+
+    bool gone = false;
+    overlay->dismiss([&] { gone = true; });
+    EXPECT_TRUE(scaledPicture()) << "shrinking";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone; }, 60000));
+    EXPECT_FALSE(scaledPicture()) << "ready to show again";
+}
+
 TEST_F(AlertOverlayTest, CancelRunsItsCallbackOnceAndDisablesTheButton)
 {
     int cancelled = 0;
