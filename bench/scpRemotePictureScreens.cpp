@@ -2,7 +2,7 @@
 // limits: the community card's comments at the budget of a page, pulled for
 // a second page, each page scrolled to its end, every author's picture the
 // costliest the pictures' budget lets through; and the print service's design page with its most
-// pictures, 64, each the costliest. A picture is one of two kinds: a flat
+// pictures, 64, each the costliest, its strip paged on to its end. A picture is one of two kinds: a flat
 // interlaced PNG of 4096 x 4096, which a reader can only decode whole, or
 // the largest CMYK progressive JPEG whose coefficients the budget holds.
 //
@@ -29,6 +29,7 @@
 #include "vxBenchPeakMemory.h"
 
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornCommentsManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/CommentsViewCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
@@ -389,7 +390,8 @@ Shown showComments(vxBench::PanelOnCard& on, int comments, int run, bool picture
 }
 
 // The design page's picture rows: its description with the first picture,
-// and the strip of all of them.
+// and the strip of all of them, paged on to its end a page at each turn of
+// the event loop.
 Shown showDesign(const vx::Reference<Design>& design, int run, WholePictures* whole)
 {
     Shown shown;
@@ -400,8 +402,16 @@ Shown showDesign(const vx::Reference<Design>& design, int run, WholePictures* wh
     page.sections.push_back(
         std::make_unique<Section>(QStringLiteral("Pictures"), 1, std::initializer_list<SectionItem*>{strip}));
     page.resize(768, 1024);
-    // Its rows are made as it shows.
+    // Its rows are made as it shows, the strip's pages as they come near.
     page.show();
+    uiHelpPageControl* indicator = strip->pageControl();
+    waitUntil([&] {
+        if (indicator->currentPage() + 1 >= indicator->numberOfPages())
+            return true;
+        indicator->setCurrentPage(indicator->currentPage() + 1);
+        strip->changePage();
+        return false;
+    });
     std::vector<QLabel*> views = {uiViewWithTag<QLabel>(page.tableView(), 100)};
     const QList<QLabel*> pages = uiViewWithTag<QScrollArea>(strip->cell(), 3)
                                      ->widget()

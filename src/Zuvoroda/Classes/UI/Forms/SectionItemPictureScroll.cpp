@@ -90,7 +90,7 @@ uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
             templateRect() = pictureTemplate->geometry();
     if (!pages || !scroller)
         return cell;
-    QRect frame = templateFrame();
+    const QRect frame = templateFrame();
 
     if (headerView)
         headerView->setParent(nullptr);  // kept from the old content, which goes
@@ -98,33 +98,61 @@ uiTableViewCell* SectionItemPictureScroll::fillCell(uiTableView& table)
     content->setStyleSheet(QStringLiteral("background: transparent"));
     scroller->setWidget(content);
     scroller->horizontalScrollBar()->disconnect(this);
-    QObject::connect(scroller->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-                     [this] { scrollViewDidScroll(); });
+    QObject::connect(scroller->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        makePagesInView();
+        scrollViewDidScroll();
+    });
     scroller->viewport()->removeEventFilter(this);
     scroller->viewport()->installEventFilter(this);
 
-    int pageCount = 0;
-    const auto addPage = [&](QWidget* page) {
-        page->setParent(content);
-        page->setGeometry(frame);
-        content->resize(frame.x() + frame.width(), frame.height());
-        frame.translate(frame.width() + gap, 0);
-        ++pageCount;
-    };
-    if (headerView)
-        addPage(headerView);
-    for (const QString& url : design->imageUrls.value_or(QStringList())) {
-        auto* picture = new QLabel;
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setStyleSheet(QStringLiteral("background: #2c2c2c"));
-        // Placed first: the picture is decoded at the size it is drawn.
-        addPage(picture);
-        Zuvoroda::setImageViewURL(picture, url);
+    // The strip is as wide as all its pages from the start, but a page is
+    // made only as it comes next to the view: making a design's every
+    // picture page at once holds the main thread past a frame.
+    mContent = content;
+    mUrls = design->imageUrls.value_or(QStringList());
+    mPages.assign(std::size_t(mUrls.size()), nullptr);
+    const int pageCount = int(mUrls.size()) + (headerView ? 1 : 0);
+    if (pageCount > 0)
+        content->resize(frame.x() + pageCount * frame.width() + (pageCount - 1) * gap, frame.height());
+    if (headerView) {
+        headerView->setParent(content);
+        headerView->setGeometry(frame);
     }
+    makePagesInView();
     pages->setNumberOfPages(pageCount);
     pages->setChangeBlock([this] { changePage(); });
     cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
     return cell;
+}
+
+void SectionItemPictureScroll::makePagesInView()
+{
+    QScrollArea* scroller = strip();
+    const QRect frame = templateFrame();
+    // A cell another item has filled since is not this item's.
+    if (!scroller || !mContent || scroller->widget() != mContent || frame.width() <= 0)
+        return;
+    const int pitch = frame.width() + gap;
+    const int left = scroller->horizontalScrollBar()->value();
+    // The strip's pages that reach into [left, left + width), and one more
+    // on each side.
+    const int firstInView = int(std::floor(double(left - frame.x() - frame.width()) / pitch)) + 1;
+    const int lastInView = int(std::ceil(double(left + scroller->width() - frame.x()) / pitch)) - 1;
+    const int before = headerView ? 1 : 0;
+    const int first = std::max(0, firstInView - 1 - before);
+    const int last = std::min(int(mPages.size()) - 1, lastInView + 1 - before);
+    for (int index = first; index <= last; ++index) {
+        if (mPages[std::size_t(index)])
+            continue;
+        auto* picture = new QLabel(mContent);
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setStyleSheet(QStringLiteral("background: #2c2c2c"));
+        // Placed first: the picture is decoded at the size it is drawn.
+        picture->setGeometry(frame.translated((index + before) * pitch, 0));
+        picture->show();
+        Zuvoroda::setImageViewURL(picture, mUrls[index]);
+        mPages[std::size_t(index)] = picture;
+    }
 }
 
 void SectionItemPictureScroll::scrollViewDidScroll()

@@ -8,8 +8,12 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
+
+#include <vector>
 
 class Design;
+class QLabel;
 class QScrollArea;
 class SectionItemPictureScroll;
 class uiHelpPageControl;
@@ -45,6 +49,9 @@ public:
     /// cell filled.
     static QRect templateFrame();
 
+    /// Makes the pages in view and those next to them that are not made
+    /// yet, each asking for its picture as it is made.
+    void makePagesInView();
     void scrollViewDidScroll();
     void scrollViewDidEndDecelerating();
     /// Scrolls to the indicator's page.
@@ -66,6 +73,11 @@ protected:
 
 private:
     QPointer<uiTableViewCell> mCell;
+    // The strip's content of the last fill, the pictures' addresses then,
+    // and their pages made so far.
+    QPointer<QWidget> mContent;
+    QStringList mUrls;
+    std::vector<QPointer<QLabel>> mPages;
     QPointF mPanStart, mOffsetStart;
     bool mPanning = false;
 };

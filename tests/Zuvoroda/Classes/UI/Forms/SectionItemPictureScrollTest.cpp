@@ -3,11 +3,14 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPageControl.h"
 #include "Zuvoroda/Classes/UI/Forms/FormItemsTestSupport.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -41,6 +44,19 @@ protected:
         return QPointF(strip->mapTo(item.cell(), strip->rect().center()));
     }
     int offset(SectionItemPictureScroll& item) { return item.strip()->horizontalScrollBar()->value(); }
+    /// The places in the strip of the picture pages made so far.
+    static std::set<int> madePages(SectionItemPictureScroll& item)
+    {
+        const QRect frame = SectionItemPictureScroll::templateFrame();
+        std::set<int> made;
+        for (const QLabel* picture :
+             item.strip()->widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            EXPECT_EQ(picture->geometry().size(), frame.size());
+            EXPECT_EQ((picture->x() - frame.x()) % (frame.width() + SectionItemPictureScroll::gap), 0);
+            made.insert((picture->x() - frame.x()) / (frame.width() + SectionItemPictureScroll::gap));
+        }
+        return made;
+    }
 
     vx::Reference<Design> design;
 };
@@ -90,6 +106,7 @@ TEST_F(SectionItemPictureScrollTest, AHeaderPageComesFirst)
 {
     SectionItemPictureScroll& item = showStrip(2, true);
     EXPECT_EQ(item.pageControl()->numberOfPages(), 3);
+    EXPECT_EQ(madePages(item), (std::set<int>{1, 2}));
     item.didTapOnPage(0);
     EXPECT_EQ(item.numImage, -1);
     page->tableView()->reloadData();
@@ -124,4 +141,25 @@ TEST_F(SectionItemPictureScrollTest, PansStopAtBothEndsAndMoveTheIndicator)
     item.panBegan(QPointF(100, 100));
     item.panChanged(QPointF(-5000, 100));
     EXPECT_EQ(item.pageControl()->currentPage(), 2);
+}
+
+TEST_F(SectionItemPictureScrollTest, PagesAreMadeAsTheyComeNextToTheView)
+{
+    // A design with its most pictures: the strip is as wide as all of them,
+    // but only the pages in view and next to it are made.
+    SectionItemPictureScroll& item = showStrip(64);
+    const QRect frame = SectionItemPictureScroll::templateFrame();
+    EXPECT_EQ(item.pageControl()->numberOfPages(), 64);
+    EXPECT_EQ(item.strip()->widget()->width(), frame.x() + 64 * frame.width() + 63 * SectionItemPictureScroll::gap);
+    EXPECT_EQ(madePages(item), (std::set<int>{0, 1, 2})) << "the first in view, the second partly, the third next";
+
+    // Paging on makes the pages that come near; those made stay.
+    item.pageControl()->setCurrentPage(10);
+    item.changePage();
+    EXPECT_EQ(madePages(item), (std::set<int>{0, 1, 2, 8, 9, 10, 11, 12}));
+    item.scrollViewDidEndDecelerating();
+    item.panBegan(QPointF(400, 100));
+    item.panChanged(QPointF(-100000, 100));
+    EXPECT_EQ(item.pageControl()->currentPage(), 63);
+    EXPECT_EQ(madePages(item), (std::set<int>{0, 1, 2, 8, 9, 10, 11, 12, 61, 62, 63}));
 }
