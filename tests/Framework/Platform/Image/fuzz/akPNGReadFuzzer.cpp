@@ -1,6 +1,8 @@
 // libFuzzer entry over PNG reading: any bytes must give an image or null,
 // never a crash, a hang or an outsized allocation. A small image that reads
-// is encoded again and must read back with the same pixels.
+// is encoded again and must read back with the same pixels. The cost read
+// from the header alone is none, or one of a picture within the sides
+// allowed.
 //
 // libpng is not instrumented, so the fuzzer cannot learn to match chunk
 // checksums: every complete chunk's checksum is set right before reading,
@@ -9,6 +11,7 @@
 // same function.
 
 #include "Framework/Platform/Image/akImageIO.h"
+#include "akSoundDecodeCost.h"
 
 #include <climits>
 #include <cstdint>
@@ -44,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     std::vector<unsigned char> bytes(data, data + size);
     if (size >= 8)
         setChunkChecksums(bytes);
+    if (!akSoundDecodeCost(akImageIO::pngDecodeCost(bytes.data(), bytes.size())))
+        abort();
     akImageIO io;
     auto image = io.readPNGData(bytes.data(), static_cast<unsigned int>(size));
     if (!image)
