@@ -8,11 +8,11 @@
 //
 // Ours is the screen as the application builds it, its pictures fetched by
 // the application's delegate from services played on this machine. The
-// baseline shows the same answers in the same screen with its pictures as
-// they were shown before they had a budget: each fetched with Qt's client,
-// decoded whole on four workers and put into its view, which scales its own
-// copy; the comments panel makes its rows as they come into view, so both
-// ask only for the pictures of the rows made. It stops decoding once the
+// baseline shows the same answers in the same screen with its pictures
+// unbudgeted: each fetched with Qt's client, decoded whole on four workers
+// and put into its view, which scales its own copy; the comments panel
+// makes its rows as they come into view, so both ask only for the pictures
+// of the rows made. It stops decoding once the
 // process has grown by 1 GiB, so as not to take the machine down: its
 // figures are then at least that. And each screen once more with answers
 // that name no picture: what it costs itself.
@@ -205,10 +205,10 @@ Picture costliestJPEG(const scpPictureBox& box, int others)
     return {};
 }
 
-// Pictures as they were shown before they had a budget: each fetched with
-// Qt's client, checked by its header, decoded whole on four workers, put
-// into the pixmap's format and into its view. Decoding stops once the
-// process has grown by the cap since `memory` started.
+// Pictures unbudgeted: each fetched with Qt's client, checked by its
+// header, decoded whole on four workers, put into the pixmap's format and
+// into its view. Decoding stops once the process has grown by the cap since
+// `memory` started.
 class WholePictures : public QObject {
 public:
     explicit WholePictures(const vxBench::PeakMemory& memory) : mMemory(memory) { mWorkers.setMaxThreadCount(4); }
@@ -346,8 +346,8 @@ bool rowsInViewShown(DetailsCommentsViewController& panel, int* pictures)
 
 // The comments of the card: the first page, then the next pulled for, each
 // laid out, scrolled to its end and drawn there until the rows in view show
-// their authors' pictures. With `whole`, they come the way they came before
-// (until it stops); without `pictures`, the page names none.
+// their authors' pictures. With `whole`, they come unbudgeted (until it
+// stops); without `pictures`, the page names none.
 Shown showComments(vxBench::PanelOnCard& on, int comments, int run, bool pictures, WholePictures* whole)
 {
     Shown shown;

@@ -27,7 +27,7 @@
 // the picture composed over the gradient with the effect. The engine draws
 // on the window's thread: the tool's shadow maps, then the render. Ours
 // takes the render on a turn of the event loop after the tool's work, as the
-// room does; beside it the baseline does both in one turn, as the room did.
+// room does; beside it the baseline does both in one turn.
 // Each iteration stages anew (the tool left first, untimed) or turns to the
 // next rig.
 
@@ -405,9 +405,9 @@ int main(int argc, char** argv)
         std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
     std::printf("\nwith the engine, the figure's render 1536 x 2048   to the picture   window's thread held"
                 "   its own work in it\n");
-    for (const auto& [label, name] : {std::pair{"entry, tool and render in one turn (before)", "entry/one_turn"},
+    for (const auto& [label, name] : {std::pair{"entry, tool and render in one turn", "entry/one_turn"},
                                       std::pair{"entry, the render on a turn of its own", "entry/turns"},
-                                      std::pair{"light rig, change and render in one turn (before)", "rig/one_turn"},
+                                      std::pair{"light rig, change and render in one turn", "rig/one_turn"},
                                       std::pair{"light rig, the render on a turn of its own", "rig/turns"}})
         std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name),
                     reporter.counter(name, "work_ms"));

@@ -223,9 +223,9 @@ std::string meshOfTextures()
     return meshAtTheLimits(std::vector<std::string>(ZuvorodaMesh::MaxMaterials, file.toStdString()));
 }
 
-// Two textures each of all the pixels, progressive ink, whose decodes took
-// 320 MiB when each was weighed once decoded: refused from the first's
-// header.
+// Two textures each of all the pixels, progressive ink: weighed only once
+// decoded, the second is decoded while the first is held; weighed from its
+// header, the first is refused.
 std::string meshOfTexturesPastTheBudget()
 {
     const std::string file = progressiveJPEG(int(ZuvorodaMesh::MaxTextureSide), JCS_CMYK, true);
