@@ -144,8 +144,9 @@ void scpMainViewController::setupShortcuts()
     new QShortcut(QKeySequence::Redo, this, press(mRedoButton));
     // As the card's Save: the user sees the save and how it ended.
     new QShortcut(QKeySequence::Save, this, [this] {
-        if (workspaceInFront())
-            scpAppDelegate::appDelegate()->saveWithOverlay([this] { return saveFile(); });
+        scpAppDelegate* delegate = scpAppDelegate::appDelegate();
+        if (delegate && workspaceInFront())
+            delegate->saveWithOverlay([this] { return saveFile(); });
     });
     new QShortcut(QKeySequence::Quit, this, [] { QCoreApplication::quit(); });
 }

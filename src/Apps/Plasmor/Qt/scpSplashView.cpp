@@ -5,6 +5,7 @@
 #include "Framework/Platform/Bridge/akLogging.h"
 
 #include <QPainter>
+#include <QPointer>
 
 scpSplashView::scpSplashView(QWidget* window)
     : QWidget(window), mPicture(uiHelpResources::image(QStringLiteral("Default-Portrait.png")))
@@ -20,8 +21,11 @@ void scpSplashView::animateSplashView()
     if (mFading)
         return;
     mFading = true;
-    // Gone for good, however the fade ends.
-    uiFadeView(this, 1, 0, fadeMilliseconds, [this](bool) {
+    // Gone for good, however the fade ends; a picture deleted meanwhile has
+    // nothing left to do.
+    uiFadeView(this, 1, 0, fadeMilliseconds, [this, self = QPointer(this)](bool) {
+        if (!self)
+            return;
         mActive = false;
         mPicture = QPixmap();
         qCDebug(akLogScreen, "launch picture gone");

@@ -563,7 +563,10 @@ void VornDashboardViewController::assignCommunityPreviewImage()
                 old->setGeometry(button->rect());
                 old->show();
                 self->setBackgroundPicture(*button, picture);
-                uiFadeView(old, 1, 0, previewFadeMilliseconds, [old](bool) { old->deleteLater(); });
+                uiFadeView(old, 1, 0, previewFadeMilliseconds, [old = QPointer(old)](bool) {
+                    if (old)
+                        old->deleteLater();
+                });
             },
             {}, scpPictureBox{previewSize});
     })->start();

@@ -7,6 +7,7 @@
 #include "Components/Qt/Utilities/uiViewFade.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -147,12 +148,15 @@ void uiStartupSlideshowViewController::done()
     if (mDismissing)
         return;
     mDismissing = true;
-    // Dismissed for good, however the fade ends.
-    uiFadeView(this, 1, 0, slideshowFadeMilliseconds, [this](bool) {
-        hide();
-        deleteLater();
-        if (mCompletion)
-            mCompletion();
+    // Dismissed for good, however the fade ends; the caller hears it also
+    // when the slideshow was deleted meanwhile.
+    uiFadeView(this, 1, 0, slideshowFadeMilliseconds, [self = QPointer(this), completion = mCompletion](bool) {
+        if (self) {
+            self->hide();
+            self->deleteLater();
+        }
+        if (completion)
+            completion();
     });
 }
 

@@ -132,10 +132,13 @@ void OnlineNewsViewController::dismiss()
         return;
     mDismissing = true;
     akNotificationCenter::defaultCenter().post(QLatin1String(dismissedNotification));
-    // Dismissed for good, however the fade ends.
-    uiFadeView(this, 1, 0, newsFadeMilliseconds, [this](bool) {
-        mHomeURL.clear();
-        deleteLater();
+    // Dismissed for good, however the fade ends; a page deleted meanwhile
+    // has nothing left to do.
+    uiFadeView(this, 1, 0, newsFadeMilliseconds, [self = QPointer(this)](bool) {
+        if (!self)
+            return;
+        self->mHomeURL.clear();
+        self->deleteLater();
     });
 }
 

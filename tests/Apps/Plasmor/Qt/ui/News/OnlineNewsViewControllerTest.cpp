@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -97,6 +98,20 @@ TEST_F(OnlineNewsTest, ThePageCoversTheRectangleAndATapAroundItClosesIt)
     page = OnlineNewsViewController::present(*presenter, server.url(QStringLiteral("/first")), presenter->rect());
     EXPECT_EQ(page->edgeConstraints(), QMargins());
     delete page;
+}
+
+// A page deleted while it fades out, its window still there, hears the end
+// of its fade no more: what the fade tells after goes to nobody.
+TEST_F(OnlineNewsTest, APageDeletedWhileItFadesOutIsLeftAlone)
+{
+    QPointer<OnlineNewsViewController> page =
+        OnlineNewsViewController::present(*presenter, server.url(QStringLiteral("/first")), presenter->rect());
+    page->dismiss();
+    delete page;
+    // Posted after the fade's end, which the deletion posted to the window.
+    bool turned = false;
+    QTimer::singleShot(0, presenter.get(), [&turned] { turned = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }, kPatienceMs));
 }
 
 // Back and forward follow the history, also past a page that fails to load.
