@@ -3,8 +3,11 @@
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
 #include "Framework/Platform/Window/akAppDelegate.h"
 
+#include <algorithm>
+
 VornThumbnailCache::VornThumbnailCache()
-    : mMemoryWarningToken(akNotificationCenter::defaultCenter().addObserver(
+    : mPictures(byteLimit >> 10),
+      mMemoryWarningToken(akNotificationCenter::defaultCenter().addObserver(
           QString::fromLatin1(akAppDidReceiveMemoryWarningNotification),
           [this](const akNotification&) { removeAllObjects(); }))
 {
@@ -13,4 +16,15 @@ VornThumbnailCache::VornThumbnailCache()
 VornThumbnailCache::~VornThumbnailCache()
 {
     akNotificationCenter::defaultCenter().removeObserver(mMemoryWarningToken);
+}
+
+QImage VornThumbnailCache::objectForKey(const QString& key) const
+{
+    const QImage* picture = mPictures.object(key);
+    return picture ? *picture : QImage();
+}
+
+void VornThumbnailCache::setObject(const QImage& picture, const QString& key)
+{
+    mPictures.insert(key, new QImage(picture), std::max<qsizetype>(1, picture.sizeInBytes() >> 10));
 }
