@@ -255,6 +255,15 @@ public:
     /// Each overlap fails the test once.
     void forgetReported() { mReported.clear(); }
 
+    /// Looks now at what the ending test showed, and forgets what is still
+    /// moving: a window that outlives its test must not fail the next one.
+    void endTest()
+    {
+        lookNow();
+        mPending.clear();
+        mAnimationsWait.stop();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -337,6 +346,11 @@ public:
     {
         if (mWatch)
             mWatch->forgetReported();
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        if (mWatch)
+            mWatch->endTest();
     }
 
 private:

@@ -115,10 +115,10 @@ TEST(OverlappingTexts, ShowingATextOverAWidgetFailsTheTest)
         const testing::ScopedFakeTestPartResultReporter intercept(
             testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         QWidget* first = crossed("A message running across the button under it.");
-        QTest::qWaitFor([&] { return failures.size() > 0; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() > 0; }));
         first->resize(301, 100);
         QWidget* second = crossed("Another message across its button.");
-        QTest::qWaitFor([&] { return failures.size() > 1; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() > 1; }));
         first->close();
         second->close();
     }

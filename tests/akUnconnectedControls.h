@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace akUnconnectedControls {
 
 inline bool& shownAlone()
@@ -133,10 +135,18 @@ inline std::string describe(const QAbstractButton& button)
 
 // A bar's button takes each screen's item in turn: the check runs when it
 // shows, when it is enabled and once it has taken an item, as the event
-// that gives it the item is handled after this filter has seen it.
+// that gives it the item is handled after this filter has seen it. What is
+// still waiting when a test ends is judged then, so that it fails that test
+// and not the next.
 class Watch : public QObject {
 public:
     using QObject::QObject;
+
+    void checkWaiting()
+    {
+        for (const QPointer<const QAbstractButton>& button : std::exchange(mWaiting, {}))
+            check(button);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -144,10 +154,11 @@ protected:
         const QEvent::Type type = event->type();
         if (shownAlone() || (type != QEvent::Show && type != QEvent::ActionAdded && type != QEvent::EnabledChange))
             return false;
-        if (const auto* button = qobject_cast<const QAbstractButton*>(watched); button && type == QEvent::ActionAdded)
-            QMetaObject::invokeMethod(
-                this, [button = QPointer<const QAbstractButton>(button)] { check(button); }, Qt::QueuedConnection);
-        else if (button)
+        if (const auto* button = qobject_cast<const QAbstractButton*>(watched); button && type == QEvent::ActionAdded) {
+            if (mWaiting.isEmpty())
+                QMetaObject::invokeMethod(this, &Watch::checkWaiting, Qt::QueuedConnection);
+            mWaiting << button;
+        } else if (button)
             check(button);
         if (const auto* menu = qobject_cast<const QMenu*>(watched); menu && type == QEvent::Show) {
             for (const QAction* item : menu->actions())
@@ -165,6 +176,21 @@ private:
             !button->testAttribute(Qt::WA_TransparentForMouseEvents) && !runsSomething(*button))
             ADD_FAILURE() << "a button on show does nothing when pressed: " << describe(*button);
     }
+
+    QList<QPointer<const QAbstractButton>> mWaiting;
+};
+
+class CheckWaitingAtTestEnd : public testing::EmptyTestEventListener {
+public:
+    explicit CheckWaitingAtTestEnd(Watch& watch) : mWatch(&watch) {}
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        if (mWatch)
+            mWatch->checkWaiting();
+    }
+
+private:
+    QPointer<Watch> mWatch;
 };
 
 }  // namespace akUnconnectedControls
@@ -175,7 +201,9 @@ private:
 /// that showed them.
 inline void akFailOnUnconnectedControls(QApplication& application)
 {
-    application.installEventFilter(new akUnconnectedControls::Watch(&application));
+    auto* watch = new akUnconnectedControls::Watch(&application);
+    application.installEventFilter(watch);
+    testing::UnitTest::GetInstance()->listeners().Append(new akUnconnectedControls::CheckWaitingAtTestEnd(*watch));
 }
 
 /// While it lives, controls may show unconnected: for a test of a control's

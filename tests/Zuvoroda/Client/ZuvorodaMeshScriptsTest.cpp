@@ -438,6 +438,8 @@ TEST_F(ZuvorodaMeshScriptsTest, StartingAScriptOnALargeMeshMakesNoFileOnTheMainT
     EXPECT_EQ(recorder.reports, std::vector<std::string>{""});
     EXPECT_EQ(mesh->face_count, most);
     EXPECT_FLOAT_EQ(mesh->tempFileContents().vertices[0], first + 10);
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 // A mesh larger than a script's answer may hold goes to no runner: what a

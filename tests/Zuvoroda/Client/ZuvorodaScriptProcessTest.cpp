@@ -29,7 +29,7 @@ struct DeletedProcesses : QObject {
 }  // namespace
 
 // A run dropped while its runner starts, whose runner then cannot start,
-// leaves no process object behind: one went only once a runner had run.
+// leaves no process object behind, though no runner ever ran to take it.
 TEST(ZuvorodaScriptProcess, ARunnerThatCannotStartAfterItsRunWentLeavesNothing)
 {
     const zuvorodatest::ScriptRunnerAway away;

@@ -308,4 +308,6 @@ TEST_F(ZuvorodaPictureTest, LargePicturesComeAtTheSizeTheirViewsDrawThem)
         EXPECT_EQ(view->pixmap().size(), QSize(72, 72));
     if (watching)
         EXPECT_LT(vxTest::AllocationWatch::peak(), 128ll << 20);
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }

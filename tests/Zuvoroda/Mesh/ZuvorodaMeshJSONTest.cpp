@@ -239,6 +239,8 @@ TEST(ZuvorodaMeshJSON, tempFilesFillTheirRoomWithoutNewMemory)
     EXPECT_EQ(room.faces, made.faces);
     EXPECT_EQ(room.materials, (std::vector<std::int32_t>{3, -1}));
     EXPECT_EQ(room.flags, made.flags);
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 TEST(ZuvorodaMeshJSON, parametricTubeIsClosedWithItsTriangleCount)

@@ -803,8 +803,8 @@ TEST(ZuvorodaMesh, aMeshAtEveryLimitDecodesWithinItsMemory)
 // Each texture is weighed from its file's header against what the textures
 // before it left, in pixels and in what its decode holds (a progressive or
 // ink JPEG's coefficients included), before it is decoded: one that would
-// pass either is never decoded. Two 4096 x 4096 progressive ink textures
-// took 320 MiB when each was weighed only once decoded.
+// pass either is never decoded: of two 4096 x 4096 progressive ink textures
+// the first is refused from its header, undecoded.
 TEST(ZuvorodaMesh, aTextureIsWeighedAgainstWhatIsLeftBeforeItIsDecoded)
 {
     constexpr int side = int(ZuvorodaMesh::MaxTextureSide);
@@ -839,10 +839,11 @@ TEST(ZuvorodaMesh, aTextureIsWeighedAgainstWhatIsLeftBeforeItIsDecoded)
          2560,
          "material 1: a texture whose decode takes 125829120 bytes, more than the 117440512 left of 134217728"},
     };
+    bool watching = false;
     for (const auto& c : cases) {
         SVMWriter w;
         materialCase(w, c.textures);
-        const bool watching = vxTest::AllocationWatch::start();
+        watching = vxTest::AllocationWatch::start();
         const Decoded d = decode(w.data);
         EXPECT_EQ(d.error, c.error) << c.name;
         if (!watching)
@@ -853,6 +854,8 @@ TEST(ZuvorodaMesh, aTextureIsWeighedAgainstWhatIsLeftBeforeItIsDecoded)
             EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(side) * c.refusedHeight * 4) << c.name;
         }
     }
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 // A JPEG texture is weighed by the sides its header states, as a PNG one

@@ -184,7 +184,7 @@ TEST_F(OverlayServiceTest, AnOverlaysLastWordsShowWithoutSpinnerOrProgressBar)
         EXPECT_FALSE(overlay->spinner()->isVisible());
         EXPECT_FALSE(overlay->progressBar()->isVisible());
         EXPECT_TRUE(overlay->label()->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 60000));
     }
 }
 

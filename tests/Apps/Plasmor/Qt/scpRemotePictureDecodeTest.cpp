@@ -119,6 +119,7 @@ TEST(RemotePictureDecodeTest, ADecodeHoldsNoMoreThanItsHeaderWeighed)
         {"baseline colour JPEG", jpeg(2048, JCS_RGB, false), 0},
         {"paletted PNG", monoPNG({2048, 2048}), qint64(2048) * 2048 / 8},
     };
+    bool watching = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto header = scpRemotePictureDecode::weigh(c.file);
@@ -127,13 +128,16 @@ TEST(RemotePictureDecodeTest, ADecodeHoldsNoMoreThanItsHeaderWeighed)
             const scpRemotePictureDecode::Drawn drawn = header->drawnAt({36, 24}, 1, stretched);
             const qint64 cost = header->cost(drawn.pixels);
             EXPECT_GE(cost, c.atLeast);
-            if (!vxTest::AllocationWatch::start())
-                GTEST_SKIP() << "no sanitizer to watch the allocations";
+            watching = vxTest::AllocationWatch::start();
             const QImage picture = header->decode(c.file, drawn);
-            EXPECT_LE(vxTest::AllocationWatch::peak(), cost);
+            if (watching) {
+                EXPECT_LE(vxTest::AllocationWatch::peak(), cost);
+            }
             EXPECT_EQ(picture.size(), drawn.pixels);
         }
     }
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 }  // namespace

@@ -84,14 +84,17 @@ TEST_F(RemotePicturesTest, OneLargePictureForTwentyRowsIsFetchedAndHeldOnceAtThe
     for (const auto& row : rows)
         EXPECT_EQ(row->pixmap().size(), QSize(36, 36));
     EXPECT_EQ(fetches("/avatar.png"), 1u);
-    if (watching)
+    if (watching) {
         EXPECT_LT(vxTest::AllocationWatch::peak(), budget);
+    }
 
     const auto later = authorPictures(1);
     delegate.getImageAsynchronouslyFromURL(address, later[0].get());
     ASSERT_TRUE(webtest::waitFor([&] { return allShown(later); }));
     EXPECT_EQ(later[0]->pixmap().cacheKey(), rows[0]->pixmap().cacheKey());
     EXPECT_EQ(fetches("/avatar.png"), 1u);
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 // Rows of authors of their own, each picture a large interlaced PNG: their
@@ -108,9 +111,12 @@ TEST_F(RemotePicturesTest, ManyLargePicturesAreDecodedWithinTheBudget)
     ASSERT_TRUE(webtest::waitFor([&] { return allShown(rows); }));
     for (const auto& row : rows)
         EXPECT_EQ(row->pixmap().size(), QSize(36, 36));
-    if (watching)
+    if (watching) {
         EXPECT_LT(vxTest::AllocationWatch::peak(), budget);
+    }
     EXPECT_LE(delegate.remotePictures().peakCharged(), budget);
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 // A CMYK progressive JPEG of 4096 x 4096 keeps 128 MiB of coefficients
@@ -131,8 +137,11 @@ TEST_F(RemotePicturesTest, APictureCostlierThanTheBudgetShowsAsNone)
     ASSERT_TRUE(webtest::waitFor([&] { return !rows[20]->pixmap().isNull() && !delegate.remotePictures().busy(); }));
     EXPECT_TRUE(std::all_of(rows.begin(), rows.end() - 1, [](const auto& row) { return row->pixmap().isNull(); }));
     EXPECT_LT(delegate.remotePictures().charged(), MiB);
-    if (watching)
+    if (watching) {
         EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(16 * MiB));
+    }
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 // The loader alone, with a budget of its own.

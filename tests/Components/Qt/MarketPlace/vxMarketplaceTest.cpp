@@ -821,8 +821,8 @@ TEST_F(vxMarketplaceTest, aDownloadOfTextFails)
 
 // The network's thread runs no more than a slice of the answer ahead of the
 // client, and a few of its blocks past it at times: the reply never holds
-// much more, whatever the answer's size. Unbounded, megabytes waited in it
-// while the client took a slice a turn.
+// much more, whatever the answer's size, though the client takes only a
+// slice a turn.
 TEST_F(vxMarketplaceTest, aReplyHoldsNoMoreThanASliceOfTheAnswer)
 {
     const webtest::MostHeldInReplies mostHeld;

@@ -164,10 +164,10 @@ TEST(uiHTTPRequestTest, BodiesAreBoundedAndCutAnswersFail)
     EXPECT_EQ(cut.error()->code, uiHTTPRequest::ConnectionFailure);
 }
 
-// Whatever the request sends, the network's thread runs no more than a piece
-// of the answer ahead of what is taken (and a few of its blocks past it at
-// times). A request with a body started a turn later, and its bound was lost.
-TEST(uiHTTPRequestTest, TheReplyHoldsAboutAPieceOfTheAnswerAhead)
+// Whatever the request sends, with a body or without, the network's thread
+// runs no more than a slice of the answer ahead of what is taken (and a few
+// of its blocks past it at times).
+TEST(uiHTTPRequestTest, TheReplyHoldsAboutASliceOfTheAnswerAhead)
 {
     const std::string answer(32 << 20, 'x');
     TestWebServer server;
@@ -186,6 +186,7 @@ TEST(uiHTTPRequestTest, TheReplyHoldsAboutAPieceOfTheAnswerAhead)
         request.startSynchronous();
         ASSERT_FALSE(request.error());
         EXPECT_EQ(request.responseData().size(), qsizetype(answer.size()));
+        EXPECT_GT(mostHeld.bytes(), 0);
         EXPECT_LE(mostHeld.bytes(), 2 * 256 * 1024);
     }
 }

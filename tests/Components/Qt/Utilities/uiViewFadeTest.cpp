@@ -150,6 +150,8 @@ TEST(uiViewFade, AViewThatGoesMidFadeEndsItOnceUnlessItsScreenGoesToo)
     bool heard = false;
     uiFadeView(gone, 0, 1, 60000, [&](bool) { heard = true; });
     delete screen;
-    QCoreApplication::processEvents();
+    bool markerRan = false;
+    QMetaObject::invokeMethod(qApp, [&] { markerRan = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markerRan; }, 60000));
     EXPECT_FALSE(heard);
 }

@@ -233,6 +233,8 @@ TEST_F(AudioRecordTest, ALargeClipIsJoinedAndWrittenAwayFromTheMainThread)
     QFile file(*downloads.downloaded);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), clip);
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 // The service names a clip in the clear on another host: it comes over

@@ -309,6 +309,8 @@ TEST_F(DetailsCommentsViewControllerTest, EveryAuthorALargePictureIsShownAtTheRo
     EXPECT_EQ(pictures.requestsUnder("/large.png").size(), 1u);
     if (watching)
         EXPECT_LT(vxTest::AllocationWatch::peak(), 128ll << 20);
+    if (!watching)
+        GTEST_SKIP() << "the memory bound needs the allocation watch";
 }
 
 // A comment of 261,000 characters, about the most a page's bytes carry: its
