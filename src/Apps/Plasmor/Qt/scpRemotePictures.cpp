@@ -110,11 +110,23 @@ void scpRemotePictures::pump()
 
 bool scpRemotePictures::attach(Request& request)
 {
-    for (const std::shared_ptr<Job>& job : mJobs)
-        if (!job->ended && job->url == request.url && job->caBundle == request.caBundle) {
+    for (const std::shared_ptr<Job>& job : mJobs) {
+        if (job->done || job->url != request.url || job->caBundle != request.caBundle)
+            continue;
+        if (job->decodes.empty()) {
             job->requests.push_back(std::move(request));
             return true;
         }
+        // Weighed already: only a decode at the same size can still take it.
+        if (request.background)
+            continue;
+        const QString key = keyOf(request);
+        for (const std::weak_ptr<Decode>& weak : job->decodes)
+            if (const auto decode = weak.lock(); decode && !decode->ended && decode->key == key) {
+                decode->requests.push_back(std::move(request));
+                return true;
+            }
+    }
     return false;
 }
 
@@ -248,6 +260,7 @@ void scpRemotePictures::weighed(const std::shared_ptr<Job>& job, const std::opti
         (*shared)->requests.push_back(std::move(request));
     }
     job->requests.clear();
+    job->decodes.assign(decodes.begin(), decodes.end());
     job->decodesLeft = int(decodes.size());
     if (decodes.empty())
         endJob(job);
@@ -270,6 +283,7 @@ void scpRemotePictures::admit()
         }
         mAdmissions.pop_front();
         if (!admitted) {
+            decode->ended = true;
             finishDecode(decode->job);
             continue;
         }
@@ -294,6 +308,7 @@ void scpRemotePictures::admit()
 void scpRemotePictures::decoded(const std::shared_ptr<Decode>& decode, const QImage& picture)
 {
     --mDecoding;
+    decode->ended = true;
     release(decode->cost);
     if (!picture.isNull()) {
         QImage shown = picture;

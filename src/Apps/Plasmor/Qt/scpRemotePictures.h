@@ -85,6 +85,7 @@ private:
         Background background;
         MainThread mainThread;
     };
+    struct Decode;
     // One address being fetched, weighed and decoded, with the requests it
     // serves.
     struct Job {
@@ -92,6 +93,8 @@ private:
         QPointer<QNetworkReply> reply;
         QByteArray bytes;
         std::vector<Request> requests;
+        // Once weighed, its requests wait in these.
+        std::vector<std::weak_ptr<Decode>> decodes;
         // The answer has ended; reading it waits for room; its header is
         // being weighed; the job is over.
         bool ended = false, paused = false, weighing = false, done = false;
@@ -105,6 +108,7 @@ private:
         scpRemotePictureDecode header;
         scpRemotePictureDecode::Drawn drawn;
         qint64 cost = 0;
+        bool ended = false;
     };
     struct Kept {
         QImage picture;

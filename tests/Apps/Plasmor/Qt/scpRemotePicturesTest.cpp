@@ -175,6 +175,22 @@ TEST_F(RemotePictureLoaderTest, PicturesNoViewShowsAreLetGo)
     EXPECT_TRUE(webtest::waitFor([&] { return loader.charged() <= 16 * MiB; }));
 }
 
+// A view that asks for a picture while the same picture at the same size is
+// being decoded takes that decode's picture: the address is fetched once.
+TEST_F(RemotePictureLoaderTest, APictureAskedDuringItsDecodeIsFetchedOnce)
+{
+    scpRemotePictures loader;
+    const QString address = serve("/large.png", largeInterlacedPicture());
+    const auto views = authorPictures(2);
+    loader.fetch(address, views[0].get(), {}, {}, {}, {});
+    // An interlaced picture is decoded whole: while that runs, its cost is
+    // charged.
+    ASSERT_TRUE(webtest::waitFor([&] { return loader.charged() >= 32 * MiB; }));
+    loader.fetch(address, views[1].get(), {}, {}, {}, {});
+    ASSERT_TRUE(webtest::waitFor([&] { return allShown(views) && !loader.busy(); }));
+    EXPECT_EQ(server.requestsUnder("/large.png").size(), 1u);
+}
+
 // An answer may not grow past 32 MiB: one that never ends is cut off there,
 // and what it brought is let go.
 TEST_F(RemotePictureLoaderTest, AnAnswerPastItsLimitIsCutOff)

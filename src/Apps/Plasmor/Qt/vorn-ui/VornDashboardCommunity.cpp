@@ -43,7 +43,7 @@ QString plusForBlanks(QString text)
 // blank as "+": the terms go to it with their blanks.
 QVariantMap withBlanks(QVariantMap options)
 {
-    for (const QString key : {QStringLiteral("keyword"), QStringLiteral("include_artist")})
+    for (const QString& key : {QStringLiteral("keyword"), QStringLiteral("include_artist")})
         if (const auto term = options.find(key); term != options.end())
             *term = term->toString().replace(u'+', u' ');
     return options;
