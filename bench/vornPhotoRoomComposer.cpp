@@ -26,8 +26,10 @@
 // the figure's render taken for the picture at the tablet's full size, and
 // the picture composed over the gradient with the effect. The engine draws
 // on the window's thread: the tool's shadow maps, then the render. Ours
-// takes the render on a turn of the event loop after the tool's work, as the
-// room does; beside it the baseline does both in one turn.
+// hands the render to the GL on a turn of the event loop after the tool's
+// work and reads it once a fence says the GL has drawn it, as the room does;
+// beside it the baseline does the tool's work and the whole render, waiting
+// for the GL, in one turn.
 // Each iteration stages anew (the tool left first, untimed) or turns to the
 // next rig.
 
@@ -276,8 +278,14 @@ struct Studio {
             .at(QStringLiteral("ak.tools.SculptRender.activeLightRig"))
             ->setString(rigs[rig]);
     }
-    /// The figure's render for the picture, as the room takes it.
+    /// The figure's render for the picture, waiting for the GL.
     static QImage render() { return akRender::renderImageWithMultisampling(true, Width, Height); }
+    /// The figure's render for the picture, as the room takes it: `landed`
+    /// gets it once the GL has drawn it.
+    static void renderWhenDrawn(QObject* receiver, std::function<void(const QImage&)> landed)
+    {
+        akRender::renderImageWhenDrawn(true, Width, Height, receiver, std::move(landed));
+    }
 };
 
 Studio& studio()
@@ -298,8 +306,8 @@ vornPhotoRoomComposer::Job studioPicture(const QImage& render)
 }
 
 // The engine's step on the window's thread (the tool made current, or the
-// next rig), then the picture: the render taken in the same turn, or
-// `onATurnOfItsOwn`.
+// next rig), then the picture: the render taken in the same turn, or handed
+// to the GL `onATurnOfItsOwn` and read once drawn.
 void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
 {
     Studio& s = studio();
@@ -316,7 +324,11 @@ void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
             s.nextRig();
         }
         if (onATurnOfItsOwn)
-            composer.composeAfterThisTurn([] { return studioPicture(Studio::render()); }, std::move(shown));
+            composer.composeAfterThisTurn(
+                [&composer](const vornPhotoRoomComposer::Ready& ready) {
+                    Studio::renderWhenDrawn(&composer, [ready](const QImage& render) { ready(studioPicture(render)); });
+                },
+                std::move(shown));
         else
             composer.compose(studioPicture(Studio::render()), std::move(shown));
     });
@@ -406,9 +418,9 @@ int main(int argc, char** argv)
     std::printf("\nwith the engine, the figure's render 1536 x 2048   to the picture   window's thread held"
                 "   its own work in it\n");
     for (const auto& [label, name] : {std::pair{"entry, tool and render in one turn", "entry/one_turn"},
-                                      std::pair{"entry, the render on a turn of its own", "entry/turns"},
+                                      std::pair{"entry, the render read once drawn", "entry/turns"},
                                       std::pair{"light rig, change and render in one turn", "rig/one_turn"},
-                                      std::pair{"light rig, the render on a turn of its own", "rig/turns"}})
+                                      std::pair{"light rig, the render read once drawn", "rig/turns"}})
         std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name),
                     reporter.counter(name, "work_ms"));
     std::printf("goal: held at most 16 ms\n");

@@ -7,13 +7,17 @@
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/UI/akUIPictureTestSupport.h"
 #include "Framework/UI/akUIScreenPhotographer.h"
+#include "akBridgeTestSupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -151,6 +155,37 @@ TEST_F(akRenderTest, TheBackgroundIsShownOnlyWhenAskedForAndTheSettingsStayAsThe
             EXPECT_LT(covered, kWidth * kHeight);
         }
     }
+}
+
+// The figure is handed to the GL during the call and its picture lands on a
+// later turn, the one a picture taken at once is (a document's first picture
+// may differ from the next at a few edge pixels); a receiver gone before gets
+// nothing.
+TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
+{
+    constexpr int kWidth = 48, kHeight = 40;
+    const DrawSettings before = showBackground(true);
+    ASSERT_FALSE(akRender::renderImageWithMultisampling(true, kWidth, kHeight).isNull());
+    drawnWith.clear();
+    QObject receiver;
+    std::optional<QImage> landed, unsized;
+    akRender::renderImageWhenDrawn(true, kWidth, kHeight, &receiver, [&](const QImage& picture) { landed = picture; });
+    EXPECT_FALSE(landed.has_value()) << "not during the call";
+    ASSERT_EQ(drawnWith.size(), 1u) << "drawn during the call";
+    EXPECT_FALSE(drawnWith[0].isEnabled(DrawSettings::kBackground));
+    expectSameSettings(currentSettings(), before);
+    akRender::renderImageWhenDrawn(true, 0, kHeight, &receiver, [&](const QImage& picture) { unsized = picture; });
+    bool orphaned = false;
+    {
+        QObject gone;
+        akRender::renderImageWhenDrawn(true, kWidth, kHeight, &gone, [&](const QImage&) { orphaned = true; });
+    }
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return landed && unsized; }));
+    EXPECT_EQ(*landed, akRender::renderImageWithMultisampling(true, kWidth, kHeight));
+    EXPECT_TRUE(unsized->isNull());
+    EXPECT_FALSE(orphaned);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(receiver.children().isEmpty()) << "nothing is left waiting";
 }
 
 TEST_F(akRenderTest, AViewTypeLooksAlongItsDirectionAndPutsTheCameraBack)
