@@ -30,8 +30,8 @@
 // work and reads it once a fence says the GL has drawn it, as the room does;
 // beside it the baseline does the tool's work and the whole render, waiting
 // for the GL, in one turn.
-// Each iteration stages anew (the tool left first, untimed) or turns to the
-// next rig.
+// Each iteration stages anew (the tool left first, untimed and on a turn of
+// its own) or turns to the next rig.
 
 // Before Qt's headers: the engine's draw headers name a function emit.
 #include "akBenchSculptLoop.h"
@@ -102,15 +102,23 @@ Room& room()
 }
 
 // One change after another: `change` starts the composition and calls its
-// argument with the picture once it is shown. Each iteration's time is the
-// change's; "held_ms" is the longest hold of the run, "work_ms" the most
-// processor time the window's thread itself spent in one hold: the rest of
-// a hold is waiting, as for the rasteriser's threads.
-void measure(benchmark::State& state, const std::function<void(std::function<void(const QImage&)>)>& change)
+// argument with the picture once it is shown; `stage`, untimed and outside
+// the holds, sets each change up. Each iteration's time is the change's;
+// "held_ms" is the longest hold of the run, "work_ms" the most processor
+// time the window's thread itself spent in one hold: the rest of a hold is
+// waiting, as for the rasteriser's threads. "after_ms" is the longest hold
+// once the turn that made the change is over: the picture's own.
+void measure(benchmark::State& state, const std::function<void(std::function<void(const QImage&)>)>& change,
+             const std::function<void()>& stage = {})
 {
-    vxBench::HeldThread held;
-    double longest = 0, work = 0;
+    vxBench::HeldThread held, after;
+    double longest = 0, work = 0, afterChange = 0;
     for (auto _ : state) {
+        if (stage) {
+            state.PauseTiming();
+            stage();
+            state.ResumeTiming();
+        }
         QEventLoop loop;
         QImage picture;
         held.start();
@@ -120,10 +128,12 @@ void measure(benchmark::State& state, const std::function<void(std::function<voi
             picture = shown;
             loop.quit();
         });
+        after.start();
         loop.exec();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         longest = std::max(longest, held.stop());
         work = std::max(work, held.longestWork());
+        afterChange = std::max(afterChange, after.stop());
         if (picture.size() != QSize(Width, Height)) {
             state.SkipWithError("no picture");
             break;
@@ -131,6 +141,7 @@ void measure(benchmark::State& state, const std::function<void(std::function<voi
     }
     state.counters["held_ms"] = longest;
     state.counters["work_ms"] = work;
+    state.counters["after_ms"] = afterChange;
 }
 
 void onTheWindowsThread(benchmark::State& state)
@@ -314,24 +325,24 @@ void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
     vornPhotoRoomComposer composer;
     if (!entry)
         Studio::invoke("SculptRender");
-    measure(state, [&](std::function<void(const QImage&)> shown) {
-        if (entry) {
-            state.PauseTiming();
-            Studio::invoke("Empty");
-            state.ResumeTiming();
-            Studio::invoke("SculptRender");
-        } else {
-            s.nextRig();
-        }
-        if (onATurnOfItsOwn)
-            composer.composeAfterThisTurn(
-                [&composer](const vornPhotoRoomComposer::Ready& ready) {
-                    Studio::renderWhenDrawn(&composer, [ready](const QImage& render) { ready(studioPicture(render)); });
-                },
-                std::move(shown));
-        else
-            composer.compose(studioPicture(Studio::render()), std::move(shown));
-    });
+    measure(
+        state,
+        [&](std::function<void(const QImage&)> shown) {
+            if (entry)
+                Studio::invoke("SculptRender");
+            else
+                s.nextRig();
+            if (onATurnOfItsOwn)
+                composer.composeAfterThisTurn(
+                    [&composer](const vornPhotoRoomComposer::Ready& ready) {
+                        Studio::renderWhenDrawn(&composer,
+                                                [ready](const QImage& render) { ready(studioPicture(render)); });
+                    },
+                    std::move(shown));
+            else
+                composer.compose(studioPicture(Studio::render()), std::move(shown));
+        },
+        entry ? std::function<void()>([] { Studio::invoke("Empty"); }) : std::function<void()>());
     Studio::invoke("Empty");
 }
 
@@ -416,13 +427,13 @@ int main(int argc, char** argv)
           std::pair{"image graph on the workers", "first_visit/workers"}})
         std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
     std::printf("\nwith the engine, the figure's render 1536 x 2048   to the picture   window's thread held"
-                "   its own work in it\n");
+                "   its own work in it   held after the change's turn\n");
     for (const auto& [label, name] : {std::pair{"entry, tool and render in one turn", "entry/one_turn"},
                                       std::pair{"entry, the render read once drawn", "entry/turns"},
                                       std::pair{"light rig, change and render in one turn", "rig/one_turn"},
                                       std::pair{"light rig, the render read once drawn", "rig/turns"}})
-        std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name),
-                    reporter.counter(name, "work_ms"));
+        std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3,
+                    reporter.held(name), reporter.counter(name, "work_ms"), reporter.counter(name, "after_ms"));
     std::printf("goal: held at most 16 ms\n");
     vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
                         reporter.time("change/window_thread"));

@@ -34,6 +34,17 @@ std::vector<int> readPixel(FrameBufferObject& fbo, int x, int y)
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
+// Black, and white over the triangle below the bound 16 x 16 target's
+// diagonal.
+void drawHalfTriangle()
+{
+    glViewport(0, 0, 16, 16);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    vxTest::FlatProgram flat;
+    flat.draw({-1, -1, 1, -1, -1, 1}, vxUtil::Color{1, 1, 1, 1});
+}
+
 TEST_F(FrameBuffer, AClearedFramebufferReadsBackItsColour)
 {
     const struct {
@@ -103,11 +114,7 @@ TEST_F(FrameBuffer, AMultisampledTargetResolves)
     fbo.enable();
     EXPECT_EQ(vxTest::glInteger(GL_FRAMEBUFFER_BINDING),
               GLint(fbo.multisampleFramebuffer() ? fbo.multisampleFramebuffer() : fbo.framebuffer()));
-    glViewport(0, 0, 16, 16);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    vxTest::FlatProgram flat;
-    flat.draw({-1, -1, 1, -1, -1, 1}, vxUtil::Color{1, 1, 1, 1});
+    drawHalfTriangle();
     fbo.disable();
 
     std::vector<unsigned char> pixels(16 * 16 * 4);
@@ -131,11 +138,7 @@ TEST_F(FrameBuffer, ATwinLeftUnresolvedIsResolvedWhenAskedOrRead)
     ASSERT_TRUE(fbo.init());
     ASSERT_TRUE(other.init());
     fbo.enable();
-    glViewport(0, 0, 16, 16);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    vxTest::FlatProgram flat;
-    flat.draw({-1, -1, 1, -1, -1, 1}, vxUtil::Color{1, 1, 1, 1});
+    drawHalfTriangle();
     fbo.disableUnresolved();
     EXPECT_EQ(vxTest::glInteger(GL_FRAMEBUFFER_BINDING), 0);
 

@@ -3,6 +3,8 @@
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/Graphics/Materials/Shaders/akGRBackgroundShader.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Graphics/akGRFBOPool.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/UI/akUIPictureTestSupport.h"
@@ -62,6 +64,11 @@ protected:
         settings.setEnabled(DrawSettings::kBackground, shown);
         pipeline().setDrawSettings(settings);
         return settings;
+    }
+    int framebuffersInUse()
+    {
+        Context look(host.app.get(), Context::Const);
+        return akSupport::ci().get<akGR::DrawSystem>()->getFBOPool().numInUse();
     }
     DrawSettings currentSettings()
     {
@@ -176,10 +183,13 @@ TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
     expectSameSettings(currentSettings(), before);
     akRender::renderImageWhenDrawn(true, 0, kHeight, &receiver, [&](const QImage& picture) { unsized = picture; });
     bool orphaned = false;
+    const int buffersInUse = framebuffersInUse();
     {
         QObject gone;
         akRender::renderImageWhenDrawn(true, kWidth, kHeight, &gone, [&](const QImage&) { orphaned = true; });
+        EXPECT_EQ(framebuffersInUse(), buffersInUse + 1);
     }
+    EXPECT_EQ(framebuffersInUse(), buffersInUse) << "the orphan's buffer went back at once";
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return landed && unsized; }));
     EXPECT_EQ(*landed, akRender::renderImageWithMultisampling(true, kWidth, kHeight));
     EXPECT_TRUE(unsized->isNull());

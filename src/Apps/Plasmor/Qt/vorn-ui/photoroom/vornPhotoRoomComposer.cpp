@@ -36,9 +36,10 @@ void vornPhotoRoomComposer::composeAfterThisTurn(Prepare prepare, Landed landed)
             QTimer::singleShot(1, this, [this, generation, prepare = std::move(prepare)] {
                 if (generation != mGeneration)
                     return;
-                // The job may come after the composer has gone.
+                // The job may come after the composer has gone; start drops a
+                // superseded one.
                 prepare([composer = QPointer(this), generation](Job job) {
-                    if (composer && generation == composer->mGeneration)
+                    if (composer)
                         composer->start(generation, std::move(job));
                 });
             });
