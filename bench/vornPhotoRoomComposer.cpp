@@ -26,10 +26,12 @@
 // the figure's render taken for the picture at the tablet's full size, and
 // the picture composed over the gradient with the effect. The engine draws
 // on the window's thread: the tool's shadow maps, then the render. Ours
-// takes the render on a turn of the event loop after the tool's work, as the
-// room does; beside it the baseline does both in one turn.
-// Each iteration stages anew (the tool left first, untimed) or turns to the
-// next rig.
+// hands the render to the GL on a turn of the event loop after the tool's
+// work and reads it once a fence says the GL has drawn it, as the room does;
+// beside it the baseline does the tool's work and the whole render, waiting
+// for the GL, in one turn.
+// Each iteration stages anew (the tool left first, untimed and on a turn of
+// its own) or turns to the next rig.
 
 // Before Qt's headers: the engine's draw headers name a function emit.
 #include "akBenchSculptLoop.h"
@@ -100,15 +102,23 @@ Room& room()
 }
 
 // One change after another: `change` starts the composition and calls its
-// argument with the picture once it is shown. Each iteration's time is the
-// change's; "held_ms" is the longest hold of the run, "work_ms" the most
-// processor time the window's thread itself spent in one hold: the rest of
-// a hold is waiting, as for the rasteriser's threads.
-void measure(benchmark::State& state, const std::function<void(std::function<void(const QImage&)>)>& change)
+// argument with the picture once it is shown; `stage`, untimed and outside
+// the holds, sets each change up. Each iteration's time is the change's;
+// "held_ms" is the longest hold of the run, "work_ms" the most processor
+// time the window's thread itself spent in one hold: the rest of a hold is
+// waiting, as for the rasteriser's threads. "after_ms" is the longest hold
+// once the turn that made the change is over: the picture's own.
+void measure(benchmark::State& state, const std::function<void(std::function<void(const QImage&)>)>& change,
+             const std::function<void()>& stage = {})
 {
-    vxBench::HeldThread held;
-    double longest = 0, work = 0;
+    vxBench::HeldThread held, after;
+    double longest = 0, work = 0, afterChange = 0;
     for (auto _ : state) {
+        if (stage) {
+            state.PauseTiming();
+            stage();
+            state.ResumeTiming();
+        }
         QEventLoop loop;
         QImage picture;
         held.start();
@@ -118,10 +128,12 @@ void measure(benchmark::State& state, const std::function<void(std::function<voi
             picture = shown;
             loop.quit();
         });
+        after.start();
         loop.exec();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         longest = std::max(longest, held.stop());
         work = std::max(work, held.longestWork());
+        afterChange = std::max(afterChange, after.stop());
         if (picture.size() != QSize(Width, Height)) {
             state.SkipWithError("no picture");
             break;
@@ -129,6 +141,7 @@ void measure(benchmark::State& state, const std::function<void(std::function<voi
     }
     state.counters["held_ms"] = longest;
     state.counters["work_ms"] = work;
+    state.counters["after_ms"] = afterChange;
 }
 
 void onTheWindowsThread(benchmark::State& state)
@@ -276,8 +289,14 @@ struct Studio {
             .at(QStringLiteral("ak.tools.SculptRender.activeLightRig"))
             ->setString(rigs[rig]);
     }
-    /// The figure's render for the picture, as the room takes it.
+    /// The figure's render for the picture, waiting for the GL.
     static QImage render() { return akRender::renderImageWithMultisampling(true, Width, Height); }
+    /// The figure's render for the picture, as the room takes it: `landed`
+    /// gets it once the GL has drawn it.
+    static void renderWhenDrawn(QObject* receiver, std::function<void(const QImage&)> landed)
+    {
+        akRender::renderImageWhenDrawn(true, Width, Height, receiver, std::move(landed));
+    }
 };
 
 Studio& studio()
@@ -298,28 +317,32 @@ vornPhotoRoomComposer::Job studioPicture(const QImage& render)
 }
 
 // The engine's step on the window's thread (the tool made current, or the
-// next rig), then the picture: the render taken in the same turn, or
-// `onATurnOfItsOwn`.
+// next rig), then the picture: the render taken in the same turn, or handed
+// to the GL `onATurnOfItsOwn` and read once drawn.
 void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
 {
     Studio& s = studio();
     vornPhotoRoomComposer composer;
     if (!entry)
         Studio::invoke("SculptRender");
-    measure(state, [&](std::function<void(const QImage&)> shown) {
-        if (entry) {
-            state.PauseTiming();
-            Studio::invoke("Empty");
-            state.ResumeTiming();
-            Studio::invoke("SculptRender");
-        } else {
-            s.nextRig();
-        }
-        if (onATurnOfItsOwn)
-            composer.composeAfterThisTurn([] { return studioPicture(Studio::render()); }, std::move(shown));
-        else
-            composer.compose(studioPicture(Studio::render()), std::move(shown));
-    });
+    measure(
+        state,
+        [&](std::function<void(const QImage&)> shown) {
+            if (entry)
+                Studio::invoke("SculptRender");
+            else
+                s.nextRig();
+            if (onATurnOfItsOwn)
+                composer.composeAfterThisTurn(
+                    [&composer](const vornPhotoRoomComposer::Ready& ready) {
+                        Studio::renderWhenDrawn(&composer,
+                                                [ready](const QImage& render) { ready(studioPicture(render)); });
+                    },
+                    std::move(shown));
+            else
+                composer.compose(studioPicture(Studio::render()), std::move(shown));
+        },
+        entry ? std::function<void()>([] { Studio::invoke("Empty"); }) : std::function<void()>());
     Studio::invoke("Empty");
 }
 
@@ -404,13 +427,13 @@ int main(int argc, char** argv)
           std::pair{"image graph on the workers", "first_visit/workers"}})
         std::printf("%-44s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name));
     std::printf("\nwith the engine, the figure's render 1536 x 2048   to the picture   window's thread held"
-                "   its own work in it\n");
+                "   its own work in it   held after the change's turn\n");
     for (const auto& [label, name] : {std::pair{"entry, tool and render in one turn", "entry/one_turn"},
-                                      std::pair{"entry, the render on a turn of its own", "entry/turns"},
+                                      std::pair{"entry, the render read once drawn", "entry/turns"},
                                       std::pair{"light rig, change and render in one turn", "rig/one_turn"},
-                                      std::pair{"light rig, the render on a turn of its own", "rig/turns"}})
-        std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.held(name),
-                    reporter.counter(name, "work_ms"));
+                                      std::pair{"light rig, the render read once drawn", "rig/turns"}})
+        std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3,
+                    reporter.held(name), reporter.counter(name, "work_ms"), reporter.counter(name, "after_ms"));
     std::printf("goal: held at most 16 ms\n");
     vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
                         reporter.time("change/window_thread"));

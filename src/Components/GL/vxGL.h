@@ -42,6 +42,7 @@ inline void vx_glDrawElements(GLenum mode, GLsizei count, GLenum type, const voi
 inline void vx_glEnable(GLenum cap) { glEnable(cap); }
 inline void vx_glEnableVertexAttribArray(GLuint index) { glEnableVertexAttribArray(index); }
 inline void vx_glFinish() { glFinish(); }
+inline void vx_glFlush() { glFlush(); }
 inline void vx_glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) { glFramebufferRenderbuffer(target, attachment, renderbuffertarget, renderbuffer); }
 inline void vx_glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) { glFramebufferTexture2D(target, attachment, textarget, texture, level); }
 inline void vx_glFrontFace(GLenum mode) { glFrontFace(mode); }

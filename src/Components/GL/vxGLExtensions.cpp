@@ -18,6 +18,9 @@ enum Function {
     kTexStorage2D,
     kBlitFramebuffer,
     kDiscardFramebuffer,
+    kFenceSync,
+    kClientWaitSync,
+    kDeleteSync,
     kNumFunctions
 };
 
@@ -33,6 +36,9 @@ const FunctionForms kForms[kNumFunctions] = {
     {"glTexStorage2D", 3, nullptr, nullptr, "GL_EXT_texture_storage"},
     {"glBlitFramebuffer", 3, nullptr, nullptr, nullptr},
     {"glDiscardFramebuffer", 0, nullptr, nullptr, "GL_EXT_discard_framebuffer"},
+    {"glFenceSync", 3, nullptr, "GL_APPLE_sync", nullptr},
+    {"glClientWaitSync", 3, nullptr, "GL_APPLE_sync", nullptr},
+    {"glDeleteSync", 3, nullptr, "GL_APPLE_sync", nullptr},
 };
 
 void* functions[kNumFunctions] = {};
@@ -116,6 +122,11 @@ ResolveMethod multisampleResolveMethod()
     return functions[kBlitFramebuffer] ? ResolveMethod::Blit : ResolveMethod::None;
 }
 
+bool offersFences()
+{
+    return functions[kFenceSync] && functions[kClientWaitSync] && functions[kDeleteSync];
+}
+
 bool offersUintIndices(const ContextOffer& offer)
 {
     return offer.majorVersion >= 3 || offer.hasExtension("GL_OES_element_index_uint");
@@ -175,4 +186,35 @@ void vx_glDiscardFramebuffer(GLenum target, GLsizei count, const GLenum* attachm
     if (!f)
         return refuse("glDiscardFramebuffer");
     f(target, count, attachments);
+}
+
+GLsync vx_glFenceSync(GLenum condition, GLbitfield flags)
+{
+    using F = GLsync (*)(GLenum, GLbitfield);
+    auto f = function<F>(kFenceSync);
+    if (!f) {
+        refuse("glFenceSync");
+        return nullptr;
+    }
+    return f(condition, flags);
+}
+
+GLenum vx_glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout)
+{
+    using F = GLenum (*)(GLsync, GLbitfield, GLuint64);
+    auto f = function<F>(kClientWaitSync);
+    if (!f) {
+        refuse("glClientWaitSync");
+        return GL_WAIT_FAILED_APPLE;
+    }
+    return f(sync, flags, timeout);
+}
+
+void vx_glDeleteSync(GLsync sync)
+{
+    using F = void (*)(GLsync);
+    auto f = function<F>(kDeleteSync);
+    if (!f)
+        return refuse("glDeleteSync");
+    f(sync);
 }

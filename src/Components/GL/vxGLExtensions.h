@@ -36,6 +36,10 @@ bool extensionExists(GLExtension extension);
 enum class ResolveMethod { None, ResolveFunction, Blit };
 ResolveMethod multisampleResolveMethod();
 
+/// Whether sync objects are offered (ES 3 or APPLE_sync); false until the
+/// extensions are initialised.
+bool offersFences();
+
 /// Whether elements may be drawn from 32-bit indices (ES 3 or
 /// OES_element_index_uint); without them meshes draw from 16-bit indices only.
 bool offersUintIndices(const ContextOffer& offer);
@@ -55,3 +59,6 @@ void vx_glBlitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GL
 /// Tells the driver that the attachments' contents are no longer needed
 /// (EXT_discard_framebuffer), so a tiled GPU need not write them back.
 void vx_glDiscardFramebuffer(GLenum target, GLsizei count, const GLenum* attachments);
+GLsync vx_glFenceSync(GLenum condition, GLbitfield flags);
+GLenum vx_glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout);
+void vx_glDeleteSync(GLsync sync);

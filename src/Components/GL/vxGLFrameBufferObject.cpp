@@ -4,6 +4,8 @@
 #include "Components/GL/vxGLDebug.h"
 #include "Components/GL/vxGLExtensions.h"
 
+#include <utility>
+
 namespace vxGL {
 namespace {
 
@@ -169,33 +171,47 @@ bool FrameBufferObject::initMultisampleTwin()
 
 void FrameBufferObject::enable()
 {
+    resolve();
     mEnabled = true;
     vx_glBindFramebuffer(GL_FRAMEBUFFER, mMultisampleFramebuffer ? mMultisampleFramebuffer : mFramebuffer);
 }
 
 void FrameBufferObject::disable()
 {
+    disableUnresolved();
+    resolve();
+}
+
+void FrameBufferObject::disableUnresolved()
+{
     mEnabled = false;
     vx_glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (mMultisampleFramebuffer && mFramebuffer)
-        resolve();
+    mResolvePending = mMultisampleFramebuffer && mFramebuffer;
 }
 
 void FrameBufferObject::resolve()
 {
+    if (!std::exchange(mResolvePending, false))
+        return;
+    // Asked for in the middle of another drawing (a texture to sample), the
+    // resolve keeps that drawing's framebuffers bound.
+    GLint draw = 0, read = 0;
+    vx_glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_APPLE, &draw);
+    vx_glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_APPLE, &read);
     vx_glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, mMultisampleFramebuffer);
     vx_glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, mFramebuffer);
     if (multisampleResolveMethod() == ResolveMethod::ResolveFunction)
         vx_glResolveMultisampleFramebuffer();
     else
         vx_glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    vx_glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, 0);
-    vx_glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, 0);
+    vx_glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, GLuint(read));
+    vx_glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, GLuint(draw));
 }
 
 void FrameBufferObject::useTexture(int flags)
 {
     if (flags & kColorTexture) {
+        resolve();
         vx_glBindTexture(mTextureTarget, mColorTexture);
         vx_glTexParameteri(mTextureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         vx_glTexParameteri(mTextureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -217,6 +233,7 @@ void FrameBufferObject::bindNearest(GLuint texture)
 
 void FrameBufferObject::readPixels(int x, int y, int width, int height, char* out)
 {
+    resolve();
     vx_glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
     vx_glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     vx_glBindFramebuffer(GL_FRAMEBUFFER, 0);

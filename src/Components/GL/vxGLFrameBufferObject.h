@@ -43,17 +43,28 @@ public:
     /// also after a failure.
     bool init();
 
-    /// Binds the twin when there is one, else the framebuffer.
+    /// Binds the twin when there is one, else the framebuffer; resolves
+    /// first what was left unresolved.
     void enable();
     /// Binds framebuffer 0 and resolves the twin into the framebuffer.
     void disable();
+    /// Binds framebuffer 0 and leaves the twin unresolved until resolve() or
+    /// the next use of the framebuffer (enable, useTexture, readPixels): the
+    /// resolve reads what the twin's drawing wrote, and a driver that draws
+    /// on threads of its own makes the caller wait for that drawing there.
+    void disableUnresolved();
+    /// Resolves the twin into the framebuffer if disableUnresolved left it
+    /// unresolved, keeping the framebuffers it finds bound.
+    void resolve();
 
     /// Binds the colour texture (0x02), then the depth (0x08) or else the
-    /// depth-stencil texture (0x80), on the active texture unit.
+    /// depth-stencil texture (0x80), on the active texture unit; resolves
+    /// first what was left unresolved.
     void useTexture(int flags);
     GLenum getTextureTarget() const { return mTextureTarget; }
 
-    /// Reads RGBA bytes from the framebuffer (not the twin: disable first).
+    /// Reads RGBA bytes from the framebuffer (not the twin: disable first),
+    /// resolved first if it was left unresolved.
     void readPixels(int x, int y, int width, int height, char* out);
 
     /// Whether the bound framebuffer is complete; says why not on the GL channel.
@@ -75,7 +86,6 @@ private:
     void createColorTexture();
     GLuint createRenderbuffer(GLenum format, bool depth, bool stencil);
     GLuint createMultisampleRenderbuffer(GLenum format, GLenum attachment, bool alsoStencil);
-    void resolve();
     void bindNearest(GLuint texture);
     void teardown();
 
@@ -93,6 +103,7 @@ private:
     bool mMipmap;
     bool mMultisampleResolve = false;
     bool mEnabled = false;
+    bool mResolvePending = false;
     int mSamples = 0;
     GLuint mMultisampleFramebuffer = 0;
     GLuint mMultisampleColorRenderbuffer = 0;

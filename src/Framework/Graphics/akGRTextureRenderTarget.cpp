@@ -27,7 +27,10 @@ void TextureRenderTarget::unbind()
 {
     akSupport::DebugPrint trace("unbind", akSupport::kDebugGraphicsDraw);
     trace("TextureRenderTarget unbind");
-    mFBO->unbind();
+    if (mResolveWhenRead)
+        mFBO->unbindUnresolved();
+    else
+        mFBO->unbind();
     mBound = false;
 }
 

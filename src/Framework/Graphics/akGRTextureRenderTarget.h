@@ -18,8 +18,16 @@ public:
     void log() const override;
     /// Draws into the framebuffer, remembering what was bound.
     void bind() override;
-    /// Binds again what was bound before.
+    /// Binds again what was bound before; resolves a multisampled
+    /// framebuffer unless asked to resolve it when read.
     void unbind() override;
+    /// Leaves a multisampled framebuffer unresolved after drawing until
+    /// resolve() or readPixels: a driver that draws on threads of its own
+    /// makes the resolve wait for the drawing, which the caller can then
+    /// let finish first (see vxGL::Fence).
+    void resolveWhenRead() { mResolveWhenRead = true; }
+    /// Inside lockResource and unlockResource.
+    void resolve() { mFBO.access()->getFBO()->resolve(); }
     bool isBound() const { return mBound; }
 
     void lockResource() { mFBO.lockResource(); }
@@ -40,6 +48,7 @@ private:
     vxRen::DeviceContext* mContext;
     FBOKey mFBO;
     bool mBound = false;
+    bool mResolveWhenRead = false;
 };
 
 }  // namespace akGR

@@ -1,5 +1,6 @@
 #include "Framework/UI/akUIScreenPhotographer.h"
 
+#include "Components/GL/vxGLFence.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
@@ -15,6 +16,8 @@
 #include "Framework/Graphics/akGRTextureRenderTarget.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
+
+#include <utility>
 
 namespace akUI {
 
@@ -39,6 +42,12 @@ ScreenPhotographer::ScreenPhotographer(int width, int height, bool multisample, 
 {
 }
 
+ScreenPhotographer::~ScreenPhotographer()
+{
+    if (mTarget)
+        mTarget->unlockResource();
+}
+
 vxGeom::Camera ScreenPhotographer::getCamera() const
 {
     vxGeom::Camera camera = akSupport::ci().get<akDMD::Document>()->camera()->get();
@@ -60,7 +69,17 @@ vxGeom::Camera ScreenPhotographer::getCamera() const
 
 void ScreenPhotographer::takeSnapshot()
 {
+    drawSnapshot();
+    readSnapshot();
+}
+
+void ScreenPhotographer::drawSnapshot()
+{
     mSnapshot = nullptr;
+    mDrawn.reset();
+    mResolving = false;
+    if (mTarget)
+        std::exchange(mTarget, nullptr)->unlockResource();
     Document* document = photographedDocument();
     akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
     akDMG::Default3DPipeline* pipeline = photographedPipeline();
@@ -77,22 +96,48 @@ void ScreenPhotographer::takeSnapshot()
             new akGR::Default3DViewport(camera, drawSystem->getActiveScene(), pipeline->getDrawSettings()));
         if (!mMemoryMarker)
             mMemoryMarker = new akRES::ExternalResource((unsigned long)mWidth * (unsigned long)mHeight * 4);
-        vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);
-        image->resize(mWidth, mHeight);
 
         // The document may never have drawn on screen yet.
         drawSystem->initialize();
         target->lockResource();
+        mTarget = target;
+        target->resolveWhenRead();
         target->draw(*drawSystem->getRenDeviceContext());
-        const bool read = target->readPixels(image);
-        target->unlockResource();
-        if (read) {
-            if (mFlip)
-                vxImage::imageFlipVertical(*image);
-            mSnapshot = image;
-        }
+        mDrawn = std::make_unique<vxGL::Fence>();
     }
     document->sigOffscreenRenderEnd.send(document);
+}
+
+bool ScreenPhotographer::snapshotDrawn()
+{
+    if (!mDrawn)
+        return true;
+    if (!mDrawn->passed())
+        return false;
+    if (mResolving)
+        return true;
+    // The drawing done, resolving its samples no longer waits for it.
+    mTarget->resolve();
+    mResolving = true;
+    mDrawn = std::make_unique<vxGL::Fence>();
+    return false;
+}
+
+void ScreenPhotographer::readSnapshot()
+{
+    if (!mTarget)
+        return;
+    mDrawn.reset();
+    const vx::Reference<akGR::TextureRenderTarget> target = std::exchange(mTarget, nullptr);
+    vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);
+    image->resize(mWidth, mHeight);
+    const bool read = target->readPixels(image);
+    target->unlockResource();
+    if (read) {
+        if (mFlip)
+            vxImage::imageFlipVertical(*image);
+        mSnapshot = image;
+    }
 }
 
 }  // namespace akUI

@@ -5,8 +5,16 @@
 #include "Components/Image/defn/vxImageImage.h"
 #include "Framework/Resources/akRESExternalResource.h"
 
+#include <memory>
+
 namespace vxGeom {
 class Camera;
+}
+namespace vxGL {
+class Fence;
+}
+namespace akGR {
+class TextureRenderTarget;
 }
 
 namespace akUI {
@@ -29,13 +37,29 @@ public:
     /// upside down after reading, so that its first row is the top of the
     /// picture. Nothing is drawn yet.
     ScreenPhotographer(int width, int height, bool multisample, bool flip);
+    ~ScreenPhotographer();
+    ScreenPhotographer(const ScreenPhotographer&) = delete;
+    ScreenPhotographer& operator=(const ScreenPhotographer&) = delete;
 
     /// Draws the picture now and keeps it in place of the previous one, 8-bit
-    /// RGBA with the bottom row first unless flipped. Sends the document's
-    /// sigOffscreenRenderBegin before and sigOffscreenRenderEnd after. A size
-    /// that is not positive, a buffer the GL context cannot make or read, or
-    /// a call outside a document's context leaves no image.
+    /// RGBA with the bottom row first unless flipped: drawSnapshot, then
+    /// readSnapshot. A size that is not positive, a buffer the GL context
+    /// cannot make or read, or a call outside a document's context leaves no
+    /// image.
     void takeSnapshot();
+    /// Hands the picture's drawing to the GL, sending the document's
+    /// sigOffscreenRenderBegin before and sigOffscreenRenderEnd after, and
+    /// returns without waiting for the GL to finish it. Its buffer stays
+    /// the picture's until readSnapshot.
+    void drawSnapshot();
+    /// Whether the GL has finished the picture drawSnapshot handed it (true
+    /// when none is waiting): reading it then does not wait. Never waits; a
+    /// multisampled picture is resolved once drawn, so it is asked again.
+    bool snapshotDrawn();
+    /// Reads the picture drawSnapshot handed to the GL, waiting for the GL
+    /// if it has not finished, and keeps it in place of the previous one.
+    /// Inside a document's context, as drawSnapshot.
+    void readSnapshot();
     /// The last picture, or null.
     vx::Reference<vxImage::Image> getSnapshot() const { return mSnapshot; }
     /// The document camera with the picture's viewport, its aspect ratio
@@ -48,6 +72,11 @@ private:
     // lifetime, so that it makes room before the image is allocated.
     vx::Reference<akRES::ExternalResource> mMemoryMarker;
     vx::Reference<vxImage::Image> mSnapshot;
+    // Between drawSnapshot and readSnapshot: the buffer drawn into, locked,
+    // and the mark after its drawing, then after its samples' resolve.
+    vx::Reference<akGR::TextureRenderTarget> mTarget;
+    std::unique_ptr<vxGL::Fence> mDrawn;
+    bool mResolving = false;
     int mWidth;
     int mHeight;
     bool mMultisample;

@@ -34,6 +34,17 @@ std::vector<int> readPixel(FrameBufferObject& fbo, int x, int y)
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
+// Black, and white over the triangle below the bound 16 x 16 target's
+// diagonal.
+void drawHalfTriangle()
+{
+    glViewport(0, 0, 16, 16);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    vxTest::FlatProgram flat;
+    flat.draw({-1, -1, 1, -1, -1, 1}, vxUtil::Color{1, 1, 1, 1});
+}
+
 TEST_F(FrameBuffer, AClearedFramebufferReadsBackItsColour)
 {
     const struct {
@@ -103,11 +114,7 @@ TEST_F(FrameBuffer, AMultisampledTargetResolves)
     fbo.enable();
     EXPECT_EQ(vxTest::glInteger(GL_FRAMEBUFFER_BINDING),
               GLint(fbo.multisampleFramebuffer() ? fbo.multisampleFramebuffer() : fbo.framebuffer()));
-    glViewport(0, 0, 16, 16);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    vxTest::FlatProgram flat;
-    flat.draw({-1, -1, 1, -1, -1, 1}, vxUtil::Color{1, 1, 1, 1});
+    drawHalfTriangle();
     fbo.disable();
 
     std::vector<unsigned char> pixels(16 * 16 * 4);
@@ -118,6 +125,36 @@ TEST_F(FrameBuffer, AMultisampledTargetResolves)
     EXPECT_EQ(readPixel(fbo, 2, 2), (std::vector<int>{255, 255, 255, 255}));
     EXPECT_EQ(readPixel(fbo, 13, 13), (std::vector<int>{0, 0, 0, 255}));
     EXPECT_EQ(blended > 0, multisampleOffered()) << blended;
+}
+
+// Left unresolved, the twin is resolved when asked, with whatever another
+// drawing has bound left bound, or by the next read.
+TEST_F(FrameBuffer, ATwinLeftUnresolvedIsResolvedWhenAskedOrRead)
+{
+    if (!multisampleOffered())
+        GTEST_SKIP() << "no multisampling offered";
+    FrameBufferObject fbo(FrameBufferObject::kColorTexture | FrameBufferObject::kSamples4, 16, 16, false, true);
+    FrameBufferObject other(FrameBufferObject::kColorTexture, 4, 4, false, false);
+    ASSERT_TRUE(fbo.init());
+    ASSERT_TRUE(other.init());
+    fbo.enable();
+    drawHalfTriangle();
+    fbo.disableUnresolved();
+    EXPECT_EQ(vxTest::glInteger(GL_FRAMEBUFFER_BINDING), 0);
+
+    other.enable();
+    fbo.resolve();
+    EXPECT_EQ(vxTest::glInteger(GL_DRAW_FRAMEBUFFER_BINDING_APPLE), GLint(other.framebuffer()));
+    EXPECT_EQ(vxTest::glInteger(GL_READ_FRAMEBUFFER_BINDING_APPLE), GLint(other.framebuffer()));
+    other.disable();
+    EXPECT_EQ(readPixel(fbo, 2, 2), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(readPixel(fbo, 13, 13), (std::vector<int>{0, 0, 0, 255}));
+
+    fbo.enable();
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fbo.disableUnresolved();
+    EXPECT_EQ(readPixel(fbo, 13, 13), (std::vector<int>{255, 0, 0, 255})) << "resolved by the read";
 }
 
 TEST_F(FrameBuffer, TheMultisampledTwinTakesNoStencilRenderbuffer)

@@ -22,6 +22,10 @@ public:
     /// Binds the buffer as render destination until unbind.
     virtual void bind() = 0;
     virtual void unbind() = 0;
+    /// As unbind, leaving a multisampled buffer unresolved until resolve()
+    /// or the buffer's next use.
+    virtual void unbindUnresolved() = 0;
+    virtual void resolve() = 0;
     /// RGBA bytes into the texture bound on the active unit: enable the
     /// colour attachment first.
     virtual void writePixels(int x, int y, int width, int height, char* data) = 0;

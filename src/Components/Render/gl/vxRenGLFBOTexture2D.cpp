@@ -70,6 +70,19 @@ void GLFBOTexture2D::unbind()
     restoreBindings();
 }
 
+void GLFBOTexture2D::unbindUnresolved()
+{
+    if (!mInitialized)
+        return;
+    mFBO.disableUnresolved();
+    restoreBindings();
+}
+
+void GLFBOTexture2D::resolve()
+{
+    mFBO.resolve();
+}
+
 void GLFBOTexture2D::enable(Attachment attachment)
 {
     if (!unitUsable())

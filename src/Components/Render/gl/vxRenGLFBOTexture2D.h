@@ -21,6 +21,8 @@ public:
     void bind() override;
     /// Resolves a multisampled buffer and restores the saved bindings.
     void unbind() override;
+    void unbindUnresolved() override;
+    void resolve() override;
     /// From the resolved buffer, which is made first if it was never bound;
     /// an incomplete buffer raises GL_INVALID_FRAMEBUFFER_OPERATION.
     void readPixels(int x, int y, int width, int height, char* out) override;

@@ -43,6 +43,12 @@ public:
         resource<FBOResource>().getFBO()->unbind();
         unlock();
     }
+    /// As unbind, leaving a multisampled buffer unresolved until its next use.
+    void unbindUnresolved() const
+    {
+        resource<FBOResource>().getFBO()->unbindUnresolved();
+        unlock();
+    }
 };
 
 /// Identity and hash come from the subclasses.

@@ -11,15 +11,19 @@
 #include "Framework/Graphics/akGRDrawSettings.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akImageConvert.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Resources/akRESExternalResource.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUICameraControls.h"
 #include "Framework/UI/akUIScreenPhotographer.h"
 
 #include <QImage>
+#include <QObject>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -106,6 +110,61 @@ void akRenderCheckBuffer(const akPixelBuffer& buffer, int width, int height)
                                     " bytes cannot hold " + std::to_string(width) + " pixels");
 }
 
+// The picture as a QImage, the copy's memory told to the resource cache first.
+QImage akRenderAsQImage(const vx::Reference<vxImage::Image>& image)
+{
+    if (!image)
+        return QImage();
+    const vx::Reference<akRES::ExternalResource> conversion(
+        new akRES::ExternalResource((unsigned long)image->width() * (unsigned long)image->height() * 4));
+    return copyAsQImage(image.get());
+}
+
+// A picture handed to the GL, asked after on the turns that follow until the
+// GL has drawn it; its receiver's child, so it goes with it.
+class akRenderPending : public QObject {
+public:
+    akRenderPending(QObject* receiver, std::unique_ptr<akUI::ScreenPhotographer> photographer,
+                    std::function<void(const QImage&)> landed)
+        : QObject(receiver), mPhotographer(std::move(photographer)), mLanded(std::move(landed))
+    {
+        connect(&mPoll, &QTimer::timeout, this, &akRenderPending::poll);
+        mPoll.start(kPollInterval);
+    }
+    ~akRenderPending() override
+    {
+        // Its buffer goes back to the engine's pool.
+        if (akPlatformApplication()) {
+            const akContext call(akContext::Const);
+            mPhotographer.reset();
+        }
+    }
+
+private:
+    static constexpr int kPollInterval = 2;
+
+    void poll()
+    {
+        QImage picture;
+        {
+            const akContext call(akContext::Const);
+            if (!mPhotographer->snapshotDrawn())
+                return;
+            mPoll.stop();
+            mPhotographer->readSnapshot();
+            picture = akRenderAsQImage(mPhotographer->getSnapshot());
+            mPhotographer.reset();
+        }
+        const std::function<void(const QImage&)> landed = std::move(mLanded);
+        deleteLater();
+        landed(picture);
+    }
+
+    std::unique_ptr<akUI::ScreenPhotographer> mPhotographer;
+    std::function<void(const QImage&)> mLanded;
+    QTimer mPoll;
+};
+
 }  // namespace
 
 QImage akRender::imageWithMultisampling(bool multisample, int width, int height, bool includeBackground)
@@ -120,17 +179,25 @@ QImage akRender::imageWithMultisampling(bool multisample, int width, int height,
         photographer.takeSnapshot();
         image = photographer.getSnapshot();
     }
-    if (!image)
-        return QImage();
-    const vx::Reference<akRES::ExternalResource> conversion(
-        new akRES::ExternalResource((unsigned long)image->width() * (unsigned long)image->height() * 4));
-    return copyAsQImage(image.get());
+    return akRenderAsQImage(image);
 }
 
 QImage akRender::renderImageWithMultisampling(bool multisample, int width, int height, bool includeBackground)
 {
     const akContext call(akContext::Const);
     return imageWithMultisampling(multisample, width, height, includeBackground);
+}
+
+void akRender::renderImageWhenDrawn(bool multisample, int width, int height, QObject* receiver,
+                                    std::function<void(const QImage&)> landed)
+{
+    const akContext call(akContext::Const);
+    auto photographer = std::make_unique<akUI::ScreenPhotographer>(width, height, multisample, false);
+    if (auto* pipeline = static_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>())) {
+        const akRenderBackgroundSwitch background(*pipeline, false);
+        photographer->drawSnapshot();
+    }
+    new akRenderPending(receiver, std::move(photographer), std::move(landed));
 }
 
 QImage akRender::renderImageWithMultisampling(bool multisample, int width, int height, int viewType)

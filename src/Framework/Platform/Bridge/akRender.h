@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 class QImage;
+class QObject;
 
 /// A caller's 32-bit picture in memory: `height` rows of `width` pixels of
 /// four bytes, the top row at `baseAddress`, each row `bytesPerRow` bytes
@@ -39,6 +41,16 @@ public:
     /// imageWithMultisampling in a Const context; without the background
     /// unless asked for.
     static QImage renderImageWithMultisampling(bool multisample, int width, int height, bool includeBackground = false);
+
+    /// renderImageWithMultisampling(multisample, width, height) without
+    /// waiting for the GL: the figure is handed to the GL now, and `landed`
+    /// gets the picture on a later turn of the event loop, once the GL says
+    /// it has drawn it (asked every few milliseconds; on the next turn where
+    /// the context offers no fences), or a null image when none could be
+    /// taken. Nothing lands once `receiver` is gone; it must go before the
+    /// platform's application does.
+    static void renderImageWhenDrawn(bool multisample, int width, int height, QObject* receiver,
+                                     std::function<void(const QImage&)> landed);
 
     /// A picture without the background from a fixed direction, the
     /// selection (or without one the scene) fitted into it: view type 0

@@ -3,17 +3,23 @@
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/Graphics/Materials/Shaders/akGRBackgroundShader.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Graphics/akGRFBOPool.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/UI/akUIPictureTestSupport.h"
 #include "Framework/UI/akUIScreenPhotographer.h"
+#include "akBridgeTestSupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +64,11 @@ protected:
         settings.setEnabled(DrawSettings::kBackground, shown);
         pipeline().setDrawSettings(settings);
         return settings;
+    }
+    int framebuffersInUse()
+    {
+        Context look(host.app.get(), Context::Const);
+        return akSupport::ci().get<akGR::DrawSystem>()->getFBOPool().numInUse();
     }
     DrawSettings currentSettings()
     {
@@ -151,6 +162,40 @@ TEST_F(akRenderTest, TheBackgroundIsShownOnlyWhenAskedForAndTheSettingsStayAsThe
             EXPECT_LT(covered, kWidth * kHeight);
         }
     }
+}
+
+// The figure is handed to the GL during the call and its picture lands on a
+// later turn, the one a picture taken at once is (a document's first picture
+// may differ from the next at a few edge pixels); a receiver gone before gets
+// nothing.
+TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
+{
+    constexpr int kWidth = 48, kHeight = 40;
+    const DrawSettings before = showBackground(true);
+    ASSERT_FALSE(akRender::renderImageWithMultisampling(true, kWidth, kHeight).isNull());
+    drawnWith.clear();
+    QObject receiver;
+    std::optional<QImage> landed, unsized;
+    akRender::renderImageWhenDrawn(true, kWidth, kHeight, &receiver, [&](const QImage& picture) { landed = picture; });
+    EXPECT_FALSE(landed.has_value()) << "not during the call";
+    ASSERT_EQ(drawnWith.size(), 1u) << "drawn during the call";
+    EXPECT_FALSE(drawnWith[0].isEnabled(DrawSettings::kBackground));
+    expectSameSettings(currentSettings(), before);
+    akRender::renderImageWhenDrawn(true, 0, kHeight, &receiver, [&](const QImage& picture) { unsized = picture; });
+    bool orphaned = false;
+    const int buffersInUse = framebuffersInUse();
+    {
+        QObject gone;
+        akRender::renderImageWhenDrawn(true, kWidth, kHeight, &gone, [&](const QImage&) { orphaned = true; });
+        EXPECT_EQ(framebuffersInUse(), buffersInUse + 1);
+    }
+    EXPECT_EQ(framebuffersInUse(), buffersInUse) << "the orphan's buffer went back at once";
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return landed && unsized; }));
+    EXPECT_EQ(*landed, akRender::renderImageWithMultisampling(true, kWidth, kHeight));
+    EXPECT_TRUE(unsized->isNull());
+    EXPECT_FALSE(orphaned);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(receiver.children().isEmpty()) << "nothing is left waiting";
 }
 
 TEST_F(akRenderTest, AViewTypeLooksAlongItsDirectionAndPutsTheCameraBack)

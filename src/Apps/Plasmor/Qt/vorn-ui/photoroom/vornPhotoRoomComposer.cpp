@@ -1,5 +1,6 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -33,8 +34,14 @@ void vornPhotoRoomComposer::composeAfterThisTurn(Prepare prepare, Landed landed)
         this,
         [this, generation, prepare = std::move(prepare)]() mutable {
             QTimer::singleShot(1, this, [this, generation, prepare = std::move(prepare)] {
-                if (generation == mGeneration)
-                    start(generation, prepare());
+                if (generation != mGeneration)
+                    return;
+                // The job may come after the composer has gone; start drops a
+                // superseded one.
+                prepare([composer = QPointer(this), generation](Job job) {
+                    if (composer)
+                        composer->start(generation, std::move(job));
+                });
             });
         },
         Qt::QueuedConnection);

@@ -19,8 +19,11 @@ class vornPhotoRoomComposer : public QObject {
 public:
     using Job = std::function<QImage()>;
     using Landed = std::function<void(const QImage&)>;
-    /// Makes a job on the asking thread.
-    using Prepare = std::function<Job()>;
+    /// Hands the job to compose, on the asking thread.
+    using Ready = std::function<void(Job)>;
+    /// Makes a job on the asking thread and hands it to `ready`, then or on
+    /// a later turn (once what the job needs has come).
+    using Prepare = std::function<void(Ready ready)>;
 
     vornPhotoRoomComposer();
     /// Waits for the running job; nothing lands afterwards.
@@ -32,7 +35,8 @@ public:
     /// event loop has turned: what the asker's turn queued (the picture of
     /// its progress) and the input that came during it go first, so that
     /// the asker's work and the preparation are two holds, not one. A newer
-    /// request or a cancel drops a `prepare` that has not run.
+    /// request or a cancel drops a `prepare` that has not run, and a job it
+    /// has not yet handed over.
     void composeAfterThisTurn(Prepare prepare, Landed landed);
     /// Runs `done` after the newest picture has landed, at once when none is
     /// being composed. Every request's `done` waits for the newest picture,

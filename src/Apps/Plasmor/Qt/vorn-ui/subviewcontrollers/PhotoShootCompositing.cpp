@@ -40,20 +40,34 @@ void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
         fOverlay = delegate->alertOverlay();
     }
     fComposer->composeAfterThisTurn(
-        [this] {
-            // The engine draws the figure on this thread, the longest of the
-            // room's work here: on a turn of its own, the overlay shown.
-            if (std::exchange(fContentWanted, false) && fGLView)
-                fContentImage =
-                    akRender::renderImageWithMultisampling(true, int(fImageRect.width()), int(fImageRect.height()));
-            const double scale = contentsScale();
-            return [background = fBackgroundImage, loaded = fLoadedBackground, content = fContentImage,
-                    effect = effects().value(fActiveEffectPortrait), bounds = fImageRect, scale, cache = fCache] {
-                QImage picture = vornPhotoRoomCompositor::compose(
-                    loaded->load(background, cache), vornPhotoRoomImage::fromImage(content), effect, bounds, scale);
-                picture.setDevicePixelRatio(scale);
-                return picture;
+        [this](const vornPhotoRoomComposer::Ready& ready) {
+            // The engine hands the figure to the GL on this thread, the
+            // longest of the room's work here: on a turn of its own, the
+            // overlay shown; the picture is read once the GL has drawn it.
+            if (std::exchange(fContentWanted, false) && fGLView) {
+                fContentDrawing = true;
+                akRender::renderImageWhenDrawn(true, int(fImageRect.width()), int(fImageRect.height()), this,
+                                               [this](const QImage& content) {
+                                                   fContentImage = content;
+                                                   fContentDrawing = false;
+                                                   for (const auto& compose : std::exchange(fAfterContent, {}))
+                                                       compose();
+                                               });
+            }
+            const auto compose = [this, ready] {
+                const double scale = contentsScale();
+                ready([background = fBackgroundImage, loaded = fLoadedBackground, content = fContentImage,
+                       effect = effects().value(fActiveEffectPortrait), bounds = fImageRect, scale, cache = fCache] {
+                    QImage picture = vornPhotoRoomCompositor::compose(
+                        loaded->load(background, cache), vornPhotoRoomImage::fromImage(content), effect, bounds, scale);
+                    picture.setDevicePixelRatio(scale);
+                    return picture;
+                });
             };
+            if (fContentDrawing)
+                fAfterContent.push_back(compose);
+            else
+                compose();
         },
         [this](const QImage& picture) {
             dismissProcessingOverlay(0.5);

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AlertOverlay;
 class PhotoShootPresetStrip;
@@ -199,6 +200,9 @@ private:
     // The figure's render; the image graph takes it in on the worker.
     QImage fContentImage;
     bool fContentWanted = false;
+    // While the GL draws the render: the compositions that wait for it.
+    bool fContentDrawing = false;
+    std::vector<std::function<void()>> fAfterContent;
     vornPhotoRoomCache fCache;
     std::unique_ptr<QThreadPool> fWorkQueue;
     QList<QWidget*> viewsToHide;

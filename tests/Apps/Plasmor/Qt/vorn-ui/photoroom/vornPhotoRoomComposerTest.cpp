@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -160,10 +161,10 @@ TEST(PhotoRoomComposer, AJobPreparedAfterTheTurnLetsWhatTheTurnQueuedGoFirst)
     std::optional<QImage> landed;
     QTimer::singleShot(0, [&] {
         composer.composeAfterThisTurn(
-            [&] {
+            [&](const vornPhotoRoomComposer::Ready& ready) {
                 log << "prepared";
                 EXPECT_EQ(QThread::currentThread(), qApp->thread());
-                return vornPhotoRoomComposer::Job([&] {
+                ready([&] {
                     worker = QThread::currentThread();
                     return composerPicture(Qt::red);
                 });
@@ -187,9 +188,9 @@ TEST(PhotoRoomComposer, APreparationSupersededOrCancelledNeverRuns)
     vornPhotoRoomComposer composer;
     QStringList log;
     const auto preparing = [&](const QString& name) {
-        return [&, name] {
+        return [&, name](const vornPhotoRoomComposer::Ready& ready) {
             log << name;
-            return vornPhotoRoomComposer::Job([] { return composerPicture(Qt::green); });
+            ready([] { return composerPicture(Qt::green); });
         };
     };
     std::optional<QImage> landed;
@@ -205,4 +206,43 @@ TEST(PhotoRoomComposer, APreparationSupersededOrCancelledNeverRuns)
     ASSERT_TRUE(composerWaitFor([&] { return next; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(log, QStringList({"newest"}));
+}
+
+// The job may come on a later turn, as a render does once drawn: it lands
+// then, unless a newer request came meanwhile or the composer has gone.
+TEST(PhotoRoomComposer, AJobHandedOverOnALaterTurnLandsUnlessSuperseded)
+{
+    auto composer = std::make_unique<vornPhotoRoomComposer>();
+    std::vector<vornPhotoRoomComposer::Ready> waiting;
+    const auto later = [&](const vornPhotoRoomComposer::Ready& ready) { waiting.push_back(ready); };
+    std::optional<QImage> landed;
+    composer->composeAfterThisTurn(later, [&](const QImage& picture) { landed = picture; });
+    ASSERT_TRUE(composerWaitFor([&] { return waiting.size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(composer->isComposing());
+    EXPECT_FALSE(landed.has_value());
+    waiting[0]([] { return composerPicture(Qt::red); });
+    ASSERT_TRUE(composerWaitFor([&] { return landed.has_value(); }));
+    EXPECT_EQ(*landed, composerPicture(Qt::red));
+
+    QStringList log;
+    composer->composeAfterThisTurn(later, [&](const QImage&) { log << "superseded landed"; });
+    ASSERT_TRUE(composerWaitFor([&] { return waiting.size() == 2; }));
+    bool newest = false;
+    composer->compose([] { return composerPicture(Qt::blue); }, [&](const QImage&) { newest = true; });
+    waiting[1]([&] {
+        log << "superseded composed";
+        return composerPicture(Qt::green);
+    });
+    ASSERT_TRUE(composerWaitFor([&] { return newest; }));
+
+    composer->composeAfterThisTurn(later, [&](const QImage&) { log << "orphan landed"; });
+    ASSERT_TRUE(composerWaitFor([&] { return waiting.size() == 3; }));
+    composer.reset();
+    waiting[2]([&] {
+        log << "orphan composed";
+        return composerPicture(Qt::green);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList());
 }
