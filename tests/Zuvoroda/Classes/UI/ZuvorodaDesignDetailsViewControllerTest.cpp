@@ -422,11 +422,13 @@ TEST_F(DesignPageTest, TheMeshIsAskedForOncePerDesignAddress)
 {
     open(serve(""));
     ASSERT_TRUE(webtest::waitFor([&] { return bool(page->mesh()); }));
-    const std::size_t before = service.web().requests().size();
+    // The page's other requests (its price) may still be on their way.
+    const auto meshRequests = [&] { return service.web().requestsUnder("/gallery/3D/x_get_model/").size(); };
+    ASSERT_EQ(meshRequests(), 1u);
     page->loadMesh();
     page->loadMesh();
     QTest::qWait(0);
-    EXPECT_EQ(service.web().requests().size(), before);
+    EXPECT_EQ(meshRequests(), 1u);
 }
 
 TEST_F(DesignPageTest, AFailedLoadSaysSoAndLeavesThePage)
