@@ -40,12 +40,13 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
+#include "Components/Base/OS/vxOSClock.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
-#include "Framework/Events/akEVVirtualTimers.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akProperty.h"
 #include "Framework/Platform/Bridge/akRender.h"
+#include "Framework/Platform/Bridge/akTimers.h"
 #include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUICameraControls.h"
@@ -254,13 +255,15 @@ void startStudioModules()
 struct Studio {
     akImageIO imageIO;
     akBench::NoPlatformServices factory;
-    akUI::Application app{&imageIO,         &factory,        new akEV::VirtualTimers,
-                          akUI::PlatformQt, vxOS::sysInfo(), &startStudioModules};
+    // The platform's timers: the room's shadow maps are made on idle passes.
+    akTimers* timers = new akTimers(vxOS::Clock::monotonic());
+    akUI::Application app{&imageIO, &factory, timers, akUI::PlatformQt, vxOS::sysInfo(), &startStudioModules};
     QStringList rigs;
     int rig = 0;
 
     Studio()
     {
+        timers->setApplication(app);
         app.newDocument();
         akSetPlatformApplication(&app);
         // The first frame sets the draw system up, as the host's first draw does.

@@ -171,7 +171,8 @@ bool FrameBufferObject::initMultisampleTwin()
 
 void FrameBufferObject::enable()
 {
-    resolve();
+    // A resolve left pending stays so: more drawing into the twin goes into
+    // the same resolve, and each resolve waits for the drawing before it.
     mEnabled = true;
     vx_glBindFramebuffer(GL_FRAMEBUFFER, mMultisampleFramebuffer ? mMultisampleFramebuffer : mFramebuffer);
 }

@@ -43,13 +43,13 @@ public:
     /// also after a failure.
     bool init();
 
-    /// Binds the twin when there is one, else the framebuffer; resolves
-    /// first what was left unresolved.
+    /// Binds the twin when there is one, else the framebuffer; what was left
+    /// unresolved stays unresolved.
     void enable();
     /// Binds framebuffer 0 and resolves the twin into the framebuffer.
     void disable();
-    /// Binds framebuffer 0 and leaves the twin unresolved until resolve() or
-    /// the next use of the framebuffer (enable, useTexture, readPixels): the
+    /// Binds framebuffer 0 and leaves the twin unresolved until resolve(),
+    /// disable() or a read of the framebuffer (useTexture, readPixels): the
     /// resolve reads what the twin's drawing wrote, and a driver that draws
     /// on threads of its own makes the caller wait for that drawing there.
     void disableUnresolved();

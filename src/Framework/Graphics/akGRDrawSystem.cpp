@@ -24,6 +24,7 @@ struct DrawSystem::Impl {
     vx::map<const void*, DrawData*> drawDataByOwner;
     vx::list<vx::Reference<RenderTarget>> renderTargets;
     vx::Reference<Scene> activeScene;
+    vx::map<const void*, std::function<bool()>> preparations;
 };
 
 DrawSystem::DrawSystem(akRES::Loader&) : mImpl(std::make_unique<Impl>()) {}
@@ -56,6 +57,8 @@ void DrawSystem::initialize()
 
 void DrawSystem::draw()
 {
+    if (!isPrepared())
+        return;
     sigPreDraw.send();
     {
         akSupport::DebugPrint trace("draw", akSupport::kDebugGraphicsDraw);
@@ -68,6 +71,37 @@ void DrawSystem::draw()
         trace("-----End DrawSystem draw-----\n");
     }
     sigPostDraw.send();
+}
+
+void DrawSystem::setPreparation(const void* owner, std::function<bool()> step)
+{
+    mImpl->preparations[owner] = std::move(step);
+}
+
+void DrawSystem::removePreparation(const void* owner)
+{
+    mImpl->preparations.erase(owner);
+}
+
+bool DrawSystem::prepareStep()
+{
+    // A copy: a step may remove its owner's preparation or another's.
+    const vx::map<const void*, std::function<bool()>> steps = mImpl->preparations;
+    for (const auto& [owner, step] : steps)
+        if (mImpl->preparations.count(owner) && step())
+            mImpl->preparations.erase(owner);
+    return isPrepared();
+}
+
+void DrawSystem::prepare()
+{
+    while (!prepareStep()) {
+    }
+}
+
+bool DrawSystem::isPrepared() const
+{
+    return mImpl->preparations.empty();
 }
 
 void DrawSystem::finish()

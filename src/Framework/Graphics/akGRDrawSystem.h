@@ -5,6 +5,7 @@
 #include "Components/Base/RuntimeBinding/vxRTBSignal.h"
 #include "Framework/Graphics/Resources/akGRFBOKeyData.h"
 
+#include <functional>
 #include <memory>
 
 namespace akRES {
@@ -42,7 +43,9 @@ public:
     DrawSystem& operator=(const DrawSystem&) = delete;
 
     /// One frame: sigPreDraw, every attached render target in order,
-    /// sigPostDraw; the first frame initialises the device first.
+    /// sigPostDraw; the first frame initialises the device first. Nothing
+    /// while the scene is being prepared: the targets keep their last frame
+    /// rather than show the scene half prepared.
     void draw();
     /// Resolves the GL extensions when needed and, the first time,
     /// initialises the device context and sets the vertex-buffer limits.
@@ -79,6 +82,20 @@ public:
     FBOPool& getFBOPool();
     /// A key of the FBO pool for the description.
     FBOKey createFBOKey(const vxRen::FBOInfo& info);
+
+    /// Work the scene needs before a picture of it is true, such as shadow
+    /// maps after their lights moved, done a step at a time so that no step
+    /// holds the thread long: `step` does one and says whether the work is
+    /// done. One per owner; a later one replaces it.
+    void setPreparation(const void* owner, std::function<bool()> step);
+    /// Nothing for an owner without one.
+    void removePreparation(const void* owner);
+    /// One step of each preparation, dropping those done; true once none
+    /// remains.
+    bool prepareStep();
+    /// Steps until none remains.
+    void prepare();
+    bool isPrepared() const;
 
     vxRTB::SignalVoid sigPreDraw;
     vxRTB::SignalVoid sigPostDraw;

@@ -7,6 +7,7 @@
 #include "Components/Geometry/defn/spatial/vxGeomViewport.h"
 #include "Components/Image/alg/vxImageFlipVertical.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
+#include "Components/Render/gl/vxRenDrawSlices.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
@@ -69,11 +70,23 @@ vxGeom::Camera ScreenPhotographer::getCamera() const
 
 void ScreenPhotographer::takeSnapshot()
 {
-    drawSnapshot();
+    akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
+    Document* document = photographedDocument();
+    if (drawSystem && document && !drawSystem->isPrepared()) {
+        drawSystem->prepare();
+        // The drawing takes in what the preparation made.
+        document->update();
+    }
+    startSnapshot(vxRen::DrawSlices::Clock::duration::max());
     readSnapshot();
 }
 
 void ScreenPhotographer::drawSnapshot()
+{
+    startSnapshot(vxRen::DrawSlices::kFrameShare);
+}
+
+void ScreenPhotographer::startSnapshot(std::chrono::steady_clock::duration slice)
 {
     mSnapshot = nullptr;
     mDrawn.reset();
@@ -85,33 +98,45 @@ void ScreenPhotographer::drawSnapshot()
     akDMG::Default3DPipeline* pipeline = photographedPipeline();
     if (!document || !drawSystem || !pipeline || !akSupport::ci().get<akDMD::Document>() || mWidth < 1 || mHeight < 1)
         return;
-    document->sigOffscreenRenderBegin.send(document);
-    {
-        const vxGeom::Camera camera = getCamera();
-        const vxRen::FBOInfo info(mWidth, mHeight, true, false, mMultisample, vxRen::FBOInfo::kRGBA8);
-        const akGR::FBOKey key = drawSystem->createFBOKey(info);
-        const vx::Reference<akGR::TextureRenderTarget> target = drawSystem->createTextureRenderTarget(key);
-        target->mClearColor = vxUtil::Color{0, 0, 0, 0};
-        target->addViewport(
-            new akGR::Default3DViewport(camera, drawSystem->getActiveScene(), pipeline->getDrawSettings()));
-        if (!mMemoryMarker)
-            mMemoryMarker = new akRES::ExternalResource((unsigned long)mWidth * (unsigned long)mHeight * 4);
+    const vxGeom::Camera camera = getCamera();
+    const vxRen::FBOInfo info(mWidth, mHeight, true, false, mMultisample, vxRen::FBOInfo::kRGBA8);
+    const akGR::FBOKey key = drawSystem->createFBOKey(info);
+    const vx::Reference<akGR::TextureRenderTarget> target = drawSystem->createTextureRenderTarget(key);
+    target->mClearColor = vxUtil::Color{0, 0, 0, 0};
+    target->addViewport(new akGR::Default3DViewport(camera, drawSystem->getActiveScene(), pipeline->getDrawSettings()));
+    if (!mMemoryMarker)
+        mMemoryMarker = new akRES::ExternalResource((unsigned long)mWidth * (unsigned long)mHeight * 4);
 
-        // The document may never have drawn on screen yet.
-        drawSystem->initialize();
-        target->lockResource();
-        mTarget = target;
-        target->resolveWhenRead();
-        target->draw(*drawSystem->getRenDeviceContext());
+    // The document may never have drawn on screen yet.
+    drawSystem->initialize();
+    target->lockResource();
+    mTarget = target;
+    target->resolveWhenRead();
+    mSlices = std::make_unique<vxRen::DrawSlices>(slice);
+    drawSlice();
+}
+
+void ScreenPhotographer::drawSlice()
+{
+    Document* document = photographedDocument();
+    akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
+    if (!document || !drawSystem)
+        return;
+    document->sigOffscreenRenderBegin.send(document);
+    mSlices->drawSlice([&] { mTarget->draw(*drawSystem->getRenDeviceContext()); });
+    if (mSlices->done())
         mDrawn = std::make_unique<vxGL::Fence>();
-    }
     document->sigOffscreenRenderEnd.send(document);
 }
 
 bool ScreenPhotographer::snapshotDrawn()
 {
-    if (!mDrawn)
+    if (!mTarget)
         return true;
+    if (!mSlices->done()) {
+        drawSlice();
+        return false;
+    }
     if (!mDrawn->passed())
         return false;
     if (mResolving)
@@ -127,6 +152,8 @@ void ScreenPhotographer::readSnapshot()
 {
     if (!mTarget)
         return;
+    while (!mSlices->done())
+        drawSlice();
     mDrawn.reset();
     const vx::Reference<akGR::TextureRenderTarget> target = std::exchange(mTarget, nullptr);
     vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);

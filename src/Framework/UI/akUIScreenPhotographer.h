@@ -5,6 +5,7 @@
 #include "Components/Image/defn/vxImageImage.h"
 #include "Framework/Resources/akRESExternalResource.h"
 
+#include <chrono>
 #include <memory>
 
 namespace vxGeom {
@@ -12,6 +13,9 @@ class Camera;
 }
 namespace vxGL {
 class Fence;
+}
+namespace vxRen {
+class DrawSlices;
 }
 namespace akGR {
 class TextureRenderTarget;
@@ -42,19 +46,22 @@ public:
     ScreenPhotographer& operator=(const ScreenPhotographer&) = delete;
 
     /// Draws the picture now and keeps it in place of the previous one, 8-bit
-    /// RGBA with the bottom row first unless flipped: drawSnapshot, then
-    /// readSnapshot. A size that is not positive, a buffer the GL context
-    /// cannot make or read, or a call outside a document's context leaves no
-    /// image.
+    /// RGBA with the bottom row first unless flipped; the draw system's
+    /// preparations are finished first. A size that is not positive, a
+    /// buffer the GL context cannot make or read, or a call outside a
+    /// document's context leaves no image.
     void takeSnapshot();
-    /// Hands the picture's drawing to the GL, sending the document's
-    /// sigOffscreenRenderBegin before and sigOffscreenRenderEnd after, and
-    /// returns without waiting for the GL to finish it. Its buffer stays
-    /// the picture's until readSnapshot.
+    /// Hands the first slice of the picture's drawing to the GL
+    /// (vxRen::DrawSlices), sending the document's sigOffscreenRenderBegin
+    /// before and sigOffscreenRenderEnd after, and returns without waiting
+    /// for the GL to finish it. Its buffer stays the picture's until
+    /// readSnapshot. For a true picture the draw system is prepared.
     void drawSnapshot();
     /// Whether the GL has finished the picture drawSnapshot handed it (true
-    /// when none is waiting): reading it then does not wait. Never waits; a
-    /// multisampled picture is resolved once drawn, so it is asked again.
+    /// when none is waiting): reading it then does not wait. Never waits:
+    /// until the whole picture is handed to the GL, each call hands it the
+    /// next slice; a multisampled picture is resolved once drawn, so it is
+    /// asked again.
     bool snapshotDrawn();
     /// Reads the picture drawSnapshot handed to the GL, waiting for the GL
     /// if it has not finished, and keeps it in place of the previous one.
@@ -68,13 +75,19 @@ public:
     vxGeom::Camera getCamera() const;
 
 private:
+    /// Sets the picture's buffer up and draws its first slice of `slice`.
+    void startSnapshot(std::chrono::steady_clock::duration slice);
+    void drawSlice();
+
     // Tells the resource cache of the picture's memory for the photographer's
     // lifetime, so that it makes room before the image is allocated.
     vx::Reference<akRES::ExternalResource> mMemoryMarker;
     vx::Reference<vxImage::Image> mSnapshot;
     // Between drawSnapshot and readSnapshot: the buffer drawn into, locked,
-    // and the mark after its drawing, then after its samples' resolve.
+    // its drawing's slices, and the mark after its drawing, then after its
+    // samples' resolve.
     vx::Reference<akGR::TextureRenderTarget> mTarget;
+    std::unique_ptr<vxRen::DrawSlices> mSlices;
     std::unique_ptr<vxGL::Fence> mDrawn;
     bool mResolving = false;
     int mWidth;

@@ -115,6 +115,41 @@ TEST_F(DrawSystemTest, FramesDrawTheTargetsInOrderBetweenTheSignals)
     EXPECT_EQ(log, "<cb>");
 }
 
+// While the scene is prepared a frame draws nothing, so the targets keep
+// their last; each step of the preparations runs every one still at work.
+TEST_F(DrawSystemTest, FramesWaitForThePreparationsTheirStepsFinish)
+{
+    std::string log;
+    drawSystem->attachRenderTarget(new LoggingTarget("a", log), false);
+    int shortSteps = 0, longSteps = 0;
+    drawSystem->setPreparation(&shortSteps, [&] { return ++shortSteps == 1; });
+    drawSystem->setPreparation(&longSteps, [&] { return ++longSteps == 3; });
+    EXPECT_FALSE(drawSystem->isPrepared());
+    drawSystem->draw();
+    EXPECT_EQ(log, "") << "no frame while preparing";
+
+    EXPECT_FALSE(drawSystem->prepareStep());
+    EXPECT_FALSE(drawSystem->prepareStep());
+    EXPECT_EQ(shortSteps, 1) << "a finished preparation is not stepped again";
+    drawSystem->draw();
+    EXPECT_EQ(log, "");
+    drawSystem->prepare();
+    EXPECT_EQ(longSteps, 3);
+    EXPECT_TRUE(drawSystem->isPrepared());
+    drawSystem->draw();
+    EXPECT_EQ(log, "a");
+
+    // A preparation removed, by its owner or one of the steps, is done.
+    drawSystem->setPreparation(&longSteps, [&] { return false; });
+    drawSystem->setPreparation(&shortSteps, [&] {
+        drawSystem->removePreparation(&longSteps);
+        return false;
+    });
+    EXPECT_FALSE(drawSystem->prepareStep());
+    drawSystem->removePreparation(&shortSteps);
+    EXPECT_TRUE(drawSystem->prepareStep());
+}
+
 TEST_F(DrawSystemTest, TheActiveSceneIsReplacedAndAnswered)
 {
     EXPECT_EQ(drawSystem->getActiveScene(), nullptr);

@@ -4,6 +4,7 @@
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Render/defn/vxRenDiagnostics.h"
 #include "Components/Render/defn/vxRenMeshShortIndices.h"
+#include "Components/Render/gl/vxRenDrawSlices.h"
 #include "Components/Render/gl/vxRenMeshVBOMgr.h"
 
 namespace vxRen {
@@ -42,9 +43,9 @@ void drawRuns(GLenum mode, const vxGeom::MeshSequenceBase<Index>& runs, GLenum t
         // A sequential run's vertices are consecutive from its first index;
         // runs moved elsewhere (three-index ones) leave no gap to count.
         if (sequential)
-            vx_glDrawArrays(mode, *runs.mStarts[r], length);
+            drawArrays(mode, *runs.mStarts[r], length);
         else
-            vx_glDrawElements(mode, length, type, runs.mStarts[r]);
+            drawElements(mode, length, type, runs.mStarts[r]);
     }
 }
 
@@ -64,7 +65,7 @@ int drawEvery(const vxGeom::CompactMesh& data, int step, int remainder, GLenum t
             batch[filled++] = static_cast<Index>(indices[3 * t + k]);
         ++drawn;
         if (filled == kBatch) {
-            vx_glDrawElements(GL_TRIANGLES, filled, type, batch);
+            drawElements(GL_TRIANGLES, filled, type, batch);
             filled = 0;
         }
         accumulator += remainder;
@@ -72,7 +73,7 @@ int drawEvery(const vxGeom::CompactMesh& data, int step, int remainder, GLenum t
         accumulator %= 100;
     }
     if (filled)
-        vx_glDrawElements(GL_TRIANGLES, filled, type, batch);
+        drawElements(GL_TRIANGLES, filled, type, batch);
     return drawn;
 }
 
@@ -104,10 +105,10 @@ void DrawMesh::Impl::drawData(VBOData& data)
         drawRuns(GL_TRIANGLE_STRIP, shortIndices->mStrips, GL_UNSIGNED_SHORT, data.mSequential);
         drawRuns(GL_TRIANGLE_FAN, shortIndices->mFans, GL_UNSIGNED_SHORT, data.mSequential);
         if (shortIndices->mTriangles.size())
-            vx_glDrawElements(GL_TRIANGLES, shortIndices->mTriangles.size(), GL_UNSIGNED_SHORT,
-                              shortIndices->mTriangles.data());
+            drawElements(GL_TRIANGLES, shortIndices->mTriangles.size(), GL_UNSIGNED_SHORT,
+                         shortIndices->mTriangles.data());
     } else if (data.mShortTriangles) {
-        vx_glDrawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_SHORT, data.mShortTriangles.get());
+        drawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_SHORT, data.mShortTriangles.get());
     } else if (!manager.switches().uintIndices) {
         // Only until the mesh's split into 16-bit sub-meshes is done.
         debugChannelDraw().print("32-bit indices are not offered: mesh of %d vertices waits for its split\n",
@@ -116,7 +117,7 @@ void DrawMesh::Impl::drawData(VBOData& data)
         drawRuns(GL_TRIANGLE_STRIP, m.getTriStrips(), GL_UNSIGNED_INT, data.mSequential);
         drawRuns(GL_TRIANGLE_FAN, m.getTriFans(), GL_UNSIGNED_INT, data.mSequential);
     } else if (m.getNumTriangles()) {
-        vx_glDrawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_INT, m.getTrianglesRaw());
+        drawElements(GL_TRIANGLES, 3 * m.getNumTriangles(), GL_UNSIGNED_INT, m.getTrianglesRaw());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Components/Render/gl/vxRenGLMachine.h"
 
 #include "Components/GL/vxGL.h"
+#include "Components/Render/gl/vxRenDrawSlices.h"
 #include "Components/Render/gl/vxRenGLFBOTexture2D.h"
 #include "Components/Render/gl/vxRenTexture2D.h"
 
@@ -91,7 +92,7 @@ GLMachine::GLMachine()
 void GLMachine::clearColorBuffer(const vxUtil::Color& color)
 {
     vx_glClearColor(color.red, color.green, color.blue, color.alpha);
-    vx_glClear(GL_COLOR_BUFFER_BIT);
+    vxRen::clear(GL_COLOR_BUFFER_BIT);
     vx_glClearColor(1, 1, 1, 1);
 }
 
@@ -106,7 +107,7 @@ void GLMachine::clearDepthStencilBuffer(int which, float depth, int stencil)
         vx_glClearStencil(stencil);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    vx_glClear(mask);
+    vxRen::clear(mask);
 }
 
 void GLMachine::setViewport(int x, int y, int width, int height)

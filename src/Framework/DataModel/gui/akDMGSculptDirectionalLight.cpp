@@ -3,6 +3,7 @@
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/GL/vxGL.h"
 #include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
+#include "Components/Render/gl/vxRenDrawSlices.h"
 #include "Framework/Graphics/Materials/Shaders/akGRBlurShader.h"
 #include "Framework/Graphics/Materials/Shaders/akGRLightShadowUniforms.h"
 #include "Framework/Graphics/Scene/akGRDefault3DScene.h"
@@ -75,7 +76,7 @@ void SculptDirectionalLight::setInteractive(bool interactive)
     change(mInteractive, interactive);
 }
 
-bool SculptDirectionalLight::setupCamera(int size)
+bool SculptDirectionalLight::setupCamera(vxGeom::Camera& camera, int size) const
 {
     akGR::DrawItemScene* scene = activeItemScene(akSupport::ci().get<akGR::DrawSystem>());
     if (!scene)
@@ -83,12 +84,12 @@ bool SculptDirectionalLight::setupCamera(int size)
     vxGeom::Viewport viewport;
     viewport.setOrigin(0, 0);
     viewport.setSize(size, size);
-    mCamera.setViewport(viewport);
+    camera.setViewport(viewport);
     vxGeom::EyeSpaceFrustum frustum;
     frustum.setOrthographic(true);
     frustum.setFrame(vxLinear::Tuple2(0, 0), vxLinear::Tuple2(1, 1));
     frustum.setDepthRange(0.0001, 100, false);
-    mCamera.setFrustum(frustum);
+    camera.setFrustum(frustum);
 
     vxGeom::BoundingBox box;
     scene->getBoundingBox(box, akGR::filterNonDataModel);
@@ -99,39 +100,77 @@ bool SculptDirectionalLight::setupCamera(int size)
     vxLinear::AffineMatrix eyeToWorld = mView * rig;
     eyeToWorld.translate(-d / 2, -d / 2, 10);
     eyeToWorld.scale(d, d, 1);
-    mCamera.setWorldToEye(eyeToWorld.inverse());
-    mCamera.setNearFar(box);
+    camera.setWorldToEye(eyeToWorld.inverse());
+    camera.setNearFar(box);
     return true;
 }
 
-void SculptDirectionalLight::updateShadows()
+struct SculptDirectionalLight::Pending {
+    vxGeom::Camera camera;
+    int size = 0;
+    float blur = 0;
+    vxRen::FBOInfo::ColorBufferFormat format = vxRen::FBOInfo::kRGBA8;
+    akGR::FBOKey depthMap;
+    vx::Reference<akGR::TextureRenderTarget> depthPass;
+    vxRen::DrawSlices slices;
+};
+
+SculptDirectionalLight::SculptDirectionalLight() = default;
+
+SculptDirectionalLight::~SculptDirectionalLight() = default;
+
+bool SculptDirectionalLight::updateShadows()
 {
     if (mShadowsUpToDate)
-        return;
-    mShadowsUpToDate = true;
-    const int size = mInteractive ? 256 : 512;
-    const float blur = mInteractive ? 4.0f : 16.0f;
+        return true;
     akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
-    if (!setupCamera(size)) {
+    if (!drawSystem || (!mPending && !startPending(*drawSystem))) {
         akSupport::Debug::getInstance().print_(akSupport::kDebugGraphicsDraw,
                                                "SculptDirectionalLight: no draw system or active scene to shadow\n");
-        return;
+        mShadowsUpToDate = true;
+        return true;
     }
+    if (!mPending->slices.done()) {
+        mPending->slices.drawSlice([&] { mPending->depthPass->draw(*drawSystem->getRenDeviceContext()); });
+        return false;
+    }
+    finishPending(*drawSystem);
+    mShadowsUpToDate = true;
+    return true;
+}
+
+bool SculptDirectionalLight::startPending(akGR::DrawSystem& drawSystem)
+{
+    auto pending = std::make_unique<Pending>();
+    pending->size = mInteractive ? 256 : 512;
+    pending->blur = mInteractive ? 4.0f : 16.0f;
+    if (!setupCamera(pending->camera, pending->size))
+        return false;
 
     // Depth pass: the scene's surfaces as depth moments, cleared to the far end.
-    const vxRen::FBOInfo::ColorBufferFormat format = shadowMomentsFormat(*drawSystem, size);
-    mDepthMap = drawSystem->getFBOPool().getKey(vxRen::FBOInfo(size, size, true, false, false, format));
-    {
-        vx::Reference<akGR::TextureRenderTarget> target = drawSystem->createTextureRenderTarget(mDepthMap);
-        target->mClearColor = vxUtil::Color{1, 1, 1, 1};
-        target->mName = L"DepthMap";
-        akGR::DrawSettings settings;
-        settings.disableAll();
-        settings.setEnabled(akGR::DrawSettings::kSurfaces, true);
-        settings.mShaderMapping = akGR::varianceMapMapping;
-        target->addViewport(new akGR::Default3DViewport(mCamera, drawSystem->getActiveScene(), settings));
-        target->draw(*drawSystem->getRenDeviceContext());
-    }
+    pending->format = shadowMomentsFormat(drawSystem, pending->size);
+    pending->depthMap = drawSystem.getFBOPool().getKey(
+        vxRen::FBOInfo(pending->size, pending->size, true, false, false, pending->format));
+    pending->depthPass = drawSystem.createTextureRenderTarget(pending->depthMap);
+    pending->depthPass->mClearColor = vxUtil::Color{1, 1, 1, 1};
+    pending->depthPass->mName = L"DepthMap";
+    akGR::DrawSettings settings;
+    settings.disableAll();
+    settings.setEnabled(akGR::DrawSettings::kSurfaces, true);
+    settings.mShaderMapping = akGR::varianceMapMapping;
+    pending->depthPass->addViewport(
+        new akGR::Default3DViewport(pending->camera, drawSystem.getActiveScene(), settings));
+    mPending = std::move(pending);
+    return true;
+}
+
+void SculptDirectionalLight::finishPending(akGR::DrawSystem& drawSystem)
+{
+    const std::unique_ptr<Pending> pending = std::move(mPending);
+    const int size = pending->size;
+    const vxRen::FBOInfo::ColorBufferFormat format = pending->format;
+    mCamera = pending->camera;
+    mDepthMap = pending->depthMap;
 
     vxLinear::ProjMatrix worldToClip;
     mCamera.getWorldToClip(worldToClip);
@@ -146,17 +185,17 @@ void SculptDirectionalLight::updateShadows()
     const vxRen::FBOInfo blurInfo(size, size, false, false, false, format);
     mDepthMapTexture = vxKRCache::Key<akGR::FBOTextureKeyData>::create(mDepthMap, vxRen::FBOTexture2D::kColor);
     mDepthMapSampler = mDepthMapTexture;
-    akGR::FBOKey intermediate = drawSystem->getFBOPool().getKey(blurInfo);
-    blurShadowPass(*drawSystem, mDepthMapSampler, intermediate, 1, 0, size, blur);
+    akGR::FBOKey intermediate = drawSystem.getFBOPool().getKey(blurInfo);
+    blurShadowPass(drawSystem, mDepthMapSampler, intermediate, 1, 0, size, pending->blur);
 
     const akGR::Sampler2DKey intermediateSampler =
         vxKRCache::Key<akGR::FBOTextureKeyData>::create(intermediate, vxRen::FBOTexture2D::kColor);
     if (!mShadowMap || mShadowMap->info().width != size || mShadowMap->info().colorFormat != format) {
-        mShadowMap = drawSystem->getFBOPool().getKey(blurInfo);
+        mShadowMap = drawSystem.getFBOPool().getKey(blurInfo);
         mShadowMapTexture = vxKRCache::Key<akGR::FBOTextureKeyData>::create(mShadowMap, vxRen::FBOTexture2D::kColor);
         mShadowMapSampler = mShadowMapTexture;
     }
-    blurShadowPass(*drawSystem, intermediateSampler, mShadowMap, 0, 1, size, blur);
+    blurShadowPass(drawSystem, intermediateSampler, mShadowMap, 0, 1, size, pending->blur);
 }
 
 vxLinear::Normal SculptDirectionalLight::direction() const

@@ -8,9 +8,12 @@
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/Graphics/Resources/akGRFBOKeyData.h"
 
+#include <memory>
+
 namespace akGR {
+class DrawSystem;
 struct LightShadowUniforms;
-}
+}  // namespace akGR
 
 namespace akDMG {
 
@@ -22,13 +25,17 @@ namespace akDMG {
 /// context cannot render those). A light renders again only after its view, the
 /// rig's tilt or rotation, or the interactive switch changed; colour,
 /// intensity and shadow factor are read by the shaders as they are.
+/// A new map is made a step at a time (its depth pass a slice per step), and
+/// until it is done the light keeps the previous map and camera, so that a
+/// picture never pairs one with the other.
 ///
 /// Needs the draw system, with an active draw-item scene, in the current
 /// call information; without them updateShadows renders nothing and says so
 /// on "Graphics Draw". Main thread only, with the GL context current.
 class SculptDirectionalLight : public vx::ReferenceCount {
 public:
-    SculptDirectionalLight() = default;
+    SculptDirectionalLight();
+    ~SculptDirectionalLight();
 
     // Each marks the shadows out of date when the value changes.
     void setView(const vxLinear::AffineMatrix& view);
@@ -43,8 +50,11 @@ public:
     void setShadowFactor(double factor) { mShadowFactor = factor; }
     double shadowFactor() const { return mShadowFactor; }
 
-    /// Renders the shadow map when out of date.
-    void updateShadows();
+    /// One step of bringing the shadow map up to date: a slice of its depth
+    /// pass, or once that is drawn, its blurs, after which the new map and
+    /// camera take the old ones' place. True once up to date.
+    bool updateShadows();
+    bool shadowsUpToDate() const { return mShadowsUpToDate; }
     /// The finished map's texture; empty before the first update.
     const vxKRCache::Key<akGR::FBOTextureKeyData>& shadowMap() const { return mShadowMapTexture; }
     /// Towards the light: the light camera's eye-space +z in world space.
@@ -57,15 +67,15 @@ public:
     const vxLinear::ProjMatrixFlt& worldToLightClip() const { return mWorldToLightClip; }
     /// World to the light's eye space.
     const vxLinear::ProjMatrixFlt& worldToLight() const { return mWorldToLight; }
-    /// Places the light camera over the active scene for a map of `size`;
-    /// false without a draw system and active draw-item scene.
-    bool setupCamera(int size);
     /// The map, matrices, depth range and shadow factor into a shader's
     /// uniforms of one light.
     void applyShadow(akGR::LightShadowUniforms& uniforms) const;
 
 private:
-    // Stores a setting's new value; a change puts the shadows out of date.
+    struct Pending;
+
+    // Stores a setting's new value; a change puts the shadows out of date,
+    // and a map being made for the old value is dropped.
     template <class T>
     void change(T& setting, const T& value)
     {
@@ -73,7 +83,15 @@ private:
             return;
         setting = value;
         mShadowsUpToDate = false;
+        mPending.reset();
     }
+    /// Places a light camera over the active scene for a map of `size`;
+    /// false without a draw system and active draw-item scene.
+    bool setupCamera(vxGeom::Camera& camera, int size) const;
+    /// The map being made: its camera and depth pass.
+    bool startPending(akGR::DrawSystem& drawSystem);
+    /// The depth pass drawn: blurs it into the shadow map, taking its camera.
+    void finishPending(akGR::DrawSystem& drawSystem);
 
     vxUtil::Color mColor{1, 1, 1, 1};
     vxLinear::AffineMatrix mView;
@@ -92,6 +110,7 @@ private:
     vxGeom::Camera mCamera;
     bool mInteractive = false;
     bool mShadowsUpToDate = false;
+    std::unique_ptr<Pending> mPending;
 };
 
 }  // namespace akDMG

@@ -20,10 +20,8 @@ SculptRenderDrawPolicy::~SculptRenderDrawPolicy() = default;
 vx::Reference<akGR::Shader> SculptRenderDrawPolicy::shade(akGR::FBOKey chartFBO)
 {
     vx::Reference<akGR::RenderShader> shader(new akGR::RenderShader);
-    if (mShadows) {
-        mShadows->update();
+    if (mShadows)
         mShadows->apply(shader);
-    }
     shader->mTexture.setSampler2DKey(chartFBO);
     return shader;
 }

@@ -43,8 +43,9 @@ public:
     explicit SculptRenderDrawPolicy(vx::Reference<SculptShadows> shadows);
     ~SculptRenderDrawPolicy() override;
 
-    /// Brings the rig's shadow maps up to date, then a new akGR::RenderShader
-    /// over the chart texture lit by the rig.
+    /// A new akGR::RenderShader over the chart texture lit by the rig, with
+    /// the shadow maps as they are: bringing them up to date is the owner
+    /// of the rig's, a step at a time.
     vx::Reference<akGR::Shader> shade(akGR::FBOKey chartFBO) override;
     const vx::Reference<SculptShadows>& shadows() const { return mShadows; }
 

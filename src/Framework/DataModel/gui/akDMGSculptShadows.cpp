@@ -4,6 +4,8 @@
 #include "Framework/Graphics/Materials/Shaders/akGRRenderShader.h"
 #include "Framework/Support/akSupportDebug.h"
 
+#include <algorithm>
+
 namespace akDMG {
 
 SculptShadows::SculptShadows()
@@ -21,10 +23,18 @@ vx::Reference<SculptDirectionalLight> SculptShadows::getLight(int light) const
     return mLights[light];
 }
 
-void SculptShadows::update()
+bool SculptShadows::update()
 {
     for (const vx::Reference<SculptDirectionalLight>& light : mLights)
-        light->updateShadows();
+        if (!light->shadowsUpToDate())
+            return light->updateShadows() && upToDate();
+    return true;
+}
+
+bool SculptShadows::upToDate() const
+{
+    return std::all_of(mLights.begin(), mLights.end(),
+                       [](const vx::Reference<SculptDirectionalLight>& light) { return light->shadowsUpToDate(); });
 }
 
 void SculptShadows::setRigTilt(double degrees)

@@ -20,8 +20,10 @@ public:
 
     /// Light 0, 1 or 2; null for any other number ("Graphics Draw" says so).
     vx::Reference<SculptDirectionalLight> getLight(int light) const;
-    /// Brings every light's shadow map up to date, in order.
-    void update();
+    /// One step of bringing the lights' shadow maps up to date, in order
+    /// (SculptDirectionalLight::updateShadows); true once all are.
+    bool update();
+    bool upToDate() const;
     // Forwarded to every light.
     void setRigTilt(double degrees);
     void setRigRotation(double degrees);

@@ -6,6 +6,7 @@
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Render/gl/vxRenDeviceContext.h"
+#include "Components/Render/gl/vxRenDrawSlices.h"
 #include "Components/Render/gl/vxRenMeshVBOMgr.h"
 #include "Components/Render/gl/vxRenStateMachine.h"
 #include "Framework/Graphics/Geometry/akGRCompactMeshGeometry.h"
@@ -30,9 +31,9 @@ void drawIndices(GLenum mode, const int* indices, int count, int numVertices)
         // Kept between calls: main thread only.
         static std::vector<unsigned short> narrowed;
         narrowed.assign(indices, indices + count);
-        vx_glDrawElements(mode, count, GL_UNSIGNED_SHORT, narrowed.data());
+        vxRen::drawElements(mode, count, GL_UNSIGNED_SHORT, narrowed.data());
     } else if (vxRen::getMeshVBOMgr().switches().uintIndices) {
-        vx_glDrawElements(mode, count, GL_UNSIGNED_INT, indices);
+        vxRen::drawElements(mode, count, GL_UNSIGNED_INT, indices);
     } else {
         akSupport::DebugPrint trace("drawMesh", akSupport::kDebugGraphicsDraw);
         trace("mesh of %d vertices not drawn: the driver offers no 32-bit indices", numVertices);
@@ -165,14 +166,15 @@ void drawGeometry(const vxGeom::Camera& camera, const vx::Reference<Geometry>& g
 void drawMeshSequenceKey(const MeshSequenceKey& key, bool triangleStrips)
 {
     key->bind();
-    const vxGeom::MeshSequenceShort& sequence = *static_cast<const MeshSequenceKeyData*>(key.shim()->keyData())->sequence();
+    const vxGeom::MeshSequenceShort& sequence =
+        *static_cast<const MeshSequenceKeyData*>(key.shim()->keyData())->sequence();
     if (sequence.getNumRuns() > 0 && sequence.mStarts.empty())
         sequence.computeStarts();
     const unsigned short* first = sequence.mPoints.data();
     for (int s = 0; s < sequence.getNumRuns(); ++s) {
         const std::uintptr_t offset = std::uintptr_t(sequence.mStarts[s] - first) * sizeof(unsigned short);
-        vx_glDrawElements(triangleStrips ? GL_TRIANGLE_STRIP : GL_LINE_STRIP, sequence.mLengths[s], GL_UNSIGNED_SHORT,
-                          reinterpret_cast<const void*>(offset & ~std::uintptr_t(1)));
+        vxRen::drawElements(triangleStrips ? GL_TRIANGLE_STRIP : GL_LINE_STRIP, sequence.mLengths[s], GL_UNSIGNED_SHORT,
+                            reinterpret_cast<const void*>(offset & ~std::uintptr_t(1)));
     }
     key->unbind();
 }
@@ -180,7 +182,7 @@ void drawMeshSequenceKey(const MeshSequenceKey& key, bool triangleStrips)
 void drawScreenAlignedQuad()
 {
     static const unsigned short indices[6] = {0, 1, 2, 3, 0, 2};
-    vx_glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+    vxRen::drawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
 }
 
 void enableCompactMeshAttribs(const vxGeom::CompactMesh& mesh, const vx::list<vxRen::MeshAttribute>& attributes)

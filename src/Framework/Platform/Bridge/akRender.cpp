@@ -9,6 +9,7 @@
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
 #include "Framework/Graphics/akGRDrawSettings.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akImageConvert.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
@@ -120,16 +121,21 @@ QImage akRenderAsQImage(const vx::Reference<vxImage::Image>& image)
     return copyAsQImage(image.get());
 }
 
-// A picture handed to the GL, asked after on the turns that follow until the
-// GL has drawn it; its receiver's child, so it goes with it.
+// A picture handed to the GL once the scene is prepared, asked after on the
+// turns that follow until the GL has drawn it; its receiver's child, so it
+// goes with it.
 class akRenderPending : public QObject {
 public:
-    akRenderPending(QObject* receiver, std::unique_ptr<akUI::ScreenPhotographer> photographer,
+    akRenderPending(QObject* receiver, bool multisample, int width, int height,
                     std::function<void(const QImage&)> landed)
-        : QObject(receiver), mPhotographer(std::move(photographer)), mLanded(std::move(landed))
+        : QObject(receiver),
+          mPhotographer(std::make_unique<akUI::ScreenPhotographer>(width, height, multisample, false)),
+          mLanded(std::move(landed))
     {
         connect(&mPoll, &QTimer::timeout, this, &akRenderPending::poll);
         mPoll.start(kPollInterval);
+        const akContext call(akContext::Const);
+        start();
     }
     ~akRenderPending() override
     {
@@ -143,11 +149,28 @@ public:
 private:
     static constexpr int kPollInterval = 2;
 
+    // False while the scene is being prepared.
+    bool start()
+    {
+        auto* pipeline = static_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>());
+        const akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
+        if (drawSystem && !drawSystem->isPrepared())
+            return false;
+        mStarted = true;
+        if (pipeline) {
+            const akRenderBackgroundSwitch background(*pipeline, false);
+            mPhotographer->drawSnapshot();
+        }
+        return true;
+    }
+
     void poll()
     {
         QImage picture;
         {
             const akContext call(akContext::Const);
+            if (!mStarted && !start())
+                return;
             if (!mPhotographer->snapshotDrawn())
                 return;
             mPoll.stop();
@@ -163,6 +186,7 @@ private:
     std::unique_ptr<akUI::ScreenPhotographer> mPhotographer;
     std::function<void(const QImage&)> mLanded;
     QTimer mPoll;
+    bool mStarted = false;
 };
 
 }  // namespace
@@ -191,13 +215,7 @@ QImage akRender::renderImageWithMultisampling(bool multisample, int width, int h
 void akRender::renderImageWhenDrawn(bool multisample, int width, int height, QObject* receiver,
                                     std::function<void(const QImage&)> landed)
 {
-    const akContext call(akContext::Const);
-    auto photographer = std::make_unique<akUI::ScreenPhotographer>(width, height, multisample, false);
-    if (auto* pipeline = static_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>())) {
-        const akRenderBackgroundSwitch background(*pipeline, false);
-        photographer->drawSnapshot();
-    }
-    new akRenderPending(receiver, std::move(photographer), std::move(landed));
+    new akRenderPending(receiver, multisample, width, height, std::move(landed));
 }
 
 QImage akRender::renderImageWithMultisampling(bool multisample, int width, int height, int viewType)

@@ -43,12 +43,14 @@ public:
     static QImage renderImageWithMultisampling(bool multisample, int width, int height, bool includeBackground = false);
 
     /// renderImageWithMultisampling(multisample, width, height) without
-    /// waiting for the GL: the figure is handed to the GL now, and `landed`
-    /// gets the picture on a later turn of the event loop, once the GL says
-    /// it has drawn it (asked every few milliseconds; on the next turn where
-    /// the context offers no fences), or a null image when none could be
-    /// taken. Nothing lands once `receiver` is gone; it must go before the
-    /// platform's application does.
+    /// waiting for the GL and without holding the thread for long: once the
+    /// draw system is prepared (now, or on a later turn), the figure is
+    /// handed to the GL a slice per turn (akUI::ScreenPhotographer), and
+    /// `landed` gets the picture on a later turn of the event loop, once the
+    /// GL says it has drawn it (asked every few milliseconds; on the next
+    /// turn where the context offers no fences), or a null image when none
+    /// could be taken. Nothing lands once `receiver` is gone; it must go
+    /// before the platform's application does.
     static void renderImageWhenDrawn(bool multisample, int width, int height, QObject* receiver,
                                      std::function<void(const QImage&)> landed);
 

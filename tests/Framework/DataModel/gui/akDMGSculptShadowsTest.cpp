@@ -13,7 +13,7 @@ using dmgtest::DebugLog;
 
 class SculptLights : public dmgtest::SculptViewTest {
 protected:
-    /// How many shadow maps the block rendered.
+    /// How many slices of shadow maps the block drew.
     template <class F>
     int depthPasses(F&& block)
     {
@@ -25,6 +25,14 @@ protected:
             ++passes;
         return passes;
     }
+    /// Steps the rig until its maps are up to date; how many steps it took.
+    static int prepare(akDMG::SculptShadows& rig)
+    {
+        int steps = 1;
+        for (; !rig.update(); ++steps) {
+        }
+        return steps;
+    }
     static int mapSize(const akDMG::SculptDirectionalLight& light) { return light.shadowMap().access()->width(); }
     static int brightness(const std::vector<int>& rgba) { return rgba[0] + rgba[1] + rgba[2]; }
 };
@@ -35,8 +43,11 @@ TEST_F(SculptLights, EachLightRendersItsMapOnlyAfterASettingChanged)
     frame();
     vx::Reference<akDMG::SculptShadows> rig(new akDMG::SculptShadows);
     EXPECT_FALSE(rig->getLight(0)->shadowMap());
-    EXPECT_EQ(depthPasses([&] { rig->update(); }), 3);
-    EXPECT_EQ(depthPasses([&] { rig->update(); }), 0);
+    EXPECT_FALSE(rig->upToDate());
+    // Each light: a slice of its depth pass at least, then its blurs.
+    EXPECT_GE(depthPasses([&] { EXPECT_GE(prepare(*rig), 6); }), 3);
+    EXPECT_TRUE(rig->upToDate());
+    EXPECT_EQ(depthPasses([&] { EXPECT_TRUE(rig->update()); }), 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(mapSize(*rig->getLight(i)), 512) << i;
         const vxLinear::Normal up = rig->getLight(i)->direction();
@@ -48,7 +59,7 @@ TEST_F(SculptLights, EachLightRendersItsMapOnlyAfterASettingChanged)
     rig->setRigTilt(20);
     rig->getLight(1)->setIntensity(0);
     rig->getLight(1)->setShadowFactor(0.5);
-    EXPECT_EQ(depthPasses([&] { rig->update(); }), 3);
+    EXPECT_GE(depthPasses([&] { prepare(*rig); }), 3);
     EXPECT_EQ(depthPasses([&] { rig->update(); }), 0);
     EXPECT_EQ(rig->getLight(1)->colorWithIntensity().red, 0);
     EXPECT_EQ(rig->getLight(1)->colorWithIntensity().alpha, 1);
@@ -57,10 +68,10 @@ TEST_F(SculptLights, EachLightRendersItsMapOnlyAfterASettingChanged)
     const vx::Reference<vxKRCache::Shim> before = rig->getLight(0)->shadowMap().shim();
     rig->setInteractive(true);
     rig->setInteractive(true);
-    EXPECT_EQ(depthPasses([&] { rig->update(); }), 3);
+    EXPECT_GE(depthPasses([&] { prepare(*rig); }), 3);
     EXPECT_EQ(mapSize(*rig->getLight(0)), 256);
     rig->setInteractive(false);
-    rig->update();
+    prepare(*rig);
     EXPECT_EQ(mapSize(*rig->getLight(0)), 512);
     EXPECT_NE(rig->getLight(0)->shadowMap().shim(), before);
 
@@ -83,6 +94,38 @@ TEST_F(SculptLights, EachLightRendersItsMapOnlyAfterASettingChanged)
     EXPECT_TRUE(log.has("no light 3"));
 }
 
+// A new map is made over several steps; until it is done the light keeps
+// the map and camera it had, and a change meanwhile starts it again.
+TEST_F(SculptLights, ALightKeepsItsMapAndCameraUntilItsNewMapIsDone)
+{
+    setUpSculptView();
+    frame();
+    vx::Reference<akDMG::SculptDirectionalLight> light(new akDMG::SculptDirectionalLight);
+    while (!light->updateShadows()) {
+    }
+    const vxLinear::Normal before = light->direction();
+    const vxLinear::ProjMatrixFlt clip = light->worldToLightClip();
+
+    light->setRigTilt(60);
+    EXPECT_FALSE(light->updateShadows()) << "the depth pass's first slice";
+    EXPECT_NEAR(light->direction().mZ, before.mZ, 1e-9);
+    EXPECT_TRUE(light->worldToLightClip() == clip);
+    // Back to the tilt the map was made for: the new map is made anew.
+    light->setRigTilt(0);
+    EXPECT_FALSE(light->shadowsUpToDate());
+    int steps = 1;
+    for (; !light->updateShadows(); ++steps) {
+    }
+    EXPECT_GE(steps, 2) << "the depth pass, then its blurs";
+    EXPECT_NEAR(light->direction().mZ, before.mZ, 1e-9);
+
+    light->setRigTilt(60);
+    while (!light->updateShadows()) {
+    }
+    EXPECT_LT(light->direction().mZ, 0.6) << "tilted 60 degrees once its map is done";
+    EXPECT_FALSE(light->worldToLightClip() == clip);
+}
+
 TEST_F(SculptLights, ThePhotoRoomDrawsTheFigureWithItsLightsUntilTheModellingPolicyIsBack)
 {
     akSupport::set<bool>(symmetry, true, akSupport::ModComplete);
@@ -94,6 +137,8 @@ TEST_F(SculptLights, ThePhotoRoomDrawsTheFigureWithItsLightsUntilTheModellingPol
     rig->setRigTilt(45);
     for (int i = 0; i < 3; ++i)
         rig->getLight(i)->setIntensity(0.3);
+    while (!rig->update()) {
+    }
     documentDraw->setDrawPolicy(typeid(akDMG::SculptMeshDraw), new akDMG::SculptRenderDrawPolicy(rig));
     frame();
     for (akGR::DrawItem* chart : itemsNamed("SculptMesh"))

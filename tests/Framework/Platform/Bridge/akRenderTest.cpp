@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,40 @@ TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
     EXPECT_FALSE(orphaned);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(receiver.children().isEmpty()) << "nothing is left waiting";
+}
+
+// A picture asked while the scene is prepared (as the render room's shadow
+// maps are made, a step per idle pass) is drawn once it is.
+TEST_F(akRenderTest, APictureTakenWhenDrawnWaitsForTheScenesPreparation)
+{
+    constexpr int kWidth = 48, kHeight = 40;
+    showBackground(false);
+    ASSERT_FALSE(akRender::renderImageWithMultisampling(true, kWidth, kHeight).isNull());
+    int steps = 0;
+    std::size_t drawnWhilePrepared = 0;
+    QTimer idle;
+    {
+        Context look(host.app.get(), Context::Const);
+        akSupport::ci().get<akGR::DrawSystem>()->setPreparation(this, [&] {
+            drawnWhilePrepared += drawnWith.size();
+            return ++steps == 5;
+        });
+    }
+    QObject::connect(&idle, &QTimer::timeout, [&] {
+        Context step(host.app.get(), Context::Const);
+        if (akSupport::ci().get<akGR::DrawSystem>()->prepareStep())
+            idle.stop();
+    });
+    idle.start(0);
+    drawnWith.clear();
+    QObject receiver;
+    std::optional<QImage> landed;
+    akRender::renderImageWhenDrawn(true, kWidth, kHeight, &receiver, [&](const QImage& picture) { landed = picture; });
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return landed.has_value(); }));
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(drawnWhilePrepared, 0u) << "nothing drawn before the scene was prepared";
+    EXPECT_FALSE(drawnWith.empty());
+    EXPECT_EQ(*landed, akRender::renderImageWithMultisampling(true, kWidth, kHeight));
 }
 
 TEST_F(akRenderTest, AViewTypeLooksAlongItsDirectionAndPutsTheCameraBack)

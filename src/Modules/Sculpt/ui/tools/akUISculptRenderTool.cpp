@@ -7,6 +7,8 @@
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDrawPolicy.h"
 #include "Framework/DataModel/gui/akDMGSculptShadows.h"
+#include "Framework/Events/akEVTimers.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/HUD/akHUDManager.h"
 #include "Framework/HUD/common/akHUDSlider.h"
 #include "Framework/PList/akPLSTConvert.h"
@@ -108,6 +110,7 @@ void SculptRenderTool::stage()
 
     if (!mFrameIsPortrait.get())
         rotateCamera(false);
+    prepareShadows();
 }
 
 SculptRenderTool::~SculptRenderTool()
@@ -116,6 +119,9 @@ SculptRenderTool::~SculptRenderTool()
     trace("SculptRenderTool destroyed");
     if (!mShadows)
         return;
+    mShadowSteps.reset();
+    if (akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>())
+        drawSystem->removePreparation(this);
     if (akDMG::DocumentDraw* documentDraw = akSupport::ci().get<akDMG::DocumentDraw>())
         documentDraw->setDrawPolicy(typeid(akDMG::SculptMeshDraw), mSavedPolicy);
     if (mRotationSlider)
@@ -179,6 +185,40 @@ void SculptRenderTool::onPropertyModified(vx::Reference<const akSupport::Propert
         updateMesh();
         mShadows->setInteractive(mInteractiveMode.get());
     }
+    prepareShadows();
+}
+
+void SculptRenderTool::prepareShadows()
+{
+    akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
+    if (mShadows->upToDate() || !drawSystem)
+        return;
+    drawSystem->setPreparation(this, [this] { return stepShadows(); });
+    if (mShadowSteps)
+        return;
+    mShadowSteps = akEV::Timers::current("the photo room's shadows").createIdleFunction();
+    mShadowSteps->sigIdle.addCallback(
+        new vxRTB::FunctionArgMember<akEV::IdleFunction*, SculptRenderTool>(this, &SculptRenderTool::onIdle),
+        mSignalClient);
+}
+
+void SculptRenderTool::onIdle(akEV::IdleFunction*)
+{
+    akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
+    if (!drawSystem || drawSystem->prepareStep())
+        mShadowSteps.reset();
+}
+
+bool SculptRenderTool::stepShadows()
+{
+    if (!mShadows->update())
+        return false;
+    // The figure's charts take the new maps when the engine next updates
+    // its drawing, as the floor does.
+    akDMG::DocumentDraw* documentDraw = akSupport::ci().get<akDMG::DocumentDraw>();
+    documentDraw->setDrawPolicy(typeid(akDMG::SculptMeshDraw),
+                                documentDraw->getDrawPolicy(typeid(akDMG::SculptMeshDraw)));
+    return true;
 }
 
 void SculptRenderTool::onTransact(akTXN::Serializer& s)

@@ -6,11 +6,16 @@
 #include "Framework/Support/Properties/akSupportPropertyT.h"
 #include "Framework/UI/akUITool.h"
 
+#include <memory>
+
 namespace akDMD {
 class SculptMesh;
 }
 namespace akDMG {
 class SculptShadows;
+}
+namespace akEV {
+class IdleFunction;
 }
 namespace akGR {
 class DrawPolicy;
@@ -30,7 +35,10 @@ ToolInfo* initSculptRenderTool();
 /// While it is the current tool the sculpt mesh is drawn with the photo
 /// room's policy (akDMG::SculptRenderDrawPolicy) on the tool's own light
 /// rig, the floor (GroundPlaneFeedback) receives its shadows, and a
-/// landscape frame keeps the camera rolled by a quarter turn.
+/// landscape frame keeps the camera rolled by a quarter turn. The lights'
+/// shadow maps are made again a step at a time, one on each idle pass, as
+/// the draw system's preparation: meanwhile the view keeps its last frame
+/// and pictures wait.
 ///
 /// Its whole interface is the session properties "ak.tools.SculptRender."
 /// (akUIPhotoRoomSettings.h): the seven settings through transacted handles,
@@ -70,6 +78,13 @@ private:
     bool bindSessionProperties();
     void stage();
     void onPropertyModified(vx::Reference<const akSupport::Property> property, akSupport::PropertyModType kind);
+    /// Makes the shadow maps again from the next idle pass on, when out of
+    /// date.
+    void prepareShadows();
+    /// The preparation's step: true once the maps are up to date.
+    bool stepShadows();
+    /// One step of the draw system's preparations; the last ends the passes.
+    void onIdle(akEV::IdleFunction* function);
 
     akDMD::SculptMesh* mMesh = nullptr;
     vx::Reference<akDMG::SculptShadows> mShadows;
@@ -85,6 +100,7 @@ private:
     akSupport::PropertyT<bool> mDebug;
     vx::Reference<akHUD::Slider> mRotationSlider;
     vx::Reference<GroundPlaneFeedback> mGroundPlane;
+    std::unique_ptr<akEV::IdleFunction> mShadowSteps;
     vxRTB::SignalClient mSignalClient;
 };
 

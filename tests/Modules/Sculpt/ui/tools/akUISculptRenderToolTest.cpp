@@ -223,6 +223,9 @@ protected:
 
     Picture picture()
     {
+        // The idle passes the platform would run make the room's shadows.
+        while (!document()->drawSystem()->isPrepared() && host.timers->runIdlePass()) {
+        }
         document()->draw();
         Picture pixels;
         for (int y = 0; y < kSize; ++y)

@@ -46,8 +46,14 @@ void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
             // overlay shown; the picture is read once the GL has drawn it.
             if (std::exchange(fContentWanted, false) && fGLView) {
                 fContentDrawing = true;
+                // A render asked while another is drawn takes its place: the
+                // earlier one may have drawn part of the figure before the
+                // change, and lands first.
+                const int render = ++fContentRender;
                 akRender::renderImageWhenDrawn(true, int(fImageRect.width()), int(fImageRect.height()), this,
-                                               [this](const QImage& content) {
+                                               [this, render](const QImage& content) {
+                                                   if (render != fContentRender)
+                                                       return;
                                                    fContentImage = content;
                                                    fContentDrawing = false;
                                                    for (const auto& compose : std::exchange(fAfterContent, {}))

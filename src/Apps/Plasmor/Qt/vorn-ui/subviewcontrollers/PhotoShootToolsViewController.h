@@ -200,8 +200,10 @@ private:
     // The figure's render; the image graph takes it in on the worker.
     QImage fContentImage;
     bool fContentWanted = false;
-    // While the GL draws the render: the compositions that wait for it.
+    // While the GL draws the render: the compositions that wait for it, and
+    // the latest render asked.
     bool fContentDrawing = false;
+    int fContentRender = 0;
     std::vector<std::function<void()>> fAfterContent;
     vornPhotoRoomCache fCache;
     std::unique_ptr<QThreadPool> fWorkQueue;

@@ -1,0 +1,67 @@
+#include "Components/Render/gl/vxRenDrawSlices.h"
+
+#include <utility>
+
+namespace vxRen {
+
+namespace {
+
+DrawSlices* gSlicing = nullptr;
+
+}  // namespace
+
+bool DrawSlices::drawSlice(const std::function<void()>& pass)
+{
+    if (mDone)
+        return true;
+    mStart = Clock::now();
+    mCounted = mIssuedNow = 0;
+    mStopped = false;
+    DrawSlices* const outer = std::exchange(gSlicing, this);
+    pass();
+    gSlicing = outer;
+    mIssued += mIssuedNow;
+    mDone = !mStopped;
+    // The driver works on the slice while the caller goes on, rather than
+    // gather the whole pass and have the next slice wait for room.
+    vx_glFlush();
+    return mDone;
+}
+
+bool DrawSlices::admit()
+{
+    return !gSlicing || gSlicing->admitNext();
+}
+
+bool DrawSlices::admitNext()
+{
+    if (mCounted++ < mIssued || mStopped)
+        return false;
+    // The first call of a slice always goes, so that every slice moves on.
+    if (mIssuedNow > 0 && Clock::now() - mStart >= mBudget) {
+        mStopped = true;
+        return false;
+    }
+    ++mIssuedNow;
+    return true;
+}
+
+void clear(GLbitfield mask)
+{
+    if (DrawSlices::admit())
+        vx_glClear(mask);
+}
+
+void drawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    if (DrawSlices::admit())
+        vx_glDrawArrays(mode, first, count);
+}
+
+void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    if (DrawSlices::admit())
+        vx_glDrawElements(mode, count, type, indices);
+}
+
+}  // namespace vxRen

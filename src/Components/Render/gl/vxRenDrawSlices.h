@@ -1,0 +1,62 @@
+// vxRen::DrawSlices, one pass drawn a slice at a time over several calls.
+#pragma once
+
+#include "Components/GL/vxGL.h"
+
+#include <chrono>
+#include <functional>
+
+namespace vxRen {
+
+/// Draws a pass over several calls, so that no call holds its thread for
+/// long: each call runs the whole pass again, but of its clears and draws it
+/// issues only those that follow the ones issued before, for as long as the
+/// call's time lasts (at least one). Where the driver does a draw's vertex
+/// work in the call, as a software rasteriser does, a pass of a large mesh
+/// holds the thread for several frames otherwise.
+///
+/// The pass must issue the same clears and draws in the same order each
+/// time, and what it draws into must keep its contents between calls; its
+/// bindings, states and uniforms are set each time. The engine clears and
+/// draws through the functions below, which ask. Main thread only; a pass
+/// may draw another sliced pass inside it.
+class DrawSlices {
+public:
+    using Clock = std::chrono::steady_clock;
+    /// What one call may spend: a share of a frame that leaves room for the
+    /// rest of the turn.
+    static constexpr Clock::duration kFrameShare = std::chrono::milliseconds(6);
+
+    explicit DrawSlices(Clock::duration budget = kFrameShare) : mBudget(budget) {}
+    DrawSlices(const DrawSlices&) = delete;
+    DrawSlices& operator=(const DrawSlices&) = delete;
+
+    /// Runs `pass` for its next slice; true once all of it has been issued
+    /// (and for every call after).
+    bool drawSlice(const std::function<void()>& pass);
+    bool done() const { return mDone; }
+    /// Whether the clear or draw about to be issued is: always, outside a
+    /// sliced pass.
+    static bool admit();
+
+private:
+    bool admitNext();
+
+    Clock::duration mBudget;
+    // Clears and draws issued by earlier slices.
+    long mIssued = 0;
+    bool mDone = false;
+    // Within a slice: its start, the calls counted, those it issued, and
+    // whether it has stopped issuing.
+    Clock::time_point mStart;
+    long mCounted = 0;
+    long mIssuedNow = 0;
+    bool mStopped = false;
+};
+
+// The engine's clears and draws, issued unless a sliced pass holds them back.
+void clear(GLbitfield mask);
+void drawArrays(GLenum mode, GLint first, GLsizei count);
+void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+
+}  // namespace vxRen
