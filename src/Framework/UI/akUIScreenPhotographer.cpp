@@ -132,6 +132,8 @@ void ScreenPhotographer::readSnapshot()
 
 bool ScreenPhotographer::readSnapshotRows(int rows)
 {
+    // Rows read from a buffer drawSnapshot has since given up are not the
+    // picture's.
     if (mReadFrom != mTarget) {
         mReading = nullptr;
         mReadFrom = nullptr;
