@@ -40,6 +40,12 @@ public:
     /// image untouched, for another pixel type or when GL cannot read the
     /// framebuffer (incomplete, or the context lost).
     bool readPixels(vx::Reference<vxImage::Image> image);
+    /// Reads `count` rows of the colour texture from row `first` (the lowest
+    /// is 0) as RGBA bytes, lowest row first, into `out`, which holds `count`
+    /// rows of the framebuffer's width. False for rows outside the
+    /// framebuffer or when GL cannot read them; `out` may then be partly
+    /// written.
+    bool readRows(int first, int count, char* out);
 
     vxRen::DeviceContext* deviceContext() const { return mContext; }
     const FBOKey& fbo() const { return mFBO; }

@@ -18,6 +18,8 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace akUI {
@@ -150,21 +152,46 @@ bool ScreenPhotographer::snapshotDrawn()
 
 void ScreenPhotographer::readSnapshot()
 {
+    readSnapshotRows(mHeight);
+}
+
+bool ScreenPhotographer::readSnapshotRows(int rows)
+{
+    // Rows read from a buffer drawSnapshot has since given up are not the
+    // picture's.
+    if (mReadFrom != mTarget) {
+        mReading = nullptr;
+        mReadFrom = nullptr;
+    }
     if (!mTarget)
-        return;
+        return true;
     while (!mSlices->done())
         drawSlice();
     mDrawn.reset();
-    const vx::Reference<akGR::TextureRenderTarget> target = std::exchange(mTarget, nullptr);
-    vx::Reference<vxImage::ImageRGBA> image(new vxImage::ImageRGBA);
-    image->resize(mWidth, mHeight);
-    const bool read = target->readPixels(image);
-    target->unlockResource();
-    if (read) {
-        if (mFlip)
-            vxImage::imageFlipVertical(*image);
-        mSnapshot = image;
+    if (!mReading) {
+        mReading = new vxImage::ImageRGBA;
+        mReading->resize(mWidth, mHeight);
+        mReadFrom = mTarget;
+        mRowsRead = 0;
     }
+    const int first = mRowsRead;
+    const int count = std::clamp(rows, 1, mHeight - first);
+    // GL gives the band's rows bottom first: a flipped picture takes them at
+    // their mirrored place and turns them there.
+    const int at = mFlip ? mHeight - first - count : first;
+    char* band = static_cast<char*>(mReading->rawData()) + std::size_t(at) * std::size_t(mWidth) * 4;
+    const bool read = mTarget->readRows(first, count, band);
+    if (read && mFlip)
+        vxImage::imageFlipVertical(*mReading, at, count);
+    mRowsRead += count;
+    if (read && mRowsRead < mHeight)
+        return false;
+    std::exchange(mTarget, nullptr)->unlockResource();
+    mReadFrom = nullptr;
+    if (read)
+        mSnapshot = mReading;
+    mReading = nullptr;
+    return true;
 }
 
 }  // namespace akUI

@@ -67,6 +67,14 @@ public:
     /// if it has not finished, and keeps it in place of the previous one.
     /// Inside a document's context, as drawSnapshot.
     void readSnapshot();
+    /// readSnapshot a band at a time, for a caller that must not hold its
+    /// thread for the whole read: reads up to `rows` more of the picture's
+    /// rows (at least one) straight into the image being made. True once the
+    /// last is read and the picture kept as readSnapshot keeps it, or when
+    /// none is waiting; until then there is no picture. A band GL cannot read
+    /// ends the read with none. A drawing handed to the GL since the read
+    /// began is read from its first row.
+    bool readSnapshotRows(int rows);
     /// The last picture, or null.
     vx::Reference<vxImage::Image> getSnapshot() const { return mSnapshot; }
     /// The document camera with the picture's viewport, its aspect ratio
@@ -90,6 +98,11 @@ private:
     std::unique_ptr<vxRen::DrawSlices> mSlices;
     std::unique_ptr<vxGL::Fence> mDrawn;
     bool mResolving = false;
+    // While the picture is read in bands: the image being filled, the buffer
+    // it is read from and how many rows of it are read.
+    vx::Reference<vxImage::Image> mReading;
+    vx::Reference<akGR::TextureRenderTarget> mReadFrom;
+    int mRowsRead = 0;
     int mWidth;
     int mHeight;
     bool mMultisample;

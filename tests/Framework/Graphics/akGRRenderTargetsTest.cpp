@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace akGR;
@@ -172,6 +175,23 @@ TEST_F(RenderTargets, TextureTargetsDrawIntoTheirFramebufferAndReadItBack)
     ASSERT_EQ(image->height(), 2);
     EXPECT_EQ(static_cast<vxImage::Byte4*>(image->rawData())[7], (vxImage::Byte4{255, 0, 255, 255}));
     drawSystem->detachRenderTarget(texture);
+}
+
+TEST_F(RenderTargets, ARangeOfRowsReadsThoseRowsOfTheFramebuffer)
+{
+    const FBOKey fbo = drawSystem->createFBOKey(vxRen::FBOInfo(3, 4, false, false, false, vxRen::FBOInfo::kRGBA8));
+    fbo.lockResource();
+    vx::Reference<TextureRenderTarget> texture = drawSystem->createTextureRenderTarget(fbo);
+    const auto pixel = [](int x, int y) { return vxImage::Byte4{(unsigned char)x, (unsigned char)y, 7, 255}; };
+    texture->writePixels(grtest::rgbaImage(3, 4, pixel));
+    std::vector<vxImage::Byte4> rows(6, vxImage::Byte4{0, 0, 0, 0});
+    ASSERT_TRUE(texture->readRows(1, 2, reinterpret_cast<char*>(rows.data())));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(rows[std::size_t(i)], pixel(i % 3, 1 + i / 3)) << "pixel " << i;
+    for (const auto& [first, count] : {std::pair{-1, 1}, std::pair{3, 2}, std::pair{0, -1}})
+        EXPECT_FALSE(texture->readRows(first, count, reinterpret_cast<char*>(rows.data())))
+            << count << " rows from " << first;
+    fbo.unlockResource();
 }
 
 TEST_F(RenderTargets, AFramebufferThatCannotBeReadLeavesTheImageAlone)

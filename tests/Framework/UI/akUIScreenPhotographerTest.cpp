@@ -1,9 +1,15 @@
 #include "Framework/UI/akUIScreenPhotographer.h"
 
+#include "Components/GL/vxGL.h"
 #include "Components/GL/vxGLExtensions.h"
 #include "Components/Geometry/defn/spatial/vxGeomAngleAspect.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Components/Render/gl/vxRenGLFBOTexture2D.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Graphics/akGRFBOPool.h"
+#include "Framework/Graphics/akGRTextureRenderTarget.h"
 #include "akUIPictureTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +151,67 @@ TEST_F(ScreenPhotographerTest, FlipPutsTheTopRowFirst)
     for (int row = 0; row < 30; ++row)
         EXPECT_TRUE(std::equal(up.begin() + row * 40, up.begin() + (row + 1) * 40, down.begin() + (29 - row) * 40))
             << "row " << row;
+}
+
+// Bands of 7 rows, the last of 2, each at its place whether flipped or not.
+TEST_F(ScreenPhotographerTest, APictureReadInBandsIsThePictureReadInOneGo)
+{
+    Context look(host.app.get(), Context::Const);
+    showOnly(false);
+    ASSERT_TRUE(picture(37, 30, false)) << "the document's first picture may differ at its edges";
+    for (const bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flipped" : "bottom row first");
+        const vx::Reference<vxImage::Image> whole = picture(37, 30, false, flip);
+        ASSERT_TRUE(whole);
+        akUI::ScreenPhotographer photographer(37, 30, false, flip);
+        photographer.drawSnapshot();
+        int bands = 1;
+        for (; !photographer.readSnapshotRows(7); ++bands)
+            EXPECT_FALSE(photographer.getSnapshot()) << "no picture before its last band";
+        EXPECT_EQ(bands, 5);
+        ASSERT_TRUE(photographer.getSnapshot());
+        EXPECT_EQ(pixelsOf(*photographer.getSnapshot()), pixelsOf(*whole));
+    }
+}
+
+TEST_F(ScreenPhotographerTest, ABandGLCannotReadLeavesNoPictureAndGivesTheBufferBack)
+{
+    Context look(host.app.get(), Context::Const);
+    akGR::DrawSystem& drawSystem = *akSupport::ci().get<akGR::DrawSystem>();
+    ASSERT_TRUE(picture(16, 16, false)) << "the draw system's own framebuffers made";
+    const int inUse = drawSystem.getFBOPool().numInUse();
+    GLuint framebuffer = 0, texture = 0;
+    {
+        // The pool hands this framebuffer, the one returned last, to the
+        // picture's request of the same description.
+        const akGR::FBOKey key =
+            drawSystem.createFBOKey(vxRen::FBOInfo(16, 16, true, false, false, vxRen::FBOInfo::kRGBA8));
+        vx::Reference<vxImage::Image> made = new vxImage::ImageRGBA;
+        ASSERT_TRUE(drawSystem.createTextureRenderTarget(key)->readPixels(made));
+        auto* gl = dynamic_cast<vxRen::GLFBOTexture2D*>(key.access()->getFBO());
+        ASSERT_NE(gl, nullptr);
+        framebuffer = gl->frameBufferObject().framebuffer();
+        texture = gl->frameBufferObject().colorTexture();
+    }
+    // With no texture attached the framebuffer is incomplete and reads
+    // nothing, as after a lost context.
+    const auto attach = [framebuffer](GLuint colour) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    };
+    akUI::ScreenPhotographer photographer(16, 16, false, false);
+    photographer.drawSnapshot();
+    ASSERT_FALSE(photographer.readSnapshotRows(4));
+    attach(0);
+    EXPECT_TRUE(photographer.readSnapshotRows(4)) << "the read ends";
+    attach(texture);
+    EXPECT_FALSE(photographer.getSnapshot());
+    EXPECT_EQ(drawSystem.getFBOPool().numInUse(), inUse);
+    EXPECT_TRUE(photographer.readSnapshotRows(4)) << "nothing is left to read";
+    EXPECT_FALSE(photographer.getSnapshot());
 }
 
 TEST_F(ScreenPhotographerTest, EachPictureIsANewImageBetweenTheThumbnailSignals)

@@ -9,15 +9,19 @@ namespace vxImage {
 
 void imageFlipVertical(Image& image)
 {
-    const int height = image.height();
-    if (height < 2 || !image.rawData())
+    imageFlipVertical(image, 0, image.height());
+}
+
+void imageFlipVertical(Image& image, int first, int count)
+{
+    if (count < 2 || first < 0 || count > image.height() - first || !image.rawData())
         return;
     const size_t rowBytes = static_cast<size_t>(image.sizeofPixel()) * image.width();
-    unsigned char* pixels = static_cast<unsigned char*>(image.rawData());
+    unsigned char* pixels = static_cast<unsigned char*>(image.rawData()) + rowBytes * static_cast<size_t>(first);
     std::vector<unsigned char> scratch(rowBytes);
-    for (int i = 0; i < height / 2; ++i) {
+    for (int i = 0; i < count / 2; ++i) {
         unsigned char* low = pixels + rowBytes * i;
-        unsigned char* high = pixels + rowBytes * (height - 1 - i);
+        unsigned char* high = pixels + rowBytes * (count - 1 - i);
         std::memcpy(scratch.data(), low, rowBytes);
         std::memcpy(low, high, rowBytes);
         std::memcpy(high, scratch.data(), rowBytes);

@@ -5,15 +5,14 @@
 #include "Components/Base/Linear/vxLinearTolerance.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Image/alg/vxImageSwapRedBlue.h"
+#include "Components/Image/defn/vxImageImage.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
 #include "Framework/Graphics/akGRDrawSettings.h"
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Platform/Bridge/akContext.h"
-#include "Framework/Platform/Bridge/akImageConvert.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
-#include "Framework/Resources/akRESExternalResource.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUICameraControls.h"
 #include "Framework/UI/akUIScreenPhotographer.h"
@@ -27,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -111,14 +111,23 @@ void akRenderCheckBuffer(const akPixelBuffer& buffer, int width, int height)
                                     " bytes cannot hold " + std::to_string(width) + " pixels");
 }
 
-// The picture as a QImage, the copy's memory told to the resource cache first.
-QImage akRenderAsQImage(const vx::Reference<vxImage::Image>& image)
+// The upright RGBA picture as a QImage over the image's own pixels, which
+// it keeps: the caller holds no other reference to the image, since the
+// QImage's last copy may go on another thread.
+QImage akRenderAsQImage(vx::Reference<vxImage::Image> image)
 {
-    if (!image)
+    if (!image || image->pixelType() != vxImage::PixelType_Byte4 || !image->rawData())
         return QImage();
-    const vx::Reference<akRES::ExternalResource> conversion(
-        new akRES::ExternalResource((unsigned long)image->width() * (unsigned long)image->height() * 4));
-    return copyAsQImage(image.get());
+    const int width = image->width();
+    const int height = image->height();
+    auto* kept = new vx::Reference<vxImage::Image>(std::move(image));
+    QImage picture(
+        static_cast<uchar*>((*kept)->rawData()), width, height, qsizetype(width) * 4, QImage::Format_RGBA8888,
+        [](void* held) { delete static_cast<vx::Reference<vxImage::Image>*>(held); }, kept);
+    // Qt calls no cleanup for an image it refuses.
+    if (picture.isNull())
+        delete kept;
+    return picture;
 }
 
 // A picture handed to the GL once the scene is prepared, asked after on the
@@ -129,7 +138,7 @@ public:
     akRenderPending(QObject* receiver, bool multisample, int width, int height,
                     std::function<void(const QImage&)> landed)
         : QObject(receiver),
-          mPhotographer(std::make_unique<akUI::ScreenPhotographer>(width, height, multisample, false)),
+          mPhotographer(std::make_unique<akUI::ScreenPhotographer>(width, height, multisample, true)),
           mLanded(std::move(landed))
     {
         connect(&mPoll, &QTimer::timeout, this, &akRenderPending::poll);
@@ -148,6 +157,9 @@ public:
 
 private:
     static constexpr int kPollInterval = 2;
+    // Rows read on one turn: the render room's 1536-pixel rows read back
+    // from a software rasteriser in a few milliseconds.
+    static constexpr int kBandRows = 256;
 
     // False while the scene is being prepared.
     bool start()
@@ -173,10 +185,12 @@ private:
                 return;
             if (!mPhotographer->snapshotDrawn())
                 return;
+            if (!mPhotographer->readSnapshotRows(kBandRows))
+                return;
             mPoll.stop();
-            mPhotographer->readSnapshot();
-            picture = akRenderAsQImage(mPhotographer->getSnapshot());
+            vx::Reference<vxImage::Image> image = mPhotographer->getSnapshot();
             mPhotographer.reset();
+            picture = akRenderAsQImage(std::move(image));
         }
         const std::function<void(const QImage&)> landed = std::move(mLanded);
         deleteLater();
@@ -199,11 +213,11 @@ QImage akRender::imageWithMultisampling(bool multisample, int width, int height,
     vx::Reference<vxImage::Image> image;
     {
         const akRenderBackgroundSwitch background(*pipeline, includeBackground);
-        akUI::ScreenPhotographer photographer(width, height, multisample, false);
+        akUI::ScreenPhotographer photographer(width, height, multisample, true);
         photographer.takeSnapshot();
         image = photographer.getSnapshot();
     }
-    return akRenderAsQImage(image);
+    return akRenderAsQImage(std::move(image));
 }
 
 QImage akRender::renderImageWithMultisampling(bool multisample, int width, int height, bool includeBackground)

@@ -48,9 +48,10 @@ public:
     /// handed to the GL a slice per turn (akUI::ScreenPhotographer), and
     /// `landed` gets the picture on a later turn of the event loop, once the
     /// GL says it has drawn it (asked every few milliseconds; on the next
-    /// turn where the context offers no fences), or a null image when none
-    /// could be taken. Nothing lands once `receiver` is gone; it must go
-    /// before the platform's application does.
+    /// turn where the context offers no fences) and it is read back a band
+    /// of rows per turn, or a null image when none could be taken. Nothing
+    /// lands once `receiver` is gone; it must go before the platform's
+    /// application does.
     static void renderImageWhenDrawn(bool multisample, int width, int height, QObject* receiver,
                                      std::function<void(const QImage&)> landed);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(vxImageFlipVertical, ReversesRowsKeepingTheMiddleOne)
@@ -16,6 +18,27 @@ TEST(vxImageFlipVertical, ReversesRowsKeepingTheMiddleOne)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < 3; ++x)
                 EXPECT_EQ(f.at(x, y), original->at(x, height - 1 - y)) << "height " << height << " row " << y;
+    }
+}
+
+TEST(vxImageFlipVertical, ARangeReversesOnlyItsOwnRows)
+{
+    const struct {
+        int first, count;
+        std::vector<int> rowsFrom;
+    } cases[] = {
+        {1, 3, {0, 3, 2, 1, 4}}, {3, 2, {0, 1, 2, 4, 3}}, {0, 5, {4, 3, 2, 1, 0}},
+        {2, 1, {0, 1, 2, 3, 4}}, {3, 3, {0, 1, 2, 3, 4}}, {-1, 2, {0, 1, 2, 3, 4}},
+    };
+    const auto original = vxTest::patternImage(3, 5);
+    for (const auto& c : cases) {
+        vx::Reference<vxImage::Image> flipped = original->clone();
+        vxImage::imageFlipVertical(*flipped, c.first, c.count);
+        const auto& f = static_cast<const vxImage::ImageRGBA&>(*flipped);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(f.at(x, y), original->at(x, c.rowsFrom[std::size_t(y)]))
+                    << c.count << " rows from " << c.first << ", row " << y;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/Graphics/akGRFBOPool.h"
 #include "Framework/Platform/Bridge/akContext.h"
+#include "Framework/Platform/Bridge/akImageConvert.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/UI/akUIPictureTestSupport.h"
 #include "Framework/UI/akUIScreenPhotographer.h"
@@ -193,6 +194,14 @@ TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
     EXPECT_EQ(framebuffersInUse(), buffersInUse) << "the orphan's buffer went back at once";
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return landed && unsized; }));
     EXPECT_EQ(*landed, akRender::renderImageWithMultisampling(true, kWidth, kHeight));
+    showBackground(false);
+    {
+        Context look(host.app.get(), Context::Const);
+        akUI::ScreenPhotographer photographer(kWidth, kHeight, true, false);
+        photographer.takeSnapshot();
+        EXPECT_EQ(landed->format(), QImage::Format_RGBA8888);
+        EXPECT_EQ(*landed, copyAsQImage(photographer.getSnapshot().get())) << "upright";
+    }
     EXPECT_TRUE(unsized->isNull());
     EXPECT_FALSE(orphaned);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
