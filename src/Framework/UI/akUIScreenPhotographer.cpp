@@ -139,6 +139,9 @@ bool ScreenPhotographer::snapshotDrawn()
         drawSlice();
         return false;
     }
+    // Being read in bands.
+    if (!mDrawn)
+        return true;
     if (!mDrawn->passed())
         return false;
     if (mResolving)

@@ -209,10 +209,11 @@ TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
 }
 
 // A picture asked while the scene is prepared (as the render room's shadow
-// maps are made, a step per idle pass) is drawn once it is.
+// maps are made, a step per idle pass) is drawn once it is, and read back
+// over several turns when taller than a band.
 TEST_F(akRenderTest, APictureTakenWhenDrawnWaitsForTheScenesPreparation)
 {
-    constexpr int kWidth = 48, kHeight = 40;
+    constexpr int kWidth = 24, kHeight = 600;
     showBackground(false);
     ASSERT_FALSE(akRender::renderImageWithMultisampling(true, kWidth, kHeight).isNull());
     int steps = 0;
