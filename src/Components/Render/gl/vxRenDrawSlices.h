@@ -25,7 +25,7 @@ public:
     using Clock = std::chrono::steady_clock;
     /// What one call may spend: a share of a frame that leaves room for the
     /// rest of the turn.
-    static constexpr Clock::duration kFrameShare = std::chrono::milliseconds(6);
+    static constexpr Clock::duration kFrameShare = std::chrono::milliseconds(4);
 
     explicit DrawSlices(Clock::duration budget = kFrameShare) : mBudget(budget) {}
     DrawSlices(const DrawSlices&) = delete;

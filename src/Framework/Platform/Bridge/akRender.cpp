@@ -161,19 +161,18 @@ private:
     // from a software rasteriser in a few milliseconds.
     static constexpr int kBandRows = 256;
 
-    // False while the scene is being prepared.
-    bool start()
+    // Hands the first slice to the GL once the scene is prepared.
+    void start()
     {
         auto* pipeline = static_cast<akDMG::Default3DPipeline*>(akSupport::ci().get<akDMG::GraphicsPipeline>());
         const akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
         if (drawSystem && !drawSystem->isPrepared())
-            return false;
+            return;
         mStarted = true;
         if (pipeline) {
             const akRenderBackgroundSwitch background(*pipeline, false);
             mPhotographer->drawSnapshot();
         }
-        return true;
     }
 
     void poll()
@@ -181,8 +180,11 @@ private:
         QImage picture;
         {
             const akContext call(akContext::Const);
-            if (!mStarted && !start())
+            // Its first slice is this turn's share.
+            if (!mStarted) {
+                start();
                 return;
+            }
             if (!mPhotographer->snapshotDrawn())
                 return;
             if (!mPhotographer->readSnapshotRows(kBandRows))
