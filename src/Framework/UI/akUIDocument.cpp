@@ -493,7 +493,9 @@ void Document::updateClippingPlanes()
 
 void Document::onDraw(akSupport::Context::Mode mode)
 {
-    if (mode != akSupport::Context::Const && mDrawingEnabled)
+    // While the scene is prepared a frame would show the last one again: the
+    // call that ends the preparation asks for the next.
+    if (mode != akSupport::Context::Const && mDrawingEnabled && mDrawSystem->isPrepared())
         sigRedraw.send(this);
 }
 

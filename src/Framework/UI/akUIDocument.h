@@ -72,7 +72,7 @@ class UndoManager;
 /// the property bar. It registers them, after the application's services,
 /// in every call information its call stack makes; it updates after every
 /// operation and asks the platform to draw after every outermost call that
-/// wants a redraw. The modified flag follows the undo queue against the
+/// wants a redraw, once its draw system is prepared. The modified flag follows the undo queue against the
 /// state last saved. Main thread only.
 class Document {
 public:

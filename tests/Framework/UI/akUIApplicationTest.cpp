@@ -1,6 +1,7 @@
 #include "Components/Base/Utility/vxUtilIdleTask.h"
 #include "Components/Base/Utility/vxUtilThreadPool.h"
 #include "Components/KRCache/vxKRCacheManager.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/PList/akPLSTScalar.h"
 #include "Framework/Resources/akRESImageKeyData.h"
 #include "Framework/Resources/akRESLoader.h"
@@ -222,6 +223,25 @@ TEST(ApplicationWithoutDocument, RefusesDocumentCallsButServesAppOnlyOnes)
     EXPECT_TRUE(host.app->contextStack().empty());
     Context appOnly(host.app.get(), Context::AppOnly);
     EXPECT_EQ(akSupport::ci().get<akUI::Application>(), host.app.get());
+}
+
+// A frame asked while the scene is prepared would show the last one again:
+// the call that finishes the preparation asks for the next.
+TEST_F(ApplicationTest, NoRedrawIsAskedWhileTheSceneIsPrepared)
+{
+    makeThing();
+    akGR::DrawSystem& drawSystem = *document()->drawSystem();
+    bool finished = false;
+    drawSystem.setPreparation(this, [&] { return finished; });
+    const int before = redraws;
+    call("setThing", {number(2)});
+    EXPECT_EQ(redraws, before);
+    {
+        Context step(host.app.get(), Context::Transient);
+        finished = true;
+        EXPECT_TRUE(drawSystem.prepareStep());
+    }
+    EXPECT_EQ(redraws - before, 1);
 }
 
 TEST_F(ApplicationTest, EveryNamedCallOfAScriptIsItsOwnOutermostCall)

@@ -119,6 +119,13 @@ void akGLView::drawView()
     akLetterboxView::updateGLWidget(*this);
 }
 
+void akGLView::setCovered(bool covered)
+{
+    mCovered = covered;
+    if (!covered && mFrameWanted)
+        akLetterboxView::updateGLWidget(*this);
+}
+
 void akGLView::initializeGL()
 {
     const QSurfaceFormat format = context()->format();
@@ -228,7 +235,7 @@ void akGLView::sendViewportSize()
 // the whole scene drawn at each of its turns.
 void akGLView::paintGL()
 {
-    if (!mFrameWanted)
+    if (!mFrameWanted || mCovered)
         return;
     mFrameWanted = false;
     QOpenGLFunctions& gl = *context()->functions();

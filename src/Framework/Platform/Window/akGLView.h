@@ -45,6 +45,10 @@ public:
     void enableDrawing(bool enabled);
     /// Draws at the next pass of the event loop.
     void drawView();
+    /// While something opaque covers it, the view draws no frame, however
+    /// long the engine's would take: one asked for meanwhile is drawn once
+    /// it is uncovered.
+    void setCovered(bool covered);
     /// Shows the document a quarter turn clockwise, for a stage on its
     /// side: the engine draws an upright view of the widget's size
     /// transposed, which the widget shows turned, and touches go back
@@ -88,6 +92,7 @@ private:
     // new framebuffer, a turn. Other paints show the frame the framebuffer
     // keeps.
     bool mFrameWanted = true;
+    bool mCovered = false;
     bool mQuarterTurn = false;
     std::unique_ptr<QOpenGLFramebufferObject> mTurnedTarget;
     std::unique_ptr<QOpenGLTextureBlitter> mBlitter;

@@ -153,6 +153,11 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
             << i;
     tapCell(room, 0, 1);
     EXPECT_EQ(session("activeLightRig"), room.lightRigs()[1]);
+    // Under the picture the live view draws no frame, whatever the rig.
+    const int framesUnderThePicture = workspace().glView()->framesDrawn();
+    tapCell(room, 0, 0);
+    tapCell(room, 0, 1);
+    EXPECT_EQ(workspace().glView()->framesDrawn(), framesUnderThePicture);
 
     // A background preset: "Photos", "Camera", "Transparent", then the presets.
     switchMode(room, PhotoShootToolsViewController::Backgrounds);
@@ -184,9 +189,12 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     tapCell(room, 0, 0);
     EXPECT_EQ(room.activeFrame(), 0);
 
-    // A touch on the scene shows the live view; its end composes again.
+    // A touch on the scene shows the live view, drawn again; its end
+    // composes again.
+    const int framesBeforeTheTouch = workspace().glView()->framesDrawn();
     QTest::mousePress(workspace().glView(), Qt::LeftButton, {}, workspace().glView()->rect().center());
     EXPECT_FALSE(room.showsPicture());
+    EXPECT_TRUE(waitFor([&] { return workspace().glView()->framesDrawn() > framesBeforeTheTouch; }));
     QTest::mouseRelease(workspace().glView(), Qt::LeftButton, {}, workspace().glView()->rect().center());
     ASSERT_TRUE(pictureShown(room)) << "the picture comes back after the touch";
 

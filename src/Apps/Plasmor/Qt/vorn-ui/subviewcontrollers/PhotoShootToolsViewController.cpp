@@ -494,12 +494,17 @@ void PhotoShootToolsViewController::fadeInScene()
     if (!fBGView || !fGLView)
         return;
     fBGView->stackUnder(fGLView);
+    fGLView->setCovered(false);
     fEffectLayer->setContents({});
 }
 
 void PhotoShootToolsViewController::fadeOutScene()
 {
     loadContentImage();
+    // The picture will cover the live view: the view keeps its frame
+    // meanwhile rather than draw the figure again under the overlay.
+    if (fGLView)
+        fGLView->setCovered(true);
     applyEffects([this] {
         if (fBGView && fGLView && fBGView->parentWidget())
             fGLView->stackUnder(fBGView);
