@@ -122,8 +122,11 @@ void ScreenPhotographer::drawSlice()
 {
     Document* document = photographedDocument();
     akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>();
-    if (!document || !drawSystem)
+    // Outside the document's context the picture cannot go on: there is none.
+    if (!document || !drawSystem) {
+        std::exchange(mTarget, nullptr)->unlockResource();
         return;
+    }
     document->sigOffscreenRenderBegin.send(document);
     mSlices->drawSlice([&] { mTarget->draw(*drawSystem->getRenDeviceContext()); });
     if (mSlices->done())
@@ -166,10 +169,10 @@ bool ScreenPhotographer::readSnapshotRows(int rows)
         mReading = nullptr;
         mReadFrom = nullptr;
     }
+    while (mTarget && !mSlices->done())
+        drawSlice();
     if (!mTarget)
         return true;
-    while (!mSlices->done())
-        drawSlice();
     mDrawn.reset();
     if (!mReading) {
         mReading = new vxImage::ImageRGBA;
