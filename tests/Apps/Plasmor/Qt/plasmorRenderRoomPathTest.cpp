@@ -6,8 +6,11 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
+#include "Components/Base/RuntimeBinding/vxRTBObjCClient.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/UI/akUIDocument.h"
 #include "plasmorWindowPathFixture.h"
 
 #include <QClipboard>
@@ -158,6 +161,21 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     tapCell(room, 0, 0);
     tapCell(room, 0, 1);
     EXPECT_EQ(workspace().glView()->framesDrawn(), framesUnderThePicture);
+    // A rig chosen while the figure is drawn for another: that figure,
+    // partly drawn under each rig, lands first, and only the last rig's
+    // picture stays, the one it gives when chosen alone.
+    {
+        const QImage lit = room.effectLayer()->contents();
+        akUI::Document& document = *akPlatformApplication()->getCurrentDocument();
+        int slicesDrawn = 0;
+        const vx::Reference<vxRTB::ObjCClient<akUI::Document*>> slices(
+            new vxRTB::ObjCClient<akUI::Document*>([&](akUI::Document*) { ++slicesDrawn; }));
+        slices->connect(document.sigOffscreenRenderBegin);
+        QTest::mouseClick(room.navigator()->collectionView()->cellForItem({0, 0}), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return slicesDrawn > 0; }));
+        tapCell(room, 0, 1);
+        EXPECT_TRUE(room.effectLayer()->contents() == lit);
+    }
 
     // A background preset: "Photos", "Camera", "Transparent", then the presets.
     switchMode(room, PhotoShootToolsViewController::Backgrounds);
