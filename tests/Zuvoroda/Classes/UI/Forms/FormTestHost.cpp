@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -123,7 +124,10 @@ HostWindow::~HostWindow()
 
 QString HostWindow::savePicture(const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+    // A folder per platform: the same pictures are taken offscreen and on a
+    // display by two runs that may go at once.
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/pictures/") + QGuiApplication::platformName();
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     window.grab().save(path);
