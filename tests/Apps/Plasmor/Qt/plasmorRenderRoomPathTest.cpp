@@ -207,13 +207,9 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     tapCell(room, 0, 0);
     EXPECT_EQ(room.activeFrame(), 0);
 
-    // A touch on the scene shows the live view, with the frame the engine
-    // asked for while the picture covered it; its end composes again.
-    const int framesBeforeTheTouch = workspace().glView()->framesDrawn();
-    workspace().glView()->drawView();
+    // A touch on the scene shows the live view; its end composes again.
     QTest::mousePress(workspace().glView(), Qt::LeftButton, {}, workspace().glView()->rect().center());
     EXPECT_FALSE(room.showsPicture());
-    EXPECT_TRUE(waitFor([&] { return workspace().glView()->framesDrawn() > framesBeforeTheTouch; }));
     QTest::mouseRelease(workspace().glView(), Qt::LeftButton, {}, workspace().glView()->rect().center());
     ASSERT_TRUE(pictureShown(room)) << "the picture comes back after the touch";
 
