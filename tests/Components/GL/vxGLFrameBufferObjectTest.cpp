@@ -157,6 +157,33 @@ TEST_F(FrameBuffer, ATwinLeftUnresolvedIsResolvedWhenAskedOrRead)
     EXPECT_EQ(readPixel(fbo, 13, 13), (std::vector<int>{255, 0, 0, 255})) << "resolved by the read";
 }
 
+// Bound again for more drawing, a twin left unresolved stays so: one
+// resolve, at the read, takes all of it, and no drawing waits for an
+// earlier one's resolve.
+TEST_F(FrameBuffer, ATwinBoundAgainStaysUnresolvedUntilRead)
+{
+    if (!multisampleOffered())
+        GTEST_SKIP() << "no multisampling offered";
+    FrameBufferObject fbo(FrameBufferObject::kColorTexture | FrameBufferObject::kSamples4, 16, 16, false, true);
+    ASSERT_TRUE(fbo.init());
+    const auto fill = [&](float red, float green, float blue) {
+        fbo.enable();
+        glClearColor(red, green, blue, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    fill(0, 1, 0);
+    fbo.disable();
+    fill(1, 0, 0);
+    fbo.disableUnresolved();
+    fill(0, 0, 1);
+    fbo.disableUnresolved();
+    // The single-sample framebuffer itself, read without resolving.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.framebuffer());
+    EXPECT_EQ(vxTest::glPixel(5, 5), (std::vector<int>{0, 255, 0, 255})) << "nothing resolved since the green";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(readPixel(fbo, 5, 5), (std::vector<int>{0, 0, 255, 255})) << "the last drawing, resolved by the read";
+}
+
 TEST_F(FrameBuffer, TheMultisampledTwinTakesNoStencilRenderbuffer)
 {
     FrameBufferObject fbo(FrameBufferObject::kColorTexture | FrameBufferObject::kStencilRenderbuffer, 8, 8, false,
