@@ -133,6 +133,16 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     QTimer::singleShot(0, [&] { landedFirst = room.showsPicture(); });
     ASSERT_TRUE(waitFor([&] { return landedFirst.has_value(); }));
     EXPECT_FALSE(*landedFirst) << "the window waited for the picture";
+    // The mode's prompt fades 30 s after the room showed it, however the
+    // modes change meanwhile.
+    {
+        const int due = room.promptClearDue();
+        ASSERT_GT(due, 2000) << "the entry's prompt still up";
+        ASSERT_TRUE(waitFor([&] { return room.promptClearDue() < due - 500; }));
+        switchMode(room, PhotoShootToolsViewController::Backgrounds);
+        switchMode(room, PhotoShootToolsViewController::LightRigs);
+        EXPECT_LT(room.promptClearDue(), due - 500) << "put off by the new modes";
+    }
     ASSERT_TRUE(pictureShown(room)) << "the stage covers the live view";
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("SculptRender"));
     EXPECT_TRUE(workspace().undoButton()->isHidden()) << "the room hides undo and redo";

@@ -201,6 +201,11 @@ bool PhotoShootToolsViewController::isComposing() const
     return fComposer->isComposing();
 }
 
+int PhotoShootToolsViewController::promptClearDue() const
+{
+    return fPromptTimer->remainingTime();
+}
+
 bool PhotoShootToolsViewController::showsPicture() const
 {
     if (!fBGView || !fGLView || !fEffectLayer || fEffectLayer->contents().isNull())
@@ -419,7 +424,10 @@ void PhotoShootToolsViewController::showModePrompt()
         if (scpMainViewController* workspace = photoShootWorkspace())
             uiHelpViewController::presentHelpTopicWithId(topic, workspace);
     });
-    fPromptTimer->start();
+    // The first prompt's clear stands: a user going through the modes does
+    // not keep a prompt up for longer.
+    if (!fPromptTimer->isActive())
+        fPromptTimer->start();
 }
 
 void PhotoShootToolsViewController::chooseLightRig(const QString& rig)

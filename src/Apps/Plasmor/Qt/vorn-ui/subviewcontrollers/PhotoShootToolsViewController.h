@@ -141,6 +141,8 @@ public:
     QWidget* backdrop() const { return fBGView; }
     /// Whether the stage shows the picture (rather than the live view).
     bool showsPicture() const;
+    /// Milliseconds until the mode's prompt fades out; -1 when none is due.
+    int promptClearDue() const;
 
     // The rotation slider.
     void setControlFromPropertyForViewWithTag(int tag) override;
