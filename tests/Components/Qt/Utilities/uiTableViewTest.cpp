@@ -280,7 +280,7 @@ struct LongTable {
     {
         return table.findChild<QLabel*>("sectionHeader")->height() + 1 + row * 45 + (row + 9) / 10 * 46;
     }
-    int cells() const { return int(table.findChildren<uiTableViewCell*>("uiTableViewCell").size()); }
+    int cells() const { return int(table.findChildren<QWidget*>("uiTableViewCell").size()); }
     void scrollTo(int y) { table.verticalScrollBar()->setValue(y); }
     QString text(uiIndexPath path) { return table.cellForRowAtIndexPath(path)->textLabel()->text(); }
 };
