@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,32 @@ TEST_F(SectionItemPrintingTest, MaterialListHasAHeadingAndChoosesByRow)
     list->didSelectRowAtIndexPath(table, {0, 2});
     EXPECT_EQ(chosen.names, std::vector<QString>{"Steel"});
     EXPECT_NE(stack->topViewController(), list) << "the list closed itself";
+}
+
+// The most materials a design's information brings: rows made as they come
+// into view, each showing the one plastic picture, read once, whatever Qt
+// drops from its own cache of pictures meanwhile.
+TEST_F(SectionItemPrintingTest, AMaterialListMakesTheRowsInViewThatShareTheResourcePicture)
+{
+    auto* list = designMaterialViewController();
+    auto* stack = new uiNavigationController(new QWidget, window.get());
+    window->layout()->addWidget(stack);
+    stack->show();
+    stack->pushViewController(list, false);
+    for (int identifier = 1; identifier <= 256; ++identifier)
+        list->materials.append(material(identifier, "Plastic", 50));
+    list->tableView()->reloadData();
+    uiTableView& table = *list->tableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 257);
+    EXPECT_LT(table.findChildren<QWidget*>("uiTableViewCell").size(), 40);
+    const qint64 plastic = uiViewWithTag<QLabel>(table.cellForRowAtIndexPath({0, 1}), 2)->pixmap().cacheKey();
+    for (int row = 1; row <= 256; row += 15) {
+        QPixmapCache::clear();
+        table.scrollToRowAtIndexPath({0, row}, uiTableViewScrollPosition::Top, false);
+        EXPECT_EQ(uiViewWithTag<QLabel>(table.cellForRowAtIndexPath({0, row}), 2)->pixmap().cacheKey(), plastic)
+            << row;
+    }
+    EXPECT_LT(table.findChildren<QWidget*>("uiTableViewCell").size(), 40);
 }
 
 TEST_F(SectionItemPrintingTest, OptionScreenSwitchesUnitsAndHandsItsOptionsWhenDone)
