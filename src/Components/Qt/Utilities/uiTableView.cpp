@@ -399,8 +399,12 @@ uiTableViewCell* uiTableView::makeCell(int row)
         cell = new uiTableViewCell;  // a blank row
     d->reusable[cell->reuseIdentifier()].removeOne(cell);
     cell->d->row = path;
-    cell->setParent(d->container);
-    cell->installEventFilter(this);
+    // A cell put aside is the table's already: taking it again into the same
+    // parent would send the whole cell the parent's font and palette again.
+    if (cell->parentWidget() != d->container) {
+        cell->setParent(d->container);
+        cell->installEventFilter(this);
+    }
     const int height = d->heights[std::size_t(row)];
     cell->setFixedHeight(height);
     cell->setGeometry(0, d->rows.top(row), viewport()->width(), height);
