@@ -14,6 +14,7 @@
 #include "vxBenchCommunityService.h"
 #include "vxBenchPeakMemory.h"
 #include "vxBenchSteps.h"
+#include "zuvorodaBenchFeatured.h"
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiTableView.h"
@@ -25,7 +26,6 @@
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/OrderMaterial.h"
 #include "Zuvoroda/Screens/ZuvorodaCartViewController.h"
-#include "Zuvoroda/Screens/ZuvorodaStorefrontDelegates.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -37,7 +37,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,23 +45,6 @@ namespace {
 
 using vxBench::Step;
 using Designs = QList<vx::Reference<Design>>;
-
-class ListOf : public ZuvorodaFeaturedViewControllerDelegate {
-public:
-    explicit ListOf(Designs designs) : mDesigns(std::move(designs)) {}
-    bool zuvorodaFeaturedViewControllerDidBuyDesign(QWidget&, Design&) override { return true; }
-    std::optional<Designs> zuvorodaFeaturedViewControllerDesignListForSection(QWidget&, std::int32_t) override
-    {
-        return mDesigns;
-    }
-    std::optional<std::int32_t> zuvorodaFeaturedViewControllerDesignListStateForSection(QWidget&, std::int32_t) override
-    {
-        return std::nullopt;
-    }
-
-private:
-    Designs mDesigns;
-};
 
 // The most designs a list brings, each named, described and pictured.
 Designs featuredDesigns()
@@ -175,7 +157,7 @@ void listScreen(benchmark::State& state, const std::function<Screen*()>& make, b
 void featured(benchmark::State& state, bool ours)
 {
     const Designs designs = featuredDesigns();
-    ListOf answer(designs);
+    vxBench::FeaturedDesigns answer(designs);
     listScreen<ZuvorodaFeaturedViewController>(
         state,
         [&answer] {
@@ -257,23 +239,10 @@ int main(int argc, char** argv)
     vxBench::HeldReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nlists at their limits, scrolled to the end (medians)  shown  main held  its work  peak memory\n");
-    const struct {
-        const char* label;
-        const char* name;
-    } cases[] = {
-        {"featured list, 1000 designs", "featured"},
-        {"material list, 256 materials", "materials"},
-        {"cart, 256 lines", "cart"},
-    };
-    for (const auto& shownCase : cases)
-        for (const char* side : {"ours", "baseline"}) {
-            const std::string name = std::string(shownCase.name) + "/" + side;
-            std::printf("%-30s %-8s %9.1f ms %7.1f ms %7.1f ms %8.1f MiB\n", shownCase.label, side,
-                        reporter.time(name) * 1e3, reporter.held(name), reporter.counter(name, "work_ms"),
-                        reporter.counter(name, "peak_MiB"));
-        }
-    std::printf("goal: at most 16 ms of the main thread's own work, and 256 MiB\n");
+    vxBench::printStepCases(reporter, "lists at their limits, scrolled to the end (medians)",
+                            {{"featured list, 1000 designs", "featured"},
+                             {"material list, 256 materials", "materials"},
+                             {"cart, 256 lines", "cart"}});
     benchmark::Shutdown();
     return 0;
 }

@@ -56,6 +56,40 @@ public:
     }
 };
 
+// Row 0 a field that reloads its row when its edit ends, as a form's page
+// does when it hears of the edit; the other rows as Rows'.
+struct FieldRows : Rows {
+    QPointer<QLineEdit> field;
+    int ended = 0;
+    uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
+    {
+        if (path != uiIndexPath{0, 0})
+            return Rows::cellForRowAtIndexPath(table, path);
+        uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier("field", [this, &table] {
+            auto* cell = new uiTableViewCell("field");
+            auto* edit = new QLineEdit(cell->contentView());
+            QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, &table] {
+                ++ended;
+                table.reloadRowsAtIndexPaths({{0, 0}}, false);
+            });
+            return cell;
+        });
+        field = cell->contentView()->findChild<QLineEdit*>();
+        return cell;
+    }
+};
+
+/// The table of `rows` shown in an active window, where a field takes the
+/// keyboard.
+bool shownActive(uiTableView& table, Rows& rows)
+{
+    table.setDataSource(&rows);
+    table.resize(300, 400);
+    table.show();
+    table.activateWindow();
+    return QTest::qWaitForWindowActive(&table);
+}
+
 struct ShownTable {
     Rows rows;
     uiTableView table{uiTableViewStyle::Grouped};
@@ -219,32 +253,9 @@ TEST(uiTableViewController, PresentsAStackOverItsWindowUntilDismissed)
 // does when it hears of the edit.
 TEST(uiTableView, AnEditEndingWithAReloadIsEndedBeforeTheReload)
 {
-    struct Fields : Rows {
-        QPointer<QLineEdit> field;
-        int ended = 0;
-        uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
-        {
-            if (path != uiIndexPath{0, 0})
-                return Rows::cellForRowAtIndexPath(table, path);
-            uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier("field", [this, &table] {
-                auto* cell = new uiTableViewCell("field");
-                auto* edit = new QLineEdit(cell->contentView());
-                QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, &table] {
-                    ++ended;
-                    table.reloadRowsAtIndexPaths({{0, 0}}, false);
-                });
-                return cell;
-            });
-            field = cell->contentView()->findChild<QLineEdit*>();
-            return cell;
-        }
-    } rows;
+    FieldRows rows;
     uiTableView table;
-    table.setDataSource(&rows);
-    table.resize(300, 400);
-    table.show();
-    table.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    ASSERT_TRUE(shownActive(table, rows));
     rows.field->setFocus();
     rows.field->insert("typed");
     ASSERT_TRUE(rows.field->hasFocus());
@@ -259,6 +270,8 @@ TEST(uiTableView, AnEditEndingWithAReloadIsEndedBeforeTheReload)
 // A list of a thousand rows, as the storefront's, costs a screen of cells:
 // the others are asked for as their rows come into view, and those that
 // leave it are put aside for them.
+namespace {
+
 struct LongTable {
     Rows rows;
     uiTableView table;
@@ -284,6 +297,8 @@ struct LongTable {
     void scrollTo(int y) { table.verticalScrollBar()->setValue(y); }
     QString text(uiIndexPath path) { return table.cellForRowAtIndexPath(path)->textLabel()->text(); }
 };
+
+}  // namespace
 
 TEST(uiTableView, ALongTableMakesOnlyTheCellsOfTheRowsInView)
 {
@@ -349,30 +364,16 @@ TEST(uiTableView, AReloadedRowsNewHeightMovesTheRowsBelow)
 // Scrolling the row being edited out of view leaves the edit going.
 TEST(uiTableView, ACellHoldingTheFocusStaysOutOfView)
 {
-    struct Fields : Rows {
-        uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
-        {
-            if (path.row != 0)
-                return Rows::cellForRowAtIndexPath(table, path);
-            return table.dequeueReusableCellWithIdentifier("field", [] {
-                auto* cell = new uiTableViewCell("field");
-                new QLineEdit(cell->contentView());
-                return cell;
-            });
-        }
-    } rows;
+    FieldRows rows;
     rows.rows = {1000};
     uiTableView table;
-    table.setDataSource(&rows);
-    table.resize(300, 400);
-    table.show();
-    table.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
-    auto* field = table.cellForRowAtIndexPath({0, 0})->findChild<QLineEdit*>();
-    field->setFocus();
+    ASSERT_TRUE(shownActive(table, rows));
+    rows.field->setFocus();
+    uiTableViewCell* editing = table.cellForRowAtIndexPath({0, 0});
     table.verticalScrollBar()->setValue(20000);
-    EXPECT_TRUE(field->hasFocus());
-    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), field->parentWidget()->parentWidget());
+    EXPECT_TRUE(rows.field->hasFocus());
+    EXPECT_EQ(rows.ended, 0);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), editing);
     table.verticalScrollBar()->setValue(0);
-    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), field->parentWidget()->parentWidget());
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), editing);
 }

@@ -50,6 +50,16 @@ protected:
         design->printingOptions->orderMaterial = design->printingOptions->availableMaterials[0];
     }
 
+    /// A stack in the window, `screen` pushed over its first screen.
+    uiNavigationController* pushed(QWidget* screen)
+    {
+        auto* stack = new uiNavigationController(new QWidget, window.get());
+        window->layout()->addWidget(stack);
+        stack->show();
+        stack->pushViewController(screen, false);
+        return stack;
+    }
+
     vx::Reference<Design> design;
     PrintingTold told;
 };
@@ -142,10 +152,7 @@ TEST_F(SectionItemPrintingTest, MaterialRowOpensTheListOnlyWithAChoice)
 TEST_F(SectionItemPrintingTest, MaterialListHasAHeadingAndChoosesByRow)
 {
     auto* list = designMaterialViewController();
-    auto* stack = new uiNavigationController(new QWidget, window.get());
-    window->layout()->addWidget(stack);
-    stack->show();
-    stack->pushViewController(list, false);
+    uiNavigationController* stack = pushed(list);
     list->materials = design->printingOptions->availableMaterials;
     list->selectedMaterial = material(3, "Glass copy", 100);
     struct Chosen : DesignMaterialViewControllerDelegate {
@@ -180,10 +187,7 @@ TEST_F(SectionItemPrintingTest, MaterialListHasAHeadingAndChoosesByRow)
 TEST_F(SectionItemPrintingTest, AMaterialListMakesTheRowsInViewThatShareTheResourcePicture)
 {
     auto* list = designMaterialViewController();
-    auto* stack = new uiNavigationController(new QWidget, window.get());
-    window->layout()->addWidget(stack);
-    stack->show();
-    stack->pushViewController(list, false);
+    pushed(list);
     for (int identifier = 1; identifier <= 256; ++identifier)
         list->materials.append(material(identifier, "Plastic", 50));
     list->tableView()->reloadData();
