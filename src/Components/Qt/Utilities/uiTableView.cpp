@@ -281,13 +281,8 @@ void uiTableView::reloadData()
         }
         d->headers.push_back(header);
         const int rows = std::max(d->dataSource->numberOfRowsInSection(*this, section), 0);
-        for (int row = 0; row < rows; ++row) {
-            std::optional<qreal> height =
-                d->delegate ? d->delegate->heightForRowAtIndexPath(*this, {section, row}) : std::nullopt;
-            if (!height || *height <= 0)
-                height = d->rowHeight;
-            d->heights.push_back(qRound(*height));
-        }
+        for (int row = 0; row < rows; ++row)
+            d->heights.push_back(askHeight({section, row}));
         d->sectionStarts.push_back(int(d->heights.size()));
     }
     layOut();
@@ -303,13 +298,17 @@ void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /
             continue;
         if (QWidget* old = d->rows.take(*row))
             putAside(static_cast<uiTableViewCell*>(old));
-        std::optional<qreal> height = d->delegate ? d->delegate->heightForRowAtIndexPath(*this, path) : std::nullopt;
-        if (!height || *height <= 0)
-            height = d->rowHeight;
-        d->heights[std::size_t(*row)] = qRound(*height);
+        d->heights[std::size_t(*row)] = askHeight(path);
     }
     layOut();
     dropReusableCells();
+}
+
+int uiTableView::askHeight(const uiIndexPath& path)
+{
+    const std::optional<qreal> height =
+        d->delegate ? d->delegate->heightForRowAtIndexPath(*this, path) : std::nullopt;
+    return qRound(height && *height > 0 ? *height : d->rowHeight);
 }
 
 // Hiding the cell being edited would end its edit in the middle of a reload,

@@ -154,6 +154,8 @@ private:
     uiTableViewCell* makeCell(int row);
     /// Hides the cell until a row takes it again, or a reload drops it.
     void putAside(uiTableViewCell* cell);
+    /// The delegate's height for the row, else the table's.
+    int askHeight(const uiIndexPath& path);
     /// Places the headers and the rows by their heights, and the cells on
     /// show in their rows; then shows the rows in view.
     void layOut();
