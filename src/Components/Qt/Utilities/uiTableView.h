@@ -123,7 +123,7 @@ public:
     /// it.
     uiTableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier,
                                                        const std::function<uiTableViewCell*()>& make);
-    /// The cell on show for the row; none for a row out of view and past the
+    /// The cell on show for the row; none for a row out of view or past the
     /// end.
     uiTableViewCell* cellForRowAtIndexPath(const uiIndexPath& path) const;
     /// The row whose cell holds `view`; none when no cell of this table does.
