@@ -17,9 +17,14 @@ bool DrawSlices::drawSlice(const std::function<void()>& pass)
     mStart = Clock::now();
     mCounted = mIssuedNow = 0;
     mStopped = false;
-    DrawSlices* const outer = std::exchange(gSlicing, this);
+    // The outer slicer comes back however the pass ends: one that throws
+    // must not leave the engine's clears and draws asking this slicer,
+    // which its caller may free on the way out.
+    struct Nested {
+        DrawSlices* const outer;
+        ~Nested() { gSlicing = outer; }
+    } nested{std::exchange(gSlicing, this)};
     pass();
-    gSlicing = outer;
     mIssued += mIssuedNow;
     mDone = !mStopped;
     // The driver works on the slice while the caller goes on, rather than

@@ -32,7 +32,9 @@ public:
     DrawSlices& operator=(const DrawSlices&) = delete;
 
     /// Runs `pass` for its next slice; true once all of it has been issued
-    /// (and for every call after).
+    /// (and for every call after). An exception from the pass passes on,
+    /// and the clears and draws issued after it are no longer this slicer's
+    /// to hold back.
     bool drawSlice(const std::function<void()>& pass);
     bool done() const { return mDone; }
     /// Whether the clear or draw about to be issued is: always, outside a

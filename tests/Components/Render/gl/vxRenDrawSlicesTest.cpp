@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -102,6 +103,23 @@ TEST_F(DrawSlicesTest, APassDrawnACallPerSliceEndsAsOneDrawnAtOnce)
     EXPECT_TRUE(sliced.drawSlice([&] { pass(); })) << "a pass done draws nothing more";
     EXPECT_EQ(columns(), kPainted);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A pass that throws once its slice's time is up: what is drawn after it,
+// outside any slicer, is drawn, and does not ask the slicer its caller
+// freed on the way out.
+TEST_F(DrawSlicesTest, APassThatThrowsHoldsNothingBackAfterIt)
+{
+    auto sliced = std::make_unique<vxRen::DrawSlices>(vxRen::DrawSlices::Clock::duration::zero());
+    EXPECT_THROW(sliced->drawSlice([&] {
+        pass();
+        throw std::runtime_error("the pass failed");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(vxRen::DrawSlices::admit()) << "outside a sliced pass";
+    sliced.reset();
+    pass();
+    EXPECT_EQ(columns(), kPainted);
 }
 
 }  // namespace
