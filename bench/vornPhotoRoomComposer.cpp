@@ -31,7 +31,18 @@
 // beside it the baseline does the tool's work and the whole render, waiting
 // for the GL, in one turn.
 // Each iteration stages anew (the tool left first, untimed and on a turn of
-// its own) or turns to the next rig.
+// its own) or turns to the next rig. The room's entry is measured again with
+// the program on two cores, idle and then each kept busy by another thread:
+// a picture that progresses by time takes about twice as long on the busy
+// ones, one that progresses a slice per turn of the event loop longer.
+//
+// Eight changes of light rig 100 ms apart, as a user tapping through the
+// rigs: the time from the last change to its picture, and the most memory
+// the burst takes beyond what the room held before it (the resource cache
+// cleared, then one change, untimed). Ours ends each render a change
+// replaces, which gives its buffers back at once; beside it the way the room
+// did it before, every render drawn, read back and dropped as it lands; and
+// a single change, what one render takes.
 
 // Before Qt's headers: the engine's draw headers name a function emit.
 #include "akBenchSculptLoop.h"
@@ -56,7 +67,9 @@
 #include "Modules/Sculpt/ui/akUISculptInitialize.h"
 #include "akUIBenchFactory.h"
 #include "vornBenchPhotoRoom.h"
+#include "vxBenchBusyCores.h"
 #include "vxBenchHeld.h"
+#include "vxBenchPeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,8 +85,10 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -296,9 +311,16 @@ struct Studio {
     static QImage render() { return akRender::renderImageWithMultisampling(true, Width, Height); }
     /// The figure's render for the picture, as the room takes it: `landed`
     /// gets it once the GL has drawn it.
-    static void renderWhenDrawn(QObject* receiver, std::function<void(const QImage&)> landed)
+    static std::unique_ptr<akPendingRender> renderWhenDrawn(std::function<void(const QImage&)> landed)
     {
-        akRender::renderImageWhenDrawn(true, Width, Height, receiver, std::move(landed));
+        return akRender::renderImageWhenDrawn(true, Width, Height, std::move(landed));
+    }
+    /// Frees what the resource cache holds unlocked, the framebuffers no
+    /// render uses among them.
+    void clearCaches()
+    {
+        const akSupport::Context clearing(&app, akSupport::Context::Const);
+        app.clearCaches();
     }
 };
 
@@ -322,10 +344,26 @@ vornPhotoRoomComposer::Job studioPicture(const QImage& render)
 // The engine's step on the window's thread (the tool made current, or the
 // next rig), then the picture: the render taken in the same turn, or handed
 // to the GL `onATurnOfItsOwn` and read once drawn.
+// The room's way: the composition's preparation asks for the figure's
+// render, which replaces the one asked before (`cancelReplaced`: ends it
+// first, else leaves it to draw and land unused, as before).
+void composeWithRender(vornPhotoRoomComposer& composer, std::vector<std::unique_ptr<akPendingRender>>& renders,
+                       bool cancelReplaced, std::function<void(const QImage&)> shown)
+{
+    composer.composeAfterThisTurn(
+        [&renders, cancelReplaced](const vornPhotoRoomComposer::Ready& ready) {
+            if (cancelReplaced)
+                renders.clear();
+            renders.push_back(Studio::renderWhenDrawn([ready](const QImage& render) { ready(studioPicture(render)); }));
+        },
+        std::move(shown));
+}
+
 void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
 {
     Studio& s = studio();
     vornPhotoRoomComposer composer;
+    std::vector<std::unique_ptr<akPendingRender>> renders;
     if (!entry)
         Studio::invoke("SculptRender");
     measure(
@@ -336,12 +374,7 @@ void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
             else
                 s.nextRig();
             if (onATurnOfItsOwn)
-                composer.composeAfterThisTurn(
-                    [&composer](const vornPhotoRoomComposer::Ready& ready) {
-                        Studio::renderWhenDrawn(&composer,
-                                                [ready](const QImage& render) { ready(studioPicture(render)); });
-                    },
-                    std::move(shown));
+                composeWithRender(composer, renders, true, std::move(shown));
             else
                 composer.compose(studioPicture(Studio::render()), std::move(shown));
         },
@@ -367,6 +400,87 @@ void rigOneTurn(benchmark::State& state)
 void rigTurns(benchmark::State& state)
 {
     studioChange(state, false, true);
+}
+
+void entryOnTwoIdleCores(benchmark::State& state)
+{
+    const vxBench::BusyCores cores(false);
+    studioChange(state, true, true);
+}
+
+void entryOnTwoBusyCores(benchmark::State& state)
+{
+    const vxBench::BusyCores cores(true);
+    studioChange(state, true, true);
+}
+
+// `changes` changes of rig 100 ms apart; the time from the last to its
+// picture, and "memory_mib", the most the burst held beyond what the room
+// held before it.
+void rigBurst(benchmark::State& state, int changes, bool cancelReplaced)
+{
+    Studio& s = studio();
+    vornPhotoRoomComposer composer;
+    std::vector<std::unique_ptr<akPendingRender>> renders;
+    const auto waitFor = [](const std::function<void(std::function<void(const QImage&)>)>& change) {
+        QEventLoop loop;
+        change([&](const QImage&) { loop.quit(); });
+        loop.exec();
+    };
+    Studio::invoke("SculptRender");
+    vxBench::PeakMemory memory;
+    double most = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.clearCaches();
+        waitFor([&](std::function<void(const QImage&)> shown) {
+            s.nextRig();
+            composeWithRender(composer, renders, true, std::move(shown));
+        });
+        renders.clear();
+        memory.start();
+        state.ResumeTiming();
+        QEventLoop loop;
+        QElapsedTimer sinceTheLast;
+        QTimer tapping;
+        int made = 0;
+        const auto change = [&] {
+            s.nextRig();
+            const bool last = ++made == changes;
+            if (last) {
+                tapping.stop();
+                sinceTheLast.start();
+            }
+            composeWithRender(composer, renders, cancelReplaced, [&loop, last](const QImage&) {
+                if (last)
+                    loop.quit();
+            });
+        };
+        QObject::connect(&tapping, &QTimer::timeout, change);
+        tapping.start(100);
+        change();
+        loop.exec();
+        state.SetIterationTime(sinceTheLast.nsecsElapsed() / 1e9);
+        most = std::max(most, memory.peak());
+        renders.clear();
+    }
+    state.counters["memory_mib"] = most;
+    Studio::invoke("Empty");
+}
+
+void rigOneChange(benchmark::State& state)
+{
+    rigBurst(state, 1, true);
+}
+
+void rigBurstEnded(benchmark::State& state)
+{
+    rigBurst(state, 8, true);
+}
+
+void rigBurstDrawnToTheEnd(benchmark::State& state)
+{
+    rigBurst(state, 8, false);
 }
 
 }  // namespace
@@ -416,6 +530,11 @@ int main(int argc, char** argv)
     vxBench::registerTimed("entry/turns", entryTurns)->UseManualTime();
     vxBench::registerTimed("rig/one_turn", rigOneTurn)->UseManualTime();
     vxBench::registerTimed("rig/turns", rigTurns)->UseManualTime();
+    vxBench::registerTimed("entry/two_cores_idle", entryOnTwoIdleCores)->UseManualTime();
+    vxBench::registerTimed("entry/two_cores_busy", entryOnTwoBusyCores)->UseManualTime();
+    vxBench::registerTimed("rig_burst/one_change", rigOneChange)->UseManualTime();
+    vxBench::registerTimed("rig_burst/replaced_ended", rigBurstEnded)->UseManualTime();
+    vxBench::registerTimed("rig_burst/replaced_drawn", rigBurstDrawnToTheEnd)->UseManualTime();
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::HeldReporter reporter;
@@ -438,6 +557,19 @@ int main(int argc, char** argv)
         std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3,
                     reporter.held(name), reporter.counter(name, "work_ms"), reporter.counter(name, "after_ms"));
     std::printf("goal: held at most 16 ms\n");
+    std::printf("\nthe room's entry, the program on two cores (medians)   to the picture   its own work at most\n");
+    for (const auto& [label, name] : {std::pair{"idle", "entry/two_cores_idle"},
+                                      std::pair{"each busy with another thread", "entry/two_cores_busy"}})
+        std::printf("%-50s %9.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3, reporter.counter(name, "work_ms"));
+    std::printf("goal: on the busy cores at most twice the time on the idle ones, and no work over 50 ms\n");
+    std::printf(
+        "\nlight rigs changed 100 ms apart (medians)   last change to its picture   memory beyond the room's\n");
+    for (const auto& [label, name] : {std::pair{"one change", "rig_burst/one_change"},
+                                      std::pair{"eight, each replaced render ended", "rig_burst/replaced_ended"},
+                                      std::pair{"eight, each drawn and dropped (before)", "rig_burst/replaced_drawn"}})
+        std::printf("%-44s %9.1f ms %20.0f MiB\n", label, reporter.time(name) * 1e3,
+                    reporter.counter(name, "memory_mib"));
+    std::printf("goal: eight changes' last picture no later, and their memory no more, than one change's\n");
     vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
                         reporter.time("change/window_thread"));
     vxBench::printRatio("first visit's longest hold, workers / window's thread", reporter.held("first_visit/workers"),
@@ -446,6 +578,10 @@ int main(int argc, char** argv)
                         reporter.held("entry/one_turn"));
     vxBench::printRatio("light rig's longest hold, turns / one turn", reporter.held("rig/turns"),
                         reporter.held("rig/one_turn"));
+    vxBench::printRatio("entry's picture, two busy cores / two idle ones", reporter.time("entry/two_cores_busy"),
+                        reporter.time("entry/two_cores_idle"));
+    vxBench::printRatio("eight changes' last picture, ended / drawn (before)",
+                        reporter.time("rig_burst/replaced_ended"), reporter.time("rig_burst/replaced_drawn"));
     benchmark::Shutdown();
     return 0;
 }
