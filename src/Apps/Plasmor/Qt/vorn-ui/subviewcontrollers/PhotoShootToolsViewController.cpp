@@ -17,6 +17,7 @@
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Platform/Bridge/akRender.h"
 
 #include <QLabel>
 #include <QShowEvent>
@@ -496,8 +497,11 @@ void PhotoShootToolsViewController::applyFrameStyle()
 
 void PhotoShootToolsViewController::fadeInScene()
 {
-    // The live view stands: no picture is wanted until the next fade out.
+    // The live view stands: no picture is wanted until the next fade out,
+    // which takes the figure anew.
     fComposer->cancel();
+    loadContentImage();
+    fAfterContent.clear();
     dismissProcessingOverlay(0);
     if (!fBGView || !fGLView)
         return;
