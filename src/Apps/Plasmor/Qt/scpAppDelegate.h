@@ -147,6 +147,9 @@ public:
     void presentStartupSlideshow(const QString& identifier, std::function<void()> completion = {});
     /// Null once it has faded.
     scpSplashView* splashScreenView() const { return mSplashScreenView; }
+    /// The user's asking for the introduction again, from the settings: on
+    /// arms every room's slideshow, off drops those not played yet.
+    void setShowSlideshows(bool show);
 
 protected:
     QWidget* mainViewControllerWithApp(akUI::Application& application) override;
