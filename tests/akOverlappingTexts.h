@@ -1,13 +1,15 @@
 // akFailOnOverlappingTexts: a check over every screen a test shows, that no
-// text is drawn over another widget, where neither could be read.
+// text is drawn over another widget, where neither could be read, and that
+// no text is cut by the edge of its window or of a view it stands in.
 #pragma once
 
 #include "Components/Qt/Utilities/uiTextContrastTestSupport.h"
 #include "akWidgetPath.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractAnimation>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBasicTimer>
 #include <QEvent>
@@ -18,8 +20,8 @@
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QStyle>
-#include <QTimerEvent>
 #include <QTextDocument>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -64,12 +66,14 @@ inline QRect textRect(const QWidget& widget)
 
 /// A widget as its window paints it: where it stands and where it shows
 /// (cut by its parents), its text's box as shown, all in the window's
-/// coordinates, and the index past its last descendant in paint order.
+/// coordinates, whether the edge of an ancestor or of the window cuts that
+/// text, and the index past its last descendant in paint order.
 struct Painted {
     QWidget* widget;
     QPoint origin;
     QRect shown;
     QRect text;
+    bool cut;
     int end;
 };
 
@@ -86,7 +90,11 @@ inline bool letGo(const QWidget& widget)
 
 /// The shown widgets of `widget`'s tree in the order the window paints
 /// them: each before its children, children in their stacking order.
-inline void collect(QWidget& widget, const QPoint& origin, const QRect& clip, std::vector<Painted>& painted)
+/// `scrolled` is what the viewports of scroll areas around it leave in
+/// sight: rows and cells scrolled partly out of view are cut as they
+/// should be.
+inline void collect(QWidget& widget, const QPoint& origin, const QRect& clip, const QRect& scrolled,
+                    std::vector<Painted>& painted)
 {
     QRect shown = QRect(origin, widget.size()) & clip;
     // A faded view is masked off the screen.
@@ -95,13 +103,25 @@ inline void collect(QWidget& widget, const QPoint& origin, const QRect& clip, st
     if (shown.isEmpty())
         return;
     const std::size_t at = painted.size();
-    painted.push_back({&widget, origin, shown, textRect(widget).translated(origin) & shown, 0});
+    const QRect text = textRect(widget).translated(origin);
+    const QRect textShown = text & shown;
+    painted.push_back({&widget, origin, shown, textShown, !textShown.isEmpty() && textShown != (text & scrolled), 0});
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(&widget);
     for (QObject* child : widget.children()) {
         auto* view = qobject_cast<QWidget*>(child);
-        if (view && !view->isWindow() && !view->isHidden() && !letGo(*view))
-            collect(*view, origin + view->pos(), shown, painted);
+        if (!view || view->isWindow() || view->isHidden() || letGo(*view))
+            continue;
+        const QPoint place = origin + view->pos();
+        collect(*view, place, shown,
+                area && area->viewport() == view ? scrolled & QRect(place, view->size()) : scrolled, painted);
     }
     painted[at].end = int(painted.size());
+}
+
+inline void collect(QWidget& window, std::vector<Painted>& painted)
+{
+    const QRect everywhere(QPoint(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX), QSize(2 * QWIDGETSIZE_MAX, 2 * QWIDGETSIZE_MAX));
+    collect(window, QPoint(), window.rect(), everywhere, painted);
 }
 
 /// What the widget paints itself over `area`, without its children; null
@@ -199,7 +219,7 @@ struct Overlap {
 inline std::vector<Overlap> overlaps(QWidget& window)
 {
     std::vector<Painted> painted;
-    collect(window, QPoint(), window.rect(), painted);
+    collect(window, painted);
     std::vector<Overlap> found;
     for (int at = 0; at < int(painted.size()); ++at) {
         if (painted[std::size_t(at)].text.isEmpty())
@@ -207,6 +227,41 @@ inline std::vector<Overlap> overlaps(QWidget& window)
         if (const int below = drawnOver(painted, at); below >= 0)
             found.push_back({painted[std::size_t(at)].widget, painted[std::size_t(below)].widget});
     }
+    return found;
+}
+
+/// A text in sight but not whole, and the ancestor whose edge cuts it (the
+/// window, or a view it stands in).
+struct Cut {
+    QWidget* text;
+    QWidget* by;
+};
+
+/// The nearest ancestor of `widget` whose edge leaves part of `text` (in
+/// the window's coordinates) out.
+inline QWidget* cutter(const QWidget& widget, const QRect& text)
+{
+    QWidget* window = widget.window();
+    for (QWidget* view = widget.parentWidget(); view; view = view->parentWidget()) {
+        QRect frame(view->mapTo(window, QPoint()), view->size());
+        if (!view->mask().isEmpty())
+            frame &= view->mask().boundingRect().translated(frame.topLeft());
+        if (!frame.contains(text))
+            return view;
+    }
+    return window;
+}
+
+/// Each text of the window cut by the edge of the window or of a view it
+/// stands in.
+inline std::vector<Cut> cuts(QWidget& window)
+{
+    std::vector<Painted> painted;
+    collect(window, painted);
+    std::vector<Cut> found;
+    for (const Painted& view : painted)
+        if (view.cut)
+            found.push_back({view.widget, cutter(*view.widget, textRect(*view.widget).translated(view.origin))});
     return found;
 }
 
@@ -230,14 +285,24 @@ struct ItemViewProbe : QAbstractItemView {
 };
 
 /// Whether an animation moves, sizes or otherwise changes a widget of the
-/// window now: a screen on its way in may pass over another.
+/// window now: a screen on its way in may pass over another, or past the
+/// window's edge. That is a property animation of one of its widgets, or
+/// any animation one of them runs for a while; one that runs without end
+/// (a spinner's turn) moves nothing.
 inline bool animated(const QWidget& window)
 {
+    const auto inWindow = [&window](const QObject* object) {
+        for (; object; object = object->parent())
+            if (const auto* widget = qobject_cast<const QWidget*>(object))
+                return widget == &window || window.isAncestorOf(widget);
+        return false;
+    };
     for (const QObject* root : {static_cast<const QObject*>(&window), static_cast<const QObject*>(qApp)}) {
-        for (const QPropertyAnimation* animation : root->findChildren<QPropertyAnimation*>()) {
-            const auto* target = qobject_cast<const QWidget*>(animation->targetObject());
-            if (animation->state() == QAbstractAnimation::Running && target &&
-                (target == &window || window.isAncestorOf(target)))
+        for (const QVariantAnimation* animation : root->findChildren<QVariantAnimation*>()) {
+            if (animation->state() != QAbstractAnimation::Running || animation->loopCount() < 0)
+                continue;
+            const auto* property = qobject_cast<const QPropertyAnimation*>(animation);
+            if (inWindow(property && property->targetObject() ? property->targetObject() : animation))
                 return true;
         }
     }
@@ -310,13 +375,12 @@ public:
             }
             for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
                 ItemViewProbe::layOut(*view);
-            for (const Overlap& overlap : overlaps(*window)) {
-                const QString told = describe(*overlap.text) + QStringLiteral(" over ") + describe(*overlap.under);
-                if (!mReported.contains(told)) {
-                    mReported << told;
-                    ADD_FAILURE() << "a text drawn over another widget: " << told.toStdString();
-                }
-            }
+            for (const Overlap& overlap : overlaps(*window))
+                report("a text drawn over another widget: ",
+                       describe(*overlap.text) + QStringLiteral(" over ") + describe(*overlap.under));
+            for (const Cut& cut : cuts(*window))
+                report("a text cut by the edge of its window or of a view it stands in: ",
+                       describe(*cut.text) + QStringLiteral(" by ") + describe(*cut.by));
         }
         if (!moving.isEmpty()) {
             mPending << moving;
@@ -325,6 +389,13 @@ public:
     }
 
 private:
+    void report(const char* what, const QString& told)
+    {
+        if (mReported.contains(told))
+            return;
+        mReported << told;
+        ADD_FAILURE() << what << told.toStdString();
+    }
     void post()
     {
         if (mPosted || mPending.isEmpty())
@@ -366,7 +437,9 @@ inline QPointer<Watch>& installed()
 }  // namespace akOverlappingTexts
 
 /// From now on, a text that shows over another widget (not its ancestor,
-/// nor a ground that lies under all of it) fails the test that showed it.
+/// nor a ground that lies under all of it), or that shows cut by the edge
+/// of its window or of a view it stands in (other than the viewport it is
+/// scrolled in), fails the test that showed it.
 inline void akFailOnOverlappingTexts(QApplication& application)
 {
     auto* watch = new akOverlappingTexts::Watch(&application);

@@ -1,6 +1,8 @@
 // The overlapping-texts check itself: a text drawn over a widget it does
 // not stand on is found; a text on its own ground, or whose widget only
-// reaches over another past its text, is not.
+// reaches over another past its text, is not. A text cut by the edge of its
+// window or of a view it stands in is found; one scrolled partly out of
+// sight, or wholly out of it, is not.
 #include "akOverlappingTexts.h"
 #include "akUnconnectedControls.h"
 
@@ -8,7 +10,9 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
@@ -95,6 +99,47 @@ TEST(OverlappingTexts, ATextOverAWidgetItDoesNotStandOnIsFound)
     EXPECT_EQ(found(window), expected);
 }
 
+/// Each text cut, as the names of the text and of what cuts it.
+std::set<std::pair<QString, QString>> cutTexts(QWidget& window)
+{
+    std::set<std::pair<QString, QString>> pairs;
+    for (const akOverlappingTexts::Cut& cut : akOverlappingTexts::cuts(window))
+        pairs.emplace(cut.text->objectName(), cut.by->objectName());
+    return pairs;
+}
+
+TEST(OverlappingTexts, ATextCutByTheEdgeOfItsWindowOrOfAViewItStandsInIsFound)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.resize(400, 300);
+
+    // Tabs half past the window's right edge, in a holder of their own.
+    auto* tabs = place(new QWidget(&window), "tabs", {340, 10, 182, 90});
+    place(new QPushButton(QStringLiteral("Shared"), tabs), "shared", {0, 0, 87, 40});
+    place(new QPushButton(QStringLiteral("Favorites"), tabs), "favorites", {95, 0, 87, 40});
+    // A title wider than the plate that holds it.
+    auto* plate = place(new QWidget(&window), "plate", {20, 120, 60, 30});
+    place(new QLabel(QStringLiteral("Gradient Blue Textured"), plate), "title", {0, 0, 200, 30});
+    // A label whose widget reaches past the window's bottom, its text not.
+    auto* tall = place(new QLabel(QStringLiteral("Whole"), &window), "tall", {200, 270, 100, 80});
+    tall->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    // Rows scrolled partly out of a list's sight.
+    auto* list = place(new QScrollArea(&window), "list", {20, 170, 150, 100});
+    auto* rows = new QWidget;
+    rows->resize(130, 400);
+    for (int row = 0; row < 10; ++row)
+        words(rows, qPrintable(QStringLiteral("row%1").arg(row)), {0, row * 40 + 5, 130, 30}, "A row");
+    list->setWidget(rows);
+
+    const std::set<std::pair<QString, QString>> expected = {
+        {QStringLiteral("shared"), QStringLiteral("window")},
+        {QStringLiteral("title"), QStringLiteral("plate")},
+    };
+    EXPECT_EQ(cutTexts(window), expected);
+}
+
 // Shown, a text over a button fails the test that shows it once the window
 // has settled, and once however often the window is laid out again.
 TEST(OverlappingTexts, ShowingATextOverAWidgetFailsTheTest)
@@ -127,6 +172,36 @@ TEST(OverlappingTexts, ShowingATextOverAWidgetFailsTheTest)
                  "Failed\na text drawn over another widget: \"A message running across the button under it.\" at "
                  "/QWidget/across over \"Sign In\" at /QWidget/signIn");
     EXPECT_THAT(failures.GetTestPartResult(1).message(), testing::HasSubstr("Another message across its button."));
+}
+
+// A title sliding in past the window's edge is looked at once it stands
+// still, whole: any animation a widget of the window runs holds the look,
+// also one that is asked for as the title passes the edge.
+TEST(OverlappingTexts, ATextSlidingInIsLookedAtOnceItStandsStill)
+{
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter intercept(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        QWidget window;
+        window.resize(300, 100);
+        QLabel* title = words(&window, "title", {-200, 10, 200, 30}, "Learn how to sculpt");
+        const int textWidth = title->fontMetrics().horizontalAdvance(title->text());
+        auto* slide = new QVariantAnimation(&window);
+        slide->setDuration(400);
+        slide->setStartValue(-200);
+        slide->setEndValue(10);
+        QObject::connect(slide, &QVariantAnimation::valueChanged, title,
+                         [title](const QVariant& x) { title->move(x.toInt(), 10); });
+        window.show();
+        slide->start();
+        // The title's text runs over the window's left edge.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return title->x() > -textWidth; }));
+        window.resize(301, 100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slide->state() == QAbstractAnimation::Stopped; }));
+        akLookForOverlappingTextsNow();
+    }
+    EXPECT_EQ(failures.size(), 0) << (failures.size() ? failures.GetTestPartResult(0).message() : "");
 }
 
 }  // namespace

@@ -278,12 +278,9 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
 {
     QPointer<AlertOverlay> overlay = mAlertOverlay;
     // The last words tell how the work ended: nothing beside them may say it
-    // still runs.
-    if (overlay && !message.isEmpty()) {
-        overlay->setHasSpinner(false);
-        overlay->setHasProgressBar(false);
-        overlay->setMessage(message);
-    }
+    // still runs or offer to stop it.
+    if (overlay && !message.isEmpty())
+        overlay->showOutcome(message);
     auto dismissal = [this, overlay, then = std::move(then)]() mutable {
         if (mAlertOverlay == overlay)
             mAlertOverlay = nullptr;

@@ -118,9 +118,9 @@ public:
     float getAlertOverlayProgress() const;
     /// From now on the button shows exactly when `available`.
     void updateAlertOverlayCancelAvailability(bool available);
-    /// A non-empty `message` replaces the shown one, alone: the spinner and
-    /// the progress bar go. After `delay` seconds (at once when not above 0)
-    /// the overlay goes and `then` runs.
+    /// A non-empty `message` replaces the shown one, alone: the spinner, the
+    /// progress bar and the button go. After `delay` seconds (at once when
+    /// not above 0) the overlay goes and `then` runs.
     void dismissAlertOverlay(const QString& message, double delay, std::function<void()> then = {});
     /// Null while none is shown.
     AlertOverlay* alertOverlay() const { return mAlertOverlay; }
@@ -147,6 +147,9 @@ public:
     void presentStartupSlideshow(const QString& identifier, std::function<void()> completion = {});
     /// Null once it has faded.
     scpSplashView* splashScreenView() const { return mSplashScreenView; }
+    /// The user's asking for the introduction again, from the settings: on
+    /// arms every room's slideshow, off drops those not played yet.
+    void setShowSlideshows(bool show);
 
 protected:
     QWidget* mainViewControllerWithApp(akUI::Application& application) override;

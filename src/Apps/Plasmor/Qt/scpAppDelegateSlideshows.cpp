@@ -61,6 +61,11 @@ void scpAppDelegate::presentStartupSlideshow(const QString& identifier, std::fun
     (new uiStartupSlideshowViewController(identifier, std::move(completion)))->present(mainView());
 }
 
+void scpAppDelegate::setShowSlideshows(bool show)
+{
+    setSlideshowFlags(QStringList{QStringLiteral("ShowSlideshowSetting")} + slideshowRoomKeys(), show);
+}
+
 void scpAppDelegate::applicationDidEnterBackground()
 {
     if (userDefaults().value(QStringLiteral("ShowSlideshowSetting")).toBool())

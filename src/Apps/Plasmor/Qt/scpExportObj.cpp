@@ -28,7 +28,8 @@ bool scpMoveArchive(const QString& exportPath, const QString& finalPath)
 }  // namespace
 
 std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const QString& exportPath,
-                                               const QString& finalPath, bool byMail, QObject* delegate)
+                                               const QString& finalPath, bool byMail, QObject* delegate,
+                                               QString* whyNot)
 {
     scpAppDelegate& app = *scpAppDelegate::appDelegate();
     app.saveTemporaryFile();
@@ -36,8 +37,9 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
     // records that one as current.
     const QString parkedName = app.getCurrentDocumentFilename();
     const bool exportsStored = !projectPath.isEmpty();
-    if (exportsStored)
-        app.openDocumentWithFilename(projectPath);
+    // A stored project that does not open leaves a new document in its
+    // place, which is not the project to export.
+    const bool opened = !exportsStored || app.openDocumentWithFilename(projectPath);
 
     auto reopenParked = [&app, exportsStored, parkedName] {
         if (exportsStored) {
@@ -57,12 +59,14 @@ std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const
 
     // An archive without the paint still to be read back would not be the figure shown.
     const std::shared_ptr<akAsyncOperation> operation =
-        app.commitUnreadPaint() ? akTemporaryObjects::callForAsyncOperation(
-                                      akContext::Const, QStringLiteral("sculptExportObjAsync"), {exportPath})
-                                : nullptr;
+        opened && app.commitUnreadPaint() ? akTemporaryObjects::callForAsyncOperation(
+                                                akContext::Const, QStringLiteral("sculptExportObjAsync"), {exportPath})
+                                          : nullptr;
     if (!operation) {
         discardScratch();
         reopenParked();
+        if (whyNot && !opened)
+            *whyNot = QStringLiteral("The document could not be loaded");
         return nullptr;
     }
 

@@ -34,8 +34,12 @@ public:
 /// only while it exists.
 ///
 /// Answers the started operation, whose progress the caller follows and
-/// cancels, or null when none could start (also while paint of the open
-/// document cannot be read back). Main thread only; the caller leaves the
-/// current document alone until the operation completes.
+/// cancels, or null when none could start: also while paint of the open
+/// document cannot be read back, and for a stored project that does not
+/// open (a damaged file), whose new document in its place is not exported;
+/// that one is told to the user in `whyNot`, when given. Main thread only;
+/// the caller leaves the current document alone until the operation
+/// completes.
 std::shared_ptr<akAsyncOperation> scpExportObj(const QString& projectPath, const QString& exportPath,
-                                               const QString& finalPath, bool byMail, QObject* delegate);
+                                               const QString& finalPath, bool byMail, QObject* delegate,
+                                               QString* whyNot = nullptr);

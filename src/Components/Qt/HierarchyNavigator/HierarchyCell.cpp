@@ -17,6 +17,11 @@ struct HierarchyCellLook {
     QImage activeImage;
     QImage labelImage;
     QMarginsF contentInset;
+    QFont labelFont = [] {
+        QFont font;
+        font.setPixelSize(13);
+        return font;
+    }();
 };
 
 HierarchyCellLook& hierarchyCellLook()
@@ -129,9 +134,7 @@ HierarchyCell::HierarchyCell(const QRect& frame, QWidget* parent)
                      look.labelImage.isNull() ? QBrush(QColor(0, 0, 0, 128)) : QBrush(look.labelImage));
     palette.setColor(QPalette::WindowText, Qt::white);
     mCellLabel->setPalette(palette);
-    QFont font = mCellLabel->font();
-    font.setPixelSize(13);
-    mCellLabel->setFont(font);
+    mCellLabel->setFont(look.labelFont);
     mCellLabel->setAlignment(Qt::AlignCenter);
     mCellLabel->setWordWrap(true);
     mCellLabel->setText(QStringLiteral("Default"));
@@ -238,4 +241,9 @@ void HierarchyCell::setLabelImage(const QImage& image)
 void HierarchyCell::setContentInset(const QMarginsF& inset)
 {
     hierarchyCellLook().contentInset = inset;
+}
+
+void HierarchyCell::setLabelFont(const QFont& font)
+{
+    hierarchyCellLook().labelFont = font;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QMarginsF>
 #include <QVariantList>
@@ -11,7 +12,6 @@
 
 class HierarchyCellBackground;
 class HierarchyLongPress;
-class QFont;
 class QLabel;
 
 /// The name plate's lines: `text` wrapped at words to `width` pixels, at
@@ -24,8 +24,9 @@ QStringList hierarchyCellLabelLines(const QString& text, const QFont& font, int 
 /// is recognised.
 ///
 /// The look is shared by every cell of the application (the class-wide
-/// setters below). The plate's background is read when a cell is built;
-/// the colours and images when it is built and at each change of state.
+/// setters below). The plate's background and font are read when a cell is
+/// built; the colours and images when it is built and at each change of
+/// state.
 /// Main thread only.
 class HierarchyCell : public QWidget {
 public:
@@ -76,6 +77,9 @@ public:
     static void setActiveImage(const QImage& image);
     static void setLabelImage(const QImage& image);
     static void setContentInset(const QMarginsF& inset);
+    /// The plate's font: the toolkit's own at 13 pixels unless the
+    /// application names the one that stands in for the tablet's.
+    static void setLabelFont(const QFont& font);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -278,6 +278,15 @@ bool AlertOverlay::cancelButtonAvailability() const
     return !mCancelButton->isHidden() && mCancelButton->isEnabled();
 }
 
+void AlertOverlay::showOutcome(const QString& message)
+{
+    setHasSpinner(false);
+    setHasProgressBar(false);
+    mCancelButton->hide();
+    mHiddenStatusSet = true;
+    setMessage(message);
+}
+
 QSize AlertOverlay::messageBoxSize() const
 {
     return mMessageBox->size();

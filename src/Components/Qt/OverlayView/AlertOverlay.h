@@ -53,6 +53,9 @@ public:
     void setCancelButtonAvailability(bool available);
     /// Shown and enabled.
     bool cancelButtonAvailability() const;
+    /// The work has ended: `message` alone, without the spinner, the
+    /// progress bar or the button, which have nothing left to do.
+    void showOutcome(const QString& message);
     void setCancelBlock(std::function<void()> cancel) { mCancelBlock = std::move(cancel); }
 
     QSize messageBoxSize() const;

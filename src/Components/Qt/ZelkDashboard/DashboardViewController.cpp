@@ -2,7 +2,6 @@
 
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/ZelkDashboard/DashboardAnimation.h"
-#include "Components/Qt/ZelkDashboard/DashboardMarkButton.h"
 #include "Components/Qt/ZelkDashboard/DashboardPictures.h"
 #include "Components/Qt/ZelkDashboard/GalleryCell.h"
 #include "Components/Qt/ZelkDashboard/SegmentedControl.h"
@@ -60,7 +59,7 @@ QToolButton* headerButton(QWidget* parent, const QString& name)
 
 QToolButton* markButton(QWidget* parent, const QString& name, const QString& title, const QRect& frame)
 {
-    auto* button = new DashboardMarkButton(parent);
+    auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(title);
     button->setCheckable(true);
@@ -492,6 +491,9 @@ void DashboardViewController::shiftHeader(int position)
         shift = -headerShift;
     }
     moveArrowToPosition(target, shiftArrowSeconds);
+    // The community's buttons come in with the community's header and go
+    // with it: beside the local one they would stand half past the edge.
+    mCommunityButtonsGroup->setVisible(position == 0);
     DashboardAnimation::animate(
         this, shiftMilliseconds,
         [this, shift] {
@@ -541,6 +543,7 @@ void DashboardViewController::setDefaultFramesForObjects()
         setFrame(buttons[i], placed);
     }
     setFrame(mCommunityButtonsGroup, QRectF(QPointF(screenWidth, 8), headerButtonSize));
+    mCommunityButtonsGroup->hide();
 }
 
 void DashboardViewController::setFullViewFramesForObjects()
@@ -553,6 +556,7 @@ void DashboardViewController::setFullViewFramesForObjects()
     setFrame(mRecentButton, QRectF(QPointF(342, 8), headerButtonSize));
     setFrame(mCommunityButton, QRectF(QPointF(532, 8), headerButtonSize));
     setFrame(mCommunityButtonsGroup, QRectF(QPointF(714, 8), headerButtonSize));
+    mCommunityButtonsGroup->hide();
 }
 
 QPainterPath DashboardViewController::getMaskForTriangle() const

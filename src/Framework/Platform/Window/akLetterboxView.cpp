@@ -34,8 +34,11 @@ akLetterboxView::akLetterboxView(QWidget* content, QWidget* parent)
     // A touch screen's fingers stay touches on their way to the GL view.
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     mProxy->setAcceptTouchEvents(true);
-    // Scaled pictures and text stay smooth.
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    // Scaled pictures and text stay smooth; shapes are smoothed by the views
+    // that draw them. Smoothing every fill would blend the edge between two
+    // opaque views, which falls inside a pixel at most scales, with what was
+    // there before: a seam along each.
+    setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
 }
 
 QRect akLetterboxView::contentFrame() const

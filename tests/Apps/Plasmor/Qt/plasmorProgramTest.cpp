@@ -351,9 +351,9 @@ TEST(Program, TheBrowserExpandsAndAProjectsCardFliesOutOfItsCellAndBack)
     EXPECT_EQ(run.quit(), 0);
 }
 
-// The expanded header's "News", which with no news site set says so in an
+// The community header's "News", which with no news site set says so in an
 // alert.
-const QPoint kExpandedNewsButton(740, 147);
+const QPoint kCommunityNewsButton(613, 147);
 
 // Visible alerts of that title.
 int programAlertsTitled(const std::string& title)
@@ -381,11 +381,15 @@ TEST(Program, AnAlertHoldsTheWindowAndGivesTheKeyboardBack)
     ASSERT_TRUE(run.tapUntil(kMyProjectsButton, [&](const QImage& shown) {
         return !programShowsBrowserStart(shown);
     })) << "My Projects expands the gallery";
+    const QImage projects = run.settledPicture();
+    ASSERT_TRUE(run.tapUntil(kExpandedCommunityButton, [&](const QImage& shown) {
+        return programChangedShare(shown, projects) > 0.05;
+    })) << "Community shifts the header";
     run.settledPicture();
-    ASSERT_TRUE(run.tapUntil(kExpandedNewsButton, [](const QImage&) { return programAlertsTitled("News") > 0; }))
+    ASSERT_TRUE(run.tapUntil(kCommunityNewsButton, [](const QImage&) { return programAlertsTitled("News") > 0; }))
         << "News says there is none";
     for (int press = 0; press < 3; ++press)
-        ASSERT_TRUE(run.clickAt(kExpandedNewsButton));
+        ASSERT_TRUE(run.clickAt(kCommunityNewsButton));
     run.settledPicture();
     EXPECT_EQ(programAlertsTitled("News"), 1);
 

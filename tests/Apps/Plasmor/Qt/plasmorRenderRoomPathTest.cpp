@@ -2,6 +2,7 @@
 // background preset, the user's photo, an effect and a frame, the live view
 // and the picture, and the picture saved; the window goes on while a picture
 // is composed, and leaving takes the room's overlay along.
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootEffectLayer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PhotoShootPresetStrip.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornPanelIcons.h"
@@ -207,6 +208,13 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
 
     // A background preset: "Photos", "Camera", "Transparent", then the presets.
     switchMode(room, PhotoShootToolsViewController::Backgrounds);
+    // Every name of the strips shows whole on its plate, in two lines at most.
+    const QLabel& plate = *room.navigator()->collectionView()->cellForItem({0, 4})->cellLabel();
+    for (const QString& name :
+         room.lightRigs() + room.backgrounds() + room.effects() + vornPhotoRoomPresets::frames()) {
+        const QString label = vornPhotoRoomPresets::label(name);
+        EXPECT_EQ(hierarchyCellLabelLines(label, plate.font(), plate.contentsRect().width()).join(' '), label);
+    }
     tapCell(room, 0, 4);
     EXPECT_EQ(room.activeBackground(), 1);
 

@@ -168,21 +168,26 @@ TEST_F(OverlayServiceTest, TheDelegateKeepsOneOverlay)
 }
 
 // "Save complete." beside a turning spinner, "Conversion cancelled" beside a
-// full progress bar: the last words stand alone.
-TEST_F(OverlayServiceTest, AnOverlaysLastWordsShowWithoutSpinnerOrProgressBar)
+// full progress bar, "Export finished" above a greyed "Cancel" that the job's
+// end made unavailable: the last words stand alone.
+TEST_F(OverlayServiceTest, AnOverlaysLastWordsShowWithoutSpinnerProgressBarOrButton)
 {
     for (const bool progressBar : {false, true}) {
         SCOPED_TRACE(progressBar);
         delegate->showAlertOverlay(QStringLiteral("Working..."), !progressBar, progressBar, delegate->window()->rect(),
-                                   true);
+                                   true, [] {});
         QPointer<AlertOverlay> overlay = delegate->alertOverlay();
         ASSERT_TRUE(overlay);
         delegate->updateAlertOverlayProgress(1.0f);
         ASSERT_TRUE(overlay->spinner()->isVisible() || overlay->progressBar()->isVisible());
+        ASSERT_TRUE(overlay->cancelButton()->isVisible());
+        if (progressBar)
+            delegate->updateAlertOverlayCancelAvailability(false);
         delegate->dismissAlertOverlay(QStringLiteral("Done."), 0.4);
         EXPECT_EQ(overlay->message(), QStringLiteral("Done."));
         EXPECT_FALSE(overlay->spinner()->isVisible());
         EXPECT_FALSE(overlay->progressBar()->isVisible());
+        EXPECT_FALSE(overlay->cancelButton()->isVisible());
         EXPECT_TRUE(overlay->label()->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([&] { return overlay.isNull(); }, 60000));
     }

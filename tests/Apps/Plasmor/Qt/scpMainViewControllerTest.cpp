@@ -154,13 +154,13 @@ TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
     QPointer<AlertOverlay> overlay = delegate->alertOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->hasProgressBar());
-    // Once the result is in, a press on Cancel is refused in sight.
+    // Once the result is in, its words stand alone: a press where Cancel was
+    // changes nothing.
     ASSERT_TRUE(bridgetest::processEventsUntil(
         [&] { return !overlay || workspace().currentMode() == scpMainViewController::SculptMode; }, 180000));
     ASSERT_TRUE(overlay);
-    EXPECT_TRUE(overlay->cancelButton()->isVisible());
-    EXPECT_FALSE(overlay->cancelButton()->isEnabled());
-    QTest::mouseClick(overlay->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(overlay->cancelButton()->isVisible());
+    QTest::mouseClick(overlay->messageBox(), Qt::LeftButton, {}, overlay->cancelButton()->geometry().center());
     EXPECT_EQ(waitForOverlayToGo(), QStringLiteral("Conversion finished"));
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SculptMode);
     EXPECT_TRUE(call("sculptCheckIfBaked").toBool());

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <numeric>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -189,31 +188,22 @@ TEST_F(DashboardViewControllerTest, CommunityPagesFromTheLocalAreaShiftAndMarkTh
     EXPECT_FALSE(dashboard.newsButton()->isChecked());
 }
 
-// The community buttons peek in at the screen's right edge in the local
-// area: their titles stand whole in the part in view, short of the edge.
-TEST_F(DashboardViewControllerTest, PeekingButtonsKeepTheirTitlesInView)
+// The community's buttons come in with its header and go with it: beside
+// the local header they would stand half past the screen's right edge.
+TEST_F(DashboardViewControllerTest, TheCommunitysButtonsShowOnlyWithItsHeader)
 {
+    QWidget& group = *dashboard.communityButtonsGroup();
+    EXPECT_FALSE(group.isVisibleTo(&dashboard)) << "off the compact screen";
     open(&DashboardViewController::showLocalProjects);
-    const QRect group = dashboard.communityButtonsGroup()->geometry();
     ASSERT_EQ(group.x(), 714);
-    // Light title pixels per column of the screen, over the peeking part.
-    const auto titleColumns = [&](const QToolButton& button) {
-        const QRect tile = button.geometry().translated(dashboard.communityButtonsGroup()->pos());
-        const QImage shown = dashboard.grab(tile & dashboard.rect()).toImage();
-        std::vector<int> columns(shown.width());
-        for (int x = 0; x < shown.width(); ++x)
-            for (int y = 0; y < shown.height(); ++y)
-                columns[x] += qGray(shown.pixel(x, y)) > 160;
-        return columns;
-    };
-    for (QToolButton* button : {dashboard.sharedButton(), dashboard.newsButton()}) {
-        SCOPED_TRACE(button->text().toStdString());
-        const std::vector<int> columns = titleColumns(*button);
-        ASSERT_EQ(columns.size(), 768u - 714u);
-        EXPECT_GT(std::accumulate(columns.begin(), columns.end(), 0), 20) << "the title is drawn";
-        EXPECT_EQ(std::accumulate(columns.end() - 4, columns.end(), 0), 0) << "the edge cuts no letter";
-    }
-    EXPECT_EQ(dashboard.sharedButton()->text(), "Shared");
+    EXPECT_FALSE(group.isVisibleTo(&dashboard));
+    open(&DashboardViewController::showCommunityProjects);
+    EXPECT_TRUE(group.isVisibleTo(&dashboard));
+    EXPECT_TRUE(dashboard.rect().contains(group.geometry()));
+    open(&DashboardViewController::showLocalProjects);
+    EXPECT_FALSE(group.isVisibleTo(&dashboard));
+    open(&DashboardViewController::showSharedProjects);
+    EXPECT_TRUE(group.isVisibleTo(&dashboard)) << "a community page from the local area";
 }
 
 TEST(DashboardViewControllerStyleTest, TitlesTakeTheScreensFaceOnceTheLayoutHasMoved)

@@ -182,4 +182,42 @@ TEST(LetterboxView, ShadowedTextAndFadingViewsScaleWithTheLayout)
     }
 }
 
+// Opaque views stacked edge to edge, as the browser's header and gallery
+// are: at a scale that puts their edges inside a pixel, each pixel shows one
+// of their colours, with no seam of the black behind them between.
+TEST(LetterboxView, OpaqueViewsMeetWithoutASeam)
+{
+    const auto opaque = [](QWidget* parent, const QRect& frame, const QColor& colour) {
+        auto* view = new QWidget(parent);
+        view->setGeometry(frame);
+        view->setAutoFillBackground(true);
+        QPalette colours = view->palette();
+        colours.setColor(QPalette::Window, colour);
+        view->setPalette(colours);
+        return view;
+    };
+    const QColor header(20, 21, 24), gallery(34, 36, 41);
+    QWidget* content = opaque(nullptr, {0, 0, 768, 1024}, header);
+    QWidget* underside = opaque(content, {0, 204, 768, 820}, gallery);
+    opaque(underside, {0, 20, 768, 800}, gallery);
+    akLetterboxView view(content);
+
+    for (const QSize window : {QSize(1600, 1200), QSize(1100, 900), QSize(800, 600)}) {
+        SCOPED_TRACE(window.width());
+        view.resize(window);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const QImage shown = view.grab().toImage();
+        const QRect frame = view.contentFrame();
+        const int x = frame.center().x();
+        QStringList seams;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel != header && pixel != gallery)
+                seams << QStringLiteral("%1: %2").arg(y).arg(pixel.name());
+        }
+        EXPECT_TRUE(seams.isEmpty()) << seams.join(", ").toStdString();
+    }
+}
+
 }  // namespace

@@ -25,7 +25,20 @@ void AnalyticsConsent::runConsentStep(QSettings& defaults, QWidget* parent)
                                defaults.sync();
                            });
     }
-    uiUserDefaultsAdditions::setAnalyticsEnabled(defaults, defaults.value(consentToggleKey, false).toBool());
+    uiUserDefaultsAdditions::setAnalyticsEnabled(defaults, choice(defaults));
     uiUserDefaultsAdditions::setLaunchCount(defaults, launches + 1);
     defaults.sync();
+}
+
+void AnalyticsConsent::setChoice(QSettings& defaults, bool on)
+{
+    defaults.setValue(consentToggleKey, on);
+    uiUserDefaultsAdditions::setAnalyticsDialogShown(defaults, true);
+    uiUserDefaultsAdditions::setAnalyticsEnabled(defaults, on);
+    defaults.sync();
+}
+
+bool AnalyticsConsent::choice(const QSettings& defaults)
+{
+    return defaults.value(consentToggleKey, false).toBool();
 }

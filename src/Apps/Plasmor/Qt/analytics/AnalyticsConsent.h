@@ -15,4 +15,9 @@ class QWidget;
 class AnalyticsConsent {
 public:
     static void runConsentStep(QSettings& defaults, QWidget* parent);
+
+    /// The user's own choice, from the settings: it answers the question,
+    /// which is not asked again, and holds from now on and at every start.
+    static void setChoice(QSettings& defaults, bool on);
+    static bool choice(const QSettings& defaults);
 };

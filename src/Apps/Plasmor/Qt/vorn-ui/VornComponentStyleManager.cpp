@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
 
 #include "Apps/Plasmor/Qt/vorn-ui/VornFontManager.h"
+#include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
 
 #include <QString>
 
@@ -13,6 +14,7 @@ VornComponentStyleManager& VornComponentStyleManager::instance()
 void VornComponentStyleManager::install()
 {
     uiComponentStyle::install(&instance(), &VornFontManager::sharedInstance());
+    HierarchyCell::setLabelFont(VornFontManager::systemFont(13));
 }
 
 void VornComponentStyleManager::decorateLabel(QLabel& label, const QString& className)

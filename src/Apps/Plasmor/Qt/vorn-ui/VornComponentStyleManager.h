@@ -12,7 +12,9 @@ class VornComponentStyleManager : public ComponentStyleDelegate {
 public:
     static VornComponentStyleManager& instance();
 
-    /// Installs this manager and the font manager for the screens below.
+    /// Installs this manager and the font manager for the screens below,
+    /// and gives the strips' name plates the font manager's stand-in for the
+    /// tablet's system font.
     static void install();
 
     void decorateLabel(QLabel& label, const QString& className) override;

@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpSettingsDialog.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/ui/News/OnlineNewsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornComponentStyleManager.h"
@@ -108,6 +109,12 @@ void VornDashboardViewController::viewDidLoad()
                                                  vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
     setBackgroundPicture(*communityButton(), vornDashboardPicture(QLatin1String(defaultCommunityPicture)));
     uiComponentStyle::decorateButtonText(*learnSculptButton(), 1);
+    // The tablet kept the application's settings outside it: here its logo
+    // opens them.
+    QToolButton* logo = mainLogoButton();
+    logo->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    logo->setToolTip(QStringLiteral("Settings"));
+    connect(logo, &QToolButton::clicked, this, [this] { scpSettingsDialog::present(this); });
     mRetryButton = new QPushButton(QLatin1String(retryText), undersideContentsView());
     mRetryButton->setObjectName(QStringLiteral("retryButton"));
     mRetryButton->setGeometry(284, 360, 200, 44);

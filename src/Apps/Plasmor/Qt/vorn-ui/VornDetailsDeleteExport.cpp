@@ -26,6 +26,7 @@
 namespace {
 
 constexpr QSize deleteButtonSize{44, 44};
+const QString exportFailure = QStringLiteral("The mesh could not be exported.");
 
 // "Card_Icon_Delete.png": a white bin on a dark red disc.
 QIcon deleteIcon(qreal pixelRatio)
@@ -164,12 +165,13 @@ void VornDetailsViewController::exportMeshWithFileName(const QString& fileName, 
 // done notice finds it there.
 void VornDetailsViewController::startExport(const QString& source, const QString& result, bool viaEmail)
 {
-    scpAppDelegate* app = scpAppDelegate::appDelegate();
     // The archive is written to a fresh temporary file, then moved to its place.
-    mExportOperation = result.isEmpty() ? nullptr : scpExportObj(source, createTmpFilename(), result, viaEmail, this);
+    QString whyNot = exportFailure;
+    mExportOperation =
+        result.isEmpty() ? nullptr : scpExportObj(source, createTmpFilename(), result, viaEmail, this, &whyNot);
     if (!mExportOperation) {
         // No job, so no notice would ever end the overlay.
-        app->dismissAlertOverlay(QStringLiteral("Export failed"), 1.0);
+        exportFailed(whyNot);
         return;
     }
     QPointer<VornDetailsViewController> self(this);
@@ -252,6 +254,13 @@ void VornDetailsViewController::exportZipFailed(bool cancelled)
         return;
     }
     mExportOperation.reset();
+    exportFailed(exportFailure);
+}
+
+// Told in a box of its own, which stays until the user has read it.
+void VornDetailsViewController::exportFailed(const QString& why)
+{
     if (scpAppDelegate* app = scpAppDelegate::appDelegate())
-        app->dismissAlertOverlay(QStringLiteral("Export failed"), 1.0);
+        app->dismissAlertOverlay(QString(), 0);
+    showBlockAlertView(this, QStringLiteral("Export failed"), why, QStringLiteral("OK"));
 }

@@ -115,6 +115,7 @@ public:
     /// has gone, so that what the panel asks or says is not shown behind it.
     void exportZipSavedEmail(const QString& path) override;
     void exportZipSavediTunes(const QString& path) override;
+    /// Not cancelled: a box says the export failed, and why.
     void exportZipFailed(bool cancelled) override;
 
     // Community and cloud items: download and open.
@@ -167,6 +168,8 @@ private:
     void setDeleteButtonVisible(bool visible);
     void updatePictureMask();
     void startExport(const QString& source, const QString& result, bool viaEmail);
+    /// The overlay goes at once and a box says why.
+    void exportFailed(const QString& why);
     void deliverExport(std::function<void(scpExportObjDelegate&)> deliver);
 
     ProjectLauncherDelegate& mLauncher;

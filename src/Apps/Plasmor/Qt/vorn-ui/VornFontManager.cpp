@@ -65,6 +65,13 @@ VornFontManager::VornFontManager()
     QFont::insertSubstitution(QStringLiteral("Avenir"), QLatin1String(fallbackFamily));
 }
 
+QFont VornFontManager::systemFont(int pixels)
+{
+    QFont font{QLatin1String(fallbackFamily)};
+    font.setPixelSize(pixels);
+    return font;
+}
+
 VornFontManager& VornFontManager::sharedInstance()
 {
     // A function-local static is made once even when first calls race.

@@ -21,6 +21,10 @@ public:
     /// missing, for every font of the program asking for it; made the
     /// substitute when the manager is first used.
     static constexpr char fallbackFamily[] = "Lato";
+    /// The tablet's system font, which the strips' name plates use, stands
+    /// in the same family: the platform's own sans face is far wider, and
+    /// names that fit the tablet's plates in two lines would be cut short.
+    static QFont systemFont(int pixels);
 
     static VornFontManager& sharedInstance();
 

@@ -313,8 +313,8 @@ TEST_F(DashboardTest, ACardFliesOutOfItsCellAndBack)
 TEST_F(DashboardTest, TheNewsButtonNeedsAnAddress)
 {
     VornDashboardViewController& dashboard = shownDashboard();
-    // The header as "My Projects" shows it, with the news button on screen.
-    dashboard.recentButton()->click();
+    // The community's header, with the news button on screen.
+    dashboard.communityButton()->click();
     zelkTest::finishAnimations(dashboard);
     QAbstractButton& news = *dashboard.newsButton();
     QGraphicsProxyWidget* proxy = news.window()->graphicsProxyWidget();
@@ -323,12 +323,9 @@ TEST_F(DashboardTest, TheNewsButtonNeedsAnAddress)
     for (const char* address : {"", "file:///etc/passwd", "news.plasmor.app", "http://"}) {
         delegate->userDefaults().setValue(QLatin1String(VornDashboardViewController::newsHomePageKey),
                                           QLatin1String(address));
-        // Where the button is now: the header may have moved since the last
-        // press. It runs past the browser's right edge: the middle of what
-        // shows.
         zelkTest::finishAnimations(dashboard);
-        const QRect visible = QRect(news.mapTo(news.window(), QPoint()), news.size()) & news.window()->rect();
-        const QPointF inScene = proxy->mapToScene(QPointF(visible.center()));
+        ASSERT_TRUE(news.isVisible());
+        const QPointF inScene = proxy->mapToScene(QPointF(news.mapTo(news.window(), news.rect().center())));
         const QPoint inWindow = view.viewport()->mapTo(view.window(), view.mapFromScene(inScene));
         for (int press = 0; press < 4; ++press)
             QTest::mouseClick(view.window()->windowHandle(), Qt::LeftButton, {}, inWindow);

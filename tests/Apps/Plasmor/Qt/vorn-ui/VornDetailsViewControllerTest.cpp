@@ -507,9 +507,19 @@ TEST_F(ProjectCardTest, TheExportLandsInDownloadsAsAnArchive)
 }
 
 // The overlay's first words, by where the export runs; an export that never
-// starts, or writes nothing, ends its overlay with a failure.
+// starts, or writes nothing, ends its overlay and says so in a box the user
+// closes.
 TEST_F(ProjectCardTest, TheExportSaysWhatItDoesAndWhenItFails)
 {
+    const auto expectFailure = [this](const char* why) {
+        QMessageBox* box = waitForAlert();
+        ASSERT_TRUE(box) << why;
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Export failed"));
+        EXPECT_EQ(box->text(), QLatin1String(why));
+        EXPECT_EQ(delegate->alertOverlay(), nullptr) << "gone at once, the box says why";
+        box->buttons().first()->click();
+        EXPECT_TRUE(bridgetest::processEventsUntil([] { return alerts().isEmpty(); }));
+    };
     const struct {
         int state;
         bool viaEmail;
@@ -526,7 +536,7 @@ TEST_F(ProjectCardTest, TheExportSaysWhatItDoesAndWhenItFails)
         card.exportMeshWithFileName(QString(), row.viaEmail);
         ASSERT_TRUE(delegate->alertOverlay());
         EXPECT_EQ(delegate->alertOverlay()->message(), QLatin1String(row.message));
-        EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export failed")) << row.message;
+        expectFailure("The mesh could not be exported.");
         delete &card;
     }
 
@@ -534,8 +544,36 @@ TEST_F(ProjectCardTest, TheExportSaysWhatItDoesAndWhenItFails)
     call("newDocument");
     VornDetailsViewController& card = recordedCard(scpProjectCard::MeshExport);
     card.exportMeshWithFileName(QStringLiteral("nothing.zip"), false);
-    EXPECT_EQ(shelltest::overlaysLastWords(*delegate), QStringLiteral("Export failed"));
+    expectFailure("The mesh could not be exported.");
     EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("nothing.zip"))));
+    EXPECT_EQ(scratchFiles(), "");
+    delete &card;
+
+    // A damaged project looks sound in the browser until it is opened: its
+    // export says why it fails, and the open project stays as it was.
+    workspace().startNewProject();
+    const QString open = delegate->getCurrentDocumentFilename();
+    QFile project(open);
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QByteArray whole = project.readAll();
+    VornDashboardViewController browser(workspace());
+    for (const QByteArray& damaged : {QByteArray("not a project"), whole.left(whole.size() / 2)}) {
+        QFile file(FileIO::getPathInDir(FileIO::FormFolder, QStringLiteral("damaged.kpf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        auto* shown = new VornDetailsViewController(browser, &presenter);
+        shown->setGeometry(presenter.rect());
+        shown->setAsset(scpLocalAsset(QStringLiteral("damaged.kpf")));
+        shown->setVornDetailsState(scpProjectCard::MeshExport);
+        shown->show();
+        shown->exportMeshWithFileName(QStringLiteral("damaged.zip"), false);
+        expectFailure("The document could not be loaded");
+        EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath(QStringLiteral("damaged.zip"))));
+        EXPECT_EQ(delegate->getCurrentDocumentFilename(), open);
+        EXPECT_FALSE(delegate->haveTemporaryFile());
+        delete shown;
+    }
     EXPECT_EQ(scratchFiles(), "");
 }
 

@@ -195,7 +195,11 @@ void PhotoShootPresetStrip::queueThumbnail(HierarchyCell& cell, const HierarchyI
 {
     auto* spinner = new uiActivityIndicator(uiActivityIndicator::Style::SmallWhite, cell.contentView());
     spinner->setObjectName(QStringLiteral("PhotoShootSpinner"));
-    spinner->setGeometry(cell.contentView()->rect());
+    // In the picture's place above the name plate: over the cell's middle it
+    // would cover the name.
+    QRect picture = cell.contentView()->rect();
+    picture.setBottom(cell.cellLabel()->geometry().top() - 1);
+    spinner->setGeometry(picture);
     spinner->startAnimating();
 
     const QString name = cell.name();

@@ -111,6 +111,17 @@ TEST(HelpEntry, ThePaintTopicsNameBothBrushes)
     EXPECT_TRUE(titles.contains(QStringLiteral("Airbrush"))) << titles.join(", ").toStdString();
 }
 
+// The colour blade's prompt shows over whichever view the picker shows,
+// the wheel or the swatches: it speaks of both.
+TEST(HelpEntry, TheColourPromptSpeaksOfTheWheelAndTheSwatches)
+{
+    const std::optional<HelpEntry> colour = HelpEntry::helpEntryWithIdentifier(QStringLiteral("PaintSwatches"));
+    ASSERT_TRUE(colour);
+    const QString prompt = colour->title() + QStringLiteral(": ") + colour->prompt();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("wheel"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("swatch"), Qt::CaseInsensitive)) << prompt.toStdString();
+}
+
 // The saving topic tells what keeps the work and what drops it, by the
 // project card's own row titles.
 TEST(HelpEntry, TheSavingTopicTellsWhatKeepsTheWorkAndWhatDropsIt)

@@ -267,7 +267,7 @@ TEST_F(ExportPanelTest, AFolderOrEmptyNameIsRefusedInPlace)
 }
 
 // The card itself never exports into a folder's own name: nothing is
-// parked for a job that would end in "Export failed".
+// parked for a job that would fail.
 TEST_F(ExportPanelTest, TheCardStartsNoExportForADotName)
 {
     VornDetailsViewController& shown = newCard();
@@ -275,15 +275,16 @@ TEST_F(ExportPanelTest, TheCardStartsNoExportForADotName)
     for (const char* name : {".", ".."}) {
         shown.exportMeshWithFileName(QLatin1String(name), false);
         bool parked = false;
-        QString last;
+        QMessageBox* failed = nullptr;
         EXPECT_TRUE(bridgetest::processEventsUntil([&] {
             parked = parked || delegate->haveTemporaryFile();
-            if (AlertOverlay* overlay = delegate->alertOverlay())
-                last = overlay->message();
-            return !delegate->alertOverlay();
-        })) << name << ": the overlay still up, saying " << last.toStdString();
+            failed = waitForAlert();
+            return failed && !delegate->alertOverlay();
+        })) << name;
         EXPECT_FALSE(parked) << name;
-        EXPECT_EQ(last, "Export failed") << name;
+        ASSERT_TRUE(failed) << name;
+        EXPECT_EQ(failed->windowTitle(), "Export failed") << name;
+        closeAlert(failed);
     }
 }
 

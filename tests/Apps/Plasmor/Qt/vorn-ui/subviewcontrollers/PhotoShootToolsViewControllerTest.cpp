@@ -238,15 +238,18 @@ TEST_F(PhotoShootTest, TheEffectsSampleTurnsWithTheFrame)
     EXPECT_GT(hueGap(right, turned.pixelColor(side - 12, side / 2)), 45);
 }
 
-// Thumbnails are made off the main thread and land on the cell that asked,
-// in the mode that asked; after a change of mode they are still cached.
+// Thumbnails are made off the main thread, under a spinner that leaves the
+// preset's name in sight, and land on the cell that asked, in the mode that
+// asked; after a change of mode they are still cached.
 TEST_F(PhotoShootTest, PresetThumbnailsAreMadeOnceAndOnlyShownWhereStillWanted)
 {
     room.switchMode(room.buttons()[PhotoShootToolsViewController::Effects]);
     ASSERT_GT(strip().pendingThumbnails(), 0);
     HierarchyCell* sepia = strip().collectionView()->cellForItem({0, 1});
     ASSERT_TRUE(sepia);
-    EXPECT_TRUE(sepia->contentView()->findChild<QWidget*>("PhotoShootSpinner")) << "busy while its job runs";
+    const QWidget* spinner = sepia->contentView()->findChild<QWidget*>("PhotoShootSpinner");
+    ASSERT_TRUE(spinner) << "busy while its job runs";
+    EXPECT_FALSE(spinner->geometry().intersects(sepia->cellLabel()->geometry())) << "the name stays in sight";
     QTRY_COMPARE_WITH_TIMEOUT(strip().pendingThumbnails(), 0, 60000);
     EXPECT_FALSE(sepia->contentView()->findChild<QWidget*>("PhotoShootSpinner"));
     EXPECT_FALSE(sepia->cellImage()->pixmap().isNull());
