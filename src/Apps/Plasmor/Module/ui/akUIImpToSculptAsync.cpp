@@ -13,29 +13,30 @@
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/PList/akPLSTArray.h"
 #include "Framework/PList/akPLSTScalar.h"
-#include "Framework/Support/akSupportAccess.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIAsyncOperation.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 #include "Framework/UI/akUIUndoManager.h"
+#include "Modules/Implicit/dataModel/alg/akDMAImpBakeSkeleton.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 
-#include <chrono>
-#include <thread>
+#include <optional>
 
 namespace akUI {
 
 namespace {
 
-// How often the bake's thread tries the document's mutex while the main
-// thread is inside an engine call.
-constexpr auto kBakeLockRetry = std::chrono::milliseconds(2);
+std::function<void(const char*)>& stageHook()
+{
+    static std::function<void(const char*)> hook;
+    return hook;
+}
 
 /// The first skeleton of the document, in object then attribute order.
 akDMD::Skeleton* bakeSkeletonOf(const akDMD::Document& document)
@@ -46,35 +47,18 @@ akDMD::Skeleton* bakeSkeletonOf(const akDMD::Document& document)
     return nullptr;
 }
 
-/// Holds the document's access mutex from when it gets it until it goes;
-/// gives up, holding nothing, once the progress is cancelled.
-class BakeReadLock {
-public:
-    BakeReadLock(vxThread::Mutex& mutex, const vxUtil::Progress& progress) : mMutex(mutex)
-    {
-        while (!(mHeld = mMutex.tryLock()) && !progress.cancelled())
-            std::this_thread::sleep_for(kBakeLockRetry);
-    }
-    ~BakeReadLock()
-    {
-        if (mHeld)
-            mMutex.unlock();
-    }
-    BakeReadLock(const BakeReadLock&) = delete;
-    BakeReadLock& operator=(const BakeReadLock&) = delete;
-
-    bool held() const { return mHeld; }
-
-private:
-    vxThread::Mutex& mMutex;
-    bool mHeld = false;
-};
-
 /// The bake as the screens hold it. Main thread only, but for onThreadFunc.
 class ImpToSculptMeshConversionAsync : public AsyncOperation {
 public:
-    ImpToSculptMeshConversionAsync(akSupport::Access& access, Document& document) : mAccess(access), mDocument(document)
+    explicit ImpToSculptMeshConversionAsync(Document& document) : mDocument(document), mStageHook(stageHook())
     {
+        if (const akDMD::Skeleton* skeleton = bakeSkeletonOf(*document.model()))
+            mSkeleton.emplace(*skeleton);
+        if (mStageHook)
+            progress()->getSigCaption().addCallback(
+                new vxRTB::FunctionArgMember<vxUtil::Progress&, ImpToSculptMeshConversionAsync>(
+                    this, &ImpToSculptMeshConversionAsync::onCaption),
+                mSignalClient);
     }
     ~ImpToSculptMeshConversionAsync() override { stopWork(); }
 
@@ -87,11 +71,15 @@ private:
     /// Suppresses the body, adds the sculpt object and prepares its
     /// textures, in the main thread's open call.
     bool join();
+    void onCaption(vxUtil::Progress& progress) { mStageHook(progress.getCaption()); }
 
-    akSupport::Access& mAccess;
     Document& mDocument;
+    // What the bake's thread reads of the document, copied as the bake is made.
+    std::optional<akDMA::ImpBakeSkeleton> mSkeleton;
+    const std::function<void(const char*)> mStageHook;
     akDMA::ImpToSculptMesh mBake;
     vxOS::StopWatch mStopwatch;
+    vxRTB::SignalClient mSignalClient;
 };
 
 void ImpToSculptMeshConversionAsync::onThreadFunc()
@@ -99,14 +87,12 @@ void ImpToSculptMeshConversionAsync::onThreadFunc()
     mStopwatch.start();
     vxUtil::Progress& progress = *this->progress();
     vxOS::AppOutput& output = *vxOS::AppOutput::getInstance();
-    {
-        BakeReadLock lock(mAccess.mutex(), progress);
-        const akDMD::Skeleton* skeleton = lock.held() ? bakeSkeletonOf(*mDocument.model()) : nullptr;
-        if (skeleton)
-            mBake.body(output, *skeleton, progress);
-    }
+    if (mSkeleton)
+        mBake.body(output, *mSkeleton, progress);
     mBake.charts(output, progress);
     mStopwatch.stop();
+    if (mStageHook)
+        mStageHook("");
 }
 
 akPLST::ItemRef ImpToSculptMeshConversionAsync::onFinalize()
@@ -163,13 +149,16 @@ bool ImpToSculptMeshConversionAsync::join()
 
 vxString::CString ImpToSculptAsync()
 {
-    akSupport::CallInfo& info = akSupport::ci();
-    Application* application = info.get<Application>();
-    akSupport::Access* access = info.get<akSupport::Access>();
+    Application* application = akSupport::ci().get<Application>();
     Document* document = application ? application->getCurrentDocument() : nullptr;
-    if (!access || !document)
+    if (!document)
         return vxString::CString();
-    return application->getTemporaryKeys()->addOperation(new ImpToSculptMeshConversionAsync(*access, *document));
+    return application->getTemporaryKeys()->addOperation(new ImpToSculptMeshConversionAsync(*document));
+}
+
+void setImpToSculptStageHook(std::function<void(const char* stage)> hook)
+{
+    stageHook() = std::move(hook);
 }
 
 }  // namespace akUI
