@@ -279,8 +279,9 @@ TEST_F(ImpToSculptAsyncTest, ACancelledBakeLeavesTheDocumentAsItWas)
 }
 
 // A cancel takes effect whichever stage it comes in: each caption's stage,
-// cancelled on the worker as the stage begins, and the time between the
-// worker's end and the main thread's finalize.
+// cancelled on the worker as the stage begins, the time between the
+// worker's end and the main thread's steps, and the steps themselves, once
+// the sculpt object has joined the document.
 TEST_F(ImpToSculptAsyncTest, ACancelAtAnyStageOfTheBakeTakesEffect)
 {
     const int objects = int(host.model()->getObjects().size());
@@ -298,7 +299,7 @@ TEST_F(ImpToSculptAsyncTest, ACancelAtAnyStageOfTheBakeTakesEffect)
         }
     };
     for (const char* stage : {"Preheating Oven", "Spraying Bio-gel", "Baking Vexling", "Applying Primer Paint",
-                              "Cooling Down", "after the work"}) {
+                              "Cooling Down", "after the work", "during the steps"}) {
         SCOPED_TRACE(stage);
         vx::Reference<akUI::AsyncOperation> bake = make();
         Watcher watcher(*bake);
@@ -308,8 +309,16 @@ TEST_F(ImpToSculptAsyncTest, ACancelAtAnyStageOfTheBakeTakesEffect)
             new vxRTB::FunctionArgMember<vxUtil::Progress&, CancelAt>(&cancel, &CancelAt::onCaption), client);
         bake->start();
         watcher.waitDone();
+        const bool onTheMainThread = std::string(stage) == "after the work" || std::string(stage) == "during the steps";
+        if (std::string(stage) == "during the steps") {
+            for (int step = 0; step < 2; ++step) {
+                Context perform(host.app.get(), Context::InteractionPerform);
+                ASSERT_FALSE(bake->finishStep());
+            }
+            ASSERT_EQ(host.count<akDMD::SculptMesh>(), 1) << "the steps have not joined the document";
+        }
         if (!cancel.reached) {
-            EXPECT_EQ(std::string(stage), "after the work") << "the stage never came";
+            EXPECT_TRUE(onTheMainThread) << "the stage never came";
             bake->progress()->cancel();
         }
         EXPECT_FALSE(finalize(*bake).first);

@@ -90,8 +90,9 @@ protected:
         if (CreateToolsViewController* create = panel<CreateToolsViewController>())
             controls << create->bakeButton() << create->buttons()[0];
         for (QWidget* control : controls) {
-            if (control->isVisible())
+            if (control->isVisible()) {
                 ASSERT_NO_FATAL_FAILURE(clickThroughWindow(centreOf(*control)));
+            }
         }
         ASSERT_NO_FATAL_FAILURE(clickThroughWindow({384, 440}));
     }
@@ -200,6 +201,16 @@ TEST_F(BakePathTest, EveryPressAtEveryStageLeavesTheBakeUndoneOrAChangeToSave)
         expectUndone(joints);
     }
 
+    // As it ends: its figure joined to the document, its textures still
+    // being prepared a few charts a turn of the window's event loop.
+    bake();
+    ASSERT_TRUE(waitFor([&] { return call("sculptCheckIfBaked").toBool(); }, 300000));
+    ASSERT_NO_FATAL_FAILURE(clickThroughWindow(cancelSpot()));
+    ASSERT_NO_FATAL_FAILURE(pressEveryControlInView());
+    expectOnlyTheBoxTookThem();
+    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion cancelled"));
+    expectUndone(joints);
+
     // Before the box shows: the clicks that waited while the window was
     // busy with the press reach it as its box starts to show.
     bake();
@@ -209,8 +220,8 @@ TEST_F(BakePathTest, EveryPressAtEveryStageLeavesTheBakeUndoneOrAChangeToSave)
     EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
     ASSERT_NO_FATAL_FAILURE(expectAChangeToSave());
 
-    // As it ends, its box telling so, and after it has ended: a new
-    // skeleton, in the document the first one was baked in.
+    // As it has ended, its box telling so, and after the box has gone: a
+    // new skeleton, in the document the first one was baked in.
     ASSERT_NO_FATAL_FAILURE(createNew());
     bake();
     ASSERT_TRUE(waitFor(
