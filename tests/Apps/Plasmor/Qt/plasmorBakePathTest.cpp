@@ -10,6 +10,8 @@
 #include "Framework/Platform/Window/akLetterboxView.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 
+#include <QTimer>
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -71,6 +73,13 @@ private:
 
 class BakePathTest : public windowpathtest::WindowPathTest {
 protected:
+    BakePathTest()
+    {
+        QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+            if (box)
+                boxWords = box->message();
+        });
+    }
     /// A click of the window at a point of the workspace, found by the
     /// window as a user's is: it reaches whatever stands there.
     void clickThroughWindow(const QPoint& point)
@@ -112,6 +121,24 @@ protected:
             return overlay && uiViewOpacity::opacityOf(*overlay) >= 1 &&
                    overlay->messageBox()->size() == overlay->messageBoxSize();
         });
+    }
+    /// Presses Bake Skeleton and follows the box it shows: its words are
+    /// noted every few milliseconds the event loop turns until it has gone,
+    /// as on a loaded machine the presses meanwhile may outlast the second
+    /// its last words stay and the fade after them.
+    void bakeWithItsBox()
+    {
+        bake();
+        box = delegate->alertOverlay();
+        EXPECT_TRUE(box);
+        boxWatch.start(10);
+    }
+    /// The box's last words, once it has gone.
+    QString lastWordsOfTheBox()
+    {
+        EXPECT_TRUE(waitFor([&] { return !box; }, 300000));
+        boxWatch.stop();
+        return boxWords;
     }
     /// The skeleton's joints.
     static QByteArray skeleton()
@@ -177,6 +204,10 @@ protected:
     }
 
     BakeStageGate gate;
+    // The bake's box and its words as last seen.
+    QPointer<AlertOverlay> box;
+    QString boxWords;
+    QTimer boxWatch;
 };
 
 TEST_F(BakePathTest, EveryPressAtEveryStageLeavesTheBakeUndoneOrAChangeToSave)
@@ -190,49 +221,44 @@ TEST_F(BakePathTest, EveryPressAtEveryStageLeavesTheBakeUndoneOrAChangeToSave)
          {"Preheating Oven", "Spraying Bio-gel", "Baking Vexling", "Applying Primer Paint", "Cooling Down", ""}) {
         SCOPED_TRACE(*stage ? stage : "the work done");
         gate.holdAt(stage);
-        bake();
+        bakeWithItsBox();
         ASSERT_TRUE(waitFor([&] { return gate.held(); }, 300000));
         ASSERT_TRUE(boxInFullView());
         ASSERT_NO_FATAL_FAILURE(pressEveryControlInView());
         expectOnlyTheBoxTookThem();
         ASSERT_NO_FATAL_FAILURE(clickThroughWindow(cancelSpot()));
         gate.release();
-        EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion cancelled"));
+        EXPECT_EQ(lastWordsOfTheBox(), QStringLiteral("Conversion cancelled"));
         expectUndone(joints);
     }
 
     // As it ends: its figure joined to the document, its textures still
     // being prepared a few charts a turn of the window's event loop.
-    bake();
+    bakeWithItsBox();
     ASSERT_TRUE(waitFor([&] { return call("sculptCheckIfBaked").toBool(); }, 300000));
     ASSERT_NO_FATAL_FAILURE(clickThroughWindow(cancelSpot()));
     ASSERT_NO_FATAL_FAILURE(pressEveryControlInView());
     expectOnlyTheBoxTookThem();
-    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion cancelled"));
+    EXPECT_EQ(lastWordsOfTheBox(), QStringLiteral("Conversion cancelled"));
     expectUndone(joints);
 
     // Before the box shows: the clicks that waited while the window was
     // busy with the press reach it as its box starts to show.
-    bake();
+    bakeWithItsBox();
     ASSERT_NO_FATAL_FAILURE(clickThroughWindow(cancelSpot()));
     ASSERT_NO_FATAL_FAILURE(pressEveryControlInView());
     expectOnlyTheBoxTookThem();
-    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    EXPECT_EQ(lastWordsOfTheBox(), QStringLiteral("Conversion finished"));
     ASSERT_NO_FATAL_FAILURE(expectAChangeToSave());
 
     // As it has ended, its box telling so, and after the box has gone: a
     // new skeleton, in the document the first one was baked in.
     ASSERT_NO_FATAL_FAILURE(createNew());
-    bake();
-    ASSERT_TRUE(waitFor(
-        [&] {
-            AlertOverlay* overlay = delegate->alertOverlay();
-            return overlay && overlay->message() == QStringLiteral("Conversion finished");
-        },
-        300000));
+    bakeWithItsBox();
+    ASSERT_TRUE(waitFor([&] { return box && box->message() == QStringLiteral("Conversion finished"); }, 300000));
     ASSERT_NO_FATAL_FAILURE(clickThroughWindow(cancelSpot()));
     ASSERT_NO_FATAL_FAILURE(pressEveryControlInView());
-    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    EXPECT_EQ(lastWordsOfTheBox(), QStringLiteral("Conversion finished"));
     ASSERT_NO_FATAL_FAILURE(clickThroughWindow(cancelSpot()));
     ASSERT_NO_FATAL_FAILURE(clickThroughWindow(centreOf(*workspace().undoButton())));
     ASSERT_TRUE(call("isDocumentModified").toBool());
@@ -244,8 +270,8 @@ TEST_F(BakePathTest, EveryPressAtEveryStageLeavesTheBakeUndoneOrAChangeToSave)
     ASSERT_TRUE(card);
     ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Go to My Projects")));
     ASSERT_NO_FATAL_FAILURE(createNew());
-    bake();
-    EXPECT_EQ(overlaysLastWords(), QStringLiteral("Conversion finished"));
+    bakeWithItsBox();
+    EXPECT_EQ(lastWordsOfTheBox(), QStringLiteral("Conversion finished"));
     ASSERT_NO_FATAL_FAILURE(expectAChangeToSave());
 }
 
