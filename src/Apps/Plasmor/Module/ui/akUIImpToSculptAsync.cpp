@@ -52,7 +52,7 @@ akDMD::Skeleton* bakeSkeletonOf(const akDMD::Document& document)
 constexpr double kWorkShare = 0.85;
 // About how long each of the main thread's steps works: a turn of the
 // window's event loop comes between two of them.
-constexpr double kStepSeconds = 0.015;
+constexpr double kStepSeconds = 0.010;
 
 /// The bake as the screens hold it. Main thread only, but for onThreadFunc.
 ///
