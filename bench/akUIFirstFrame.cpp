@@ -25,35 +25,6 @@ namespace {
 
 constexpr int kSize = 256;
 
-// A colour and depth framebuffer of kSize pixels, bound while it lives.
-class Target {
-public:
-    Target()
-    {
-        glGenTextures(1, &mColor);
-        glBindTexture(GL_TEXTURE_2D, mColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenRenderbuffers(1, &mDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
-        glGenFramebuffers(1, &mFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
-        glViewport(0, 0, kSize, kSize);
-    }
-    ~Target()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &mFramebuffer);
-        glDeleteRenderbuffers(1, &mDepth);
-        glDeleteTextures(1, &mColor);
-    }
-
-private:
-    GLuint mColor = 0, mDepth = 0, mFramebuffer = 0;
-};
-
 akDYD::ArgRef sizeArg()
 {
     return akDYD::ArgRef(new akDYD::Arg(akPLST::ConstItemRef(new akPLST::Double(kSize))));
@@ -61,7 +32,7 @@ akDYD::ArgRef sizeArg()
 
 void engineToFirstFrame(benchmark::State& state)
 {
-    Target target;
+    vxBench::ColourDepthTarget target(kSize, kSize);
     akImageIO imageIO;
     akBench::NoPlatformServices factory;
     for (auto _ : state) {
@@ -83,7 +54,7 @@ GLuint compile(GLenum kind, const char* text)
 
 void oneTriangle(benchmark::State& state)
 {
-    Target target;
+    vxBench::ColourDepthTarget target(kSize, kSize);
     static const GLfloat kCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
     for (auto _ : state) {
         GLuint program = glCreateProgram();

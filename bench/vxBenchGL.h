@@ -1,9 +1,11 @@
 // What the GL benchmarks share: a GL ES 2 context on EGL's surfaceless
-// platform (Mesa), made current for the process.
+// platform (Mesa), made current for the process, and a framebuffer to draw
+// into.
 #pragma once
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 #include <malloc.h>
 
@@ -34,5 +36,44 @@ inline bool makeGLContext()
     std::printf("no EGL surfaceless GL ES 2 context\n");
     return false;
 }
+
+/// A colour texture and 16-bit depth framebuffer of the given size, bound
+/// with its viewport as it is made.
+class ColourDepthTarget {
+public:
+    ColourDepthTarget(int width, int height) : mWidth(width), mHeight(height)
+    {
+        glGenTextures(1, &mColour);
+        glBindTexture(GL_TEXTURE_2D, mColour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenRenderbuffers(1, &mDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glGenFramebuffers(1, &mFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+        glViewport(0, 0, width, height);
+    }
+    ~ColourDepthTarget()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &mFramebuffer);
+        glDeleteRenderbuffers(1, &mDepth);
+        glDeleteTextures(1, &mColour);
+    }
+    ColourDepthTarget(const ColourDepthTarget&) = delete;
+    ColourDepthTarget& operator=(const ColourDepthTarget&) = delete;
+
+    void bind() const
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+        glViewport(0, 0, mWidth, mHeight);
+    }
+
+private:
+    int mWidth, mHeight;
+    GLuint mColour = 0, mDepth = 0, mFramebuffer = 0;
+};
 
 }  // namespace vxBench

@@ -13,10 +13,13 @@ struct AsyncOperation::Impl {
     akPLST::ItemRef result;
     bool finalized = false;
     bool cancelled = false;
+    bool finishesInSteps = false;
+    bool stepsDone = false;
 };
 
-AsyncOperation::AsyncOperation() : mImpl(new Impl)
+AsyncOperation::AsyncOperation(bool finishesInSteps) : mImpl(new Impl)
 {
+    mImpl->finishesInSteps = finishesInSteps;
     akSupport::ContextController::sigCancelTasks.addCallback(
         new vxRTB::FunctionVoidMember<AsyncOperation>(this, &AsyncOperation::cancelAndFinalizeSync), mSignalClient);
     Application::declareAsyncOperationBegin();
@@ -44,11 +47,28 @@ vxUtil::Progress* AsyncOperation::progress() const
     return &mImpl->progress;
 }
 
+bool AsyncOperation::finishesInSteps() const
+{
+    return mImpl->finishesInSteps;
+}
+
+bool AsyncOperation::finishStep()
+{
+    if (mImpl->stepsDone || mImpl->finalized || mImpl->cancelled || mImpl->progress.cancelled())
+        return true;
+    joinThread();
+    mImpl->stepsDone = onFinishStep();
+    return mImpl->stepsDone;
+}
+
 akPLST::ItemRef AsyncOperation::finalize()
 {
     // A second finalize must not apply the result to the document again.
     if (mImpl->finalized)
         return mImpl->result;
+    // The steps its holder did not run come first, at once.
+    while (!finishStep()) {
+    }
     mImpl->finalized = true;
     Application::declareAsyncOperationEnd();
     joinThread();

@@ -15,13 +15,16 @@ namespace akUI {
 
 /// A job that runs its work on a thread of its own, reports to a progress
 /// object that the screens watch, can be cancelled, and is finished on the
-/// main thread, where its result becomes a property-list item.
+/// main thread, where its result becomes a property-list item. A job whose
+/// result needs long main-thread work before it is finalized does it in
+/// steps, which its holder runs one a turn of its event loop.
 ///
 /// States: made (counted as running by the application) -> started (thread
-/// exists) -> work done (sigAsyncCompletion fired on the thread) ->
-/// finalized (no longer counted, thread joined, result taken). Cancelling
-/// from made, started or work done joins the thread and fires
-/// sigSyncCompletion; the holder's answer finalizes. Cancelling and
+/// exists) -> work done (sigAsyncCompletion fired on the thread) -> steps
+/// done (finishStep answered true) -> finalized (no longer counted, thread
+/// joined, result taken). Cancelling from made, started, work done or
+/// during the steps joins the thread and fires sigSyncCompletion; the
+/// holder's answer finalizes, which undoes what the steps did. Cancelling and
 /// finalizing are each idempotent and may come in either order: a second
 /// cancel, or a cancel after finalizing, does nothing, and a second finalize
 /// answers the first one's result without applying it again. An operation
@@ -30,7 +33,9 @@ namespace akUI {
 /// thread; construction needs a current call information.
 class AsyncOperation : public vx::ReferenceCount {
 public:
-    AsyncOperation();
+    /// `finishesInSteps`: the main-thread work its result needs comes in
+    /// steps (onFinishStep) before it is finalized.
+    explicit AsyncOperation(bool finishesInSteps = false);
     /// Joins a thread still running, for the base's members; the holders
     /// keep an operation until it is finalized or cancelled, so that its
     /// subclass is never gone under a running thread.
@@ -42,6 +47,12 @@ public:
     /// Main thread, after the completion: stops counting, joins the thread
     /// and answers onFinalize; later calls answer the same item.
     akPLST::ItemRef finalize();
+    bool finishesInSteps() const;
+    /// Main thread, after the work has ended and before finalize: the next
+    /// step, inside the caller's engine call; true once none is left. True
+    /// at once once the progress or the operation is cancelled, or it is
+    /// finalized.
+    bool finishStep();
     /// Cancels the progress, joins the thread and fires sigSyncCompletion;
     /// the operation still counts until it is finalized. Nothing once
     /// cancelled or finalized.
@@ -58,6 +69,9 @@ protected:
     virtual void onThreadFunc() = 0;
     /// On the starting thread, just before the thread is made.
     virtual void onPreStart() {}
+    /// One step of the main-thread work; true once none is left. Finalize
+    /// runs the steps left, if any, before onFinalize.
+    virtual bool onFinishStep() { return true; }
     /// Applies the result on the main thread and answers the screens' item.
     virtual akPLST::ItemRef onFinalize() = 0;
 

@@ -234,10 +234,18 @@ void CallStack::endOperation(akSupport::TransactionType type, bool unwinding)
     trace("endOperation %s", akSupport::kTransactionTypeNames[type]);
 }
 
+// An interaction held open across turns of the event loop (a bake's, from
+// its start to its end) can meet another one, a touch dispatched meanwhile:
+// the inner one joins the outer one's transaction and leaves it open. Had it
+// opened a level of its own, its end would have closed only that level and
+// ended the outer interaction with it, and the level left open would have
+// kept every later change of the document out of its history.
 void CallStack::beginInteraction()
 {
     DebugPrint trace("CallStack::beginInteraction", kDebugCallStack1);
     trace("beginInteraction");
+    if (mInteractionDepth++ > 0)
+        return;
     if (vxKRCache::Manager* cache = akSupport::ci().get<vxKRCache::Manager>())
         cache->startInteraction();
     startTransaction(false);
@@ -247,6 +255,8 @@ void CallStack::beginInteraction()
 
 void CallStack::endInteraction()
 {
+    if (mInteractionDepth == 0 || --mInteractionDepth > 0)
+        return;
     mInteractionInProgress = false;
     if (vxKRCache::Manager* cache = akSupport::ci().get<vxKRCache::Manager>())
         cache->endInteraction();

@@ -44,7 +44,8 @@ class UndoManager;
 /// passive (every earlier entry of the mode list is passive). The operation's
 /// end updates the document (sigOperationEnding) and commits its transaction
 /// unless an interaction is in progress; a claimed interaction keeps one
-/// Normal transaction open until it ends, so that it is one undo step. When
+/// Normal transaction open until it ends, so that it is one undo step, and
+/// an interaction that begins while one is in progress joins it. When
 /// an exception leaves a call whose operation would commit, the transaction
 /// is rolled back instead: a half-done change never becomes an undo step.
 /// When the outermost call ends and a redraw is wanted, sigDraw fires.
@@ -117,6 +118,7 @@ private:
     int mDepth = 0;
     int mCallInfoDepth = 0;
     int mCurrentType = -1;
+    int mInteractionDepth = 0;  // interactions begun and not ended, nested ones joining the outermost
     bool mTransactionOpen = false;
     bool mInteractionInProgress = false;
     bool mNestedUITransactionOpen = false;

@@ -500,9 +500,12 @@ void Document::onDraw(akSupport::Context::Mode mode)
         sigRedraw.send(this);
 }
 
+// While its drawing is off (a bake replacing the figure) a paint of the
+// view keeps its last frame: the redraw asked as the bake started would
+// only draw the figure again, holding the window's thread.
 void Document::draw()
 {
-    if (mApplication.callInfoSuppressed())
+    if (mApplication.callInfoSuppressed() || !mDrawingEnabled)
         return;
     akSupport::Context context(&mApplication, akSupport::Context::Const);
     akSupport::PerfScope perf;

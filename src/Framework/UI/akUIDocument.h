@@ -96,10 +96,10 @@ public:
 
     void update();
     /// Draws a frame now, in a Const call of its own; nothing while the
-    /// application has set its call information aside.
+    /// application has set its call information aside or drawing is off.
     void draw();
-    /// Drawing off makes outermost calls ask for no redraw, and waits for
-    /// the submitted drawing to finish.
+    /// Drawing off makes outermost calls ask for no redraw and draw() draw
+    /// nothing, and waits for the submitted drawing to finish.
     void enableDrawing(bool enabled);
     void resizeViewport(int width, int height);
 

@@ -149,6 +149,50 @@ TEST_F(CallStackTest, InteractionContextsMakeOneUndoStep)
     EXPECT_EQ(thing->value, 0);
 }
 
+// A bake holds its interaction open from its start to its end, across turns
+// of the event loop; a touch dispatched meanwhile joins it. The bake's end
+// still closes the one step, and the changes after it are steps of their own.
+TEST_F(CallStackTest, AnInteractionDispatchedInsideAnotherJoinsIt)
+{
+    callstacktest::IdleClient client(dispatcher);
+    const akEV::MouseEvent press(akEV::EventType::MouseButtonPress, 1, 1, 0, 1, akEV::Point(0, 0));
+    const akEV::MouseEvent release(akEV::EventType::MouseButtonRelease, 1, 0, 0, 0, akEV::Point(0, 0));
+    {
+        Context start(&controller, Context::InteractionStart);
+        thing->setValue(1);
+    }
+    {
+        Context platform(&controller, Context::Undecided);
+        dispatcher.sigInteractionStarted.send(client);
+        dispatcher.sigPreEvent.send(press);
+        thing->setValue(2);
+        dispatcher.sigPostEvent.send(press);
+        dispatcher.sigInteractionEnding.send(client);
+        dispatcher.sigPreEvent.send(release);
+        dispatcher.sigPostEvent.send(release);
+        dispatcher.sigInteractionEnded.send(client);
+    }
+    EXPECT_TRUE(stack.interactionInProgress()) << "the touch ended the bake's interaction";
+    EXPECT_EQ(undoSteps(), 1);
+    {
+        Context end(&controller, Context::InteractionEnd);
+        thing->setValue(3);
+    }
+    EXPECT_FALSE(stack.interactionInProgress());
+    EXPECT_FALSE(stack.transactionOpen());
+    EXPECT_FALSE(undo.getDataModelManager()->isTransacting()) << "a level left open";
+    EXPECT_EQ(undoSteps(), 2);
+    {
+        Context later(&controller, Context::Momentary);
+        thing->setValue(4);
+    }
+    EXPECT_EQ(undoSteps(), 3) << "a later change is a step of its own";
+    undo.undo();
+    EXPECT_EQ(thing->value, 3);
+    undo.undo();
+    EXPECT_EQ(thing->value, 0);
+}
+
 TEST_F(CallStackTest, EventKindsDecideOperationAndRedraw)
 {
     struct Case {

@@ -472,6 +472,17 @@ TEST_F(DocumentTest, DrawsIntoTheHeadlessTarget)
     document()->draw();
     const std::vector<int> pixel = target.pixel(32, 32);
     EXPECT_EQ(pixel, (std::vector<int>{178, 178, 178, 255})) << "the document's clear colour";
+
+    // While drawing is off (a bake replacing the figure) a paint keeps the
+    // frame it has: drawing would hold the window's thread for nothing.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    document()->enableDrawing(false);
+    document()->draw();
+    EXPECT_NE(target.pixel(32, 32), pixel) << "drawn while drawing was off";
+    document()->enableDrawing(true);
+    document()->draw();
+    EXPECT_EQ(target.pixel(32, 32), pixel);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 void scpMainViewController::convertToSculpt()
 {
+    if (!mBake.expired())
+        return;
     scpAppDelegate& app = *scpAppDelegate::appDelegate();
     const std::shared_ptr<akAsyncOperation> operation =
         akTemporaryObjects::callForAsyncOperation(akContext::InteractionStart, QStringLiteral("ImpToSculptAsync"), {});
@@ -34,6 +36,12 @@ void scpMainViewController::convertToSculpt()
         },
         {});
     std::weak_ptr<akAsyncOperation> weak = operation;
+    // Until the bake has ended nothing of the workspace takes a touch: the
+    // figure, a corner button or a tool would change the document the bake
+    // is to replace, and clicks that wait while the window is busy with the
+    // press would reach them before the overlay holds any. Its Cancel stands
+    // above.
+    blockTouches(true);
     app.showAlertOverlay(QStringLiteral("Converting To Sculpt..."), false, true, geometry(), true, [weak] {
         if (const std::shared_ptr<akAsyncOperation> running = weak.lock())
             running->progress().cancel();
@@ -55,6 +63,7 @@ void scpMainViewController::onDoneConvertToSculpt(akAsyncOperation& operation)
         app.updateAlertOverlayCancelAvailability(false);
         result = operation.finalizeOp().toList();
     }
+    blockTouches(false);
     if (result.isEmpty() || !result.front().toBool()) {
         app.dismissAlertOverlay(operation.progress().wasCancelled() ? QStringLiteral("Conversion cancelled")
                                                                     : QStringLiteral("Conversion failed"),

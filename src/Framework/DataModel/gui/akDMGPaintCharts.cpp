@@ -131,29 +131,53 @@ void emitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, 
     });
 }
 
+namespace {
+
+/// Copies the seam texels of the charts in `read` into their clones in
+/// other charts and uploads those, but for the ones holding unread paint;
+/// answers the charts written to.
+vxUtil::BitField copyGutters(akDMD::SculptMesh& mesh, const vxUtil::BitField& read, SculptMeshDraw* draw)
+{
+    vxUtil::BitField gutters(mesh.mesh()->mNumCharts);
+    akSCP::updateGutters(*mesh.mesh(), read, gutters);
+    // An upload would put the image over the paint a read-back left.
+    uploadChartTextures(mesh, draw ? gutters & ~draw->shading().unreadPaint() : gutters);
+    return gutters;
+}
+
+/// One texture modification of the charts; their FBOs hold their images
+/// now, or paint still to be read.
+void sendChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& changed, SculptMeshDraw* draw)
+{
+    akSCP::Mesh& charted = *mesh.mesh();
+    akSCP::Modification modification(&charted);
+    modification.setTextures(changed);
+    charted.modified(modification);
+    if (draw && changed.numBitsSet() > 0)
+        draw->shading().clearModifiedFlags(changed);
+}
+
+}  // namespace
+
 void commitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& painted, bool updateGutters)
 {
     akSCP::Mesh& charted = *mesh.mesh();
     vxUtil::BitField unread;
     downloadChartTextures(mesh, painted, unread);
     unlockChartTextures(mesh, painted);
-    vxUtil::BitField gutters(charted.mNumCharts);
     SculptMeshDraw* draw = chartPaintingDraw(mesh, "commitChartTextures");
-    if (updateGutters) {
-        const vxUtil::BitField read = painted & ~unread;
-        akSCP::updateGutters(charted, read, gutters);
-        // An upload would put the image over the paint a read-back left.
-        uploadChartTextures(mesh, draw ? gutters & ~draw->shading().unreadPaint() : gutters);
-    }
     vxUtil::BitField changed(charted.mNumCharts);
     changed |= painted;
-    changed |= gutters;
-    akSCP::Modification modification(&charted);
-    modification.setTextures(changed);
-    charted.modified(modification);
-    // The FBOs of these hold their images now, or paint still to be read.
-    if (draw && changed.numBitsSet() > 0)
-        draw->shading().clearModifiedFlags(changed);
+    if (updateGutters)
+        changed |= copyGutters(mesh, painted & ~unread, draw);
+    sendChartTextures(mesh, changed, draw);
+}
+
+void fillChartGutters(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts)
+{
+    SculptMeshDraw* draw = chartPaintingDraw(mesh, "fillChartGutters");
+    const vxUtil::BitField read = draw ? charts & ~draw->shading().unreadPaint() : charts;
+    sendChartTextures(mesh, copyGutters(mesh, read, draw), draw);
 }
 
 bool holdsUnreadPaint(akDMD::SculptMesh& mesh)

@@ -56,6 +56,13 @@ void emitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts, 
 /// modification of the mesh.
 void commitChartTextures(akDMD::SculptMesh& mesh, const vxUtil::BitField& painted, bool updateGutters);
 
+/// The gutters part of commitChartTextures, for charts committed without
+/// it: copies the seam texels of each of `charts` whose paint was read back
+/// into their clones in other charts, uploads those and sends one texture
+/// modification of them. Inside a transaction and a typed modification of
+/// the mesh.
+void fillChartGutters(akDMD::SculptMesh& mesh, const vxUtil::BitField& charts);
+
 /// Whether some chart's FBO holds paint that a read-back could not take into
 /// its image.
 bool holdsUnreadPaint(akDMD::SculptMesh& mesh);

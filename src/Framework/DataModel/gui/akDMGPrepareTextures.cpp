@@ -1,9 +1,13 @@
 #include "Framework/DataModel/gui/akDMGPrepareTextures.h"
 
+#include "Components/Base/OS/vxOSStopWatch.h"
+#include "Components/Base/Utility/vxUtilBitField.h"
 #include "Components/Base/Utility/vxUtilColor.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/DataModel/defn/akDMDTypedMod.h"
 #include "Framework/DataModel/gui/akDMGFillSculptMesh.h"
+#include "Framework/DataModel/gui/akDMGPaintCharts.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/geom/akSCPChart.h"
 #include "Modules/Sculpt/geom/akSCPMesh.h"
@@ -42,38 +46,123 @@ void markCoverageRing(vxImage::Image& image, unsigned char covered, unsigned cha
 }  // namespace
 
 struct PrepareTexturesAsyncAlg::Impl {
+    enum class Phase { MarkCovered, MarkRing, Clones, Restore, Gutters, Done };
+
+    Impl(akDMD::SculptMesh* sculpt, vxUtil::Progress& progress)
+        : sculptMesh(sculpt), mesh(sculpt ? sculpt->mesh().get() : nullptr), progress(progress)
+    {
+        if (!mesh || mesh->mNumCharts == 0)
+            phase = Phase::Done;
+    }
+
+    /// One chart's share of the phase, or the gutters; the next phase after
+    /// the phase's last chart.
+    void step();
+    vxUtil::BitField only(int chart) const;
+    void nextPhase(Phase next);
+
     akDMD::SculptMesh* sculptMesh;
     akSCP::Mesh* mesh;
     vxUtil::Progress& progress;
+    Phase phase = Phase::MarkCovered;
+    int chart = 0;
+    std::unique_ptr<akSCP::PixelCloneSteps> clones;
+    bool computed = false;
     const unsigned char borderMarker = 128;
     const unsigned char coveredMarker = 0;
 };
 
+vxUtil::BitField PrepareTexturesAsyncAlg::Impl::only(int c) const
+{
+    vxUtil::BitField charts(mesh->mNumCharts);
+    charts.setBit(c, true);
+    return charts;
+}
+
+void PrepareTexturesAsyncAlg::Impl::nextPhase(Phase next)
+{
+    phase = next;
+    chart = 0;
+    // A cancel skips to putting the coverage alpha back.
+    if (progress.cancelled() && (next == Phase::MarkRing || next == Phase::Clones))
+        phase = Phase::Restore;
+    if (phase == Phase::Clones)
+        clones = std::make_unique<akSCP::PixelCloneSteps>(*mesh, coveredMarker, borderMarker);
+}
+
+void PrepareTexturesAsyncAlg::Impl::step()
+{
+    const int charts = mesh->mNumCharts;
+    switch (phase) {
+    case Phase::MarkCovered:
+        fillSculptMesh(sculptMesh, only(chart), vxUtil::Color{0, 0, 0, coveredMarker / 255.0f}, true, false);
+        if (++chart == charts)
+            nextPhase(Phase::MarkRing);
+        break;
+    case Phase::MarkRing:
+        if (const akSCP::Texture* texture = mesh->mCharts[chart]->mTexture;
+            texture && texture->image() && texture->image()->sizeofPixel() == 4)
+            markCoverageRing(*texture->image(), coveredMarker, borderMarker);
+        if (++chart == charts)
+            nextPhase(Phase::Clones);
+        break;
+    case Phase::Clones:
+        if (!clones->next(progress) || progress.cancelled())
+            nextPhase(Phase::Restore);
+        else if (clones->done()) {
+            computed = true;
+            nextPhase(Phase::Restore);
+        }
+        break;
+    case Phase::Restore:
+        // The marks lived only in the images: reading the GPU textures back
+        // puts the coverage alpha back.
+        fillSculptMesh(sculptMesh, only(chart), vxUtil::Color{0, 0, 0, 1}, true, false);
+        if (++chart == charts)
+            nextPhase(Phase::Gutters);
+        break;
+    case Phase::Gutters: {
+        // The new clones fill the gutters from the restored images.
+        vxUtil::BitField all(charts);
+        all.setAll();
+        akDMD::TypedMod<akDMD::SculptMesh> modification(sculptMesh);
+        fillChartGutters(*sculptMesh, all);
+        modification.send();
+        nextPhase(Phase::Done);
+        break;
+    }
+    case Phase::Done:
+        break;
+    }
+}
+
 PrepareTexturesAsyncAlg::PrepareTexturesAsyncAlg(akDMD::SculptMesh* mesh, vxUtil::Progress& progress)
-    : mImpl(new Impl{mesh, mesh ? mesh->mesh().get() : nullptr, progress})
+    : mImpl(std::make_unique<Impl>(mesh, progress))
 {
 }
 
 PrepareTexturesAsyncAlg::~PrepareTexturesAsyncAlg() = default;
 
+bool PrepareTexturesAsyncAlg::runStep(double seconds)
+{
+    vxOS::StopWatch watch;
+    watch.start();
+    do
+        mImpl->step();
+    while (mImpl->phase != Impl::Phase::Done && watch.check() < seconds);
+    return mImpl->phase == Impl::Phase::Done;
+}
+
+bool PrepareTexturesAsyncAlg::computed() const
+{
+    return mImpl->computed;
+}
+
 bool PrepareTexturesAsyncAlg::runAsyncOperation()
 {
-    Impl& d = *mImpl;
-    if (!d.mesh)
-        return false;
-    fillSculptMesh(d.sculptMesh, vxUtil::Color{0, 0, 0, d.coveredMarker / 255.0f}, true, false);
-    for (int c = 0; c < d.mesh->mNumCharts; ++c) {
-        const akSCP::Texture* texture = d.mesh->mCharts[c]->mTexture;
-        if (texture && texture->image() && texture->image()->sizeofPixel() == 4)
-            markCoverageRing(*texture->image(), d.coveredMarker, d.borderMarker);
+    while (!runStep(1e9)) {
     }
-    const bool computed = !d.progress.cancelled() &&
-                          akSCP::computePixelClones(*d.mesh, d.progress, d.coveredMarker, d.borderMarker) &&
-                          !d.progress.cancelled();
-    // The marks lived only in the images: reading the GPU textures back
-    // puts the coverage alpha back, and the new clones fill the gutters.
-    fillSculptMesh(d.sculptMesh, vxUtil::Color{0, 0, 0, 1}, true, true);
-    return computed;
+    return computed();
 }
 
 bool prepareTextures(akDMD::SculptMesh* mesh, vxUtil::Progress& progress)

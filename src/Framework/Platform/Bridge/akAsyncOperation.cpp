@@ -1,10 +1,13 @@
 #include "Framework/Platform/Bridge/akAsyncOperation.h"
 
+#include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProgress.h"
 #include "Framework/UI/akUIAsyncOperation.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
 #include <QVariant>
 
 #include <stdexcept>
@@ -48,13 +51,14 @@ std::shared_ptr<akAsyncOperation> akAsyncOperation::create(vx::Reference<akUI::A
 akAsyncOperation::akAsyncOperation(vx::Reference<akUI::AsyncOperation> operation)
     : mOperation(std::move(operation)), mRelay(std::make_shared<Relay>())
 {
-    // On the worker, after its step: the completion runs later on the main thread.
+    // On the worker, after its work: the steps, then the completion, run
+    // later on the main thread.
     mOperation->sigAsyncCompletion.addCallback(akAsyncOperationCallable([relay = mRelay] {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [relay] {
                 if (std::shared_ptr<akAsyncOperation> owner = relay->owner.lock())
-                    owner->callFinalizer();
+                    owner->finishStep();
             },
             Qt::QueuedConnection);
     }));
@@ -99,6 +103,32 @@ QVariant akAsyncOperation::finalizeOp()
     if (!mResult)
         mResult = std::make_unique<QVariant>(akDynamicDispatch::itemAsObject(mOperation->finalize()));
     return *mResult;
+}
+
+// One step a turn, on a timer: the window's paints and input come between
+// two steps, as between two turns of any other work.
+void akAsyncOperation::finishStep()
+{
+    if (mCompleted)
+        return;
+    if (mOperation->finishesInSteps()) {
+        bool done = true;
+        try {
+            const akContext step(akContext::InteractionPerform);
+            done = mOperation->finishStep();
+        } catch (const std::exception& error) {
+            // Its finalize tells how it ended.
+            qWarning() << "a background operation's step failed:" << error.what();
+        }
+        if (!done) {
+            QTimer::singleShot(0, QCoreApplication::instance(), [relay = mRelay] {
+                if (std::shared_ptr<akAsyncOperation> owner = relay->owner.lock())
+                    owner->finishStep();
+            });
+            return;
+        }
+    }
+    callFinalizer();
 }
 
 // The completion runs once: the second signal, in whichever order the two

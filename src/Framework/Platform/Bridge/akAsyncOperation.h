@@ -16,9 +16,14 @@ class AsyncOperation;
 /// Turns the engine operation's two completion signals (the worker's end,
 /// and a synchronous cancellation) into exactly one run of the completion
 /// on the main thread; in it the screen calls finalizeOp for the result.
+/// After the worker's end, an operation that finishes in steps has them run
+/// first, one a turn of the event loop, each in an engine call that joins
+/// the interaction the operation was made in (InteractionPerform); a cancel
+/// meanwhile completes it at once.
 ///
 /// States: made (no completion) -> started (completion kept; the object
-/// keeps itself alive) -> completed (completion run once and dropped).
+/// keeps itself alive) -> stepping (after the worker's end, while steps are
+/// left) -> completed (completion run once and dropped).
 /// Cancelling and finalising may each come twice and in either order:
 /// cancelling after completion does nothing, and the engine's finalize
 /// runs once, a second finalizeOp answering the same result. Main thread
@@ -46,6 +51,7 @@ private:
     struct Relay;
 
     explicit akAsyncOperation(vx::Reference<akUI::AsyncOperation> operation);
+    void finishStep();
     void callFinalizer();
 
     vx::Reference<akUI::AsyncOperation> mOperation;

@@ -16,11 +16,12 @@
 
 namespace akSCP {
 
-namespace {
-
 using vxImage::Byte4;
 
-/// The RGBA texels of one chart image.
+namespace cloneImpl {
+
+/// The RGBA texels of one chart image. Outside the file's anonymous
+/// namespace: the steps keep them.
 struct Texels {
     Byte4* mData = nullptr;
     int mWidth = 0;
@@ -28,6 +29,12 @@ struct Texels {
 
     Byte4& at(int x, int y) const { return mData[y * mWidth + x]; }
 };
+
+}  // namespace cloneImpl
+
+namespace {
+
+using cloneImpl::Texels;
 
 Texels texelsOf(const Chart& chart)
 {
@@ -209,21 +216,49 @@ void deriveClones(const Mesh& mesh, const Chart& chart, const vx::vector<Texels>
 
 }  // namespace
 
+struct PixelCloneSteps::Impl {
+    Mesh& mesh;
+    vx::vector<Texels> images;
+    unsigned char inside;
+    unsigned char gutter;
+    int next = 0;
+};
+
+PixelCloneSteps::PixelCloneSteps(Mesh& mesh, unsigned char inside, unsigned char gutter)
+    : mImpl(new Impl{mesh, {}, inside, gutter})
+{
+    for (const Chart* chart : mesh.mCharts)
+        mImpl->images.push_back(texelsOf(*chart));
+}
+
+PixelCloneSteps::~PixelCloneSteps() = default;
+
+bool PixelCloneSteps::done() const
+{
+    return mImpl->next >= mImpl->mesh.mCharts.size();
+}
+
+bool PixelCloneSteps::next(vxUtil::Progress& progress)
+{
+    Impl& d = *mImpl;
+    const Chart* chart = d.mesh.mCharts[d.next++];
+    if (d.images[chart->mIndex].mWidth == 0)
+        return true;
+    if (!chart->mTexture->hasCloneSeeds() && !deriveSeeds(d.mesh, *chart, d.images, progress, d.gutter))
+        return false;
+    deriveClones(d.mesh, *chart, d.images, d.inside, d.gutter);
+    if (progress.cancelled())
+        return false;
+    progress.set(double(chart->mIndex + 1) / d.mesh.mCharts.size());
+    return true;
+}
+
 bool computePixelClones(Mesh& mesh, vxUtil::Progress& progress, unsigned char inside, unsigned char gutter)
 {
-    vx::vector<Texels> images;
-    for (const Chart* chart : mesh.mCharts)
-        images.push_back(texelsOf(*chart));
-    for (const Chart* chart : mesh.mCharts) {
-        if (images[chart->mIndex].mWidth == 0)
-            continue;
-        if (!chart->mTexture->hasCloneSeeds() && !deriveSeeds(mesh, *chart, images, progress, gutter))
+    PixelCloneSteps steps(mesh, inside, gutter);
+    while (!steps.done())
+        if (!steps.next(progress))
             return false;
-        deriveClones(mesh, *chart, images, inside, gutter);
-        if (progress.cancelled())
-            return false;
-        progress.set(double(chart->mIndex + 1) / mesh.mCharts.size());
-    }
     return true;
 }
 

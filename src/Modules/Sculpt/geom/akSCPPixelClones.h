@@ -3,6 +3,8 @@
 // the copies after paint.
 #pragma once
 
+#include <memory>
+
 namespace vxUtil {
 class BitField;
 class Progress;
@@ -21,6 +23,26 @@ class Mesh;
 bool computePixelClones(Mesh& mesh, vxUtil::Progress& progress, unsigned char inside, unsigned char gutter);
 /// As above, without a way to cancel.
 bool computePixelClones(Mesh& mesh, unsigned char inside, unsigned char gutter);
+
+/// computePixelClones a chart at a time, for a caller that spreads the work
+/// over turns of its event loop. The chart images are taken as the steps
+/// are made and must not change until the last step.
+class PixelCloneSteps {
+public:
+    PixelCloneSteps(Mesh& mesh, unsigned char inside, unsigned char gutter);
+    ~PixelCloneSteps();
+    PixelCloneSteps(const PixelCloneSteps&) = delete;
+    PixelCloneSteps& operator=(const PixelCloneSteps&) = delete;
+
+    /// The next chart's seeds and clones; false as computePixelClones
+    /// answers it, for a cancel or seeds that could not be derived.
+    bool next(vxUtil::Progress& progress);
+    bool done() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
 
 /// True when some chart texture has a clone.
 bool havePixelClones(const Mesh& mesh);

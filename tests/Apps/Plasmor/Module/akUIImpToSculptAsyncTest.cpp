@@ -2,6 +2,7 @@
 // the named call inside an interaction, started, followed, then finalized
 // inside the interaction's end.
 
+#include "Apps/Plasmor/Module/ui/akUIImpToSculptAsync.h"
 #include "Components/Base/OS/vxOSAppOutput.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Base/Utility/vxUtilProgress.h"
@@ -25,6 +26,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -134,10 +136,11 @@ void expectSameMesh(const akSCP::Mesh& a, const akSCP::Mesh& b)
     }
 }
 
-// The worker reads the skeleton only under the document's mutex and charts
-// holding nothing: a main-thread edit waits for the body mesh and does not
-// reach the result, and the main thread enters the engine while the charts
-// are being built. The worker never opens a call of its own.
+// The worker reads nothing of the document: the bake copies the skeleton
+// as it is made, so that the document's lock stays free while the body is
+// built, and a main-thread edit made meanwhile neither waits nor reaches the
+// result; the main thread enters the engine while the charts are being
+// built too. The worker never opens a call of its own.
 TEST_F(ImpToSculptAsyncTest, TheBakeMatchesTheBackgroundStepAndKeepsTheMainThreadFree)
 {
     akTXN::Manager reference;
@@ -162,15 +165,31 @@ TEST_F(ImpToSculptAsyncTest, TheBakeMatchesTheBackgroundStepAndKeepsTheMainThrea
     host.document()->getCallStack()->sigCallInfoCreated.addCallback(
         new vxRTB::FunctionArgMember<akSupport::CallInfo&, CallWatch>(&callWatch, &CallWatch::onCall), client);
 
+    // The bake's thread waits in the body's second stage until the edit is made.
+    std::promise<void> inBody, edited;
+    akUI::setImpToSculptStageHook([&, held = false](const char* stage) mutable {
+        if (held || std::string(stage) != "Spraying Bio-gel")
+            return;
+        held = true;
+        inBody.set_value();
+        edited.get_future().wait();
+    });
     const int objects = int(host.model()->getObjects().size());
     vx::Reference<akUI::AsyncOperation> bake = make();
+    akUI::setImpToSculptStageHook({});
     ASSERT_TRUE(bake);
     Watcher watcher(*bake);
     bake->start();
     EXPECT_FALSE(draws());
 
-    // Into the body step, then a main-thread edit of the skeleton.
-    watcher.waitUntil(0.01);
+    inBody.get_future().wait();
+    vxThread::Mutex& lock = host.document()->getCallStack()->access().mutex();
+    const bool free = lock.tryLock();
+    if (free)
+        lock.unlock();
+    else
+        edited.set_value();
+    ASSERT_TRUE(free) << "the body holds the document's lock";
     {
         Context edit(host.app.get(), Context::Momentary);
         akDMD::Skeleton* skeleton = host.find<akDMD::Skeleton>();
@@ -180,6 +199,7 @@ TEST_F(ImpToSculptAsyncTest, TheBakeMatchesTheBackgroundStepAndKeepsTheMainThrea
         skeleton->setPosition(vertices.back(), skeleton->position(vertices.back()) + vxLinear::Vector(0, 0, 3));
         modification.send();
     }
+    edited.set_value();
     watcher.waitUntil(0.4);
     bool enteredWhileCharting;
     {
@@ -259,8 +279,9 @@ TEST_F(ImpToSculptAsyncTest, ACancelledBakeLeavesTheDocumentAsItWas)
 }
 
 // A cancel takes effect whichever stage it comes in: each caption's stage,
-// cancelled on the worker as the stage begins, and the time between the
-// worker's end and the main thread's finalize.
+// cancelled on the worker as the stage begins, the time between the
+// worker's end and the main thread's steps, and the steps themselves, once
+// the sculpt object has joined the document.
 TEST_F(ImpToSculptAsyncTest, ACancelAtAnyStageOfTheBakeTakesEffect)
 {
     const int objects = int(host.model()->getObjects().size());
@@ -278,7 +299,7 @@ TEST_F(ImpToSculptAsyncTest, ACancelAtAnyStageOfTheBakeTakesEffect)
         }
     };
     for (const char* stage : {"Preheating Oven", "Spraying Bio-gel", "Baking Vexling", "Applying Primer Paint",
-                              "Cooling Down", "after the work"}) {
+                              "Cooling Down", "after the work", "during the steps"}) {
         SCOPED_TRACE(stage);
         vx::Reference<akUI::AsyncOperation> bake = make();
         Watcher watcher(*bake);
@@ -288,8 +309,16 @@ TEST_F(ImpToSculptAsyncTest, ACancelAtAnyStageOfTheBakeTakesEffect)
             new vxRTB::FunctionArgMember<vxUtil::Progress&, CancelAt>(&cancel, &CancelAt::onCaption), client);
         bake->start();
         watcher.waitDone();
+        const bool onTheMainThread = std::string(stage) == "after the work" || std::string(stage) == "during the steps";
+        if (std::string(stage) == "during the steps") {
+            for (int step = 0; step < 2; ++step) {
+                Context perform(host.app.get(), Context::InteractionPerform);
+                ASSERT_FALSE(bake->finishStep());
+            }
+            ASSERT_EQ(host.count<akDMD::SculptMesh>(), 1) << "the steps have not joined the document";
+        }
         if (!cancel.reached) {
-            EXPECT_EQ(std::string(stage), "after the work") << "the stage never came";
+            EXPECT_TRUE(onTheMainThread) << "the stage never came";
             bake->progress()->cancel();
         }
         EXPECT_FALSE(finalize(*bake).first);

@@ -172,6 +172,46 @@ TEST_F(PaintCharts, PreparingTexturesComputesClonesAndLeavesImagesEqualToTheirTe
     }
 }
 
+// Prepared a chart a step, as a window's turns spread it, the charts get the
+// images and clones that the preparation at once gives them.
+TEST_F(PaintCharts, PreparingTexturesInStepsGivesWhatPreparingThemAtOnceGives)
+{
+    const auto clones = [&] {
+        std::vector<int> all;
+        for (const akSCP::Chart* chart : mesh().mCharts)
+            for (const akSCP::PixelClone& clone : chart->mTexture->clones())
+                all.insert(all.end(), {int(chart->mIndex), clone.mPixel, int(clone.mTarget.mChart),
+                                       clone.mTarget.mPixel});
+        return all;
+    };
+    const vx::Reference<akTXN::State> before = services.txn.getCurrentState();
+    services.txn.startTransaction();
+    vxUtil::Progress progress;
+    vx::Reference<akDMG::PrepareTexturesAsyncAlg> steps(new akDMG::PrepareTexturesAsyncAlg(sculpt, progress));
+    int count = 1;
+    while (!steps->runStep(0))
+        ++count;
+    EXPECT_TRUE(steps->computed());
+    services.txn.commitTransaction();
+    EXPECT_GT(count, 4 * mesh().mNumCharts) << "not a chart a step";
+    const std::vector<Bytes> stepped = allImages();
+    const std::vector<int> steppedClones = clones();
+    ASSERT_FALSE(steppedClones.empty());
+    for (int c = 0; c < mesh().mNumCharts; ++c)
+        EXPECT_EQ(chartTexture(c), stepped[c]) << c;
+
+    services.txn.rollToState(before.get());
+    for (akSCP::Chart* chart : mesh().mCharts) {
+        chart->mTexture->mClones.clear();
+        chart->mTexture->mSeeds.clear();
+    }
+    services.txn.startTransaction();
+    EXPECT_TRUE(akDMG::prepareTextures(sculpt, progress));
+    services.txn.commitTransaction();
+    EXPECT_EQ(allImages(), stepped);
+    EXPECT_EQ(clones(), steppedClones);
+}
+
 // A fill whose gutter copy writes into other charts uploads those too and
 // names them in its modification, so no chart keeps a texture older than
 // its image (a later stroke would read it back over the image).

@@ -4,6 +4,7 @@
 #include "Framework/PList/akPLSTScalar.h"
 #include "Framework/Platform/Bridge/akProgress.h"
 #include "Framework/Support/akSupportContextController.h"
+#include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIAsyncOperation.h"
 #include "akBridgeTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -34,6 +36,41 @@ protected:
         ++finalizes;
         return new akPLST::Bool(!progress()->cancelled());
     }
+};
+
+/// Works at once; then three main-thread steps, each noting that it ran in
+/// the interaction's engine call and whether the event loop turned since
+/// the step before.
+class SteppedJob : public akUI::AsyncOperation {
+public:
+    explicit SteppedJob(akUI::Application& application) : AsyncOperation(true), mApplication(application) {}
+
+    int steps = 0;
+    bool eachInAnEngineCall = true;
+    bool turnsBetweenSteps = true;
+    bool finalizedCancelled = false;
+
+protected:
+    void onThreadFunc() override {}
+    bool onFinishStep() override
+    {
+        const vx::vector<Context::Mode>& stack = mApplication.contextStack();
+        eachInAnEngineCall &= !stack.empty() && stack.back() == Context::InteractionPerform;
+        turnsBetweenSteps &= steps == 0 || *mTurned;
+        *mTurned = false;
+        QMetaObject::invokeMethod(qApp, [turned = mTurned] { *turned = true; }, Qt::QueuedConnection);
+        return ++steps == 3;
+    }
+    akPLST::ItemRef onFinalize() override
+    {
+        finalizedCancelled = progress()->cancelled();
+        return new akPLST::Bool(!finalizedCancelled);
+    }
+
+private:
+    akUI::Application& mApplication;
+    // Set by the event loop's next turn; it may come after the job has gone.
+    std::shared_ptr<bool> mTurned = std::make_shared<bool>(false);
 };
 
 class AsyncOperationTest : public testing::Test {
@@ -141,6 +178,41 @@ TEST_F(AsyncOperationTest, TheScreenMayLetGoWhileTheOperationRuns)
     EXPECT_TRUE(bridgetest::processEventsUntil([&] { return completions > 0; }));
     EXPECT_TRUE(watched.expired());
     operation = akAsyncOperation::create(job);  // for the fixture's end
+}
+
+// A job whose result needs main-thread work after its worker's: its steps
+// run one a turn, each in an engine call of the interaction, before the
+// completion; a cancel meanwhile completes it at once, and no step follows.
+TEST_F(AsyncOperationTest, AnOperationsStepsRunATurnEachBeforeItsCompletion)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled after a step" : "to its end");
+        vx::Reference<SteppedJob> stepped;
+        {
+            Context call(host.app.get(), Context::Momentary);
+            stepped = new SteppedJob(*host.app);
+        }
+        const std::shared_ptr<akAsyncOperation> bake = akAsyncOperation::create(stepped);
+        int done = 0;
+        bake->startWithFinalizer([&] {
+            ++done;
+            EXPECT_EQ(stepped->steps, cancel ? 1 : 3) << "the completion before the steps' end";
+            bake->finalizeOp();
+        });
+        if (cancel) {
+            ASSERT_TRUE(bridgetest::processEventsUntil([&] { return stepped->steps == 1; }));
+            bake->cancelAndFinalizeSync();
+            EXPECT_EQ(done, 1);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(stepped->steps, 1) << "a step after the cancel";
+        } else {
+            ASSERT_TRUE(bridgetest::processEventsUntil([&] { return done > 0; }));
+        }
+        EXPECT_EQ(done, 1);
+        EXPECT_TRUE(stepped->eachInAnEngineCall);
+        EXPECT_TRUE(stepped->turnsBetweenSteps);
+        EXPECT_EQ(stepped->finalizedCancelled, cancel);
+    }
 }
 
 }  // namespace

@@ -13,29 +13,31 @@
 #include "Framework/Graphics/akGRDrawSystem.h"
 #include "Framework/PList/akPLSTArray.h"
 #include "Framework/PList/akPLSTScalar.h"
-#include "Framework/Support/akSupportAccess.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUIAsyncOperation.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUITemporaryKeys.h"
 #include "Framework/UI/akUIUndoManager.h"
+#include "Modules/Implicit/dataModel/alg/akDMAImpBakeSkeleton.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToSculptMesh.h"
 #include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMesh.h"
 #include "Modules/Sculpt/dataModel/defn/akDMDSculptMeshClass.h"
 #include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
 
-#include <chrono>
-#include <thread>
+#include <exception>
+#include <optional>
 
 namespace akUI {
 
 namespace {
 
-// How often the bake's thread tries the document's mutex while the main
-// thread is inside an engine call.
-constexpr auto kBakeLockRetry = std::chrono::milliseconds(2);
+std::function<void(const char*)>& stageHook()
+{
+    static std::function<void(const char*)> hook;
+    return hook;
+}
 
 /// The first skeleton of the document, in object then attribute order.
 akDMD::Skeleton* bakeSkeletonOf(const akDMD::Document& document)
@@ -46,93 +48,140 @@ akDMD::Skeleton* bakeSkeletonOf(const akDMD::Document& document)
     return nullptr;
 }
 
-/// Holds the document's access mutex from when it gets it until it goes;
-/// gives up, holding nothing, once the progress is cancelled.
-class BakeReadLock {
-public:
-    BakeReadLock(vxThread::Mutex& mutex, const vxUtil::Progress& progress) : mMutex(mutex)
-    {
-        while (!(mHeld = mMutex.tryLock()) && !progress.cancelled())
-            std::this_thread::sleep_for(kBakeLockRetry);
-    }
-    ~BakeReadLock()
-    {
-        if (mHeld)
-            mMutex.unlock();
-    }
-    BakeReadLock(const BakeReadLock&) = delete;
-    BakeReadLock& operator=(const BakeReadLock&) = delete;
-
-    bool held() const { return mHeld; }
-
-private:
-    vxThread::Mutex& mMutex;
-    bool mHeld = false;
-};
+// The worker's share of the progress; the main thread's steps take the rest.
+constexpr double kWorkShare = 0.85;
+// About how long each of the main thread's steps works: a turn of the
+// window's event loop comes between two of them.
+constexpr double kStepSeconds = 0.010;
 
 /// The bake as the screens hold it. Main thread only, but for onThreadFunc.
+///
+/// Its main-thread steps, inside the interaction it was made in: the first
+/// adds the sculpt object (the join), the others prepare its textures a few
+/// charts at a time. Finalizing keeps them and suppresses the skeleton's
+/// body, or, for a bake cancelled or failed meanwhile, rolls the
+/// interaction's changes back (the body's suppression is no change undo
+/// would take back).
 class ImpToSculptMeshConversionAsync : public AsyncOperation {
 public:
-    ImpToSculptMeshConversionAsync(akSupport::Access& access, Document& document) : mAccess(access), mDocument(document)
+    explicit ImpToSculptMeshConversionAsync(Document& document)
+        : AsyncOperation(true), mDocument(document), mStageHook(stageHook())
     {
+        if (const akDMD::Skeleton* skeleton = bakeSkeletonOf(*document.model()))
+            mSkeleton.emplace(*skeleton);
+        if (mStageHook)
+            progress()->getSigCaption().addCallback(
+                new vxRTB::FunctionArgMember<vxUtil::Progress&, ImpToSculptMeshConversionAsync>(
+                    this, &ImpToSculptMeshConversionAsync::onCaption),
+                mSignalClient);
     }
     ~ImpToSculptMeshConversionAsync() override { stopWork(); }
 
 protected:
     void onPreStart() override { mDocument.enableDrawing(false); }
     void onThreadFunc() override;
+    bool onFinishStep() override;
     akPLST::ItemRef onFinalize() override;
 
 private:
-    /// Suppresses the body, adds the sculpt object and prepares its
-    /// textures, in the main thread's open call.
-    bool join();
+    /// Adds the sculpt object; null without a mesh.
+    akDMD::SculptMesh* join();
+    /// Once the bake is kept: the skeleton's body gives way to the mesh.
+    void suppressBody();
+    void onCaption(vxUtil::Progress& progress) { mStageHook(progress.getCaption()); }
 
-    akSupport::Access& mAccess;
     Document& mDocument;
+    // What the bake's thread reads of the document, copied as the bake is made.
+    std::optional<akDMA::ImpBakeSkeleton> mSkeleton;
+    const std::function<void(const char*)> mStageHook;
     akDMA::ImpToSculptMesh mBake;
     vxOS::StopWatch mStopwatch;
+    vxRTB::SignalClient mSignalClient;
+    // The main thread's steps.
+    bool mJoined = false;
+    bool mPrepared = false;
+    bool mFailed = false;
+    vx::Reference<akDMG::PrepareTexturesAsyncAlg> mTextures;
+    vxUtil::Progress mTexturesProgress;
 };
 
 void ImpToSculptMeshConversionAsync::onThreadFunc()
 {
     mStopwatch.start();
-    vxUtil::Progress& progress = *this->progress();
     vxOS::AppOutput& output = *vxOS::AppOutput::getInstance();
     {
-        BakeReadLock lock(mAccess.mutex(), progress);
-        const akDMD::Skeleton* skeleton = lock.held() ? bakeSkeletonOf(*mDocument.model()) : nullptr;
-        if (skeleton)
-            mBake.body(output, *skeleton, progress);
+        vxUtil::Progress work;
+        progress()->subPhase(kWorkShare, work);
+        if (mSkeleton)
+            mBake.body(output, *mSkeleton, work);
+        mBake.charts(output, work);
     }
-    mBake.charts(output, progress);
     mStopwatch.stop();
+    if (mStageHook)
+        mStageHook("");
+}
+
+bool ImpToSculptMeshConversionAsync::onFinishStep()
+{
+    mStopwatch.start();
+    try {
+        if (!mJoined) {
+            mJoined = true;
+            if (akDMD::SculptMesh* sculpt = join()) {
+                progress()->subPhase(1.0 - kWorkShare, mTexturesProgress);
+                mTextures = new akDMG::PrepareTexturesAsyncAlg(sculpt, mTexturesProgress);
+            }
+        } else {
+            mPrepared = mTextures->runStep(kStepSeconds);
+        }
+    } catch (const std::exception& error) {
+        (*vxOS::AppOutput::getInstance())[0]("The bake could not join the document: %s\n", error.what());
+        mFailed = true;
+    }
+    mStopwatch.stop();
+    return mFailed || mPrepared || !mTextures;
 }
 
 akPLST::ItemRef ImpToSculptMeshConversionAsync::onFinalize()
 {
     mDocument.enableDrawing(true);
-    // A bake cancelled before this step leaves the document as it was.
-    const bool kept = !progress()->cancelled() && join();
-    if (kept)
+    const bool kept = mPrepared && !mFailed && !progress()->cancelled();
+    // Cancelled or failed during the steps: the interaction's changes go.
+    if (mJoined && !kept)
+        if (UndoManager* undo = akSupport::ci().get<UndoManager>())
+            undo->rollbackTransaction();
+    if (kept) {
+        suppressBody();
         progress()->set(1.0);
+    }
     vx::Reference<akPLST::Array> result = new akPLST::Array;
     result->insert(new akPLST::Bool(kept));
     result->insert(new akPLST::Double(mStopwatch.check() / 60.0));
     return result;
 }
 
-bool ImpToSculptMeshConversionAsync::join()
+akDMD::SculptMesh* ImpToSculptMeshConversionAsync::join()
 {
     akDMD::TxnManager* manager = akSupport::ci().get<akDMD::TxnManager>();
     akDMD::Document* model = mDocument.model();
-    akDMD::Skeleton* skeleton = bakeSkeletonOf(*model);
-    if (!manager || !skeleton)
-        return false;
+    if (!manager || !bakeSkeletonOf(*model))
+        return nullptr;
     vx::Reference<akSCP::Mesh> mesh = mBake.takeMesh(manager->get());
     if (!mesh)
-        return false;
-    mStopwatch.start();
+        return nullptr;
+    akDMD::SculptMesh* sculpt = akDMD::createSculptMesh(std::move(mesh));
+    model->addObject(sculpt->owner());
+    // The textures are painted on the GPU, possibly before the first frame.
+    if (akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>())
+        drawSystem->initialize();
+    return sculpt;
+}
+
+void ImpToSculptMeshConversionAsync::suppressBody()
+{
+    akDMD::Skeleton* skeleton = bakeSkeletonOf(*mDocument.model());
+    if (!skeleton)
+        return;
     akDMD::Object* skeletonObject = skeleton->owner();
     if (auto* tessellation = skeletonObject->findAttribute<akDMD::ImpTessellation>()) {
         akDMD::TypedMod<akDMD::ImpTessellation> modification(tessellation);
@@ -142,34 +191,22 @@ bool ImpToSculptMeshConversionAsync::join()
     if (akDMG::DocumentDraw* draws = akSupport::ci().get<akDMG::DocumentDraw>())
         if (akDMG::ObjectDraw* draw = draws->getDraw(skeletonObject))
             draw->setModified();
-    akDMD::SculptMesh* sculpt = akDMD::createSculptMesh(std::move(mesh));
-    model->addObject(sculpt->owner());
-    // The textures are painted on the GPU, possibly before the first frame.
-    if (akGR::DrawSystem* drawSystem = akSupport::ci().get<akGR::DrawSystem>())
-        drawSystem->initialize();
-    akDMG::prepareTextures(sculpt);
-    // Only a cancel from another thread can arrive during the steps above.
-    if (progress()->cancelled()) {
-        if (UndoManager* undo = akSupport::ci().get<UndoManager>())
-            undo->rollbackTransaction();
-        mStopwatch.stop();
-        return false;
-    }
-    mStopwatch.stop();
-    return true;
 }
 
 }  // namespace
 
 vxString::CString ImpToSculptAsync()
 {
-    akSupport::CallInfo& info = akSupport::ci();
-    Application* application = info.get<Application>();
-    akSupport::Access* access = info.get<akSupport::Access>();
+    Application* application = akSupport::ci().get<Application>();
     Document* document = application ? application->getCurrentDocument() : nullptr;
-    if (!access || !document)
+    if (!document)
         return vxString::CString();
-    return application->getTemporaryKeys()->addOperation(new ImpToSculptMeshConversionAsync(*access, *document));
+    return application->getTemporaryKeys()->addOperation(new ImpToSculptMeshConversionAsync(*document));
+}
+
+void setImpToSculptStageHook(std::function<void(const char* stage)> hook)
+{
+    stageHook() = std::move(hook);
 }
 
 }  // namespace akUI

@@ -4,6 +4,8 @@
 
 #include "Components/Base/String/vxStringCString.h"
 
+#include <functional>
+
 namespace akUI {
 
 /// Makes the bake of the current document (not started) and files it in
@@ -11,13 +13,18 @@ namespace akUI {
 /// bake switches the document's drawing off until it is finalized, which
 /// switches it on again and answers [kept a sculpt mesh, minutes taken].
 ///
-/// Threads: the bake's thread opens no context and never asks the call
-/// information for anything. It reads the document only while it holds the
-/// document's access mutex, which every engine entry of the main thread
-/// takes: from the moment it finds the skeleton until it has built the body
-/// mesh from it. It charts that mesh, the longer half, holding nothing.
-/// Cancelling (through the progress) needs no lock, so the main thread may
-/// cancel at any time; it joins the thread only then.
+/// Threads: the bake copies what it reads of the skeleton and its body as
+/// it is made, inside the caller's call; its thread opens no context, asks
+/// the call information for nothing and reads nothing of the document, so
+/// that the main thread's calls never wait for it. Cancelling (through the
+/// progress) needs no lock, so the main thread may cancel at any time; it
+/// joins the thread only then.
 vxString::CString ImpToSculptAsync();
+
+/// Tests only: the bakes made from now on call `hook` on their thread as
+/// they reach each stage, with the caption their progress takes ("Preheating
+/// Oven", ...), then with "" once their work has ended, and wait for it to
+/// return; an empty hook (the program's) calls nothing.
+void setImpToSculptStageHook(std::function<void(const char* stage)> hook);
 
 }  // namespace akUI

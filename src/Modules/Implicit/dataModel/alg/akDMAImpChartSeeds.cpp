@@ -17,9 +17,7 @@
 #include "Components/Geometry/defn/spatial/vxGeomBoundingBox.h"
 #include "Components/Geometry/defn/spatial/vxGeomOctree.h"
 #include "Components/Geometry/defn/spatial/vxGeomOctreeIterator.h"
-#include "Framework/DataModel/defn/akDMDObject.h"
-#include "Modules/Implicit/dataModel/defn/akDMDImpSkelConvert.h"
-#include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
+#include "Modules/Implicit/dataModel/alg/akDMAImpBakeSkeleton.h"
 #include "Modules/Implicit/geom/akIMPSegmentLabeling.h"
 #include "Modules/Skeleton/dataModel/alg/akDMASkelAnatomy.h"
 
@@ -50,42 +48,6 @@ vxLinear::Normal triangleNormal(const vxGeom::CompactMesh& mesh, int t)
     const vxGeom::MeshVertex* v = mesh.getVertices();
     return vxLinear::Normal(
         vxLinear::cross(positionOf(v[tri[1]]) - positionOf(v[tri[0]]), positionOf(v[tri[2]]) - positionOf(v[tri[0]])));
-}
-
-/// The cutting plane of segment s, which separates its far half into a
-/// region of its own; false when the rules give none.
-bool segmentPlane(const akDMD::Skeleton* skeleton, const SkelAnatomy& anatomy, Segment* s, vxLinear::Plane& plane)
-{
-    Vertex* a = skeleton->vertex1(s);
-    Vertex* b = skeleton->vertex2(s);
-    // A tip takes the plane of the joint at its other end; when that joint
-    // has none, the ends fixed on the symmetry plane decide.
-    if (skeleton->numAdjacentSegments(a) == 1) {
-        if (getPlane(anatomy, b, plane))
-            return true;
-    } else if (skeleton->numAdjacentSegments(b) == 1) {
-        if (getPlane(anatomy, a, plane))
-            return true;
-    }
-    const bool aFixed = skeleton->isFixedOnPlane(a);
-    const bool bFixed = skeleton->isFixedOnPlane(b);
-    if (aFixed && bFixed) {
-        const vxLinear::Point& p1 = skeleton->position1(s);
-        const vxLinear::Point& p2 = skeleton->position2(s);
-        plane =
-            vxLinear::Plane(vxLinear::combine(p1, p2), vxLinear::Normal(vxLinear::cross(p1 - p2, vxLinear::Normal::x)));
-        return plane.isValid();
-    }
-    if (aFixed || bFixed) {
-        if (!getPlane(anatomy, aFixed ? b : a, plane))
-            getPlaneFromSegment(skeleton, s, plane);
-        return true;
-    }
-    const int ca = anatomy.classify(a);
-    const int cb = anatomy.classify(b);
-    const auto spine = [](int c) { return c == SkelAnatomy::kSpineJoint || c == SkelAnatomy::kSpineEnd; };
-    Vertex* joint = spine(cb) ? a : spine(ca) ? b : cb < ca ? a : b;
-    return getPlane(anatomy, joint, plane);
 }
 
 /// The vertex of `members` closest to `centre`, or -1.
@@ -204,35 +166,70 @@ void getPlaneFromSegment(const akDMD::Skeleton* skeleton, Segment* segment, vxLi
     plane = vxLinear::Plane(vxLinear::combine(p1, p2), normal);
 }
 
+bool segmentCuttingPlane(const akDMD::Skeleton* skeleton, const SkelAnatomy& anatomy, Segment* s,
+                         vxLinear::Plane& plane)
+{
+    Vertex* a = skeleton->vertex1(s);
+    Vertex* b = skeleton->vertex2(s);
+    // A tip takes the plane of the joint at its other end; when that joint
+    // has none, the ends fixed on the symmetry plane decide.
+    if (skeleton->numAdjacentSegments(a) == 1) {
+        if (getPlane(anatomy, b, plane))
+            return true;
+    } else if (skeleton->numAdjacentSegments(b) == 1) {
+        if (getPlane(anatomy, a, plane))
+            return true;
+    }
+    const bool aFixed = skeleton->isFixedOnPlane(a);
+    const bool bFixed = skeleton->isFixedOnPlane(b);
+    if (aFixed && bFixed) {
+        const vxLinear::Point& p1 = skeleton->position1(s);
+        const vxLinear::Point& p2 = skeleton->position2(s);
+        plane =
+            vxLinear::Plane(vxLinear::combine(p1, p2), vxLinear::Normal(vxLinear::cross(p1 - p2, vxLinear::Normal::x)));
+        return plane.isValid();
+    }
+    if (aFixed || bFixed) {
+        if (!getPlane(anatomy, aFixed ? b : a, plane))
+            getPlaneFromSegment(skeleton, s, plane);
+        return true;
+    }
+    const int ca = anatomy.classify(a);
+    const int cb = anatomy.classify(b);
+    const auto spine = [](int c) { return c == SkelAnatomy::kSpineJoint || c == SkelAnatomy::kSpineEnd; };
+    Vertex* joint = spine(cb) ? a : spine(ca) ? b : cb < ca ? a : b;
+    return getPlane(anatomy, joint, plane);
+}
+
 int computeSeedsForCharts(vxGeom::CompactMesh& mesh, const vxGeom::MeshAdjVertices& adjVertices,
                           const akDMD::Skeleton* skeleton, vx::unordered_set<int>& seeds)
 {
-    const akDMD::ImpTessellation* tessellation = skeleton->owner()->findAttribute<akDMD::ImpTessellation>();
+    return computeSeedsForCharts(mesh, adjVertices, ImpBakeSkeleton(*skeleton), seeds);
+}
+
+int computeSeedsForCharts(vxGeom::CompactMesh& mesh, const vxGeom::MeshAdjVertices& adjVertices,
+                          const ImpBakeSkeleton& skeleton, vx::unordered_set<int>& seeds)
+{
     vxOS::AppOutputStream& out = (*vxOS::AppOutput::getInstance())[0];
     vxOS::StopWatch watch;
     watch.start();
     seeds.clear();
 
-    const SkelAnatomy anatomy(skeleton);
-    vx::vector<akIMP::Segment> primitives;
-    vxUtil::BitField reflected;
-    akDMD::impSkelConvert(skeleton, primitives, reflected);
     int numSegments = 0;
-    const vxString::CString name =
-        akIMP::computeSegmentLabeling(mesh, primitives, tessellation ? tessellation->getFieldIso() : 0.0, numSegments);
+    const vxString::CString name = akIMP::computeSegmentLabeling(mesh, skeleton.segments, skeleton.iso, numSegments);
     vxGeom::MeshAttributes* labelling = mesh.getAttributes(name);
     if (!labelling)
         return 0;  // a mesh without vertices has no regions
     float* labels = labelling->getData();
 
-    vx::vector<Segment*> segments;
-    skeleton->segments(segments);
     vx::vector<vxLinear::Plane> planes(numSegments);
     vx::vector<int> farLabel(numSegments, -1);
     int numLabels = numSegments;
-    for (int i = 0; i < numSegments && i < segments.size(); ++i)
-        if (segmentPlane(skeleton, anatomy, segments[i], planes[i]))
+    for (int i = 0; i < numSegments && i < skeleton.cuttingPlanes.size(); ++i)
+        if (skeleton.cuttingPlanes[i]) {
+            planes[i] = *skeleton.cuttingPlanes[i];
             farLabel[i] = numLabels++;
+        }
 
     const vxGeom::MeshVertex* positions = mesh.getVertices();
     for (int v = 0; v < mesh.getNumVertices(); ++v) {

@@ -21,6 +21,7 @@ class BitField;
 namespace akDMA {
 
 class SkelAnatomy;
+struct ImpBakeSkeleton;
 
 /// Labels every vertex of the body mesh with its region in "SkelSegment":
 /// the index of the dominating skeleton segment (twins included, canonical
@@ -32,6 +33,17 @@ class SkelAnatomy;
 /// of seeds.
 int computeSeedsForCharts(vxGeom::CompactMesh& mesh, const vxGeom::MeshAdjVertices& adjVertices,
                           const akDMD::Skeleton* skeleton, vx::unordered_set<int>& seeds);
+/// The same from a bake's copy of the skeleton.
+int computeSeedsForCharts(vxGeom::CompactMesh& mesh, const vxGeom::MeshAdjVertices& adjVertices,
+                          const ImpBakeSkeleton& skeleton, vx::unordered_set<int>& seeds);
+
+/// The cutting plane of a segment, which separates its far half into a
+/// region of its own: a tip's takes the plane of the joint at its other end;
+/// a segment with ends fixed on the symmetry plane, or one fixed end, takes
+/// one from them; others the plane of the joint nearer the spine. False
+/// when the rules give none.
+bool segmentCuttingPlane(const akDMD::Skeleton* skeleton, const SkelAnatomy& anatomy,
+                         akDMD::Skeleton::Segment* segment, vxLinear::Plane& plane);
 
 /// Thins more than 200 seeds (fewer are left alone): drops each seed that
 /// shares a vertex with an earlier one, then each that finds, within r

@@ -12,18 +12,17 @@
 #include "Components/Geometry/defn/mesh/vxGeomCompactMesh.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjTris.h"
 #include "Components/Geometry/defn/mesh/vxGeomMeshAdjVertices.h"
-#include "Framework/DataModel/defn/akDMDObject.h"
+#include "Modules/Implicit/dataModel/alg/akDMAImpBakeSkeleton.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpChartSeeds.h"
-#include "Modules/Implicit/dataModel/defn/akDMDImpTessellation.h"
-#include "Modules/Skeleton/dataModel/defn/akDMDSkeleton.h"
+#include "Modules/Implicit/dataModel/defn/akDMDImpTessState.h"
 
 namespace akDMA {
 
 class ImpToCompactMeshConvertorImpl {
 public:
-    ImpToCompactMeshConvertorImpl(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, bool remesh, bool bisect,
+    ImpToCompactMeshConvertorImpl(vxOS::AppOutput& output, ImpBakeSkeleton skeleton, bool remesh, bool bisect,
                                   bool seeds)
-        : mOutput(output), mSkeleton(skeleton), mRemesh(remesh), mBisect(bisect), mSeeds(seeds)
+        : mOutput(output), mSkeleton(std::move(skeleton)), mRemesh(remesh), mBisect(bisect), mSeeds(seeds)
     {
     }
 
@@ -35,7 +34,7 @@ private:
                               const vxGeom::Array<int>& labels, int numComponents) const;
 
     vxOS::AppOutput& mOutput;
-    const akDMD::Skeleton& mSkeleton;
+    const ImpBakeSkeleton mSkeleton;
     bool mRemesh;
     bool mBisect;
     bool mSeeds;
@@ -43,8 +42,7 @@ private:
 
 vx::Reference<vxGeom::CompactMesh> ImpToCompactMeshConvertorImpl::convert(vxUtil::Progress& progress) const
 {
-    const akDMD::ImpTessellation* tessellation = mSkeleton.owner()->findAttribute<akDMD::ImpTessellation>();
-    if (!tessellation)
+    if (!mSkeleton.hasBody)
         return {};
     vxOS::AppOutputStream& out = mOutput[0];
     vxOS::StopWatch watch;
@@ -53,8 +51,8 @@ vx::Reference<vxGeom::CompactMesh> ImpToCompactMeshConvertorImpl::convert(vxUtil
     vxUtil::Progress sub;
     progress.subPhase(0.5, sub);
 
-    vx::Reference<vxGeom::CompactMesh> mesh =
-        tessellation->getFullTessellation(tessellation->suggestedGridSpacing(), mBisect, sub);
+    vx::Reference<vxGeom::CompactMesh> mesh = akDMD::ImpTessState::computeFullTessellation(
+        mSkeleton.half(), mSkeleton.iso, static_cast<float>(mSkeleton.spacing), mBisect, sub);
     const bool hasMesh = mesh && mesh->getNumTriangles() > 0;
     out("Implicit Mesh Tesselation (%d Triangles, %d vertices) elapsed time: %s: \n",
         hasMesh ? mesh->getNumTriangles() : 0, hasMesh ? mesh->getNumVertices() : 0, out.elapsed(watch.check()));
@@ -97,7 +95,7 @@ vx::Reference<vxGeom::CompactMesh> ImpToCompactMeshConvertorImpl::convert(vxUtil
         vxGeom::meshAdjVertices(*mesh, seedAdjTris, adjVertices);
         watch.start();
         vx::unordered_set<int> seeds;
-        const int numSeeds = computeSeedsForCharts(*mesh, adjVertices, &mSkeleton, seeds);
+        const int numSeeds = computeSeedsForCharts(*mesh, adjVertices, mSkeleton, seeds);
         setChartSeeds(*mesh, seeds);
         out("Compute Seeds (%d seeds) elapsed time: %s: \n", numSeeds, out.elapsed(watch.check()));
     }
@@ -125,6 +123,12 @@ void ImpToCompactMeshConvertorImpl::keepLargestComponent(vxGeom::CompactMesh& me
 }
 
 ImpToCompactMeshConvertor::ImpToCompactMeshConvertor(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton,
+                                                     bool remesh, bool bisect, bool seeds)
+    : ImpToCompactMeshConvertor(output, ImpBakeSkeleton(skeleton), remesh, bisect, seeds)
+{
+}
+
+ImpToCompactMeshConvertor::ImpToCompactMeshConvertor(vxOS::AppOutput& output, const ImpBakeSkeleton& skeleton,
                                                      bool remesh, bool bisect, bool seeds)
     : mImpl(std::make_unique<ImpToCompactMeshConvertorImpl>(output, skeleton, remesh, bisect, seeds))
 {

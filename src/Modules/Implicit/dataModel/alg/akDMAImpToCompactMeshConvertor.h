@@ -22,6 +22,7 @@ class Progress;
 namespace akDMA {
 
 class ImpToCompactMeshConvertorImpl;
+struct ImpBakeSkeleton;
 
 /// Tessellates the body in full at its suggested spacing (with bisect, the
 /// half x >= 0), keeps the largest connected piece, remeshes it and, with
@@ -29,11 +30,13 @@ class ImpToCompactMeshConvertorImpl;
 /// seed triangle per region (see akDMAImpChartSeeds.h). Each step logs a
 /// timing line on stream 0 of the output.
 ///
-/// Built for one conversion and run once on the conversion thread; the
-/// skeleton and its body are only read.
+/// Built for one conversion and run once on the conversion thread; made
+/// from a skeleton, it copies what it reads of it and its body at once.
 class ImpToCompactMeshConvertor {
 public:
     ImpToCompactMeshConvertor(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, bool remesh, bool bisect,
+                              bool seeds);
+    ImpToCompactMeshConvertor(vxOS::AppOutput& output, const ImpBakeSkeleton& skeleton, bool remesh, bool bisect,
                               bool seeds);
     ~ImpToCompactMeshConvertor();
     ImpToCompactMeshConvertor(const ImpToCompactMeshConvertor&) = delete;

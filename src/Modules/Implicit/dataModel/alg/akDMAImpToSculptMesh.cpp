@@ -2,6 +2,7 @@
 
 #include "Components/Base/Utility/vxUtilProgress.h"
 #include "Framework/Transaction/akTXNManager.h"
+#include "Modules/Implicit/dataModel/alg/akDMAImpBakeSkeleton.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpMeshChartPartitioner.h"
 #include "Modules/Implicit/dataModel/alg/akDMAImpToCompactMeshConvertor.h"
 #include "Modules/Sculpt/geom/alg/akSCPComputePartition.h"
@@ -23,6 +24,11 @@ bool ImpToSculptMesh::run(vxOS::AppOutput& output, const akDMD::Skeleton& skelet
 }
 
 bool ImpToSculptMesh::body(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress)
+{
+    return body(output, ImpBakeSkeleton(skeleton), progress);
+}
+
+bool ImpToSculptMesh::body(vxOS::AppOutput& output, const ImpBakeSkeleton& skeleton, vxUtil::Progress& progress)
 {
     vxUtil::Progress body;
     progress.subPhase(0.35, body);

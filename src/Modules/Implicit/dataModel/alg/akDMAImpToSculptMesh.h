@@ -23,6 +23,8 @@ class Progress;
 
 namespace akDMA {
 
+struct ImpBakeSkeleton;
+
 /// run() builds the mesh on the bake's thread, on a transaction manager of
 /// its own that records nothing, so that the thread touches no main-thread
 /// state (the document's manager above all) and only reads the document;
@@ -41,10 +43,12 @@ public:
     /// `progress` is cancelled.
     bool run(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress);
 
-    /// run() in its two halves, for a caller that may read the document only
-    /// under a lock: body() is the only half that reads the skeleton and its
-    /// body; charts() works on what body() made. Each false as run() is.
+    /// run() in its two halves: body() is the only half that reads the
+    /// skeleton and its body, or the copy made of them where the document
+    /// may be read; charts() works on what body() made. Each false as run()
+    /// is.
     bool body(vxOS::AppOutput& output, const akDMD::Skeleton& skeleton, vxUtil::Progress& progress);
+    bool body(vxOS::AppOutput& output, const ImpBakeSkeleton& skeleton, vxUtil::Progress& progress);
     bool charts(vxOS::AppOutput& output, vxUtil::Progress& progress);
 
     /// Main thread, after run() returned: the mesh, now `manager`'s and

@@ -238,6 +238,18 @@ vx::Reference<vxGeom::CompactMesh> ImpTessState::computeFullTessellation(const S
                                                                          float spacing, bool bisect,
                                                                          vxUtil::Progress& progress) const
 {
+    vx::vector<akIMP::Segment> half;
+    if (skeleton)
+        impSkelConvertHalf(skeleton, half);
+    else if (!progress.cancelled() && spacing > 0.0f && std::isfinite(spacing))
+        return failedTessellation("there is no skeleton");
+    return computeFullTessellation(half, iso, spacing, bisect, progress);
+}
+
+vx::Reference<vxGeom::CompactMesh> ImpTessState::computeFullTessellation(const vx::vector<akIMP::Segment>& half,
+                                                                         float iso, float spacing, bool bisect,
+                                                                         vxUtil::Progress& progress)
+{
     akSupport::DebugPrint trace("ImpTessState::computeFullTessellation", akSupport::kDebugSkeleton);
     vxOS::StopWatch watch;
     watch.start();
@@ -246,23 +258,16 @@ vx::Reference<vxGeom::CompactMesh> ImpTessState::computeFullTessellation(const S
     // A spacing that is not positive would make an endless grid.
     if (!(spacing > 0.0f) || !std::isfinite(spacing))
         return failedTessellation("the grid spacing is not a positive number");
-    if (!skeleton)
-        return failedTessellation("there is no skeleton");
 
     vx::vector<akIMP::Segment> segments;
     FieldList fields;
     {
         vxUtil::Progress construction;
         progress.subPhase(0.8, construction);
-        vx::vector<Skeleton::Segment*> all;
-        skeleton->segments(all);
-        const int k = mSegmentFields.empty() ? 1 : mSegmentFields.size();
-        for (const Skeleton::Segment* s : all) {
+        const int k = half.empty() ? 1 : half.size();
+        for (const akIMP::Segment& segment : half) {
             if (progress.cancelled())
                 return {};
-            if (skeleton->isReflection(s))
-                continue;
-            const akIMP::Segment segment = impSkelConvert(skeleton, s);
             vxUtil::Progress one;
             construction.subPhase(1.0 / k, one);
             if (!segment.valid())

@@ -79,6 +79,12 @@ public:
     /// on the application output; a cancelled progress gives null.
     vx::Reference<vxGeom::CompactMesh> computeFullTessellation(const Skeleton* skeleton, float iso, float spacing,
                                                                bool bisect, vxUtil::Progress& progress) const;
+    /// The same from the primitives of the segments that are not reflections
+    /// (impSkelConvertHalf): it reads no skeleton, so a bake's thread may
+    /// run it on a copy while the document goes on.
+    static vx::Reference<vxGeom::CompactMesh> computeFullTessellation(const vx::vector<akIMP::Segment>& half,
+                                                                      float iso, float spacing, bool bisect,
+                                                                      vxUtil::Progress& progress);
 
 private:
     void clearPartialSum();

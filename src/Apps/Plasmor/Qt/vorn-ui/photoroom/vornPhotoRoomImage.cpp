@@ -1,6 +1,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
 
 #include <QImage>
+#include <QThreadPool>
 
 #include <gegl.h>
 
@@ -44,6 +45,15 @@ void vornPhotoRoomImage::initializeLibrary()
     // process, and shutting down unloads the colour-format modules whose
     // tables it still points at.
     std::call_once(once, [] { gegl_init(nullptr, nullptr); });
+}
+
+// The library takes the thread that starts it as its main one only to hand
+// its nodes' progress signals to the main loop from other threads, and no
+// picture here listens to them.
+void vornPhotoRoomImage::startLibraryAway()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QThreadPool::globalInstance()->start(&initializeLibrary); });
 }
 
 vornPhotoRoomImage vornPhotoRoomImage::fromOperation(const QString& operation)

@@ -20,8 +20,12 @@ public:
     vornPhotoRoomImage() = default;
 
     /// Starts the image graph library once per process; every factory below
-    /// calls it.
+    /// calls it. While startLibraryAway's start runs, it waits for it.
     static void initializeLibrary();
+    /// Starts the library on a thread of its own, once per process: it
+    /// loads its modules for about a second, which a screen about to need it
+    /// should not spend on the window's thread.
+    static void startLibraryAway();
 
     static vornPhotoRoomImage fromImage(const QImage& image);
     /// Null when the file cannot be read as a picture.
