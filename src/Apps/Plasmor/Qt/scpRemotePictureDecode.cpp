@@ -20,7 +20,7 @@ const unsigned char* dataOf(const QByteArray& bytes)
 std::optional<scpRemotePictureDecode> scpRemotePictureDecode::weigh(const QByteArray& bytes, int maxSide)
 {
     const auto header = akPictureDecode::readHeader(dataOf(bytes), std::size_t(bytes.size()), maxSide);
-    if (!header)
+    if (!header || qint64(header->width) * header->height > maxPixels)
         return std::nullopt;
     scpRemotePictureDecode weighed;
     weighed.mHeader = *header;

@@ -25,9 +25,13 @@ public:
     /// reads the header, which skips whatever else precedes the pixels.
     static constexpr qint64 weighingBytes = qint64(256) << 10;
 
+    /// The most pixels a picture may have: what its decode walks, its time
+    /// on a worker, whatever size it is drawn at (memory is the budget's).
+    static constexpr qint64 maxPixels = qint64(8192) * 8192;
+
     /// The header of `bytes`; none when they are no PNG or JPEG, or one
-    /// whose header is damaged, whose side is beyond `maxSide`, or that
-    /// claims more pixels than its bytes can hold.
+    /// whose header is damaged, whose side is beyond `maxSide`, of more
+    /// than maxPixels, or that claims more pixels than its bytes can hold.
     static std::optional<scpRemotePictureDecode> weigh(const QByteArray& bytes, int maxSide = akImageIO::MaxDimension);
 
     /// Where the picture is drawn: pixels and their device pixel ratio.

@@ -46,6 +46,8 @@ TEST(RemotePictureDecodeTest, OnlyPNGAndJPEGWithinTheirSidesAreWeighed)
     EXPECT_EQ(scpRemotePictureDecode::weigh(jpeg(16, JCS_RGB, false))->size(), QSize(16, 16));
     EXPECT_TRUE(scpRemotePictureDecode::weigh(monoPNG({5000, 4000})));
     EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({5000, 4000}), 4096)) << "past the caller's side";
+    EXPECT_TRUE(scpRemotePictureDecode::weigh(monoPNG({8000, 8000})));
+    EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({9000, 8000}))) << "more pixels than a decode may walk";
     EXPECT_FALSE(scpRemotePictureDecode::weigh("not a picture"));
     EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({8, 4}).left(40))) << "cut short";
     for (const char* name : {"lying-screen.gif", "png-in-small-icon.ico"})

@@ -22,8 +22,9 @@ constexpr qint64 maximumTileLength = 1 << 20;
 /// Tiles are 256 points, twice that on dense screens: a picture beyond it is
 /// refused from its header, before it is decoded.
 constexpr int maximumTileSide = 512;
-/// Tiles kept in memory before the oldest view's are dropped.
-constexpr int maximumTiles = 256;
+/// Tiles kept in memory before the oldest view's are dropped: 64 MiB at the
+/// largest, twice a tall window's worth.
+constexpr int maximumTiles = 64;
 
 double clampedLatitude(double latitude)
 {
