@@ -265,8 +265,9 @@ private:
 };
 
 PictureService* pictures = nullptr;
-// The form's pictures, each its own.
-std::vector<QByteArray> operationPictures;
+// The form's pictures, each its own, as their operations keep them: PNG
+// bytes in base64 text.
+std::vector<QString> operationTexts;
 vxBench::CommunityService* community = nullptr;
 int runs = 0;
 
@@ -314,8 +315,8 @@ public:
         uiTrustOnly(request, caBundle);
         QNetworkReply* reply = uiNetworkAccess().get(request);
         mReplies.append(reply);
-        const qreal ratio = akLetterboxView::pixelRatio(*view) > 0 ? akLetterboxView::pixelRatio(*view)
-                                                                   : view->devicePixelRatioF();
+        const qreal ratio =
+            akLetterboxView::pixelRatio(*view) > 0 ? akLetterboxView::pixelRatio(*view) : view->devicePixelRatioF();
         const QSizeF box = QSizeF(view->contentsRect().size()) * ratio;
         connect(reply, &QNetworkReply::finished, this, [this, reply, box, view = QPointer<QLabel>(view)] {
             mReplies.removeOne(reply);
@@ -349,8 +350,8 @@ private:
             return {};
         const QSize drawn = whole.scaled(box.toSize().boundedTo(whole), Qt::KeepAspectRatio);
         const bool shrinks = reader.format() == "jpeg" || reader.format() == "png";
-        const qint64 charged = qint64(drawn.width()) * drawn.height() * 12 +
-                               (shrinks ? 0 : qint64(whole.width()) * whole.height() * 8);
+        const qint64 charged =
+            qint64(drawn.width()) * drawn.height() * 12 + (shrinks ? 0 : qint64(whole.width()) * whole.height() * 8);
         qint64 held = mCharged.load();
         do {
             if (held + charged > scpRemotePictures::defaultBudget)
@@ -407,11 +408,14 @@ bool showsPicture(const QLabel* view)
 }
 
 // Drawn where it is, the view asks for its picture: it has come, or the
-// pictures have settled without it.
+// pictures have settled without it. Through a letterbox the view is drawn
+// on a later turn: it is given a few.
 bool cameInView(QWidget& drawn, const QLabel* view)
 {
     drawn.repaint();
-    waitUntil([view] { return showsPicture(view) || !loader().busy(); });
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil([&] { return showsPicture(view) || (!loader().busy() && clock.elapsed() > 100); });
     return showsPicture(view);
 }
 
@@ -563,9 +567,7 @@ Shown showDesign(const vx::Reference<Design>& design, bool doubled, const std::s
     auto* first = uiViewWithTag<QLabel>(page->tableView(), 100);
     uiHelpPageControl* indicator = strip->pageControl();
     QScrollArea* scroller = uiViewWithTag<QScrollArea>(strip->cell(), 3);
-    const auto pages = [&] {
-        return scroller->widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    };
+    const auto pages = [&] { return scroller->widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly); };
     if (!before && !kind.empty())
         shown.pictures += cameInView(*page->tableView()->viewport(), first);
     // The strip's page in view: the one whose picture is nearest the
@@ -616,7 +618,7 @@ Shown showFeatured(bool doubled, const std::string& kind, int run, PicturesBefor
             return designs;
         }
         std::optional<std::int32_t> zuvorodaFeaturedViewControllerDesignListStateForSection(QWidget&,
-                                                                                           std::int32_t) override
+                                                                                            std::int32_t) override
         {
             return std::nullopt;
         }
@@ -626,8 +628,8 @@ Shown showFeatured(bool doubled, const std::string& kind, int run, PicturesBefor
         vx::Reference<Design> design(new Design);
         design->name = QStringLiteral("Design %1").arg(i);
         design->descr = QStringLiteral("A design.");
-        design->imageUrls = QStringList{before ? QStringLiteral("file://none")
-                                               : pictures->address(true, kind, run, i)};
+        design->imageUrls =
+            QStringList{before || kind.empty() ? QStringLiteral("file://none") : pictures->address(true, kind, run, i)};
         list.designs.append(design);
     }
     Shown shown;
@@ -654,7 +656,8 @@ Shown showFeatured(bool doubled, const std::string& kind, int run, PicturesBefor
     }
     const auto inView = [&](int row) {
         const QLabel* view = pictureOf(row);
-        return view && QRect(view->mapTo(table.viewport(), QPoint()), view->size()).intersects(table.viewport()->rect());
+        return view &&
+               QRect(view->mapTo(table.viewport(), QPoint()), view->size()).intersects(table.viewport()->rect());
     };
     for (int row = 0; row < featuredDesigns;) {
         table.scrollToRowAtIndexPath({0, row}, uiTableViewScrollPosition::Top, false);
@@ -662,7 +665,7 @@ Shown showFeatured(bool doubled, const std::string& kind, int run, PicturesBefor
         int last = row;
         while (last + 1 < featuredDesigns && inView(last + 1))
             ++last;
-        for (int shownRow = row; shownRow <= last; ++shownRow)
+        for (int shownRow = row; shownRow <= last && !kind.empty(); ++shownRow)
             shown.pictures += cameInView(*table.viewport(), pictureOf(shownRow));
         row = last + 1;
     }
@@ -685,24 +688,23 @@ Shown showOperations(int count, bool before)
     std::vector<SectionItemImageField*> rows;
     auto* section = new Section(QStringLiteral("Logos"), 0);
     for (int i = 0; i < count; ++i) {
-        const QByteArray& png = operationPictures[std::size_t(i)];
         QJsonObject parameter{{"description_en", QStringLiteral("Logo %1").arg(i)},
                               {"controls", QJsonObject{{"value", QStringLiteral("logo")}}}};
         if (!before)
-            parameter.insert("__image__", QString::fromLatin1(png.toBase64()));
+            parameter.insert("__image__", operationTexts[std::size_t(i)]);
         auto* row = new SectionItemImageField(parameter, i, form);
         rows.push_back(row);
         section->addItem(row);
         if (before) {
-            QByteArray file = QByteArray::fromBase64(png.toBase64());
+            QByteArray file = QByteArray::fromBase64(operationTexts[std::size_t(i)].toLatin1());
             QBuffer buffer(&file);
             QImageReader reader(&buffer, "PNG");
             reader.setAllocationLimit(SectionItemImageField::allocationLimitMB);
             const QImage picture = reader.read();
             auto* view = new QLabel(form);
             view->setGeometry(8, 8 + 72 * i, 64, 64);
-            view->setPixmap(QPixmap::fromImage(picture).scaled(view->size(), Qt::KeepAspectRatio,
-                                                               Qt::SmoothTransformation));
+            view->setPixmap(
+                QPixmap::fromImage(picture).scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
             views.push_back(view);
         }
     }
@@ -769,8 +771,10 @@ int main(int argc, char** argv)
         {"ordinary", ordinaryPNG()},
     });
     pictures = &served;
-    for (unsigned i = 0; i < 5; ++i)
-        operationPictures.push_back(bytesOf(webtest::solidPNG(operationSide, operationSide, 0x102030ffu + (i << 8))));
+    for (unsigned i = 0; i < 5; ++i) {
+        const QByteArray png = bytesOf(webtest::solidPNG(operationSide, operationSide, 0x102030ffu + (i << 8)));
+        operationTexts.push_back(QString::fromLatin1(png.toBase64()));
+    }
 
     // The delegate keeps its settings and folders in a place of its own.
     QTemporaryDir home;
@@ -800,11 +804,16 @@ int main(int argc, char** argv)
             return showComments(card, commentCount, {}, run, nullptr);
         });
     });
-    registerCase("design/none/ours", [&](benchmark::State& state) {
-        measure(state, [&](const vxBench::PeakMemory&) {
-            design->imageUrls = QStringList(designPictures, QStringLiteral("file://none"));
-            return showDesign(design, false, {}, ++runs, nullptr);
-        });
+    for (const bool doubled : {false, true})
+        registerCase(std::string("design/none") + (doubled ? "@2x" : "") + "/ours",
+                     [&, doubled](benchmark::State& state) {
+                         measure(state, [&](const vxBench::PeakMemory&) {
+                             design->imageUrls = QStringList(designPictures, QStringLiteral("file://none"));
+                             return showDesign(design, doubled, {}, ++runs, nullptr);
+                         });
+                     });
+    registerCase("featured/none/ours", [](benchmark::State& state) {
+        measure(state, [](const vxBench::PeakMemory&) { return showFeatured(false, {}, ++runs, nullptr); });
     });
 
     for (const std::string kind : {"png", "jpeg"})
@@ -856,9 +865,11 @@ int main(int argc, char** argv)
         for (const char* side : {"ours", "baseline"})
             row(std::string("comments/") + kind + '/' + side);
     row("design/none/ours");
+    row("design/none@2x/ours");
     for (const char* kind : {"png", "jpeg", "gif", "ico", "text", "markers", "noise", "ordinary", "ordinary@2x"})
         for (const char* side : {"ours", "baseline"})
             row(std::string("design/") + kind + '/' + side);
+    row("featured/none/ours");
     for (const char* screen : {"operations/1", "operations/5", "featured/ordinary", "featured/ordinary@2x"})
         for (const char* side : {"ours", "baseline"})
             row(std::string(screen) + '/' + side);

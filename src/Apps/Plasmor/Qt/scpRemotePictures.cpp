@@ -9,7 +9,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QNetworkReply>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -26,8 +27,7 @@ constexpr qint64 unseenCacheBytes = qint64(16) << 20;
 // Requests waiting for a fetch; past it the oldest goes, the likeliest to
 // belong to a row scrolled away.
 constexpr std::size_t waitingLimit = 4096;
-// The network's bytes wait in the reply no more than this before they are
-// read, or while reading waits for room.
+// What an answer may read at a time: room for it is charged before.
 constexpr qint64 readSlice = qint64(256) << 10;
 // A decode that held more hands its memory back to the system.
 constexpr qint64 trimAfterBytes = qint64(8) << 20;
@@ -59,6 +59,12 @@ bool inView(QLabel& view)
 scpRemotePictures::scpRemotePictures(qint64 budget) : mBudget(budget)
 {
     mWorkers.setMaxThreadCount(parallelFetches);
+    mNetwork = std::make_unique<scpRemotePictureNetwork>(
+        this,
+        [this](quint64 transfer, const QByteArrayList& pieces, scpRemotePictureNetwork::End end) {
+            arrived(transfer, pieces, end);
+        },
+        answerLimit);
     mRoomCheck.setSingleShot(true);
     mRoomCheck.setInterval(roomCheckMilliseconds);
     connect(&mRoomCheck, &QTimer::timeout, this, &scpRemotePictures::settleSoon);
@@ -66,8 +72,7 @@ scpRemotePictures::scpRemotePictures(qint64 budget) : mBudget(budget)
 
 scpRemotePictures::~scpRemotePictures()
 {
-    for (const std::shared_ptr<Job>& job : mJobs)
-        uiDiscardReply(job->reply, this);
+    mNetwork.reset();
     mWorkers.clear();
     mWorkers.waitForDone();
 }
@@ -209,60 +214,58 @@ void scpRemotePictures::start(Request request)
     job->requests.push_back(std::move(request));
     QNetworkRequest get{QUrl(job->source)};
     uiTrustOnly(get, job->caBundle);
-    QNetworkReply* reply = uiNetworkAccess().get(get);
-    reply->setReadBufferSize(readSlice);
-    job->reply = reply;
-    const std::weak_ptr<Job> weak = job;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, weak](qint64, qint64 total) {
-        // Outside bytes: an answer announcing more than the limit is not read.
-        if (const auto job = weak.lock(); job && total > answerLimit) {
-            refuse(job->source, "its answer is larger than a picture's may be");
-            endJob(job);
-            settle();
-        }
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, weak] {
-        if (const auto job = weak.lock()) {
-            readArrived(job);
-            settle();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, weak] {
-        if (const auto job = weak.lock())
-            fetched(job);
-    });
+    // The session's cookies, as the application's client would send them.
+    if (const QList<QNetworkCookie> cookies = uiNetworkAccess().cookieJar()->cookiesForUrl(get.url());
+        !cookies.isEmpty())
+        get.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
+    job->transfer = mNextTransfer++;
+    const bool charged = chargeOrPause(job, readSlice);
+    if (job->done)
+        return;
+    job->granted = charged ? readSlice : 0;
+    mNetwork->get(job->transfer, get, job->granted);
 }
 
-void scpRemotePictures::readArrived(const std::shared_ptr<Job>& job)
+void scpRemotePictures::arrived(quint64 transfer, const QByteArrayList& pieces, scpRemotePictureNetwork::End end)
+{
+    const auto found = std::find_if(mJobs.begin(), mJobs.end(),
+                                    [transfer](const std::shared_ptr<Job>& job) { return job->transfer == transfer; });
+    if (found == mJobs.end())
+        return;
+    const std::shared_ptr<Job> job = *found;
+    for (const QByteArray& piece : pieces) {
+        job->pieces.append(piece);
+        job->granted -= piece.size();
+        job->answerBytes += piece.size();
+    }
+    if (end == scpRemotePictureNetwork::End::TooLarge || job->answerBytes > answerLimit) {
+        refuse(job->source, "its answer is larger than a picture's may be");
+        endJob(job);
+    } else if (end == scpRemotePictureNetwork::End::Failed) {
+        endJob(job);
+    } else if (end == scpRemotePictureNetwork::End::Done) {
+        job->transfer = 0;
+        job->ended = true;
+        readOn(job);
+    } else if (job->granted == 0) {
+        readOn(job);
+    }
+    settle();
+}
+
+void scpRemotePictures::readOn(const std::shared_ptr<Job>& job)
 {
     if (job->done)
         return;
     job->paused = false;
-    // Each slice is kept as it comes: putting them together is a worker's.
-    while (const qint64 arrived = job->reply ? job->reply->bytesAvailable() : 0) {
-        if (job->answerBytes + arrived > answerLimit) {
-            refuse(job->source, "its answer is larger than a picture's may be");
-            endJob(job);
-            return;
-        }
-        if (!chargeOrPause(job, arrived))
-            return;
-        job->pieces.push_back(job->reply->read(arrived));
-        job->answerBytes += arrived;
+    if (job->ended) {
+        // What was granted and not used is given back.
+        release(std::exchange(job->granted, 0));
+        weighAnswer(job);
+    } else if (job->granted == 0 && chargeOrPause(job, readSlice)) {
+        job->granted = readSlice;
+        mNetwork->grant(job->transfer, readSlice);
     }
-    weighAnswer(job);
-}
-
-void scpRemotePictures::fetched(const std::shared_ptr<Job>& job)
-{
-    if (job->done)
-        return;
-    job->ended = true;
-    if (job->reply->error() != QNetworkReply::NoError)
-        endJob(job);
-    else
-        readArrived(job);
-    settle();
 }
 
 void scpRemotePictures::weighAnswer(const std::shared_ptr<Job>& job)
@@ -278,8 +281,6 @@ void scpRemotePictures::weighAnswer(const std::shared_ptr<Job>& job)
     const qint64 cost = joining + scpRemotePictureDecode::weighingBytes;
     if (!chargeOrPause(job, cost))
         return;
-    uiDiscardReply(job->reply, this);
-    job->reply = nullptr;
     job->weighing = true;
     ++mWeighing;
     const std::weak_ptr<Job> weak = job;
@@ -434,12 +435,12 @@ void scpRemotePictures::endJob(const std::shared_ptr<Job>& job)
     if (job->done)
         return;
     job->done = true;
-    release(job->answerBytes);
-    job->answerBytes = 0;
+    release(job->answerBytes + job->granted);
+    job->answerBytes = job->granted = 0;
     job->pieces.clear();
     job->bytes.clear();
-    uiDiscardReply(job->reply, this);
-    job->reply = nullptr;
+    if (job->transfer)
+        mNetwork->cancel(job->transfer);
     std::erase(mJobs, job);
 }
 
@@ -448,7 +449,7 @@ void scpRemotePictures::resume()
     const std::vector<std::shared_ptr<Job>> jobs = mJobs;
     for (const std::shared_ptr<Job>& job : jobs)
         if (job->paused)
-            readArrived(job);
+            readOn(job);
 }
 
 bool scpRemotePictures::chargeOrPause(const std::shared_ptr<Job>& job, qint64 bytes)

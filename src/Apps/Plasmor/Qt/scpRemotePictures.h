@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Apps/Plasmor/Qt/scpRemotePictureDecode.h"
+#include "Apps/Plasmor/Qt/scpRemotePictureNetwork.h"
 
 #include <QByteArrayList>
 #include <QHash>
@@ -21,7 +22,6 @@
 #include <optional>
 
 class QLabel;
-class QNetworkReply;
 
 /// Where a picture is drawn when no view says: a box in points, the picture
 /// stretched to it or fitted inside it with its aspect kept.
@@ -117,12 +117,14 @@ private:
     // decoded, with the requests it serves.
     struct Job {
         QString source, caBundle;
-        QPointer<QNetworkReply> reply;
+        // Its transfer while it runs, on the network's thread.
+        quint64 transfer = 0;
         // The answer as it came, then put together.
         QByteArrayList pieces;
         QByteArray bytes;
-        // What its bytes are charged: nothing for bytes in hand.
-        qint64 answerBytes = 0;
+        // What its bytes are charged: nothing for bytes in hand; and what it
+        // may read on, charged before it comes.
+        qint64 answerBytes = 0, granted = 0;
         std::vector<Request> requests;
         // Once weighed, its requests wait in these.
         std::vector<std::weak_ptr<Decode>> decodes;
@@ -163,8 +165,10 @@ private:
     void pump();
     bool attach(Request& request);
     void start(Request request);
-    void readArrived(const std::shared_ptr<Job>& job);
-    void fetched(const std::shared_ptr<Job>& job);
+    void arrived(quint64 transfer, const QByteArrayList& pieces, scpRemotePictureNetwork::End end);
+    /// Lets the job's answer read on as room allows, and weighs it once it
+    /// has ended.
+    void readOn(const std::shared_ptr<Job>& job);
     void weighAnswer(const std::shared_ptr<Job>& job);
     void weighed(const std::shared_ptr<Job>& job, const std::optional<scpRemotePictureDecode>& header);
     void admit();
@@ -207,6 +211,7 @@ private:
     qint64 mCharged = 0;
     qint64 mPeak = 0;
     quint64 mNextRequest = 1;
+    quint64 mNextTransfer = 1;
     quint64 mUses = 0;
     int mDecoding = 0;
     int mWeighing = 0;
@@ -222,6 +227,8 @@ private:
     // While something waits for room that only pictures going out of view
     // can make: a look now and then.
     QTimer mRoomCheck;
-    // Last, so that it ends first: no worker outlives what it reports to.
+    // Last, so that they end first: no transfer or worker outlives what it
+    // reports to.
+    std::unique_ptr<scpRemotePictureNetwork> mNetwork;
     QThreadPool mWorkers;
 };
