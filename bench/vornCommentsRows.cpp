@@ -4,8 +4,8 @@
 // heap held beyond what the program held before (the goals: under 16 ms and
 // 256 MiB). Two pages: the most comments a page's budget lets through, each
 // of one line, opened, drawn, scrolled to its end and pulled for a second
-// page; and one comment as long as the page's bytes allow, opened, scrolled
-// to its end and drawn there.
+// page; and one comment as long as the page's bytes allow, of short words or
+// of one unbroken word, opened, scrolled to its end and drawn there.
 //
 // Ours is the panel as the card shows it, from a service played on this
 // machine over https. Beside it, the baseline shows the same pages from the
@@ -74,6 +74,14 @@ QByteArray longestComment()
     const QByteArray head = R"({"COMMENTID":1,"BODY":")", tail = R"("})";
     const qint64 room = pageBudget().bytes - page(head + tail).size();
     return page(head + QByteArray("a long comment ").repeated(room / 15) + tail);
+}
+
+// One word as long as the page's bytes allow.
+QByteArray longestWord()
+{
+    const QByteArray head = R"({"COMMENTID":1,"BODY":")", tail = R"("})";
+    const qint64 room = pageBudget().bytes - page(head + tail).size();
+    return page(head + QByteArray(room, 'w') + tail);
 }
 
 int commentsIn(const QByteArray& body)
@@ -236,11 +244,13 @@ int main(int argc, char** argv)
     vxMarketplace& client = vxMarketplace::sharedInstance();
     played.connectClient(client);
 
-    const QByteArray most = mostComments(), longest = longestComment();
+    const QByteArray most = mostComments(), longest = longestComment(), word = longestWord();
     vxBench::registerSteps("page/ours", [most](benchmark::State& s) { ours(s, most, true); });
     vxBench::registerSteps("page/baseline", [most](benchmark::State& s) { baseline(s, most, true); });
     vxBench::registerSteps("long/ours", [longest](benchmark::State& s) { ours(s, longest, false); });
     vxBench::registerSteps("long/baseline", [longest](benchmark::State& s) { baseline(s, longest, false); });
+    vxBench::registerSteps("word/ours", [word](benchmark::State& s) { ours(s, word, false); });
+    vxBench::registerSteps("word/baseline", [word](benchmark::State& s) { baseline(s, word, false); });
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::HeldReporter reporter;
@@ -254,6 +264,7 @@ int main(int argc, char** argv)
     } cases[] = {
         {"2 pages, each the most comments", "page"},
         {"one comment of the page's bytes", "long"},
+        {"one word of the page's bytes", "word"},
     };
     for (const auto& shownCase : cases)
         for (const char* side : {"ours", "baseline"}) {

@@ -32,6 +32,23 @@
 // for the GL, in one turn.
 // Each iteration stages anew (the tool left first, untimed and on a turn of
 // its own) or turns to the next rig.
+//
+// The session's first picture, each in a program started for it (what the
+// image graph and its colour-format library make on first use falls in it):
+// from the room's entry to the composed picture, and the most processor time
+// the window's thread spent in one hold meanwhile, with the program on two
+// cores, idle and then each kept busy by a thread spinning beside it. Ours
+// hands the graph the figure's render as floats; beside it the way the room
+// did it before, as 8-bit pixels, from which the colour-format library first
+// builds a table of every 8-bit colour on each of the graph's threads.
+//
+// Eight changes of light rig 100 ms apart, as a user tapping through the
+// rigs: the time from the last change to its picture, and the most memory
+// the burst takes beyond what the room held before it (the resource cache
+// cleared, then one change, untimed). Ours ends each render a change
+// replaces, which gives its buffers back at once; beside it the way the room
+// did it before, every render drawn, read back and dropped as it lands; and
+// a single change, what one render takes.
 
 // Before Qt's headers: the engine's draw headers name a function emit.
 #include "akBenchSculptLoop.h"
@@ -39,6 +56,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCache.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomComposer.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomCompositor.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
 #include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomPresets.h"
 #include "Components/Base/OS/vxOSClock.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
@@ -56,24 +74,30 @@
 #include "Modules/Sculpt/ui/akUISculptInitialize.h"
 #include "akUIBenchFactory.h"
 #include "vornBenchPhotoRoom.h"
+#include "vxBenchBusyCores.h"
 #include "vxBenchHeld.h"
+#include "vxBenchPeakMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <gegl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -296,9 +320,16 @@ struct Studio {
     static QImage render() { return akRender::renderImageWithMultisampling(true, Width, Height); }
     /// The figure's render for the picture, as the room takes it: `landed`
     /// gets it once the GL has drawn it.
-    static void renderWhenDrawn(QObject* receiver, std::function<void(const QImage&)> landed)
+    static std::unique_ptr<akPendingRender> renderWhenDrawn(std::function<void(const QImage&)> landed)
     {
-        akRender::renderImageWhenDrawn(true, Width, Height, receiver, std::move(landed));
+        return akRender::renderImageWhenDrawn(true, Width, Height, std::move(landed));
+    }
+    /// Frees what the resource cache holds unlocked, the framebuffers no
+    /// render uses among them.
+    void clearCaches()
+    {
+        const akSupport::Context clearing(&app, akSupport::Context::Const);
+        app.clearCaches();
     }
 };
 
@@ -319,6 +350,21 @@ vornPhotoRoomComposer::Job studioPicture(const QImage& render)
     };
 }
 
+// The room's way: the composition's preparation asks for the figure's
+// render, which replaces the one asked before (`cancelReplaced`: ends it
+// first, else leaves it to draw and land unused, as before).
+void composeWithRender(vornPhotoRoomComposer& composer, std::vector<std::unique_ptr<akPendingRender>>& renders,
+                       bool cancelReplaced, std::function<void(const QImage&)> shown)
+{
+    composer.composeAfterThisTurn(
+        [&renders, cancelReplaced](const vornPhotoRoomComposer::Ready& ready) {
+            if (cancelReplaced)
+                renders.clear();
+            renders.push_back(Studio::renderWhenDrawn([ready](const QImage& render) { ready(studioPicture(render)); }));
+        },
+        std::move(shown));
+}
+
 // The engine's step on the window's thread (the tool made current, or the
 // next rig), then the picture: the render taken in the same turn, or handed
 // to the GL `onATurnOfItsOwn` and read once drawn.
@@ -326,6 +372,7 @@ void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
 {
     Studio& s = studio();
     vornPhotoRoomComposer composer;
+    std::vector<std::unique_ptr<akPendingRender>> renders;
     if (!entry)
         Studio::invoke("SculptRender");
     measure(
@@ -336,12 +383,7 @@ void studioChange(benchmark::State& state, bool entry, bool onATurnOfItsOwn)
             else
                 s.nextRig();
             if (onATurnOfItsOwn)
-                composer.composeAfterThisTurn(
-                    [&composer](const vornPhotoRoomComposer::Ready& ready) {
-                        Studio::renderWhenDrawn(&composer,
-                                                [ready](const QImage& render) { ready(studioPicture(render)); });
-                    },
-                    std::move(shown));
+                composeWithRender(composer, renders, true, std::move(shown));
             else
                 composer.compose(studioPicture(Studio::render()), std::move(shown));
         },
@@ -369,6 +411,146 @@ void rigTurns(benchmark::State& state)
     studioChange(state, false, true);
 }
 
+// The figure's render into the image graph as 8-bit pixels, as the room
+// took it before.
+vornPhotoRoomImage eightBitImage(const QImage& picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    const GeglRectangle rect{0, 0, rgba.width(), rgba.height()};
+    const Babl* format = babl_format("R'G'B'A u8");
+    GeglBuffer* buffer = gegl_buffer_new(&rect, format);
+    gegl_buffer_set(buffer, &rect, 0, format, rgba.constBits(), int(rgba.bytesPerLine()));
+    vornPhotoRoomImage image = vornPhotoRoomImage::fromOperation(QStringLiteral("gegl:buffer-source"));
+    gegl_node_set(image.node(), "buffer", buffer, nullptr);
+    g_object_unref(buffer);
+    return image;
+}
+
+// The program run for one first picture: prints its time and the window
+// thread's longest own work, in milliseconds.
+int firstPicture(bool eightBit, bool busy)
+{
+    const vxBench::BusyCores cores(busy);
+    if (!akBench::startBakedFigureBench() || (studio(), !Studio::baked()))
+        return 1;
+    Room& r = room();
+    vornPhotoRoomComposer composer;
+    std::unique_ptr<akPendingRender> render;
+    vxBench::HeldThread held;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    held.start();
+    clock.start();
+    Studio::invoke("SculptRender");
+    composer.composeAfterThisTurn(
+        [&](const vornPhotoRoomComposer::Ready& ready) {
+            render = Studio::renderWhenDrawn([&r, eightBit, ready](const QImage& figure) {
+                ready([background = r.background, cache = r.cache, eightBit, figure] {
+                    const vornPhotoRoomImage content =
+                        eightBit ? eightBitImage(figure) : vornPhotoRoomImage::fromImage(figure);
+                    return vornPhotoRoomCompositor::compose(vornPhotoRoomCompositor::loadBackground(background, cache),
+                                                            content, Effect, background.bounds, Scale);
+                });
+            });
+        },
+        [&](const QImage&) { loop.quit(); });
+    loop.exec();
+    const double time = clock.nsecsElapsed() / 1e6;
+    held.stop();
+    std::printf("%.1f %.1f\n", time, held.longestWork());
+    return 0;
+}
+
+// The median of three programs' first pictures: its time and the longest
+// own work, in milliseconds.
+std::pair<double, double> firstPictureMedian(const char* way, const char* cores)
+{
+    std::vector<double> times, works;
+    for (int run = 0; run < 3; ++run) {
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--first-picture"), QString::fromLatin1(way), QString::fromLatin1(cores)});
+        program.waitForFinished(-1);
+        const QStringList figures = QString::fromLatin1(program.readAllStandardOutput()).trimmed().split(' ');
+        if (program.exitCode() != 0 || figures.size() != 2)
+            return {0, 0};
+        times.push_back(figures[0].toDouble());
+        works.push_back(figures[1].toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(works.begin(), works.end());
+    return {times[1], works[1]};
+}
+
+// `changes` changes of rig 100 ms apart; the time from the last to its
+// picture, and "memory_mib", the most the burst held beyond what the room
+// held before it.
+void rigBurst(benchmark::State& state, int changes, bool cancelReplaced)
+{
+    Studio& s = studio();
+    vornPhotoRoomComposer composer;
+    std::vector<std::unique_ptr<akPendingRender>> renders;
+    const auto waitFor = [](const std::function<void(std::function<void(const QImage&)>)>& change) {
+        QEventLoop loop;
+        change([&](const QImage&) { loop.quit(); });
+        loop.exec();
+    };
+    Studio::invoke("SculptRender");
+    vxBench::PeakMemory memory;
+    double most = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.clearCaches();
+        waitFor([&](std::function<void(const QImage&)> shown) {
+            s.nextRig();
+            composeWithRender(composer, renders, true, std::move(shown));
+        });
+        renders.clear();
+        memory.start();
+        state.ResumeTiming();
+        QEventLoop loop;
+        QElapsedTimer sinceTheLast;
+        QTimer tapping;
+        int made = 0;
+        const auto change = [&] {
+            s.nextRig();
+            const bool last = ++made == changes;
+            if (last) {
+                tapping.stop();
+                sinceTheLast.start();
+            }
+            composeWithRender(composer, renders, cancelReplaced, [&loop, last](const QImage&) {
+                if (last)
+                    loop.quit();
+            });
+        };
+        QObject::connect(&tapping, &QTimer::timeout, change);
+        tapping.start(100);
+        change();
+        loop.exec();
+        state.SetIterationTime(sinceTheLast.nsecsElapsed() / 1e9);
+        most = std::max(most, memory.peak());
+        renders.clear();
+    }
+    state.counters["memory_mib"] = most;
+    Studio::invoke("Empty");
+}
+
+void rigOneChange(benchmark::State& state)
+{
+    rigBurst(state, 1, true);
+}
+
+void rigBurstEnded(benchmark::State& state)
+{
+    rigBurst(state, 8, true);
+}
+
+void rigBurstDrawnToTheEnd(benchmark::State& state)
+{
+    rigBurst(state, 8, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -376,6 +558,8 @@ int main(int argc, char** argv)
     // The presets are found beside the program.
     QCoreApplication application(argc, argv);
     vornPhotoRoomImage::initializeLibrary();
+    if (argc == 4 && argv[1] == std::string("--first-picture"))
+        return firstPicture(argv[2] == std::string("eight_bits"), argv[3] == std::string("busy"));
     if (!akBench::startBakedFigureBench())
         return 1;
     if (studio(); !Studio::baked()) {
@@ -416,6 +600,9 @@ int main(int argc, char** argv)
     vxBench::registerTimed("entry/turns", entryTurns)->UseManualTime();
     vxBench::registerTimed("rig/one_turn", rigOneTurn)->UseManualTime();
     vxBench::registerTimed("rig/turns", rigTurns)->UseManualTime();
+    vxBench::registerTimed("rig_burst/one_change", rigOneChange)->UseManualTime();
+    vxBench::registerTimed("rig_burst/replaced_ended", rigBurstEnded)->UseManualTime();
+    vxBench::registerTimed("rig_burst/replaced_drawn", rigBurstDrawnToTheEnd)->UseManualTime();
     if (!vxBench::initialize(argc, argv))
         return 1;
     vxBench::HeldReporter reporter;
@@ -438,6 +625,25 @@ int main(int argc, char** argv)
         std::printf("%-50s %9.1f ms %14.1f ms %14.1f ms %14.1f ms\n", label, reporter.time(name) * 1e3,
                     reporter.held(name), reporter.counter(name, "work_ms"), reporter.counter(name, "after_ms"));
     std::printf("goal: held at most 16 ms\n");
+    std::printf("\nthe session's first picture, a program on two cores (medians of three)"
+                "   to the picture   its own work at most\n");
+    std::map<std::string, double> first;
+    for (const char* way : {"floats", "eight_bits"})
+        for (const char* cores : {"idle", "busy"}) {
+            const auto [time, work] = firstPictureMedian(way, cores);
+            first[std::string(way) + cores] = time;
+            std::printf("%-16s %-5s %42.1f ms %14.1f ms\n", way == std::string("floats") ? "ours" : "8-bit (before)",
+                        cores, time, work);
+        }
+    std::printf("goal: on the busy cores at most twice the time on the idle ones, and no work over 50 ms\n");
+    std::printf(
+        "\nlight rigs changed 100 ms apart (medians)   last change to its picture   memory beyond the room's\n");
+    for (const auto& [label, name] : {std::pair{"one change", "rig_burst/one_change"},
+                                      std::pair{"eight, each replaced render ended", "rig_burst/replaced_ended"},
+                                      std::pair{"eight, each drawn and dropped (before)", "rig_burst/replaced_drawn"}})
+        std::printf("%-44s %9.1f ms %20.0f MiB\n", label, reporter.time(name) * 1e3,
+                    reporter.counter(name, "memory_mib"));
+    std::printf("goal: eight changes' last picture no later, and their memory no more, than one change's\n");
     vxBench::printRatio("time to the picture, worker / window's thread", reporter.time("change/worker"),
                         reporter.time("change/window_thread"));
     vxBench::printRatio("first visit's longest hold, workers / window's thread", reporter.held("first_visit/workers"),
@@ -446,6 +652,12 @@ int main(int argc, char** argv)
                         reporter.held("entry/one_turn"));
     vxBench::printRatio("light rig's longest hold, turns / one turn", reporter.held("rig/turns"),
                         reporter.held("rig/one_turn"));
+    vxBench::printRatio("first picture, two busy cores / two idle ones", first["floatsbusy"], first["floatsidle"]);
+    vxBench::printRatio("first picture before, two busy cores / two idle ones", first["eight_bitsbusy"],
+                        first["eight_bitsidle"]);
+    vxBench::printRatio("first picture on two busy cores, ours / before", first["floatsbusy"], first["eight_bitsbusy"]);
+    vxBench::printRatio("eight changes' last picture, ended / drawn (before)",
+                        reporter.time("rig_burst/replaced_ended"), reporter.time("rig_burst/replaced_drawn"));
     benchmark::Shutdown();
     return 0;
 }

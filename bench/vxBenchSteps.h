@@ -14,7 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,29 @@ void measureSteps(benchmark::State& state, Memory& memory, const std::function<s
     state.counters["held_ms"] = longest;
     state.counters["work_ms"] = work;
     state.counters["peak_MiB"] = peak;
+}
+
+/// A screen's case as its table names it, run as `name`/ours and
+/// `name`/baseline.
+struct StepCase {
+    const char* label;
+    const char* name;
+};
+
+/// The medians of each case's runs under `title`: the time shown, the main
+/// thread's longest hold, its own work in it and the peak memory; then the
+/// goals.
+inline void printStepCases(const HeldReporter& reporter, const char* title, std::initializer_list<StepCase> cases)
+{
+    std::printf("\n%-52s shown  main held  its work  peak memory\n", title);
+    for (const StepCase& shown : cases)
+        for (const char* side : {"ours", "baseline"}) {
+            const std::string name = std::string(shown.name) + "/" + side;
+            std::printf("%-36s %-8s %8.1f ms %7.1f ms %7.1f ms %8.1f MiB\n", shown.label, side,
+                        reporter.time(name) * 1e3, reporter.held(name), reporter.counter(name, "work_ms"),
+                        reporter.counter(name, "peak_MiB"));
+        }
+    std::printf("goal: at most 16 ms of the main thread's own work, and 256 MiB\n");
 }
 
 /// A screen's case: timed by its iterations, one a repetition (a run takes

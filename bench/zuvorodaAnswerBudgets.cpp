@@ -11,8 +11,9 @@
 // operations and materials), the designer list, a record (a price, a save,
 // a sign-in: the default limit), an SVM mesh at every limit of the decoder
 // (its texture the costliest decode the textures' budget admits, every
-// material a texture, and textures past what is left, refused), and a
-// server render of 4096 x 4096. The scripts' answers are
+// material a texture, and textures past what is left, refused, from their
+// header or once those before them are decoded), and a server render of
+// 4096 x 4096. The scripts' answers are
 // zuvorodaScriptAnswer's.
 
 #include "Components/Qt/Utilities/uiAnswerReading.h"
@@ -123,10 +124,11 @@ std::string record()
 
 // A progressive JPEG of `side` x `side`, colour or ink, of the tests' picture
 // or of one flat shade.
-std::string progressiveJPEG(int side, J_COLOR_SPACE colour, bool flat = false)
+std::string progressiveJPEG(int side, J_COLOR_SPACE colour, bool flat = false, int quality = 90)
 {
     akImageIOTest::Encoding encoding;
     encoding.input = colour;
+    encoding.quality = quality;
     encoding.progressive = true;
     const int components = akImageIOTest::componentsOf(colour);
     const std::vector<unsigned char> samples =
@@ -232,6 +234,13 @@ std::string meshOfTexturesPastTheBudget()
     return meshAtTheLimits({file, file});
 }
 
+// Ink textures of 2048 x 2048 of the tests' picture: four are held within
+// the budget, the fifth is refused, after the four were decoded.
+std::string meshOfInkTextures(std::size_t count)
+{
+    return meshAtTheLimits(std::vector<std::string>(count, progressiveJPEG(2048, JCS_CMYK, false, 40)));
+}
+
 std::string renderPicture()
 {
     return progressiveJPEG(4096, JCS_RGB);
@@ -256,6 +265,8 @@ void serveAnswers()
         {"/mesh", meshWithTheCostliestTexture},
         {"/textures", meshOfTextures},
         {"/past", meshOfTexturesPastTheBudget},
+        {"/four", [] { return meshOfInkTextures(4); }},
+        {"/eight", [] { return meshOfInkTextures(8); }},
         {"/render", renderPicture},
     };
     for (const auto& [path, make] : answers) {
@@ -515,7 +526,8 @@ int main(int argc, char** argv)
     add("record/ours", recordOurs);
     add("record/direct", [](benchmark::State& s) { direct(s, "/record", parseJSON); });
     for (const auto& [name, path] :
-         {std::pair{"mesh", "/mesh"}, std::pair{"textures", "/textures"}, std::pair{"past", "/past"}}) {
+         {std::pair{"mesh", "/mesh"}, std::pair{"textures", "/textures"}, std::pair{"past", "/past"},
+          std::pair{"four", "/four"}, std::pair{"eight", "/eight"}}) {
         add((std::string(name) + "/ours").c_str(), [path = path](benchmark::State& s) { meshOurs(s, path); });
         add((std::string(name) + "/direct").c_str(), [path = path](benchmark::State& s) { meshDirect(s, path); });
     }
@@ -534,6 +546,7 @@ int main(int argc, char** argv)
         {"design information", "information", "/information"},  {"designer list", "designers", "/designers"},
         {"record (the default limit)", "record", "/record"},    {"SVM mesh, costliest texture", "mesh", "/mesh"},
         {"SVM mesh, 65,536 textures", "textures", "/textures"}, {"SVM textures past, refused", "past", "/past"},
+        {"SVM, four ink 2048 textures", "four", "/four"},       {"SVM, eight, the fifth refused", "eight", "/eight"},
         {"server render, 4096 x 4096", "render", "/render"},
     };
     for (const Kind& kind : kinds)

@@ -16,6 +16,7 @@
 
 #include "vxBenchPeakMemory.h"
 #include "vxBenchSteps.h"
+#include "zuvorodaBenchFeatured.h"
 
 #include "Components/Qt/Utilities/uiPlainText.h"
 #include "Components/Qt/Utilities/uiTableView.h"
@@ -24,7 +25,6 @@
 #include "Zuvoroda/Classes/UI/ZuvorodaFeaturedViewController.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/DesignLookups.h"
-#include "Zuvoroda/Screens/ZuvorodaStorefrontDelegates.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -35,10 +35,8 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -70,35 +68,18 @@ void measure(benchmark::State& state, const std::function<std::vector<Step>()>& 
     vxBench::measureSteps(state, memory, setUp);
 }
 
-class ListOf : public ZuvorodaFeaturedViewControllerDelegate {
-public:
-    explicit ListOf(Designs designs) : mDesigns(std::move(designs)) {}
-    bool zuvorodaFeaturedViewControllerDidBuyDesign(QWidget&, Design&) override { return true; }
-    std::optional<Designs> zuvorodaFeaturedViewControllerDesignListForSection(QWidget&, std::int32_t) override
-    {
-        return mDesigns;
-    }
-    std::optional<std::int32_t> zuvorodaFeaturedViewControllerDesignListStateForSection(QWidget&, std::int32_t) override
-    {
-        return std::nullopt;
-    }
-
-private:
-    Designs mDesigns;
-};
-
 void featuredOurs(benchmark::State& state)
 {
     const QByteArray list = designList();
-    std::unique_ptr<ListOf> designs;
+    std::unique_ptr<vxBench::FeaturedDesigns> designs;
     std::unique_ptr<ZuvorodaFeaturedViewController> screen;
     measure(state, [&] {
         screen.reset();
-        designs = std::make_unique<ListOf>(Design::fromJSONList(list).value_or(Designs()));
+        designs = std::make_unique<vxBench::FeaturedDesigns>(Design::fromJSONList(list).value_or(Designs()));
         screen.reset(ZuvorodaFeaturedViewController::zuvorodaFeaturedViewController());
         inWindow(screen.get());
         ZuvorodaFeaturedViewController* shown = screen.get();
-        ListOf* answer = designs.get();
+        vxBench::FeaturedDesigns* answer = designs.get();
         return std::vector<Step>{[shown, answer] {
             shown->delegate = answer;
             shown->show();
@@ -257,22 +238,9 @@ int main(int argc, char** argv)
     vxBench::HeldReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nthe longest description shown (medians)            shown  main held  its work  peak memory\n");
-    const struct {
-        const char* label;
-        const char* name;
-    } cases[] = {
-        {"featured list, 4 MiB description", "featured"},
-        {"design page, 1 MiB description", "page"},
-    };
-    for (const auto& shownCase : cases)
-        for (const char* side : {"ours", "baseline"}) {
-            const std::string name = std::string(shownCase.name) + "/" + side;
-            std::printf("%-36s %-8s %8.1f ms %7.1f ms %7.1f ms %8.1f MiB\n", shownCase.label, side,
-                        reporter.time(name) * 1e3, reporter.held(name), reporter.counter(name, "work_ms"),
-                        reporter.counter(name, "peak_MiB"));
-        }
-    std::printf("goal: at most 16 ms of the main thread's own work, and 256 MiB\n");
+    vxBench::printStepCases(reporter, "the longest description shown (medians)",
+                            {{"featured list, 4 MiB description", "featured"},
+                             {"design page, 1 MiB description", "page"}});
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
 // The largest heap allocation, and the most heap held at once, during a
 // stretch of a test, seen through the sanitizer runtime's allocation hooks:
 // readers of outside bytes must refuse a size they are told before
-// allocating for it, and decoders must not hold more than they say.
+// allocating for it, and decoders must not hold more than they say; and the
+// largest block a thread freed, for work that lets large blocks go away
+// from the main thread.
 #pragma once
 
 #include "vxHeldBytes.h"
@@ -27,6 +29,7 @@ public:
                                      __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
         largestSeen() = 0;
         largestOnThisThread() = 0;
+        largestFreedOnThisThread() = 0;
         held().start();
         return watching;
     }
@@ -38,6 +41,8 @@ public:
 
     /// The most bytes held at once since start(), beyond what was held then.
     static long long peak() { return held().peak(); }
+    /// The largest block the calling thread freed since it called start().
+    static std::size_t largestFreedHere() { return largestFreedOnThisThread(); }
 
 private:
     static std::atomic<std::size_t>& largestSeen()
@@ -46,6 +51,11 @@ private:
         return largest;
     }
     static std::size_t& largestOnThisThread()
+    {
+        static thread_local std::size_t largest = 0;
+        return largest;
+    }
+    static std::size_t& largestFreedOnThisThread()
     {
         static thread_local std::size_t largest = 0;
         return largest;
@@ -66,8 +76,11 @@ private:
     // Called before the block is freed, while its size can still be asked.
     static void noteFree(const volatile void* block)
     {
-        if (block)
-            held().remove(static_cast<long long>(__sanitizer_get_allocated_size(block)));
+        if (!block)
+            return;
+        const std::size_t size = __sanitizer_get_allocated_size(block);
+        largestFreedOnThisThread() = std::max(largestFreedOnThisThread(), size);
+        held().remove(static_cast<long long>(size));
     }
 };
 

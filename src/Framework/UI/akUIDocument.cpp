@@ -255,6 +255,7 @@ void Document::removeInterfaces(akSupport::CallInfo& info)
 void Document::destroy(akSupport::CallInfo& info)
 {
     addInterfaces(info);
+    sigDestroying.send(this);
     mUndo->finalize();
     mDocumentUndo.reset();
     mTools->clearCurrent();

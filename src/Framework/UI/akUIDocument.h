@@ -134,6 +134,9 @@ public:
     akGR::DrawSystem* drawSystem() const { return mDrawSystem.get(); }
     const vxGeom::Viewport& viewport() const { return *mViewport; }
 
+    /// Sent as destroy() begins, its services still in the call
+    /// information: work that draws or reads the document ends here.
+    vxRTB::SignalArg<Document*> sigDestroying;
     /// Asks the platform to draw this document now.
     vxRTB::SignalArg<Document*> sigRedraw;
     /// After each event the named function "dispatchEvent" delivered.

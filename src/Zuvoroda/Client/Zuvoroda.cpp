@@ -102,7 +102,7 @@ void Zuvoroda::setImageViewURL(QLabel* view, const QString& url, const QPixmap& 
     }
     if (url.contains(QLatin1String("file://"))) {
         const QString name = url.mid(7);
-        const QPixmap picture = isResourceName(name) ? QPixmap(resourcePath(name)) : QPixmap();
+        const QPixmap picture = isResourceName(name) ? resourcePicture(name) : QPixmap();
         view->setPixmap(picture.isNull() ? shown : picture);
         return;
     }
@@ -117,6 +117,17 @@ void Zuvoroda::setImageViewURL(QLabel* view, const QString& url, const QPixmap& 
 QString Zuvoroda::resourcePath(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Data/Resources/Zuvoroda/") + name;
+}
+
+// Qt's own cache of pictures read from files is one for all, of a few
+// megabytes, and is looked up by the file's date and size at every read.
+QPixmap Zuvoroda::resourcePicture(const QString& name)
+{
+    QHash<QString, QPixmap>& pictures = singleton().mResourcePictures;
+    auto found = pictures.find(name);
+    if (found == pictures.end())
+        found = pictures.insert(name, QPixmap(resourcePath(name)));
+    return *found;
 }
 
 bool Zuvoroda::isResourceName(const QString& name)

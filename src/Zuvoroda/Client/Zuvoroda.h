@@ -2,6 +2,7 @@
 // the class operations the print screens share.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
@@ -70,6 +71,10 @@ public:
     static QWidget* alertParent();
     /// The print client's resource file of that name.
     static QString resourcePath(const QString& name);
+    /// The print client's resource picture of that name, read at its first
+    /// showing and kept: the rows that show it share it. Null when there is
+    /// none. Main thread only.
+    static QPixmap resourcePicture(const QString& name);
     /// A plain file name among those resources: names from the service
     /// reach into no other folder.
     static bool isResourceName(const QString& name);
@@ -80,6 +85,7 @@ private:
     mutable std::mutex mServerMutex;
     QString mServer;
     QPixmap mPlaceholderImage;
+    QHash<QString, QPixmap> mResourcePictures;
     std::int32_t mUserId = 0;
     bool mTester = false;
     bool mNativeCart = false;

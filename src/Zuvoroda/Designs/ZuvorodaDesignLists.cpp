@@ -28,7 +28,7 @@ void carryPlaceholders(const ZuvorodaDesignLists::Designs& old, const ZuvorodaDe
             continue;
         for (const auto& design : fresh)
             if (design->uuid == before->uuid) {
-                design->placeholderImage = QPixmap(Zuvoroda::resourcePath(name));
+                design->placeholderImage = Zuvoroda::resourcePicture(name);
                 break;
             }
     }

@@ -125,6 +125,9 @@ void ZuvorodaMesh::zuvorodaBinaryInputStreamReady(ZuvorodaBinaryInputStream& str
             [decoding] {
                 if (!decoding->abandoned)
                     decoding->decoded = decoding->result.decodeSVM(decoding->content, decoding->error);
+                // Here rather than with the decoding, on the mesh's thread:
+                // handing tens of megabytes back to the system takes a while.
+                decoding->content.takeReceivedData();
             },
             [decoding] {
                 if (decoding->mesh)

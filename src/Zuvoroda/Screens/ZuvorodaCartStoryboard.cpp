@@ -2,6 +2,7 @@
 
 #include "Components/Qt/OverlayView/uiActivityIndicator.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
+#include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Components/Qt/Utilities/uiWebEngineSandbox.h"
 #include "Components/Qt/WebView/uiWebView.h"
@@ -28,22 +29,21 @@ QLabel* taggedLabel(QWidget* parent, int tag, const char* name)
     return label;
 }
 
-QWidget* makeItemCell()
+void layOutItemCell(QWidget* content)
 {
-    auto* cell = new QWidget;
-    auto* picture = taggedLabel(cell, 1, "picture");
+    auto* picture = taggedLabel(content, 1, "picture");
     picture->setFixedSize(72, 72);
     picture->setScaledContents(true);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const char* names[] = {"name", "description", "dimensions", "quantity", "price"};
     for (int tag = 2; tag <= 6; ++tag)
-        texts->addWidget(taggedLabel(cell, tag, names[tag - 2]));
-    QFont bold = cell->findChild<QLabel*>("name")->font();
+        texts->addWidget(taggedLabel(content, tag, names[tag - 2]));
+    QFont bold = content->findChild<QLabel*>("name")->font();
     bold.setBold(true);
-    cell->findChild<QLabel*>("name")->setFont(bold);
-    auto* minus = taggedLabel(cell, 7, "minusArea");
-    auto* plus = taggedLabel(cell, 8, "plusArea");
+    content->findChild<QLabel*>("name")->setFont(bold);
+    auto* minus = taggedLabel(content, 7, "minusArea");
+    auto* plus = taggedLabel(content, 8, "plusArea");
     for (QLabel* area : {minus, plus}) {
         area->setFixedSize(44, 44);
         area->setAlignment(Qt::AlignCenter);
@@ -51,43 +51,38 @@ QWidget* makeItemCell()
     }
     minus->setText("−");
     plus->setText("+");
-    auto* row = new QHBoxLayout(cell);
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(10, 4, 10, 4);
     row->addWidget(picture);
     row->addLayout(texts, 1);
     row->addWidget(minus);
     row->addWidget(plus);
-    return cell;
 }
 
-QWidget* makeTotalCell()
+void layOutTotalCell(QWidget* content)
 {
-    auto* cell = new QWidget;
-    auto* delivery = taggedLabel(cell, 1, "delivery");
-    auto* total = taggedLabel(cell, 2, "total");
+    auto* delivery = taggedLabel(content, 1, "delivery");
+    auto* total = taggedLabel(content, 2, "total");
     QFont bold = total->font();
     bold.setBold(true);
     total->setFont(bold);
-    auto* indicator = new uiActivityIndicator(uiActivityIndicator::Style::SmallWhite, cell);
+    auto* indicator = new uiActivityIndicator(uiActivityIndicator::Style::SmallWhite, content);
     indicator->setObjectName("indicator");
     setTag(indicator, 3);
     indicator->setFixedSize(indicator->side(), indicator->side());
-    auto* row = new QHBoxLayout(cell);
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(10, 4, 10, 4);
     row->addWidget(delivery, 1);
     row->addWidget(indicator);
     row->addWidget(total);
-    return cell;
 }
 
-QWidget* makeEmptyCell()
+void layOutEmptyCell(QWidget* content)
 {
-    auto* cell = new QWidget;
-    auto* message = new QLabel(QObject::tr("Your cart is empty."), cell);
+    auto* message = new QLabel(QObject::tr("Your cart is empty."), content);
     message->setAlignment(Qt::AlignCenter);
-    auto* column = new QVBoxLayout(cell);
+    auto* column = new QVBoxLayout(content);
     column->addWidget(message);
-    return cell;
 }
 
 }  // namespace
@@ -179,12 +174,17 @@ void placeWebOverlay(QWidget* root)
     label->raise();
 }
 
-QWidget* dequeueCell(const char* identifier)
+uiTableViewCell* makeCell(const char* identifier)
 {
-    QWidget* cell = qstrcmp(identifier, itemCell) == 0    ? makeItemCell()
-                    : qstrcmp(identifier, totalCell) == 0 ? makeTotalCell()
-                                                          : makeEmptyCell();
+    auto* cell = new uiTableViewCell(QLatin1String(identifier));
     cell->setObjectName(identifier);
+    cell->setSelectionStyle(uiTableViewCellSelectionStyle::None);
+    if (qstrcmp(identifier, itemCell) == 0)
+        layOutItemCell(cell->contentView());
+    else if (qstrcmp(identifier, totalCell) == 0)
+        layOutTotalCell(cell->contentView());
+    else
+        layOutEmptyCell(cell->contentView());
     return cell;
 }
 

@@ -11,6 +11,7 @@ class QWebEnginePage;
 class QWebEngineView;
 class QWidget;
 class uiActivityIndicator;
+class uiTableViewCell;
 
 namespace ZuvorodaCartStoryboard {
 
@@ -49,11 +50,12 @@ void showWebLoading(const WebLayout& layout, bool loading);
 /// Centres the overlay of `buildWebLayout` again after `root` changed size.
 void placeWebOverlay(QWidget* root);
 
-/// A cell of the native cart's table for the reuse identifier: an item cell
-/// holds its picture (tag 1), name, description, dimensions, quantity and
-/// price labels (2 to 6) and the areas of its minus and plus controls (7, 8);
-/// a total cell its delivery label (1), total label (2) and activity
-/// indicator (3); an empty cell a message.
-QWidget* dequeueCell(const char* identifier);
+/// A new cell of the native cart's table for the reuse identifier (its name
+/// too), taking no selection; its content view holds its views. An item
+/// cell's: its picture (tag 1), name, description, dimensions, quantity and
+/// price labels (2 to 6) and the areas of its minus and plus controls (7,
+/// 8); a total cell's: its delivery label (1), total label (2) and activity
+/// indicator (3); an empty cell's: a message.
+uiTableViewCell* makeCell(const char* identifier);
 
 }  // namespace ZuvorodaCartStoryboard

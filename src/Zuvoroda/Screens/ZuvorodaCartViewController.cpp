@@ -12,7 +12,6 @@
 #include "Zuvoroda/Screens/ZuvorodaWebPage.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QShowEvent>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
@@ -77,15 +75,10 @@ ZuvorodaCartViewController::ZuvorodaCartViewController(bool nativeScene)
     setTag(this, nativeScene ? 1 : 0);
     setAutoFillBackground(true);
     if (nativeScene) {
-        mTableView = new QTableWidget(this);
+        mTableView = new uiTableView(uiTableViewStyle::Plain, this);
         setTag(mTableView, 2);
-        mTableView->setColumnCount(1);
-        mTableView->horizontalHeader()->hide();
-        mTableView->horizontalHeader()->setStretchLastSection(true);
-        mTableView->verticalHeader()->hide();
-        mTableView->verticalHeader()->setDefaultSectionSize(rowHeight);
-        mTableView->setSelectionMode(QAbstractItemView::NoSelection);
-        mTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        mTableView->setDataSource(this);
+        mTableView->setDelegate(this);
         mPaypalButton = new QPushButton(tr("Check out"), this);
         mPaypalButton->setObjectName("paypalButton");
         mPaypalButton->setFixedSize(240, 44);
@@ -313,77 +306,93 @@ void ZuvorodaCartViewController::setLoading(bool loading)
 
 void ZuvorodaCartViewController::reloadData()
 {
-    if (!mTableView)
-        return;
-    mTableView->clearContents();
-    mTableView->setRowCount(int(mCart.size()) + 1);
-    for (int row = 0; row < mTableView->rowCount(); ++row)
-        reloadRow(row);
+    if (mTableView)
+        mTableView->reloadData();
 }
 
-void ZuvorodaCartViewController::reloadRow(int row)
+int ZuvorodaCartViewController::numberOfRowsInSection(uiTableView&, int)
 {
-    mTableView->setCellWidget(row, 0, cellForRow(row));
-    mTableView->setRowHeight(row, mCart.isEmpty() ? emptyCellHeight : rowHeight);
+    return int(mCart.size()) + 1;
 }
 
-QWidget* ZuvorodaCartViewController::cellForRow(int row)
+std::optional<qreal> ZuvorodaCartViewController::heightForRowAtIndexPath(uiTableView&, const uiIndexPath&)
+{
+    return mCart.isEmpty() ? emptyCellHeight : rowHeight;
+}
+
+uiTableViewCell* ZuvorodaCartViewController::cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path)
 {
     if (mCart.isEmpty())
-        return dequeueCell(emptyCell);
-    if (row == mCart.size()) {
-        QWidget* cell = dequeueCell(totalCell);
-        auto* delivery = static_cast<QLabel*>(viewWithTag(cell, 1));
-        auto* total = static_cast<QLabel*>(viewWithTag(cell, 2));
-        auto* indicator = static_cast<uiActivityIndicator*>(viewWithTag(cell, 3));
-        if (mLoading) {
-            total->clear();
-            delivery->setText(tr("Updating total price and delivery date..."));
-            indicator->show();
-            indicator->startAnimating();
-        } else {
-            total->setText(mTotalAmount);
-            delivery->setText(mShippingDelay);
-            indicator->stopAnimating();
-            indicator->hide();
-        }
-        return cell;
+        return table.dequeueReusableCellWithIdentifier(QLatin1String(emptyCell), [] { return makeCell(emptyCell); });
+    return path.row == mCart.size() ? totalRow(table) : lineRow(table, path.row);
+}
+
+uiTableViewCell* ZuvorodaCartViewController::totalRow(uiTableView& table)
+{
+    uiTableViewCell* cell =
+        table.dequeueReusableCellWithIdentifier(QLatin1String(totalCell), [] { return makeCell(totalCell); });
+    QWidget* content = cell->contentView();
+    auto* delivery = static_cast<QLabel*>(viewWithTag(content, 1));
+    auto* total = static_cast<QLabel*>(viewWithTag(content, 2));
+    auto* indicator = static_cast<uiActivityIndicator*>(viewWithTag(content, 3));
+    if (mLoading) {
+        total->clear();
+        delivery->setText(tr("Updating total price and delivery date..."));
+        indicator->show();
+        indicator->startAnimating();
+    } else {
+        total->setText(mTotalAmount);
+        delivery->setText(mShippingDelay);
+        indicator->stopAnimating();
+        indicator->hide();
     }
+    return cell;
+}
+
+// A cell may have shown another line before: everything a line sets is set.
+uiTableViewCell* ZuvorodaCartViewController::lineRow(uiTableView& table, int row)
+{
     const RozoziruVavoRire& line = mCart[row];
-    QWidget* cell = dequeueCell(itemCell);
-    auto* picture = static_cast<QLabel*>(viewWithTag(cell, 1));
+    uiTableViewCell* cell =
+        table.dequeueReusableCellWithIdentifier(QLatin1String(itemCell), [] { return makeCell(itemCell); });
+    QWidget* content = cell->contentView();
+    auto* picture = static_cast<QLabel*>(viewWithTag(content, 1));
     Zuvoroda::setImageViewURL(picture, line.thumbnailUrl.value_or(QString()));
-    static_cast<QLabel*>(viewWithTag(cell, 2))->setText(line.name);
-    static_cast<QLabel*>(viewWithTag(cell, 3))->setText(line.description);
-    static_cast<QLabel*>(viewWithTag(cell, 4))->setText(line.dimensions);
-    static_cast<QLabel*>(viewWithTag(cell, 5))->setText(QStringLiteral("Quantity: %1").arg(line.quantity));
-    static_cast<QLabel*>(viewWithTag(cell, 6))->setText(line.dirty ? QStringLiteral("...") : line.price);
-    QWidget* minusArea = viewWithTag(cell, 7);
-    QWidget* plusArea = viewWithTag(cell, 8);
-    for (QWidget* area : {minusArea, plusArea})
-        area->setVisible(line.editable);
-    if (mEditing) {
+    static_cast<QLabel*>(viewWithTag(content, 2))->setText(line.name);
+    static_cast<QLabel*>(viewWithTag(content, 3))->setText(line.description);
+    static_cast<QLabel*>(viewWithTag(content, 4))->setText(line.dimensions);
+    static_cast<QLabel*>(viewWithTag(content, 5))->setText(QStringLiteral("Quantity: %1").arg(line.quantity));
+    static_cast<QLabel*>(viewWithTag(content, 6))->setText(line.dirty ? QStringLiteral("...") : line.price);
+    auto* remove = content->findChild<QLabel*>("deleteControl", Qt::FindDirectChildrenOnly);
+    if (mEditing && !remove) {
         // The delete style, indented.
-        auto* remove = new QLabel(QStringLiteral("⊖"), cell);
+        remove = new QLabel(QStringLiteral("⊖"), content);
         remove->setObjectName("deleteControl");
         remove->setStyleSheet("color: red; font-size: 20px;");
-        static_cast<QHBoxLayout*>(cell->layout())->insertWidget(0, remove);
+        static_cast<QHBoxLayout*>(content->layout())->insertWidget(0, remove);
+    } else if (!mEditing) {
+        delete remove;
     }
-    if (!line.editable)
-        return cell;
-    for (QWidget* area : {minusArea, plusArea}) {
-        auto* button = new QPushButton(area);
-        button->setObjectName(area == minusArea ? "minusButton" : "plusButton");
-        button->setFlat(true);
+    for (const int areaTag : {7, 8}) {
+        QWidget* area = viewWithTag(content, areaTag);
+        area->setVisible(line.editable);
+        if (!line.editable)
+            continue;
+        auto* button = area->findChild<QPushButton*>();
+        if (!button) {
+            button = new QPushButton(area);
+            button->setObjectName(areaTag == 7 ? "minusButton" : "plusButton");
+            button->setFlat(true);
+            (new QVBoxLayout(area))->setContentsMargins(0, 0, 0, 0);
+            area->layout()->addWidget(button);
+            connect(button, &QPushButton::clicked, this, [this, button, minus = areaTag == 7] {
+                if (minus)
+                    minusButtonAction(tag(button));
+                else
+                    plusButtonAction(tag(button));
+            });
+        }
         setTag(button, row + buttonTagBase);
-        (new QVBoxLayout(area))->setContentsMargins(0, 0, 0, 0);
-        area->layout()->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, button, minus = area == minusArea] {
-            if (minus)
-                minusButtonAction(tag(button));
-            else
-                plusButtonAction(tag(button));
-        });
     }
     return cell;
 }
@@ -456,13 +465,10 @@ void ZuvorodaCartViewController::quantityDidChange(int row, std::int32_t previou
     line.dirty = true;
     const RozoziruVavoRire changed = line;
     if (changed.quantity > 0) {
-        reloadRow(row);
+        mTableView->reloadRowsAtIndexPaths({{0, row}}, false);
     } else {
         mCart.removeAt(row);
-        if (mCart.isEmpty())
-            reloadData();
-        else
-            mTableView->removeRow(row);
+        reloadData();
     }
     pushQuantity(changed);
 }

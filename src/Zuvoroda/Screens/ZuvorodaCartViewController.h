@@ -4,6 +4,7 @@
 
 #include "Components/Base/Root/vxReference.h"
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Components/Qt/Utilities/uiTableView.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Designs/RozoziruVavoRire.h"
 #include "Zuvoroda/Screens/ZuvorodaCartStoryboard.h"
@@ -19,19 +20,21 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QWebEngineView;
 class VevodavoDUZODuzirid;
 class ZuvorodaFormDataRequest;
 class uiActivityIndicator;
 
 /// The mode is fixed when the screen first appears (its view loads): the
-/// native table of lines, or the service's mobile cart page. Either way the
+/// native table of lines (a row a line, then the total's, its rows made as
+/// they come into view), or the service's mobile cart page. Either way the
 /// screen lives in a navigation stack, whose top it may push the payment
 /// page on.
 class ZuvorodaCartViewController : public QWidget,
                                    public uiHTTPRequestDelegate,
-                                   public ZuvorodaWebViewControllerDelegate {
+                                   public ZuvorodaWebViewControllerDelegate,
+                                   private uiTableViewDataSource,
+                                   private uiTableViewDelegate {
 public:
     /// The user defaults' key of the payment provider's host.
     static constexpr char paymentHostKey[] = "PAYMENT_HOST";
@@ -88,7 +91,7 @@ public:
     void requestFailed(uiHTTPRequest& request) override;
 
     /// The views of the layout; those of the other mode are null.
-    QTableWidget* tableView() const { return mTableView; }
+    uiTableView* tableView() const { return mTableView; }
     QPushButton* paypalButton() const { return mPaypalButton; }
     QWebEngineView* webView() const { return mWeb.webView; }
     uiActivityIndicator* loadingIndicator() const { return mWeb.loadingIndicator; }
@@ -110,8 +113,12 @@ private:
     /// The buttons follow the number of lines.
     void updateButtons();
     void reloadData();
-    void reloadRow(int row);
-    QWidget* cellForRow(int row);
+    int numberOfRowsInSection(uiTableView& table, int section) override;
+    uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
+    std::optional<qreal> heightForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override;
+    /// The row of the line at `row`, and the total's row.
+    uiTableViewCell* lineRow(uiTableView& table, int row);
+    uiTableViewCell* totalRow(uiTableView& table);
     void confirmRemove(int row);
     void performCheckoutSegue();
     void webLoadFailed(int errorCode);
@@ -132,7 +139,7 @@ private:
     /// usable whatever the cart holds.
     QPointer<QAction> mEditItem;
 
-    QTableWidget* mTableView = nullptr;
+    uiTableView* mTableView = nullptr;
     QPushButton* mPaypalButton = nullptr;
     QWidget* mFooter = nullptr;
     ZuvorodaCartStoryboard::WebLayout mWeb;

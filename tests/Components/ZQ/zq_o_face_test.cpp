@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,23 @@ void make_seam(TopoSquare& sq)
     l->revedge = 1;
     r->twin = l;
     l->twin = r;
+}
+
+std::string be64(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    std::string s(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        s[i] = (char)(bits >> (56 - 8 * i));
+    return s;
+}
+
+// Puts the face on the plane x = x0 + u, y = v of two coordinates.
+void make_plane_face(zq_face* face, double x0)
+{
+    zq_delete((zq_ob**)&face->srf);
+    face->srf = make_srf(2, 1, 1, 0, 0, {0, 1}, {0, 1}, {x0, 0, x0 + 1, 0, x0, 1, x0 + 1, 1});
 }
 
 std::string check_text(int n)
@@ -322,6 +342,41 @@ TEST_F(ZqFace, MovesReachSurfaceBoundariesAndBox)
     EXPECT_DOUBLE_EQ(sq.face->box->min[0], 7.0);
     EXPECT_EQ(zq_check(f), 0);
     expect_deleted(sq.face);
+}
+
+// A face on a surface of two coordinates keeps a box of two. The stream
+// keeps it as a 3-D record at z = 0, which reads back as the face's two
+// coordinates, and the shell takes it at z = 0 too.
+TEST_F(ZqFace, APlaneFaceKeepsABoxOfTwoCoordinates)
+{
+    TopoSquare sq = topo_square();
+    make_plane_face(sq.face, 2);
+    zq_ob* f = (zq_ob*)sq.face;
+    ASSERT_EQ(zq_dim(f), 2);
+    ASSERT_NE(zq_box(f), nullptr);
+    double lo[2], hi[2];
+    ASSERT_EQ(zq_box_get(f, lo, hi), 0);
+    EXPECT_EQ(std::vector<double>({lo[0], lo[1], hi[0], hi[1]}), std::vector<double>({2, 0, 3, 1}));
+
+    const std::string bytes = zq_test_write(f);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.substr(bytes.size() - 52), be32(3) + be64(2) + be64(0) + be64(0) + be64(3) + be64(1) + be64(0));
+    zq_face* g = (zq_face*)zq_test_read(bytes);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->box, nullptr);
+    EXPECT_EQ(std::vector<double>({g->box->min[0], g->box->min[1], g->box->max[0], g->box->max[1]}),
+              std::vector<double>({2, 0, 3, 1}));
+    EXPECT_EQ(zq_test_write((zq_ob*)g), bytes);
+    expect_deleted(g);
+    expect_deleted(sq.face);
+
+    TopoShell s = topo_shell();
+    make_plane_face(s.a.face, 0);
+    zq_mmbox* box = zq_box((zq_ob*)s.shell);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::vector<double>({box->min[0], box->min[1], box->min[2], box->max[0], box->max[1], box->max[2]}),
+              std::vector<double>({0, 0, 0, 2, 1, 0}));
+    topo_free_shell(s.shell);
 }
 
 TEST_F(ZqFace, PrintsItsHeaderAndParts)

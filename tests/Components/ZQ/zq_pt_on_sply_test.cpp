@@ -127,6 +127,37 @@ TEST_F(ZqPtOnSply, FarPointIsRejectedBeforeAnyTreeIsBuilt)
     EXPECT_NE(forms.f.tree->child[0], nullptr);  // the dome is not flat
 }
 
+// The entry that takes the edges' hints answers as the one without, hints
+// given or not, and clears the result's hints as it does.
+TEST_F(ZqPtOnSply, EdgeHintsLeaveTheAnswerAsItIs)
+{
+    Forms forms(pt_on_sply_dome());
+    double on[3], N[3];
+    point_normal(forms.f.Bez, 0.4, 0.7, on, N);
+    const double off[3] = {on[0] + 0.1 * N[0], on[1] + 0.1 * N[1], on[2] + 0.1 * N[2]};
+    zq_sply_hint edges[4];
+    for (zq_sply_hint& edge : edges)
+        edge = zq_sply_hint{1, 0.5, NULL};
+    for (const double* P : {(const double*)on, off}) {
+        zq_sply_pt plain{};
+        int plainErr = 0;
+        const int answer = zq_pt_on_sply(P, &forms.f, 1e-6, &plain, &plainErr);
+        for (const zq_sply_hint* given : {(const zq_sply_hint*)NULL, (const zq_sply_hint*)edges}) {
+            zq_sply_pt res{};
+            res.uedge.set = res.vedge.set = 1;
+            int err = 0;
+            EXPECT_EQ(zq_pt_on_sply_ge(P, &forms.f, 1e-6, given, &res, &err), answer);
+            EXPECT_EQ(err, plainErr);
+            EXPECT_EQ(res.uedge.set + res.vedge.set, 0);
+            if (answer) {
+                EXPECT_EQ(res.uv[0], plain.uv[0]);
+                EXPECT_EQ(res.uv[1], plain.uv[1]);
+            }
+        }
+        EXPECT_EQ(answer, P == on);
+    }
+}
+
 TEST_F(ZqPtOnSply, FlatPatchIsDecidedByOneNewtonRun)
 {
     zq_surface* s = zq_bld_srf_Bez(3, 0, 2, 2, 0, 0, 0, 0);

@@ -17,6 +17,7 @@
 #include "Components/ZQ/src/zq_conic.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_o_crv.h"
+#include "Components/ZQ/src/zq_o_face.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_records.h"
 #include "Components/ZQ/src/zq_srf.h"
@@ -327,8 +328,8 @@ inline void topo_free_faces(zq_face* first)
             b = bn;
         }
         zq_face* fn = f->next == first ? NULL : f->next;
+        zq_db_mmbox(&f->box, zq_face_box_dim(f));
         zq_delete((zq_ob**)&f->srf);
-        zq_db_mmbox(&f->box, 3);
         zq_dal(&f, sizeof(zq_face));
         f = fn;
     }

@@ -40,7 +40,14 @@ protected:
     {
         VX_REQUIRE_GL_CONTEXT();
         vxGL::initializeExtensions();
-        call("newDocument");
+        newFigureDocument();
+    }
+
+    /// Replaces the current document, unsaved or not, by a new one holding
+    /// the cube.
+    void newFigureDocument()
+    {
+        call("newDocumentSkipConfirm");
         akSupport::Context step(host.app.get(), akSupport::Context::Momentary);
         akTXN::Manager& manager = *document()->undoManager()->getDataModelManager();
         akSupport::ci().get<akDMD::Document>()->addObject(

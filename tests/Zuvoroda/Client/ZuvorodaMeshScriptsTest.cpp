@@ -9,10 +9,10 @@
 #include "Zuvoroda/Mesh/ZuvorodaMesh.h"
 
 #include "WebServer/akTestWaitFor.h"
-#include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
 #include "Zuvoroda/Client/ZuvorodaScriptHangGuard.h"
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "vxAllocationWatch.h"
+#include "vxQStringPrint.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -413,9 +413,9 @@ TEST_F(ZuvorodaMeshScriptsTest, AFailedWriteOfTheMeshsFilesFailsTheRun)
 }
 
 // The files of a script's run on a large mesh take megabytes: starting the
-// run makes nothing of their size on the main thread, and the run still
-// takes the mesh as it was. Made there, at a script's limits, they held the
-// main thread some 50 ms.
+// run makes nothing of their size on the main thread, where, at a script's
+// limits, they would hold the window some 50 ms; and the run still takes the
+// mesh as it was.
 TEST_F(ZuvorodaMeshScriptsTest, StartingAScriptOnALargeMeshMakesNoFileOnTheMainThread)
 {
     const Roomy roomy;

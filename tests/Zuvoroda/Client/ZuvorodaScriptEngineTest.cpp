@@ -1,8 +1,8 @@
 #include "Zuvoroda/Client/ZuvorodaScriptEngine.h"
 
 #include "WebServer/akTestWaitFor.h"
-#include "Zuvoroda/Client/ZuvorodaClientTestPrint.h"
 #include "Zuvoroda/Client/ZuvorodaScriptHangGuard.h"
+#include "vxQStringPrint.h"
 
 #include <QScopeGuard>
 

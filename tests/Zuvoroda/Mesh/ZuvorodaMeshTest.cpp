@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 using namespace zuvorodaTest;
 
@@ -918,4 +919,35 @@ TEST(ZuvorodaMesh, anAbandonedDecodeDoesNotRun)
         EXPECT_LT(vxTest::AllocationWatch::largest(), 1u << 20);
     }
     EXPECT_EQ(recorder.events, std::vector<std::string>{"progress:1.000000"});
+}
+
+// A download's content goes with its decode, away from the mesh's thread,
+// whether the mesh is refused or not: handing tens of megabytes back to the
+// system there held the window's thread.
+TEST(ZuvorodaMesh, aDecodeAwayLetsTheContentGoThere)
+{
+    SVMWriter accepted;
+    materialCase(accepted, {});
+    const struct {
+        std::vector<std::uint8_t> content;
+        const char* told;
+    } cases[] = {{accepted.data, "ready"}, {std::vector<std::uint8_t>(64, 0xff), "error:Unsupported file version -1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        std::vector<std::uint8_t> content = c.content;
+        content.resize(8 << 20);
+        Recorder recorder;
+        auto stream = std::make_unique<ZuvorodaBinaryInputStream>(nullptr);
+        ZuvorodaBinaryInputStream* source = stream.get();
+        vx::Reference<ZuvorodaMesh> mesh(new ZuvorodaMesh(
+            std::move(stream), &recorder, [](const std::function<void()>& decode, const std::function<void()>& done) {
+                std::thread(decode).join();
+                done();
+            }));
+        if (!vxTest::AllocationWatch::start())
+            GTEST_SKIP() << "no allocation hooks outside the sanitizers";
+        source->receive(std::move(content));
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"progress:1.000000", c.told}));
+        EXPECT_LT(vxTest::AllocationWatch::largestFreedHere(), 1u << 20);
+    }
 }

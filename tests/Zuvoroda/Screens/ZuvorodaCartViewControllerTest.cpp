@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -52,14 +52,14 @@ protected:
         navigation->present(window.get(), false);
     }
     bool waitForCart() { return QTest::qWaitFor([&] { return !cart->loading(); }, 60000); }
-    QWidget* cell(int row) const { return cart->tableView()->cellWidget(row, 0); }
+    uiTableViewCell* cell(int row) const { return cart->tableView()->cellForRowAtIndexPath({0, row}); }
     QString text(int row, int tag) const
     {
         return static_cast<QLabel*>(ZuvorodaCartStoryboardView(cell(row), tag))->text();
     }
-    static QWidget* ZuvorodaCartStoryboardView(QWidget* root, int tag)
+    static QWidget* ZuvorodaCartStoryboardView(uiTableViewCell* cell, int tag)
     {
-        for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* child : cell->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child->property("tag").toInt() == tag)
                 return child;
         return nullptr;
@@ -106,7 +106,7 @@ TEST_F(CartTest, TheReplysLinesAreShownEditableWithTheTotalStrippedOfMarkup)
     EXPECT_FALSE(first.dirty);
     EXPECT_EQ(cart->totalAmount(), "$13.00 total");
 
-    ASSERT_EQ(cart->tableView()->rowCount(), 3);
+    ASSERT_EQ(cart->tableView()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(cell(0)->objectName(), "cartItemCell");
     EXPECT_EQ(text(0, 2), "Teapot");
     EXPECT_EQ(text(0, 3), "Steel");
@@ -152,9 +152,9 @@ TEST_F(CartTest, AnEmptyCartShowsOneTallRowAndStillLeavesAWayBack)
         SCOPED_TRACE(presenterBack ? "the presenter's Back" : "the cart's own Edit");
         present(true, nullptr, presenterBack);
         ASSERT_TRUE(waitForCart());
-        ASSERT_EQ(cart->tableView()->rowCount(), 1);
+        ASSERT_EQ(cart->tableView()->numberOfRowsInSection(0), 1);
         EXPECT_EQ(cell(0)->objectName(), "cartEmptyCell");
-        EXPECT_EQ(cart->tableView()->rowHeight(0), 192);
+        EXPECT_EQ(cell(0)->height(), 192);
         EXPECT_FALSE(barButton("rightButton")->isEnabled());
         EXPECT_TRUE(cart->paypalButton()->isHidden());
         QToolButton* left = barButton("leftButton");
@@ -219,6 +219,35 @@ TEST_F(CartTest, QuantitiesGoToTheServiceAndRemovalAsksFirst)
     EXPECT_EQ(removed[0].params.count("quantity"), 0u);
     EXPECT_TRUE(service.cartLines().empty());
     EXPECT_TRUE(waitForCart());
+}
+
+// A cart at its limit makes the rows in view; a line's controls, in a row
+// made as it comes into view, act on that line.
+TEST_F(CartTest, AFullCartMakesTheRowsInViewWhoseControlsActOnTheirLines)
+{
+    std::string lines;
+    for (qsizetype line = 0; line < ZuvorodaCartViewController::maxCartLines; ++line)
+        lines += (line ? "," : "") + std::string(R"({"thumbnail":"/a.png","name":"Line )") + std::to_string(line) +
+                 R"(","description":"","dimensions":"","cartitem":)" + std::to_string(1000 + line) +
+                 R"(,"quantity":2,"price":"$1.00"})";
+    service.script("GET", cartPath, jsonReply(R"({"cart":[)" + lines + R"(],"shipping_delay":"","total":"$512.00"})"));
+    present(true);
+    ASSERT_TRUE(waitForCart());
+    EXPECT_LT(cart->findChildren<QWidget*>("cartItemCell").size(), 20);
+
+    cart->tableView()->scrollToRowAtIndexPath({0, 200}, uiTableViewScrollPosition::Top, false);
+    ASSERT_NE(cell(200), nullptr);
+    EXPECT_EQ(text(200, 2), "Line 200");
+    QTest::mouseClick(ZuvorodaCartStoryboardView(cell(200), 8)->findChild<QPushButton*>(), Qt::LeftButton);
+    const auto posted = requestsOf("POST", "/en/shop/cart/qty/ajax/");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].params.at("cartitem"), "1200");
+    EXPECT_EQ(posted[0].params.at("quantity"), "3");
+    EXPECT_EQ(text(200, 5), "Quantity: 3");
+
+    cart->tableView()->scrollToRowAtIndexPath({0, 256}, uiTableViewScrollPosition::Top, false);
+    EXPECT_EQ(cell(256)->objectName(), "cartTotalCell");
+    EXPECT_LT(cart->findChildren<QWidget*>("cartItemCell").size(), 20);
 }
 
 // The service opens a session on a visitor's first request; a slow first

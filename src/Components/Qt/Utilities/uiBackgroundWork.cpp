@@ -19,6 +19,13 @@ void uiRunOffMainThreadIn(QThreadPool& pool, std::function<void()> work, std::fu
     });
 }
 
+void uiLetGoOffMainThread(QByteArray bytes)
+{
+    // Past the pool's end, at the program's, here.
+    if (QThreadPool* pool = QThreadPool::globalInstance())
+        pool->start([bytes = std::move(bytes)]() mutable { bytes = QByteArray(); });
+}
+
 QByteArray uiJoined(const QByteArrayList& pieces)
 {
     return pieces.size() == 1 ? pieces.first() : pieces.join();

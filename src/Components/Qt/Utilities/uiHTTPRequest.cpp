@@ -16,6 +16,8 @@
 namespace {
 
 constexpr qint64 kReadPiece = qint64(256) << 10;
+/// An answer this large goes away from the main thread with its request.
+constexpr qint64 kLetGoAway = qint64(1) << 20;
 
 // Qt reports some answers as errors; for this client every answer that
 // came whole is the server's word, whatever its status.
@@ -39,6 +41,8 @@ uiHTTPRequest::uiHTTPRequest(const QUrl& url, QObject* parent) : QObject(parent)
 uiHTTPRequest::~uiHTTPRequest()
 {
     dropReply();
+    if (mBody.size() >= kLetGoAway)
+        uiLetGoOffMainThread(std::exchange(mBody, {}));
 }
 
 QString uiHTTPRequest::percentEncoded(const QString& value)

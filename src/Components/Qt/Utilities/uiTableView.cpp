@@ -2,6 +2,7 @@
 
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
+#include "Components/Qt/Utilities/uiRowsInView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -54,6 +56,8 @@ struct uiTableViewCell::Private {
     uiTableViewCellAccessoryType accessoryType = uiTableViewCellAccessoryType::None;
     uiTableViewCellSelectionStyle selectionStyle = uiTableViewCellSelectionStyle::Blue;
     bool selected = false;
+    /// The row the cell was last made for.
+    std::optional<uiIndexPath> row;
 };
 
 uiTableViewCell::uiTableViewCell(const QString& reuseIdentifier, QWidget* parent) : QWidget(parent), d(new Private)
@@ -143,6 +147,12 @@ void uiTableViewCell::setSelected(bool selected, bool /*animated*/)
 // --------------------------------------------------------------- the table
 
 struct uiTableView::Private {
+    explicit Private(uiTableView& table)
+        : rows([&table](int row) { return table.makeCell(row); },
+               [&table](int, QWidget* cell) { table.putAside(static_cast<uiTableViewCell*>(cell)); })
+    {
+    }
+
     uiTableViewStyle style = uiTableViewStyle::Plain;
     uiTableViewDataSource* dataSource = nullptr;
     uiTableViewDelegate* delegate = nullptr;
@@ -151,33 +161,45 @@ struct uiTableView::Private {
     bool loaded = false;
 
     QWidget* container = nullptr;
-    QVBoxLayout* layout = nullptr;
-    /// The views on show in layout order: each section's header (or none),
-    /// then its cells.
+    /// Below the last row, the table's background rather than the separators'.
+    QWidget* filler = nullptr;
+    /// Each section's header (or none), and its first row counted through the
+    /// sections, then the number of rows.
     std::vector<QLabel*> headers;
-    std::vector<std::vector<uiTableViewCell*>> cells;
-    /// Cells a reload put back, by identifier, until the reload ends. First
-    /// put back, first taken again: rows asked for in the same order get
-    /// their own cells back, with what the user left in them.
+    std::vector<int> sectionStarts{0};
+    /// Each row's height, counted through the sections.
+    std::vector<int> heights;
+    /// The rows' places, each reaching down to the next row (the space under
+    /// it, and the headers of the sections that follow, included), and the
+    /// cells on show.
+    uiRowsInView rows;
+    /// Cells put aside, by identifier, until a row takes them again. First
+    /// put aside, first taken again, but a row's own cell first.
     QHash<QString, QList<uiTableViewCell*>> reusable;
+    /// The row whose cell the data source is asked for.
+    std::optional<uiIndexPath> asking;
     std::optional<uiIndexPath> selected;
     std::optional<uiIndexPath> pressed;
 };
 
-uiTableView::uiTableView(uiTableViewStyle style, QWidget* parent) : QScrollArea(parent), d(new Private)
+uiTableView::uiTableView(uiTableViewStyle style, QWidget* parent) : QScrollArea(parent), d(new Private(*this))
 {
     setObjectName("uiTableView");
     d->style = style;
-    setWidgetResizable(true);
+    // The rows are placed by hand: a layout of every row would be made and
+    // measured whole.
+    setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     d->container = new QWidget;
     d->container->setObjectName("tableContents");
     d->container->setAutoFillBackground(true);
-    d->layout = new QVBoxLayout(d->container);
-    d->layout->setContentsMargins(0, 0, 0, 0);
+    d->filler = new QWidget(d->container);
+    d->filler->setAutoFillBackground(true);
+    setBackgroundColour(d->filler, QApplication::palette().color(QPalette::Window));
     setWidget(d->container);
     setSeparatorsShown(true);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showRowsInView(); });
 }
 
 uiTableView::~uiTableView() = default;
@@ -220,89 +242,73 @@ void uiTableView::setRowHeight(qreal height)
 void uiTableView::setSeparatorsShown(bool shown)
 {
     d->separatorsShown = shown;
-    // The container's colour shows through the spacing between rows.
-    d->layout->setSpacing(shown ? 1 : 0);
+    // The container's colour shows through the space between rows.
     QPalette palette = d->container->palette();
     palette.setColor(QPalette::Window, shown ? separatorColour : palette.color(QPalette::Base));
     d->container->setPalette(palette);
+    layOut();
 }
 
-namespace {
-
-/// Hides a cell until a reload takes it again or drops it.
-void putAside(uiTableViewCell* cell)
+void uiTableView::putAside(uiTableViewCell* cell)
 {
     cell->hide();
     cell->setSelected(false, false);
+    d->reusable[cell->reuseIdentifier()].append(cell);
 }
-
-}  // namespace
 
 void uiTableView::reloadData()
 {
     endEditing();
     d->loaded = true;
-    for (QLabel* header : d->headers)
-        delete header;
+    d->rows.setRows({});
+    qDeleteAll(d->headers);
     d->headers.clear();
-    for (auto& section : d->cells)
-        for (uiTableViewCell* cell : section) {
-            d->layout->removeWidget(cell);
-            putAside(cell);
-            d->reusable[cell->reuseIdentifier()].append(cell);
-        }
-    d->cells.clear();
-    while (QLayoutItem* item = d->layout->takeAt(0)) {
-        delete item->widget();  // the filler under the last row
-        delete item;
-    }
+    d->sectionStarts.assign(1, 0);
+    d->heights.clear();
     d->selected.reset();
     d->pressed.reset();
 
-    const int sections = d->dataSource ? d->dataSource->numberOfSectionsInTableView(*this) : 0;
-    d->cells.resize(std::max(sections, 0));
-    d->headers.resize(d->cells.size(), nullptr);
-    for (int section = 0; section < int(d->cells.size()); ++section) {
+    const int sections = d->dataSource ? std::max(d->dataSource->numberOfSectionsInTableView(*this), 0) : 0;
+    for (int section = 0; section < sections; ++section) {
+        QLabel* header = nullptr;
         if (std::optional<QString> title = d->dataSource->titleForHeaderInSection(*this, section)) {
-            QLabel* header = uiPlainLabel(*title, d->container);
+            header = uiPlainLabel(*title, d->container);
             header->setObjectName("sectionHeader");
             header->setContentsMargins(12, d->style == uiTableViewStyle::Grouped ? 18 : 4, 12, 4);
             header->setAutoFillBackground(true);
             setBackgroundColour(header, QApplication::palette().color(QPalette::Window));
-            d->headers[section] = header;
-            d->layout->addWidget(header);
             header->show();
         }
+        d->headers.push_back(header);
         const int rows = std::max(d->dataSource->numberOfRowsInSection(*this, section), 0);
-        for (int row = 0; row < rows; ++row) {
-            d->cells[section].push_back(nullptr);
-            placeCell({section, row});
-        }
+        for (int row = 0; row < rows; ++row)
+            d->heights.push_back(askHeight({section, row}));
+        d->sectionStarts.push_back(int(d->heights.size()));
     }
-    // Below the last row the table's background, not the separators' colour.
-    auto* filler = new QWidget(d->container);
-    filler->setAutoFillBackground(true);
-    setBackgroundColour(filler, QApplication::palette().color(QPalette::Window));
-    d->layout->addWidget(filler, 1);
-    filler->show();
+    layOut();
     dropReusableCells();
-    layOutNow();
 }
 
 void uiTableView::reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool /*animated*/)
 {
     endEditing();
     for (const uiIndexPath& path : paths) {
-        uiTableViewCell* old = cellForRowAtIndexPath(path);
-        if (!old)
+        const std::optional<int> row = rowOfPath(path);
+        if (!row)
             continue;
-        d->layout->removeWidget(old);
-        putAside(old);
-        d->reusable[old->reuseIdentifier()].append(old);
-        placeCell(path);
+        if (QWidget* old = d->rows.take(*row))
+            putAside(static_cast<uiTableViewCell*>(old));
+        d->heights[std::size_t(*row)] = askHeight(path);
     }
+    layOut();
     dropReusableCells();
-    layOutNow();
+}
+
+int uiTableView::askHeight(const uiIndexPath& path)
+{
+    const std::optional<qreal> height =
+        d->delegate ? d->delegate->heightForRowAtIndexPath(*this, path) : std::nullopt;
+    return qRound(height && *height > 0 ? *height : d->rowHeight);
 }
 
 // Hiding the cell being edited would end its edit in the middle of a reload,
@@ -325,47 +331,96 @@ void uiTableView::dropReusableCells()
     d->reusable.clear();
 }
 
-// Rows are placed at once rather than on the next pass of the event loop,
-// so that a scroll to a row or a picture taken right after a reload sees them.
-void uiTableView::layOutNow()
+// Laid out at once rather than on the next pass of the event loop, so that a
+// scroll to a row or a picture taken right after a reload sees the rows.
+void uiTableView::layOut()
 {
-    d->layout->activate();
-    d->container->adjustSize();
-    if (widgetResizable())
-        d->container->resize(viewport()->width(), std::max(d->container->sizeHint().height(), viewport()->height()));
+    const int gap = d->separatorsShown ? 1 : 0;
+    const int width = viewport()->width();
+    std::vector<int> places(d->heights.size());
+    int first = 0, y = 0;
+    for (std::size_t section = 0; section < d->headers.size(); ++section) {
+        if (QLabel* header = d->headers[section]) {
+            header->setGeometry(0, y, width, header->sizeHint().height());
+            y += header->height() + gap;
+            // The space of a header belongs to the row above it.
+            const int above = d->sectionStarts[section] - 1;
+            if (above >= 0)
+                places[std::size_t(above)] += header->height() + gap;
+        }
+        for (int row = d->sectionStarts[section]; row < d->sectionStarts[section + 1]; ++row) {
+            if (row == 0)
+                first = y;
+            places[std::size_t(row)] += d->heights[std::size_t(row)] + gap;
+            y += d->heights[std::size_t(row)] + gap;
+        }
+    }
+    d->rows.setRows(places, first);
+    for (const auto& [row, cell] : d->rows.views())
+        cell->setGeometry(0, d->rows.top(row), width, d->heights[std::size_t(row)]);
+    const int height = std::max(y, viewport()->height());
+    d->filler->setGeometry(0, y, width, height - y);
+    d->container->resize(width, height);
+    // The scroll bar knows the new range at once, even while the table is
+    // hidden and hears of no resize.
+    verticalScrollBar()->setRange(0, height - viewport()->height());
+    showRowsInView();
 }
 
-void uiTableView::placeCell(const uiIndexPath& path)
+void uiTableView::showRowsInView()
 {
-    uiTableViewCell* cell = d->dataSource->cellForRowAtIndexPath(*this, path);
+    const int top = verticalScrollBar()->value();
+    d->rows.show(top, top + viewport()->height());
+}
+
+uiIndexPath uiTableView::pathOfRow(int row) const
+{
+    const auto after = std::upper_bound(d->sectionStarts.begin(), d->sectionStarts.end(), row);
+    const int section = int(after - d->sectionStarts.begin()) - 1;
+    return {section, row - d->sectionStarts[std::size_t(section)]};
+}
+
+std::optional<int> uiTableView::rowOfPath(const uiIndexPath& path) const
+{
+    if (path.section < 0 || path.section >= numberOfSections() || path.row < 0 ||
+        path.row >= numberOfRowsInSection(path.section))
+        return std::nullopt;
+    return d->sectionStarts[std::size_t(path.section)] + path.row;
+}
+
+uiTableViewCell* uiTableView::makeCell(int row)
+{
+    const uiIndexPath path = pathOfRow(row);
+    d->asking = path;
+    uiTableViewCell* cell = d->dataSource ? d->dataSource->cellForRowAtIndexPath(*this, path) : nullptr;
+    d->asking.reset();
     if (!cell)
         cell = new uiTableViewCell;  // a blank row
     d->reusable[cell->reuseIdentifier()].removeOne(cell);
-    cell->setParent(d->container);
-    cell->installEventFilter(this);
-
-    // The row's place: after the headers and cells before it.
-    int index = 0;
-    for (int section = 0; section < path.section; ++section)
-        index += (d->headers[section] ? 1 : 0) + int(d->cells[section].size());
-    index += (d->headers[path.section] ? 1 : 0) + path.row;
-    d->layout->insertWidget(index, cell);
-    d->cells[path.section][path.row] = cell;
-
-    std::optional<qreal> height = d->delegate ? d->delegate->heightForRowAtIndexPath(*this, path) : std::nullopt;
-    if (!height || *height <= 0)
-        height = d->rowHeight;
-    cell->setFixedHeight(qRound(*height));
+    cell->d->row = path;
+    // A cell put aside is the table's already: taking it again into the same
+    // parent would send the whole cell the parent's font and palette again.
+    if (cell->parentWidget() != d->container) {
+        cell->setParent(d->container);
+        cell->installEventFilter(this);
+    }
+    const int height = d->heights[std::size_t(row)];
+    cell->setFixedHeight(height);
+    cell->setGeometry(0, d->rows.top(row), viewport()->width(), height);
     cell->setSelected(d->selected == path, false);
     if (d->delegate)
         d->delegate->willDisplayCell(*this, *cell, path);
     cell->show();
+    return cell;
 }
 
 uiTableViewCell* uiTableView::dequeueReusableCellWithIdentifier(const QString& identifier,
                                                                 const std::function<uiTableViewCell*()>& make)
 {
     QList<uiTableViewCell*>& cells = d->reusable[identifier];
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        if (d->asking && cells[i]->d->row == d->asking)
+            return cells.takeAt(i);
     if (!cells.isEmpty())
         return cells.takeFirst();
     return make ? make() : new uiTableViewCell(identifier);
@@ -373,33 +428,29 @@ uiTableViewCell* uiTableView::dequeueReusableCellWithIdentifier(const QString& i
 
 uiTableViewCell* uiTableView::cellForRowAtIndexPath(const uiIndexPath& path) const
 {
-    if (path.section < 0 || path.section >= int(d->cells.size()) || path.row < 0 ||
-        path.row >= int(d->cells[path.section].size()))
-        return nullptr;
-    return d->cells[path.section][path.row];
+    const std::optional<int> row = rowOfPath(path);
+    return row ? static_cast<uiTableViewCell*>(d->rows.view(*row)) : nullptr;
 }
 
 std::optional<uiIndexPath> uiTableView::indexPathForCell(const QWidget* view) const
 {
-    for (; view; view = view->parentWidget()) {
-        for (int section = 0; section < int(d->cells.size()); ++section)
-            for (int row = 0; row < int(d->cells[section].size()); ++row)
-                if (d->cells[section][row] == view)
-                    return uiIndexPath{section, row};
-        if (view == this)
-            break;
-    }
+    for (; view && view != this; view = view->parentWidget())
+        for (const auto& [row, cell] : d->rows.views())
+            if (cell == view)
+                return pathOfRow(row);
     return std::nullopt;
 }
 
 int uiTableView::numberOfSections() const
 {
-    return int(d->cells.size());
+    return int(d->headers.size());
 }
 
 int uiTableView::numberOfRowsInSection(int section) const
 {
-    return section >= 0 && section < int(d->cells.size()) ? int(d->cells[section].size()) : 0;
+    if (section < 0 || section >= numberOfSections())
+        return 0;
+    return d->sectionStarts[std::size_t(section) + 1] - d->sectionStarts[std::size_t(section)];
 }
 
 void uiTableView::selectRowAtIndexPath(const std::optional<uiIndexPath>& path, bool animated)
@@ -408,12 +459,11 @@ void uiTableView::selectRowAtIndexPath(const std::optional<uiIndexPath>& path, b
         if (uiTableViewCell* cell = cellForRowAtIndexPath(*d->selected))
             cell->setSelected(false, animated);
     d->selected.reset();
-    if (!path)
+    if (!path || !rowOfPath(*path))
         return;
-    if (uiTableViewCell* cell = cellForRowAtIndexPath(*path)) {
-        d->selected = path;
+    d->selected = path;
+    if (uiTableViewCell* cell = cellForRowAtIndexPath(*path))
         cell->setSelected(true, animated);
-    }
 }
 
 void uiTableView::deselectRowAtIndexPath(const uiIndexPath& path, bool animated)
@@ -429,16 +479,21 @@ std::optional<uiIndexPath> uiTableView::indexPathForSelectedRow() const
 
 void uiTableView::scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition position, bool /*animated*/)
 {
-    uiTableViewCell* cell = cellForRowAtIndexPath(path);
-    if (!cell)
+    const std::optional<int> row = rowOfPath(path);
+    if (!row)
         return;
-    layOutNow();
+    QScrollBar* bar = verticalScrollBar();
+    const int top = d->rows.top(*row), bottom = top + d->heights[std::size_t(*row)];
     if (position == uiTableViewScrollPosition::Top) {
         // The first row of a section comes with its header.
         const QLabel* header = path.row == 0 ? d->headers[std::size_t(path.section)] : nullptr;
-        verticalScrollBar()->setValue(header ? header->y() : cell->y());
-    } else
-        ensureWidgetVisible(cell, 0, 0);
+        bar->setValue(header ? header->y() : top);
+    } else if (top < bar->value()) {
+        bar->setValue(top);
+    } else if (bottom > bar->value() + viewport()->height()) {
+        bar->setValue(std::min(top, bottom - viewport()->height()));
+    }
+    showRowsInView();
 }
 
 bool uiTableView::eventFilter(QObject* watched, QEvent* event)
@@ -463,9 +518,14 @@ bool uiTableView::eventFilter(QObject* watched, QEvent* event)
     return QScrollArea::eventFilter(watched, event);
 }
 
-void uiTableView::resizeEvent(QResizeEvent* event)
+// The rows follow the viewport's size, which changes with the table's and
+// with its scroll bar's coming and going.
+bool uiTableView::viewportEvent(QEvent* event)
 {
-    QScrollArea::resizeEvent(event);
+    const bool handled = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        layOut();
+    return handled;
 }
 
 void uiTableView::showEvent(QShowEvent* event)

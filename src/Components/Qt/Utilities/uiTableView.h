@@ -49,6 +49,7 @@ public:
     void setSelected(bool selected, bool animated);
 
 private:
+    friend class uiTableView;
     struct Private;
     std::unique_ptr<Private> d;
 };
@@ -90,9 +91,12 @@ public:
 
 /// Rows of equal width stacked by section from the top, each section under
 /// its header, scrolling when they outgrow the view. A tap (press and release
-/// on one row) selects its row. Every row's cell is asked for when the data
-/// is (re)loaded, and first when the table is first shown unless it was
-/// loaded before. Main thread only.
+/// on one row) selects its row. The data is (re)loaded on demand, and first
+/// when the table is first shown unless it was loaded before: the sections'
+/// headers and every row's height then, and the cells of the rows in view
+/// only. The others' cells are asked for as their rows come into view, and
+/// a cell whose row leaves the view is put aside for a row to come; a cell
+/// holding the keyboard focus stays until the focus goes. Main thread only.
 class uiTableView : public QScrollArea {
 public:
     explicit uiTableView(uiTableViewStyle style = uiTableViewStyle::Plain, QWidget* parent = nullptr);
@@ -111,13 +115,16 @@ public:
 
     /// Asks the data source again for every section and row.
     void reloadData();
-    /// Asks again for those rows' cells and heights only.
+    /// Asks again for those rows' heights, and for the cells of those in view.
     void reloadRowsAtIndexPaths(const QList<uiIndexPath>& paths, bool animated);
-    /// A cell put back by a reload under that identifier, or a new one from
-    /// `make`; the table owns what it shows.
+    /// A cell put aside under that identifier, or a new one from `make`; the
+    /// table owns what it shows. The row asked for gets the cell it had when
+    /// that cell is still aside: a reloaded row finds what the user left in
+    /// it.
     uiTableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier,
                                                        const std::function<uiTableViewCell*()>& make);
-    /// The cell on show for the row; none past the end.
+    /// The cell on show for the row; none for a row out of view or past the
+    /// end.
     uiTableViewCell* cellForRowAtIndexPath(const uiIndexPath& path) const;
     /// The row whose cell holds `view`; none when no cell of this table does.
     std::optional<uiIndexPath> indexPathForCell(const QWidget* view) const;
@@ -130,7 +137,7 @@ public:
     std::optional<uiIndexPath> indexPathForSelectedRow() const;
     /// Top puts the row (the first of a section with its header) at the top
     /// as far as the table scrolls; any other position only brings it into
-    /// view.
+    /// view. Its cell is on show then.
     void scrollToRowAtIndexPath(const uiIndexPath& path, uiTableViewScrollPosition position, bool animated);
 
     /// Separator lines between rows; on by default.
@@ -138,15 +145,26 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// Asks for the row's cell and lays it in the row's place.
-    void placeCell(const uiIndexPath& path);
-    void layOutNow();
+    /// Asks for the cell of the row (counted through the sections) and lays
+    /// it in the row's place.
+    uiTableViewCell* makeCell(int row);
+    /// Hides the cell until a row takes it again, or a reload drops it.
+    void putAside(uiTableViewCell* cell);
+    /// The delegate's height for the row, else the table's.
+    int askHeight(const uiIndexPath& path);
+    /// Places the headers and the rows by their heights, and the cells on
+    /// show in their rows; then shows the rows in view.
+    void layOut();
+    void showRowsInView();
+    uiIndexPath pathOfRow(int row) const;
+    /// The row counted through the sections; none past the end.
+    std::optional<int> rowOfPath(const uiIndexPath& path) const;
     void endEditing();
-    /// The cells put back by a reload and not taken again go.
+    /// The cells put aside and not taken again by the end of a reload go.
     void dropReusableCells();
 
     struct Private;

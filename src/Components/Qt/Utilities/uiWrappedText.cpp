@@ -10,8 +10,7 @@
 
 namespace {
 
-/// The first piece of a text laid out when only its first lines are wanted:
-/// a few lines of a wide place.
+/// The piece of a text laid out at once: a few lines of a wide place.
 constexpr qsizetype firstPiece = 2048;
 
 /// `text` as Qt's text drawing lays it out: a line feed breaks its line, a
@@ -34,7 +33,10 @@ QString asLaidOut(QStringView text, bool tabStops)
 void layOutLines(QTextLayout& layout, const uiTextWrap& wrap, qreal top, qreal upTo)
 {
     QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WordWrap);
+    // A word wider than the place breaks where its line ends: left whole, a
+    // word of a quarter of a million letters were one line, laid out whole
+    // at every paint that meets it.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(Qt::LeftToRight);
     if (wrap.tabStop > 0)
         option.setTabStopDistance(wrap.tabStop);
@@ -70,41 +72,48 @@ std::pair<int, int> uiWrappedText::linesBetween(qreal top, qreal bottom) const
     return {std::min(from, int(end - tops.begin())), int(end - tops.begin())};
 }
 
+// Laid out a piece at a time from a line's start: Qt shapes the whole text
+// it is given, and breaks a word wider than its line by scanning it on to
+// its end at every line.
 uiWrappedText uiWrapText(const QString& text, const uiTextWrap& wrap, qreal upTo, qsizetype mostCharacters)
 {
     uiWrappedText wrapped{text, wrap, {}, {}, 0, true};
-    const bool all = std::isinf(upTo) && mostCharacters >= text.size();
-    qsizetype piece = all ? text.size() : std::min({text.size(), firstPiece, mostCharacters});
+    const qsizetype limit = std::min(text.size(), mostCharacters);
+    const qreal leading = QFontMetricsF(wrap.font).leading();
+    qsizetype start = 0, piece = firstPiece;
+    qreal top = 0;
     for (;;) {
-        QTextLayout layout(asLaidOut(QStringView(text).first(piece), wrap.tabStop > 0), wrap.font);
-        layOutLines(layout, wrap, 0, upTo);
-        const bool wholeText = piece == text.size();
+        const qsizetype end = std::min(start + piece, limit);
+        QTextLayout layout(asLaidOut(QStringView(text).sliced(start, end - start), wrap.tabStop > 0), wrap.font);
+        layOutLines(layout, wrap, top, upTo);
         int lines = layout.lineCount();
         // The line that reaches the end of a piece may break where the
         // whole text does not.
-        if (!wholeText && lines > 0) {
+        if (end < text.size() && lines > 0) {
             const QTextLine last = layout.lineAt(lines - 1);
-            if (last.textStart() + last.textLength() >= piece)
+            if (last.textStart() + last.textLength() >= end - start)
                 --lines;
         }
-        const bool passed = lines > 0 && bottom(layout.lineAt(lines - 1)) > upTo;
-        if (wholeText || passed || piece >= mostCharacters) {
-            for (int i = 0; i < lines; ++i) {
-                wrapped.starts.append(layout.lineAt(i).textStart());
-                wrapped.tops.append(layout.lineAt(i).y());
-            }
-            if (lines > 0) {
-                const QTextLine last = layout.lineAt(lines - 1);
-                wrapped.starts.append(last.textStart() + last.textLength());
-                wrapped.height = std::ceil(bottom(last));
-            } else {
-                wrapped.starts.append(0);
-            }
-            wrapped.whole = wrapped.starts.last() >= text.size();
-            return wrapped;
+        for (int i = 0; i < lines; ++i) {
+            wrapped.starts.append(start + layout.lineAt(i).textStart());
+            wrapped.tops.append(layout.lineAt(i).y());
         }
-        piece = std::min({piece * 4, text.size(), mostCharacters});
+        const bool passed = lines > 0 && bottom(layout.lineAt(lines - 1)) > upTo;
+        if (lines > 0) {
+            const QTextLine last = layout.lineAt(lines - 1);
+            start += last.textStart() + last.textLength();
+            top = bottom(last) + leading;
+            wrapped.height = std::ceil(bottom(last));
+        } else {
+            // A line longer than the piece.
+            piece *= 4;
+        }
+        if (passed || end == limit)
+            break;
     }
+    wrapped.starts.append(start);
+    wrapped.whole = start >= text.size();
+    return wrapped;
 }
 
 uiWrappedTextLabel::uiWrappedTextLabel(QWidget* parent) : QLabel(parent)

@@ -1,5 +1,6 @@
-// uiWrappedText, a plain text wrapped at word boundaries and laid out only as
-// far as its place shows it; and the label that draws it, laying out again
+// uiWrappedText, a plain text wrapped at word boundaries (a word wider than
+// its place where the line ends) and laid out only as far as its place shows
+// it; and the label that draws it, laying out again
 // only the lines a paint meets. A text from outside may run to millions of
 // characters: Qt lays out, and a label measures, the whole text at once.
 #pragma once
@@ -22,8 +23,9 @@ struct uiTextWrap {
 
 /// Where the lines of a text fall, as far as they were laid out: each
 /// line's first character and top, the lines placed as
-/// QFontMetrics::boundingRect places them (on whole pixels, a line feed
-/// breaking a line, a carriage return a space).
+/// QFontMetrics::boundingRect places them with Qt::TextWordWrap (on whole
+/// pixels, a line feed breaking a line, a carriage return a space), but for
+/// a word wider than the place, which breaks where its lines end.
 struct uiWrappedText {
     QString text;
     uiTextWrap wrap;

@@ -13,11 +13,24 @@
 #include "Components/ZQ/src/zq_topo_bld.h"
 #include "Components/ZQ/src/zq_twin_pos.h"
 
+int zq_face_box_dim(const zq_face* face)
+{
+    return face->srf ? zq_dim((zq_ob*)face->srf) : 0;
+}
+
+void zq_face_box_3d(const zq_face* face, double* min, double* max)
+{
+    const int dim = zq_face_box_dim(face);
+    for (int i = 0; i < 3; ++i) {
+        min[i] = i < dim ? face->box->min[i] : 0.0;
+        max[i] = i < dim ? face->box->max[i] : 0.0;
+    }
+}
+
 namespace {
 
-// The face's box holds 3-D corners whatever its surface says, so that a
-// surface of another dimension can never write past it.
-constexpr int BOX_DIM = 3;
+// The stream keeps a 3-D box whatever the face's dimension.
+constexpr int RECORD_DIM = 3;
 
 const char* const check_messages[] = {
     "0: 14 (number of valid ZQ_FACE zq_check() messages)",
@@ -224,7 +237,7 @@ int del(zq_ob** var)
     zq_shell* shell = (zq_shell*)face->owner;
     if (shell && shell->id == ZQ_SHELL_ID && shell->face == face)
         shell->face = alone ? NULL : next;
-    zq_db_mmbox(&face->box, BOX_DIM);
+    zq_db_mmbox(&face->box, zq_face_box_dim(face));
     zq_sub_str_clr(&face->sub);
     int result = del_member((zq_ob**)&face->srf);
     if (zq_delete_ring(&face->ob) != 0)
@@ -246,7 +259,7 @@ int print(zq_ob* obj, int level)
     if (level == 1)
         return 0;
     int result = 0;
-    if (face->box && zq_box_print(face->box, BOX_DIM) != 0)
+    if (face->box && zq_box_print(face->box, zq_face_box_dim(face)) != 0)
         result = -1;
     zq_boundary* b = face->ob;
     for (int i = 0; i < n; ++i, b = b->next) {
@@ -279,6 +292,31 @@ int read_twins(FILE* file, zq_face* face)
     return ok ? 0 : -1;
 }
 
+// The box in the face's dimension from the stream's 3-D record: a plane
+// face takes the first two coordinates; a face of more than three keeps
+// none, and its box is made again from its surface when asked for.
+int read_box(FILE* file, zq_face* face)
+{
+    zq_mmbox* record;
+    if (zq_box_read_dim(file, RECORD_DIM, &record) != 0)
+        return -1;
+    const int dim = zq_face_box_dim(face);
+    if (!record || dim == RECORD_DIM) {
+        face->box = record;
+        return 0;
+    }
+    int result = 0;
+    if (dim >= 1 && dim < RECORD_DIM) {
+        face->box = zq_bld_mmbox(dim);
+        if (face->box)
+            zq_box_copy(record, face->box, dim);
+        else
+            result = -1;
+    }
+    zq_db_mmbox(&record, RECORD_DIM);
+    return result;
+}
+
 int read(FILE* file, zq_ob* obj)
 {
     zq_face* face = as_face(obj);
@@ -301,7 +339,17 @@ int read(FILE* file, zq_ob* obj)
         return -1;
     face->flipnorm = ints[0];
     face->ftype = ints[1];
-    return zq_box_read_dim(file, BOX_DIM, &face->box) == 0 ? 0 : -1;
+    return read_box(file, face);
+}
+
+int write_box(const zq_face* face, FILE* file)
+{
+    if (!face->box)
+        return zq_box_write(NULL, RECORD_DIM, file) == 0 ? 0 : -1;
+    double min[RECORD_DIM], max[RECORD_DIM];
+    zq_face_box_3d(face, min, max);
+    const zq_mmbox record = {min, max};
+    return zq_box_write(&record, RECORD_DIM, file) == 0 ? 0 : -1;
 }
 
 int write_twins(zq_face* face, FILE* file)
@@ -349,7 +397,7 @@ int write(zq_ob* obj, FILE* file)
     int ints[2] = {face->flipnorm, face->ftype};
     if (zq_fwrite_ints(ints, 2, file) != 2)
         return -1;
-    return zq_box_write(face->box, BOX_DIM, file) == 0 ? 0 : -1;
+    return write_box(face, file);
 }
 
 constexpr auto next = zq_ring_next<zq_face>;
@@ -378,7 +426,7 @@ int memsize(zq_ob* obj)
     int size = (int)sizeof(zq_face) + zq_size((zq_ob*)face->srf);
     if (face->ob)
         zq_each_in_ring(face->ob, [&](zq_boundary* b) { size += zq_size((zq_ob*)b); });
-    return size + zq_box_size(face->box, BOX_DIM);
+    return size + zq_box_size(face->box, zq_face_box_dim(face));
 }
 
 int display(zq_ob* obj)
@@ -396,11 +444,12 @@ int display(zq_ob* obj)
 zq_mmbox* box(zq_ob* obj)
 {
     zq_face* face = as_face(obj);
-    if (dim(obj) != BOX_DIM)
+    const int box_dim = zq_face_box_dim(face);
+    if (box_dim <= 1)
         return NULL;
     if (zq_q_box_valid(face->box))
         return face->box;
-    if (!face->box && !(face->box = zq_bld_mmbox(BOX_DIM)))
+    if (!face->box && !(face->box = zq_bld_mmbox(box_dim)))
         return NULL;
     return zq_box_get((zq_ob*)face->srf, face->box->min, face->box->max) == 0 ? face->box : NULL;
 }
@@ -410,7 +459,7 @@ int boxdel(zq_ob* obj)
     zq_face* face = as_face(obj);
     zq_face* f = face;
     do {
-        zq_box_cache_del(f->box, BOX_DIM);
+        zq_box_cache_del(f->box, zq_face_box_dim(f));
         if (f->srf)
             zq_box_cache_del(f->srf->box, f->srf->dim);
         f = f->next;
@@ -420,12 +469,13 @@ int boxdel(zq_ob* obj)
 
 int boxget(zq_ob* obj, double* min, double* max)
 {
-    return zq_box_cache_get(zq_box(obj), BOX_DIM, min, max);
+    return zq_box_cache_get(zq_box(obj), zq_face_box_dim(as_face(obj)), min, max);
 }
 
 int boxset(zq_ob* obj, double* min, double* max)
 {
-    return zq_box_cache_set(&as_face(obj)->box, BOX_DIM, min, max);
+    zq_face* face = as_face(obj);
+    return zq_box_cache_set(&face->box, zq_face_box_dim(face), min, max);
 }
 
 // Applies op to the surface and then to the boundaries, the outer one last,
@@ -466,7 +516,7 @@ int scale(zq_ob* obj, double* C, double s)
     zq_face* face = as_face(obj);
     int r = apply(face, [&](zq_ob* o) { return zq_scale(o, C, s); });
     if (face->box)
-        zq_tr_box_scl(face->box, C, s, BOX_DIM);
+        zq_tr_box_scl(face->box, C, s, zq_face_box_dim(face));
     return r;
 }
 
@@ -475,7 +525,7 @@ int translate(zq_ob* obj, double* V)
     zq_face* face = as_face(obj);
     int r = apply(face, [&](zq_ob* o) { return zq_translate(o, V); });
     if (face->box)
-        zq_tr_box_trn(face->box, V, BOX_DIM);
+        zq_tr_box_trn(face->box, V, zq_face_box_dim(face));
     return r;
 }
 

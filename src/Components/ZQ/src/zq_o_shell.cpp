@@ -4,6 +4,7 @@
 #include "Components/ZQ/src/zq_box_cache.h"
 #include "Components/ZQ/src/zq_hooks.h"
 #include "Components/ZQ/src/zq_io.h"
+#include "Components/ZQ/src/zq_o_face.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_pob.h"
 #include "Components/ZQ/src/zq_ring.h"
@@ -379,15 +380,17 @@ zq_mmbox* box(zq_ob* obj)
         return sh->box;
     bool found = false;
     zq_each_in_ring(sh->face, [&](zq_face* f) {
-        zq_mmbox* fb = zq_box((zq_ob*)f);
-        if (!fb)
+        if (!zq_box((zq_ob*)f))
             return;
         if (!sh->box && !(sh->box = zq_bld_mmbox(BOX_DIM)))
             return;
+        double min[BOX_DIM], max[BOX_DIM];
+        zq_face_box_3d(f, min, max);
+        const zq_mmbox fb = {min, max};
         if (found)
-            zq_box_box_join(sh->box, fb, sh->box, BOX_DIM);
+            zq_box_box_join(sh->box, &fb, sh->box, BOX_DIM);
         else
-            zq_box_copy(fb, sh->box, BOX_DIM);
+            zq_box_copy(&fb, sh->box, BOX_DIM);
         found = true;
     });
     return found ? sh->box : NULL;

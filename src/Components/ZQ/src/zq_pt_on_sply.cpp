@@ -22,6 +22,11 @@ const int max_newton = 10;
 
 int zq_pt_on_sply(const double* P, zq_biply* forms, double tol, zq_sply_pt* res, int* err)
 {
+    return zq_pt_on_sply_ge(P, forms, tol, NULL, res, err);
+}
+
+int zq_pt_on_sply_ge(const double* P, zq_biply* forms, double tol, const zq_sply_hint*, zq_sply_pt* res, int* err)
+{
     res->uedge.set = 0;
     res->vedge.set = 0;
     res->on = 0;

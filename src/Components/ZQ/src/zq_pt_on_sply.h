@@ -24,7 +24,14 @@ struct zq_sply_pt {
 };
 
 // 1 when the 3-D point P lies within tol of the patch, else 0; res gets the
-// foot. *err is set when the tree could not be built or split (answer 0).
+// foot and its edge hints cleared. *err is set when the tree could not be
+// built or split (answer 0). edges: hints of the patch's four edges (u min,
+// u max, v min, v max), or NULL for none. The search itself reads none: no
+// caller knows anything of a patch's edges beforehand, so a hint given
+// leaves the answer as it is without it.
+int zq_pt_on_sply_ge(const double* P, zq_biply* forms, double tol, const zq_sply_hint* edges, zq_sply_pt* res,
+                     int* err);
+// zq_pt_on_sply_ge without edge hints.
 int zq_pt_on_sply(const double* P, zq_biply* forms, double tol, zq_sply_pt* res, int* err);
 // The search under node at depth: 1 found (uv, S, d written), 0 not found,
 // -1 too deep.

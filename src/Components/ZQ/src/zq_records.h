@@ -198,7 +198,7 @@ struct zq_face {
     int ftype;
     zq_sub_str* sub;
     zq_boundary* ob;  // entry of the boundary ring
-    zq_mmbox* box;    // 3-D, or NULL
+    zq_mmbox* box;    // in the surface's dimension, or NULL
 };
 
 // Faces stitched along twin trim edges.

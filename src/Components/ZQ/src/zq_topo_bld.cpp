@@ -2,6 +2,7 @@
 
 #include "Components/ZQ/src/zq_box.h"
 #include "Components/ZQ/src/zq_hooks.h"
+#include "Components/ZQ/src/zq_o_face.h"
 #include "Components/ZQ/src/zq_o_tedge.h"
 #include "Components/ZQ/src/zq_object.h"
 #include "Components/ZQ/src/zq_ring.h"
@@ -35,8 +36,8 @@ void drop_face_ring(zq_face* first)
 {
     zq_each_in_ring(first, [](zq_face* f) {
         drop_bnd_ring(f->ob);
+        zq_db_mmbox(&f->box, zq_face_box_dim(f));
         zq_delete((zq_ob**)&f->srf);
-        zq_db_mmbox(&f->box, 3);
         zq_dal(&f, sizeof(zq_face));
     });
 }
@@ -115,7 +116,7 @@ zq_face* copy_face_after(zq_face* src, zq_face* prev, int self_contained)
     }
     if (src->ob)
         f->ob = zq_bndl_copy(src->ob, f, self_contained);
-    if ((src->ob && !f->ob) || !copy_box(src->box, &f->box, 3)) {
+    if ((src->ob && !f->ob) || !copy_box(src->box, &f->box, zq_face_box_dim(src))) {
         f->prev->next = f->next;
         f->next->prev = f->prev;
         f->next = f->prev = f;

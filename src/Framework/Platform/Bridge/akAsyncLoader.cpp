@@ -38,15 +38,17 @@ void akAsyncLoader::dispatchOneRequest()
         mRequests.erase(mRequests.begin());
         if (request->isCancelled())
             continue;
-        if (request->imageKey()->resourceAllocated()) {
+        const std::shared_ptr<akImageKey>& key = request->imageKey();
+        if (key && key->resourceAllocated()) {
             finalizeRequest(request);
             continue;
         }
         mInFlight = request;
         // Only the path goes to the reader: the request's last reference,
         // and with it its key's place in the cache, which only this thread
-        // may touch, must not drop there.
-        QThreadPool::globalInstance()->start([this, path = request->imageKey()->filename()] {
+        // may touch, must not drop there. A request without a key reads
+        // nothing and is finalised in its turn, as one whose file is missing.
+        QThreadPool::globalInstance()->start([this, path = key ? key->filename() : QString()] {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [this, picture = QImage(path)] { imageLoaded(picture); },
                 Qt::QueuedConnection);

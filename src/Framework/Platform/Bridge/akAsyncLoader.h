@@ -36,9 +36,9 @@ private:
 /// file at a time is decoded on the global thread pool and the result is
 /// handed to the request's key on the main thread, after which the
 /// request's finalizer runs there (also with a null picture when the file
-/// could not be read). A request whose key already holds its picture is
-/// finalised without reading, at once when the loader is idle. Needs the
-/// Qt application; main thread only.
+/// could not be read, or the request has no key). A request whose key
+/// already holds its picture is finalised without reading, at once when the
+/// loader is idle. Needs the Qt application; main thread only.
 class akAsyncLoader {
 public:
     static akAsyncLoader& asyncLoader();

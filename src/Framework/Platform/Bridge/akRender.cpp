@@ -3,6 +3,7 @@
 #include "Components/Base/Linear/impl/vxLinear.h"
 #include "Components/Base/Linear/vxLinearLine.h"
 #include "Components/Base/Linear/vxLinearTolerance.h"
+#include "Components/Base/RuntimeBinding/vxRTBSignal.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Components/Image/alg/vxImageSwapRedBlue.h"
 #include "Components/Image/defn/vxImageImage.h"
@@ -14,7 +15,9 @@
 #include "Framework/Platform/Bridge/akContext.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Support/akSupportCallInfo.h"
+#include "Framework/UI/akUIApplication.h"
 #include "Framework/UI/akUICameraControls.h"
+#include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUIScreenPhotographer.h"
 
 #include <QImage>
@@ -131,25 +134,27 @@ QImage akRenderAsQImage(vx::Reference<vxImage::Image> image)
 }
 
 // A picture handed to the GL once the scene is prepared, asked after on the
-// turns that follow until the GL has drawn it; its receiver's child, so it
-// goes with it.
-class akRenderPending : public QObject {
+// turns that follow until the GL has drawn it. Its photographer, and with it
+// the picture's buffers, goes as soon as the picture lands, the render is
+// deleted or its document goes.
+class akRenderPending : public QObject, public akPendingRender {
 public:
-    akRenderPending(QObject* receiver, bool multisample, int width, int height,
-                    std::function<void(const QImage&)> landed)
-        : QObject(receiver),
-          mPhotographer(std::make_unique<akUI::ScreenPhotographer>(width, height, multisample, true)),
+    akRenderPending(bool multisample, int width, int height, std::function<void(const QImage&)> landed)
+        : mPhotographer(std::make_unique<akUI::ScreenPhotographer>(width, height, multisample, true)),
           mLanded(std::move(landed))
     {
         connect(&mPoll, &QTimer::timeout, this, &akRenderPending::poll);
         mPoll.start(kPollInterval);
         const akContext call(akContext::Const);
+        akPlatformApplication()->getCurrentDocument()->sigDestroying.addCallback(
+            new vxRTB::FunctionArgMember<akUI::Document*, akRenderPending>(this, &akRenderPending::documentGoes),
+            mDocument);
         start();
     }
     ~akRenderPending() override
     {
         // Its buffer goes back to the engine's pool.
-        if (akPlatformApplication()) {
+        if (mPhotographer && akPlatformApplication()) {
             const akContext call(akContext::Const);
             mPhotographer.reset();
         }
@@ -194,15 +199,25 @@ private:
             mPhotographer.reset();
             picture = akRenderAsQImage(std::move(image));
         }
-        const std::function<void(const QImage&)> landed = std::move(mLanded);
-        deleteLater();
+        // Moved out first: `landed` may delete the render.
+        const std::function<void(const QImage&)> landed = std::exchange(mLanded, {});
         landed(picture);
+    }
+
+    // The picture's target draws the document's scene through its draw
+    // system, both about to go: it goes first, in the document's services.
+    void documentGoes(akUI::Document*)
+    {
+        mPoll.stop();
+        mPhotographer.reset();
+        mLanded = {};
     }
 
     std::unique_ptr<akUI::ScreenPhotographer> mPhotographer;
     std::function<void(const QImage&)> mLanded;
     QTimer mPoll;
     bool mStarted = false;
+    vxRTB::SignalClient mDocument;
 };
 
 }  // namespace
@@ -228,10 +243,10 @@ QImage akRender::renderImageWithMultisampling(bool multisample, int width, int h
     return imageWithMultisampling(multisample, width, height, includeBackground);
 }
 
-void akRender::renderImageWhenDrawn(bool multisample, int width, int height, QObject* receiver,
-                                    std::function<void(const QImage&)> landed)
+std::unique_ptr<akPendingRender> akRender::renderImageWhenDrawn(bool multisample, int width, int height,
+                                                                std::function<void(const QImage&)> landed)
 {
-    new akRenderPending(receiver, multisample, width, height, std::move(landed));
+    return std::make_unique<akRenderPending>(multisample, width, height, std::move(landed));
 }
 
 QImage akRender::renderImageWithMultisampling(bool multisample, int width, int height, int viewType)

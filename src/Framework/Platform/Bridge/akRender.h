@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 class QImage;
-class QObject;
 
 /// A caller's 32-bit picture in memory: `height` rows of `width` pixels of
 /// four bytes, the top row at `baseAddress`, each row `bytesPerRow` bytes
@@ -17,6 +17,15 @@ struct akPixelBuffer {
     int width = 0;
     int height = 0;
     std::size_t bytesPerRow = 0;
+};
+
+/// A picture on its way (akRender::renderImageWhenDrawn), owned by whoever
+/// asked for it. Deleting it ends it at once, its buffers given back; the
+/// end of the document it draws ends it too, as the document's services go.
+/// Nothing lands after either.
+class akPendingRender {
+public:
+    virtual ~akPendingRender() = default;
 };
 
 /// Every picture is one akUI::ScreenPhotographer snapshot of the current
@@ -49,11 +58,12 @@ public:
     /// `landed` gets the picture on a later turn of the event loop, once the
     /// GL says it has drawn it (asked every few milliseconds; on the next
     /// turn where the context offers no fences) and it is read back a band
-    /// of rows per turn, or a null image when none could be taken. Nothing
-    /// lands once `receiver` is gone; it must go before the platform's
-    /// application does.
-    static void renderImageWhenDrawn(bool multisample, int width, int height, QObject* receiver,
-                                     std::function<void(const QImage&)> landed);
+    /// of rows per turn, or a null image when none could be taken. The
+    /// answer is the caller's to keep while it wants the picture; `landed`
+    /// may delete it. A caller that asks anew deletes the earlier one first,
+    /// so that the new picture takes the earlier one's buffers.
+    [[nodiscard]] static std::unique_ptr<akPendingRender>
+    renderImageWhenDrawn(bool multisample, int width, int height, std::function<void(const QImage&)> landed);
 
     /// A picture without the background from a fixed direction, the
     /// selection (or without one the scene) fitted into it: view type 0

@@ -8,8 +8,11 @@
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornToolButton.h"
 #include "Components/Base/RuntimeBinding/vxRTBObjCClient.h"
 #include "Components/Qt/HierarchyNavigator/HierarchyCell.h"
+#include "Framework/Graphics/akGRDrawSystem.h"
+#include "Framework/Graphics/akGRFBOPool.h"
 #include "Framework/Platform/Bridge/akPlatformApplication.h"
 #include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
 #include "plasmorWindowPathFixture.h"
 
@@ -112,6 +115,16 @@ protected:
         return up.size() == 3 ? QVector3D(up[0].toFloat(), up[1].toFloat(), up[2].toFloat()) : QVector3D();
     }
     bool renderToolInHand() const { return call("getCurrentTool").toString() == QStringLiteral("SculptRender"); }
+    static int framebuffersInUse()
+    {
+        const akContext look(akContext::Const);
+        return akSupport::ci().get<akGR::DrawSystem>()->getFBOPool().numInUse();
+    }
+    /// Taps a light rig and goes on without waiting for its picture.
+    static void chooseRig(PhotoShootToolsViewController& room, int rig)
+    {
+        QTest::mouseClick(room.navigator()->collectionView()->cellForItem({0, rig}), Qt::LeftButton);
+    }
 };
 
 TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
@@ -133,6 +146,16 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     QTimer::singleShot(0, [&] { landedFirst = room.showsPicture(); });
     ASSERT_TRUE(waitFor([&] { return landedFirst.has_value(); }));
     EXPECT_FALSE(*landedFirst) << "the window waited for the picture";
+    // The mode's prompt fades 30 s after the room showed it, however the
+    // modes change meanwhile.
+    {
+        const int due = room.promptClearDue();
+        ASSERT_GT(due, 2000) << "the entry's prompt still up";
+        ASSERT_TRUE(waitFor([&] { return room.promptClearDue() < due - 500; }));
+        switchMode(room, PhotoShootToolsViewController::Backgrounds);
+        switchMode(room, PhotoShootToolsViewController::LightRigs);
+        EXPECT_LT(room.promptClearDue(), due - 500) << "put off by the new modes";
+    }
     ASSERT_TRUE(pictureShown(room)) << "the stage covers the live view";
     EXPECT_EQ(call("getCurrentTool").toString(), QStringLiteral("SculptRender"));
     EXPECT_TRUE(workspace().undoButton()->isHidden()) << "the room hides undo and redo";
@@ -142,7 +165,9 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
         const QImage backdrop = room.backdrop()->grab().toImage();
         const double scale = backdrop.devicePixelRatio();
         const QRectF stage = room.effectLayer()->shownStage();
-        const auto shade = [&](double x, double y) { return backdrop.pixelColor((QPointF(x, y) * scale).toPoint()).red(); };
+        const auto shade = [&](double x, double y) {
+            return backdrop.pixelColor((QPointF(x, y) * scale).toPoint()).red();
+        };
         EXPECT_LT(shade(stage.center().x(), stage.top() - 4), 26) << "above";
         EXPECT_LT(shade(stage.left() - 3, stage.center().y()), 26) << "beside";
         EXPECT_EQ(shade(stage.center().x(), stage.bottom() + 40), 31) << "far below, the bare backdrop";
@@ -161,9 +186,9 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     tapCell(room, 0, 0);
     tapCell(room, 0, 1);
     EXPECT_EQ(workspace().glView()->framesDrawn(), framesUnderThePicture);
-    // A rig chosen while the figure is drawn for another: that figure,
-    // partly drawn under each rig, lands first, and only the last rig's
-    // picture stays, the one it gives when chosen alone.
+    // A rig chosen while the figure is drawn for another: that render ends
+    // there, its buffer given back, and only the last rig's picture stays,
+    // the one it gives when chosen alone.
     {
         const QImage lit = room.effectLayer()->contents();
         akUI::Document& document = *akPlatformApplication()->getCurrentDocument();
@@ -171,9 +196,12 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
         const vx::Reference<vxRTB::ObjCClient<akUI::Document*>> slices(
             new vxRTB::ObjCClient<akUI::Document*>([&](akUI::Document*) { ++slicesDrawn; }));
         slices->connect(document.sigOffscreenRenderBegin);
-        QTest::mouseClick(room.navigator()->collectionView()->cellForItem({0, 0}), Qt::LeftButton);
+        chooseRig(room, 0);
         ASSERT_TRUE(waitFor([&] { return slicesDrawn > 0; }));
-        tapCell(room, 0, 1);
+        const int drawing = framebuffersInUse();
+        chooseRig(room, 1);
+        EXPECT_EQ(framebuffersInUse(), drawing - 1) << "the replaced render's buffer went back at once";
+        ASSERT_TRUE(pictureShown(room));
         EXPECT_TRUE(room.effectLayer()->contents() == lit);
     }
 
@@ -283,9 +311,15 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
     setSymmetry(false);
     // The browser the launch showed stands over the workspace no longer.
     workspace().dismissDashboard();
+    // A rig chosen as it quits, its picture still to come, is kept.
+    PhotoShootToolsViewController& quitting = *panel<PhotoShootToolsViewController>();
+    switchMode(quitting, PhotoShootToolsViewController::LightRigs);
+    chooseRig(quitting, 0);
+    const QString lastRig = quitting.lightRigs()[0];
     ASSERT_NO_FATAL_FAILURE(quitAndStartAgain());
     ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() && renderToolInHand(); }))
         << "the room it was left in";
+    EXPECT_EQ(session("activeLightRig"), lastRig);
     EXPECT_FALSE(symmetryOn());
     EXPECT_GT(QVector3D::dotProduct(cameraUp(), onItsSide), 0.99) << "rolled once";
     BladeControllerManager::instance().tabHandlesVC()->expandOverlayTapped(nullptr);
@@ -314,7 +348,10 @@ TEST_F(RenderRoomPathTest, StagesThePictureAndSavesIt)
 }
 
 // Every choice of the room, saved from the card opened over it and opened
-// again from the browser, is the room's again on the next entry.
+// again from the browser, is the room's again on the next entry, the last
+// rig too, chosen while the picture of another was drawn and saved before
+// its own came. A new figure from the skeleton, asked from the card opened
+// while a rig's picture is drawn, is the project the next start reopens.
 TEST_F(RenderRoomPathTest, KeepsItsChoicesThroughASaveAndAnOpen)
 {
     pressCreateNew();
@@ -327,8 +364,6 @@ TEST_F(RenderRoomPathTest, KeepsItsChoicesThroughASaveAndAnOpen)
     ASSERT_TRUE(pictureShown(room));
 
     ASSERT_GE(room.lightRigs().size(), 2);
-    tapCell(room, 0, 1);
-    const QString rig = room.lightRigs()[1];
     switchMode(room, PhotoShootToolsViewController::Backgrounds);
     tapCell(room, 0, 3 + 3);  // after "Photos", "Camera" and "Transparent"
     switchMode(room, PhotoShootToolsViewController::Effects);
@@ -337,10 +372,20 @@ TEST_F(RenderRoomPathTest, KeepsItsChoicesThroughASaveAndAnOpen)
     tapCell(room, 0, 1);
     ASSERT_EQ(room.backgrounds().value(room.activeBackground()), QStringLiteral("Brown_Ramp.xml"));
     ASSERT_EQ(room.effects().value(room.activeEffect()), QStringLiteral("Sepia_3.xml"));
+    switchMode(room, PhotoShootToolsViewController::LightRigs);
+    int slicesDrawn = 0;
+    const vx::Reference<vxRTB::ObjCClient<akUI::Document*>> slices(
+        new vxRTB::ObjCClient<akUI::Document*>([&](akUI::Document*) { ++slicesDrawn; }));
+    slices->connect(akPlatformApplication()->getCurrentDocument()->sigOffscreenRenderBegin);
+    chooseRig(room, 0);
+    ASSERT_TRUE(waitFor([&] { return slicesDrawn > 0; }));
+    chooseRig(room, 1);
+    const QString rig = room.lightRigs()[1];
 
     saveAndGoBack();
     ASSERT_TRUE(dashboard() && dashboard()->isVisible());
-    openFromBrowser(workspace().currentAsset().filename());
+    const QString project = workspace().currentAsset().filename();
+    openFromBrowser(project);
     ASSERT_TRUE(waitFor([&] { return tab("Render") && tab("Render")->isVisible(); }));
     pressButton(tab("Render"));
     ASSERT_TRUE(waitFor([&] { return panel<PhotoShootToolsViewController>() && renderToolInHand(); }));
@@ -350,6 +395,21 @@ TEST_F(RenderRoomPathTest, KeepsItsChoicesThroughASaveAndAnOpen)
     EXPECT_EQ(reopened.activeBackground(), 3) << "Brown Ramp";
     EXPECT_EQ(reopened.activeEffect(), 2) << "Sepia 3";
     EXPECT_EQ(reopened.activeFrame(), 1) << "portrait without a border";
+
+    // The card, opened while the rig's picture is drawn, saves the project
+    // and makes the new figure.
+    chooseRig(reopened, 0);
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Save (overwrite existing)")));
+    ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("New Vexling from Skeleton")));
+    ASSERT_TRUE(waitFor([&] { return workspace().currentMode() == scpMainViewController::SkeletonMode; }));
+    const QString copy = workspace().currentAsset().filename();
+    EXPECT_NE(copy, project);
+    ASSERT_NO_FATAL_FAILURE(quitAndStartAgain());
+    EXPECT_TRUE(waitFor([&] { return panel<CreateToolsViewController>() != nullptr; }));
+    EXPECT_EQ(workspace().currentAsset().filename(), copy);
+    EXPECT_FALSE(call("sculptCheckIfBaked").toBool());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestWebServer.h"
 #include "vxAllocationWatch.h"
+#include "vxQStringPrint.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,11 +12,6 @@
 
 #include <functional>
 #include <map>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "Components/Qt/OverlayView/BlockAlertFieldsView.h"
 #include "Components/Qt/Utilities/uiPlainText.h"
 #include "vxHostileMarkup.h"
+#include "vxQStringPrint.h"
 
 #include <QApplication>
 #include <QGraphicsScene>

@@ -5,6 +5,7 @@
 #include "WebServer/akTestHeldInReplies.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestWebServer.h"
+#include "vxAllocationWatch.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -167,6 +168,23 @@ TEST(uiHTTPRequestTest, BodiesAreBoundedAndCutAnswersFail)
     cut.startSynchronous();
     ASSERT_TRUE(cut.error());
     EXPECT_EQ(cut.error()->code, uiHTTPRequest::ConnectionFailure);
+}
+
+// A large answer goes away from the main thread with its request: handing
+// tens of megabytes back to the system there held the window.
+TEST(uiHTTPRequestTest, ALargeAnswerIsLetGoAwayFromTheMainThread)
+{
+    TestWebServer server(false);
+    server.script("GET", "/large", Reply{200, {}, std::string(4 << 20, 'x')});
+    auto request = std::make_unique<uiHTTPRequest>(address(server, "/large", false));
+    request->setMaximumLength(8 << 20);
+    request->startSynchronous();
+    ASSERT_EQ(request->responseData().size(), 4 << 20);
+    if (!vxTest::AllocationWatch::start())
+        GTEST_SKIP() << "no allocation hooks outside the sanitizers";
+    request.reset();
+    EXPECT_LT(vxTest::AllocationWatch::largestFreedHere(), 1u << 20);
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 // Whatever the request sends, with a body or without, the network's thread

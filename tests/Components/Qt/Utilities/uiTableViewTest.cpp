@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ public:
     std::map<int, qreal> heights;
     std::vector<uiIndexPath> selected;
     int made = 0;
+    int asked = 0;
     bool nullCells = false;
 
     int numberOfSectionsInTableView(uiTableView&) override { return int(rows.size()); }
@@ -32,6 +34,7 @@ public:
     }
     uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
     {
+        ++asked;
         if (nullCells)
             return nullptr;
         uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier("row", [this] {
@@ -52,6 +55,40 @@ public:
         return true;
     }
 };
+
+// Row 0 a field that reloads its row when its edit ends, as a form's page
+// does when it hears of the edit; the other rows as Rows'.
+struct FieldRows : Rows {
+    QPointer<QLineEdit> field;
+    int ended = 0;
+    uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
+    {
+        if (path != uiIndexPath{0, 0})
+            return Rows::cellForRowAtIndexPath(table, path);
+        uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier("field", [this, &table] {
+            auto* cell = new uiTableViewCell("field");
+            auto* edit = new QLineEdit(cell->contentView());
+            QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, &table] {
+                ++ended;
+                table.reloadRowsAtIndexPaths({{0, 0}}, false);
+            });
+            return cell;
+        });
+        field = cell->contentView()->findChild<QLineEdit*>();
+        return cell;
+    }
+};
+
+/// The table of `rows` shown in an active window, where a field takes the
+/// keyboard.
+bool shownActive(uiTableView& table, Rows& rows)
+{
+    table.setDataSource(&rows);
+    table.resize(300, 400);
+    table.show();
+    table.activateWindow();
+    return QTest::qWaitForWindowActive(&table);
+}
 
 struct ShownTable {
     Rows rows;
@@ -216,32 +253,9 @@ TEST(uiTableViewController, PresentsAStackOverItsWindowUntilDismissed)
 // does when it hears of the edit.
 TEST(uiTableView, AnEditEndingWithAReloadIsEndedBeforeTheReload)
 {
-    struct Fields : Rows {
-        QPointer<QLineEdit> field;
-        int ended = 0;
-        uiTableViewCell* cellForRowAtIndexPath(uiTableView& table, const uiIndexPath& path) override
-        {
-            if (path != uiIndexPath{0, 0})
-                return Rows::cellForRowAtIndexPath(table, path);
-            uiTableViewCell* cell = table.dequeueReusableCellWithIdentifier("field", [this, &table] {
-                auto* cell = new uiTableViewCell("field");
-                auto* edit = new QLineEdit(cell->contentView());
-                QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, &table] {
-                    ++ended;
-                    table.reloadRowsAtIndexPaths({{0, 0}}, false);
-                });
-                return cell;
-            });
-            field = cell->contentView()->findChild<QLineEdit*>();
-            return cell;
-        }
-    } rows;
+    FieldRows rows;
     uiTableView table;
-    table.setDataSource(&rows);
-    table.resize(300, 400);
-    table.show();
-    table.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    ASSERT_TRUE(shownActive(table, rows));
     rows.field->setFocus();
     rows.field->insert("typed");
     ASSERT_TRUE(rows.field->hasFocus());
@@ -251,4 +265,115 @@ TEST(uiTableView, AnEditEndingWithAReloadIsEndedBeforeTheReload)
     EXPECT_EQ(table.findChildren<QWidget*>("uiTableViewCell").size(), 4);
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(table.cellForRowAtIndexPath({0, row})->isVisible()) << row;
+}
+
+// A list of a thousand rows, as the storefront's, costs a screen of cells:
+// the others are asked for as their rows come into view, and those that
+// leave it are put aside for them.
+namespace {
+
+struct LongTable {
+    Rows rows;
+    uiTableView table;
+
+    LongTable()
+    {
+        rows.rows = {1000};
+        // Every tenth row is taller: the places below must add up.
+        for (int row = 0; row < 1000; row += 10)
+            rows.heights[row] = 90;
+        table.setDataSource(&rows);
+        table.setDelegate(&rows);
+        table.resize(300, 400);
+        table.show();
+    }
+    // The section's header, then each row, its height and the separator
+    // under it.
+    int top(int row) const
+    {
+        return table.findChild<QLabel*>("sectionHeader")->height() + 1 + row * 45 + (row + 9) / 10 * 46;
+    }
+    int cells() const { return int(table.findChildren<QWidget*>("uiTableViewCell").size()); }
+    void scrollTo(int y) { table.verticalScrollBar()->setValue(y); }
+    QString text(uiIndexPath path) { return table.cellForRowAtIndexPath(path)->textLabel()->text(); }
+};
+
+}  // namespace
+
+TEST(uiTableView, ALongTableMakesOnlyTheCellsOfTheRowsInView)
+{
+    LongTable shown;
+    // Rows 0 to 7 meet the 400 points of the view.
+    EXPECT_EQ(shown.rows.asked, 8);
+    EXPECT_EQ(shown.cells(), 8);
+    EXPECT_EQ(shown.table.cellForRowAtIndexPath({0, 7})->y(), shown.top(7));
+    EXPECT_EQ(shown.table.cellForRowAtIndexPath({0, 8}), nullptr);
+    EXPECT_EQ(shown.table.numberOfRowsInSection(0), 1000);
+    // Every row's height is known: the table scrolls to the last one's end.
+    EXPECT_EQ(shown.table.verticalScrollBar()->maximum(), shown.top(1000) - 400);
+}
+
+TEST(uiTableView, RowsComingIntoViewGetCellsAtTheirPlacesAndThoseLeavingAreReused)
+{
+    LongTable shown;
+    shown.table.selectRowAtIndexPath(uiIndexPath{0, 1}, false);
+    for (int y : {200, 5000, 30000, shown.top(990)}) {
+        SCOPED_TRACE(y);
+        shown.scrollTo(y);
+        for (int row = 0; row < 1000; ++row) {
+            uiTableViewCell* cell = shown.table.cellForRowAtIndexPath({0, row});
+            const bool inView = shown.top(row + 1) > y && shown.top(row) < y + 400;
+            ASSERT_EQ(cell != nullptr, inView) << row;
+            if (!cell)
+                continue;
+            EXPECT_EQ(cell->y(), shown.top(row)) << row;
+            EXPECT_EQ(cell->height(), row % 10 ? 44 : 90) << row;
+            EXPECT_EQ(cell->textLabel()->text(), QString("0.%1").arg(row));
+            EXPECT_TRUE(cell->isVisible());
+            EXPECT_EQ(shown.table.indexPathForCell(cell), (uiIndexPath{0, row}));
+        }
+        EXPECT_LE(shown.cells(), 10) << "the cells of the rows gone are reused";
+    }
+    EXPECT_LE(shown.rows.made, 10);
+
+    // Back at the top, the selection is where it was.
+    shown.table.scrollToRowAtIndexPath({0, 0}, uiTableViewScrollPosition::Top, false);
+    EXPECT_EQ(shown.table.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(shown.text({0, 0}), "0.0");
+    EXPECT_TRUE(shown.table.cellForRowAtIndexPath({0, 1})->isSelected());
+    EXPECT_FALSE(shown.table.cellForRowAtIndexPath({0, 0})->isSelected());
+
+    // Brought into view from below, a row ends at the view's bottom.
+    shown.table.scrollToRowAtIndexPath({0, 500}, uiTableViewScrollPosition::None, false);
+    EXPECT_EQ(shown.table.verticalScrollBar()->value(), shown.top(501) - 1 - 400);
+    ASSERT_NE(shown.table.cellForRowAtIndexPath({0, 500}), nullptr);
+}
+
+// A reload of one row out of view changes the places of the rows below it.
+TEST(uiTableView, AReloadedRowsNewHeightMovesTheRowsBelow)
+{
+    LongTable shown;
+    shown.scrollTo(shown.top(20));
+    shown.rows.heights[3] = 200;
+    shown.table.reloadRowsAtIndexPaths({{0, 3}}, false);
+    EXPECT_EQ(shown.table.cellForRowAtIndexPath({0, 3}), nullptr);
+    EXPECT_EQ(shown.table.cellForRowAtIndexPath({0, 20})->y(), shown.top(20) + 200 - 44);
+    EXPECT_EQ(shown.table.verticalScrollBar()->maximum(), shown.top(1000) + 200 - 44 - 400);
+}
+
+// Scrolling the row being edited out of view leaves the edit going.
+TEST(uiTableView, ACellHoldingTheFocusStaysOutOfView)
+{
+    FieldRows rows;
+    rows.rows = {1000};
+    uiTableView table;
+    ASSERT_TRUE(shownActive(table, rows));
+    rows.field->setFocus();
+    uiTableViewCell* editing = table.cellForRowAtIndexPath({0, 0});
+    table.verticalScrollBar()->setValue(20000);
+    EXPECT_TRUE(rows.field->hasFocus());
+    EXPECT_EQ(rows.ended, 0);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), editing);
+    table.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 0}), editing);
 }

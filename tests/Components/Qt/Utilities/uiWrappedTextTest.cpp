@@ -51,7 +51,6 @@ TEST(uiWrappedText, HeightsAreThoseQtMeasures)
         QStringLiteral("one\ntwo\n\nfour"),
         QStringLiteral("carriage\r\nreturn"),
         QStringLiteral("\ta tab and\ttabs\t"),
-        QString(500, u'W'),
         QStringLiteral("trailing") + QString(300, u' '),
         QStringLiteral("\n"),
     };
@@ -113,7 +112,7 @@ TEST(uiWrappedText, TheLabelDrawsTheLinesThatFitWhole)
     const uiWrappedText wrapped = uiWrapText(text, {font(), width, 28});
     ASSERT_GE(wrapped.lineCount(), 4);
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(28);
     const QFontMetricsF metrics(font());
     const int thirdLineBottom = int(std::ceil(wrapped.tops[2] + metrics.ascent() + metrics.descent()));
@@ -142,4 +141,22 @@ TEST(uiWrappedText, TheLabelDrawsTheLinesThatFitWhole)
             label.size());
         EXPECT_TRUE(labels == expected);
     }
+}
+
+// A word wider than its place, as long as one the comments or the design
+// page's description may bring, breaks into lines of the place's width, so
+// that drawing a few lines lays out a few lines' letters.
+TEST(uiWrappedText, AWordWiderThanItsPlaceBreaksWhereItsLinesEnd)
+{
+    const QString word = QStringLiteral("a few words, then ") + QString(40000, u'W');
+    const uiWrappedText wrapped = uiWrapText(word, {font(), width});
+    EXPECT_TRUE(wrapped.whole);
+    EXPECT_EQ(wrapped.starts[1], 18) << "the word starts a line of its own";
+    const qsizetype perLine = qsizetype(width / QFontMetricsF(font()).horizontalAdvance(u'W')) + 1;
+    ASSERT_GT(wrapped.lineCount(), 40000 / perLine);
+    for (int line = 0; line < wrapped.lineCount(); ++line)
+        ASSERT_LE(wrapped.starts[line + 1] - wrapped.starts[line], perLine) << line;
+
+    const uiWrappedText cut = uiWrapText(word, {font(), width}, 70, uiWrapOnMainThread);
+    EXPECT_EQ(cut.starts, wrapped.starts.first(cut.lineCount() + 1));
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -102,6 +104,58 @@ TEST_F(DrawSlicesTest, APassDrawnACallPerSliceEndsAsOneDrawnAtOnce)
     EXPECT_TRUE(sliced.drawSlice([&] { pass(); })) << "a pass done draws nothing more";
     EXPECT_EQ(columns(), kPainted);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A slice's time is its budget when it comes on time; after a turn that held
+// the thread, as long as the turn, up to six budgets.
+TEST_F(DrawSlicesTest, ASliceThatComesLateTakesTheTimeItWaited)
+{
+    using Clock = vxRen::DrawSlices::Clock;
+    using std::chrono::milliseconds;
+    const auto hold = [](Clock::duration time) {
+        for (const Clock::time_point end = Clock::now() + time; Clock::now() < end;) {
+        }
+    };
+    // Each of its calls holds the thread a millisecond.
+    int issued = 0;
+    const auto pass = [&] {
+        for (int call = 0; call < 1000; ++call)
+            if (vxRen::DrawSlices::admit()) {
+                ++issued;
+                hold(milliseconds(1));
+            }
+    };
+    vxRen::DrawSlices slices(milliseconds(5));
+    const auto slice = [&] {
+        issued = 0;
+        const Clock::time_point start = Clock::now();
+        slices.drawSlice(pass);
+        return Clock::now() - start;
+    };
+    slice();
+    hold(milliseconds(20));
+    EXPECT_GE(slice(), milliseconds(20)) << "as long as it waited";
+    hold(milliseconds(100));
+    slice();
+    EXPECT_LE(issued, 30) << "a call admitted only within six budgets";
+    EXPECT_FALSE(slices.done());
+}
+
+// A pass that throws once its slice's time is up: what is drawn after it,
+// outside any slicer, is drawn, and does not ask the slicer its caller
+// freed on the way out.
+TEST_F(DrawSlicesTest, APassThatThrowsHoldsNothingBackAfterIt)
+{
+    auto sliced = std::make_unique<vxRen::DrawSlices>(vxRen::DrawSlices::Clock::duration::zero());
+    EXPECT_THROW(sliced->drawSlice([&] {
+        pass();
+        throw std::runtime_error("the pass failed");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(vxRen::DrawSlices::admit()) << "outside a sliced pass";
+    sliced.reset();
+    pass();
+    EXPECT_EQ(columns(), kPainted);
 }
 
 }  // namespace

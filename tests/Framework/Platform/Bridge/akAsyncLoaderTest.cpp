@@ -57,6 +57,23 @@ TEST_F(akAsyncLoaderTest, FilesAreReadInTheBackgroundAndHandedToTheirKeys)
     EXPECT_EQ(again, 1);
 }
 
+// A request with no key names no file: its block still runs, in its turn,
+// and the loader goes on to the next.
+TEST_F(akAsyncLoaderTest, ARequestWithoutAKeyStillRuns)
+{
+    asyncLoaderPicture("e.png", 2, 1);
+    int keylessRuns = 0, laterRuns = 0;
+    const auto keyless = akAsyncLoaderRequest::request();
+    keyless->setFinalizer([&keylessRuns](akAsyncLoaderRequest&) { ++keylessRuns; });
+    const auto later = asyncLoaderRequest("e.png", laterRuns);
+    akAsyncLoader& loader = akAsyncLoader::asyncLoader();
+    loader.submitRequest(keyless);
+    loader.submitRequest(later);
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return keylessRuns > 0 && laterRuns > 0; }));
+    EXPECT_EQ(keylessRuns, 1);
+    EXPECT_EQ(later->imageKey()->image().size(), QSize(2, 1));
+}
+
 TEST_F(akAsyncLoaderTest, ACancelledRequestNeverRuns)
 {
     asyncLoaderPicture("b.png", 2, 2);

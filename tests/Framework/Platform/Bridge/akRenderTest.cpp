@@ -1,5 +1,6 @@
 #include "Framework/Platform/Bridge/akRender.h"
 
+#include "Components/Base/RuntimeBinding/vxRTBObjCClient.h"
 #include "Components/Geometry/defn/spatial/vxGeomCamera.h"
 #include "Framework/DataModel/defn/Attributes/akDMDCamera.h"
 #include "Framework/Graphics/Materials/Shaders/akGRBackgroundShader.h"
@@ -13,6 +14,7 @@
 #include "akBridgeTestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QTimer>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -168,31 +171,36 @@ TEST_F(akRenderTest, TheBackgroundIsShownOnlyWhenAskedForAndTheSettingsStayAsThe
 
 // The figure is handed to the GL during the call and its picture lands on a
 // later turn, the one a picture taken at once is (a document's first picture
-// may differ from the next at a few edge pixels); a receiver gone before gets
-// nothing.
+// may differ from the next at a few edge pixels); a render deleted before
+// gives its buffer back at once, and nothing of it lands.
 TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
 {
     constexpr int kWidth = 48, kHeight = 40;
     const DrawSettings before = showBackground(true);
     ASSERT_FALSE(akRender::renderImageWithMultisampling(true, kWidth, kHeight).isNull());
     drawnWith.clear();
-    QObject receiver;
     std::optional<QImage> landed, unsized;
-    akRender::renderImageWhenDrawn(true, kWidth, kHeight, &receiver, [&](const QImage& picture) { landed = picture; });
+    std::unique_ptr<akPendingRender> render =
+        akRender::renderImageWhenDrawn(true, kWidth, kHeight, [&](const QImage& picture) {
+            landed = picture;
+            render.reset();
+        });
     EXPECT_FALSE(landed.has_value()) << "not during the call";
     ASSERT_EQ(drawnWith.size(), 1u) << "drawn during the call";
     EXPECT_FALSE(drawnWith[0].isEnabled(DrawSettings::kBackground));
     expectSameSettings(currentSettings(), before);
-    akRender::renderImageWhenDrawn(true, 0, kHeight, &receiver, [&](const QImage& picture) { unsized = picture; });
-    bool orphaned = false;
+    const std::unique_ptr<akPendingRender> unsizedRender =
+        akRender::renderImageWhenDrawn(true, 0, kHeight, [&](const QImage& picture) { unsized = picture; });
+    bool deleted = false;
     const int buffersInUse = framebuffersInUse();
     {
-        QObject gone;
-        akRender::renderImageWhenDrawn(true, kWidth, kHeight, &gone, [&](const QImage&) { orphaned = true; });
+        std::unique_ptr<akPendingRender> gone =
+            akRender::renderImageWhenDrawn(true, kWidth, kHeight, [&](const QImage&) { deleted = true; });
         EXPECT_EQ(framebuffersInUse(), buffersInUse + 1);
     }
-    EXPECT_EQ(framebuffersInUse(), buffersInUse) << "the orphan's buffer went back at once";
+    EXPECT_EQ(framebuffersInUse(), buffersInUse) << "the deleted render's buffer went back at once";
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return landed && unsized; }));
+    EXPECT_FALSE(render) << "deleted as it landed";
     EXPECT_EQ(*landed, akRender::renderImageWithMultisampling(true, kWidth, kHeight));
     showBackground(false);
     {
@@ -203,9 +211,44 @@ TEST_F(akRenderTest, APictureTakenWhenDrawnLandsOnALaterTurnAsOneTakenAtOnce)
         EXPECT_EQ(*landed, copyAsQImage(photographer.getSnapshot().get())) << "upright";
     }
     EXPECT_TRUE(unsized->isNull());
-    EXPECT_FALSE(orphaned);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(receiver.children().isEmpty()) << "nothing is left waiting";
+    EXPECT_FALSE(deleted);
+}
+
+// The document replaced while its picture is drawn, waited for or read
+// back: the render ends with it, its buffer given back while the document's
+// services are there to take it, and nothing of it lands, neither drawn into
+// the new document nor read from the old one's buffer.
+TEST_F(akRenderTest, APictureWhoseDocumentGoesEndsWithIt)
+{
+    // Read back in eight bands, each on a turn of its own.
+    constexpr int kWidth = 48, kHeight = 2048;
+    for (const int milliseconds : {0, 3, 10}) {
+        SCOPED_TRACE("replaced " + std::to_string(milliseconds) + " ms after the render began");
+        int buffersLeft = -1;
+        // Connected before the render, so told after it: a signal calls its
+        // newest connections first.
+        const vx::Reference<vxRTB::ObjCClient<akUI::Document*>> going(new vxRTB::ObjCClient<akUI::Document*>(
+            [&](akUI::Document*) { buffersLeft = akSupport::ci().get<akGR::DrawSystem>()->getFBOPool().numInUse(); }));
+        going->connect(document()->sigDestroying);
+        bool landed = false;
+        const std::unique_ptr<akPendingRender> render =
+            akRender::renderImageWhenDrawn(true, kWidth, kHeight, [&](const QImage&) { landed = true; });
+        const int buffersInUse = framebuffersInUse();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return clock.hasExpired(milliseconds); }));
+        ASSERT_FALSE(landed);
+        newFigureDocument();
+        EXPECT_EQ(buffersLeft, buffersInUse - 1);
+        // The new document's picture takes more turns than the old one's
+        // next slice, band or question to the GL would.
+        std::optional<QImage> next;
+        const std::unique_ptr<akPendingRender> nextRender =
+            akRender::renderImageWhenDrawn(true, kWidth, kHeight, [&](const QImage& picture) { next = picture; });
+        ASSERT_TRUE(bridgetest::processEventsUntil([&] { return next.has_value(); }));
+        EXPECT_FALSE(next->isNull());
+        EXPECT_FALSE(landed);
+    }
 }
 
 // A picture asked while the scene is prepared (as the render room's shadow
@@ -233,9 +276,9 @@ TEST_F(akRenderTest, APictureTakenWhenDrawnWaitsForTheScenesPreparation)
     });
     idle.start(0);
     drawnWith.clear();
-    QObject receiver;
     std::optional<QImage> landed;
-    akRender::renderImageWhenDrawn(true, kWidth, kHeight, &receiver, [&](const QImage& picture) { landed = picture; });
+    const std::unique_ptr<akPendingRender> render =
+        akRender::renderImageWhenDrawn(true, kWidth, kHeight, [&](const QImage& picture) { landed = picture; });
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return landed.has_value(); }));
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(drawnWhilePrepared, 0u) << "nothing drawn before the scene was prepared";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Framework/HUD/akHUDManager.h"
 #include "Framework/Resources/akRESLoader.h"
 #include "Modules/Sculpt/ui/akUISculptTestSupport.h"
 
@@ -36,6 +37,15 @@ protected:
     {
         document()->draw();
         return target->pixel(x, y);
+    }
+    /// How many HUD items a press at the point would go to, as drawn last.
+    int itemsTakingAPressAt(int x, int y)
+    {
+        document()->draw();
+        akSupport::Context step(host->app.get(), akSupport::Context::Const);
+        vx::vector<akHUD::HitItem> hits;
+        akSupport::ci().get<akHUD::Manager>()->hitTest(vxLinear::Point2(x, y), hits);
+        return hits.size();
     }
 
     vx::Reference<akUI::FramedImage> frame;
@@ -78,6 +88,25 @@ TEST_F(FramedImageTest, ItDrawsItsFrameAndTheImageOnlyWhileVisible)
     }
     EXPECT_EQ(pixelAt(100, 100), background);
     EXPECT_EQ(pixelAt(30, 100), rim);
+}
+
+// The projection paint tool's brush paints through the picture: a stroke
+// that starts on the frame's border is the brush's, not the HUD's. The bare
+// frame, with no picture in it, still takes a press.
+TEST_F(FramedImageTest, WhileTheImageShowsNoPartOfTheViewTakesAPress)
+{
+    {
+        akSupport::Context step(host->app.get(), akSupport::Context::ConstWithRedraw);
+        frame->setImage(picture);
+        frame->setImageVisible(false);
+    }
+    EXPECT_EQ(itemsTakingAPressAt(30, 100), 1) << "the frame's side";
+    {
+        akSupport::Context step(host->app.get(), akSupport::Context::ConstWithRedraw);
+        frame->setImageVisible(true);
+    }
+    for (const int x : {30, 100, 170})
+        EXPECT_EQ(itemsTakingAPressAt(x, 100), 0) << x;
 }
 
 }  // namespace

@@ -121,13 +121,14 @@ void FramedImage::onDraw(akGR::Draw& draw) const
         draw.setColor(mAlpha, mAlpha, mAlpha, mAlpha);
         draw.setImageKey(mImage);
         draw.setQuad(imageW, imageH);
+        // Nor does the frame drawn after it take a press: while the picture
+        // shows, a stroke that starts on its border belongs to the brush.
         draw.setPickable(false);
         draw.setVisible(true);
         draw.emit();
         draw.setShader(nullptr);
         draw.clearImageKey();
         draw.setColor(vxUtil::Color{1, 1, 1, 1});
-        draw.setPickable(true);
         draw.popTransform();
     }
     const double topLeftW = pieceWidth(kTopLeft), topLeftH = pieceHeight(kTopLeft);

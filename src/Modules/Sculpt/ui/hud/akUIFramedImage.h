@@ -11,8 +11,10 @@ namespace akUI {
 /// The projection paint tool's picture on screen. Made while a document's
 /// call information is current: it adds itself, centred, to the document's
 /// HUD. Its size is the frame's plus the image's; the image is drawn with
-/// the alpha as a premultiplied tint, the frame opaque. Opposite pieces of
-/// the frame are taken to be equally thick. Main thread only.
+/// the alpha as a premultiplied tint, the frame opaque. While the image
+/// shows the view takes no press, border included: the brush paints through
+/// it. Opposite pieces of the frame are taken to be equally thick. Main
+/// thread only.
 class FramedImage : public akHUD::View2d {
 public:
     FramedImage();

@@ -260,16 +260,23 @@ void SkelAnatomy::update()
     skelSymmetryDepth(mSkeleton, mDepths);
     vx::vector<Vertex*> all;
     mSkeleton->vertices(all);
+    // A vertex that a loop joins to the trunk by several paths keeps what
+    // its last visit in a depth-first walk from the roots gives it, as if the
+    // walk classified it afresh on every path; the plane that reaches it is
+    // all that differs. The walk runs backwards, the last root and the last
+    // child first, classifying each vertex once: the first path to reach a
+    // vertex backwards is the one the forward walk takes last, which keeps
+    // the walk linear however many loops the figure has.
     vx::set<const Vertex*> done;
-    for (Vertex* v : all)
-        if (depth(v) == 0)
-            update(v, vxLinear::Plane(), done);
+    for (int i = all.size() - 1; i >= 0; --i)
+        if (depth(all[i]) == 0)
+            update(all[i], vxLinear::Plane(), done);
     reviseDepths();
 }
 
 void SkelAnatomy::update(Vertex* root, vxLinear::Plane rootPlane, vx::set<const Vertex*>& done)
 {
-    // Depth first, parents before children; each vertex is classified once.
+    // Depth first, parents before children, the last child first.
     struct Pending {
         Vertex* vertex;
         vxLinear::Plane plane;
@@ -311,8 +318,8 @@ void SkelAnatomy::update(Vertex* root, vxLinear::Plane rootPlane, vx::set<const 
         }
         mJoints[v] = joint;
         computeFreedom(v, joint, plane, mFreedoms[v]);
-        for (int i = children.size() - 1; i >= 0; --i)
-            stack.push_back(Pending{children[i], plane});
+        for (Vertex* child : children)
+            stack.push_back(Pending{child, plane});
     }
 }
 

@@ -141,8 +141,8 @@ qreal SectionItemPrintingMaterial::rowHeight(uiTableView& /*table*/)
 
 void SectionItemPrintingMaterial::showMaterialPicture(QLabel& view, const OrderMaterial* material)
 {
-    const QPixmap plastic(Zuvoroda::resourcePath(QStringLiteral("white_plastic.png")));
-    Zuvoroda::setImageViewURL(&view, material && material->imageUrl ? *material->imageUrl : QString(), plastic);
+    Zuvoroda::setImageViewURL(&view, material && material->imageUrl ? *material->imageUrl : QString(),
+                              Zuvoroda::resourcePicture(QStringLiteral("white_plastic.png")));
 }
 
 uiTableViewCell* SectionItemPrintingMaterial::fillCell(uiTableView& table)

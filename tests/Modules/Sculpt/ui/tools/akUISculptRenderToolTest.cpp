@@ -236,6 +236,19 @@ protected:
     static const std::vector<int>& at(const Picture& picture, int x, int y) { return picture[y * kSize + x]; }
 };
 
+// The document replaced while the room's shadows are made a step at a time:
+// the steps end with it, none left to run on the next document.
+TEST_F(PhotoRoomPictureTest, TheShadowsBeingMadeEndWithTheirDocument)
+{
+    addCube(2);
+    invoke("SculptRender");
+    ASSERT_TRUE(host.timers->runIdlePass());
+    ASSERT_FALSE(document()->drawSystem()->isPrepared()) << "a light's map half made";
+    ASSERT_TRUE(newDocument());
+    EXPECT_FALSE(host.timers->idleTimerRunning());
+    EXPECT_TRUE(document()->drawSystem()->isPrepared());
+}
+
 TEST_F(PhotoRoomPictureTest, TheFigureStandsLitOnAShadowedFloorBeforeTheBackground)
 {
     bakeStartingFigure();

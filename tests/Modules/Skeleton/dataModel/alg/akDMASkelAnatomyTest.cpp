@@ -122,6 +122,47 @@ TEST_F(SkeletonTest, ChainsBecomeLinkJointsUntilABranchFitsAPlane)
     EXPECT_EQ(offsets[finger3[2]], skeleton->position(finger3[2]) - skeleton->position(finger3[1]));
 }
 
+// A loop joins a knuckle to the trunk twice: through a hand, which fits a
+// plane, and through a plain limb, which does not. It keeps what the last
+// walk from the trunk gives it, the walks starting from the lowest root: a
+// last joint from the hand, a link joint without a plane from the limb.
+TEST_F(SkeletonTest, AVertexInALoopKeepsWhatItsLastVisitGivesIt)
+{
+    for (const bool handLowest : {true, false}) {
+        SCOPED_TRACE(handLowest ? "the hand's root lowest" : "the limb's root lowest");
+        akDMD::Skeleton* skeleton = newSkeleton();
+        Vertex *hand, *limb[2], *fingers[3], *knuckle, *tip;
+        edit(skeleton, [&] {
+            Vertex* handRoot = skeleton->addVertex();
+            Vertex* limbRoot = skeleton->addVertex();
+            skeleton->fixOnPlane(handRoot);
+            skeleton->fixOnPlane(limbRoot);
+            skeleton->setPosition(handLowest ? limbRoot : handRoot, {0, 0, 20});
+            skeleton->addSegment(handRoot, limbRoot, 1, 1);
+            const auto joint = [&](Vertex* from, const vxLinear::Vector& offset) {
+                Vertex* v = skeleton->addVertex();
+                skeleton->setPosition(v, skeleton->position(from) + offset);
+                skeleton->addSegment(from, v, 1, 1);
+                return v;
+            };
+            hand = joint(handRoot, {3, 0, -5});
+            fingers[0] = joint(hand, {2, 0, 1});
+            fingers[1] = joint(hand, {2, 1, 0});
+            fingers[2] = joint(hand, {2, 0, -1});
+            limb[0] = joint(limbRoot, {5, 0, 0});
+            limb[1] = joint(limb[0], {2, 0, -10});
+            knuckle = joint(fingers[2], {2, 0, -2});
+            skeleton->addSegment(limb[1], knuckle, 1, 1);
+            tip = joint(knuckle, {2, 0, -2});
+        });
+        const Anatomy anatomy(skeleton);
+        ASSERT_EQ(anatomy.depth(knuckle), 3);
+        EXPECT_EQ(anatomy.classify(hand), Anatomy::kBranchingJoint);
+        EXPECT_EQ(classesOf(anatomy, {fingers[2], limb[0], limb[1], tip}), (std::vector<int>{2, 4, 4, 0}));
+        EXPECT_EQ(anatomy.classify(knuckle), handLowest ? Anatomy::kLinkJoint : Anatomy::kLastJoint);
+    }
+}
+
 TEST_F(SkeletonTest, DescendantsCrossThePlaneOnlyBelowASpineEnd)
 {
     akDMD::Skeleton* skeleton = newSkeleton();

@@ -47,12 +47,14 @@ QString rowText(const uiTableViewCell& cell)
     return text ? text->text() : QString();
 }
 
-QStringList rowTexts(const uiTableView& table)
+QStringList rowTexts(uiTableView& table)
 {
     QStringList texts;
-    for (int row = 0; row < table.numberOfRowsInSection(0); ++row)
+    for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+        table.scrollToRowAtIndexPath({0, row}, uiTableViewScrollPosition::None, false);
         if (const uiTableViewCell* cell = table.cellForRowAtIndexPath({0, row}))
             texts << rowText(*cell);
+    }
     return texts;
 }
 

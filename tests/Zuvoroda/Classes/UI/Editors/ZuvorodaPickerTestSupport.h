@@ -32,8 +32,9 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
-/// The texts of the table's rows in section 0, as the user reads them.
-QStringList rowTexts(const uiTableView& table);
+/// The texts of the table's rows in section 0, as the user reads them:
+/// scrolled to each row in turn, the last left in view.
+QStringList rowTexts(uiTableView& table);
 QString rowText(const uiTableViewCell& cell);
 /// Saves what the widget shows once its layouts have settled.
 void savePicture(QWidget& widget, const QString& name);

@@ -225,7 +225,8 @@ TEST_F(TexturePicturesTest, aRowsPictureIsAskedForWhenTheRowIsFirstShown)
         return !service.web().requestsUnder(pictures[row]).empty();
     };
     const auto rowShown = [&](int row) {
-        return !table.cellForRowAtIndexPath({0, row})->visibleRegion().isEmpty();
+        const uiTableViewCell* cell = table.cellForRowAtIndexPath({0, row});
+        return cell && !cell->visibleRegion().isEmpty();
     };
     ASSERT_TRUE(rowShown(0));
     ASSERT_FALSE(rowShown(299));

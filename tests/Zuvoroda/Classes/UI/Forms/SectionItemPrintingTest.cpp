@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,16 @@ protected:
         design->printingOptions->availableMaterials = {material(1, "Plastic", 50), material(2, "Steel", 10),
                                                        material(3, "Glass", 100)};
         design->printingOptions->orderMaterial = design->printingOptions->availableMaterials[0];
+    }
+
+    /// A stack in the window, `screen` pushed over its first screen.
+    uiNavigationController* pushed(QWidget* screen)
+    {
+        auto* stack = new uiNavigationController(new QWidget, window.get());
+        window->layout()->addWidget(stack);
+        stack->show();
+        stack->pushViewController(screen, false);
+        return stack;
     }
 
     vx::Reference<Design> design;
@@ -141,10 +152,7 @@ TEST_F(SectionItemPrintingTest, MaterialRowOpensTheListOnlyWithAChoice)
 TEST_F(SectionItemPrintingTest, MaterialListHasAHeadingAndChoosesByRow)
 {
     auto* list = designMaterialViewController();
-    auto* stack = new uiNavigationController(new QWidget, window.get());
-    window->layout()->addWidget(stack);
-    stack->show();
-    stack->pushViewController(list, false);
+    uiNavigationController* stack = pushed(list);
     list->materials = design->printingOptions->availableMaterials;
     list->selectedMaterial = material(3, "Glass copy", 100);
     struct Chosen : DesignMaterialViewControllerDelegate {
@@ -171,6 +179,29 @@ TEST_F(SectionItemPrintingTest, MaterialListHasAHeadingAndChoosesByRow)
     list->didSelectRowAtIndexPath(table, {0, 2});
     EXPECT_EQ(chosen.names, std::vector<QString>{"Steel"});
     EXPECT_NE(stack->topViewController(), list) << "the list closed itself";
+}
+
+// The most materials a design's information brings: rows made as they come
+// into view, each showing the one plastic picture, read once, whatever Qt
+// drops from its own cache of pictures meanwhile.
+TEST_F(SectionItemPrintingTest, AMaterialListMakesTheRowsInViewThatShareTheResourcePicture)
+{
+    auto* list = designMaterialViewController();
+    pushed(list);
+    for (int identifier = 1; identifier <= 256; ++identifier)
+        list->materials.append(material(identifier, "Plastic", 50));
+    list->tableView()->reloadData();
+    uiTableView& table = *list->tableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 257);
+    EXPECT_LT(table.findChildren<QWidget*>("uiTableViewCell").size(), 40);
+    const qint64 plastic = uiViewWithTag<QLabel>(table.cellForRowAtIndexPath({0, 1}), 2)->pixmap().cacheKey();
+    for (int row = 1; row <= 256; row += 15) {
+        QPixmapCache::clear();
+        table.scrollToRowAtIndexPath({0, row}, uiTableViewScrollPosition::Top, false);
+        EXPECT_EQ(uiViewWithTag<QLabel>(table.cellForRowAtIndexPath({0, row}), 2)->pixmap().cacheKey(), plastic)
+            << row;
+    }
+    EXPECT_LT(table.findChildren<QWidget*>("uiTableViewCell").size(), 40);
 }
 
 TEST_F(SectionItemPrintingTest, OptionScreenSwitchesUnitsAndHandsItsOptionsWhenDone)

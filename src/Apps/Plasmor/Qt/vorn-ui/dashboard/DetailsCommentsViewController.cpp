@@ -22,8 +22,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int commentsPullViewHeight = 100;
@@ -41,7 +39,8 @@ DetailsCommentsViewController::DetailsCommentsViewController(VornDetailsViewCont
                                 [this](VornTextView&, int replacedLength, const QString& replacement) {
                                     return textViewShouldChangeText(replacedLength, replacement);
                                 })),
-      mTable(new QScrollArea(this)), mDoneButton(new QPushButton(this))
+      mTable(new QScrollArea(this)), mDoneButton(new QPushButton(this)),
+      mRowsInView([this](int row) { return makeCell(row); }, [](int, QWidget* cell) { delete cell; })
 {
     VornFontManager::sharedInstance().decorateLabelText(*mHeader, commentsHeaderElement);
     mHeader->setGeometry(16, 8, width() - 32, 34);
@@ -101,8 +100,7 @@ int DetailsCommentsViewController::numberOfRows() const
 
 CommentsViewCell* DetailsCommentsViewController::cellForRow(int row) const
 {
-    const auto cell = mCells.find(row);
-    return cell == mCells.end() ? nullptr : cell->second;
+    return static_cast<CommentsViewCell*>(mRowsInView.view(row));
 }
 
 int DetailsCommentsViewController::heightForRow(int row) const
@@ -123,9 +121,16 @@ void DetailsCommentsViewController::reloadData()
 void DetailsCommentsViewController::dropRowsFrom(std::size_t row)
 {
     mRows.resize(row);
-    mRowTops.resize(row + 1);
-    for (auto cell = mCells.lower_bound(int(row)); cell != mCells.end(); cell = mCells.erase(cell))
-        delete cell->second;
+    listRows();
+}
+
+void DetailsCommentsViewController::listRows()
+{
+    std::vector<int> heights;
+    heights.reserve(mRows.size());
+    for (const Row& row : mRows)
+        heights.push_back(row.height);
+    mRowsInView.setRows(heights);
 }
 
 // A page within its budget may bring thousands of comments, or one of a
@@ -166,10 +171,10 @@ void DetailsCommentsViewController::placeRows(const std::vector<std::shared_ptr<
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].node = nodes[i];
-        mRowTops.push_back(mRowTops.back() + rows[i].height);
         mRows.push_back(std::move(rows[i]));
     }
-    mTable->widget()->resize(mTable->viewport()->width(), mRowTops.back());
+    listRows();
+    mTable->widget()->resize(mTable->viewport()->width(), mRowsInView.bottom());
     showRowsInView();
     finishLoading();
 }
@@ -177,29 +182,15 @@ void DetailsCommentsViewController::placeRows(const std::vector<std::shared_ptr<
 void DetailsCommentsViewController::showRowsInView()
 {
     const int top = mTable->verticalScrollBar()->value();
-    const int bottom = top + mTable->viewport()->height();
-    const int first = std::max(0, int(std::upper_bound(mRowTops.begin(), mRowTops.end(), top) - mRowTops.begin()) - 1);
-    const int end = std::min(numberOfRowsLaidOut(),
-                             int(std::lower_bound(mRowTops.begin(), mRowTops.end(), bottom) - mRowTops.begin()));
-    for (auto cell = mCells.begin(); cell != mCells.end();) {
-        if (cell->first >= first && cell->first < end) {
-            ++cell;
-            continue;
-        }
-        delete cell->second;
-        cell = mCells.erase(cell);
-    }
-    for (int row = first; row < end; ++row)
-        if (!mCells.count(row))
-            makeCell(row);
+    mRowsInView.show(top, top + mTable->viewport()->height());
 }
 
-void DetailsCommentsViewController::makeCell(int row)
+CommentsViewCell* DetailsCommentsViewController::makeCell(int row)
 {
     const Row& laidOut = mRows[std::size_t(row)];
     const scpCommentNode& node = *laidOut.node;
     auto* cell = new CommentsViewCell(mTable->viewport()->width(), laidOut.height, mTable->widget());
-    cell->move(0, mRowTops[std::size_t(row)]);
+    cell->move(0, mRowsInView.top(row));
     VornFontManager::sharedInstance().decorateLabelText(*cell->commentsText(), commentsTextElement);
     cell->commentsText()->setWrappedText(laidOut.text);
     cell->commentsAuthorName()->setText(node.authorName + QStringLiteral(" says:"));
@@ -207,7 +198,7 @@ void DetailsCommentsViewController::makeCell(int row)
     if (scpAppDelegate* app = scpAppDelegate::appDelegate(); app && !node.authorImage.isEmpty())
         app->getImageAsynchronouslyFromURL(node.authorImage, cell->commentsAuthorImage());
     cell->show();
-    mCells[row] = cell;
+    return cell;
 }
 
 void DetailsCommentsViewController::scrollViewDidScroll()

@@ -5,11 +5,11 @@
 #include "Apps/Plasmor/Qt/ui/PERManager.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornDetailsPanel.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
+#include "Components/Qt/Utilities/uiRowsInView.h"
 #include "Components/Qt/Utilities/uiWrappedText.h"
 
 #include <QColor>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -102,9 +102,11 @@ private:
     void dropRowsFrom(std::size_t row);
     void measureRowsFrom(std::size_t row);
     void placeRows(const std::vector<std::shared_ptr<scpCommentNode>>& nodes, std::vector<Row> rows);
+    /// The rows laid out, as tall as they are, to the list of rows in view.
+    void listRows();
     /// Makes the cells of the rows in view, and drops the others'.
     void showRowsInView();
-    void makeCell(int row);
+    CommentsViewCell* makeCell(int row);
 
     QLabel* mHeader;
     VornResizableImageView* mFieldBackground;
@@ -115,9 +117,7 @@ private:
     bool mNeedsPullRefresh = false;
     bool mPosting = false;
     std::vector<Row> mRows;
-    /// The top of each row, then the bottom of the last.
-    std::vector<int> mRowTops{0};
-    std::map<int, CommentsViewCell*> mCells;
+    uiRowsInView mRowsInView;
     /// Counts the reloads: a measure that a later reload overtook is dropped.
     int mReloads = 0;
 };

@@ -25,6 +25,16 @@ const Babl* photoRoomImageFormat()
     return babl_format("R'G'B'A u8");
 }
 
+// What pictures enter the graph as. Not 8-bit: the first time the
+// colour-format library converts many 8-bit pixels it builds a table of all
+// sixteen million 8-bit colours, a quarter of a gigabyte, on every one of
+// the graph's threads that meets the conversion at once, which held a
+// session's first picture for seconds (tens on a busy machine).
+const Babl* photoRoomInputFormat()
+{
+    return babl_format("R'G'B'A float");
+}
+
 }  // namespace
 
 void vornPhotoRoomImage::initializeLibrary()
@@ -52,10 +62,10 @@ vornPhotoRoomImage vornPhotoRoomImage::fromImage(const QImage& picture)
     if (picture.isNull())
         return {};
     initializeLibrary();
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA32FPx4);
     const GeglRectangle rect{0, 0, rgba.width(), rgba.height()};
-    GeglBuffer* buffer = gegl_buffer_new(&rect, photoRoomImageFormat());
-    gegl_buffer_set(buffer, &rect, 0, photoRoomImageFormat(), rgba.constBits(), int(rgba.bytesPerLine()));
+    GeglBuffer* buffer = gegl_buffer_new(&rect, photoRoomInputFormat());
+    gegl_buffer_set(buffer, &rect, 0, photoRoomInputFormat(), rgba.constBits(), int(rgba.bytesPerLine()));
     vornPhotoRoomImage image = fromOperation(QStringLiteral("gegl:buffer-source"));
     gegl_node_set(image.mNode, "buffer", buffer, nullptr);
     g_object_unref(buffer);

@@ -13,6 +13,9 @@
 
 void PhotoShootToolsViewController::loadContentImage()
 {
+    // The render being drawn is of the figure before the change: it ends
+    // now, its buffers free for the next.
+    fContentRender.reset();
     fContentWanted = true;
 }
 
@@ -45,20 +48,13 @@ void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
             // longest of the room's work here: on a turn of its own, the
             // overlay shown; the picture is read once the GL has drawn it.
             if (std::exchange(fContentWanted, false) && fGLView) {
-                fContentDrawing = true;
-                // A render asked while another is drawn takes its place: the
-                // earlier one may have drawn part of the figure before the
-                // change, and lands first.
-                const int render = ++fContentRender;
-                akRender::renderImageWhenDrawn(true, int(fImageRect.width()), int(fImageRect.height()), this,
-                                               [this, render](const QImage& content) {
-                                                   if (render != fContentRender)
-                                                       return;
-                                                   fContentImage = content;
-                                                   fContentDrawing = false;
-                                                   for (const auto& compose : std::exchange(fAfterContent, {}))
-                                                       compose();
-                                               });
+                fContentRender = akRender::renderImageWhenDrawn(
+                    true, int(fImageRect.width()), int(fImageRect.height()), [this](const QImage& content) {
+                        fContentImage = content;
+                        fContentRender.reset();
+                        for (const auto& compose : std::exchange(fAfterContent, {}))
+                            compose();
+                    });
             }
             const auto compose = [this, ready] {
                 const double scale = contentsScale();
@@ -70,7 +66,7 @@ void PhotoShootToolsViewController::applyEffects(std::function<void()> done)
                     return picture;
                 });
             };
-            if (fContentDrawing)
+            if (fContentRender)
                 fAfterContent.push_back(compose);
             else
                 compose();

@@ -17,6 +17,7 @@
 #include "Components/Qt/HierarchyNavigator/HierarchyFlowLayout.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 #include "Framework/Platform/Bridge/akProperty.h"
+#include "Framework/Platform/Bridge/akRender.h"
 
 #include <QLabel>
 #include <QShowEvent>
@@ -199,6 +200,11 @@ QList<akResourceImage> PhotoShootToolsViewController::backgroundImages() const
 bool PhotoShootToolsViewController::isComposing() const
 {
     return fComposer->isComposing();
+}
+
+int PhotoShootToolsViewController::promptClearDue() const
+{
+    return fPromptTimer->remainingTime();
 }
 
 bool PhotoShootToolsViewController::showsPicture() const
@@ -419,7 +425,10 @@ void PhotoShootToolsViewController::showModePrompt()
         if (scpMainViewController* workspace = photoShootWorkspace())
             uiHelpViewController::presentHelpTopicWithId(topic, workspace);
     });
-    fPromptTimer->start();
+    // The first prompt's clear stands: a user going through the modes does
+    // not keep a prompt up for longer.
+    if (!fPromptTimer->isActive())
+        fPromptTimer->start();
 }
 
 void PhotoShootToolsViewController::chooseLightRig(const QString& rig)
@@ -488,8 +497,11 @@ void PhotoShootToolsViewController::applyFrameStyle()
 
 void PhotoShootToolsViewController::fadeInScene()
 {
-    // The live view stands: no picture is wanted until the next fade out.
+    // The live view stands: no picture is wanted until the next fade out,
+    // which takes the figure anew.
     fComposer->cancel();
+    loadContentImage();
+    fAfterContent.clear();
     dismissProcessingOverlay(0);
     if (!fBGView || !fGLView)
         return;

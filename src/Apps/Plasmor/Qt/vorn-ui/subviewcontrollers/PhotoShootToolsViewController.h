@@ -22,6 +22,7 @@
 #include <vector>
 
 class AlertOverlay;
+class akPendingRender;
 class PhotoShootPresetStrip;
 class QLabel;
 class QThreadPool;
@@ -86,8 +87,8 @@ public:
     void delayedRefresh();
 
     // The compositing.
-    /// The figure's render is taken for the next composition, on the turn
-    /// after its overlay shows.
+    /// The figure's render is taken anew for the next composition, on the
+    /// turn after its overlay shows; a render still being drawn ends now.
     void loadContentImage();
     /// Takes the active background for the compositions to come; the
     /// worker reads and makes it.
@@ -141,6 +142,8 @@ public:
     QWidget* backdrop() const { return fBGView; }
     /// Whether the stage shows the picture (rather than the live view).
     bool showsPicture() const;
+    /// Milliseconds until the mode's prompt fades out; -1 when none is due.
+    int promptClearDue() const;
 
     // The rotation slider.
     void setControlFromPropertyForViewWithTag(int tag) override;
@@ -200,10 +203,9 @@ private:
     // The figure's render; the image graph takes it in on the worker.
     QImage fContentImage;
     bool fContentWanted = false;
-    // While the GL draws the render: the compositions that wait for it, and
-    // the latest render asked.
-    bool fContentDrawing = false;
-    int fContentRender = 0;
+    // While the GL draws the render: the render, and the compositions that
+    // wait for it.
+    std::unique_ptr<akPendingRender> fContentRender;
     std::vector<std::function<void()>> fAfterContent;
     vornPhotoRoomCache fCache;
     std::unique_ptr<QThreadPool> fWorkQueue;

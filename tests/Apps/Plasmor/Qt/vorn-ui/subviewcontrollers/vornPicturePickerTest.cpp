@@ -14,7 +14,27 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+/// Runs `answer` on the file dialog that the modal call coming next opens.
+/// When none comes, the test fails, and every dialog shown is rejected so
+/// that the call returns rather than waiting for ever.
+void answerFileDialog(QObject* context, const std::function<void(QFileDialog&)>& answer)
+{
+    QTimer::singleShot(0, context, [answer] {
+        const auto fileDialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        if (QTest::qWaitFor([&] { return fileDialog() != nullptr; })) {
+            answer(*fileDialog());
+            return;
+        }
+        ADD_FAILURE() << "no file dialog came";
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+}
 
 // The file dialogs of pictures open in the user's pictures folder, made on a
 // fresh home, and the window the screen shows in, a graphics view as the
@@ -37,13 +57,12 @@ TEST(vornPicturePicker, TheDialogOpensInThePicturesFolderAndGivesTheKeyboardBack
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
         QString opened;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            opened = dialog->directory().absolutePath();
-            if (*saveAs)
-                EXPECT_EQ(dialog->selectedFiles().value(0), QDir(pictures).filePath(saveAs));
-            dialog->reject();
+        answerFileDialog(&window, [&](QFileDialog& dialog) {
+            opened = dialog.directory().absolutePath();
+            if (*saveAs) {
+                EXPECT_EQ(dialog.selectedFiles().value(0), QDir(pictures).filePath(saveAs));
+            }
+            dialog.reject();
         });
         EXPECT_EQ(vornAskForPictureFile(screen, "Photos", "Pictures (*.png)", QLatin1String(saveAs)), QString());
         EXPECT_EQ(opened, pictures);

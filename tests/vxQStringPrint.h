@@ -1,4 +1,5 @@
-// Texts in the client's test messages as text, not as their bytes.
+// Texts in the tests' failure messages as text, not as their bytes; lists of
+// them too, element by element.
 #pragma once
 
 #include <QString>
