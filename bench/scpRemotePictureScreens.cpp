@@ -64,6 +64,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QImageReader>
 #include <QJsonObject>
 #include <QLabel>
@@ -296,7 +297,8 @@ QByteArray commentsPage(const char* pictureKey, const std::string& kind, int run
     return page + "]}";
 }
 
-// Pictures as the loader took them before: see the top of the file.
+// Pictures as the loader took them before (see the top of the file): a
+// picture stays charged while its view shows it.
 class PicturesBefore : public QObject {
 public:
     explicit PicturesBefore(const vxBench::PeakMemory& memory) : mMemory(memory) { mWorkers.setMaxThreadCount(4); }
@@ -310,6 +312,8 @@ public:
     }
     void show(const QString& url, QLabel* view, const QString& caBundle = {})
     {
+        // The picture the view showed is let go.
+        mCharged -= mHeldBy.take(view);
         ++mWaiting;
         QNetworkRequest request{QUrl(url)};
         uiTrustOnly(request, caBundle);
@@ -325,8 +329,14 @@ public:
                 QImage picture = decode(data, box);
                 QMetaObject::invokeMethod(this, [this, view, picture] {
                     --mWaiting;
-                    if (view && !picture.isNull())
-                        view->setPixmap(QPixmap::fromImage(picture, Qt::NoOpaqueDetection));
+                    if (picture.isNull())
+                        return;
+                    if (!view) {
+                        mCharged -= picture.sizeInBytes();
+                        return;
+                    }
+                    mHeldBy.insert(view, picture.sizeInBytes());
+                    view->setPixmap(QPixmap::fromImage(picture, Qt::NoOpaqueDetection));
                 });
             });
         });
@@ -363,7 +373,7 @@ private:
         if (!picture.isNull() && picture.size() != drawn)
             picture = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture = scpRemotePictureDecode::inPixmapFormat(std::move(picture));
-        // The picture stays charged while its view lives: for this screen.
+        // The picture stays charged while its view shows it.
         mCharged -= charged - qint64(drawn.width()) * drawn.height() * 4;
         return picture;
     }
@@ -371,6 +381,7 @@ private:
     const vxBench::PeakMemory& mMemory;
     std::atomic<bool> mStopped = false;
     std::atomic<qint64> mCharged = 0;
+    QHash<QLabel*, qint64> mHeldBy;
     int mWaiting = 0;
     QList<QPointer<QNetworkReply>> mReplies;
     QThreadPool mWorkers;
@@ -605,9 +616,8 @@ Shown showDesign(const vx::Reference<Design>& design, bool doubled, const std::s
 }
 
 // The featured list of 1000 designs, each with a picture, scrolled through
-// a screen at a time. Ours: the rows in view waited on at each. With
-// `before`, every row's view asks as before, and the list waits for them
-// all.
+// a screen at a time, the rows in view waited on at each; with `before`,
+// their views ask as before.
 Shown showFeatured(bool doubled, const std::string& kind, int run, PicturesBefore* before)
 {
     class ListOf : public ZuvorodaFeaturedViewControllerDelegate {
@@ -644,29 +654,27 @@ Shown showFeatured(bool doubled, const std::string& kind, int run, PicturesBefor
         uiTableViewCell* cell = table.cellForRowAtIndexPath({0, row});
         return cell ? uiViewWithTag<QLabel>(cell, ZuvorodaFeaturedViewController::pictureTag) : nullptr;
     };
-    if (before) {
-        const QString caBundle = QString::fromStdString(communityFixture("ca.pem"));
-        for (int row = 0; row < featuredDesigns; ++row)
-            if (QLabel* view = pictureOf(row))
-                before->show(pictures->address(true, kind, run, row), view, caBundle);
-        shown.ended = waitUntil([&] { return before->done(); });
-        for (int row = 0; row < featuredDesigns; ++row)
-            shown.pictures += showsPicture(pictureOf(row));
-        return shown;
-    }
     const auto inView = [&](int row) {
         const QLabel* view = pictureOf(row);
         return view &&
                QRect(view->mapTo(table.viewport(), QPoint()), view->size()).intersects(table.viewport()->rect());
     };
+    const QString caBundle = QString::fromStdString(communityFixture("ca.pem"));
     for (int row = 0; row < featuredDesigns;) {
         table.scrollToRowAtIndexPath({0, row}, uiTableViewScrollPosition::Top, false);
         QCoreApplication::processEvents();
         int last = row;
         while (last + 1 < featuredDesigns && inView(last + 1))
             ++last;
+        if (before) {
+            for (int shownRow = row; shownRow <= last; ++shownRow)
+                if (QLabel* view = pictureOf(shownRow))
+                    before->show(pictures->address(true, kind, run, shownRow), view, caBundle);
+            waitUntil([&] { return before->done(); });
+        }
         for (int shownRow = row; shownRow <= last && !kind.empty(); ++shownRow)
-            shown.pictures += cameInView(*table.viewport(), pictureOf(shownRow));
+            shown.pictures +=
+                before ? showsPicture(pictureOf(shownRow)) : cameInView(*table.viewport(), pictureOf(shownRow));
         row = last + 1;
     }
     shown.ended = true;
