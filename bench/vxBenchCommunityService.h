@@ -69,6 +69,7 @@ public:
     PlayedService& operator=(const PlayedService&) = delete;
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+    int port() const { return mPort; }
 
 private:
     std::unique_ptr<httplib::Server> mServer;

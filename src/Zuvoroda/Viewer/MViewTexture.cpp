@@ -1,9 +1,7 @@
 #include "Zuvoroda/Viewer/MViewTexture.h"
 
+#include "Apps/Plasmor/Qt/scpRemotePictureDecode.h"
 #include "Zuvoroda/Viewer/MViewLog.h"
-
-#include <QBuffer>
-#include <QImageReader>
 
 #include <cstdlib>
 #include <cstring>
@@ -55,14 +53,8 @@ _texture_* potTexture(const QImage& image, void* (*allocate)(std::uint32_t))
 
 QImage readPicture(const QByteArray& bytes, int maxSide)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)
-        return {};
-    return reader.read();
+    const auto header = scpRemotePictureDecode::weigh(bytes, maxSide);
+    return header ? header->decode(bytes, header->drawnAt({}, 1, false)) : QImage();
 }
 
 }  // namespace MViewTexture

@@ -19,9 +19,9 @@ QSize potSize(QSize size);
 /// picture or when either allocation fails.
 _texture_* potTexture(const QImage& image, void* (*allocate)(std::uint32_t) = texture_aligned_malloc);
 
-/// A picture from outside, decoded on any thread: null when it is none, or
-/// when its header states a side beyond maxSide, refused before its pixels
-/// are decoded.
+/// A picture from outside, a PNG or JPEG decoded whole on any thread by the
+/// bounded reader: null when it is none, or when its header states a side
+/// beyond maxSide, refused before its pixels are decoded.
 QImage readPicture(const QByteArray& bytes, int maxSide);
 
 }  // namespace MViewTexture

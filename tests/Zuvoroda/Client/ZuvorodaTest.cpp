@@ -278,6 +278,8 @@ TEST_F(ZuvorodaPictureTest, APlainHttpPictureAddressIsFetchedOverHttps)
 
     QPixmap given(10, 10);
     QLabel view;
+    view.resize(16, 16);
+    view.show();
     Zuvoroda::setImageViewURL(&view, zuvorodatest::address(server, "/p.png", false), given);
     EXPECT_EQ(view.pixmap().size(), QSize(10, 10));
     ASSERT_TRUE(webtest::waitFor([&] { return view.pixmap().size() == QSize(8, 4); }));
@@ -285,8 +287,8 @@ TEST_F(ZuvorodaPictureTest, APlainHttpPictureAddressIsFetchedOverHttps)
 }
 
 // A design's pictures, each a flat 4096 x 4096 PNG sent interlaced (82 KB
-// that a reader can only decode whole, 64 MiB), come at the size their
-// views draw them, within the pictures' budget of 128 MiB together.
+// of 64 MiB of pixels), come at the size their views draw them, within the
+// pictures' budget of 128 MiB together.
 TEST_F(ZuvorodaPictureTest, LargePicturesComeAtTheSizeTheirViewsDrawThem)
 {
     const std::string large = webtest::solidPNG(4096, 4096, 0x4080c0ff, true);
@@ -297,6 +299,7 @@ TEST_F(ZuvorodaPictureTest, LargePicturesComeAtTheSizeTheirViewsDrawThem)
         server.script("GET", path, Reply{200, {{"Content-Type", "image/png"}}, large});
         views.push_back(std::make_unique<QLabel>());
         views.back()->resize(72, 72);
+        views.back()->show();
         Zuvoroda::setImageViewURL(views.back().get(), zuvorodatest::address(server, path.c_str(), false));
     }
     const qint64 placeholder = Zuvoroda::singleton().placeholderImage().cacheKey();

@@ -1,4 +1,5 @@
 // The server render against the print test server.
+#include "Framework/Platform/Image/akImageIOTestSupport.h"
 #include "WebServer/akTestPNG.h"
 #include "WebServer/akTestWaitFor.h"
 #include "WebServer/akTestZuvorodaServer.h"
@@ -6,6 +7,8 @@
 #include "Zuvoroda/Client/zuvorodaClientTestSupport.h"
 #include "Zuvoroda/Designs/Design.h"
 #include "Zuvoroda/Viewer/MViewTestSupport.h"
+#include "Zuvoroda/Viewer/MViewTexture.h"
+#include "vxAllocationWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,20 @@ TEST_F(MViewServerRender, AFailureOrAnAnswerThatIsNoPictureItMayDrawTellsNoOne)
         EXPECT_FALSE(viewer->view.rendering()) << reply.status;
         EXPECT_TRUE(viewer->view.draw()) << reply.status;
     }
+}
+
+// A render whose few pixels come with megabytes of compressed text is read
+// for what its pixels hold: the text is never unpacked.
+TEST(MViewServerRenderPicture, WhatARenderSaysBesideItsPixelsIsNeverUnpacked)
+{
+    const std::vector<unsigned char> file = akImageIOTest::hostilePicture("text-chunks.png");
+    ASSERT_FALSE(file.empty());
+    const QByteArray bytes(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+    const bool watching = vxTest::AllocationWatch::start();
+    EXPECT_EQ(MViewTexture::readPicture(bytes, 4096).size(), QSize(16, 16));
+    if (!watching)
+        GTEST_SKIP() << "the bound needs the allocation watch";
+    EXPECT_LT(vxTest::AllocationWatch::peak(), 1 << 20);
 }
 
 TEST_F(MViewServerRender, WithoutARenderUuidTheLastPictureShowsAndNothingIsAsked)

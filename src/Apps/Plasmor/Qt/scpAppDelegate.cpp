@@ -317,7 +317,10 @@ QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
     // The header's numbers are the file's word: they must lie inside it.
     if (!file.open(QIODevice::ReadOnly) || offset < 0 || size <= 0 || offset > file.size() - size || !file.seek(offset))
         return QImage();
-    return QImage::fromData(file.read(size), "PNG");
+    // A project from the community carries a picture from outside.
+    const QByteArray png = file.read(size);
+    const auto header = scpRemotePictureDecode::weigh(png, akRES::ImageIO::MaxThumbnailDimension);
+    return header ? header->decode(png, header->drawnAt({}, 1, false)) : QImage();
 }
 
 void scpAppDelegate::getImageAsynchronouslyFromURL(
@@ -326,4 +329,10 @@ void scpAppDelegate::getImageAsynchronouslyFromURL(
     const std::optional<scpPictureBox>& box)
 {
     mRemotePictures.fetch(url, imageView, box, std::move(background), std::move(mainThread), caBundle);
+}
+
+void scpAppDelegate::showPictureOfBytes(const QByteArray& bytes, QLabel* imageView,
+                                        std::function<QImage(const QImage&)> background)
+{
+    mRemotePictures.show(bytes, imageView, std::move(background));
 }

@@ -40,25 +40,31 @@ public:
     static QString generateNewFileName(const QDateTime& time, const QStringList& taken);
 
     /// The preview stored in the project file `name` of the "Form" folder;
-    /// null when the file has none or its header promises bytes it lacks.
+    /// null when the file has none, its header promises bytes it lacks, or
+    /// the preview is no picture within the thumbnails' sides.
     static QImage extractThumbnailFromFilePath(const QString& name);
 
-    /// Fetches a remote picture for `imageView`: decoded at the size the
-    /// view draws it (or in `box` when given: for a view that is not shown,
-    /// or none), passed through `background` when given, and put into the
-    /// format a pixmap keeps, on the pictures' workers; then on the main
-    /// thread handed to `mainThread` with a callback that puts it into the
-    /// view, or put there directly. Only http and https addresses are
-    /// fetched, trusting only the authorities of the PEM file `caBundle`
-    /// when one is given. Another scheme, a transport error, an empty or
-    /// undecodable answer (see scpRemotePictureDecode::weigh), one over 32
-    /// MiB, a picture that does not fit the pictures' budget, or a view gone
-    /// or asked for another picture by then leaves the view as it was (see
+    /// Fetches a remote picture for `imageView` once it is in view: decoded
+    /// at the size the view draws it (or in `box` when given: for no view),
+    /// passed through `background` when given, and put into the format a
+    /// pixmap keeps, on the pictures' workers; then on the main thread
+    /// handed to `mainThread` with a callback that puts it into the view, or
+    /// put there directly. Only http and https addresses are fetched,
+    /// trusting only the authorities of the PEM file `caBundle` when one is
+    /// given. Another scheme, a transport error, an empty or undecodable
+    /// answer (see scpRemotePictureDecode::weigh), one over 32 MiB, a
+    /// picture whose decode costs more than the pictures' budget, or a view
+    /// gone or asked for another picture by then leaves the view as it was;
+    /// a picture out of view may be let go and asked again (see
     /// scpRemotePictures).
     void getImageAsynchronouslyFromURL(const QString& url, QLabel* imageView,
                                        std::function<QImage(const QImage&)> background = {},
                                        std::function<void(const QImage&, const std::function<void()>& put)> mainThread = {},
                                        const QString& caBundle = {}, const std::optional<scpPictureBox>& box = {});
+    /// Shows the picture of `bytes`, a PNG or JPEG the caller holds, in
+    /// `imageView` as getImageAsynchronouslyFromURL shows a remote one.
+    void showPictureOfBytes(const QByteArray& bytes, QLabel* imageView,
+                            std::function<QImage(const QImage&)> background = {});
     /// Every remote picture of both services, within one budget.
     const scpRemotePictures& remotePictures() const { return mRemotePictures; }
 

@@ -1,6 +1,9 @@
-// scpRemotePictureDecode, a remote picture weighed from its header and
+// scpRemotePictureDecode, a picture from outside weighed from its header and
 // decoded at the size it is drawn.
 #pragma once
+
+#include "Framework/Platform/Image/akImageIO.h"
+#include "Framework/Platform/Image/akPictureDecode.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -9,19 +12,27 @@
 
 #include <optional>
 
-/// What a picture's bytes tell before any pixel is decoded: its size, how
-/// it decodes and what decoding it at a given size holds at once. Qt's
-/// JPEG reader decodes at a fraction of the size through libjpeg, and its
-/// PNG reader shrinks a plain 8-bit colour picture row by row; any other
-/// picture (an interlaced, paletted, grey or 16-bit PNG, another format) is
-/// decoded whole and then scaled. Values only: any thread.
+/// What a picture's bytes tell before any pixel is decoded: its size and
+/// what decoding it at a given size holds at once; and the decode, by the
+/// platform's bounded reader (akPictureDecode), which never holds more than
+/// that. Only PNG and JPEG are read: Qt's readers of other formats trust
+/// their headers, and the allocation limit that would hold them is one for
+/// the whole process, which no decode can set to what it alone was charged
+/// while others run. Values only: any thread.
 class scpRemotePictureDecode {
 public:
-    /// The header of `bytes`; none when they name no picture Qt reads, or
-    /// one whose size is missing or past 64 MiB at four bytes a pixel, or at
-    /// the bytes of the format the header names when it has more (4096 x
-    /// 4096 at most): a few kilobytes may promise gigabytes.
-    static std::optional<scpRemotePictureDecode> weigh(const QByteArray& bytes);
+    /// What weighing holds, whatever the bytes: the reader's state while it
+    /// reads the header, which skips whatever else precedes the pixels.
+    static constexpr qint64 weighingBytes = qint64(256) << 10;
+
+    /// The most pixels a picture may have: what its decode walks, its time
+    /// on a worker, whatever size it is drawn at (memory is the budget's).
+    static constexpr qint64 maxPixels = qint64(8192) * 8192;
+
+    /// The header of `bytes`; none when they are no PNG or JPEG, or one
+    /// whose header is damaged, whose side is beyond `maxSide`, of more
+    /// than maxPixels, or that claims more pixels than its bytes can hold.
+    static std::optional<scpRemotePictureDecode> weigh(const QByteArray& bytes, int maxSide = akImageIO::MaxDimension);
 
     /// Where the picture is drawn: pixels and their device pixel ratio.
     struct Drawn {
@@ -34,15 +45,16 @@ public:
     /// one pixel a point. An empty box takes the picture as it is.
     Drawn drawnAt(const QSizeF& points, qreal ratio, bool stretched) const;
 
-    /// The most bytes decoding at `pixels` holds at once, the result and its
-    /// conversions included.
+    /// The most bytes decoding at `pixels` holds at once: the reader's own,
+    /// the result and its conversions, and a caller's picture made from it.
     qint64 cost(const QSize& pixels) const;
 
     /// The picture at `drawn`, in the format a pixmap keeps without
-    /// converting; null when the bytes do not decode.
+    /// converting; null when the bytes do not decode whole or tell another
+    /// picture than their header did.
     QImage decode(const QByteArray& bytes, const Drawn& drawn) const;
 
-    QSize size() const { return mSize; }
+    QSize size() const { return {mHeader.width, mHeader.height}; }
 
     /// The picture in the format a pixmap keeps, so that making one of it on
     /// the main thread neither converts nor scans its pixels: without alpha
@@ -50,12 +62,5 @@ public:
     static QImage inPixmapFormat(QImage image);
 
 private:
-    QSize mSize;
-    // Whether Qt's reader scales while it decodes.
-    bool mReaderScales = false;
-    bool mJPEG = false;
-    bool mGrey = false;
-    // Held beside the picture at its drawn size: coefficients, rows, or
-    // the whole picture with its conversion.
-    qint64 mWorkBytes = 0;
+    akPictureDecode::Header mHeader;
 };

@@ -1,11 +1,16 @@
 #include "Apps/Plasmor/Qt/scpRemotePictures.h"
 
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
+#include "Components/Qt/Utilities/uiShownWindow.h"
+#include "Framework/Platform/Bridge/akLogging.h"
 #include "Framework/Platform/Window/akLetterboxView.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QNetworkReply>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -17,30 +22,57 @@
 namespace {
 
 constexpr int parallelFetches = 4;
-// Pictures no view shows, kept for a view that comes back to them.
+// Pictures out of view, kept for a view that comes back to them.
 constexpr qint64 unseenCacheBytes = qint64(16) << 20;
 // Requests waiting for a fetch; past it the oldest goes, the likeliest to
 // belong to a row scrolled away.
 constexpr std::size_t waitingLimit = 4096;
-// The network's bytes wait in the reply no more than this before they are
-// read, or while reading waits for room.
+// What an answer may read at a time: room for it is charged before.
 constexpr qint64 readSlice = qint64(256) << 10;
 // A decode that held more hands its memory back to the system.
 constexpr qint64 trimAfterBytes = qint64(8) << 20;
+// How often what waits for room held by pictures in view looks again.
+constexpr int roomCheckMilliseconds = 200;
 // The request a view waits for: an earlier one for it comes to nobody.
 constexpr char requestProperty[] = "scpRemotePictureRequest";
+
+// Some of the view lies inside the viewport of a visible window: the view
+// and its parents shown, and within each parent's rectangle.
+bool inView(QLabel& view)
+{
+    if (!view.isVisible())
+        return false;
+    const QWidget& window = uiShownWindow(view);
+    if (!window.isVisible() || window.isMinimized())
+        return false;
+    QRect rect = view.rect();
+    for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
+        rect = rect.translated(widget->pos()) & widget->parentWidget()->rect();
+        if (rect.isEmpty())
+            return false;
+    }
+    return !rect.isEmpty();
+}
 
 }  // namespace
 
 scpRemotePictures::scpRemotePictures(qint64 budget) : mBudget(budget)
 {
     mWorkers.setMaxThreadCount(parallelFetches);
+    mNetwork = std::make_unique<scpRemotePictureNetwork>(
+        this,
+        [this](quint64 transfer, const QByteArrayList& pieces, scpRemotePictureNetwork::End end) {
+            arrived(transfer, pieces, end);
+        },
+        answerLimit);
+    mRoomCheck.setSingleShot(true);
+    mRoomCheck.setInterval(roomCheckMilliseconds);
+    connect(&mRoomCheck, &QTimer::timeout, this, &scpRemotePictures::settleSoon);
 }
 
 scpRemotePictures::~scpRemotePictures()
 {
-    for (const std::shared_ptr<Job>& job : mJobs)
-        uiDiscardReply(job->reply, this);
+    mNetwork.reset();
     mWorkers.clear();
     mWorkers.waitForDone();
 }
@@ -53,13 +85,43 @@ void scpRemotePictures::fetch(const QString& url, QLabel* view, const std::optio
     const QUrl address(url);
     if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
         return;
-    Request request{mNextRequest++, url, caBundle, view, view != nullptr, box, std::move(background),
-                    std::move(mainThread)};
+    Request asked;
+    asked.url = url;
+    asked.caBundle = caBundle;
+    asked.box = box;
+    asked.background = std::move(background);
+    asked.mainThread = std::move(mainThread);
+    asked.view = view;
+    request(std::move(asked));
+}
+
+void scpRemotePictures::show(const QByteArray& bytes, QLabel* view, Background background)
+{
+    if (bytes.isEmpty())
+        return;
+    Request asked;
+    asked.bytes = bytes;
+    asked.background = std::move(background);
+    asked.view = view;
+    request(std::move(asked));
+}
+
+void scpRemotePictures::request(Request request)
+{
+    request.id = mNextRequest++;
+    request.hasView = request.view != nullptr;
     // The view most likely shows something else from now on, and the
     // fetches start on the next turn of the event loop, outside the work of
     // the screen that asks.
-    if (view)
-        view->setProperty(requestProperty, request.id);
+    if (request.view) {
+        request.view->setProperty(requestProperty, request.id);
+        // A picture of ours it shows is no placeholder: kept for the view, it
+        // would outlive its place in the budget.
+        const qint64 shown = request.view->pixmap().cacheKey();
+        if (std::none_of(mKept.begin(), mKept.end(),
+                         [shown](const Kept& kept) { return kept.pixmap.cacheKey() == shown; }))
+            request.placeholder = request.view->pixmap();
+    }
     settleSoon();
     if (!request.background) {
         const QString key = keyOf(request);
@@ -96,6 +158,11 @@ void scpRemotePictures::pump()
                 continue;
             }
         }
+        if (!wanted(next)) {
+            park(std::move(next));
+            mWaiting.pop_front();
+            continue;
+        }
         if (attach(next)) {
             mWaiting.pop_front();
             continue;
@@ -110,8 +177,9 @@ void scpRemotePictures::pump()
 
 bool scpRemotePictures::attach(Request& request)
 {
+    const QString source = sourceOf(request);
     for (const std::shared_ptr<Job>& job : mJobs) {
-        if (job->done || job->url != request.url || job->caBundle != request.caBundle)
+        if (job->done || job->source != source || job->caBundle != request.caBundle)
             continue;
         if (job->decodes.empty()) {
             job->requests.push_back(std::move(request));
@@ -133,103 +201,111 @@ bool scpRemotePictures::attach(Request& request)
 void scpRemotePictures::start(Request request)
 {
     auto job = std::make_shared<Job>();
-    job->url = request.url;
+    job->source = sourceOf(request);
     job->caBundle = request.caBundle;
-    job->requests.push_back(std::move(request));
-    QNetworkRequest get{QUrl(job->url)};
-    uiTrustOnly(get, job->caBundle);
-    QNetworkReply* reply = uiNetworkAccess().get(get);
-    reply->setReadBufferSize(readSlice);
-    job->reply = reply;
     mJobs.push_back(job);
-    const std::weak_ptr<Job> weak = job;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, weak](qint64, qint64 total) {
-        // Outside bytes: an answer announcing more than the limit is not read.
-        if (const auto job = weak.lock(); job && total > answerLimit) {
-            endJob(job);
-            settle();
-        }
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, weak] {
-        if (const auto job = weak.lock()) {
-            readArrived(job);
-            settle();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, weak] {
-        if (const auto job = weak.lock())
-            fetched(job);
-    });
-}
-
-void scpRemotePictures::readArrived(const std::shared_ptr<Job>& job)
-{
-    if (job->done || !job->reply)
+    if (!request.bytes.isNull()) {
+        job->bytes = request.bytes;
+        job->ended = true;
+        job->requests.push_back(std::move(request));
+        weighAnswer(job);
         return;
-    job->paused = false;
-    while (const qint64 arrived = job->reply->bytesAvailable()) {
-        if (job->bytes.size() + arrived > answerLimit) {
-            endJob(job);
-            return;
-        }
-        if (!charge(arrived)) {
-            // Room comes back when a decode ends; with none running, only
-            // pictures no view shows can make it.
-            if (mDecoding > 0) {
-                job->paused = true;
-                return;
-            }
-            sweep(true);
-            if (!charge(arrived)) {
-                endJob(job);
-                return;
-            }
-        }
-        job->bytes += job->reply->read(arrived);
     }
-    weighAnswer(job);
+    job->requests.push_back(std::move(request));
+    QNetworkRequest get{QUrl(job->source)};
+    uiTrustOnly(get, job->caBundle);
+    // The session's cookies, as the application's client would send them.
+    if (const QList<QNetworkCookie> cookies = uiNetworkAccess().cookieJar()->cookiesForUrl(get.url());
+        !cookies.isEmpty())
+        get.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
+    job->transfer = mNextTransfer++;
+    const bool charged = chargeOrPause(job, readSlice);
+    if (job->done)
+        return;
+    job->granted = charged ? readSlice : 0;
+    mNetwork->get(job->transfer, get, job->granted);
 }
 
-void scpRemotePictures::fetched(const std::shared_ptr<Job>& job)
+void scpRemotePictures::arrived(quint64 transfer, const QByteArrayList& pieces, scpRemotePictureNetwork::End end)
+{
+    const auto found = std::find_if(mJobs.begin(), mJobs.end(),
+                                    [transfer](const std::shared_ptr<Job>& job) { return job->transfer == transfer; });
+    if (found == mJobs.end())
+        return;
+    const std::shared_ptr<Job> job = *found;
+    for (const QByteArray& piece : pieces) {
+        job->pieces.append(piece);
+        job->granted -= piece.size();
+        job->answerBytes += piece.size();
+    }
+    if (end == scpRemotePictureNetwork::End::TooLarge || job->answerBytes > answerLimit) {
+        refuse(job->source, "its answer is larger than a picture's may be");
+        endJob(job);
+    } else if (end == scpRemotePictureNetwork::End::Failed) {
+        endJob(job);
+    } else if (end == scpRemotePictureNetwork::End::Done) {
+        job->transfer = 0;
+        job->ended = true;
+        readOn(job);
+    } else if (job->granted == 0) {
+        readOn(job);
+    }
+    settle();
+}
+
+void scpRemotePictures::readOn(const std::shared_ptr<Job>& job)
 {
     if (job->done)
         return;
-    job->ended = true;
-    if (job->reply->error() != QNetworkReply::NoError)
-        endJob(job);
-    else
-        readArrived(job);
-    settle();
+    job->paused = false;
+    if (job->ended) {
+        // What was granted and not used is given back.
+        release(std::exchange(job->granted, 0));
+        weighAnswer(job);
+    } else if (job->granted == 0 && chargeOrPause(job, readSlice)) {
+        job->granted = readSlice;
+        mNetwork->grant(job->transfer, readSlice);
+    }
 }
 
 void scpRemotePictures::weighAnswer(const std::shared_ptr<Job>& job)
 {
     if (!job->ended || job->paused || job->weighing || job->done)
         return;
-    job->weighing = true;
-    uiDiscardReply(job->reply, this);
-    job->reply = nullptr;
-    if (job->bytes.isEmpty()) {
+    if (job->pieces.isEmpty() && job->bytes.isEmpty()) {
         endJob(job);
         return;
     }
+    // Put together, the answer is held twice until its pieces go.
+    const qint64 joining = job->pieces.size() > 1 ? job->answerBytes : 0;
+    const qint64 cost = joining + scpRemotePictureDecode::weighingBytes;
+    if (!chargeOrPause(job, cost))
+        return;
+    job->weighing = true;
+    ++mWeighing;
     const std::weak_ptr<Job> weak = job;
-    mWorkers.start([this, weak, bytes = job->bytes] {
+    mWorkers.start([this, weak, cost, pieces = std::move(job->pieces), bytes = job->bytes]() mutable {
+        if (!pieces.isEmpty())
+            bytes = uiJoined(std::exchange(pieces, {}));
         const std::optional<scpRemotePictureDecode> header = scpRemotePictureDecode::weigh(bytes);
-        QMetaObject::invokeMethod(this, [this, weak, header] {
-            if (const auto job = weak.lock()) {
+        QMetaObject::invokeMethod(this, [this, weak, cost, header, bytes] {
+            --mWeighing;
+            release(cost);
+            if (const auto job = weak.lock(); job && !job->done) {
+                job->weighing = false;
+                job->bytes = bytes;
                 weighed(job, header);
-                settle();
             }
+            settle();
         });
     });
+    job->pieces.clear();
 }
 
 void scpRemotePictures::weighed(const std::shared_ptr<Job>& job, const std::optional<scpRemotePictureDecode>& header)
 {
-    if (job->done)
-        return;
     if (!header) {
+        refuse(job->source, "it is no PNG or JPEG picture, or its header is damaged or larger than it can hold");
         endJob(job);
         return;
     }
@@ -271,15 +347,34 @@ void scpRemotePictures::admit()
 {
     while (!mAdmissions.empty()) {
         const std::shared_ptr<Decode> decode = mAdmissions.front();
-        std::erase_if(decode->requests, [this](const Request& request) { return !live(request); });
+        // A request whose view has gone out of view asks again when it
+        // comes back: decoding it now would hold room for nobody.
+        std::vector<Request> waiting;
+        for (Request& request : decode->requests) {
+            if (!live(request))
+                continue;
+            if (wanted(request))
+                waiting.push_back(std::move(request));
+            else
+                park(std::move(request));
+        }
+        decode->requests = std::move(waiting);
         bool admitted = !decode->requests.empty() && charge(decode->cost);
         if (!admitted && !decode->requests.empty()) {
-            // Room comes back when a decode ends; with none running, only
-            // pictures no view shows can make it, else this one never fits.
-            if (mDecoding > 0)
-                return;
-            sweep(true);
-            admitted = charge(decode->cost);
+            if (decode->cost > mBudget) {
+                refuse(decode->job->source, "its decode alone takes more than all pictures may");
+            } else {
+                // Room comes back when a decode or weighing ends; with none
+                // running, from pictures out of view, or as those in view go.
+                if (freeing())
+                    return;
+                sweep(true);
+                admitted = charge(decode->cost);
+                if (!admitted) {
+                    mRoomCheck.start();
+                    return;
+                }
+            }
         }
         mAdmissions.pop_front();
         if (!admitted) {
@@ -310,13 +405,18 @@ void scpRemotePictures::decoded(const std::shared_ptr<Decode>& decode, const QIm
     --mDecoding;
     decode->ended = true;
     release(decode->cost);
+    if (picture.isNull())
+        refuse(decode->job->source, "its pixels do not decode whole, or tell another picture than its header");
     if (!picture.isNull()) {
         QImage shown = picture;
         if (!decode->key.isEmpty()) {
-            if (mKept.contains(decode->key))
+            if (mKept.contains(decode->key)) {
                 shown = mKept.value(decode->key).picture;
-            else if (charge(picture.sizeInBytes()))
-                mKept.insert(decode->key, {picture, QPixmap::fromImage(picture, Qt::NoOpaqueDetection), {}, ++mUses});
+            } else if (charge(picture.sizeInBytes())) {
+                const Request& first = decode->requests.front();
+                mKept.insert(decode->key,
+                             {picture, QPixmap::fromImage(picture, Qt::NoOpaqueDetection), first.bytes, {}, ++mUses});
+            }
         }
         for (const Request& request : decode->requests)
             deliver(request, shown, decode->key);
@@ -335,10 +435,12 @@ void scpRemotePictures::endJob(const std::shared_ptr<Job>& job)
     if (job->done)
         return;
     job->done = true;
-    release(job->bytes.size());
+    release(job->answerBytes + job->granted);
+    job->answerBytes = job->granted = 0;
+    job->pieces.clear();
     job->bytes.clear();
-    uiDiscardReply(job->reply, this);
-    job->reply = nullptr;
+    if (job->transfer)
+        mNetwork->cancel(job->transfer);
     std::erase(mJobs, job);
 }
 
@@ -347,13 +449,75 @@ void scpRemotePictures::resume()
     const std::vector<std::shared_ptr<Job>> jobs = mJobs;
     for (const std::shared_ptr<Job>& job : jobs)
         if (job->paused)
-            readArrived(job);
+            readOn(job);
+}
+
+bool scpRemotePictures::chargeOrPause(const std::shared_ptr<Job>& job, qint64 bytes)
+{
+    if (charge(bytes))
+        return true;
+    job->paused = true;
+    if (freeing())
+        return false;
+    sweep(true);
+    if (charge(bytes)) {
+        job->paused = false;
+        return true;
+    }
+    // Answers waiting side by side may hold all the room between them: one
+    // goes to the end of the queue, its requests asked again after the
+    // others, so that the others read on.
+    const bool othersWait = std::any_of(mJobs.begin(), mJobs.end(), [&job](const std::shared_ptr<Job>& other) {
+        return other != job && other->paused;
+    });
+    if (othersWait && job->decodes.empty()) {
+        std::move(job->requests.begin(), job->requests.end(), std::back_inserter(mWaiting));
+        job->requests.clear();
+        endJob(job);
+        return false;
+    }
+    mRoomCheck.start();
+    return false;
 }
 
 bool scpRemotePictures::live(const Request& request) const
 {
-    return !request.hasView ||
-           (request.view && request.view->property(requestProperty).toULongLong() == request.id);
+    return !request.hasView || (request.view && request.view->property(requestProperty).toULongLong() == request.id);
+}
+
+bool scpRemotePictures::wanted(const Request& request) const
+{
+    return !request.hasView || request.box || (request.view && inView(*request.view));
+}
+
+void scpRemotePictures::park(Request request)
+{
+    QLabel* view = request.view;
+    std::erase_if(mParked, [view](const Request& parked) { return !parked.view || parked.view == view; });
+    view->installEventFilter(this);
+    mParked.push_back(std::move(request));
+}
+
+bool scpRemotePictures::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Paint)
+        return false;
+    const auto parked = std::find_if(mParked.begin(), mParked.end(),
+                                     [watched](const Request& request) { return request.view == watched; });
+    if (parked == mParked.end()) {
+        watched->removeEventFilter(this);
+        return false;
+    }
+    if (!inView(*parked->view))
+        return false;
+    watched->removeEventFilter(this);
+    Request request = std::move(*parked);
+    mParked.erase(parked);
+    if (live(request)) {
+        mWaiting.push_back(std::move(request));
+        settleSoon();
+    }
+    return false;
 }
 
 scpPictureBox scpRemotePictures::boxOf(const Request& request) const
@@ -378,11 +542,18 @@ qreal scpRemotePictures::ratioOf(const Request& request, bool stretched) const
     return view->devicePixelRatioF();
 }
 
+QString scpRemotePictures::sourceOf(const Request& request) const
+{
+    if (request.bytes.isNull())
+        return request.url;
+    return QStringLiteral("bytes at %1, %2 long").arg(quintptr(request.bytes.constData())).arg(request.bytes.size());
+}
+
 QString scpRemotePictures::keyOf(const Request& request) const
 {
     const scpPictureBox box = boxOf(request);
     return QStringLiteral("%1 %2x%3@%4%5")
-        .arg(request.url)
+        .arg(sourceOf(request))
         .arg(box.points.width())
         .arg(box.points.height())
         .arg(ratioOf(request, box.stretched))
@@ -393,14 +564,15 @@ void scpRemotePictures::deliver(const Request& request, const QImage& picture, c
 {
     if (!live(request))
         return;
-    const auto put = [self = QPointer<scpRemotePictures>(this), view = request.view, id = request.id, picture, key] {
-        if (!view || view->property(requestProperty).toULongLong() != id)
+    const auto put = [self = QPointer<scpRemotePictures>(this), request, picture, key] {
+        QLabel* view = request.view;
+        if (!view || view->property(requestProperty).toULongLong() != request.id)
             return;
         if (self)
             if (const auto kept = self->mKept.find(key); kept != self->mKept.end()) {
                 view->setPixmap(kept->pixmap);
-                if (std::find(kept->views.begin(), kept->views.end(), view) == kept->views.end())
-                    kept->views.push_back(view);
+                std::erase_if(kept->views, [view](const Showing& showing) { return showing.view == view; });
+                kept->views.push_back({view, request});
                 kept->lastUse = ++self->mUses;
                 connect(view, &QObject::destroyed, self, &scpRemotePictures::settleSoon, Qt::UniqueConnection);
                 return;
@@ -431,6 +603,11 @@ void scpRemotePictures::deliverLater(const Request& request, const QString& key)
         Qt::QueuedConnection);
 }
 
+void scpRemotePictures::refuse(const QString& source, const char* why) const
+{
+    qCWarning(akLogApp).noquote() << "The picture" << source.left(200) << "is not shown:" << why;
+}
+
 bool scpRemotePictures::charge(qint64 bytes)
 {
     if (mCharged + bytes > mBudget)
@@ -451,9 +628,11 @@ void scpRemotePictures::sweep(bool all)
     std::vector<std::pair<quint64, QString>> unseenKeys;
     for (auto kept = mKept.begin(); kept != mKept.end(); ++kept) {
         const qint64 shown = kept->pixmap.cacheKey();
-        std::erase_if(kept->views,
-                      [shown](const QPointer<QLabel>& view) { return !view || view->pixmap().cacheKey() != shown; });
-        if (kept->views.empty()) {
+        std::erase_if(kept->views, [shown](const Showing& showing) {
+            return !showing.view || showing.view->pixmap().cacheKey() != shown;
+        });
+        if (std::none_of(kept->views.begin(), kept->views.end(),
+                         [this](const Showing& showing) { return wanted(showing.request); })) {
             unseen += kept->picture.sizeInBytes();
             unseenKeys.emplace_back(kept->lastUse, kept.key());
         }
@@ -462,10 +641,22 @@ void scpRemotePictures::sweep(bool all)
     for (const auto& [use, key] : unseenKeys) {
         if (!all && unseen <= unseenCacheBytes)
             break;
-        const qint64 bytes = mKept.value(key).picture.sizeInBytes();
-        mKept.remove(key);
-        release(bytes);
-        unseen -= bytes;
+        unseen -= mKept.value(key).picture.sizeInBytes();
+        letGo(key);
+    }
+}
+
+void scpRemotePictures::letGo(const QString& key)
+{
+    const Kept kept = mKept.take(key);
+    release(kept.picture.sizeInBytes());
+    // Its views show what they showed before, in the same place, and ask
+    // again once they are drawn in view.
+    for (const Showing& showing : kept.views) {
+        if (!live(showing.request))
+            continue;
+        showing.view->setPixmap(showing.request.placeholder);
+        park(showing.request);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
@@ -76,9 +79,21 @@ void uiTrustOnly(QNetworkRequest& request, const QString& caBundle)
 {
     if (caBundle.isEmpty())
         return;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(QSslCertificate::fromPath(caBundle, QSsl::Pem));
-    request.setSslConfiguration(tls);
+    // Parsed once for all the requests that name it, again only once the
+    // file has changed.
+    struct Parsed {
+        QDateTime modified;
+        QSslConfiguration tls;
+    };
+    static QHash<QString, Parsed> parsed;
+    const QDateTime modified = QFileInfo(caBundle).lastModified();
+    auto found = parsed.find(caBundle);
+    if (found == parsed.end() || found->modified != modified) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslCertificate::fromPath(caBundle, QSsl::Pem));
+        found = parsed.insert(caBundle, {modified, tls});
+    }
+    request.setSslConfiguration(found->tls);
 }
 
 void uiBoundReadBuffer(QNetworkReply& reply, qint64 bytes)

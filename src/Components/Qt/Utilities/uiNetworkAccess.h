@@ -35,7 +35,8 @@ private:
 uiNetworkClient& uiNetworkAccess();
 
 /// Makes `request` trust only the authorities of the PEM file `caBundle`; an
-/// empty path leaves the system's.
+/// empty path leaves the system's. The file is read once, and again only
+/// when it has changed since. Main thread only.
 void uiTrustOnly(QNetworkRequest& request, const QString& caBundle);
 
 /// Holds `reply` to `bytes` unread: the network's thread reads no further

@@ -3,6 +3,7 @@
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/OS/vxOSOpenRegularFile.h"
 #include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
 #include "Components/Image/exr/vxImageLoadEXR.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <exception>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -140,4 +142,20 @@ vxString::IString akImageIO::getPrefsDirectory()
     const vxString::IString folder = applicationFolder("XDG_CONFIG_HOME", ".config");
     makeFolders(folder.asUTF8());
     return folder;
+}
+
+vx::Reference<vxImage::Image> akImageIO::decodeWhole(const unsigned char* data, std::size_t size,
+                                                     const akPictureDecode::Header& header,
+                                                     const std::atomic<bool>* stop)
+{
+    const std::size_t width = std::size_t(header.width), height = std::size_t(header.height);
+    std::unique_ptr<vxImage::Byte4[]> pixels(new (std::nothrow) vxImage::Byte4[width * height]);
+    if (!pixels)
+        return {};
+    // The last row first, walked backwards.
+    auto* lastRow = reinterpret_cast<unsigned char*>(pixels.get() + (height - 1) * width);
+    if (!akPictureDecode::decode(data, size, header, header.width, header.height, lastRow, -std::ptrdiff_t(width) * 4,
+                                 stop))
+        return {};
+    return vx::Reference<vxImage::Image>(new vxImage::ImageRGBA(pixels.release(), header.width, header.height));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Components/Image/akRESImageIO.h"
+#include "Framework/Platform/Image/akPictureDecode.h"
 
 #include <atomic>
 #include <cstddef>
@@ -76,7 +77,8 @@ public:
         std::uint64_t coefficientBytes = 0;
     };
     /// The costs of the decoders here; none for bytes of another format, a
-    /// damaged header, or a side of 0 or beyond MaxDimension.
+    /// damaged header, a side of 0 or beyond MaxDimension, or a JPEG of more
+    /// than JPEGMaxPixelsPerByte pixels for each byte of its file.
     /// A PNG's, from its header chunk: its decode holds the picture and a few
     /// rows.
     static std::optional<DecodeCost> pngDecodeCost(const unsigned char* data, std::size_t size);
@@ -92,4 +94,11 @@ public:
     /// is damaged or made to exhaust memory. The rare real file beyond it,
     /// an arithmetic-coded flat picture, is refused with it.
     static constexpr std::size_t JPEGMaxPixelsPerByte = 1024;
+
+private:
+    /// The picture of `header` decoded whole, rows bottom first; null when
+    /// it does not decode or memory is short.
+    static vx::Reference<vxImage::Image> decodeWhole(const unsigned char* data, std::size_t size,
+                                                     const akPictureDecode::Header& header,
+                                                     const std::atomic<bool>* stop = nullptr);
 };

@@ -1,13 +1,13 @@
 // PNG bytes through libpng.
 #include "Framework/Platform/Image/akImageIO.h"
 
-#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/Platform/Image/akPictureDecode.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -19,85 +19,6 @@ namespace {
 png_int_32 bottomUpStride(int width)
 {
     return -static_cast<png_int_32>(width) * 4;
-}
-
-// Deflate codes at best 258 repeated bytes in 2 bits, so no file's image
-// data unpacks to more than 1032 times the file's size.
-constexpr unsigned long long kMaxInflation = 1032;
-
-// The bytes libpng's read callback walks, and the result: everything that
-// must outlast an error's longjmp lives here, not in the decoder's locals.
-struct PNGDecoding {
-    const unsigned char* data;
-    size_t size;
-    size_t at;
-    vxImage::Byte4* pixels;
-    png_uint_32 width;
-    png_uint_32 height;
-};
-
-void readFromMemory(png_structp png, png_bytep out, size_t count)
-{
-    auto* d = static_cast<PNGDecoding*>(png_get_io_ptr(png));
-    if (count > d->size - d->at)
-        png_error(png, "unexpected end of data");
-    std::memcpy(out, d->data + d->at, count);
-    d->at += count;
-}
-
-[[noreturn]] void stopOnPNGError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
-// Reads the header, refuses a picture beyond maxDimension or larger than
-// the file can unpack to before allocating for it, then decodes RGBA rows
-// bottom row first into d->pixels. libpng reports an error by a longjmp
-// back to the setjmp here, crossing only its own frames.
-bool decodePNG(png_structp png, png_infop info, PNGDecoding* d, png_uint_32 maxDimension)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_user_limits(png, maxDimension, maxDimension);
-    // Only the chunks that shape the pixels are read: text, profiles and the
-    // rest are skipped without being unpacked.
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    static const png_byte gammaChunks[] = "gAMA\0sRGB";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, gammaChunks, 2);
-    png_set_read_fn(png, d, readFromMemory);
-    png_read_info(png, info);
-
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const unsigned long long packedBytes = static_cast<unsigned long long>(width) * height *
-                                           png_get_bit_depth(png, info) * png_get_channels(png, info) / 8;
-    if (width > maxDimension || height > maxDimension || packedBytes > kMaxInflation * d->size)
-        return false;
-
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    if (!(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != width * 4)
-        return false;
-
-    d->pixels = new (std::nothrow) vxImage::Byte4[static_cast<size_t>(width) * height];
-    if (!d->pixels)
-        return false;
-    d->width = width;
-    d->height = height;
-    for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
-            png_read_row(png, reinterpret_cast<png_bytep>(d->pixels + static_cast<size_t>(height - 1 - y) * width),
-                         nullptr);
-    png_read_end(png, nullptr);
-    return true;
 }
 
 }  // namespace
@@ -148,22 +69,10 @@ vx::Reference<vxImage::Image> akImageIO::readThumbnailPNGData(const unsigned cha
 vx::Reference<vxImage::Image> akImageIO::readPNG(const unsigned char* data, unsigned int size, int maxDimension)
 {
     static_assert(MaxDimension <= INT_MAX / 4 / MaxDimension, "an image keeps 32-bit byte counts");
-    if (!data || size == 0 || maxDimension < 1)
+    const auto header = akPictureDecode::readHeader(data, size, std::min(maxDimension, int(MaxDimension)));
+    if (!header || header->format != akPictureDecode::Format::PNG)
         return {};
-    if (maxDimension > MaxDimension)
-        maxDimension = MaxDimension;
-
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnPNGError, ignoreWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    PNGDecoding d = {data, size, 0, nullptr, 0, 0};
-    const bool decoded = info && decodePNG(png, info, &d, static_cast<png_uint_32>(maxDimension));
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (!decoded) {
-        delete[] d.pixels;
-        return {};
-    }
-    return vx::Reference<vxImage::Image>(
-        new vxImage::ImageRGBA(d.pixels, static_cast<int>(d.width), static_cast<int>(d.height)));
+    return decodeWhole(data, size, *header);
 }
 
 std::optional<akImageIO::DecodeCost> akImageIO::pngDecodeCost(const unsigned char* data, std::size_t size)

@@ -273,6 +273,11 @@ TEST_F(RemoteImageTest, APictureReachesItsViewAndAFailureLeavesTheViewAlone)
 {
     PictureServer server;
     QLabel plain, passed, broken, missing;
+    // A picture comes to a view in view.
+    for (QLabel* view : {&plain, &passed, &broken, &missing}) {
+        view->resize(16, 16);
+        view->show();
+    }
     delegate->getImageAsynchronouslyFromURL(server.url("figure.png"), &plain);
     bool handedOver = false;
     delegate->getImageAsynchronouslyFromURL(
@@ -302,6 +307,8 @@ TEST_F(RemoteImageTest, OnlyNetworkAddressesAreFetched)
     ASSERT_TRUE(picture.save(path, "PNG"));
     PictureServer server;
     QLabel local, remote;
+    local.show();
+    remote.show();
     delegate->getImageAsynchronouslyFromURL(QUrl::fromLocalFile(path).toString(), &local);
     delegate->getImageAsynchronouslyFromURL(server.url("figure.png"), &remote);
     ASSERT_TRUE(bridgetest::processEventsUntil([&] { return !remote.pixmap().isNull(); }));

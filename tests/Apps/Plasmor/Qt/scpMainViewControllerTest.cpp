@@ -13,6 +13,8 @@
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpPromptView.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpResources.h"
 #include "Apps/Plasmor/Qt/ui/Help/uiHelpViewController.h"
+#include "Framework/Platform/Image/akImageIOTestSupport.h"
+#include "vxAllocationWatch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -230,6 +232,26 @@ TEST_F(ProjectFlowTest, ASaveWritesANewFileAndThenRemovesThePreviousOne)
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), first) << "nothing changed, nothing saved";
     EXPECT_EQ(scpAppDelegate::extractThumbnailFromFilePath(first.front()).size(), QSize(600, 600));
     EXPECT_TRUE(scpAppDelegate::extractThumbnailFromFilePath(QStringLiteral("missing.kpf")).isNull());
+
+    // A project from outside may carry any picture as its preview: what the
+    // picture says beside its pixels is never unpacked.
+    const QString path = FileIO::getPathInDir(FileIO::FormFolder, first.front());
+    const QVariantList preview =
+        akDynamicDispatch::tryCallFunction(QStringLiteral("getDocumentFileThumbnailPNGInfo"), {path}).toList();
+    ASSERT_EQ(preview.size(), 2);
+    const std::vector<unsigned char> hostile = akImageIOTest::hostilePicture("text-chunks.png");
+    ASSERT_LE(qint64(hostile.size()), preview[1].toLongLong());
+    QByteArray patch(reinterpret_cast<const char*>(hostile.data()), qsizetype(hostile.size()));
+    patch.resize(preview[1].toLongLong(), '\0');
+    QFile project(path);
+    ASSERT_TRUE(project.open(QIODevice::ReadWrite) && project.seek(preview[0].toLongLong()));
+    ASSERT_EQ(project.write(patch), patch.size());
+    project.close();
+    const bool watching = vxTest::AllocationWatch::start();
+    EXPECT_EQ(scpAppDelegate::extractThumbnailFromFilePath(first.front()).size(), QSize(16, 16));
+    if (watching) {
+        EXPECT_LT(vxTest::AllocationWatch::peak(), 1 << 20);
+    }
 
     akDynamicDispatch::callFunction(QStringLiteral("setModifiedState"), true);
     workspace().saveFile();

@@ -38,16 +38,20 @@ QByteArray jpeg(int side, J_COLOR_SPACE space, bool progressive)
                                           {space, JCS_UNKNOWN, 90, true, progressive}));
 }
 
-// Outside bytes are weighed only when their header tells a size within the
-// limit, before any pixel is made.
-TEST(RemotePictureDecodeTest, OnlyAPictureWithinThePixelLimitIsWeighed)
+// Only PNG and JPEG bytes are weighed, within the sides asked, before any
+// pixel is made: other formats may say one size and hold another.
+TEST(RemotePictureDecodeTest, OnlyPNGAndJPEGWithinTheirSidesAreWeighed)
 {
     EXPECT_EQ(scpRemotePictureDecode::weigh(monoPNG({8, 4}))->size(), QSize(8, 4));
-    EXPECT_EQ(scpRemotePictureDecode::weigh(monoPNG({4096, 4096}))->size(), QSize(4096, 4096));
-    // A few kilobytes that would decode to 20 million pixels.
-    EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({5000, 4000})));
+    EXPECT_EQ(scpRemotePictureDecode::weigh(jpeg(16, JCS_RGB, false))->size(), QSize(16, 16));
+    EXPECT_TRUE(scpRemotePictureDecode::weigh(monoPNG({5000, 4000})));
+    EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({5000, 4000}), 4096)) << "past the caller's side";
+    EXPECT_TRUE(scpRemotePictureDecode::weigh(monoPNG({8000, 8000})));
+    EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({9000, 8000}))) << "more pixels than a decode may walk";
     EXPECT_FALSE(scpRemotePictureDecode::weigh("not a picture"));
     EXPECT_FALSE(scpRemotePictureDecode::weigh(monoPNG({8, 4}).left(40))) << "cut short";
+    for (const char* name : {"lying-screen.gif", "png-in-small-icon.ico"})
+        EXPECT_FALSE(scpRemotePictureDecode::weigh(bytes(akImageIOTest::hostilePicture(name)))) << name;
     // The header may be whole while the pixels are not.
     const QByteArray png = monoPNG({8, 4});
     const QByteArray cut = png.left(png.indexOf("IDAT") + 6);
@@ -56,17 +60,17 @@ TEST(RemotePictureDecodeTest, OnlyAPictureWithinThePixelLimitIsWeighed)
     EXPECT_TRUE(header->decode(cut, {{8, 4}, 1}).isNull()) << "cut in its pixels";
 }
 
-// Sixteen bits a channel take twice the bytes of eight: a picture whose
-// sides pass is still refused by the bytes its header's format would take,
-// before anything is allocated for its pixels.
-TEST(RemotePictureDecodeTest, APictureOfMoreBytesAPixelGetsFewerPixels)
+// Weighing a picture reads its header and skips whatever else precedes the
+// pixels unread: eight zTXt chunks of a megabyte of text each cost nothing.
+TEST(RemotePictureDecodeTest, WeighingSkipsWhatPrecedesThePixels)
 {
-    EXPECT_TRUE(scpRemotePictureDecode::weigh(bytes(webtest::solidPNG(16, 8, 0xff0000ff))));
-    const QByteArray deep = bytes(webtest::promisingPNG(4096, 4096, 16));
+    const QByteArray file = bytes(akImageIOTest::hostilePicture("text-chunks.png"));
+    ASSERT_FALSE(file.isEmpty());
     if (!vxTest::AllocationWatch::start())
         GTEST_SKIP() << "no sanitizer to watch the allocations";
-    EXPECT_FALSE(scpRemotePictureDecode::weigh(deep));
-    EXPECT_LT(vxTest::AllocationWatch::largest(), std::size_t(1) << 20);
+    const auto header = scpRemotePictureDecode::weigh(file);
+    ASSERT_TRUE(header);
+    EXPECT_LT(vxTest::AllocationWatch::peak(), scpRemotePictureDecode::weighingBytes);
 }
 
 // A picture is drawn no larger than itself, stretched to its box or fitted
@@ -101,9 +105,8 @@ TEST(RemotePictureDecodeTest, APictureIsDrawnAtItsBoxNeverEnlarged)
 }
 
 // What a decode holds at once stays within what its header weighed: a
-// progressive CMYK JPEG's coefficients of every channel, an interlaced
-// PNG's whole picture, and for the pictures Qt's readers shrink as they
-// decode, little more than the result. The picture comes at its drawn size.
+// progressive JPEG's coefficients of every channel, and for the rest little
+// more than the result. The picture comes at its drawn size.
 TEST(RemotePictureDecodeTest, ADecodeHoldsNoMoreThanItsHeaderWeighed)
 {
     const struct {
@@ -112,12 +115,12 @@ TEST(RemotePictureDecodeTest, ADecodeHoldsNoMoreThanItsHeaderWeighed)
         // What decoding it into a small box takes at least: what it keeps whole.
         qint64 atLeast;
     } cases[] = {
-        {"interlaced PNG", bytes(webtest::solidPNG(2048, 2048, 0x20406080, true)), qint64(2048) * 2048 * 4},
+        {"interlaced PNG", bytes(webtest::solidPNG(2048, 2048, 0x20406080, true)), 0},
         {"plain PNG", bytes(webtest::solidPNG(2048, 2048, 0x20406080)), 0},
         {"progressive CMYK JPEG", jpeg(1024, JCS_CMYK, true), qint64(1024) * 1024 * 4 * 2},
         {"progressive grey JPEG", jpeg(1024, JCS_GRAYSCALE, true), qint64(1024) * 1024 * 2},
         {"baseline colour JPEG", jpeg(2048, JCS_RGB, false), 0},
-        {"paletted PNG", monoPNG({2048, 2048}), qint64(2048) * 2048 / 8},
+        {"paletted PNG", monoPNG({2048, 2048}), 0},
     };
     bool watching = false;
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "Components/Qt/Utilities/uiFormDataRequest.h"
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
+#include "Components/Qt/Utilities/uiFormDataRequest.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 
 #include "WebServer/akTestHeldInReplies.h"
@@ -8,11 +8,16 @@
 #include "vxAllocationWatch.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -429,4 +434,37 @@ TEST(uiHTTPRequestTest, CookiesGoBackOnlyOverHttpsToTheHostThatSetThem)
     EXPECT_EQ(jar.cookiesForUrl(QUrl(QStringLiteral("https://print.plasmor.app/me"))).size(), 1);
     EXPECT_TRUE(jar.cookiesForUrl(QUrl(QStringLiteral("https://community.plasmor.app/me"))).isEmpty());
     EXPECT_TRUE(jar.cookiesForUrl(QUrl(QStringLiteral("http://print.plasmor.app/me"))).isEmpty());
+}
+
+// A file of authorities is read once for all the requests that name it, and
+// read again only once it has changed.
+TEST(uiHTTPRequestTest, AFileOfAuthoritiesIsReadOnceUntilItChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("authorities.pem"));
+    const QString untrusted = QStringLiteral(PLASMOR_TEST_DATA "/WebServer/untrusted-server.pem");
+    ASSERT_TRUE(QFile::copy(fixtureAuthorities(), path));
+    const auto trusted = [&path] {
+        QNetworkRequest request;
+        uiTrustOnly(request, path);
+        return request.sslConfiguration().caCertificates();
+    };
+    const QList<QSslCertificate> first = QSslCertificate::fromPath(fixtureAuthorities());
+    const QList<QSslCertificate> second = QSslCertificate::fromPath(untrusted);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_NE(first, second);
+    EXPECT_EQ(trusted(), first);
+
+    // Other authorities written under the same time are not read.
+    QFile file(path);
+    const QDateTime written = QFileInfo(path).lastModified();
+    ASSERT_TRUE(file.remove() && QFile::copy(untrusted, path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(trusted(), first);
+
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(written.addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(trusted(), second);
 }

@@ -4,11 +4,17 @@
 
 #include "Components/Image/akRESImageIO.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
 
 namespace akImageIOTest {
 
@@ -90,5 +96,66 @@ inline std::vector<unsigned char> picture(int width, int height, int components)
         }
     return samples;
 }
+
+inline void put32(std::vector<unsigned char>& bytes, png_uint_32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+inline void putChunk(std::vector<unsigned char>& bytes, const char* type, const std::vector<unsigned char>& body)
+{
+    put32(bytes, static_cast<png_uint_32>(body.size()));
+    const size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    put32(bytes, crc32(0, bytes.data() + start, static_cast<uInt>(bytes.size() - start)));
+}
+
+// A file written by libpng's low-level writer from rows of packed samples.
+inline std::vector<unsigned char> encodeWithLibpng(png_uint_32 width, int depth, int colour, int interlace,
+                                                   std::vector<std::vector<unsigned char>> rows,
+                                                   const std::vector<png_color>& palette = {},
+                                                   const std::vector<png_byte>& alphas = {})
+{
+    std::vector<unsigned char> out;
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, static_cast<png_uint_32>(rows.size()), depth, colour, interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!alphas.empty())
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    png_write_info(png, info);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+#ifdef PLASMOR_TEST_DATA
+// A file of tests/data/Pictures, which scripts/make-hostile-pictures writes:
+// headers that promise little over bytes that hold much.
+inline std::vector<unsigned char> hostilePicture(const std::string& name)
+{
+    std::ifstream in(PLASMOR_TEST_DATA "/Pictures/" + name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+#endif
 
 }  // namespace akImageIOTest

@@ -319,13 +319,17 @@ void VornProfileViewController::parseUserInfo(const QVariant& answer, const scpM
     if (address.isEmpty() || !app)
         return;
     QPointer<VornProfileViewController> self(this);
-    app->getImageAsynchronouslyFromURL(address, profilePicture(), {},
-                                       [self, address](const QImage& picture, const std::function<void()>&) {
-                                           if (!self || self->mAvatarAddress != address)
-                                               return;
-                                           self->setUserImage(QPixmap::fromImage(picture));
-                                           self->updateHeader();
-                                       });
+    // The browser's header shows the picture too, while the profile is
+    // hidden: it comes at the profile's size whether or not that is in view.
+    app->getImageAsynchronouslyFromURL(
+        address, profilePicture(), {},
+        [self, address](const QImage& picture, const std::function<void()>&) {
+            if (!self || self->mAvatarAddress != address)
+                return;
+            self->setUserImage(QPixmap::fromImage(picture));
+            self->updateHeader();
+        },
+        {}, scpPictureBox{profilePicture()->size(), profilePicture()->hasScaledContents()});
 }
 
 scpMarketplaceReplyRequest::Completion VornProfileViewController::readThen(std::function<void(const QVariant&)> keep,

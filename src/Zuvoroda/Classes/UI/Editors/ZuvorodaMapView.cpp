@@ -1,5 +1,6 @@
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaMapView.h"
 
+#include "Components/Qt/Utilities/uiAnswerReading.h"
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/ZuvorodaRequest.h"
 #include "Zuvoroda/Viewer/MViewTexture.h"
@@ -19,10 +20,11 @@ namespace {
 
 constexpr qint64 maximumTileLength = 1 << 20;
 /// Tiles are 256 points, twice that on dense screens: a picture beyond it is
-/// refused from its header, before it is decoded on the main thread.
+/// refused from its header, before it is decoded.
 constexpr int maximumTileSide = 512;
-/// Tiles kept in memory before the oldest view's are dropped.
-constexpr int maximumTiles = 256;
+/// Tiles kept in memory before the oldest view's are dropped: 64 MiB at the
+/// largest, twice a tall window's worth.
+constexpr int maximumTiles = 64;
 
 double clampedLatitude(double latitude)
 {
@@ -50,15 +52,26 @@ double gridStep(double span)
     return 0.0005;
 }
 
-/// Receives one tile's picture.
+/// Receives one tile's picture, decoded away from the main thread as its
+/// answer is read.
 class TileReceiver : public uiHTTPRequestDelegate {
 public:
-    explicit TileReceiver(std::function<void(uiHTTPRequest&, bool)> done) : mDone(std::move(done)) {}
-    void requestFinished(uiHTTPRequest& request) override { mDone(request, true); }
-    void requestFailed(uiHTTPRequest& request) override { mDone(request, false); }
+    TileReceiver(uiHTTPRequest& request, std::function<void(uiHTTPRequest&, const QImage&)> done)
+        : mDone(std::move(done))
+    {
+        mPicture.start(request,
+                       [](const QByteArray& body) { return MViewTexture::readPicture(body, maximumTileSide); });
+    }
+    void requestFinished(uiHTTPRequest& request) override
+    {
+        const std::optional<QImage> picture = mPicture.take();
+        mDone(request, request.responseStatusCode() == 200 && picture ? *picture : QImage());
+    }
+    void requestFailed(uiHTTPRequest& request) override { mDone(request, QImage()); }
 
 private:
-    std::function<void(uiHTTPRequest&, bool)> mDone;
+    std::function<void(uiHTTPRequest&, const QImage&)> mDone;
+    uiAnswerReading<QImage> mPicture;
 };
 
 }  // namespace
@@ -188,11 +201,8 @@ QPixmap ZuvorodaMapView::tile(int zoom, int x, int y)
     auto* request = new uiHTTPRequest(QUrl(address), this);
     ZuvorodaRequestConventions::identify(*request);
     request->setMaximumLength(maximumTileLength);
-    auto* receiver = new TileReceiver([this, address](uiHTTPRequest& done, bool finished) {
-        QPixmap picture;
-        if (finished && done.responseStatusCode() == 200)
-            picture = QPixmap::fromImage(MViewTexture::readPicture(done.responseData(), maximumTileSide));
-        mTiles.insert(address, picture);
+    auto* receiver = new TileReceiver(*request, [this, address](uiHTTPRequest& done, const QImage& picture) {
+        mTiles.insert(address, QPixmap::fromImage(picture, Qt::NoOpaqueDetection));
         mTileRequests.remove(address);
         done.deleteLater();
         update();

@@ -4,7 +4,6 @@
 #include "Components/Qt/Utilities/uiTableView.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemCells.h"
-#include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
 #include "Zuvoroda/Client/Constants.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
 #include "Zuvoroda/Designs/ZuvorodaJSON.h"
@@ -83,28 +82,10 @@ uiTableViewCell* captionedCell(uiTableView& table, const QString& identifier, ui
     return cell;
 }
 
-void showPicture(QLabel* view, const QImage& picture, const QTransform& transform = {})
-{
-    if (!view)
-        return;
-    if (picture.isNull()) {
-        view->setPixmap({});
-        return;
-    }
-    const QImage shown = picture.transformed(transform).scaled(view->size(), Qt::KeepAspectRatio,
-                                                                 Qt::SmoothTransformation);
-    view->setPixmap(QPixmap::fromImage(shown));
-}
-
-QImage storedPicture(const QJsonObject& parameter, const QString& key)
-{
-    return SectionItemImageField::imageFromText(parameter.value(key));
-}
-
 /// Writes a picture into a parameter record, as the image rows keep theirs.
-void putPicture(QJsonObject& record, const QString& key, const QImage& picture)
+void putPicture(QJsonObject& record, const QString& key, const SectionItemPicture& picture)
 {
-    if (const auto text = SectionItemImageField::imageText(picture))
+    if (const auto text = picture.text())
         record.insert(key, *text);
 }
 
@@ -194,7 +175,7 @@ SectionItemCurve::SectionItemCurve(const QJsonObject& parameter, const QJsonObje
     controls = parameter.value(QStringLiteral("controls")).toObject();
     curveOpField = controlName(controls, QStringLiteral("curve"));
     normalsOpField = controlName(controls, QStringLiteral("normals"));
-    curveImage = storedPicture(parameter, QStringLiteral("curveImage"));
+    curveImage = SectionItemPicture::fromText(parameter.value(QStringLiteral("curveImage")));
     mType = Pushed;
 }
 
@@ -202,7 +183,7 @@ uiTableViewCell* SectionItemCurve::fillCell(uiTableView& table)
 {
     uiTableViewCell* cell = captionedCell(table, QStringLiteral("curveEditorCell"), &makeCurveCell, label);
     imageView = uiViewWithTag<QLabel>(cell, pictureTag);
-    showPicture(imageView, curveImage);
+    curveImage.show(imageView);
     return cell;
 }
 
@@ -233,7 +214,7 @@ void SectionItemCurve::takeCurve(const std::vector<float>& newCurve, const std::
                                  const QImage& image)
 {
     curveImage = image;
-    showPicture(imageView, curveImage);
+    curveImage.show(imageView);
     curve = numbers(newCurve);
     normals = numbers(newNormals);
     mModified = true;
@@ -249,8 +230,8 @@ SectionItemFaceProfile::SectionItemFaceProfile(const QJsonObject& parameter, std
     controls = parameter.value(QStringLiteral("controls")).toObject();
     profileOpField = controlName(controls, QStringLiteral("profile"));
     aspectratioOpField = controlName(controls, QStringLiteral("aspectratio"));
-    photo = storedPicture(parameter, QStringLiteral("photo"));
-    profileImage = storedPicture(parameter, QStringLiteral("profileImage"));
+    photo = SectionItemPicture::fromText(parameter.value(QStringLiteral("photo")));
+    profileImage = SectionItemPicture::fromText(parameter.value(QStringLiteral("profileImage")));
     opIndex = index;
     mType = Pushed;
 }
@@ -274,8 +255,8 @@ void SectionItemFaceProfile::showPictures()
 {
     // The second photo of a pair is the other side of the face.
     const QTransform mirror = photoNumber % 2 ? QTransform::fromScale(-1, 1) : QTransform();
-    showPicture(imageView, photo.isNull() ? defaultPhoto() : photo, mirror);
-    showPicture(profileView, profileImage, mirror);
+    (photo.isNull() ? SectionItemPicture(defaultPhoto()) : photo).show(imageView, mirror);
+    profileImage.show(profileView, mirror);
 }
 
 std::optional<QJsonObject> SectionItemFaceProfile::toOpField()
@@ -323,7 +304,7 @@ SectionItemForm::SectionItemForm(const QJsonObject& parameter, const QJsonObject
     takeParameter(parameter, operation, QStringLiteral("Form"), owner);
     controls = parameter.value(QStringLiteral("controls")).toObject();
     opField = controlName(controls, QStringLiteral("form"));
-    histogramImage = storedPicture(parameter, QStringLiteral("histogramImage"));
+    histogramImage = SectionItemPicture::fromText(parameter.value(QStringLiteral("histogramImage")));
     mType = Pushed;
 }
 
@@ -331,7 +312,7 @@ uiTableViewCell* SectionItemForm::fillCell(uiTableView& table)
 {
     uiTableViewCell* cell = captionedCell(table, QStringLiteral("formCell"), &makeFormRowCell, label);
     imageView = uiViewWithTag<QLabel>(cell, pictureTag);
-    showPicture(imageView, histogramImage);
+    histogramImage.show(imageView);
     return cell;
 }
 
@@ -360,7 +341,7 @@ void SectionItemForm::takeValues(const std::vector<float>& newValues, const QIma
 {
     values = numbers(newValues);
     histogramImage = image;
-    showPicture(imageView, histogramImage);
+    histogramImage.show(imageView);
     mModified = true;
     sendModification();
 }
@@ -429,7 +410,7 @@ SectionItemPixelArray::SectionItemPixelArray(const QJsonObject& parameter, std::
     takeParameter(parameter, {}, QStringLiteral("Pixel array"), owner);
     controls = parameter.value(QStringLiteral("controls")).toObject();
     opField = controlName(controls, QStringLiteral("pixels"));
-    drawing = storedPicture(parameter, QStringLiteral("drawing"));
+    drawing = SectionItemPicture::fromText(parameter.value(QStringLiteral("drawing")));
     opIndex = index;
     mType = Pushed;
 }
@@ -438,7 +419,7 @@ uiTableViewCell* SectionItemPixelArray::fillCell(uiTableView& table)
 {
     uiTableViewCell* cell = captionedCell(table, QStringLiteral("pixelEditorCell"), &makePixelCell, label);
     imageView = uiViewWithTag<QLabel>(cell, pictureTag);
-    showPicture(imageView, drawing);
+    drawing.show(imageView);
     return cell;
 }
 
@@ -465,7 +446,7 @@ void SectionItemPixelArray::pixelViewControllerDidFinishWithPixels(PixelViewCont
 void SectionItemPixelArray::takePixels(const PixelGrid& grid, const QImage& image)
 {
     drawing = image;
-    showPicture(imageView, drawing);
+    drawing.show(imageView);
     QJsonArray rows;
     for (const std::vector<int>& row : grid) {
         QJsonArray cells;

@@ -11,6 +11,7 @@
 #include "Zuvoroda/Classes/UI/Editors/RecordViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/NameSizeViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItem.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemPicture.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -53,7 +54,7 @@ public:
     std::optional<QString> curveOpField, normalsOpField;
     /// None until the editor returns: the operation's are never read back.
     std::optional<QJsonArray> curve, normals;
-    QImage curveImage;
+    SectionItemPicture curveImage;
     /// The picture view of the last filled cell.
     QPointer<QLabel> imageView;
 
@@ -73,7 +74,7 @@ public:
     std::optional<QString> profileOpField, aspectratioOpField;
     std::optional<QJsonArray> profile;
     std::optional<float> aspectRatio;
-    QImage photo, profileImage;
+    SectionItemPicture photo, profileImage;
     /// Its rank among its section's face profiles: odd ones show mirrored.
     int photoNumber = 1;
     QPointer<QLabel> imageView, profileView;
@@ -102,7 +103,7 @@ public:
     QJsonObject controls;
     std::optional<QString> opField;
     std::optional<QJsonArray> values;
-    QImage histogramImage;
+    SectionItemPicture histogramImage;
     QPointer<QLabel> imageView;
 
     uiTableViewCell* fillCell(uiTableView& table) override;
@@ -142,7 +143,7 @@ public:
     std::optional<QString> opField;
     /// Rows of cells.
     std::optional<QJsonArray> pixels;
-    QImage drawing;
+    SectionItemPicture drawing;
     QPointer<QLabel> imageView;
 
     uiTableViewCell* fillCell(uiTableView& table) override;

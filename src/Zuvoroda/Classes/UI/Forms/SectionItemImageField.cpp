@@ -74,7 +74,7 @@ SectionItemImageField::SectionItemImageField(const QString& label, std::int32_t 
                                              const std::optional<QString>& opField,
                                              const std::optional<QString>& imageUrl, const QJsonValue& image,
                                              SectionItemDelegate* delegate)
-    : opField(opField), imageUrl(imageUrl), image(imageFromText(image))
+    : opField(opField), imageUrl(imageUrl), image(SectionItemPicture::fromText(image))
 {
     this->label = label;
     this->opIndex = opIndex;
@@ -95,7 +95,7 @@ SectionItemImageField::SectionItemImageField(const QJsonObject& parameter, std::
     choices = ZuvorodaJSON::text(parameter, QStringLiteral("choices"));
     if (const auto url = ZuvorodaJSON::text(parameter, QStringLiteral("imageUrl")))
         imageUrl = url;
-    image = imageFromText(parameter.value(QStringLiteral("__image__")));
+    image = SectionItemPicture::fromText(parameter.value(QStringLiteral("__image__")));
     mType = choices ? Pushed : InPlace;
     use_uuid = true;
 }
@@ -129,7 +129,7 @@ void SectionItemImageField::showValuePicture()
     if (!mImageView)
         return;
     if (!image.isNull())
-        showScaled(mImageView, QPixmap::fromImage(image));
+        image.show(mImageView);
     else if (imageUrl)
         Zuvoroda::setImageViewURL(mImageView, *imageUrl);
     else
@@ -270,7 +270,7 @@ void SectionItemImageField::didPickTexture(const std::optional<QString>& texture
         return;
     value = texture ? QJsonValue(*texture) : QJsonValue(QJsonValue::Undefined);
     imageUrl = url;
-    image = QImage();
+    image = SectionItemPicture();
     if (mImageView) {
         if (url)
             Zuvoroda::setImageViewURL(mImageView, *url);
@@ -286,7 +286,7 @@ std::optional<QJsonObject> SectionItemImageField::toOpField()
     QJsonObject dict;
     if (opField)
         dict.insert(*opField, value.isUndefined() ? QJsonValue(QString()) : value);
-    if (const auto text = imageText(image))
+    if (const auto text = image.text())
         dict.insert(QStringLiteral("__image__"), *text);
     QJsonObject record = parameterRecord(controls);
     record.insert(QStringLiteral("urls"), urls);
@@ -294,22 +294,4 @@ std::optional<QJsonObject> SectionItemImageField::toOpField()
         record.insert(QStringLiteral("imageUrl"), *imageUrl);
     dict.insert(QStringLiteral("__params__"), QJsonArray{record});
     return dict;
-}
-
-std::optional<QString> SectionItemImageField::imageText(const QImage& picture)
-{
-    if (picture.isNull())
-        return std::nullopt;
-    return QString::fromLatin1(pngData(picture).toBase64());
-}
-
-QImage SectionItemImageField::imageFromText(const QJsonValue& text)
-{
-    if (!text.isString())
-        return {};
-    QByteArray png = QByteArray::fromBase64(text.toString().toLatin1());
-    QBuffer buffer(&png);
-    QImageReader reader(&buffer, "PNG");
-    reader.setAllocationLimit(allocationLimitMB);
-    return reader.read();
 }

@@ -7,6 +7,7 @@
 #include "Components/Qt/Utilities/uiHTTPRequest.h"
 #include "Zuvoroda/Classes/UI/Editors/ZuvorodaTexturePickerViewController.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItem.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemPicture.h"
 #include "Zuvoroda/Client/ZuvorodaUploadFile.h"
 
 #include <QImage>
@@ -32,7 +33,8 @@ public:
     static constexpr qreal height = 84;
 
     /// A logo or texture operation's row: the value is the reply's "id".
-    /// `image` is the operation's "__image__" as it keeps it.
+    /// `image` is the operation's "__image__" as it keeps it: PNG bytes in
+    /// base64 text.
     SectionItemImageField(const QString& label, std::int32_t opIndex, const std::optional<QString>& opField,
                           const std::optional<QString>& imageUrl, const QJsonValue& image,
                           SectionItemDelegate* delegate);
@@ -45,8 +47,9 @@ public:
     /// The texture's identifier; undefined until one is set.
     QJsonValue value = QJsonValue::Undefined;
     std::optional<QString> imageUrl;
-    /// The picture chosen on this device; null without.
-    QImage image;
+    /// The operation's picture, or the one chosen on this device; null
+    /// without.
+    SectionItemPicture image;
     QJsonObject controls;
     QJsonObject urls;
     /// A server texture list: the row opens the texture picker on it.
@@ -74,13 +77,6 @@ public:
                                                            const std::optional<QString>& url) override;
     void didPickTexture(const std::optional<QString>& texture, const std::optional<QString>& url);
 
-    /// How "__image__" keeps a picture in an operation: PNG bytes in
-    /// base64 text. A null picture gives none.
-    static std::optional<QString> imageText(const QImage& picture);
-    /// The picture in such a text, read under the allocation limit; null
-    /// for anything else.
-    static QImage imageFromText(const QJsonValue& text);
-
     QLabel* imageView() const { return mImageView; }
     QProgressBar* progressView() const { return mProgressView; }
     bool isUploading() const { return mUploadFile || mTextureRequest; }
@@ -102,7 +98,7 @@ private:
     QPointer<QLabel> mImageView;
     QPointer<QProgressBar> mProgressView;
     /// The picture the value had before the one being uploaded.
-    QImage mPreviousImage;
+    SectionItemPicture mPreviousImage;
     std::unique_ptr<ZuvorodaUploadFile> mUploadFile;
     std::unique_ptr<VevodavoDUZODuzirid> mTextureRequest;
 };

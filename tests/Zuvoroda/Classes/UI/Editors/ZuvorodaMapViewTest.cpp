@@ -2,6 +2,7 @@
 
 #include "Zuvoroda/Classes/UI/Editors/EditorsTestSupport.h"
 #include "Zuvoroda/Client/Constants.h"
+#include "vxAllocationWatch.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -103,7 +104,8 @@ TEST_F(ZuvorodaMapViewTest, TilesComeFromTheTileAddressSettingAndOnlyWhenOneIsSe
     map.setRegion({0, 0, 170, 360});
     EXPECT_EQ(map.grab().toImage().pixelColor(95, 90), QColor(0xe8, 0xe4, 0xd8));
 
-    QImage red(256, 256, QImage::Format_RGB32);
+    // A tile of a dense screen's size, decoded away from the main thread.
+    QImage red(512, 512, QImage::Format_RGB32);
     red.fill(Qt::red);
     QBuffer png;
     png.open(QIODevice::WriteOnly);
@@ -111,8 +113,12 @@ TEST_F(ZuvorodaMapViewTest, TilesComeFromTheTileAddressSettingAndOnlyWhenOneIsSe
     service.script("GET", "/tiles/0/0/0.png", {200, {{"Content-Type", "image/png"}}, png.data().toStdString()});
     Constants::userDefaults().setValue(ZuvorodaMapView::tileAddressKey,
                                        QString::fromStdString(service.origin()) + "/tiles/{z}/{x}/{y}.png");
+    const bool watching = vxTest::AllocationWatch::start();
     map.grab();
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.grab().toImage().pixelColor(95, 90) == QColor(Qt::red); }, 60000));
+    if (watching) {
+        EXPECT_LT(vxTest::AllocationWatch::largestHere(), std::size_t(512 * 512 * 4));
+    }
 }
 
 }  // namespace

@@ -218,7 +218,9 @@ TEST_F(EditorRowsPageTest, EditorResultsReturnToTheirRowsAndReachTheServer)
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(rebuilt.item(i).modified()) << i;
     EXPECT_EQ(dynamic_cast<SectionItemAudio&>(rebuilt.item(audioRow)).audioUrl, "https://host/a.wav");
-    EXPECT_EQ(dynamic_cast<SectionItemFaceProfile&>(rebuilt.item(faceRow)).photo.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(formtest::pictureOf(dynamic_cast<SectionItemFaceProfile&>(rebuilt.item(faceRow)).photo).pixelColor(1, 1),
+              QColor(Qt::green));
     EXPECT_EQ(dynamic_cast<SectionItemDate&>(rebuilt.item(dateRow)).date, QDate(2020, 2, 29));
-    EXPECT_EQ(dynamic_cast<SectionItemForm&>(rebuilt.item(formRow)).histogramImage.size(), QSize(165, 100));
+    EXPECT_EQ(formtest::pictureOf(dynamic_cast<SectionItemForm&>(rebuilt.item(formRow)).histogramImage).size(),
+              QSize(165, 100));
 }

@@ -6,6 +6,7 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemEditorSegues.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemPicture.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemSelect.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,12 @@ QJsonValue json(const char* text)
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text + "]");
     EXPECT_TRUE(document.isArray()) << text;
     return document.array().first();
+}
+
+QImage pictureOf(const SectionItemPicture& picture)
+{
+    const std::optional<QString> text = picture.text();
+    return text ? QImage::fromData(QByteArray::fromBase64(text->toLatin1()), "PNG") : QImage();
 }
 
 FormTestHost::FormTestHost()

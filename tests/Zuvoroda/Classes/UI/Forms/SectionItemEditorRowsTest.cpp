@@ -1,7 +1,7 @@
 // The rows set in an editor screen of their own, and the date row: what
 // they read, show and hand back as op-field dictionaries.
-#include "Zuvoroda/Classes/UI/Forms/SectionItemDate.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemEditorRows.h"
+#include "Zuvoroda/Classes/UI/Forms/SectionItemDate.h"
 
 #include "FormTestHost.h"
 
@@ -216,7 +216,8 @@ TEST(SectionItemEditorRowsTest, OpFieldsHoldThePresentValuesAndThePicturesComeBa
     rebuilt.addOpDict(design->operations->first(), nullptr);
     ASSERT_EQ(rebuilt.nbItems(), 3);
     EXPECT_TRUE(rebuilt.item(0).modified());
-    EXPECT_EQ(dynamic_cast<SectionItemFaceProfile&>(rebuilt.item(0)).photo.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(formtest::pictureOf(dynamic_cast<SectionItemFaceProfile&>(rebuilt.item(0)).photo).pixelColor(2, 2),
+              QColor(Qt::red));
     EXPECT_TRUE(dynamic_cast<SectionItemFaceProfile&>(rebuilt.item(0)).profileImage.isNull());
     EXPECT_FALSE(dynamic_cast<SectionItemForm&>(rebuilt.item(1)).histogramImage.isNull());
     EXPECT_FALSE(dynamic_cast<SectionItemPixelArray&>(rebuilt.item(2)).drawing.isNull());

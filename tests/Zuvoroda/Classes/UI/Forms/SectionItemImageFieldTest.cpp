@@ -1,11 +1,15 @@
 #include "Zuvoroda/Classes/UI/Forms/SectionItemImageField.h"
 
+#include "Apps/Plasmor/Qt/scpAppDelegate.h"
 #include "Components/Qt/Utilities/uiViewTag.h"
+#include "FormTestSupport.h"
+#include "Framework/Platform/Image/akImageIOTestSupport.h"
 #include "Zuvoroda/Classes/UI/Forms/FormItemsTestSupport.h"
 #include "Zuvoroda/Classes/UI/Forms/Section.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemDesign.h"
 #include "Zuvoroda/Classes/UI/Forms/SectionItemLocation.h"
 #include "Zuvoroda/Client/Zuvoroda.h"
+#include "vxAllocationWatch.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -118,14 +122,17 @@ TEST(SectionItemImageFieldTest, OpFieldBeforeAnyChoiceAndWithAPicture)
     // The picture goes into "__image__" and comes back from it.
     item.image = picture(Qt::red);
     dict = *item.toOpField();
-    const QImage kept = SectionItemImageField::imageFromText(dict.value("__image__"));
+    const QImage kept = formtest::pictureOf(SectionItemPicture::fromText(dict.value("__image__")));
     EXPECT_EQ(kept.size(), QSize(40, 30));
     EXPECT_EQ(kept.pixelColor(3, 3), QColor(Qt::red));
     QJsonObject parameter = jsonObject(logoParameter);
     parameter.insert("__image__", dict.value("__image__"));
-    EXPECT_EQ(SectionItemImageField(parameter, 5, nullptr).image.size(), QSize(40, 30));
-    EXPECT_TRUE(SectionItemImageField::imageFromText(QJsonValue("not a picture")).isNull());
-    EXPECT_TRUE(SectionItemImageField::imageFromText(QJsonValue(7)).isNull());
+    EXPECT_EQ(formtest::pictureOf(SectionItemImageField(parameter, 5, nullptr).image).size(), QSize(40, 30));
+    // What the service keeps is given back as it came, a picture or not.
+    parameter.insert("__image__", "not a picture");
+    EXPECT_EQ(SectionItemImageField(parameter, 5, nullptr).toOpField()->value("__image__"),
+              QJsonValue("not a picture"));
+    EXPECT_TRUE(SectionItemPicture::fromText(QJsonValue(7)).isNull());
 }
 
 TEST(SectionItemImageFieldTest, OperationRowsTakeNoTexturePick)
@@ -202,6 +209,34 @@ TEST_F(SectionItemImageFieldPageTest, APhotoIsUploadedRegisteredAndSentAsOneModi
     savePicture("imageFieldRow");
 }
 
+// An operation's picture (here 8000 x 8000 pixels in 8 KB of PNG) is never
+// decoded on the main thread: its row is made and filled with little
+// allocated there, the picture comes from the remote pictures' workers at
+// the size the row draws it, and the operation gives the service its text
+// back as it came.
+TEST_F(SectionItemImageFieldPageTest, AnOperationsPictureIsDecodedAwayFromTheMainThread)
+{
+    scpAppDelegate delegate([] {}, false);
+    const std::vector<unsigned char> png = akImageIOTest::hostilePicture("large-flat.png");
+    ASSERT_FALSE(png.empty());
+    QJsonObject parameter = jsonObject(logoParameter);
+    parameter.insert(
+        "__image__",
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())).toBase64()));
+    formitemstest::RowsPage& rows = showPage();
+    const bool watching = vxTest::AllocationWatch::start();
+    auto* item = rows.add(new SectionItemImageField(parameter, 6, &rows));
+    ASSERT_NE(item->imageView(), nullptr);
+    if (watching) {
+        EXPECT_LT(vxTest::AllocationWatch::largestHere(), std::size_t(1) << 20);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item->imageView()->pixmap().isNull(); }, 60000));
+    EXPECT_LE(item->imageView()->pixmap().width(), 64 * item->imageView()->devicePixelRatio());
+    EXPECT_EQ(item->toOpField()->value("__image__"), parameter.value("__image__"));
+    if (!watching)
+        GTEST_SKIP() << "the main thread's allocations need the allocation watch";
+}
+
 TEST_F(SectionItemImageFieldPageTest, FailedUploadsAndRegistrationsSaySoAndKeepTheValue)
 {
     const struct {
@@ -230,7 +265,7 @@ TEST_F(SectionItemImageFieldPageTest, FailedUploadsAndRegistrationsSaySoAndKeepT
         EXPECT_FALSE(item.modified()) << c.body;
         EXPECT_FALSE(item.progressView()->isVisible());
         EXPECT_EQ(shownColour(item.imageView()), QColor(Qt::green)) << "the value's picture again: " << c.body;
-        EXPECT_EQ(item.image.pixelColor(0, 0), QColor(Qt::green));
+        EXPECT_EQ(formtest::pictureOf(item.image).pixelColor(0, 0), QColor(Qt::green));
     }
     EXPECT_TRUE(page->edits.empty());
 
@@ -267,7 +302,7 @@ TEST_F(SectionItemImageFieldPageTest, AFileFromTheDialogIsReadAsAPictureOrRefuse
     }
     item.imagePickerDidPickFile(photo);
     EXPECT_TRUE(item.isUploading());
-    EXPECT_EQ(item.image.size(), QSize(40, 30));
+    EXPECT_EQ(formtest::pictureOf(item.image).size(), QSize(40, 30));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->edits.empty(); }, 60000));
 }
 

@@ -203,6 +203,8 @@ TEST_F(ProfileCellTest, EachRecordKindShowsAndLeadsAsItsKindSays)
     for (const auto& item : cases) {
         SCOPED_TRACE(std::to_string(item.list) + " " + item.text);
         VornProfileViewCell cell;
+        // Its picture comes once it is in view.
+        cell.show();
         VornFontManager::sharedInstance().decorateLabelText(*cell.cellContentTextLabel(), 7);
         // The profile reads a record as its shown list says.
         if (item.list == VornProfileViewController::ActivitySection)
@@ -238,6 +240,7 @@ TEST_F(ProfileCellTest, EachRecordKindShowsAndLeadsAsItsKindSays)
 TEST_F(ProfileCellTest, AReusedCellDropsTheOldPictureAndMark)
 {
     VornProfileViewCell cell;
+    cell.show();
     cell.setProfileViewState(VornProfileViewController::ActivitySection, 0);
     cell.setProfileDelegate(profile);
     cell.setData({{"TYPE", "LIKE"}, {"ACTORNAME", "bob"}, {"ASSETIMGPATH", pictureAt("/asset.png")}});
