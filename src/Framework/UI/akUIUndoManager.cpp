@@ -204,6 +204,22 @@ void UndoManager::eraseUndoStates()
     resetToolStart();
 }
 
+void UndoManager::joinPreviousEntry()
+{
+    if (mQueue.atStart())
+        return;
+    UndoQueue::iterator previous = mQueue.cur();
+    --previous;
+    if (previous == mToolStart)
+        resetToolStart();
+    mQueue.erase(previous);
+}
+
+StateRef UndoManager::currentDataModelState() const
+{
+    return mQueue.empty() ? StateRef() : mQueue.cur()->dm;
+}
+
 void UndoManager::enforceLimits()
 {
     DebugPrint trace("UndoManager::enforceLimits", kDebugUndo);

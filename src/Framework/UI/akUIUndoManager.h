@@ -67,6 +67,11 @@ public:
     void redo();
     /// Leaves only the current entry.
     void eraseUndoStates();
+    /// The current entry takes the place of the one before it, so that one
+    /// undo undoes both; nothing at the first entry.
+    void joinPreviousEntry();
+    /// The current entry's data-model state; null while the queue is empty.
+    vx::Reference<akTXN::State> currentDataModelState() const;
 
     void preInvokeTool() {}
     void postInvokeTool() {}

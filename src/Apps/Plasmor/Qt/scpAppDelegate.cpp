@@ -6,6 +6,7 @@
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -171,6 +172,14 @@ void scpAppDelegate::applicationDidParkDocument()
 {
     if (mMainVC)
         mMainVC->resumeAfterParking();
+}
+
+void scpAppDelegate::tellPaintNotParked()
+{
+    showBlockAlertView(mMainVC, QStringLiteral("Paint Not Kept"),
+                       QStringLiteral("When Plasmor last closed, paint could not be read back from the graphics card, "
+                                      "so the project was not set aside: it is as it was last saved."),
+                       QStringLiteral("OK"));
 }
 
 void scpAppDelegate::startupWithoutRestore()

@@ -164,6 +164,8 @@ protected:
     /// is outside the render room's tool.
     void applicationWillParkDocument() override;
     void applicationDidParkDocument() override;
+    /// An alert over the workspace.
+    void tellPaintNotParked() override;
 
 private:
     void onSplashViewFadeout() override;

@@ -20,6 +20,7 @@
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
 #include "Framework/UI/akUISaveRestore.h"
+#include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ constexpr int delegateThumbnailSize = 600;
 const QString delegateKeyCurrentDocument = QStringLiteral("akCurrentDocument");
 const QString delegateKeyModifiedState = QStringLiteral("akModifiedState");
 const QString delegateKeyHaveTemporaryFile = QStringLiteral("akHaveTemporaryFile");
+const QString delegateKeyPaintNotParked = QStringLiteral("akPaintNotParked");
 const QString delegateKeyToolbarPreference = QStringLiteral("ToolbarPreference");
 
 double delegateDisplayScale()
@@ -166,6 +168,11 @@ void akAppDelegate::didFinishLaunching()
         startupWithRestore();
     else
         startupWithoutRestore();
+    if (mUserDefaults->value(delegateKeyPaintNotParked).toBool()) {
+        mUserDefaults->setValue(delegateKeyPaintNotParked, false);
+        mUserDefaults->sync();
+        tellPaintNotParked();
+    }
     followPlatformState();
     comeToForeground();
 }
@@ -297,7 +304,8 @@ bool akAppDelegate::saveDocumentAs(const QString& path)
 
 bool akAppDelegate::commitUnreadPaint()
 {
-    if (!mApplication->getCurrentDocument())
+    akUI::Document* document = mApplication->getCurrentDocument();
+    if (!document)
         return true;
     {
         akContext look(akContext::Const);
@@ -305,9 +313,18 @@ bool akAppDelegate::commitUnreadPaint()
         if (!sculpt || !akDMG::holdsUnreadPaint(*sculpt))
             return true;
     }
-    akContext edit(akContext::Momentary);
-    akDMD::SculptMesh* sculpt = akDMA::findSculptMesh();
-    return !sculpt || akDMG::commitUnreadPaint(*sculpt);
+    akUI::UndoManager& undo = *document->undoManager();
+    const vx::Reference<akTXN::State> before = undo.currentDataModelState();
+    bool committed;
+    {
+        akContext edit(akContext::Momentary);
+        akDMD::SculptMesh* sculpt = akDMA::findSculptMesh();
+        committed = !sculpt || akDMG::commitUnreadPaint(*sculpt);
+    }
+    // Each try records the images again, read or not.
+    if (undo.currentDataModelState() != before)
+        undo.joinPreviousEntry();
+    return committed;
 }
 
 QImage akAppDelegate::getHeaderImageFromFile(const QString& path)
@@ -345,6 +362,9 @@ void akAppDelegate::saveTemporaryFile()
     setModifiedState(modified);
 }
 
+// A copy without the paint still on the graphics card would come back at
+// the next start as if it were the whole project: none is written, and the
+// next start says so.
 bool akAppDelegate::writeParkedCopy(const QString& path)
 {
     qCDebug(akLogApp) << "Saving file" << path << "with thumbnail";
@@ -352,8 +372,13 @@ bool akAppDelegate::writeParkedCopy(const QString& path)
     bool saved = false;
     try {
         akMakePlatformGLCurrent();
-        akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
-        saved = akUI::save(asIString(path), delegateThumbnailSize, delegateThumbnailSize);
+        const bool paintRead = commitUnreadPaint();
+        mUserDefaults->setValue(delegateKeyPaintNotParked, !paintRead);
+        mUserDefaults->sync();
+        if (paintRead) {
+            akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
+            saved = akUI::save(asIString(path), delegateThumbnailSize, delegateThumbnailSize);
+        }
     } catch (const std::exception& error) {
         qWarning() << "writeParkedCopy:" << error.what();
     }

@@ -75,15 +75,20 @@ public:
     /// The user's own save: the thumbnail shows no editing aids.
     bool saveDocumentAs(const QString& path);
     /// Takes the paint that read-backs left in the sculpt mesh's chart
-    /// textures into their images, as an edit of its own: what writes the
-    /// project or its mesh must not go without it. False while some of it
-    /// still cannot be read; true when there is none.
+    /// textures into their images: what writes the project or its mesh must
+    /// not go without it. The paint belongs to the step that made it, so
+    /// this joins the last undo step rather than adding one an undo would
+    /// find empty. False while some of it still cannot be read; true when
+    /// there is none.
     bool commitUnreadPaint();
     /// The preview stored in a project file's header; null when it has none.
     QImage getHeaderImageFromFile(const QString& path);
 
     /// Parks a copy of the open project in the temporary project file; the
-    /// document keeps its file name and its saved state.
+    /// document keeps its file name and its saved state. Like a save, it
+    /// takes paint still on the graphics card in first; while that cannot
+    /// be read, no copy is written (an earlier one stays as it was) and the
+    /// next launch says so (tellPaintNotParked).
     void saveTemporaryFile();
     void clearTemporaryFile() { setHaveTemporaryFile(false); }
     /// Reopens a parked project under its own file name and modified state.
@@ -139,6 +144,9 @@ protected:
     /// (a tool's view of the scene) steps aside for it.
     virtual void applicationWillParkDocument() {}
     virtual void applicationDidParkDocument() {}
+    /// At launch, after startup: the application last went away with paint
+    /// it could not read back, so the project was not parked then.
+    virtual void tellPaintNotParked() {}
 
     void setLibraryAppDirCreated() { mLibraryAppDirCreated = true; }
     akImageIO& imageIO() { return mImageIO; }
