@@ -12,6 +12,10 @@
 class ioBufferedStreamInput;
 class ioBufferedStreamOutput;
 
+namespace akRES {
+class ImageIO;
+}
+
 namespace akPF {
 
 /// The header is read without the packet-file engine, so that a project's
@@ -45,6 +49,10 @@ public:
     /// the header defaulted, otherwise.
     bool initializeWithMetadata(vx::Reference<vxImage::Image> preview, vx::Reference<const akPLST::Dictionary> metadata,
                                 bool compressed);
+    /// The same with the preview encoded by `images`: off the main thread,
+    /// where the call information is not the caller's.
+    bool initializeWithMetadata(vx::Reference<vxImage::Image> preview, vx::Reference<const akPLST::Dictionary> metadata,
+                                bool compressed, akRES::ImageIO* images);
     /// Fills the header for saving a copy of `other`: its preview and
     /// metadata, with this system's time, name, version and checksum flag.
     bool initializeWithHeader(const Header& other, bool compressed);

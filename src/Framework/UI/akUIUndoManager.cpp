@@ -220,6 +220,14 @@ StateRef UndoManager::currentDataModelState() const
     return mQueue.empty() ? StateRef() : mQueue.cur()->dm;
 }
 
+bool UndoManager::holds(const akTXN::State* state) const
+{
+    for (const UndoQueue::UndoState& entry : mQueue)
+        if (entry.dm.get() == state)
+            return true;
+    return false;
+}
+
 void UndoManager::enforceLimits()
 {
     DebugPrint trace("UndoManager::enforceLimits", kDebugUndo);

@@ -72,6 +72,8 @@ public:
     void joinPreviousEntry();
     /// The current entry's data-model state; null while the queue is empty.
     vx::Reference<akTXN::State> currentDataModelState() const;
+    /// Whether an entry has `state` as its data-model state.
+    bool holds(const akTXN::State* state) const;
 
     void preInvokeTool() {}
     void postInvokeTool() {}

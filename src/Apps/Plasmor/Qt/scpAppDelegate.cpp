@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -304,16 +306,33 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
         dismissal();
 }
 
-bool scpAppDelegate::saveWithOverlay(const std::function<bool()>& saving, std::function<void()> saved)
+void scpAppDelegate::saveWithOverlay(Saving saving, std::function<void(bool)> ended)
 {
     showAlertOverlay(QStringLiteral("Saving..."), true, false, mMainVC ? mMainVC->geometry() : QRect(0, 0, 768, 1024),
                      true);
-    if (!saving()) {
-        dismissAlertOverlay(QString(), 0);
-        return false;
-    }
-    dismissAlertOverlay(QStringLiteral("Save complete."), 0.4, std::move(saved));
-    return true;
+    QElapsedTimer shown;
+    shown.start();
+    auto done = [this, shown, ended = std::move(ended)](bool saved) mutable {
+        if (!saved) {
+            dismissAlertOverlay(QString(), 0);
+            if (ended)
+                ended(false);
+            return;
+        }
+        const double growing = std::max<qint64>(0, AlertOverlay::appearingMilliseconds() - shown.elapsed()) / 1000.0;
+        performBlockAfterDelay(
+            window(),
+            [this, ended = std::move(ended)]() mutable {
+                dismissAlertOverlay(QStringLiteral("Save complete."), 0.4, [ended = std::move(ended)] {
+                    if (ended)
+                        ended(true);
+                });
+            },
+            growing);
+    };
+    QTimer::singleShot(0, window(), [saving = std::move(saving), done = std::move(done)]() mutable {
+        saving(std::move(done));
+    });
 }
 
 QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)

@@ -146,7 +146,7 @@ void scpMainViewController::setupShortcuts()
     new QShortcut(QKeySequence::Save, this, [this] {
         scpAppDelegate* delegate = scpAppDelegate::appDelegate();
         if (delegate && workspaceInFront())
-            delegate->saveWithOverlay([this] { return saveFile(); });
+            delegate->saveWithOverlay([this](std::function<void(bool)> saved) { saveFile(std::move(saved)); });
     });
     new QShortcut(QKeySequence::Quit, this, [] { QCoreApplication::quit(); });
 }

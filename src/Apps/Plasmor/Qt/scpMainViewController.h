@@ -85,12 +85,12 @@ public:
     // The project flow: every project is a file of the "Form" folder.
     /// Saves a modified project under a new name, then removes its previous
     /// file; a failed save keeps that file, says so and answers false.
-    /// Nothing to save: nothing, and true.
-    bool saveFile() override;
+    /// Nothing to save: nothing, and true at once.
+    void saveFile(std::function<void(bool saved)> saved = {}) override;
     /// Saves under a new name in "Form" (symmetry off for the picture, then as
-    /// it was) and makes it the current project, also the card's; false when
-    /// it failed.
-    bool saveAsAction() override;
+    /// it was; the file written in the background) and makes it the current
+    /// project, also the card's; false when it failed.
+    void saveAsAction(std::function<void(bool saved)> saved = {}) override;
     /// The alert of a save that failed.
     void showSaveError();
     /// A new project from the starting skeleton, saved at once.

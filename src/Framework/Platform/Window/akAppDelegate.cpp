@@ -17,8 +17,10 @@
 #include "Framework/Platform/Bridge/akTimers.h"
 #include "Framework/Platform/Window/akLetterboxView.h"
 #include "Framework/Platform/Window/akMemoryPressure.h"
+#include "Framework/PacketFile/akPFHeader.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIProjectCopy.h"
 #include "Framework/UI/akUISaveRestore.h"
 #include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
@@ -38,6 +40,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <future>
 
 const char* const akAppDidEnterBackgroundNotification = "akAppDidEnterBackgroundNotification";
 const char* const akAppDidReceiveMemoryWarningNotification = "akAppDidReceiveMemoryWarningNotification";
@@ -100,6 +103,20 @@ private:
 
 }  // namespace
 
+struct akAppDelegate::BackgroundSave {
+    int id;
+    QString path;
+    std::function<void(bool)> saved;
+    // The worker's alone while it writes the file.
+    std::shared_ptr<akUI::ProjectCopy> copy = std::make_shared<akUI::ProjectCopy>();
+    bool pictured = false;
+    bool copied = false;
+    // The undo state the copy holds; only the document whose undo holds it
+    // is the one copied.
+    vx::Reference<akTXN::State> state;
+    std::future<bool> written;
+};
+
 akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool createDocument)
     : mCreateDocument(createDocument), mFactory(delegateDisplayScale()), mTimers(new akTimers(vxOS::Clock::monotonic()))
 {
@@ -116,9 +133,13 @@ akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool
     s_appDelegate = this;
 }
 
-// The window and the relay go before the engine they listen to.
+// The window and the relay go before the engine they listen to. A save's
+// file is written whole; the shell it would report to has gone.
 akAppDelegate::~akAppDelegate()
 {
+    if (mBackgroundSave && mBackgroundSave->written.valid())
+        mBackgroundSave->written.wait();
+    mBackgroundSave.reset();
     s_appDelegate = nullptr;
     mPlatformStateFollower.reset();
     mWindow.reset();
@@ -252,6 +273,8 @@ void akAppDelegate::didEnterBackground()
 {
     qCDebug(akLogApp, "applicationDidEnterBackground");
     mLifeState = LifeState::Background;
+    // The parked copy's modified state and name are the saved file's.
+    finishSaveInBackground();
     if (haveTemporaryFile()) {
         if (!shouldRestoreTemp)
             setHaveTemporaryFile(false);
@@ -300,6 +323,86 @@ bool akAppDelegate::saveDocumentAs(const QString& path)
 {
     DelegateCleanThumbnail clean;
     return saveDocumentAs(path, true);
+}
+
+void akAppDelegate::saveDocumentInBackground(const QString& path, std::function<void(bool)> saved)
+{
+    finishSaveInBackground();
+    qCDebug(akLogApp) << "Saving file" << path << "in the background";
+    static int lastSave = 0;
+    mBackgroundSave = std::make_unique<BackgroundSave>();
+    BackgroundSave& save = *mBackgroundSave;
+    save.id = ++lastSave;
+    save.path = path;
+    save.saved = std::move(saved);
+    try {
+        akMakePlatformGLCurrent();
+        if (commitUnreadPaint()) {
+            akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
+            save.pictured = save.copy->takeThumbnail(delegateThumbnailSize, delegateThumbnailSize);
+        }
+    } catch (const std::exception& error) {
+        qWarning() << "saveDocumentInBackground:" << error.what();
+    }
+    QTimer::singleShot(0, mWindow.get(), [this, id = save.id] { copyForBackgroundSave(id); });
+}
+
+void akAppDelegate::copyForBackgroundSave(int id)
+{
+    if (!mBackgroundSave || mBackgroundSave->id != id || mBackgroundSave->copied)
+        return;
+    BackgroundSave& save = *mBackgroundSave;
+    save.copied = true;
+    bool copied = false;
+    if (save.pictured) {
+        try {
+            akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
+            copied = save.copy->takeDocument();
+        } catch (const std::exception& error) {
+            qWarning() << "saveDocumentInBackground:" << error.what();
+        }
+    }
+    if (!copied) {
+        QTimer::singleShot(0, mWindow.get(), [this, id] { endBackgroundSave(id); });
+        return;
+    }
+    if (akUI::Document* document = mApplication->getCurrentDocument())
+        save.state = document->undoManager()->currentDataModelState();
+    // The window outlives the worker: the delegate waits for it as it goes.
+    save.written = std::async(std::launch::async, [this, id, copy = save.copy, path = asIString(save.path)] {
+        const bool written = copy->write(path, mImageIO);
+        QMetaObject::invokeMethod(mWindow.get(), [this, id] { endBackgroundSave(id); }, Qt::QueuedConnection);
+        return written;
+    });
+}
+
+void akAppDelegate::endBackgroundSave(int id)
+{
+    if (!mBackgroundSave || mBackgroundSave->id != id)
+        return;
+    const std::unique_ptr<BackgroundSave> save = std::move(mBackgroundSave);
+    const bool saved = save->written.valid() && save->written.get();
+    akUI::Document* document = mApplication->getCurrentDocument();
+    if (saved && document && document->undoManager()->holds(save->state.get())) {
+        {
+            akContext call(akContext::Const);
+            document->setFilename(asIString(save->path));
+            document->setSavedAt(save->state.get());
+        }
+        setCurrentDocumentFilename(save->path);
+    }
+    save->saved(saved);
+}
+
+void akAppDelegate::finishSaveInBackground()
+{
+    if (!mBackgroundSave)
+        return;
+    const int id = mBackgroundSave->id;
+    copyForBackgroundSave(id);
+    if (mBackgroundSave && mBackgroundSave->written.valid())
+        mBackgroundSave->written.wait();
+    endBackgroundSave(id);
 }
 
 bool akAppDelegate::commitUnreadPaint()

@@ -7,12 +7,14 @@
 #include "Framework/Platform/Window/akPlatformFactory.h"
 #include "Framework/UI/akUIApplication.h"
 
+#include <QImage>
 #include <QString>
+#include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-class QImage;
 class QObject;
 class QSettings;
 class QWidget;
@@ -74,6 +76,17 @@ public:
     bool saveDocumentAs(const QString& path, bool setCurrentFile);
     /// The user's own save: the thumbnail shows no editing aids.
     bool saveDocumentAs(const QString& path);
+    /// saveDocumentAs(path, true) without holding the window: what reads
+    /// the document runs on this thread in turns of its own (the unread
+    /// paint and the thumbnail now, the document's packets on the next
+    /// turn) and the file is written on a worker; `saved` then runs on this
+    /// thread, never before this returns, with whether the file was written.
+    /// The document counts as saved as it stood when copied. One save at a
+    /// time: another first finishes this one.
+    void saveDocumentInBackground(const QString& path, std::function<void(bool saved)> saved);
+    /// The save in the background, if any, ends now, its file awaited:
+    /// before the application goes away and before the project is parked.
+    void finishSaveInBackground();
     /// Takes the paint that read-backs left in the sculpt mesh's chart
     /// textures into their images: what writes the project or its mesh must
     /// not go without it. The paint belongs to the step that made it, so
@@ -153,12 +166,17 @@ protected:
 
 private:
     enum class LifeState { Inactive, Active, Background };
+    struct BackgroundSave;
 
     void followPlatformState();
     /// The engine's document takes the name without being saved; empty: untitled.
     void nameCurrentDocument(const QString& path);
     /// A copy under `path`; false when it is not written.
     bool writeParkedCopy(const QString& path);
+    // The steps of the save in the background `id`, if it is still the one
+    // under way: the document copied and handed to the worker, and the end.
+    void copyForBackgroundSave(int id);
+    void endBackgroundSave(int id);
     void comeToForeground();
     void goToBackground();
 
@@ -177,4 +195,5 @@ private:
     QWidget* mMainView = nullptr;  // the window's
     LifeState mLifeState = LifeState::Inactive;
     bool mLibraryAppDirCreated = false;
+    std::unique_ptr<BackgroundSave> mBackgroundSave;
 };

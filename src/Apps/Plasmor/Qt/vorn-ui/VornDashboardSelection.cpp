@@ -319,12 +319,12 @@ void VornDashboardViewController::loadProjectForSkeletonRevert(const scpLocalAss
     mPresenter.loadProjectForSkeletonRevert(asset, copy);
 }
 
-bool VornDashboardViewController::saveFile()
+void VornDashboardViewController::saveFile(std::function<void(bool)> saved)
 {
-    return mPresenter.saveFile();
+    mPresenter.saveFile(std::move(saved));
 }
 
-bool VornDashboardViewController::saveAsAction()
+void VornDashboardViewController::saveAsAction(std::function<void(bool)> saved)
 {
-    return mPresenter.saveAsAction();
+    mPresenter.saveAsAction(std::move(saved));
 }

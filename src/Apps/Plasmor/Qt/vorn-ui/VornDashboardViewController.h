@@ -175,8 +175,8 @@ public:
     void startNewProject() override;
     bool loadExistingProject(const scpLocalAsset& asset) override;
     void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) override;
-    bool saveFile() override;
-    bool saveAsAction() override;
+    void saveFile(std::function<void(bool saved)> saved = {}) override;
+    void saveAsAction(std::function<void(bool saved)> saved = {}) override;
     void showDetailsWithCompletionBlock(std::function<void()> completion) override;
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override;
     /// The workspace's profile as a sheet over the browser, behind the sign-in.

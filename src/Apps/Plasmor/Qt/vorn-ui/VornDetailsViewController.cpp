@@ -240,8 +240,19 @@ void VornDetailsViewController::returnToGallery(bool save)
     DetailsViewManagerDelegate* root = detailsRootDelegate();
     if (!root || dynamic_cast<DashboardViewController*>(root))
         return;
-    if (save)
-        mLauncher.saveFile();
+    if (!save) {
+        leaveForGallery(*root, false);
+        return;
+    }
+    QPointer<VornDetailsViewController> self(this);
+    mLauncher.saveFile([self, root](bool) {
+        if (self)
+            self->leaveForGallery(*root, true);
+    });
+}
+
+void VornDetailsViewController::leaveForGallery(DetailsViewManagerDelegate& root, bool saved)
+{
     const QImage rendered = akRender::renderImageWithMultisampling(true, 384, 512, true);
     const QPixmap cardPicture = cardContainerView()->grab();
 
@@ -260,8 +271,8 @@ void VornDetailsViewController::returnToGallery(bool save)
 
     QPointer<VornDetailsViewController> self(this);
     QPointer<QWidget> shown(transitionView);
-    const int action = save ? ReturnToBrowserSaving : ReturnToBrowserWithoutSaving;
-    mLauncher.showDashboard([self, root, shown, action] {
+    const int action = saved ? ReturnToBrowserSaving : ReturnToBrowserWithoutSaving;
+    mLauncher.showDashboard([self, root = &root, shown, action] {
         if (!self)
             return;
         root->hideDetails(self, CardClose, [self, root, shown, action] {

@@ -161,6 +161,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    /// The rest of the way back once any save has ended.
+    void leaveForGallery(DetailsViewManagerDelegate& root, bool saved);
     /// The panels of other owners' states; null while they do not exist.
     VornDetailsPanel* makeCommunityMenu();
     VornDetailsPanel* makeUploadForm();

@@ -50,12 +50,17 @@ public:
         return true;
     }
     void loadProjectForSkeletonRevert(const scpLocalAsset&, const QString&) override {}
-    bool saveFile() override
+    void saveFile(std::function<void(bool)> saved) override
     {
         ++saves;
-        return true;
+        if (saved)
+            saved(true);
     }
-    bool saveAsAction() override { return true; }
+    void saveAsAction(std::function<void(bool)> saved) override
+    {
+        if (saved)
+            saved(true);
+    }
     void showDashboard(std::function<void()> completion) override
     {
         ++dashboards;

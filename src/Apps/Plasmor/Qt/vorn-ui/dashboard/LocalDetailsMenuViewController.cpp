@@ -392,7 +392,7 @@ void LocalDetailsMenuViewController::saveFile()
     if (!card)
         return;
     // The launcher reports a save that failed.
-    save([&root = card->launcher()] { return root.saveFile(); });
+    save([&root = card->launcher()](std::function<void(bool)> saved) { root.saveFile(std::move(saved)); });
 }
 
 void LocalDetailsMenuViewController::saveAsAction()
@@ -400,29 +400,30 @@ void LocalDetailsMenuViewController::saveAsAction()
     VornDetailsViewController* card = detailsDelegate();
     if (!card)
         return;
-    save([&root = card->launcher()] {
-        if (root.saveAsAction())
-            return true;
-        if (scpAppDelegate* app = scpAppDelegate::appDelegate(); app && app->mainVC())
-            app->mainVC()->showSaveError();
-        return false;
+    save([&root = card->launcher()](std::function<void(bool)> saved) {
+        root.saveAsAction([saved = std::move(saved)](bool written) {
+            if (scpAppDelegate* app = scpAppDelegate::appDelegate(); app && app->mainVC() && !written)
+                app->mainVC()->showSaveError();
+            saved(written);
+        });
     });
 }
 
-void LocalDetailsMenuViewController::save(const std::function<bool()>& saving)
+void LocalDetailsMenuViewController::save(std::function<void(std::function<void(bool)>)> saving)
 {
     QPointer<LocalDetailsMenuViewController> self(this);
-    const auto saved = [self] {
-        if (self)
+    const auto ended = [self](bool saved) {
+        if (!self)
+            return;
+        if (saved)
             self->postSaveOperation();
+        else
+            self->mLocalTableView->setEnabled(true);
     };
-    scpAppDelegate* app = scpAppDelegate::appDelegate();
-    if (!(app ? app->saveWithOverlay(saving, saved) : saving())) {
-        mLocalTableView->setEnabled(true);
-        return;
-    }
-    if (!app)
-        saved();
+    if (scpAppDelegate* app = scpAppDelegate::appDelegate())
+        app->saveWithOverlay(std::move(saving), ended);
+    else
+        saving(ended);
 }
 
 void LocalDetailsMenuViewController::postSaveOperation()

@@ -81,7 +81,8 @@ private:
         const LocalMenuInfo* table = nullptr;
     };
     Rows rows() const;
-    void save(const std::function<bool()>& saving);
+    /// Runs the save under the delegate's overlay (scpAppDelegate::Saving).
+    void save(std::function<void(std::function<void(bool saved)> done)> saving);
     void revertCopy(const QString& copy);
 
     VornDetailsTableView* mLocalTableView;

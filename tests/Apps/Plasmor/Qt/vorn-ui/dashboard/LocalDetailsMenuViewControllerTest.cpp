@@ -35,8 +35,8 @@ public:
         steps << "revert " + asset.filename() +
                      (file.open(QIODevice::ReadOnly) ? " " + QString::fromUtf8(file.readAll()) : QString());
     }
-    bool saveFile() override { return save(QStringLiteral("save")); }
-    bool saveAsAction() override { return save(QStringLiteral("save as")); }
+    void saveFile(std::function<void(bool)> saved) override { saved(save(QStringLiteral("save"))); }
+    void saveAsAction(std::function<void(bool)> saved) override { saved(save(QStringLiteral("save as"))); }
     void showDashboard(std::function<void()> completion) override
     {
         steps << QStringLiteral("dashboard");
@@ -385,8 +385,9 @@ TEST_F(LocalDetailsMenuTest, NewFromSkeletonRevertsACopyInEitherOrder)
     akNotificationCenter::defaultCenter().removeObserver(observation);
 }
 
-// A save says "Saving...", then "Save complete.", and the menu turns to the
-// way back that saves; a failed save ends the overlay without that word,
+// A save says "Saving...", then "Save complete.", also when it is done at
+// once, and the menu turns to the way back that saves; a failed save ends
+// the overlay without that word,
 // keeps the save rows and gives the table back, the failure told by the
 // workspace's alert.
 TEST_F(LocalDetailsMenuTest, SaveCompleteOnlyAfterASaveThatSucceeded)
@@ -408,7 +409,7 @@ TEST_F(LocalDetailsMenuTest, SaveCompleteOnlyAfterASaveThatSucceeded)
         newCard(scpProjectCard::LocalProjectMenu);
         tap(QString::fromLatin1(c.row));
         if (c.saves) {
-            EXPECT_EQ(overlayMessages(), QStringList({"Save complete."})) << c.row;
+            EXPECT_EQ(overlayMessages(), QStringList({"Saving...", "Save complete."})) << c.row;
         }
         ASSERT_TRUE(bridgetest::processEventsUntil([&] { return menu().localTableView()->isEnabled(); }));
         EXPECT_EQ(launcher.steps, QStringList({QString::fromLatin1(c.step) + " under Saving..."}));
