@@ -299,6 +299,11 @@ vx::Reference<vxImage::Image> Header::getPreview() const
     return h.preview;
 }
 
+const vx::vector<unsigned char>& Header::getPreviewPNG() const
+{
+    return mImpl->previewPNG;
+}
+
 int Header::getPreviewPNGDataOffset() const
 {
     return mImpl->previewOffset;

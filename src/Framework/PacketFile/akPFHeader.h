@@ -76,6 +76,8 @@ public:
     /// as a thumbnail: null beyond akRES::ImageIO::MaxThumbnailDimension.
     vx::Reference<vxImage::Image> getPreview() const;
 
+    /// The preview's PNG bytes, as set for saving or read.
+    const vx::vector<unsigned char>& getPreviewPNG() const;
     /// Where the preview's PNG bytes start in the file (28) for a header read
     /// from a file, else -1; and their length.
     int getPreviewPNGDataOffset() const;

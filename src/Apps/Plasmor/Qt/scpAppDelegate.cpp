@@ -17,7 +17,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -337,18 +336,7 @@ void scpAppDelegate::saveWithOverlay(Saving saving, std::function<void(bool)> en
 
 QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
 {
-    const QString path = FileIO::getPathInDir(FileIO::FormFolder, name);
-    const QVariantList info =
-        akDynamicDispatch::tryCallFunction(QStringLiteral("getDocumentFileThumbnailPNGInfo"), {path}).toList();
-    if (info.size() < 2)
-        return QImage();
-    const qint64 offset = info[0].toLongLong();
-    const qint64 size = info[1].toLongLong();
-    QFile file(path);
-    // The header's numbers are the file's word: they must lie inside it.
-    if (!file.open(QIODevice::ReadOnly) || offset < 0 || size <= 0 || offset > file.size() - size || !file.seek(offset))
-        return QImage();
-    return QImage::fromData(file.read(size), "PNG");
+    return readProjectHeader(FileIO::getPathInDir(FileIO::FormFolder, name)).preview;
 }
 
 void scpAppDelegate::getImageAsynchronouslyFromURL(

@@ -41,6 +41,7 @@ public:
 
     /// The preview stored in the project file `name` of the "Form" folder;
     /// null when the file has none or its header promises bytes it lacks.
+    /// Any thread.
     static QImage extractThumbnailFromFilePath(const QString& name);
 
     /// Fetches a remote picture for `imageView`: decoded at the size the

@@ -2,6 +2,8 @@
 
 #include "Components/Base/OS/vxOSClock.h"
 #include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Image/akRESImageIO.h"
+#include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
 #include "Framework/DataModel/gui/akDMGPaintCharts.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
@@ -25,11 +27,13 @@
 #include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPalette>
 #include <QScreen>
 #include <QSettings>
@@ -435,6 +439,25 @@ QImage akAppDelegate::getHeaderImageFromFile(const QString& path)
     akContext call(akContext::Const);
     const vx::Reference<vxImage::Image> preview = akUI::readThumbnail(asIString(path));
     return preview ? copyAsQImage(preview.get()) : QImage();
+}
+
+akAppDelegate::ProjectHeader akAppDelegate::readProjectHeader(const QString& path)
+{
+    ProjectHeader read;
+    akPF::Header header;
+    if (!akDMD::readHeader(header, asIString(path)))
+        return read;
+    // Bounded as the engine bounds a preview: a project may come from anyone.
+    const vx::vector<unsigned char>& png = header.getPreviewPNG();
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() <= akRES::ImageIO::MaxThumbnailDimension &&
+        size.height() <= akRES::ImageIO::MaxThumbnailDimension)
+        read.preview = reader.read();
+    read.metadata = akDynamicDispatch::itemAsObject(header.getMetadata()).toMap();
+    return read;
 }
 
 // The parked copy must not take the project's place: the document keeps its

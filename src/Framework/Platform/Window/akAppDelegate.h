@@ -96,6 +96,15 @@ public:
     bool commitUnreadPaint();
     /// The preview stored in a project file's header; null when it has none.
     QImage getHeaderImageFromFile(const QString& path);
+    /// What a project file tells of itself unopened: its preview (null when
+    /// it has none or it is larger than a thumbnail may be) and its metadata
+    /// (empty when none, or when the header does not read). Any thread: a
+    /// screen reads it off the main thread.
+    struct ProjectHeader {
+        QImage preview;
+        QVariantMap metadata;
+    };
+    static ProjectHeader readProjectHeader(const QString& path);
 
     /// Parks a copy of the open project in the temporary project file; the
     /// document keeps its file name and its saved state. Like a save, it

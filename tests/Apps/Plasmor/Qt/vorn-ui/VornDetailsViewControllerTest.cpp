@@ -171,7 +171,7 @@ protected:
         card->setGeometry(presenter.rect());
         card->setAsset(asset);
         card->setVornDetailsState(state);
-        card->prepareLocalViewWithCompletion({});
+        EXPECT_TRUE(localmenutest::prepareLocalCard(*card));
         card->show();
         return *card;
     }
@@ -628,10 +628,9 @@ TEST_F(ProjectCardTest, DeletingALocalProjectRemovesItsFileAndTheBrowserForgetsI
     browser->recentButton()->click();
     zelkTest::finishAnimations(*browser);
     ASSERT_EQ(browser->localAssets().size(), 1);
-    browser->collectionViewDidSelectItemAtIndexPath(*browser->projectsCollectionView(), {0, 0});
-    zelkTest::finishAnimations(*browser);
-    QPointer<VornDetailsViewController> card = dynamic_cast<VornDetailsViewController*>(browser->detailsVC());
+    QPointer<VornDetailsViewController> card = localmenutest::pickLocalProject(*browser, 0);
     ASSERT_TRUE(card);
+    zelkTest::finishAnimations(*browser);
     ASSERT_TRUE(card->deleteButton() && card->deleteButton()->isVisible());
 
     static_cast<QPushButton*>(card->deleteButton())->click();
