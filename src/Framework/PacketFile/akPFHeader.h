@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
+#include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Components/Base/String/vxStringCString.h"
 #include "Components/Image/defn/vxImageImage.h"
 #include "Framework/PList/akPLSTDictionary.h"
