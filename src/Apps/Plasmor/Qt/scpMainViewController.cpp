@@ -69,6 +69,7 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
     mGLView->setGeometry(rect());
     mGLView->lower();
     mGLView->installEventFilter(this);
+    mTouchBlocker->installEventFilter(this);
     mTouchBlocker->hide();
 
     akNotificationCenter& center = akNotificationCenter::defaultCenter();

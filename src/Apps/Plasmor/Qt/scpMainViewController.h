@@ -159,6 +159,8 @@ private:
     /// Before the stage changes.
     void removeRooms();
     void flyGLView(const QRect& to, std::function<void()> landed);
+    /// A click at `at`, in `target`'s points.
+    static void sendClick(QWidget& target, QPoint at);
     void blockTouches(bool blocked);
     void onToolChanged();
     void onNewDocument();
@@ -187,6 +189,10 @@ private:
     QRect mCurrentGLFrame;
     // Where a tap on the view in the card began; none outside one.
     std::optional<QPoint> mTapInCardStart;
+    // While the card flies out, the last click on the touch blocker, in this
+    // screen's points: it goes to what stands there once the card has landed.
+    bool mHoldsClick = false;
+    std::optional<QPoint> mHeldClick;
     // The render room's tool is out while its scene is parked.
     bool mRenderToolParked = false;
     // While room introductions wait for the launch: the key of the one due

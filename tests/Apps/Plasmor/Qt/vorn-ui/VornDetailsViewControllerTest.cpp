@@ -417,6 +417,29 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
 }
 
+// A click where a row of the card will be, made while the card still flies
+// out, is the row's once the card has landed.
+TEST_F(ProjectCardTest, AClickWhileTheCardFliesOutIsTheCards)
+{
+    workspace().startNewProject();
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    auto* row = localmenutest::localMenu(*card)->localTableView()->findChild<DetailsViewCell*>("Export Mesh");
+    ASSERT_TRUE(row);
+    const QPoint at = row->mapTo(&workspace(), row->rect().center());
+    waitForTheWorkspace([&] { card->handleTapInOverlay(); });
+
+    workspace().cardButton()->click();
+    QWidget* under = workspace().childAt(at);
+    ASSERT_TRUE(under);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&workspace(), at));
+    QPointer<VornDetailsViewController> flying = static_cast<VornDetailsViewController*>(workspace().projectCard());
+    ASSERT_TRUE(flying);
+    EXPECT_TRUE(bridgetest::processEventsUntil(
+        [&] { return !flying || flying->getVornDetailsState() == scpProjectCard::MeshExport; }));
+    ASSERT_TRUE(flying) << "the card went";
+}
+
 // Into the card and back, the view swings about its own place in the
 // workspace: both curves bend towards (0.75 x, y - 50) of its centre there.
 TEST_F(ProjectCardTest, TheViewFliesBothWaysAboutItsOwnPlace)
