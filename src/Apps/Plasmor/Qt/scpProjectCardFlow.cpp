@@ -210,9 +210,14 @@ void scpMainViewController::blockTouches(bool blocked)
 // sees coming: held, it goes to the card once it has landed.
 bool scpMainViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mTouchBlocker && mHoldsClick && event->type() == QEvent::MouseButtonRelease) {
-        mHeldClick = mTouchBlocker->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
-        return true;
+    if (watched == mTouchBlocker && mHoldsClick) {
+        // The press is taken, so that its release comes here as well.
+        if (event->type() == QEvent::MouseButtonPress)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            mHeldClick = mTouchBlocker->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        }
     }
     if (watched != mGLView || !mProjectCard)
         return QWidget::eventFilter(watched, event);

@@ -30,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -429,10 +430,13 @@ TEST_F(ProjectCardTest, AClickWhileTheCardFliesOutIsTheCards)
     const QPoint at = row->mapTo(&workspace(), row->rect().center());
     waitForTheWorkspace([&] { card->handleTapInOverlay(); });
 
-    workspace().cardButton()->click();
-    QWidget* under = workspace().childAt(at);
-    ASSERT_TRUE(under);
-    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&workspace(), at));
+    // Both through the window, as the display hands a click to whatever
+    // stands at its point.
+    QWidget* window = workspace().window();
+    QWidget* cardButton = workspace().cardButton();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      cardButton->mapTo(window, cardButton->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, workspace().mapTo(window, at));
     QPointer<VornDetailsViewController> flying = static_cast<VornDetailsViewController*>(workspace().projectCard());
     ASSERT_TRUE(flying);
     EXPECT_TRUE(bridgetest::processEventsUntil(
