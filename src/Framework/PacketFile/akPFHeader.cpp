@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace akPF {
 
@@ -136,11 +137,15 @@ void Header::setDefaults()
 bool Header::initializeWithMetadata(vx::Reference<vxImage::Image> preview,
                                     vx::Reference<const akPLST::Dictionary> metadata, bool compressed)
 {
+    return initializeWithMetadata(std::move(preview), std::move(metadata), compressed, imageIO());
+}
+
+bool Header::initializeWithMetadata(vx::Reference<vxImage::Image> preview,
+                                    vx::Reference<const akPLST::Dictionary> metadata, bool compressed,
+                                    akRES::ImageIO* io)
+{
     setDefaults();
-    if (!preview || preview->pixelType() != vxImage::PixelType_Byte4)
-        return false;
-    akRES::ImageIO* io = imageIO();
-    if (!io)
+    if (!preview || preview->pixelType() != vxImage::PixelType_Byte4 || !io)
         return false;
     unsigned char* data = nullptr;
     unsigned int size = 0;
@@ -292,6 +297,11 @@ vx::Reference<vxImage::Image> Header::getPreview() const
         if (akRES::ImageIO* io = imageIO())
             h.preview = io->readThumbnailPNGData(h.previewPNG.data(), h.previewPNG.size());
     return h.preview;
+}
+
+const vx::vector<unsigned char>& Header::getPreviewPNG() const
+{
+    return mImpl->previewPNG;
 }
 
 int Header::getPreviewPNGDataOffset() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Components/Base/Root/vxReference.h"
+#include "Components/Base/Root/vxSTL/vxVector.h"
 #include "Components/Base/String/vxStringCString.h"
 #include "Components/Image/defn/vxImageImage.h"
 #include "Framework/PList/akPLSTDictionary.h"
@@ -11,6 +12,10 @@
 
 class ioBufferedStreamInput;
 class ioBufferedStreamOutput;
+
+namespace akRES {
+class ImageIO;
+}
 
 namespace akPF {
 
@@ -45,6 +50,10 @@ public:
     /// the header defaulted, otherwise.
     bool initializeWithMetadata(vx::Reference<vxImage::Image> preview, vx::Reference<const akPLST::Dictionary> metadata,
                                 bool compressed);
+    /// The same with the preview encoded by `images`: off the main thread,
+    /// where the call information is not the caller's.
+    bool initializeWithMetadata(vx::Reference<vxImage::Image> preview, vx::Reference<const akPLST::Dictionary> metadata,
+                                bool compressed, akRES::ImageIO* images);
     /// Fills the header for saving a copy of `other`: its preview and
     /// metadata, with this system's time, name, version and checksum flag.
     bool initializeWithHeader(const Header& other, bool compressed);
@@ -68,6 +77,8 @@ public:
     /// as a thumbnail: null beyond akRES::ImageIO::MaxThumbnailDimension.
     vx::Reference<vxImage::Image> getPreview() const;
 
+    /// The preview's PNG bytes, as set for saving or read.
+    const vx::vector<unsigned char>& getPreviewPNG() const;
     /// Where the preview's PNG bytes start in the file (28) for a header read
     /// from a file, else -1; and their length.
     int getPreviewPNGDataOffset() const;

@@ -1,5 +1,6 @@
 #include "Framework/PacketFile/akPFProjectIO.h"
 
+#include "Components/Base/OS/vxOSMemoryIOStream.h"
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/PacketFile/ioContextAlloc.h"
@@ -57,7 +58,11 @@ bool write(ioBufferedStreamOutput& out, const Header& header, Writer& writer, bo
     if (!header.write(out))
         return false;
     pushFilters(out, header);
+    return writePackets(out, writer, withTypeTags);
+}
 
+bool writePackets(ioBufferedStreamOutput& out, Writer& writer, bool withTypeTags)
+{
     ioSimplePacketRegistry registry(false);
     std::unique_ptr<ioWriteContext> context(
         ioWriteContextAlloc(out, withTypeTags ? ioWriteTaggedBinary : ioWriteBinary, &registry));
@@ -75,6 +80,17 @@ bool write(ioBufferedStreamOutput& out, const Header& header, Writer& writer, bo
     context->endFile();
     out.flush();
     return context->getStatus() == ioContextOk && out.getStatus() == ioBufferedStream::streamOk;
+}
+
+bool write(ioBufferedStreamOutput& out, const Header& header, const vxOS::MemoryIOStream& packets)
+{
+    if (!header.write(out))
+        return false;
+    pushFilters(out, header);
+    for (const vx::Reference<vxOS::MemoryIOStream::Block>& block : packets.getBlocks())
+        out.writeData(block->getData(), int(block->getSize()));
+    out.flush();
+    return out.getStatus() == ioBufferedStream::streamOk;
 }
 
 bool read(ioBufferedStreamInput& in, Header& header, akTXN::Manager& manager, Reader&)

@@ -5,6 +5,10 @@
 class ioBufferedStreamInput;
 class ioBufferedStreamOutput;
 
+namespace vxOS {
+class MemoryIOStream;
+}
+
 namespace akTXN {
 class Manager;
 }
@@ -23,6 +27,14 @@ class Writer;
 /// failure too). The filters stay on the stream; closing it
 /// finishes the compressed data.
 bool write(ioBufferedStreamOutput& out, const Header& header, Writer& writer, bool withTypeTags);
+/// The packet file alone, as write() writes it after the header and the
+/// filters: for a project whose header is written later (see below). The
+/// same answer.
+bool writePackets(ioBufferedStreamOutput& out, Writer& writer, bool withTypeTags);
+/// As write(), with the packet file already made by writePackets into
+/// `packets` (closed): the same bytes. It reads nothing but its arguments,
+/// so it may run on any thread.
+bool write(ioBufferedStreamOutput& out, const Header& header, const vxOS::MemoryIOStream& packets);
 
 /// Reads `header` from `in`, pushes the filters it names, and reads the
 /// packet file: every packet of a registered class builds its object in

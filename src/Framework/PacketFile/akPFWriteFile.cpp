@@ -7,7 +7,12 @@
 
 namespace akPF {
 
-vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, Writer& writer, bool withTypeTags)
+namespace {
+
+// `write` fills the stream over the replacement of `path`; true when it
+// wrote all it meant to.
+template <class Write>
+vxUtil::Error replaceFile(const vxOS::Filename& path, Write write)
 {
     vxOS::FileReplacement file(path.fullname());
     vxUtil::Error opened = file.open();
@@ -16,7 +21,7 @@ vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, Writer
 
     ioBufferedStreamOutput out;
     out.openIOStream(&file);
-    const bool written = write(out, header, writer, withTypeTags);
+    const bool written = write(out);
     // Closing finishes the compressed data, so its status counts as well.
     out.close();
     if (file.failure().code() != 0)
@@ -24,6 +29,18 @@ vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, Writer
     if (!written || out.getStatus() != ioBufferedStream::streamOk)
         return vxUtil::Error(4, "Cannot write the project %s", file.target().c_str());
     return file.commit();
+}
+
+}  // namespace
+
+vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, Writer& writer, bool withTypeTags)
+{
+    return replaceFile(path, [&](ioBufferedStreamOutput& out) { return write(out, header, writer, withTypeTags); });
+}
+
+vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, const vxOS::MemoryIOStream& packets)
+{
+    return replaceFile(path, [&](ioBufferedStreamOutput& out) { return write(out, header, packets); });
 }
 
 }  // namespace akPF

@@ -6,6 +6,7 @@
 
 namespace vxOS {
 class Filename;
+class MemoryIOStream;
 }
 
 namespace akPF {
@@ -25,5 +26,8 @@ class Writer;
 /// is then as it was and no temporary file is left. An exception thrown
 /// through it leaves the same.
 vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, Writer& writer, bool withTypeTags);
+/// The same with the packet file already made (akPF::writePackets into
+/// `packets`, closed), on any thread: it reads nothing but its arguments.
+vxUtil::Error writeFile(const vxOS::Filename& path, const Header& header, const vxOS::MemoryIOStream& packets);
 
 }  // namespace akPF

@@ -350,6 +350,16 @@ void Document::setSaveState(bool quiet)
         sigModifiedChanged.send(this);
 }
 
+void Document::setSavedAt(akTXN::State* state)
+{
+    if (mDocumentUndo) {
+        mRelayModified = false;
+        mDocumentUndo->onSaved(state);
+        mRelayModified = true;
+    }
+    sigModifiedChanged.send(this);
+}
+
 void Document::forgetSaveState()
 {
     if (mDocumentUndo) {

@@ -44,7 +44,8 @@ class Property;
 }  // namespace akSupport
 namespace akTXN {
 class Manager;
-}
+class State;
+}  // namespace akTXN
 namespace vxGeom {
 class Viewport;
 }
@@ -107,6 +108,9 @@ public:
     void setModifiedState(bool modified);
     /// The current undo state becomes the saved one; `quiet` sends nothing.
     void setSaveState(bool quiet);
+    /// After a save that copied the document at `state` (the undo manager's
+    /// currentDataModelState then): that state becomes the saved one.
+    void setSavedAt(akTXN::State* state);
     /// The document's file lacks every undo state: undo leaves it modified.
     void forgetSaveState();
     const vxString::IString& getFilename() const { return mFilename; }

@@ -62,10 +62,11 @@ void DocumentUndo::setModifiedState(bool modified)
     updateModified(modified);
 }
 
-void DocumentUndo::onSaved()
+void DocumentUndo::onSaved(akTXN::State* state)
 {
-    mSavedState = currentState();
-    updateModified(false);
+    const bool kept = mUndo.holds(state);
+    mSavedState = kept ? state : nullptr;
+    updateModified(state != currentState() || (state && !kept));
 }
 
 void DocumentUndo::forgetSavedState()

@@ -43,7 +43,11 @@ public:
     /// clears the flag.
     void setModifiedState(bool modified);
     /// After a save: the current state is the saved one.
-    void onSaved();
+    void onSaved() { onSaved(currentState()); }
+    /// After a save that copied the document at `state`: that state is the
+    /// saved one, unless it has left the queue since (the file then matches
+    /// no state kept).
+    void onSaved(akTXN::State* state);
     /// No state in the queue is the saved one (the file lacks them all): the
     /// document is modified until the next save.
     void forgetSavedState();

@@ -2,12 +2,12 @@
 
 #include "Components/Base/OS/vxOSFilename.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
+#include "Components/Image/akRESImageIO.h"
 #include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
 #include "Framework/DataModel/defn/akDMDDocument.h"
 #include "Framework/DataModel/gui/akDMGDefault3DPipeline.h"
 #include "Framework/Graphics/akGRDrawSettings.h"
 #include "Framework/PacketFile/akPFHeader.h"
-#include "Framework/PacketFile/akPFHeaderMetadataMsg.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/Support/akSupportEnv.h"
 #include "Framework/Transaction/akTXNManager.h"
@@ -17,6 +17,7 @@
 #include "Framework/UI/akUIFactory.h"
 #include "Framework/UI/akUIFileDialog.h"
 #include "Framework/UI/akUIOperationCallbacks.h"
+#include "Framework/UI/akUIProjectCopy.h"
 #include "Framework/UI/akUIScreenPhotographer.h"
 
 namespace akUI {
@@ -94,20 +95,11 @@ vx::Reference<vxImage::Image> renderThumbnail(int width, int height)
 bool save(const vxString::IString& name, int width, int height)
 {
     akSupport::CallInfo& info = akSupport::ci();
-    akDMD::Document* document = info.get<akDMD::Document>();
-    if (!document || name.isEmpty())
+    akRES::ImageIO* images = info.get<akRES::ImageIO>();
+    if (!info.get<akDMD::Document>() || name.isEmpty() || !images)
         return false;
-    const vx::Reference<vxImage::Image> thumbnail = renderThumbnail(width, height);
-    akPF::HeaderMetadataMsg message;
-    if (akSupport::Broadcaster* broadcaster = info.get<akSupport::Broadcaster>())
-        broadcaster->broadcast(message);
-    vx::Reference<const akPLST::Dictionary> metadata = message.getMetadata();
-    if (metadata->size() == 0)
-        metadata = nullptr;
-    akPF::Header header;
-    if (!header.initializeWithMetadata(thumbnail, metadata, false))
-        return false;
-    return akDMD::save(document, header, name);
+    ProjectCopy copy;
+    return copy.takeThumbnail(width, height) && copy.takeDocument() && copy.write(name, *images);
 }
 
 bool saveAs(const vxString::IString& name, int width, int height)

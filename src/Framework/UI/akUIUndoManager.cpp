@@ -204,6 +204,30 @@ void UndoManager::eraseUndoStates()
     resetToolStart();
 }
 
+void UndoManager::joinPreviousEntry()
+{
+    if (mQueue.atStart())
+        return;
+    UndoQueue::iterator previous = mQueue.cur();
+    --previous;
+    if (previous == mToolStart)
+        resetToolStart();
+    mQueue.erase(previous);
+}
+
+StateRef UndoManager::currentDataModelState() const
+{
+    return mQueue.empty() ? StateRef() : mQueue.cur()->dm;
+}
+
+bool UndoManager::holds(const akTXN::State* state) const
+{
+    for (const UndoQueue::UndoState& entry : mQueue)
+        if (entry.dm.get() == state)
+            return true;
+    return false;
+}
+
 void UndoManager::enforceLimits()
 {
     DebugPrint trace("UndoManager::enforceLimits", kDebugUndo);

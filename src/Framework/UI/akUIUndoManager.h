@@ -67,6 +67,13 @@ public:
     void redo();
     /// Leaves only the current entry.
     void eraseUndoStates();
+    /// The current entry takes the place of the one before it, so that one
+    /// undo undoes both; nothing at the first entry.
+    void joinPreviousEntry();
+    /// The current entry's data-model state; null while the queue is empty.
+    vx::Reference<akTXN::State> currentDataModelState() const;
+    /// Whether an entry has `state` as its data-model state.
+    bool holds(const akTXN::State* state) const;
 
     void preInvokeTool() {}
     void postInvokeTool() {}

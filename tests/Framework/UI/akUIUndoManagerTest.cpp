@@ -155,6 +155,30 @@ TEST_F(UndoManagerTest, EraseUndoStatesLeavesOnlyTheCurrentEntry)
     EXPECT_EQ(thing->value, 2);
 }
 
+// A change that belongs to the step before it joins that step: one undo
+// takes both back, one redo brings both, and the joined entry's state goes.
+TEST_F(UndoManagerTest, AJoinedEntryIsUndoneWithTheOneBeforeIt)
+{
+    change(1);
+    const vx::Reference<akTXN::State> first = undo.currentDataModelState();
+    change(2);
+    UndoSignalLog signals(undo);
+    undo.joinPreviousEntry();
+    EXPECT_EQ(signals.take(), "destroyed " + std::to_string(first->getTag()) + "; ");
+    EXPECT_EQ(undo.getQueue().size(), 2);
+    undo.undo();
+    EXPECT_EQ(thing->value, 0);
+    EXPECT_FALSE(undo.getQueue().canUndo());
+    undo.redo();
+    EXPECT_EQ(thing->value, 2);
+
+    // The first entry has none before it to join.
+    undo.undo();
+    undo.joinPreviousEntry();
+    EXPECT_EQ(undo.getQueue().size(), 2);
+    EXPECT_EQ(thing->value, 0);
+}
+
 TEST(UndoManagerUninitialised, DoesNothingBeforeInitialize)
 {
     restest::TestCache cache;

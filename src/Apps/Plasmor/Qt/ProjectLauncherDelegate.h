@@ -19,9 +19,12 @@ public:
     virtual bool loadExistingProject(const scpLocalAsset& asset) = 0;
     /// Opens `copy`, a private copy of the project file `asset` names.
     virtual void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) = 0;
-    /// True when the open project is saved: it had no changes, or they are now written.
-    virtual bool saveFile() = 0;
-    virtual bool saveAsAction() = 0;
+    /// Saves the open project, its file written in the background; `saved`
+    /// (may be empty) then runs with whether it is saved: it had no changes,
+    /// or they are now written.
+    virtual void saveFile(std::function<void(bool saved)> saved = {}) = 0;
+    /// The same under a new name.
+    virtual void saveAsAction(std::function<void(bool saved)> saved = {}) = 0;
     /// The browser over the workspace; `completion` (may be empty) runs once
     /// its gallery is open.
     virtual void showDashboard(std::function<void()> completion = {}) = 0;

@@ -8,6 +8,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornProfileViewController.h"
+#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/vornWorkspaceRooms.h"
 #include "Components/Qt/Utilities/uiNavigationController.h"
 #include "Framework/Platform/Bridge/akAppLog.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 int main(int argc, char** argv)
 {
@@ -32,6 +34,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(PLASMOR_VERSION));
     QApplication::setPalette(scpApplicationPalette());
+    // The render room's image library loads its modules for about a second:
+    // on a worker from the start, not on the window's thread when the first
+    // baked project builds the rooms.
+    QThreadPool::globalInstance()->start([] { vornPhotoRoomImage::initializeLibrary(); });
     akQuitOnTerminationSignals();
     VornComponentStyleManager::install();
     vornWorkspaceRooms rooms;

@@ -6,6 +6,7 @@
 #include "Apps/Plasmor/Qt/scpPropertyToolbarDelegate.h"
 #include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Components/Qt/MarketPlace/vxMarketplace.h"
+#include "Components/Qt/OverlayView/BlockAlertView.h"
 #include "Components/Qt/Utilities/uiApplicationUtilities.h"
 #include "Components/Qt/Utilities/uiNetworkAccess.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
@@ -15,13 +16,14 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -173,6 +175,14 @@ void scpAppDelegate::applicationDidParkDocument()
         mMainVC->resumeAfterParking();
 }
 
+void scpAppDelegate::tellPaintNotParked()
+{
+    showBlockAlertView(mMainVC, QStringLiteral("Paint Not Kept"),
+                       QStringLiteral("When Plasmor last closed, paint could not be read back from the graphics card, "
+                                      "so the project was not set aside: it is as it was last saved."),
+                       QStringLiteral("OK"));
+}
+
 void scpAppDelegate::startupWithoutRestore()
 {
     QPointer<scpMainViewController> workspace(mMainVC);
@@ -292,35 +302,38 @@ void scpAppDelegate::dismissAlertOverlay(const QString& message, double delay, s
         dismissal();
 }
 
-bool scpAppDelegate::saveWithOverlay(const std::function<bool()>& saving, std::function<void()> saved)
+void scpAppDelegate::saveWithOverlay(Saving saving, std::function<void(bool)> ended)
 {
     showAlertOverlay(QStringLiteral("Saving..."), true, false, mMainVC ? mMainVC->geometry() : QRect(0, 0, 768, 1024),
                      true);
-    if (!saving()) {
-        dismissAlertOverlay(QString(), 0);
-        return false;
-    }
-    dismissAlertOverlay(QStringLiteral("Save complete."), 0.4, std::move(saved));
-    return true;
+    QElapsedTimer shown;
+    shown.start();
+    auto done = [this, shown, ended = std::move(ended)](bool saved) mutable {
+        if (!saved) {
+            dismissAlertOverlay(QString(), 0);
+            if (ended)
+                ended(false);
+            return;
+        }
+        const double growing = std::max<qint64>(0, AlertOverlay::appearingMilliseconds() - shown.elapsed()) / 1000.0;
+        performBlockAfterDelay(
+            window(),
+            [this, ended = std::move(ended)]() mutable {
+                dismissAlertOverlay(QStringLiteral("Save complete."), 0.4, [ended = std::move(ended)] {
+                    if (ended)
+                        ended(true);
+                });
+            },
+            growing);
+    };
+    QTimer::singleShot(0, window(), [saving = std::move(saving), done = std::move(done)]() mutable {
+        saving(std::move(done));
+    });
 }
 
 QImage scpAppDelegate::extractThumbnailFromFilePath(const QString& name)
 {
-    const QString path = FileIO::getPathInDir(FileIO::FormFolder, name);
-    const QVariantList info =
-        akDynamicDispatch::tryCallFunction(QStringLiteral("getDocumentFileThumbnailPNGInfo"), {path}).toList();
-    if (info.size() < 2)
-        return QImage();
-    const qint64 offset = info[0].toLongLong();
-    const qint64 size = info[1].toLongLong();
-    QFile file(path);
-    // The header's numbers are the file's word: they must lie inside it.
-    if (!file.open(QIODevice::ReadOnly) || offset < 0 || size <= 0 || offset > file.size() - size || !file.seek(offset))
-        return QImage();
-    // A project from the community carries a picture from outside.
-    const QByteArray png = file.read(size);
-    const auto header = scpRemotePictureDecode::weigh(png, akRES::ImageIO::MaxThumbnailDimension);
-    return header ? header->decode(png, header->drawnAt({}, 1, false)) : QImage();
+    return readProjectHeader(FileIO::getPathInDir(FileIO::FormFolder, name)).preview;
 }
 
 void scpAppDelegate::getImageAsynchronouslyFromURL(

@@ -42,6 +42,7 @@ public:
     /// The preview stored in the project file `name` of the "Form" folder;
     /// null when the file has none, its header promises bytes it lacks, or
     /// the preview is no picture within the thumbnails' sides.
+    /// Any thread.
     static QImage extractThumbnailFromFilePath(const QString& name);
 
     /// Fetches a remote picture for `imageView` once it is in view: decoded
@@ -130,11 +131,15 @@ public:
     void dismissAlertOverlay(const QString& message, double delay, std::function<void()> then = {});
     /// Null while none is shown.
     AlertOverlay* alertOverlay() const { return mAlertOverlay; }
-    /// Runs `saving` under "Saving..." over the workspace, then shows "Save
-    /// complete." for 0.4 s and runs `saved`; a save that fails ends the
-    /// overlay at once without a word, the saver having said why. Whether it
-    /// saved.
-    bool saveWithOverlay(const std::function<bool()>& saving, std::function<void()> saved = {});
+    /// A save that ends by calling its argument with whether it saved.
+    using Saving = std::function<void(std::function<void(bool saved)> done)>;
+    /// Shows "Saving..." over the workspace and starts `saving` on the next
+    /// turn, once the overlay can be drawn. A save that succeeds shows "Save
+    /// complete." for 0.4 s, not before "Saving..." has grown into view
+    /// however soon it ended, then runs `ended` with true; one that fails
+    /// ends the overlay at once without a word, the saver having said why,
+    /// and runs `ended` with false.
+    void saveWithOverlay(Saving saving, std::function<void(bool saved)> ended = {});
 
     // The launch picture and the introduction slideshows. Six user defaults
     // decide when a slideshow plays: "SkipStartupSlideshow" (the first-start
@@ -173,6 +178,8 @@ protected:
     /// is outside the render room's tool.
     void applicationWillParkDocument() override;
     void applicationDidParkDocument() override;
+    /// An alert over the workspace.
+    void tellPaintNotParked() override;
 
 private:
     void onSplashViewFadeout() override;

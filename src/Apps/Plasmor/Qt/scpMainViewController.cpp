@@ -69,6 +69,7 @@ scpMainViewController::scpMainViewController(akUI::Application& application, QWi
     mGLView->setGeometry(rect());
     mGLView->lower();
     mGLView->installEventFilter(this);
+    mTouchBlocker->installEventFilter(this);
     mTouchBlocker->hide();
 
     akNotificationCenter& center = akNotificationCenter::defaultCenter();
@@ -146,7 +147,7 @@ void scpMainViewController::setupShortcuts()
     new QShortcut(QKeySequence::Save, this, [this] {
         scpAppDelegate* delegate = scpAppDelegate::appDelegate();
         if (delegate && workspaceInFront())
-            delegate->saveWithOverlay([this] { return saveFile(); });
+            delegate->saveWithOverlay([this](std::function<void(bool)> saved) { saveFile(std::move(saved)); });
     });
     new QShortcut(QKeySequence::Quit, this, [] { QCoreApplication::quit(); });
 }

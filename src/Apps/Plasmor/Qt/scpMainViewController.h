@@ -85,12 +85,12 @@ public:
     // The project flow: every project is a file of the "Form" folder.
     /// Saves a modified project under a new name, then removes its previous
     /// file; a failed save keeps that file, says so and answers false.
-    /// Nothing to save: nothing, and true.
-    bool saveFile() override;
+    /// Nothing to save: nothing, and true at once.
+    void saveFile(std::function<void(bool saved)> saved = {}) override;
     /// Saves under a new name in "Form" (symmetry off for the picture, then as
-    /// it was) and makes it the current project, also the card's; false when
-    /// it failed.
-    bool saveAsAction() override;
+    /// it was; the file written in the background) and makes it the current
+    /// project, also the card's; false when it failed.
+    void saveAsAction(std::function<void(bool saved)> saved = {}) override;
     /// The alert of a save that failed.
     void showSaveError();
     /// A new project from the starting skeleton, saved at once.
@@ -159,6 +159,8 @@ private:
     /// Before the stage changes.
     void removeRooms();
     void flyGLView(const QRect& to, std::function<void()> landed);
+    /// A click at `at`, in `target`'s points.
+    static void sendClick(QWidget& target, QPoint at);
     void blockTouches(bool blocked);
     void onToolChanged();
     void onNewDocument();
@@ -187,6 +189,10 @@ private:
     QRect mCurrentGLFrame;
     // Where a tap on the view in the card began; none outside one.
     std::optional<QPoint> mTapInCardStart;
+    // While the card flies out, the last click on the touch blocker, in this
+    // screen's points: it goes to what stands there once the card has landed.
+    bool mHoldsClick = false;
+    std::optional<QPoint> mHeldClick;
     // The render room's tool is out while its scene is parked.
     bool mRenderToolParked = false;
     // While room introductions wait for the launch: the key of the one due

@@ -7,11 +7,14 @@
 #include "Components/Qt/Utilities/uiViewFade.h"
 #include "Framework/Platform/Bridge/akDynamicDispatch.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariant>
 #include <QVariantAnimation>
+
+#include <utility>
 
 namespace {
 
@@ -57,6 +60,7 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
 
     scpProjectCard* card = cardMaker()(*this);
     mProjectCard = card;
+    mHoldsClick = true;
     card->setParent(this);
     card->setAsset(mCurrentAsset);
     card->prepareLocalViewWithCompletion([card] { card->setVornDetailsState(scpProjectCard::LocalProjectMenu); });
@@ -69,17 +73,38 @@ void scpMainViewController::showDetailsWithCompletionBlock(std::function<void()>
     const QRect frame = card->pictureFrame().translated(card->pos());
     QPointer<scpProjectCard> shown(card);
     flyGLView(frame, [this, shown, completion = std::move(completion)] {
+        mHoldsClick = false;
+        const std::optional<QPoint> held = std::exchange(mHeldClick, std::nullopt);
         if (!shown)
             return;
         // Over the view, which shows through the picture frame.
         shown->setPictureShowsThrough(true);
         shown->raise();
         shown->show();
-        uiFadeView(shown, 0, 1, cardFadeMs);
         blockTouches(false);
+        // Found before the fade, whose cover would stand over everything.
+        QPointer<QWidget> clicked = held ? childAt(*held) : nullptr;
+        uiFadeView(shown, 0, 1, cardFadeMs);
+        // After: a fade the click starts takes over from the card's.
+        if (clicked)
+            sendClick(*clicked, clicked->mapFrom(this, *held));
         if (completion)
             completion();
     });
+}
+
+// As the press and release of a click there would come; what does not take
+// them hands them to its parent, as with a real click.
+void scpMainViewController::sendClick(QWidget& target, QPoint at)
+{
+    const QPointF global = target.mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QPointer<QWidget> guard(&target);
+    QCoreApplication::sendEvent(&target, &press);
+    if (guard)
+        QCoreApplication::sendEvent(&target, &release);
 }
 
 void scpMainViewController::hideDetails(QWidget* view, int action, std::function<void()> completion)
@@ -181,9 +206,19 @@ void scpMainViewController::blockTouches(bool blocked)
 }
 
 // While the card shows, the view in its frame takes no strokes: a tap goes
-// to the card.
+// to the card. A click while the card flies out is for the card the user
+// sees coming: held, it goes to the card once it has landed.
 bool scpMainViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mTouchBlocker && mHoldsClick) {
+        // The press is taken, so that its release comes here as well.
+        if (event->type() == QEvent::MouseButtonPress)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            mHeldClick = mTouchBlocker->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        }
+    }
     if (watched != mGLView || !mProjectCard)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

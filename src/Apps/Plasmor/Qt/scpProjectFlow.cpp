@@ -36,19 +36,23 @@ const QString kRenderTool = QStringLiteral("SculptRender");
 
 }  // namespace
 
-bool scpMainViewController::saveFile()
+void scpMainViewController::saveFile(std::function<void(bool)> saved)
 {
-    if (!akDynamicDispatch::tryCallFunction(QStringLiteral("isDocumentModified")).toBool())
-        return true;
+    if (!akDynamicDispatch::tryCallFunction(QStringLiteral("isDocumentModified")).toBool()) {
+        if (saved)
+            saved(true);
+        return;
+    }
     const QString previous = QFileInfo(scpAppDelegate::appDelegate()->getCurrentDocumentFilename()).fileName();
     // The previous file goes only once the new one is safely written.
-    if (!saveAsAction()) {
-        showSaveError();
-        return false;
-    }
-    if (!previous.isEmpty() && previous != mCurrentAsset.filename())
-        FileIO::deleteFileinDir(FileIO::FormFolder, previous);
-    return true;
+    saveAsAction([this, previous, saved = std::move(saved)](bool written) {
+        if (!written)
+            showSaveError();
+        else if (!previous.isEmpty() && previous != mCurrentAsset.filename())
+            FileIO::deleteFileinDir(FileIO::FormFolder, previous);
+        if (saved)
+            saved(written);
+    });
 }
 
 void scpMainViewController::showSaveError()
@@ -58,24 +62,30 @@ void scpMainViewController::showSaveError()
                        QStringLiteral("OK"));
 }
 
-bool scpMainViewController::saveAsAction()
+// The workspace lives as long as the delegate, which ends its save as it goes.
+void scpMainViewController::saveAsAction(std::function<void(bool)> saved)
 {
+    scpAppDelegate* delegate = scpAppDelegate::appDelegate();
+    // A name is new only among the files written.
+    delegate->finishSaveInBackground();
+    const QString name = scpAppDelegate::generateNewFileName();
     const akProperty::Map session = akProperty::getSessionProperties();
     akProperty* symmetry = flowSymmetry(session);
     const bool symmetryWas = symmetry && symmetry->boolValue();
     if (symmetry)
         symmetry->setBool(false);
-    const QString name = scpAppDelegate::generateNewFileName();
-    const bool saved =
-        scpAppDelegate::appDelegate()->saveDocumentAs(FileIO::getPathInDir(FileIO::FormFolder, name), true);
+    delegate->saveDocumentInBackground(FileIO::getPathInDir(FileIO::FormFolder, name),
+                                       [this, name, saved = std::move(saved)](bool written) {
+                                           if (written) {
+                                               mCurrentAsset = scpLocalAsset(name);
+                                               if (mProjectCard)
+                                                   mProjectCard->setAsset(mCurrentAsset);
+                                           }
+                                           if (saved)
+                                               saved(written);
+                                       });
     if (symmetry)
         symmetry->setBool(symmetryWas);
-    if (saved) {
-        mCurrentAsset = scpLocalAsset(name);
-        if (mProjectCard)
-            mProjectCard->setAsset(mCurrentAsset);
-    }
-    return saved;
 }
 
 namespace {
@@ -139,7 +149,9 @@ void scpMainViewController::startNewProject()
     akDynamicDispatch::tryCallFunction(QStringLiteral("invokeTool"), {QStringLiteral("Empty")});
     akDynamicDispatch::tryCallFunction(QStringLiteral("initializeWithStartingSkeleton"));
     akDynamicDispatch::tryCallFunction(QStringLiteral("eraseCurrentDocumentUndo"));
+    // The new project is one of the projects from the start.
     saveAsAction();
+    scpAppDelegate::appDelegate()->finishSaveInBackground();
     updateUIOverlay();
     dismissDashboard();
 }
@@ -224,4 +236,5 @@ void scpMainViewController::loadProjectForSkeletonRevert(const scpLocalAsset& as
     akDynamicDispatch::tryCallFunction(QStringLiteral("sculptRevertToSkeleton"));
     akDynamicDispatch::tryCallFunction(QStringLiteral("lookAt"), {false});
     saveAsAction();
+    scpAppDelegate::appDelegate()->finishSaveInBackground();
 }

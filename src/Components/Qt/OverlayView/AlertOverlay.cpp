@@ -405,6 +405,11 @@ void AlertOverlay::showOver(QWidget* parent, const QRect& rect)
     appear->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+int AlertOverlay::appearingMilliseconds()
+{
+    return overlayAnimationMs;
+}
+
 void AlertOverlay::dismiss(std::function<void()> dismissed)
 {
     if (!isActive())

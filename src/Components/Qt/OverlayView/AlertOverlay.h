@@ -71,6 +71,8 @@ public:
     void showInView(QWidget* view);
     /// Over a rectangle of a view; nothing when shown.
     void showOver(QWidget* parent, const QRect& rect);
+    /// How long a shown overlay takes to grow into view.
+    static int appearingMilliseconds();
     /// Fades out and takes the overlay off the screen, then runs
     /// `dismissed` (with those of any dismissal asked meanwhile); nothing
     /// at all when hidden.

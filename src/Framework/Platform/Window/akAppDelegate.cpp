@@ -2,6 +2,8 @@
 
 #include "Components/Base/OS/vxOSClock.h"
 #include "Components/Base/OS/vxOSTemp.h"
+#include "Components/Image/akRESImageIO.h"
+#include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
 #include "Framework/DataModel/gui/akDMGDocumentDraw.h"
 #include "Framework/DataModel/gui/akDMGPaintCharts.h"
 #include "Framework/DataModel/gui/akDMGSculptMeshDraw.h"
@@ -17,9 +19,13 @@
 #include "Framework/Platform/Bridge/akTimers.h"
 #include "Framework/Platform/Window/akLetterboxView.h"
 #include "Framework/Platform/Window/akMemoryPressure.h"
+#include "Framework/PacketFile/akPFHeader.h"
+#include "Framework/Platform/Image/akImageIO.h"
 #include "Framework/Support/akSupportCallInfo.h"
 #include "Framework/UI/akUIDocument.h"
+#include "Framework/UI/akUIProjectCopy.h"
 #include "Framework/UI/akUISaveRestore.h"
+#include "Framework/UI/akUIUndoManager.h"
 #include "Modules/Sculpt/dataModel/alg/akDMAFindSculptMesh.h"
 
 #include <QCoreApplication>
@@ -37,6 +43,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <future>
 
 const char* const akAppDidEnterBackgroundNotification = "akAppDidEnterBackgroundNotification";
 const char* const akAppDidReceiveMemoryWarningNotification = "akAppDidReceiveMemoryWarningNotification";
@@ -49,6 +56,7 @@ constexpr int delegateThumbnailSize = 600;
 const QString delegateKeyCurrentDocument = QStringLiteral("akCurrentDocument");
 const QString delegateKeyModifiedState = QStringLiteral("akModifiedState");
 const QString delegateKeyHaveTemporaryFile = QStringLiteral("akHaveTemporaryFile");
+const QString delegateKeyPaintNotParked = QStringLiteral("akPaintNotParked");
 const QString delegateKeyToolbarPreference = QStringLiteral("ToolbarPreference");
 
 double delegateDisplayScale()
@@ -98,6 +106,20 @@ private:
 
 }  // namespace
 
+struct akAppDelegate::BackgroundSave {
+    int id;
+    QString path;
+    std::function<void(bool)> saved;
+    // The worker's alone while it writes the file.
+    std::shared_ptr<akUI::ProjectCopy> copy = std::make_shared<akUI::ProjectCopy>();
+    bool pictured = false;
+    bool copied = false;
+    // The undo state the copy holds; only the document whose undo holds it
+    // is the one copied.
+    vx::Reference<akTXN::State> state;
+    std::future<bool> written;
+};
+
 akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool createDocument)
     : mCreateDocument(createDocument), mFactory(delegateDisplayScale()), mTimers(new akTimers(vxOS::Clock::monotonic()))
 {
@@ -114,9 +136,13 @@ akAppDelegate::akAppDelegate(akUI::Application::ModuleStartup startModules, bool
     s_appDelegate = this;
 }
 
-// The window and the relay go before the engine they listen to.
+// The window and the relay go before the engine they listen to. A save's
+// file is written whole; the shell it would report to has gone.
 akAppDelegate::~akAppDelegate()
 {
+    if (mBackgroundSave && mBackgroundSave->written.valid())
+        mBackgroundSave->written.wait();
+    mBackgroundSave.reset();
     s_appDelegate = nullptr;
     mPlatformStateFollower.reset();
     mWindow.reset();
@@ -166,6 +192,11 @@ void akAppDelegate::didFinishLaunching()
         startupWithRestore();
     else
         startupWithoutRestore();
+    if (mUserDefaults->value(delegateKeyPaintNotParked).toBool()) {
+        mUserDefaults->setValue(delegateKeyPaintNotParked, false);
+        mUserDefaults->sync();
+        tellPaintNotParked();
+    }
     followPlatformState();
     comeToForeground();
 }
@@ -245,6 +276,8 @@ void akAppDelegate::didEnterBackground()
 {
     qCDebug(akLogApp, "applicationDidEnterBackground");
     mLifeState = LifeState::Background;
+    // The parked copy's modified state and name are the saved file's.
+    finishSaveInBackground();
     if (haveTemporaryFile()) {
         if (!shouldRestoreTemp)
             setHaveTemporaryFile(false);
@@ -295,9 +328,90 @@ bool akAppDelegate::saveDocumentAs(const QString& path)
     return saveDocumentAs(path, true);
 }
 
+void akAppDelegate::saveDocumentInBackground(const QString& path, std::function<void(bool)> saved)
+{
+    finishSaveInBackground();
+    qCDebug(akLogApp) << "Saving file" << path << "in the background";
+    static int lastSave = 0;
+    mBackgroundSave = std::make_unique<BackgroundSave>();
+    BackgroundSave& save = *mBackgroundSave;
+    save.id = ++lastSave;
+    save.path = path;
+    save.saved = std::move(saved);
+    try {
+        akMakePlatformGLCurrent();
+        if (commitUnreadPaint()) {
+            akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
+            save.pictured = save.copy->takeThumbnail(delegateThumbnailSize, delegateThumbnailSize);
+        }
+    } catch (const std::exception& error) {
+        qWarning() << "saveDocumentInBackground:" << error.what();
+    }
+    QTimer::singleShot(0, mWindow.get(), [this, id = save.id] { copyForBackgroundSave(id); });
+}
+
+void akAppDelegate::copyForBackgroundSave(int id)
+{
+    if (!mBackgroundSave || mBackgroundSave->id != id || mBackgroundSave->copied)
+        return;
+    BackgroundSave& save = *mBackgroundSave;
+    save.copied = true;
+    bool copied = false;
+    if (save.pictured) {
+        try {
+            akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
+            copied = save.copy->takeDocument();
+        } catch (const std::exception& error) {
+            qWarning() << "saveDocumentInBackground:" << error.what();
+        }
+    }
+    if (!copied) {
+        QTimer::singleShot(0, mWindow.get(), [this, id] { endBackgroundSave(id); });
+        return;
+    }
+    if (akUI::Document* document = mApplication->getCurrentDocument())
+        save.state = document->undoManager()->currentDataModelState();
+    // The window outlives the worker: the delegate waits for it as it goes.
+    save.written = std::async(std::launch::async, [this, id, copy = save.copy, path = asIString(save.path)] {
+        const bool written = copy->write(path, mImageIO);
+        QMetaObject::invokeMethod(mWindow.get(), [this, id] { endBackgroundSave(id); }, Qt::QueuedConnection);
+        return written;
+    });
+}
+
+void akAppDelegate::endBackgroundSave(int id)
+{
+    if (!mBackgroundSave || mBackgroundSave->id != id)
+        return;
+    const std::unique_ptr<BackgroundSave> save = std::move(mBackgroundSave);
+    const bool saved = save->written.valid() && save->written.get();
+    akUI::Document* document = mApplication->getCurrentDocument();
+    if (saved && document && document->undoManager()->holds(save->state.get())) {
+        {
+            akContext call(akContext::Const);
+            document->setFilename(asIString(save->path));
+            document->setSavedAt(save->state.get());
+        }
+        setCurrentDocumentFilename(save->path);
+    }
+    save->saved(saved);
+}
+
+void akAppDelegate::finishSaveInBackground()
+{
+    if (!mBackgroundSave)
+        return;
+    const int id = mBackgroundSave->id;
+    copyForBackgroundSave(id);
+    if (mBackgroundSave && mBackgroundSave->written.valid())
+        mBackgroundSave->written.wait();
+    endBackgroundSave(id);
+}
+
 bool akAppDelegate::commitUnreadPaint()
 {
-    if (!mApplication->getCurrentDocument())
+    akUI::Document* document = mApplication->getCurrentDocument();
+    if (!document)
         return true;
     {
         akContext look(akContext::Const);
@@ -305,9 +419,18 @@ bool akAppDelegate::commitUnreadPaint()
         if (!sculpt || !akDMG::holdsUnreadPaint(*sculpt))
             return true;
     }
-    akContext edit(akContext::Momentary);
-    akDMD::SculptMesh* sculpt = akDMA::findSculptMesh();
-    return !sculpt || akDMG::commitUnreadPaint(*sculpt);
+    akUI::UndoManager& undo = *document->undoManager();
+    const vx::Reference<akTXN::State> before = undo.currentDataModelState();
+    bool committed;
+    {
+        akContext edit(akContext::Momentary);
+        akDMD::SculptMesh* sculpt = akDMA::findSculptMesh();
+        committed = !sculpt || akDMG::commitUnreadPaint(*sculpt);
+    }
+    // Each try records the images again, read or not.
+    if (undo.currentDataModelState() != before)
+        undo.joinPreviousEntry();
+    return committed;
 }
 
 QImage akAppDelegate::getHeaderImageFromFile(const QString& path)
@@ -315,6 +438,22 @@ QImage akAppDelegate::getHeaderImageFromFile(const QString& path)
     akContext call(akContext::Const);
     const vx::Reference<vxImage::Image> preview = akUI::readThumbnail(asIString(path));
     return preview ? copyAsQImage(preview.get()) : QImage();
+}
+
+akAppDelegate::ProjectHeader akAppDelegate::readProjectHeader(const QString& path)
+{
+    ProjectHeader read;
+    akPF::Header header;
+    if (!akDMD::readHeader(header, asIString(path)))
+        return read;
+    // Through the bounded reader, as the engine reads a preview: a project
+    // may come from anyone, its picture's header and chunks too.
+    const vx::vector<unsigned char>& png = header.getPreviewPNG();
+    if (const vx::Reference<vxImage::Image> preview =
+            akImageIO::readPNG(png.data(), unsigned(png.size()), akRES::ImageIO::MaxThumbnailDimension))
+        read.preview = copyAsQImage(preview.get());
+    read.metadata = akDynamicDispatch::itemAsObject(header.getMetadata()).toMap();
+    return read;
 }
 
 // The parked copy must not take the project's place: the document keeps its
@@ -345,6 +484,9 @@ void akAppDelegate::saveTemporaryFile()
     setModifiedState(modified);
 }
 
+// A copy without the paint still on the graphics card would come back at
+// the next start as if it were the whole project: none is written, and the
+// next start says so.
 bool akAppDelegate::writeParkedCopy(const QString& path)
 {
     qCDebug(akLogApp) << "Saving file" << path << "with thumbnail";
@@ -352,8 +494,13 @@ bool akAppDelegate::writeParkedCopy(const QString& path)
     bool saved = false;
     try {
         akMakePlatformGLCurrent();
-        akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
-        saved = akUI::save(asIString(path), delegateThumbnailSize, delegateThumbnailSize);
+        const bool paintRead = commitUnreadPaint();
+        mUserDefaults->setValue(delegateKeyPaintNotParked, !paintRead);
+        mUserDefaults->sync();
+        if (paintRead) {
+            akSupport::Context call(mApplication.get(), akSupport::Context::NoTxn);
+            saved = akUI::save(asIString(path), delegateThumbnailSize, delegateThumbnailSize);
+        }
     } catch (const std::exception& error) {
         qWarning() << "writeParkedCopy:" << error.what();
     }

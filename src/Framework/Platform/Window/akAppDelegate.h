@@ -7,12 +7,14 @@
 #include "Framework/Platform/Window/akPlatformFactory.h"
 #include "Framework/UI/akUIApplication.h"
 
+#include <QImage>
 #include <QString>
+#include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-class QImage;
 class QObject;
 class QSettings;
 class QWidget;
@@ -74,16 +76,41 @@ public:
     bool saveDocumentAs(const QString& path, bool setCurrentFile);
     /// The user's own save: the thumbnail shows no editing aids.
     bool saveDocumentAs(const QString& path);
+    /// saveDocumentAs(path, true) without holding the window: what reads
+    /// the document runs on this thread in turns of its own (the unread
+    /// paint and the thumbnail now, the document's packets on the next
+    /// turn) and the file is written on a worker; `saved` then runs on this
+    /// thread, never before this returns, with whether the file was written.
+    /// The document counts as saved as it stood when copied. One save at a
+    /// time: another first finishes this one.
+    void saveDocumentInBackground(const QString& path, std::function<void(bool saved)> saved);
+    /// The save in the background, if any, ends now, its file awaited:
+    /// before the application goes away and before the project is parked.
+    void finishSaveInBackground();
     /// Takes the paint that read-backs left in the sculpt mesh's chart
-    /// textures into their images, as an edit of its own: what writes the
-    /// project or its mesh must not go without it. False while some of it
-    /// still cannot be read; true when there is none.
+    /// textures into their images: what writes the project or its mesh must
+    /// not go without it. The paint belongs to the step that made it, so
+    /// this joins the last undo step rather than adding one an undo would
+    /// find empty. False while some of it still cannot be read; true when
+    /// there is none.
     bool commitUnreadPaint();
     /// The preview stored in a project file's header; null when it has none.
     QImage getHeaderImageFromFile(const QString& path);
+    /// What a project file tells of itself unopened: its preview (null when
+    /// it has none or it is larger than a thumbnail may be) and its metadata
+    /// (empty when none, or when the header does not read). Any thread: a
+    /// screen reads it off the main thread.
+    struct ProjectHeader {
+        QImage preview;
+        QVariantMap metadata;
+    };
+    static ProjectHeader readProjectHeader(const QString& path);
 
     /// Parks a copy of the open project in the temporary project file; the
-    /// document keeps its file name and its saved state.
+    /// document keeps its file name and its saved state. Like a save, it
+    /// takes paint still on the graphics card in first; while that cannot
+    /// be read, no copy is written (an earlier one stays as it was) and the
+    /// next launch says so (tellPaintNotParked).
     void saveTemporaryFile();
     void clearTemporaryFile() { setHaveTemporaryFile(false); }
     /// Reopens a parked project under its own file name and modified state.
@@ -139,18 +166,26 @@ protected:
     /// (a tool's view of the scene) steps aside for it.
     virtual void applicationWillParkDocument() {}
     virtual void applicationDidParkDocument() {}
+    /// At launch, after startup: the application last went away with paint
+    /// it could not read back, so the project was not parked then.
+    virtual void tellPaintNotParked() {}
 
     void setLibraryAppDirCreated() { mLibraryAppDirCreated = true; }
     akImageIO& imageIO() { return mImageIO; }
 
 private:
     enum class LifeState { Inactive, Active, Background };
+    struct BackgroundSave;
 
     void followPlatformState();
     /// The engine's document takes the name without being saved; empty: untitled.
     void nameCurrentDocument(const QString& path);
     /// A copy under `path`; false when it is not written.
     bool writeParkedCopy(const QString& path);
+    // The steps of the save in the background `id`, if it is still the one
+    // under way: the document copied and handed to the worker, and the end.
+    void copyForBackgroundSave(int id);
+    void endBackgroundSave(int id);
     void comeToForeground();
     void goToBackground();
 
@@ -169,4 +204,5 @@ private:
     QWidget* mMainView = nullptr;  // the window's
     LifeState mLifeState = LifeState::Inactive;
     bool mLibraryAppDirCreated = false;
+    std::unique_ptr<BackgroundSave> mBackgroundSave;
 };

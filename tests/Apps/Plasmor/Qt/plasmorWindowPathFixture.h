@@ -87,9 +87,9 @@ protected:
         return bridgetest::processEventsUntil(done, ms);
     }
     QString overlaysLastWords() const { return shelltest::overlaysLastWords(*delegate); }
-    /// A drag on the figure, in the view's points; true when it left an
-    /// edit to undo.
-    bool stroke(QPoint from, QPoint to)
+    /// A drag on the figure, in the view's points, `beforeRelease` (may be
+    /// empty) run just before its end; true when it left an edit to undo.
+    bool stroke(QPoint from, QPoint to, const std::function<void()>& beforeRelease = {})
     {
         call("eraseCurrentDocumentUndo");
         QWidget* view = workspace().glView();
@@ -98,6 +98,8 @@ protected:
             QTest::mouseMove(view, from + (to - from) * step / 8);
             QTest::qWait(20);
         }
+        if (beforeRelease)
+            beforeRelease();
         QTest::mouseRelease(view, Qt::LeftButton, {}, to);
         return waitFor([] { return akHaveUndoStates(); }, 30000);
     }

@@ -35,6 +35,14 @@ class WorkspaceTest : public shelltest::ShellTest {
 protected:
     scpMainViewController& workspace() const { return *delegate->mainVC(); }
     QString waitForOverlayToGo() { return shelltest::overlaysLastWords(*delegate); }
+    /// Whether the save `saving` starts ends saved.
+    bool saved(const std::function<void(std::function<void(bool)>)>& saving)
+    {
+        std::optional<bool> ended;
+        saving([&](bool saved) { ended = saved; });
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return ended.has_value(); }));
+        return ended.value_or(false);
+    }
     static bool symmetry()
     {
         const akProperty::Map session = akProperty::getSessionProperties();
@@ -79,13 +87,20 @@ TEST_F(WorkspaceTest, TheStandardShortcutsUndoRedoAndSave)
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(workspace().redoButton()->isEnabled()) << "redone";
 
+    // It says so as the card's Save does, at once; the window turns its
+    // event loop while the project is saved, and says how it ended.
     ASSERT_TRUE(call("isDocumentModified").toBool());
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(call("isDocumentModified").toBool());
-    // It says so as the card's Save does.
     ASSERT_TRUE(delegate->alertOverlay());
-    EXPECT_FALSE(delegate->alertOverlay()->spinner()->isVisible());
-    EXPECT_EQ(waitForOverlayToGo(), QStringLiteral("Save complete."));
+    QStringList said;
+    int turnsWhileSaving = 0;
+    ASSERT_TRUE(shelltest::followOverlays(*delegate, said, [&] {
+        turnsWhileSaving += call("isDocumentModified").toBool();
+        return !delegate->alertOverlay();
+    }));
+    EXPECT_EQ(said, QStringList({"Saving...", "Save complete."}));
+    EXPECT_GT(turnsWhileSaving, 0);
+    EXPECT_FALSE(call("isDocumentModified").toBool());
     const QString saved = workspace().currentAsset().filename();
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_TRUE(QFile::exists(FileIO::getPathInDir(FileIO::FormFolder, saved)));
@@ -173,7 +188,7 @@ TEST_F(WorkspaceTest, ABakeMovesToTheSculptStageWithAnEmptyHistoryAndSymmetryOn)
         QStringLiteral("Vexling ready for detailing.")));
 
     // A copy of the project goes back to its skeleton as a new project.
-    ASSERT_TRUE(workspace().saveAsAction());
+    ASSERT_TRUE(saved([&](auto done) { workspace().saveAsAction(done); }));
     EXPECT_TRUE(symmetry()) << "the save keeps symmetry as it was";
     const QString original = workspace().currentAsset().filename();
     const QTemporaryDir folder;
@@ -228,7 +243,7 @@ TEST_F(ProjectFlowTest, ASaveWritesANewFileAndThenRemovesThePreviousOne)
     ASSERT_EQ(first.size(), 1) << "a new project is saved at once";
     EXPECT_EQ(workspace().currentAsset().filename(), first.front());
 
-    workspace().saveFile();
+    EXPECT_TRUE(saved([&](auto done) { workspace().saveFile(done); }));
     EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), first) << "nothing changed, nothing saved";
     EXPECT_EQ(scpAppDelegate::extractThumbnailFromFilePath(first.front()).size(), QSize(600, 600));
     EXPECT_TRUE(scpAppDelegate::extractThumbnailFromFilePath(QStringLiteral("missing.kpf")).isNull());
@@ -254,7 +269,7 @@ TEST_F(ProjectFlowTest, ASaveWritesANewFileAndThenRemovesThePreviousOne)
     }
 
     akDynamicDispatch::callFunction(QStringLiteral("setModifiedState"), true);
-    workspace().saveFile();
+    EXPECT_TRUE(saved([&](auto done) { workspace().saveFile(done); }));
     const QStringList second = FileIO::contentsOfDirectory(FileIO::FormFolder);
     ASSERT_EQ(second.size(), 1);
     EXPECT_NE(second.front(), first.front()) << "saved under a new name";
@@ -284,7 +299,7 @@ TEST_F(ProjectFlowTest, AFailedSaveKeepsThePreviousFileAndSaysSo)
     akDynamicDispatch::callFunction(QStringLiteral("setModifiedState"), true);
     {
         ShortOfSpace full;
-        workspace().saveFile();
+        EXPECT_FALSE(saved([&](auto done) { workspace().saveFile(done); }));
     }
     const QStringList after = FileIO::contentsOfDirectory(FileIO::FormFolder);
     EXPECT_TRUE(after.contains(before.front())) << "the previous version is kept";

@@ -21,7 +21,10 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QTest>
 #include <QVariant>
+
+#include <optional>
 
 namespace {
 
@@ -289,6 +292,44 @@ TEST_F(AppDelegateTest, AFailedSaveRecordsNothing)
     delegate->didFinishLaunching();
     delegate->didEnterBackground();
     EXPECT_FALSE(delegate->haveTemporaryFile());
+}
+
+// A save in the background ends on a later turn, the file written and the
+// document saved under its name, as a save does; one that fails leaves the
+// document as it was. Going away ends a save under way first, so that the
+// parked copy is told the saved state.
+TEST_F(AppDelegateTest, ASaveInTheBackgroundEndsOnALaterTurnAsASaveWould)
+{
+    DelegateUnderTest& app = launch();
+    call("initializeWithStartingSkeleton");
+    std::optional<bool> ended;
+    const auto save = [&](const char* name) {
+        ended.reset();
+        app.saveDocumentInBackground(path(name), [&](bool saved) { ended = saved; });
+        EXPECT_FALSE(ended) << "ended in the call";
+    };
+    save("no-such-folder/figure.kpf");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }));
+    EXPECT_FALSE(*ended);
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(app.getCurrentDocumentFilename().isEmpty());
+
+    save("figure.kpf");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }));
+    EXPECT_TRUE(*ended);
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(engineFilename(), pathText("figure.kpf"));
+    EXPECT_EQ(app.getCurrentDocumentFilename(), path("figure.kpf"));
+    EXPECT_EQ(app.getHeaderImageFromFile(path("figure.kpf")).size(), QSize(600, 600));
+
+    call("initializeWithStartingSkeleton");
+    save("figures.kpf");
+    app.willResignActive();
+    app.didEnterBackground();
+    EXPECT_EQ(ended, std::optional<bool>(true));
+    EXPECT_EQ(app.getModifiedState(), std::optional<bool>(false));
+    EXPECT_EQ(app.getCurrentDocumentFilename(), path("figures.kpf"));
+    EXPECT_TRUE(QFileInfo::exists(path("figures.kpf")));
 }
 
 // What the panel keeps of the engine's property bars.

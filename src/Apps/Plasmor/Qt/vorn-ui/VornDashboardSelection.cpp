@@ -91,14 +91,13 @@ void VornDashboardViewController::collectionViewDidSelectItemAtIndexPath(Collect
     const scpLocalAsset& asset = mLocalAssets.at(path.item);
     card->setAsset(asset);
     card->setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
-    const QImage thumbnail = scpAppDelegate::extractThumbnailFromFilePath(asset.filename());
     QPointer<VornDashboardViewController> self(this);
     QPointer<VornDetailsViewController> prepared(card);
     // The card flies out once filled; its picture is the thumbnail's middle.
-    card->prepareLocalViewWithCompletion([self, prepared, thumbnail, path] {
+    card->prepareLocalViewWithCompletion([self, prepared, path] {
         if (!self || !prepared)
             return;
-        if (!thumbnail.isNull())
+        if (const QImage& thumbnail = prepared->localPreview(); !thumbnail.isNull())
             prepared->leftSideImageView()->setPixmap(QPixmap::fromImage(vornCardLeftPicture(thumbnail)));
         self->DashboardViewController::collectionViewDidSelectItemAtIndexPath(*self->projectsCollectionView(), path);
     });
@@ -319,12 +318,12 @@ void VornDashboardViewController::loadProjectForSkeletonRevert(const scpLocalAss
     mPresenter.loadProjectForSkeletonRevert(asset, copy);
 }
 
-bool VornDashboardViewController::saveFile()
+void VornDashboardViewController::saveFile(std::function<void(bool)> saved)
 {
-    return mPresenter.saveFile();
+    mPresenter.saveFile(std::move(saved));
 }
 
-bool VornDashboardViewController::saveAsAction()
+void VornDashboardViewController::saveAsAction(std::function<void(bool)> saved)
 {
-    return mPresenter.saveAsAction();
+    mPresenter.saveAsAction(std::move(saved));
 }

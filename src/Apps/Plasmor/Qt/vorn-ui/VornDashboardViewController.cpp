@@ -11,6 +11,7 @@
 #include "Apps/Plasmor/Qt/vorn-ui/VornGalleryCell.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornRefreshControl.h"
 #include "Components/Qt/OverlayView/BlockAlertView.h"
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/Utilities/uiComponentStyle.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
 #include "Components/Qt/ZelkDashboard/CollectionViewFlowLayout.h"
@@ -170,14 +171,26 @@ void VornDashboardViewController::showEvent(QShowEvent* event)
     updateProfileHeaderButtons();
 }
 
+// Read off the main thread: the button keeps its picture until the new one is in.
 void VornDashboardViewController::updateRecentButtonPicture()
 {
-    const QImage newest =
-        mLocalAssets.isEmpty() ? QImage() : scpAppDelegate::extractThumbnailFromFilePath(mLocalAssets.front().filename());
-    setBackgroundPicture(*recentButton(),
-                         newest.isNull() ? vornDashboardPicture(QLatin1String(defaultMyProjectsPicture))
-                                           : uiImageTransform::blendImageWithBackground(
-                                                 newest, vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
+    const QString newest = mLocalAssets.isEmpty() ? QString() : mLocalAssets.front().filename();
+    auto picture = std::make_shared<QImage>();
+    QPointer<VornDashboardViewController> self(this);
+    uiRunOffMainThread(
+        [newest, picture] {
+            if (!newest.isEmpty())
+                *picture = scpAppDelegate::extractThumbnailFromFilePath(newest);
+        },
+        [self, picture] {
+            if (!self)
+                return;
+            self->setBackgroundPicture(
+                *self->recentButton(),
+                picture->isNull() ? vornDashboardPicture(QLatin1String(defaultMyProjectsPicture))
+                                  : uiImageTransform::blendImageWithBackground(
+                                        *picture, vornDashboardPicture(QLatin1String(modelBackgroundPicture))));
+        });
 }
 
 void VornDashboardViewController::refreshLocalAssets()
@@ -230,23 +243,40 @@ CollectionViewCell* VornDashboardViewController::collectionViewCellForItemAtInde
     return cell;
 }
 
-QImage VornDashboardViewController::scaledToItem(const QImage& picture) const
-{
-    return uiImageTransform::imageByScalingProportionallyToSize(
-        picture, projectsCollectionView()->collectionViewLayout().itemSize(), true);
-}
-
+// A picture not yet cached is read off the main thread, once however often
+// it is asked meanwhile, and goes into each cell that still shows its
+// project; a project without one is asked again next time.
 void VornDashboardViewController::showLocalCell(VornGalleryCell& cell, const scpLocalAsset& asset)
 {
-    QImage picture = mCache.objectForKey(asset.filename());
-    if (picture.isNull()) {
-        // A project without a picture is asked again next time.
-        picture = scaledToItem(scpAppDelegate::extractThumbnailFromFilePath(asset.filename()));
-        if (!picture.isNull())
-            mCache.setObject(picture, asset.filename());
+    const QString name = asset.filename();
+    cell.setThumbnailURL(name);
+    if (const QImage cached = mCache.objectForKey(name); !cached.isNull()) {
+        cell.image()->setPixmap(QPixmap::fromImage(cached));
+        return;
     }
-    if (!picture.isNull())
-        cell.image()->setPixmap(QPixmap::fromImage(picture));
+    const bool reading = mLocalPicturesWaiting.contains(name);
+    mLocalPicturesWaiting[name] << QPointer<VornGalleryCell>(&cell);
+    if (reading)
+        return;
+    const QSizeF itemSize = projectsCollectionView()->collectionViewLayout().itemSize();
+    auto picture = std::make_shared<QImage>();
+    QPointer<VornDashboardViewController> self(this);
+    uiRunOffMainThread(
+        [name, itemSize, picture] {
+            *picture = uiImageTransform::imageByScalingProportionallyToSize(
+                scpAppDelegate::extractThumbnailFromFilePath(name), itemSize, true);
+        },
+        [self, name, picture] {
+            if (!self)
+                return;
+            const QList<QPointer<VornGalleryCell>> waiting = self->mLocalPicturesWaiting.take(name);
+            if (picture->isNull())
+                return;
+            self->mCache.setObject(*picture, name);
+            for (const QPointer<VornGalleryCell>& cell : waiting)
+                if (cell && cell->thumbnailURL() == name)
+                    cell->image()->setPixmap(QPixmap::fromImage(*picture));
+        });
 }
 
 void VornDashboardViewController::showCommunityCell(VornGalleryCell& cell, const scpCloudAsset& asset)

@@ -11,6 +11,8 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QHash>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -175,8 +177,8 @@ public:
     void startNewProject() override;
     bool loadExistingProject(const scpLocalAsset& asset) override;
     void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) override;
-    bool saveFile() override;
-    bool saveAsAction() override;
+    void saveFile(std::function<void(bool saved)> saved = {}) override;
+    void saveAsAction(std::function<void(bool saved)> saved = {}) override;
     void showDetailsWithCompletionBlock(std::function<void()> completion) override;
     void hideDetails(QWidget* view, int action, std::function<void()> completion) override;
     /// The workspace's profile as a sheet over the browser, behind the sign-in.
@@ -208,7 +210,6 @@ protected:
 private:
     void showLocalCell(VornGalleryCell& cell, const scpLocalAsset& asset);
     void showCommunityCell(VornGalleryCell& cell, const scpCloudAsset& asset);
-    QImage scaledToItem(const QImage& picture) const;
     void updateRecentButtonPicture();
     void startPage(int page, const QVariantMap& options, bool memberAssets, bool favorites);
     /// Shown exactly while the community listing has a further page.
@@ -233,6 +234,9 @@ private:
     QList<scpCloudAsset> mCloudAssets;
     QList<qint64> mBlackListedDeletedAssets;
     VornThumbnailCache mCache;
+    // The local projects whose pictures are being read, and the cells that
+    // asked for them.
+    QHash<QString, QList<QPointer<VornGalleryCell>>> mLocalPicturesWaiting;
     /// Shows "Loading Vexling Details" unless the card reports first.
     QTimer* mDetailsOverlayTimer = nullptr;
     int mPage = 0;

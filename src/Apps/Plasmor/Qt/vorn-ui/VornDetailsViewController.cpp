@@ -3,12 +3,14 @@
 #include "Apps/Plasmor/Qt/ProjectLauncherDelegate.h"
 #include "Apps/Plasmor/Qt/community/scpCommunicationErrorAlert.h"
 #include "Apps/Plasmor/Qt/scpAppDelegate.h"
+#include "Apps/Plasmor/Qt/scpMainViewController.h"
+#include "Apps/Plasmor/Qt/ui/FileIO.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsCommentsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/DetailsExportMeshViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalDetailsMenuViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/VornPrintOrderPanel.h"
+#include "Components/Qt/Utilities/uiBackgroundWork.h"
 #include "Components/Qt/ZelkDashboard/DashboardViewController.h"
-#include "Framework/Platform/Bridge/akRender.h"
 #include "Zuvoroda/Screens/DetailsZuvorodaViewController.h"
 
 #include <QCoreApplication>
@@ -220,16 +222,26 @@ void VornDetailsViewController::handleTapOnAssetImage()
 
 void VornDetailsViewController::prepareLocalViewWithCompletion(std::function<void()> completion)
 {
-    // Over the workspace its live view covers the picture.
-    leftSideImageView()->setPixmap(
-        QPixmap::fromImage(scpAppDelegate::extractThumbnailFromFilePath(mLocalAsset.filename())));
-    prepareOverlayButton();
-    if (auto* menu = dynamic_cast<LocalDetailsMenuViewController*>(mChildVCForDetails.data())) {
-        menu->setLocalMenuOptions();
-        menu->localTableView()->reloadData();
-    }
-    if (completion)
-        completion();
+    const QString path = FileIO::getPathInDir(FileIO::FormFolder, mLocalAsset.filename());
+    auto header = std::make_shared<akAppDelegate::ProjectHeader>();
+    QPointer<VornDetailsViewController> self(this);
+    uiRunOffMainThread([path, header] { *header = akAppDelegate::readProjectHeader(path); },
+                       [self, header, completion = std::move(completion)] {
+                           if (!self)
+                               return;
+                           self->mLocalPreview = header->preview;
+                           self->mLocalMetadata = header->metadata;
+                           // Over the workspace its live view covers the picture.
+                           self->leftSideImageView()->setPixmap(QPixmap::fromImage(self->mLocalPreview));
+                           self->prepareOverlayButton();
+                           if (auto* menu =
+                                   dynamic_cast<LocalDetailsMenuViewController*>(self->mChildVCForDetails.data())) {
+                               menu->setLocalMenuOptions();
+                               menu->localTableView()->reloadData();
+                           }
+                           if (completion)
+                               completion();
+                       });
 }
 
 // The browser takes over from the workspace: a picture of the card with the
@@ -240,9 +252,23 @@ void VornDetailsViewController::returnToGallery(bool save)
     DetailsViewManagerDelegate* root = detailsRootDelegate();
     if (!root || dynamic_cast<DashboardViewController*>(root))
         return;
-    if (save)
-        mLauncher.saveFile();
-    const QImage rendered = akRender::renderImageWithMultisampling(true, 384, 512, true);
+    if (!save) {
+        leaveForGallery(*root, false);
+        return;
+    }
+    QPointer<VornDetailsViewController> self(this);
+    mLauncher.saveFile([self, root](bool) {
+        if (self)
+            self->leaveForGallery(*root, true);
+    });
+}
+
+void VornDetailsViewController::leaveForGallery(DetailsViewManagerDelegate& root, bool saved)
+{
+    // The workspace's view shows the document in the picture frame already:
+    // its frame as it stands, not drawn anew.
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    const QImage rendered = app && app->mainVC() ? app->mainVC()->glView()->grabFramebuffer() : QImage();
     const QPixmap cardPicture = cardContainerView()->grab();
 
     auto* transitionView = new QWidget(window());
@@ -254,14 +280,15 @@ void VornDetailsViewController::returnToGallery(bool save)
     cardImage->setGeometry(QRect(cardContainerView()->pos() + QPoint(1, 1), cardPicture.deviceIndependentSize().toSize()));
     auto* renderedImage = new QLabel(cardImage);
     renderedImage->setPixmap(QPixmap::fromImage(rendered));
-    renderedImage->setGeometry(QRect(QPoint(), rendered.size()));
+    renderedImage->setScaledContents(true);
+    renderedImage->setGeometry(QRect(QPoint(), pictureFrame().size()));
     transitionView->show();
     transitionView->raise();
 
     QPointer<VornDetailsViewController> self(this);
     QPointer<QWidget> shown(transitionView);
-    const int action = save ? ReturnToBrowserSaving : ReturnToBrowserWithoutSaving;
-    mLauncher.showDashboard([self, root, shown, action] {
+    const int action = saved ? ReturnToBrowserSaving : ReturnToBrowserWithoutSaving;
+    mLauncher.showDashboard([self, root = &root, shown, action] {
         if (!self)
             return;
         root->hideDetails(self, CardClose, [self, root, shown, action] {

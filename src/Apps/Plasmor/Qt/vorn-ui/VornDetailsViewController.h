@@ -76,7 +76,14 @@ public:
     void setPictureShowsThrough(bool through) override;
 
     // Filling the card by the item's kind; each completion may be empty.
+    /// Reads the local project's preview and metadata off the main thread,
+    /// then shows the picture, the delete button and the menu's rows and
+    /// runs `completion`.
     void prepareLocalViewWithCompletion(std::function<void()> completion) override;
+    /// The local project's preview and metadata as last read; null and
+    /// empty before.
+    const QImage& localPreview() const { return mLocalPreview; }
+    const QVariantMap& localMetadata() const { return mLocalMetadata; }
     void prepareCloudViewWithCompletion(std::function<void()> completion);
     void prepareMyCornerViewWithCompletion(std::function<void()> completion);
 
@@ -162,6 +169,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    /// The rest of the way back once any save has ended.
+    void leaveForGallery(DetailsViewManagerDelegate& root, bool saved);
     /// The panels of other owners' states; null while they do not exist.
     VornDetailsPanel* makeCommunityMenu();
     VornDetailsPanel* makeUploadForm();
@@ -187,6 +196,8 @@ private:
     QVariant mCamera;
     QImage mThumbnail;
     QImage mThumbnailWithBackground;
+    QImage mLocalPreview;
+    QVariantMap mLocalMetadata;
     unsigned mBackgroundNetworkTask = 0;
     QPointer<VornDetailsPanel> mChildVCForDetails;
     QPointer<QWidget> mDeleteButton;

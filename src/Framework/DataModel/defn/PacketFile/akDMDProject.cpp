@@ -1,7 +1,9 @@
 #include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
 
 #include "Components/Base/OS/vxOSFilename.h"
+#include "Components/Base/OS/vxOSMemoryIOStream.h"
 #include "Components/Base/PacketFile/ioBufferedStreamInput.h"
+#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/PacketFile/ioSimplePacketRegistry.h"
 #include "Components/Base/RuntimeBinding/vxRTBFunction.h"
 #include "Components/Geometry/defn/packetFile/vxGeomPacketFile.h"
@@ -145,6 +147,21 @@ bool save(Document* document, const akPF::Header& header, const vxString::IStrin
         return false;
     WriterImpl writer(document, *messages);
     return akPF::writeFile(vxOS::Filename(path), header, writer, true).code() == 0;
+}
+
+bool pack(Document* document, vxOS::MemoryIOStream& packets)
+{
+    akSupport::Broadcaster* messages = broadcaster();
+    if (!messages)
+        return false;
+    WriterImpl writer(document, *messages);
+    packets.openForWrite();
+    ioBufferedStreamOutput out;
+    out.openIOStream(&packets);
+    const bool written = akPF::writePackets(out, writer, true);
+    out.close();
+    packets.close();
+    return written && out.getStatus() == ioBufferedStream::streamOk;
 }
 
 bool restore(akTXN::Manager*& manager, Document*& document, akPF::Header& header, const vxString::IString& path)

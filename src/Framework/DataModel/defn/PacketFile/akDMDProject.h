@@ -12,6 +12,10 @@ namespace akTXN {
 class Manager;
 }
 
+namespace vxOS {
+class MemoryIOStream;
+}
+
 namespace akDMD {
 
 class Document;
@@ -27,6 +31,10 @@ class Document;
 /// over `path` once complete. False, leaving any file at `path` as it was,
 /// for an uninitialised header or any failure to write.
 bool save(Document* document, const akPF::Header& header, const vxString::IString& path);
+/// The packet file save() writes after the header, into `packets` (made
+/// anew and closed): akPF::writeFile puts it into a project later, on any
+/// thread. False for any failure of the packet engine.
+bool pack(Document* document, vxOS::MemoryIOStream& packets);
 
 /// Reads the project at `path` on a new manager whose recording is off, so
 /// that reading records nothing. On success `manager` and `document` are the

@@ -48,8 +48,8 @@ public:
     {
         mWorkspace.loadProjectForSkeletonRevert(asset, copy);
     }
-    bool saveFile() override { return mWorkspace.saveFile(); }
-    bool saveAsAction() override { return mWorkspace.saveAsAction(); }
+    void saveFile(std::function<void(bool)> saved) override { mWorkspace.saveFile(std::move(saved)); }
+    void saveAsAction(std::function<void(bool)> saved) override { mWorkspace.saveAsAction(std::move(saved)); }
     void showDashboard(std::function<void()> completion) override { mWorkspace.showDashboard(std::move(completion)); }
 
     std::vector<int> actions;

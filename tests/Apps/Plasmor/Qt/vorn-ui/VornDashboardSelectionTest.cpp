@@ -1,6 +1,7 @@
 // The browser's project cards: picking an item, the details overlay, the
 // ways back and the cards the profile opens by id.
 #include "Apps/Plasmor/Qt/vorn-ui/VornDashboardTestSupport.h"
+#include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Apps/Plasmor/Qt/vorn-ui/VornDetailsViewController.h"
 #include "Components/Qt/OverlayView/AlertOverlay.h"
 #include "Components/Qt/Utilities/uiImageTransform.h"
@@ -32,10 +33,9 @@ TEST_F(CommunityBrowserTest, PickingAnItemOpensItsCard)
     showBrowserAgain();
     browser->recentButton()->click();
     zelkTest::finishAnimations(*browser);
-    browser->collectionViewDidSelectItemAtIndexPath(*browser->projectsCollectionView(), {0, 0});
-    zelkTest::finishAnimations(*browser);
-    VornDetailsViewController* card = browser->vornDetailsVC();
+    VornDetailsViewController* card = localmenutest::pickLocalProject(*browser, 0);
     ASSERT_NE(card, nullptr);
+    zelkTest::finishAnimations(*browser);
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->getVornDetailsState(), scpProjectCard::BrowserLocalProjectMenu);
     EXPECT_EQ(card->localAsset().filename(), project);

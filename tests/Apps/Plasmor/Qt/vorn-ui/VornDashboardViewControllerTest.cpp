@@ -102,13 +102,13 @@ TEST_F(DashboardTest, TheBrowserStartsNewProjectsAndOpensStoredOnes)
     EXPECT_EQ(dashboard.collectionExpanded(), DashboardViewController::Expanded);
     auto* cell = static_cast<VornGalleryCell*>(dashboard.projectsCollectionView()->cellForItemAtIndexPath({0, 0}));
     ASSERT_NE(cell, nullptr);
-    EXPECT_FALSE(cell->image()->pixmap().isNull()) << "the project's stored picture";
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return !cell->image()->pixmap().isNull(); }))
+        << "the project's stored picture";
     EXPECT_FALSE(dashboard.cache().objectForKey(project).isNull());
 
-    dashboard.collectionViewDidSelectItemAtIndexPath(*dashboard.projectsCollectionView(), {0, 0});
-    zelkTest::finishAnimations(dashboard);
-    auto* card = dynamic_cast<VornDetailsViewController*>(dashboard.detailsVC());
+    VornDetailsViewController* card = localmenutest::pickLocalProject(dashboard, 0);
     ASSERT_NE(card, nullptr);
+    zelkTest::finishAnimations(dashboard);
     ASSERT_TRUE(localmenutest::tapRow(*card, QStringLiteral("Open")));
     EXPECT_TRUE(bridgetest::processEventsUntil([&] { return workspace().dashboard() == nullptr; }));
     EXPECT_EQ(workspace().currentAsset().filename(), project);
@@ -125,8 +125,9 @@ TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
     EXPECT_TRUE(empty.localAssets().isEmpty());
     EXPECT_FALSE(empty.emptyGalleryMessage()->isHidden());
     EXPECT_EQ(empty.emptyGalleryMessage()->text(), QStringLiteral("You haven't saved any projects yet."));
-    EXPECT_EQ(background(*empty.recentButton()),
-              named(VornDashboardViewController::defaultMyProjectsPicture));
+    // The pictures are read off the main thread.
+    const QImage defaultPicture = named(VornDashboardViewController::defaultMyProjectsPicture);
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return background(*empty.recentButton()) == defaultPicture; }));
 
     workspace().startNewProject();
     const QString pictured = workspace().currentAsset().filename();
@@ -142,15 +143,15 @@ TEST_F(DashboardTest, TheFolderListsItsProjectsNewestFirst)
     EXPECT_FALSE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("plainz.zlxg")));
     EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, QStringLiteral("plain.png")));
     EXPECT_TRUE(dashboard.emptyGalleryMessage()->isHidden());
-    EXPECT_NE(background(*dashboard.recentButton()),
-              named(VornDashboardViewController::defaultMyProjectsPicture))
-        << "the newest project's picture";
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] {
+        const QImage shown = background(*dashboard.recentButton());
+        return !shown.isNull() && shown != defaultPicture;
+    })) << "the newest project's picture";
 
     touch(QStringLiteral("plain.kpf"), now);
     VornDashboardViewController& again = shownDashboard();
     EXPECT_EQ(names(again), QStringList({QStringLiteral("plain.kpf"), pictured}));
-    EXPECT_EQ(background(*again.recentButton()),
-              named(VornDashboardViewController::defaultMyProjectsPicture));
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return background(*again.recentButton()) == defaultPicture; }));
 }
 
 // The frame drawn over a header tile, found by its light border in a
@@ -226,7 +227,8 @@ TEST_F(DashboardTest, CellPicturesAreCachedUntilMemoryRunsShort)
     dashboard.recentButton()->click();
     zelkTest::finishAnimations(dashboard);
     ASSERT_EQ(dashboard.localAssets().size(), 2);
-    EXPECT_EQ(dashboard.cache().count(), 1);
+    // Read off the main thread: the project without a picture stays out.
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return dashboard.cache().count() == 1; }));
     EXPECT_FALSE(dashboard.cache().objectForKey(project).isNull());
 
     delegate->didReceiveMemoryWarning();
@@ -236,7 +238,9 @@ TEST_F(DashboardTest, CellPicturesAreCachedUntilMemoryRunsShort)
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->image()->pixmap().isNull());
     dashboard.projectsCollectionView()->reloadData();
-    EXPECT_EQ(dashboard.cache().count(), 1) << "cells shown again fetch their pictures again";
+    EXPECT_EQ(dashboard.cache().count(), 0) << "read on the window's thread";
+    EXPECT_TRUE(bridgetest::processEventsUntil([&] { return dashboard.cache().count() == 1; }))
+        << "cells shown again fetch their pictures again";
 }
 
 // A community picture that arrives after its cell went to another item is
@@ -289,10 +293,9 @@ TEST_F(DashboardTest, ACardFliesOutOfItsCellAndBack)
     VornDashboardViewController& dashboard = shownDashboard();
     dashboard.recentButton()->click();
     zelkTest::finishAnimations(dashboard);
-    dashboard.collectionViewDidSelectItemAtIndexPath(*dashboard.projectsCollectionView(), {0, 0});
-    zelkTest::finishAnimations(dashboard);
-    QPointer<DetailsViewController> card = dashboard.detailsVC();
+    QPointer<DetailsViewController> card = localmenutest::pickLocalProject(dashboard, 0);
     ASSERT_TRUE(card);
+    zelkTest::finishAnimations(dashboard);
     EXPECT_TRUE(card->isVisible());
     EXPECT_TRUE(dashboard.selectedProjectIndex() == (IndexPath{0, 0}));
 

@@ -35,7 +35,7 @@ protected:
         VornDetailsViewController& made = newCard();
         made.setAsset(scpLocalAsset(name.isEmpty() ? project : name));
         made.setVornDetailsState(scpProjectCard::BrowserLocalProjectMenu);
-        made.prepareLocalViewWithCompletion({});
+        EXPECT_TRUE(localmenutest::prepareLocalCard(made));
         if (state != scpProjectCard::BrowserLocalProjectMenu)
             made.setVornDetailsState(state);
         return made;

@@ -30,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -50,12 +51,17 @@ public:
         return true;
     }
     void loadProjectForSkeletonRevert(const scpLocalAsset&, const QString&) override {}
-    bool saveFile() override
+    void saveFile(std::function<void(bool)> saved) override
     {
         ++saves;
-        return true;
+        if (saved)
+            saved(true);
     }
-    bool saveAsAction() override { return true; }
+    void saveAsAction(std::function<void(bool)> saved) override
+    {
+        if (saved)
+            saved(true);
+    }
     void showDashboard(std::function<void()> completion) override
     {
         ++dashboards;
@@ -166,7 +172,7 @@ protected:
         card->setGeometry(presenter.rect());
         card->setAsset(asset);
         card->setVornDetailsState(state);
-        card->prepareLocalViewWithCompletion({});
+        EXPECT_TRUE(localmenutest::prepareLocalCard(*card));
         card->show();
         return *card;
     }
@@ -410,6 +416,32 @@ TEST_F(ProjectCardTest, TheViewFliesIntoTheCardAndANewProjectComesFromTheSkeleto
     EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, original));
     EXPECT_TRUE(FileIO::fileExistInDir(FileIO::FormFolder, reverted));
     EXPECT_EQ(workspace().currentMode(), scpMainViewController::SkeletonMode);
+}
+
+// A click where a row of the card will be, made while the card still flies
+// out, is the row's once the card has landed.
+TEST_F(ProjectCardTest, AClickWhileTheCardFliesOutIsTheCards)
+{
+    workspace().startNewProject();
+    VornDetailsViewController* card = openCard();
+    ASSERT_TRUE(card);
+    auto* row = localmenutest::localMenu(*card)->localTableView()->findChild<DetailsViewCell*>("Export Mesh");
+    ASSERT_TRUE(row);
+    const QPoint at = row->mapTo(&workspace(), row->rect().center());
+    waitForTheWorkspace([&] { card->handleTapInOverlay(); });
+
+    // Both through the window, as the display hands a click to whatever
+    // stands at its point.
+    QWidget* window = workspace().window();
+    QWidget* cardButton = workspace().cardButton();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      cardButton->mapTo(window, cardButton->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, workspace().mapTo(window, at));
+    QPointer<VornDetailsViewController> flying = static_cast<VornDetailsViewController*>(workspace().projectCard());
+    ASSERT_TRUE(flying);
+    EXPECT_TRUE(bridgetest::processEventsUntil(
+        [&] { return !flying || flying->getVornDetailsState() == scpProjectCard::MeshExport; }));
+    ASSERT_TRUE(flying) << "the card went";
 }
 
 // Into the card and back, the view swings about its own place in the
@@ -661,10 +693,9 @@ TEST_F(ProjectCardTest, DeletingALocalProjectRemovesItsFileAndTheBrowserForgetsI
     browser->recentButton()->click();
     zelkTest::finishAnimations(*browser);
     ASSERT_EQ(browser->localAssets().size(), 1);
-    browser->collectionViewDidSelectItemAtIndexPath(*browser->projectsCollectionView(), {0, 0});
-    zelkTest::finishAnimations(*browser);
-    QPointer<VornDetailsViewController> card = dynamic_cast<VornDetailsViewController*>(browser->detailsVC());
+    QPointer<VornDetailsViewController> card = localmenutest::pickLocalProject(*browser, 0);
     ASSERT_TRUE(card);
+    zelkTest::finishAnimations(*browser);
     ASSERT_TRUE(card->deleteButton() && card->deleteButton()->isVisible());
 
     static_cast<QPushButton*>(card->deleteButton())->click();

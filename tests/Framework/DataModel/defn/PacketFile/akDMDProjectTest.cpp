@@ -1,6 +1,7 @@
 #include "Framework/DataModel/defn/PacketFile/akDMDProject.h"
 
 #include "Components/Base/OS/vxOSFilename.h"
+#include "Components/Base/OS/vxOSMemoryIOStream.h"
 #include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
 #include "Components/Base/vxBaseTestSupport.h"
 #include "Components/Geometry/vxGeomTestSupport.h"
@@ -162,6 +163,23 @@ TEST_F(ProjectTest, ASavedProjectRestoresInOrderWithItsMaterialsRebuilt)
         ASSERT_EQ(record->layered()->getLayers().size(), 2);
         EXPECT_EQ(record->layered()->getLayers().front().get(), active->constMaterial().get());
         EXPECT_EQ(objects[4]->findAttribute<akDMD::Mesh>()->numSubMeshes(), 1);
+    }
+}
+
+// A save whose packets are made first and written later, as a save in the
+// background does, writes the same bytes as a save at once.
+TEST_F(ProjectTest, PackedPacketsWrittenLaterMakeTheSameProject)
+{
+    akDMD::Document* saved = meshProject();
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        akPF::Header written;
+        ASSERT_TRUE(written.initializeWithMetadata(picture(3, 2), nullptr, compressed));
+        ASSERT_TRUE(akDMD::save(saved, written, path("at-once.kpf")));
+        vxOS::MemoryIOStream packets(64, nullptr);
+        ASSERT_TRUE(akDMD::pack(saved, packets));
+        ASSERT_EQ(akPF::writeFile(vxOS::Filename(path("later.kpf")), written, packets).code(), 0);
+        EXPECT_EQ(readText("later.kpf"), readText("at-once.kpf"));
     }
 }
 

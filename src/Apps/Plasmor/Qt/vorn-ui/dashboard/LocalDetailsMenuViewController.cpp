@@ -120,15 +120,8 @@ void LocalDetailsMenuViewController::setLocalMenuOptions()
     VornDetailsViewController* card = detailsDelegate();
     if (!card)
         return;
-    const QString name = card->localAsset().filename();
-    QString path = FileIO::getPathInDir(FileIO::FormFolder, name);
-    if (!QFileInfo::exists(path) && mRevertFolder)
-        path = mRevertFolder->filePath(QFileInfo(name).fileName());
-    const bool hasSculpt =
-        !path.isEmpty() && akDynamicDispatch::tryCallFunction(QStringLiteral("getDocumentFileMetadata"), {path})
-                               .toMap()
-                               .value(QStringLiteral("hasSculptMesh"))
-                               .toBool();
+    // A revert's copy is the project's duplicate: the file read before holds the same.
+    const bool hasSculpt = card->localMetadata().value(QStringLiteral("hasSculptMesh")).toBool();
     const bool modified = akDynamicDispatch::tryCallFunction(QStringLiteral("isDocumentModified")).toBool();
 
     mLocalAssetFromGalleryMenuItems = hasSculpt ? galleryItemsWithSculpt : galleryItemsWithoutSculpt;
@@ -275,17 +268,27 @@ void LocalDetailsMenuViewController::editModel()
     }
     QPointer<LocalDetailsMenuViewController> self(this);
     QPointer<VornDetailsViewController> shown(card);
-    overlayThen(QStringLiteral("Opening..."), true, workspaceFrame(), QString(), 0.2,
-                [self, shown, &launcher = card->launcher(), asset = card->localAsset()] {
-                    // A failed open leaves the card up; the launcher has said why.
-                    if (!launcher.loadExistingProject(asset)) {
-                        if (self)
-                            self->mLocalTableView->setEnabled(true);
-                        return;
-                    }
-                    if (shown)
-                        launcher.hideDetails(shown, DetailsViewController::OpenProject, {});
-                });
+    const auto open = [self, shown, &launcher = card->launcher(), asset = card->localAsset()] {
+        const bool opened = launcher.loadExistingProject(asset);
+        if (scpAppDelegate* app = scpAppDelegate::appDelegate())
+            app->dismissAlertOverlay(QString(), 0);
+        // A failed open leaves the card up; the launcher has said why.
+        if (!opened) {
+            if (self)
+                self->mLocalTableView->setEnabled(true);
+            return;
+        }
+        if (shown)
+            launcher.hideDetails(shown, DetailsViewController::OpenProject, {});
+    };
+    scpAppDelegate* app = scpAppDelegate::appDelegate();
+    if (!app) {
+        open();
+        return;
+    }
+    // "Opening..." stands, grown into view, until the project is open.
+    app->showAlertOverlay(QStringLiteral("Opening..."), true, false, workspaceFrame(), true);
+    performBlockAfterDelay(app->window(), open, AlertOverlay::appearingMilliseconds() / 1000.0);
 }
 
 void LocalDetailsMenuViewController::duplicateModel()
@@ -392,7 +395,7 @@ void LocalDetailsMenuViewController::saveFile()
     if (!card)
         return;
     // The launcher reports a save that failed.
-    save([&root = card->launcher()] { return root.saveFile(); });
+    save([&root = card->launcher()](std::function<void(bool)> saved) { root.saveFile(std::move(saved)); });
 }
 
 void LocalDetailsMenuViewController::saveAsAction()
@@ -400,29 +403,30 @@ void LocalDetailsMenuViewController::saveAsAction()
     VornDetailsViewController* card = detailsDelegate();
     if (!card)
         return;
-    save([&root = card->launcher()] {
-        if (root.saveAsAction())
-            return true;
-        if (scpAppDelegate* app = scpAppDelegate::appDelegate(); app && app->mainVC())
-            app->mainVC()->showSaveError();
-        return false;
+    save([&root = card->launcher()](std::function<void(bool)> saved) {
+        root.saveAsAction([saved = std::move(saved)](bool written) {
+            if (scpAppDelegate* app = scpAppDelegate::appDelegate(); app && app->mainVC() && !written)
+                app->mainVC()->showSaveError();
+            saved(written);
+        });
     });
 }
 
-void LocalDetailsMenuViewController::save(const std::function<bool()>& saving)
+void LocalDetailsMenuViewController::save(std::function<void(std::function<void(bool)>)> saving)
 {
     QPointer<LocalDetailsMenuViewController> self(this);
-    const auto saved = [self] {
-        if (self)
+    const auto ended = [self](bool saved) {
+        if (!self)
+            return;
+        if (saved)
             self->postSaveOperation();
+        else
+            self->mLocalTableView->setEnabled(true);
     };
-    scpAppDelegate* app = scpAppDelegate::appDelegate();
-    if (!(app ? app->saveWithOverlay(saving, saved) : saving())) {
-        mLocalTableView->setEnabled(true);
-        return;
-    }
-    if (!app)
-        saved();
+    if (scpAppDelegate* app = scpAppDelegate::appDelegate())
+        app->saveWithOverlay(std::move(saving), ended);
+    else
+        saving(ended);
 }
 
 void LocalDetailsMenuViewController::postSaveOperation()

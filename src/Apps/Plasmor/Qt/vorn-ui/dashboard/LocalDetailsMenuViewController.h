@@ -47,8 +47,8 @@ public:
     bool hasBeenSaved() const { return mHasBeenSaved; }
     bool isWorkspaceShowingSave() const { return mIsWorkspaceShowingSave; }
 
-    /// Recomputes the lists of states 1 and 2 from the project file and the
-    /// open document; the table is not reloaded.
+    /// Recomputes the lists of states 1 and 2 from the project file as the
+    /// card last read it and the open document; the table is not reloaded.
     void setLocalMenuOptions();
     /// Runs the named operation of the menu, else of the card; a name
     /// neither answers gives the table its touches back.
@@ -81,7 +81,8 @@ private:
         const LocalMenuInfo* table = nullptr;
     };
     Rows rows() const;
-    void save(const std::function<bool()>& saving);
+    /// Runs the save under the delegate's overlay (scpAppDelegate::Saving).
+    void save(std::function<void(std::function<void(bool saved)> done)> saving);
     void revertCopy(const QString& copy);
 
     VornDetailsTableView* mLocalTableView;

@@ -8,7 +8,12 @@
 #include "Apps/Plasmor/Qt/vorn-ui/dashboard/LocalMenuTestSupport.h"
 #include "Components/Qt/ZelkDashboard/DetailsViewCell.h"
 #include "Components/Qt/ZelkDashboard/ZelkDashboardTestSupport.h"
+#include "Components/Base/PacketFile/ioBufferedStreamOutput.h"
+#include "Components/Image/defn/vxImageTypedImage.h"
+#include "Framework/PList/akPLSTConvert.h"
+#include "Framework/PacketFile/akPFHeader.h"
 #include "Framework/Platform/Bridge/akNotificationCenter.h"
+#include "Framework/Platform/Image/akImageIO.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +31,8 @@ public:
     void startNewProject() override {}
     bool loadExistingProject(const scpLocalAsset& asset) override
     {
-        steps << "open " + asset.filename();
+        const AlertOverlay* overlay = scpAppDelegate::appDelegate()->alertOverlay();
+        steps << "open " + asset.filename() + (overlay ? " under " + overlay->message() : QString());
         return opens;
     }
     void loadProjectForSkeletonRevert(const scpLocalAsset& asset, const QString& copy) override
@@ -35,8 +41,8 @@ public:
         steps << "revert " + asset.filename() +
                      (file.open(QIODevice::ReadOnly) ? " " + QString::fromUtf8(file.readAll()) : QString());
     }
-    bool saveFile() override { return save(QStringLiteral("save")); }
-    bool saveAsAction() override { return save(QStringLiteral("save as")); }
+    void saveFile(std::function<void(bool)> saved) override { saved(save(QStringLiteral("save"))); }
+    void saveAsAction(std::function<void(bool)> saved) override { saved(save(QStringLiteral("save as"))); }
     void showDashboard(std::function<void()> completion) override
     {
         steps << QStringLiteral("dashboard");
@@ -101,14 +107,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        // Whether the project holds a sculpt mesh is read from its file's
-        // header; baking one would take long.
-        akDynamicDispatch::registerFunction(QStringLiteral("getDocumentFileMetadata"),
-                                            [this](const QVariantList& arguments) {
-                                                metadataAsked << arguments.value(0).toString();
-                                                return QVariant(QVariantMap{{"hasSculptMesh", sculptMesh}});
-                                            });
-        ASSERT_TRUE(FileIO::saveDataToDir(FileIO::FormFolder, project, "the project"));
+        writeProject();
         launcher.show();
     }
     void TearDown() override
@@ -118,16 +117,47 @@ protected:
         ShellTest::TearDown();
     }
 
-    /// A card of the project in `state`, its menu filled as the card fills it.
+    /// Whether the project holds a sculpt mesh is read from its file's
+    /// header, which says so: baking one would take long. A stand-in for
+    /// the document follows.
+    void writeProject()
+    {
+        vx::Reference<akPLST::Dictionary> metadata(new akPLST::Dictionary);
+        akPLST::ItemRef holds;
+        akPLST::convert(holds, sculptMesh);
+        metadata->insert("hasSculptMesh", holds);
+        vx::Reference<vxImage::Image> preview(new vxImage::ImageRGBA);
+        preview->resize(2, 2);
+        akImageIO images;
+        akPF::Header header;
+        ASSERT_TRUE(header.initializeWithMetadata(preview, metadata, false, &images));
+        ioBufferedStreamOutput out;
+        out.openFile(vxString::IString(FileIO::getPathInDir(FileIO::FormFolder, project).toUtf8().constData(),
+                                       vxString::UTF8));
+        ASSERT_TRUE(header.write(out));
+        out.writeString("the project");
+        out.close();
+        ASSERT_EQ(out.getStatus(), ioBufferedStream::streamOk);
+    }
+    QByteArray projectBytes() const
+    {
+        QFile file(FileIO::getPathInDir(FileIO::FormFolder, project));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    /// A card of the project in `state`, its menu filled as the card fills
+    /// it, once it has read the project's file.
     RecordingCard& newCard(int state)
     {
         delete card.data();
+        writeProject();
         call("setModifiedState", modified);
         card = new RecordingCard(launcher, &launcher);
         card->setGeometry(launcher.rect());
         card->setAsset(scpLocalAsset(project));
         card->setVornDetailsState(state);
-        card->prepareLocalViewWithCompletion({});
+        bool filled = false;
+        card->prepareLocalViewWithCompletion([&] { filled = true; });
+        EXPECT_TRUE(bridgetest::processEventsUntil([&] { return filled; }));
         card->show();
         return *card;
     }
@@ -174,7 +204,6 @@ protected:
     const QString project = QStringLiteral("20261214120000+0000.kpf");
     bool sculptMesh = false;
     bool modified = false;
-    QStringList metadataAsked;
     RecordingLauncher launcher;
     QPointer<RecordingCard> card;
 };
@@ -240,14 +269,18 @@ TEST_F(LocalDetailsMenuTest, RowsFollowTheStateTheSculptMeshTheChangesAndTheSave
         sculptMesh = c.sculpt;
         modified = c.changed;
         newCard(c.state);
-        if (c.saved)
+        if (c.saved) {
+            // As after a tap on a save: the table comes back once the card
+            // has read the saved file.
+            menu().localTableView()->setEnabled(false);
             menu().postSaveOperation();
+            EXPECT_TRUE(bridgetest::processEventsUntil([&] { return menu().localTableView()->isEnabled(); }));
+        }
         EXPECT_EQ(rows(), c.rows) << c.state << c.sculpt << c.changed << c.saved;
         EXPECT_EQ(menu().localTableView()->verticalScrollBar()->maximum(), 0)
             << c.state << c.sculpt << c.changed << c.saved;
         delete card.data();
     }
-    EXPECT_TRUE(metadataAsked.contains(FileIO::getPathInDir(FileIO::FormFolder, project)));
 
     // The rows stand at their heights, one under the other.
     modified = false;
@@ -308,15 +341,20 @@ TEST_F(LocalDetailsMenuTest, HandOversGoToTheCardsOtherStates)
     }
 }
 
-// Open shows "Opening...", opens the project, then closes the card; a
-// failed open leaves the card up with its table back.
+// Open shows "Opening..." until the project is open, then closes the card;
+// a failed open leaves the card up with its table back. The card reads the
+// project's file off the main thread: it is filled on a later turn.
 TEST_F(LocalDetailsMenuTest, OpenOpensTheProjectThenClosesTheCard)
 {
     newCard(scpProjectCard::BrowserLocalProjectMenu);
+    bool filled = false;
+    card->prepareLocalViewWithCompletion([&] { filled = true; });
+    EXPECT_FALSE(filled) << "the file read on the window's thread";
+    ASSERT_TRUE(bridgetest::processEventsUntil([&] { return filled; }));
     tap(QStringLiteral("Open"));
     EXPECT_EQ(overlayMessages().value(0), QStringLiteral("Opening..."));
     ASSERT_TRUE(waitForSteps(2));
-    EXPECT_EQ(launcher.steps, QStringList({"open " + project, "hide 0"}));
+    EXPECT_EQ(launcher.steps, QStringList({"open " + project + " under Opening...", "hide 0"}));
 
     launcher.steps.clear();
     launcher.opens = false;
@@ -324,7 +362,7 @@ TEST_F(LocalDetailsMenuTest, OpenOpensTheProjectThenClosesTheCard)
     tap(QStringLiteral("Open"));
     ASSERT_TRUE(waitForSteps(1));
     EXPECT_TRUE(bridgetest::processEventsUntil([&] { return menu().localTableView()->isEnabled(); }));
-    EXPECT_EQ(launcher.steps, QStringList({"open " + project}));
+    EXPECT_EQ(launcher.steps, QStringList({"open " + project + " under Opening..."}));
 }
 
 // Duplicate copies the project file and says so, leaving the card on the
@@ -342,7 +380,7 @@ TEST_F(LocalDetailsMenuTest, DuplicateSaysDuplicatedOnlyWhenTheCopyWasMade)
     for (const QString& file : files) {
         QFile copy(FileIO::getPathInDir(FileIO::FormFolder, file));
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll(), "the project");
+        EXPECT_EQ(copy.readAll(), projectBytes());
     }
     EXPECT_TRUE(menu().localTableView()->isEnabled());
     EXPECT_EQ(card->localAsset().filename(), project);
@@ -376,7 +414,7 @@ TEST_F(LocalDetailsMenuTest, NewFromSkeletonRevertsACopyInEitherOrder)
         ASSERT_TRUE(waitForSteps(2));
         const QString copyName = card->localAsset().filename();
         EXPECT_NE(copyName, project);
-        const QString revert = "revert " + copyName + " the project";
+        const QString revert = "revert " + copyName + " " + QString::fromUtf8(projectBytes());
         EXPECT_EQ(launcher.steps, state == scpProjectCard::LocalProjectMenu ? QStringList({"hide 6", revert})
                                                                             : QStringList({revert, "hide 0"}));
         EXPECT_EQ(FileIO::contentsOfDirectory(FileIO::FormFolder), before) << "the project stays";
@@ -385,8 +423,9 @@ TEST_F(LocalDetailsMenuTest, NewFromSkeletonRevertsACopyInEitherOrder)
     akNotificationCenter::defaultCenter().removeObserver(observation);
 }
 
-// A save says "Saving...", then "Save complete.", and the menu turns to the
-// way back that saves; a failed save ends the overlay without that word,
+// A save says "Saving...", then "Save complete.", also when it is done at
+// once, and the menu turns to the way back that saves; a failed save ends
+// the overlay without that word,
 // keeps the save rows and gives the table back, the failure told by the
 // workspace's alert.
 TEST_F(LocalDetailsMenuTest, SaveCompleteOnlyAfterASaveThatSucceeded)
@@ -408,7 +447,7 @@ TEST_F(LocalDetailsMenuTest, SaveCompleteOnlyAfterASaveThatSucceeded)
         newCard(scpProjectCard::LocalProjectMenu);
         tap(QString::fromLatin1(c.row));
         if (c.saves) {
-            EXPECT_EQ(overlayMessages(), QStringList({"Save complete."})) << c.row;
+            EXPECT_EQ(overlayMessages(), QStringList({"Saving...", "Save complete."})) << c.row;
         }
         ASSERT_TRUE(bridgetest::processEventsUntil([&] { return menu().localTableView()->isEnabled(); }));
         EXPECT_EQ(launcher.steps, QStringList({QString::fromLatin1(c.step) + " under Saving..."}));
