@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 int main(int argc, char** argv)
 {
@@ -37,7 +36,7 @@ int main(int argc, char** argv)
     // The render room's image library loads its modules for about a second:
     // on a worker from the start, not on the window's thread when the first
     // baked project builds the rooms.
-    QThreadPool::globalInstance()->start([] { vornPhotoRoomImage::initializeLibrary(); });
+    vornPhotoRoomImage::startLibraryAway();
     akQuitOnTerminationSignals();
     VornComponentStyleManager::install();
     vornWorkspaceRooms rooms;

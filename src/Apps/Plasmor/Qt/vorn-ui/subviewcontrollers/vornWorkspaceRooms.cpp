@@ -2,7 +2,6 @@
 
 #include "Apps/Plasmor/Qt/analytics/AnalyticsEvent.h"
 #include "Apps/Plasmor/Qt/scpMainViewController.h"
-#include "Apps/Plasmor/Qt/vorn-ui/photoroom/vornPhotoRoomImage.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/CreateToolsViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/ImageSearchViewController.h"
 #include "Apps/Plasmor/Qt/vorn-ui/subviewcontrollers/PaintToolsViewController.h"
@@ -80,10 +79,6 @@ void vornWorkspaceRooms::buildRooms(scpMainViewController& workspace)
     manager.setComponentStyleDelegate(uiComponentStyle::styleManager());
     manager.setAdjustedExternalViews({workspace.undoButton(), workspace.redoButton()});
     if (workspace.currentMode() == scpMainViewController::SkeletonMode) {
-        // A bake builds the mesh rooms as it ends, the render room's with
-        // them: the room's picture library starts meanwhile, away from the
-        // window's thread.
-        vornPhotoRoomImage::startLibraryAway();
         auto* create = new CreateToolsViewController;
         create->setConvertToSculptAction([bake = QPointer(&workspace)] {
             if (bake)
