@@ -267,9 +267,14 @@ private:
 
 PictureService* pictures = nullptr;
 // The form's pictures, each its own, as their operations keep them: PNG
-// bytes in base64 text.
+// bytes in base64 text; and the operations as the service's answer parsed
+// gives them, made before the form is asked for.
 std::vector<QString> operationTexts;
+std::vector<QJsonObject> operations;
 vxBench::CommunityService* community = nullptr;
+// What a letterbox that draws it at twice its points shows: made once, as
+// the program makes its own, the pages coming and going in it.
+QWidget* doubledWindow = nullptr;
 int runs = 0;
 
 // A page of comments at the budget of its kind: as many as its values and
@@ -540,23 +545,17 @@ Shown showComments(vxBench::PanelOnCard& on, int comments, const std::string& ki
     return shown;
 }
 
-// The page in the window, or through a letterbox that draws it at twice
-// its points.
+// The page in the window, or in the letterbox, until it goes.
 struct Shelf {
     Shelf(QWidget* page, bool doubled)
     {
-        if (!doubled) {
-            holder.reset(vxBench::inWindow(page));
-            page->show();
-            return;
-        }
-        letterbox = std::make_unique<akLetterboxView>(page);
-        letterbox->resize(1536, 2048);
-        letterbox->show();
+        QWidget& window = doubled ? *doubledWindow : vxBench::window();
+        page->setParent(&window);
+        page->resize(window.size());
+        page->show();
+        holder.reset(page);
     }
-    // The letterbox owns its page.
     std::unique_ptr<QWidget> holder;
-    std::unique_ptr<akLetterboxView> letterbox;
 };
 
 // The design page's picture rows: its description with the first picture,
@@ -696,10 +695,9 @@ Shown showOperations(int count, bool before)
     std::vector<SectionItemImageField*> rows;
     auto* section = new Section(QStringLiteral("Logos"), 0);
     for (int i = 0; i < count; ++i) {
-        QJsonObject parameter{{"description_en", QStringLiteral("Logo %1").arg(i)},
-                              {"controls", QJsonObject{{"value", QStringLiteral("logo")}}}};
-        if (!before)
-            parameter.insert("__image__", operationTexts[std::size_t(i)]);
+        QJsonObject parameter = operations[std::size_t(i)];
+        if (before)
+            parameter.remove("__image__");
         auto* row = new SectionItemImageField(parameter, i, form);
         rows.push_back(row);
         section->addItem(row);
@@ -782,6 +780,9 @@ int main(int argc, char** argv)
     for (unsigned i = 0; i < 5; ++i) {
         const QByteArray png = bytesOf(webtest::solidPNG(operationSide, operationSide, 0x102030ffu + (i << 8)));
         operationTexts.push_back(QString::fromLatin1(png.toBase64()));
+        operations.push_back({{"description_en", QStringLiteral("Logo %1").arg(i)},
+                              {"controls", QJsonObject{{"value", QStringLiteral("logo")}}},
+                              {"__image__", operationTexts.back()}});
     }
 
     // The delegate keeps its settings and folders in a place of its own.
@@ -791,6 +792,12 @@ int main(int argc, char** argv)
     // Only its pictures serve here: it starts no module.
     scpAppDelegate delegate([] {}, false);
     vxBench::Window window;
+    auto* doubledContent = new QWidget;
+    doubledContent->resize(768, 1024);
+    akLetterboxView letterbox(doubledContent);
+    letterbox.resize(1536, 2048);
+    letterbox.show();
+    doubledWindow = doubledContent;
     vxBench::CommunityService comments;
     community = &comments;
     comments.connectMember(vxMarketplace::sharedInstance(), ceiling);

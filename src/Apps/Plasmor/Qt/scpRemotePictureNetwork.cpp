@@ -4,10 +4,8 @@
 
 #include <QHash>
 #include <QNetworkCookieJar>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <utility>
@@ -38,15 +36,7 @@ public:
     void get(quint64 id, const QNetworkRequest& request, qint64 bytes)
     {
         if (!mAccess) {
-            mAccess = new uiNetworkClient(this);
-            mAccess->setTransferTimeout(30000);
-            mAccess->setTransferLimit(600000);
-            mAccess->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-            mAccess->setCookieJar(new NoCookies(mAccess));
-            auto* cache = new QNetworkDiskCache(mAccess);
-            cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                                     QStringLiteral("/Plasmor/pictures"));
-            mAccess->setCache(cache);
+            mAccess = uiMakeNetworkClient(this, new NoCookies, QStringLiteral("Plasmor/pictures"));
         }
         QNetworkReply* reply = mAccess->get(request);
         reply->setReadBufferSize(replyBuffer);

@@ -57,21 +57,25 @@ QNetworkReply* uiNetworkClient::createRequest(Operation operation, const QNetwor
     return reply;
 }
 
+uiNetworkClient* uiMakeNetworkClient(QObject* parent, QNetworkCookieJar* cookies, const QString& cacheFolder)
+{
+    auto* made = new uiNetworkClient(parent);
+    made->setTransferTimeout(30000);
+    made->setTransferLimit(600000);
+    // A redirect would carry the cookies and the body already attached.
+    made->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    made->setCookieJar(cookies);
+    auto* cache = new QNetworkDiskCache(made);
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u'/' +
+                             cacheFolder);
+    made->setCache(cache);
+    return made;
+}
+
 uiNetworkClient& uiNetworkAccess()
 {
-    static uiNetworkClient* client = [] {
-        auto* made = new uiNetworkClient(QCoreApplication::instance());
-        made->setTransferTimeout(30000);
-        made->setTransferLimit(600000);
-        // A redirect would carry the cookies and the body already attached.
-        made->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        made->setCookieJar(new uiSessionCookieJar(made));
-        auto* cache = new QNetworkDiskCache(made);
-        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                                 QStringLiteral("/Plasmor"));
-        made->setCache(cache);
-        return made;
-    }();
+    static uiNetworkClient* client =
+        uiMakeNetworkClient(QCoreApplication::instance(), new uiSessionCookieJar, QStringLiteral("Plasmor"));
     return *client;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QNetworkAccessManager>
 
+class QNetworkCookieJar;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -26,12 +27,17 @@ private:
     int mTransferLimit = 0;
 };
 
-/// The one HTTP client of the screens, made on first use: transfers time out
-/// after 30 seconds of silence or 10 minutes in all, and answers are cached
-/// on disk in $XDG_CACHE_HOME/Plasmor. Redirects are followed only to the
-/// same scheme, host and port (unless a request sets its own policy), and a
-/// cookie, kept only from an answer over https, goes back only over https to
-/// the host that set it. Main thread only.
+/// An HTTP client whose transfers time out after 30 seconds of silence or
+/// 10 minutes in all, following redirects only to the same scheme, host and
+/// port (unless a request sets its own policy), keeping its cookies in
+/// `cookies` (which it takes) and caching answers on disk in
+/// $XDG_CACHE_HOME/`cacheFolder`. Used on the thread of `parent`.
+uiNetworkClient* uiMakeNetworkClient(QObject* parent, QNetworkCookieJar* cookies, const QString& cacheFolder);
+
+/// The one HTTP client of the screens, made on first use as above, caching
+/// in $XDG_CACHE_HOME/Plasmor: a cookie, kept only from an answer over
+/// https, goes back only over https to the host that set it. Main thread
+/// only.
 uiNetworkClient& uiNetworkAccess();
 
 /// Makes `request` trust only the authorities of the PEM file `caBundle`; an
