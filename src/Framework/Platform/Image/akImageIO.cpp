@@ -144,6 +144,17 @@ vxString::IString akImageIO::getPrefsDirectory()
     return folder;
 }
 
+std::optional<akImageIO::DecodeCost> akImageIO::decodeCost(const unsigned char* data, std::size_t size,
+                                                          akPictureDecode::Format format)
+{
+    const auto header = akPictureDecode::readHeader(data, size, MaxDimension);
+    if (!header || header->format != format)
+        return std::nullopt;
+    return DecodeCost{header->width, header->height,
+                      std::uint64_t(header->width) * std::uint64_t(header->height) * 4 + header->coefficientBytes,
+                      header->coefficientBytes};
+}
+
 vx::Reference<vxImage::Image> akImageIO::decodeWhole(const unsigned char* data, std::size_t size,
                                                      const akPictureDecode::Header& header,
                                                      const std::atomic<bool>* stop)

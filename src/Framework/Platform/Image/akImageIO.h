@@ -79,8 +79,9 @@ public:
     /// The costs of the decoders here; none for bytes of another format, a
     /// damaged header, a side of 0 or beyond MaxDimension, or a JPEG of more
     /// than JPEGMaxPixelsPerByte pixels for each byte of its file.
-    /// A PNG's, from its header chunk: its decode holds the picture and a few
-    /// rows.
+    /// A PNG's, from its chunks up to its pixels: its decode holds the
+    /// picture and a few rows; a PNG whose pixels its bytes cannot unpack to
+    /// is refused as its decode refuses it.
     static std::optional<DecodeCost> pngDecodeCost(const unsigned char* data, std::size_t size);
     /// A JPEG's, from its markers up to its first scan. A file whose first
     /// scan holds only part of the picture (a progressive one, or one scan a
@@ -96,6 +97,10 @@ public:
     static constexpr std::size_t JPEGMaxPixelsPerByte = 1024;
 
 private:
+    /// The cost of decoding bytes of `format` whole, from the header the
+    /// decoder itself reads; none for bytes it would refuse.
+    static std::optional<DecodeCost> decodeCost(const unsigned char* data, std::size_t size,
+                                                akPictureDecode::Format format);
     /// The picture of `header` decoded whole, rows bottom first; null when
     /// it does not decode or memory is short.
     static vx::Reference<vxImage::Image> decodeWhole(const unsigned char* data, std::size_t size,

@@ -18,10 +18,5 @@ vx::Reference<vxImage::Image> akImageIO::readJPEG(const unsigned char* data, std
 
 std::optional<akImageIO::DecodeCost> akImageIO::jpegDecodeCost(const unsigned char* data, std::size_t size)
 {
-    const auto header = akPictureDecode::readHeader(data, size, MaxDimension);
-    if (!header || header->format != akPictureDecode::Format::JPEG)
-        return std::nullopt;
-    return DecodeCost{header->width, header->height,
-                      std::uint64_t(header->width) * std::uint64_t(header->height) * 4 + header->coefficientBytes,
-                      header->coefficientBytes};
+    return decodeCost(data, size, akPictureDecode::Format::JPEG);
 }

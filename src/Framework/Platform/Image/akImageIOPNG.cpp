@@ -77,18 +77,5 @@ vx::Reference<vxImage::Image> akImageIO::readPNG(const unsigned char* data, unsi
 
 std::optional<akImageIO::DecodeCost> akImageIO::pngDecodeCost(const unsigned char* data, std::size_t size)
 {
-    // The signature, then the header chunk, which comes first: its length,
-    // its type, then the width and the height, most significant byte first.
-    static const unsigned char start[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                            0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    if (!data || size < 24 || std::memcmp(data, start, sizeof start) != 0)
-        return std::nullopt;
-    const auto side = [data](std::size_t at) {
-        return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8 |
-               std::uint32_t(data[at + 3]);
-    };
-    const std::uint32_t width = side(16), height = side(20);
-    if (width == 0 || height == 0 || width > MaxDimension || height > MaxDimension)
-        return std::nullopt;
-    return DecodeCost{int(width), int(height), std::uint64_t(width) * height * 4};
+    return decodeCost(data, size, akPictureDecode::Format::PNG);
 }
